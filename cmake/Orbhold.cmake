@@ -1,0 +1,77 @@
+# Build helpers shared by every folder.
+#
+# orb_library([NAME n] [DEPS ...] [TEST_DEPS ...] [TEST_GROUP g])
+#   Makes a library from the *.cpp files of the current folder (not *_test.cpp). Its name is the folder's
+#   path with "/" turned into "_" (pombrel/ptlog -> pombrel_ptlog). Without sources it is an INTERFACE
+#   library. Its *_test.cpp files join the test program of its top folder (or of TEST_GROUP).
+#
+# orb_finish_tests()
+#   Called once at the end: one GoogleTest program per test group, registered with CTest.
+
+set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
+
+function(orb_library)
+    cmake_parse_arguments(ARG "" "NAME;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(ARG_NAME)
+        set(name ${ARG_NAME})
+    else()
+        string(REPLACE "/" "_" name "${rel}")
+    endif()
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+    file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp")
+    if(tests)
+        list(REMOVE_ITEM srcs ${tests})
+    endif()
+    if(benches)
+        list(REMOVE_ITEM srcs ${benches})
+    endif()
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+    if(tests)
+        if(ARG_TEST_GROUP)
+            set(group ${ARG_TEST_GROUP})
+        else()
+            string(REGEX REPLACE "/.*$" "" group "${rel}")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY ORB_TEST_GROUPS ${group})
+        set_property(GLOBAL APPEND PROPERTY ORB_TESTS_${group} ${tests})
+        set_property(GLOBAL APPEND PROPERTY ORB_TEST_LIBS_${group} ${name} ${ARG_TEST_DEPS})
+    endif()
+    set(ORB_LIBRARY_NAME ${name} PARENT_SCOPE)
+endfunction()
+
+# A small program (test helpers, tools). orb_executable(name SOURCES ... DEPS ...)
+function(orb_executable name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+function(orb_finish_tests)
+    get_property(groups GLOBAL PROPERTY ORB_TEST_GROUPS)
+    list(REMOVE_DUPLICATES groups)
+    foreach(group ${groups})
+        get_property(tests GLOBAL PROPERTY ORB_TESTS_${group})
+        get_property(libs GLOBAL PROPERTY ORB_TEST_LIBS_${group})
+        list(REMOVE_DUPLICATES libs)
+        add_executable(${group}_tests ${tests})
+        target_link_libraries(${group}_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+        target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+        target_compile_definitions(${group}_tests PRIVATE
+            ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        gtest_discover_tests(${group}_tests
+            WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            DISCOVERY_TIMEOUT 60)
+    endforeach()
+endfunction()
