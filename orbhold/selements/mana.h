@@ -1,0 +1,36 @@
+// The six mana kinds (bit values) with their names, keywords, letters and opposites.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+using ManaType = int;
+inline constexpr ManaType kNoMana = 0;
+inline constexpr ManaType kManaOrder = 1;
+inline constexpr ManaType kManaStrife = 2;
+inline constexpr ManaType kManaClarity = 4;
+inline constexpr ManaType kManaMystery = 8;
+inline constexpr ManaType kManaWill = 16;
+inline constexpr ManaType kManaWorld = 32;
+inline constexpr ManaType kAnyMana = 63;
+// Selectors that spell costs accept beside the six bits: the first / second mana of the cost's house.
+inline constexpr ManaType kHouseFirstMana = 64;
+inline constexpr ManaType kHouseSecondMana = 128;
+inline constexpr int kManaTableSize = 8; // positions 0..7: none, the six kinds, any
+
+ManaType ManaTypeToBit(int position);          // checked read of the mana table
+int ManaTypeToIndex(ManaType mana);            // 63 -> 7; single bit -> its position; else internal error, 0
+const std::string& GetManaName(ManaType mana); // "Order", "No_mana", ...
+ManaType ParseManaName(std::string_view text); // No_mana when none is equal
+const std::string& GetManaKeywordByIndex(int position); // "order", ...
+int FindManaKeyword(std::string_view text);             // position, 0 when none
+char GetManaLetter(ManaType mana);                      // "noscmida"
+ManaType ParseManaLetter(int letter);                   // low 8 bits; unknown: No_mana, silently
+ManaType GetOpposingMana(ManaType mana);
+
+// Steps a mana bit to the next kind in place (doubles it) and answers it; loops run from 1 while != 64.
+ManaType NextManaKind(int& kind);
+
+// An index over an enumeration (mana positions): ++ increments it in place.
+enum EnumIndex : int {};
+EnumIndex& operator++(EnumIndex& index);

@@ -1,0 +1,28 @@
+// Walk kinds (terrain abilities) and the algebra of walk results answered by spell hooks.
+#pragma once
+
+// Walk kinds (bit flags).
+inline constexpr int kWalkDesert = 1;
+inline constexpr int kWalkSwimming = 2;
+inline constexpr int kWalkClimbing = 4;
+inline constexpr int kWalkSwamp = 8;
+inline constexpr int kWalkFlame = 16;
+inline constexpr int kWalkFlying = 32;
+
+// Walk results 0..6; below 5 refuses, 5 and 6 allow.
+inline constexpr int kWalkNoAnswer = 0;
+inline constexpr int kWalkWeakRefuse = 1;
+inline constexpr int kWalkStop = 2;
+inline constexpr int kWalkStrongRefuse = 3;
+inline constexpr int kWalkRefuse = 4;
+inline constexpr int kWalkNeutral = 5;
+inline constexpr int kWalkAllow = 6;
+
+int WalkKindToEvent(int walkKind); // 1 -> 67 .. 32 -> 72; others: internal error, 72
+
+int WalkRank(int walkResult); // 0..6 only
+int WalkFromRank(int rank);   // 0..6 only
+
+// The stronger answer by rank; never 0, symmetric.
+int CombineWalk(int a, int b);
+int& CombineWalkInto(int& accumulator, int answer);
