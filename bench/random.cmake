@@ -1,0 +1,1 @@
+orb_benchmark(random_bench SOURCES random_bench.cpp DEPS mirovane_mvutilities)

@@ -1,0 +1,63 @@
+#include "pombrel/pttext/escaper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RoundTrip {
+    const CTextEscaper& (*escaper)();
+    const char* name;
+    std::string plain;
+    std::string escaped;
+};
+
+TEST(TextEscaperTest, ChannelTablesRoundTrip) {
+    const RoundTrip cases[] = {
+        {GetMessageEscaper, "message", "a b+c*d_e/f", "a+b/Pc/Md/Ue//f"},
+        {GetChatEscaper, "chat", "hi there_x\r\nbye/", "hi_there/Ux/R/Nbye//"},
+        {GetPlaceFieldEscaper, "place", "a b+c~d/e", "a+b/Pc/Td//e"},
+        {GetNoticeEscaper, "notice", "a*b/c\r\n", "a/Mb//c/R/N"},
+        {GetServerTextEscaper, "server", "it's\r\nok", "it\\'s~~ok"},
+        {GetJournalDeckEscaper, "journal", "a/#$%&:@b", "a///H/D/E/A/C/Ob"},
+        {GetCardTextEscaper, "card text", "one<br>two", "one\r\ntwo"},
+        {GetMessageEscaper, "empty", "", ""},
+    };
+    for (const RoundTrip& c : cases) {
+        EXPECT_EQ(c.escaper().EscapeString(c.plain), c.escaped) << c.name;
+        EXPECT_EQ(c.escaper().UnescapeString(c.escaped), c.plain) << c.name;
+    }
+}
+
+TEST(TextEscaperTest, ShorterKeyWinsAndUnknownSequencesStay) {
+    // "//" is seen before "/N": "//N" is a slash and the letter N, not a line break.
+    EXPECT_EQ(GetChatEscaper().Unescape("//N"), "/N");
+    EXPECT_EQ(GetChatEscaper().Unescape("a/Xb/"), "a/Xb/"); // not in the table: copied
+    // Replacements are never rescanned.
+    EXPECT_EQ(GetMessageEscaper().Escape("//"), "////");
+    EXPECT_EQ(GetMessageEscaper().Unescape("////"), "//");
+}
+
+TEST(TextEscaperTest, WordFilterIgnoresCaseAndEmotesAreExact) {
+    const CTextEscaper& filter = GetChatWordFilter();
+    EXPECT_FALSE(filter.IsCaseSensitive());
+    EXPECT_EQ(filter.Escape("DAMN it"), "darn it");
+    EXPECT_EQ(filter.Escape("Damn"), "darn");
+    EXPECT_EQ(filter.Escape("go to HELL now"), "go to heck now"); // whole word, blanks kept
+    EXPECT_EQ(filter.Escape("hello shell"), "hello shell");       // not a whole word
+    EXPECT_EQ(filter.Escape("nice day"), "nice day");
+
+    const CTextEscaper& emotes = GetEmoteTable();
+    EXPECT_EQ(emotes.Escape("/g"), "grins");
+    EXPECT_EQ(emotes.Escape("/e"), "/e");
+    EXPECT_EQ(emotes.Escape("/G"), "/G");
+    EXPECT_EQ(emotes.Escape("/q"), "congratulates you on your good play");
+}
+
+TEST(TextEscaperTest, CustomTablePrefixOrder) {
+    CTextEscaper e({{"ab", "1"}, {"abc", "2"}, {"b", "3"}}, true);
+    EXPECT_EQ(e.Escape("abcb"), "1c3"); // "ab" is a prefix of "abc" and comes first
+    CTextEscaper ci({{"xy", "Z"}}, false);
+    EXPECT_EQ(ci.Escape("XYxYq"), "ZZq");
+}
+
+} // namespace
