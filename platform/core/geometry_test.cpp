@@ -21,8 +21,8 @@ TEST(Geometry, IntersectAndUnion) {
         CRect uni;
     } cases[] = {
         {{0, 0, 10, 10}, {5, 5, 15, 15}, {5, 5, 10, 10}, true, {0, 0, 15, 15}},
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}, false, {0, 0, 20, 10}},   // touching edges
-        {{0, 0, 0, 0}, {2, 2, 4, 4}, {0, 0, 0, 0}, false, {2, 2, 4, 4}},          // empty adds nothing
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}, false, {0, 0, 20, 10}}, // touching edges
+        {{0, 0, 0, 0}, {2, 2, 4, 4}, {0, 0, 0, 0}, false, {2, 2, 4, 4}},        // empty adds nothing
     };
     for (const auto& c : cases) {
         CRect r;

@@ -1,0 +1,151 @@
+#include "platform/core/files.h"
+
+#include "platform/core/testdata/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace plat {
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void Write(const std::string& rel, const std::string& text) {
+        ASSERT_GE(MakeDirectories(dir_.path() + "/" + rel.substr(0, rel.find_last_of('/') + 1)), 0);
+        // Made under the exact name: the library's own writers would reuse a twin that differs in case.
+        std::ofstream(dir_ / rel, std::ios::binary) << text;
+        ASSERT_TRUE(std::ifstream(dir_ / rel).good());
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
+    Write("Bin/Intrface/JmdSmall.JPG", "jpg");
+    Write("Bin/Sounds/a.wav", "lower");
+    Write("Bin/Sounds/A.wav", "upper");
+    const std::string root = dir_.path();
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {root + "\\bin\\intrface\\jmdsmall.jpg", root + "/Bin/Intrface/JmdSmall.JPG"},
+        {root + "/Bin/Intrface/JmdSmall.JPG", root + "/Bin/Intrface/JmdSmall.JPG"},
+        {root + "/BIN/sounds/A.wav", root + "/Bin/Sounds/A.wav"}, // exact leaf wins over its twin
+        {root + "/bin/sounds/a.WAV", root + "/Bin/Sounds/A.wav"}, // else the first in name order
+        {root + "\\bin\\missing\\x.txt", root + "/bin/missing/x.txt"},
+        {root + "/bin/./Sounds/a.wav", root + "/Bin/./Sounds/a.wav"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;
+    EXPECT_TRUE(FileExists(root + "\\BIN\\INTRFACE\\JMDSMALL.JPG"));
+    EXPECT_FALSE(FileExists(root + "\\bin\\intrface"));
+    EXPECT_TRUE(DirectoryExists(root + "\\bin\\intrface"));
+    EXPECT_EQ(ReadWholeFile(root + "/bin/sounds/a.wav"), "lower"); // exact leaf after resolved folders
+    // A writer reuses the file whose name differs only in case, as on a case-insensitive disk.
+    ASSERT_TRUE(AtomicWriteFile(root + "\\bin\\intrface\\JMDSMALL.jpg", "new"));
+    EXPECT_EQ(ListFiles(root + "/Bin/Intrface/*").size(), 1u);
+    EXPECT_EQ(ReadWholeFile(root + "/Bin/Intrface/JmdSmall.JPG"), "new");
+}
+
+TEST(WildcardTest, Patterns) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.dck", "My Deck.DCK", true},
+        {"*.dck", "deck.dck.bak", false},
+        {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"CardText*.txt", "cardtext2.TXT", true},
+        {"*", "", true},
+        {"*.*", "noext", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"", "", true},
+        {"", "x", false},
+        {"**?", "x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+}
+
+TEST_F(FilesTest, ListingIsSortedAndFiltered) {
+    Write("Decks/b.dck", "");
+    Write("Decks/A.dck", "");
+    Write("Decks/a.dck", "");
+    Write("Decks/c.txt", "");
+    ASSERT_EQ(MakeDirectories(dir_ / "Decks/Sub.dck"), 1);
+    auto list = ListFiles(dir_.path() + "\\decks\\*.DCK");
+    std::vector<std::string> names;
+    for (const auto& e : list)
+        names.push_back(e.name + (e.isDirectory ? "/" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.dck", "a.dck", "b.dck", "Sub.dck/"}));
+    EXPECT_EQ(list[0].path, dir_.path() + "/Decks/A.dck");
+    EXPECT_TRUE(ListFiles(dir_ / "nowhere/*").empty());
+}
+
+TEST_F(FilesTest, FoldersAreMadeOuterFirst) {
+    int err = -1;
+    EXPECT_EQ(MakeDirectories(dir_ / "x/y", &err), 2);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(MakeDirectories(dir_ / "x/y"), 0);
+    Write("file", "");
+    EXPECT_EQ(MakeDirectories(dir_ / "file/z", &err), -1);
+    EXPECT_EQ(err, ENOTDIR);
+    EXPECT_FALSE(DirectoryExists(dir_ / "file/z"));
+    EXPECT_FALSE(MakeDirectory(dir_ / "p/q", &err));
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_FALSE(MakeDirectory(dir_ / "file", &err));
+    EXPECT_EQ(err, EEXIST);
+    EXPECT_TRUE(MakeDirectory(dir_ / "x"));
+}
+
+TEST_F(FilesTest, MoveReplaceDelete) {
+    Write("a", "A");
+    Write("b", "B");
+    int err = 0;
+    EXPECT_FALSE(MoveFile(dir_ / "a", dir_ / "b", &err));
+    EXPECT_EQ(err, EEXIST);
+    EXPECT_EQ(ReadWholeFile(dir_ / "b"), "B");
+    EXPECT_TRUE(ReplaceFile(dir_ / "a", dir_ / "b"));
+    EXPECT_EQ(ReadWholeFile(dir_ / "b"), "A");
+    EXPECT_FALSE(FileExists(dir_ / "a"));
+    EXPECT_TRUE(MoveFile(dir_ / "b", dir_ / "c"));
+    EXPECT_TRUE(DeleteFile(dir_ / "C")); // found without regard to case
+    EXPECT_FALSE(DeleteFile(dir_ / "c", &err));
+    EXPECT_EQ(err, ENOENT);
+    ASSERT_EQ(MakeDirectories(dir_ / "d"), 1);
+    EXPECT_FALSE(DeleteFile(dir_ / "d", &err));
+    EXPECT_EQ(err, EISDIR);
+}
+
+TEST_F(FilesTest, TimesSizesAndAtomicWrites) {
+    Write("f", "12345");
+    const timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "f").c_str(), times, 0), 0);
+    EXPECT_EQ(ModificationTime(dir_ / "F"), 1234567890);
+    EXPECT_EQ(FileSize(dir_ / "f"), 5u);
+    EXPECT_FALSE(ModificationTime(dir_ / "none"));
+
+    ASSERT_EQ(chmod((dir_ / "f").c_str(), 0640), 0);
+    ASSERT_TRUE(AtomicWriteFile(dir_ / "f", std::string("new\0data", 8)));
+    EXPECT_EQ(ReadWholeFile(dir_ / "f"), std::string("new\0data", 8));
+    struct stat st {};
+    ASSERT_EQ(stat((dir_ / "f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // the permissions stay
+    int err = 0;
+    EXPECT_FALSE(AtomicWriteFile(dir_ / "missing/f", "x", &err));
+    EXPECT_EQ(err, ENOENT);
+    auto left = ListFiles(dir_ / "*");
+    ASSERT_EQ(left.size(), 1u); // no temporary file left behind
+    EXPECT_EQ(left[0].name, "f");
+}
+
+} // namespace
+} // namespace plat

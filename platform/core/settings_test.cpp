@@ -1,0 +1,223 @@
+#include "platform/core/settings.h"
+
+#include "platform/core/debug.h"
+#include "platform/core/files.h"
+#include "platform/core/testdata/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = SetLogSink([this](int level, const std::string& line) { log_.push_back({level, line}); });
+    }
+    void TearDown() override { SetLogSink(previous_); }
+
+    test::TempDir dir_;
+    SettingsStore store_{dir_.path()};
+    std::vector<std::pair<int, std::string>> log_;
+    LogSink previous_;
+};
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsSilently) {
+    SettingValue v;
+    EXPECT_EQ(store_.QueryValue("Options", "Sound", v), ENOENT);
+    EXPECT_FALSE(store_.KeyExists(""));
+    EXPECT_EQ(store_.GetDword("Debug", "LogLevel", 5u), 5u);
+    EXPECT_EQ(store_.GetString("", "FontName", "Arial"), "Arial");
+    EXPECT_TRUE(log_.empty());
+    EXPECT_FALSE(FileExists(store_.FilePath().string()));
+}
+
+TEST_F(SettingsTest, WritesNeedAnExistingKey) {
+    EXPECT_EQ(store_.SetValue("Options", "Sound", SettingValue::String("on")), ENOENT);
+    EXPECT_FALSE(store_.KeyExists("Options"));
+    bool created = false;
+    EXPECT_EQ(store_.CreateKey("Options", &created), 0);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(store_.CreateKey("options", &created), 0);
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(store_.KeyExists("")); // the product key comes with its sections
+    EXPECT_EQ(store_.SetValue("Options", "Sound", SettingValue::String("on")), 0);
+    EXPECT_EQ(store_.GetString("OPTIONS", "sound", ""), "on");
+    EXPECT_EQ(store_.SetValue("Options", "Bad", SettingValue{}), EINVAL);
+
+    EXPECT_EQ(store_.CreateKey("A\\B\\C"), 0);
+    EXPECT_TRUE(store_.KeyExists("A"));
+    EXPECT_TRUE(store_.KeyExists("a\\b"));
+    EXPECT_TRUE(store_.SetDword("A\\B", "n", 1));
+    EXPECT_EQ(store_.DeleteKey("A"), 0);
+    EXPECT_FALSE(store_.KeyExists("A\\B\\C"));
+    EXPECT_TRUE(store_.KeyExists("Options"));
+}
+
+TEST_F(SettingsTest, TypesAreKeptAndAWrongTypeGivesTheDefault) {
+    ASSERT_TRUE(store_.SetString("Options", "Sound", "on"));
+    ASSERT_TRUE(store_.SetDword("", "KSPort", 0xFFFFFFFFu));
+    SettingValue v;
+    ASSERT_EQ(store_.QueryValue("Options", "Sound", v), 0);
+    EXPECT_EQ(v.type, SettingType::String);
+    EXPECT_EQ(v.Bytes(), std::string("on\0", 3));
+    ASSERT_EQ(store_.QueryValue("", "KSPort", v), 0);
+    EXPECT_EQ(v.type, SettingType::Dword);
+    EXPECT_EQ(v.Bytes(), std::string("\xFF\xFF\xFF\xFF", 4));
+
+    EXPECT_EQ(store_.GetDword("", "KSPort", 7), 0xFFFFFFFFu);
+    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 7u);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0].first, 2);
+    EXPECT_NE(log_[0].second.find("Sound"), std::string::npos);
+    EXPECT_NE(log_[0].second.find("unexpected type 1"), std::string::npos);
+    EXPECT_EQ(store_.GetString("", "KSPort", "x"), "x");
+    EXPECT_EQ(log_.size(), 2u);
+
+    // Rewriting with another type replaces the value.
+    ASSERT_TRUE(store_.SetDword("Options", "Sound", 1));
+    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 1u);
+    EXPECT_EQ(store_.DeleteValue("Options", "Sound"), 0);
+    EXPECT_EQ(store_.DeleteValue("Options", "Sound"), ENOENT);
+    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 7u);
+}
+
+TEST_F(SettingsTest, AnyTextSurvivesTheFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Chat:login", "plain"},   {"a=b", "x=y"},
+        {"[odd]", "[section]"},    {";comment", "#not a comment"},
+        {"pct%41", "100%41"},      {" spaced ", "  lead and trail  "},
+        {"lines", "one\r\ntwo\n"}, {"utf8 \xC3\xA9", "caf\xC3\xA9"},
+        {"", "default value"},     {"empty", ""},
+    };
+    for (const auto& [name, text] : cases)
+        ASSERT_TRUE(store_.SetString("Chat:login\\Deep", name, text)) << name;
+    SettingsStore other(dir_.path()); // a fresh reader parses the file
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(other.GetString("Chat:login\\Deep", name, "?"), text) << name;
+    EXPECT_EQ(other.ValueNames("Chat:login\\Deep").size(), std::size(cases));
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
+    ASSERT_EQ(MakeDirectories(dir_.path()), 0);
+    ASSERT_TRUE(AtomicWriteFile(store_.FilePath().string(),
+                                "FontName=sz:Times\n[Debug]\n; a note\nLogLevel=dword:3\ngarbage line\n"
+                                "Count=dword:-1\n[Options]\r\nSound=sz:off\r\n"));
+    EXPECT_EQ(store_.GetString("", "FontName", ""), "Times");
+    EXPECT_EQ(store_.GetDword("debug", "LogLevel", 0), 3u);
+    EXPECT_EQ(store_.GetString("Options", "Sound", ""), "off"); // CR LF lines too
+    SettingValue v;
+    EXPECT_EQ(store_.QueryValue("Debug", "Count", v), ENOENT); // not a 32-bit number: not a value
+    EXPECT_EQ(log_.size(), 2u);                                // the two lines not understood
+
+    struct stat before {};
+    ASSERT_EQ(stat(store_.FilePath().c_str(), &before), 0);
+    ASSERT_TRUE(store_.SetDword("Debug", "LogLevel", 4));
+    struct stat after {};
+    ASSERT_EQ(stat(store_.FilePath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino); // a new file renamed into place, not rewritten in place
+
+    auto text = ReadWholeFile(store_.FilePath().string());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("; a note\n"), std::string::npos);
+    EXPECT_NE(text->find("garbage line\n"), std::string::npos);
+    EXPECT_NE(text->find("LogLevel=dword:4\n"), std::string::npos);
+    EXPECT_EQ(store_.GetString("", "FontName", ""), "Times");
+    // Nothing but the file and its lock file is left in the folder.
+    auto entries = ListFiles(dir_.path() + "/*");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Orbhold.ini");
+    EXPECT_EQ(entries[1].name, "Orbhold.ini.lock");
+}
+
+TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
+    // Several processes write distinct values into the same key at the same time; a read-modify-write that
+    // is not under the lock would drop some of them.
+    constexpr int kProcesses = 4;
+    constexpr int kValues = 25;
+    ASSERT_EQ(store_.CreateKey("Race"), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SettingsStore mine(dir_.path());
+            int failures = 0;
+            for (int i = 0; i < kValues; ++i)
+                failures += mine.SetValue("Race", "p" + std::to_string(p) + "v" + std::to_string(i),
+                                          SettingValue::Dword(static_cast<uint32_t>(i))) != 0;
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(store_.ValueNames("Race").size(), static_cast<size_t>(kProcesses * kValues));
+    for (int p = 0; p < kProcesses; ++p)
+        EXPECT_EQ(store_.GetDword("Race", "p" + std::to_string(p) + "v" + std::to_string(kValues - 1), 99),
+                  static_cast<uint32_t>(kValues - 1));
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedAndChangesNothing) {
+    // The store's folder is a file: nothing can be written there.
+    const std::string blocker = dir_ / "not-a-folder";
+    ASSERT_TRUE(AtomicWriteFile(blocker, "keep me"));
+    SettingsStore broken(blocker);
+    EXPECT_FALSE(broken.SetString("", "Home", "/x"));
+    EXPECT_EQ(broken.CreateKey("Options"), ENOTDIR);
+    EXPECT_EQ(broken.GetString("", "Home", "default"), "default");
+    EXPECT_EQ(ReadWholeFile(blocker), "keep me");
+
+    if (geteuid() != 0) { // root writes into read-only folders
+        ASSERT_TRUE(store_.SetString("", "Home", "/games/orbhold"));
+        ASSERT_EQ(chmod(dir_.path().c_str(), 0500), 0);
+        EXPECT_FALSE(store_.SetString("", "Home", "/elsewhere"));
+        chmod(dir_.path().c_str(), 0700);
+        EXPECT_EQ(store_.GetString("", "Home", ""), "/games/orbhold");
+    }
+}
+
+TEST(SettingsPathTest, KeyPathsMapToSections) {
+    EXPECT_EQ(SettingsStore::ProductKeyPath(), "SOFTWARE\\Orbhold\\Orbhold");
+    const std::pair<const char*, const char*> cases[] = {
+        {"SOFTWARE\\Orbhold\\Orbhold", ""},
+        {"software\\orbhold\\ORBHOLD\\Options", "Options"},
+        {"SOFTWARE\\Orbhold\\Orbhold\\Chat:me\\x", "Chat:me\\x"},
+        {"SOFTWARE\\Orbhold\\OrbholdX", "SOFTWARE\\Orbhold\\OrbholdX"},
+        {"Elsewhere", "Elsewhere"},
+    };
+    for (const auto& [path, section] : cases)
+        EXPECT_EQ(SettingsStore::SectionOfKeyPath(path), section) << path;
+}
+
+TEST(SettingsPathTest, DefaultFolderFollowsTheEnvironment) {
+    const char* saved = std::getenv("ORBHOLD_CONFIG_DIR");
+    const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = saved ? saved : "", keepXdg = savedXdg ? savedXdg : "";
+    unsetenv("ORBHOLD_CONFIG_DIR");
+    setenv("XDG_CONFIG_HOME", "/x/config", 1);
+    EXPECT_EQ(SettingsStore::DefaultFolder(), "/x/config/Orbhold");
+    setenv("ORBHOLD_CONFIG_DIR", "/y/settings", 1);
+    EXPECT_EQ(SettingsStore::DefaultFolder(), "/y/settings");
+    if (saved)
+        setenv("ORBHOLD_CONFIG_DIR", keep.c_str(), 1);
+    else
+        unsetenv("ORBHOLD_CONFIG_DIR");
+    if (savedXdg)
+        setenv("XDG_CONFIG_HOME", keepXdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace plat
