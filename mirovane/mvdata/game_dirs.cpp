@@ -1,0 +1,65 @@
+#include "mirovane/mvdata/game_dirs.h"
+
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "platform/core/files.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+// Kinds 6 to 8, below "bin".
+const RDataDirSeed kGameKinds[] = {
+    {5, "bitmaps", 1, 0},
+    {5, "images", 1, 0},
+    {5, "sounds", 1, 0},
+};
+
+bool HasFolder(const std::string& path, const char* name) {
+    return plat::DirectoryExists(plat::ResolvePath(JoinDataPath(path, name)));
+}
+
+} // namespace
+
+namespace MV {
+
+SHomeBinCache::SHomeBinCache()
+    : PT::RDirValid("Home", "", "Locate any file in your Orbhold installation folder!") {}
+
+bool SHomeBinCache::IsValid(const std::string& path) const {
+    return !path.empty() && plat::DirectoryExists(path) && HasFolder(path, "bin") && HasFolder(path, "Cache");
+}
+
+} // namespace MV
+
+bool InitGameDirectories(const PT::RDirValid* test) {
+    AddDataKinds(6, kGameKinds);
+    if (test)
+        return InitDataDirectories(test);
+    MV::SHomeBinCache standard;
+    return InitDataDirectories(&standard);
+}
+
+std::string FindGameFile(int kind, const std::string& relativeName, const std::string& messageId,
+                         int reportMode) {
+    if (reportMode < 1 || reportMode > 3) {
+        Log(2) << "FindGameFile(" << relativeName << "): bad report mode " << reportMode << std::endl;
+        return std::string();
+    }
+    std::string path = FindDataFile(kind, relativeName);
+    if (!path.empty())
+        return path;
+    if (reportMode == 2)
+        MV::SLogSentry(2) << WarnMsgText(messageId) << ' ' << relativeName << '!';
+    else if (reportMode == 3)
+        MakeSquawkSentry(1, 0) << MsgText(messageId) << ' ' << relativeName << '!';
+    return std::string();
+}
+
+CSize MinimumScreenSize() {
+    return CSize(800, 600);
+}
+
+CRect MinimumScreenRect() {
+    static const CRect rect(CPoint(0, 0), MinimumScreenSize());
+    return rect;
+}

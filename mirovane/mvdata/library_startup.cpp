@@ -1,0 +1,103 @@
+#include "mirovane/mvdata/library_startup.h"
+
+#include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+SLibraryServices g_services;
+SLogSink_PT_ g_sink;
+bool g_started = false;
+
+} // namespace
+
+void SLogSink_PT_::WriteLine(const std::string& line) {
+    Log(5) << line << std::endl;
+}
+
+void SetLibraryServices(SLibraryServices services) {
+    g_services = std::move(services);
+}
+
+const SLibraryServices& GetLibraryServices() {
+    return g_services;
+}
+
+bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScreenFn minimumScreen) {
+    g_started = false;
+    // COM has no counterpart here; the steps keep their order.
+    {
+        SRegistry debug(std::string(), "Debug", SRegistry::kCreate);
+        if (!debug.QueryString("MemCheckAlways", std::string()).empty())
+            SetHeapCheckAlways(true);
+    }
+    InitModulePaths();
+    const std::string programFolder = GetProgramFolder();
+
+    PT::logstream& log = TheLogStream();
+    log.SetFileName("Init-" + key, programFolder, std::string());
+    log.SetThreshold(7);
+    Log(5) << " Initializing " << key << " in " << programFolder << std::endl;
+
+    if (!LoadVersionInfo())
+        return false;
+    Log(5) << " Version " << GetFileVersion() << " (" << GetPrivateBuild() << ")" << std::endl;
+
+    bool folders = folderSetUp ? folderSetUp(nullptr) : InitGameDirectories(nullptr);
+    if (!folders) {
+        Log(1) << "StartLibrary: no valid installation folder" << std::endl;
+        return false;
+    }
+    if (g_services.setUpServerTable && !g_services.setUpServerTable()) {
+        Log(1) << "StartLibrary: the server table could not be set up" << std::endl;
+        return false;
+    }
+
+    log.SetFileName(key, GetDataDir(MV::kGDirLogs, kDirBranch), std::string());
+    {
+        SRegistry debug(std::string(), "Debug", SRegistry::kCreate);
+        log.SetThreshold(debug.Query("LogLevel", 5));
+    }
+    Log(5) << "---------"
+           << " Launching " << GetFileDescription() << " " << GetFileVersion() << " (" << GetPrivateBuild()
+           << ")"
+           << " "
+           << "---------" << std::endl;
+
+    SetSdkxLogSink(&g_sink);
+
+    if (!LoadMessages())
+        return false;
+
+    if (minimumScreen) {
+        if (g_services.checkScreenSize) {
+            if (!g_services.checkScreenSize(minimumScreen()))
+                return false;
+        } else {
+            Log(5) << "StartLibrary: no screen check available" << std::endl;
+        }
+    }
+
+    if (g_services.initSockets && !g_services.initSockets()) {
+        MakeSquawkSentry(0, 0) << MsgText("CantInitSockets");
+        return false;
+    }
+
+    CreateTaskbarList();
+    g_started = true;
+    return true;
+}
+
+void StopLibrary() {
+    ReleaseTaskbarList();
+    SetSdkxLogSink(nullptr);
+    g_started = false;
+}
+
+bool IsLibraryStarted() {
+    return g_started;
+}
