@@ -1,0 +1,423 @@
+#include "orbhold/scard/card_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/selements/internal_error.h"
+#include "orbhold/selements/mana.h"
+#include "pombrel/ptdata/data_dirs.h"
+
+namespace {
+
+using scard_test::CardTest;
+
+CardDefn MakeDefn(int id, int equivalent, char spell, char target, std::string art, std::string name) {
+    CardDefn d;
+    d.id = id;
+    d.equivalentId = equivalent;
+    d.spellType = ParseSpellTypeLetter(spell);
+    d.targetType = ParseTargetTypeLetter(target);
+    d.artFile = std::move(art);
+    d.name = std::move(name);
+    return d;
+}
+
+CCardData MakeRecord(int id, int nameId, int helperId, CardDefn defn) {
+    CCardData r;
+    r.nameId = nameId;
+    r.helperId = helperId;
+    r.defn = std::move(defn);
+    r.defn.id = id;
+    return r;
+}
+
+const char kBigRockLine[] = "  12\t  12\t4100\t  0\ts\tr\t foo\tBig Rock";
+
+class CardManagerTest : public CardTest {
+protected:
+    // Installs a cost source reading the named file of the test folder.
+    void UseCostFile(const std::string& name) {
+        std::string path = Path(name);
+        cm_.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+    }
+    CCardManager cm_;
+};
+
+// ---- the .ncd line
+
+TEST_F(CardManagerTest, CacheLineRoundTripsByteForByte) {
+    CCardData rec = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    EXPECT_EQ(CCardManager::FormatCardLine(rec), kBigRockLine);
+
+    int id = 0, nameId = 0, helperId = 0;
+    CardDefn d;
+    ASSERT_TRUE(CCardManager::ParseCardLine(kBigRockLine, id, nameId, helperId, d));
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(nameId, 12);
+    EXPECT_EQ(helperId, 4100);
+    EXPECT_EQ(d, rec.defn);
+}
+
+TEST_F(CardManagerTest, ArtFileNamesAndPadding) {
+    struct Case {
+        std::string art;
+        std::string written; // field 7
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"a.b.bm_", " a.b", "a.b.bm_"},   // two dots: only the last extension goes
+        {"x.bmp", "   x", "x.bm_"},       // one letter: padded to 4, read without the padding
+        {"noext", "noext", "noext.bm_"},  // no extension: the whole name
+        {"1096.bm_", "1096", "1096.bm_"}, // exactly 4
+    };
+    for (const Case& c : cases) {
+        CCardData rec = MakeRecord(7, 7, 0, MakeDefn(7, 0, 'c', 'M', c.art, "Some Name"));
+        std::string line = CCardManager::FormatCardLine(rec);
+        EXPECT_EQ(line, "   7\t   7\t   0\t  0\tc\tM\t" + c.written + "\tSome Name") << c.art;
+        int id, nameId, helperId;
+        CardDefn d;
+        ASSERT_TRUE(CCardManager::ParseCardLine(line, id, nameId, helperId, d)) << line;
+        EXPECT_EQ(d.artFile, c.readBack);
+        EXPECT_EQ(d.name, "Some Name");
+    }
+}
+
+TEST_F(CardManagerTest, BadCacheLinesAreRefused) {
+    const char* bad[] = {
+        "hello",
+        "12",
+        "  12\t  12\t41",                               // truncated
+        "  12\t  12\t4100\t  0\ts\tr",                  // no art file
+        "  12\t  12\t4100\t  0\tS\tr\t foo\tBig Rock",  // spell letters are lower case
+        "  12\t  12\t4100\t  0\ts\tx\t foo\tBig Rock",  // no such target letter
+        "   0\t   0\t   0\t  0\ts\tr\t foo\tEmpty",     // id 0 is the shared empty record
+        "  -5\t  12\t4100\t  0\ts\tr\t foo\tBig Rock",  // negative id
+        "99999999999\t1\t1\t0\ts\tr\tfoo\tHuge",        // does not fit
+        "  12\t  12\t70000\t  0\ts\tr\t foo\tBig Rock", // absurd helper id
+    };
+    for (const char* line : bad) {
+        int id, nameId, helperId;
+        CardDefn d;
+        EXPECT_FALSE(CCardManager::ParseCardLine(line, id, nameId, helperId, d)) << line;
+    }
+}
+
+// ---- the cache file
+
+TEST_F(CardManagerTest, LoadAcceptsCrLfAndLfAndSkipsComments) {
+    WriteFile("c.ncd", "* comment\r\n\r\n" + std::string(kBigRockLine) +
+                           "\r\n  13\t  13\t   0\t 12\ta\tq\tart13\tSecond card  \n*\n");
+    cm_.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(cm_.LoadCardData());
+    EXPECT_EQ(cm_.GetCardName(12), "Big Rock");
+    EXPECT_EQ(cm_.GetCardDefn(12).GetArtFile(), "foo.bm_");
+    EXPECT_EQ(cm_.GetCardName(13), "Second card  ");
+    EXPECT_EQ(cm_.GetCardDefn(13).GetBaseId(), 12);
+    EXPECT_EQ(cm_.GetCardDefn(13).GetTargetType(), kTargetSquare);
+    EXPECT_TRUE(presenter_.Boxes().empty());
+    EXPECT_NE(LogText().find("Card manager: Loading card data: " + Path("c.ncd")), std::string::npos);
+}
+
+TEST_F(CardManagerTest, SaveWritesCrLfLinesInIdOrderWithoutEmptyRecords) {
+    cm_.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 12, 'a', 'q', "art13.bm_", "Second"));
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    cm_.GetOrAddCardData(500).texts[0] = "text only"; // no definition: not written
+    cm_.GetCardDataOrEmpty(0).defn.name = "";         // record 0 is never written
+    WriteFile("c.ncd", "old contents");
+    cm_.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(cm_.SaveCardData());
+    EXPECT_EQ(ReadFile(Path("c.ncd")),
+              std::string(kBigRockLine) + "\r\n  13\t  13\t   0\t 12\ta\tq\tart13\tSecond\r\n");
+
+    CCardManager other;
+    other.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(other.LoadCardData());
+    EXPECT_EQ(other.GetCardDefn(12), cm_.GetCardDefn(12));
+    EXPECT_EQ(other.GetCardDefn(13), cm_.GetCardDefn(13));
+    EXPECT_EQ(other.FindCardData(500), nullptr);
+}
+
+TEST_F(CardManagerTest, CommentOnlyFileLeavesTheTable) {
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    WriteFile("c.ncd", "** nothing\r\n\r\n*\r\n");
+    cm_.SetCardDataPath(Path("c.ncd"));
+    EXPECT_TRUE(cm_.LoadCardData());
+    EXPECT_EQ(cm_.GetCardTable().size(), 2u);
+    EXPECT_EQ(cm_.GetCardName(12), "Big Rock");
+}
+
+TEST_F(CardManagerTest, DamagedFileIsRefusedWholeWithAMessage) {
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Old Name"));
+    // A good line first, then a truncated one: nothing of the file is taken.
+    WriteFile("c.ncd", "  12\t  12\t   0\t  0\ts\tr\t foo\tNew Name\r\n  14\t  14\t   0\t  0\ts");
+    cm_.SetCardDataPath(Path("c.ncd"));
+    EXPECT_FALSE(cm_.LoadCardData());
+    EXPECT_EQ(cm_.GetCardName(12), "Old Name");
+    EXPECT_EQ(cm_.FindCardData(14), nullptr);
+    ASSERT_EQ(presenter_.Boxes().size(), 1u);
+    EXPECT_EQ(presenter_.Boxes()[0].text.rfind("Error: BadCardData. " + Path("c.ncd") + " (line 2: ", 0), 0u)
+        << presenter_.Boxes()[0].text;
+}
+
+TEST_F(CardManagerTest, MissingOrUnwritableFilesAreReported) {
+    CCardManager none;
+    none.SetCardDataPath("");
+    EXPECT_FALSE(none.LoadCardData());
+    EXPECT_FALSE(none.SaveCardData());
+    EXPECT_TRUE(presenter_.Boxes().empty());
+
+    cm_.SetCardDataPath(Path("absent.ncd"));
+    EXPECT_FALSE(cm_.LoadCardData());
+    cm_.SetCardDataPath(Path("no/such/folder/c.ncd"));
+    EXPECT_FALSE(cm_.SaveCardData());
+    ASSERT_EQ(presenter_.Boxes().size(), 2u);
+    EXPECT_EQ(presenter_.Boxes()[0].text, "Error: CantReadCardData. " + Path("absent.ncd"));
+    EXPECT_EQ(presenter_.Boxes()[1].text, "Error: CantWriteCardData. " + Path("no/such/folder/c.ncd"));
+}
+
+// ---- card texts
+
+TEST_F(CardManagerTest, CardTextLines) {
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    cm_.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 0, 's', 'r', "bar.bm_", "Plain"));
+    struct Case {
+        const char* line;
+        int counted;
+    };
+    const Case cases[] = {
+        {"12\tS\tfirst<br>second", 1}, // capital kind letter
+        {"12\tf\tflavour", 1},
+        {"12\tm\tmore", 1},
+        {"12\tn\tHelper Name", 1},
+        {"12\th\tHelper text", 1},
+        {"12\t_\tnothing", 1}, // counted, changes nothing
+        {"13\tn\tStray", 1},   // no helper: counted, dropped
+        {"12 s\tblank", 0},    // blank instead of the first TAB
+        {"12\tx\tunknown", 0},
+        {"12\ts text", 0}, // no second TAB
+        {"\ts\tno id", 0},
+        {"0\ts\tempty record", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cm_.ImportCardTextLine(c.line), c.counted) << c.line;
+
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextRules), "first\r\nsecond");
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextFlavour), "flavour");
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextMore), "more");
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextHelperName), "Helper Name");
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextHelperText), "Helper text");
+    EXPECT_EQ(cm_.GetCardName(4100), "Helper Name");
+    // Without a helper the card's own fields answer, and the shared empty record stays empty.
+    EXPECT_EQ(cm_.GetCardField(13, kCardTextHelperName), "Plain");
+    EXPECT_EQ(cm_.GetCardDataOrEmpty(0).defn.name, "");
+    EXPECT_EQ(cm_.GetCardDataOrEmpty(999).defn.name, "");
+    EXPECT_EQ(cm_.GetCardField(999, kCardTextRules), "");
+
+    long before = GetInternalErrorCount();
+    EXPECT_FALSE(cm_.SetCardText(cm_.GetOrAddCardData(12), kCardTextNone, "x"));
+    EXPECT_EQ(cm_.GetCardField(12, 3), "");
+    EXPECT_EQ(GetInternalErrorCount(), before + 2);
+}
+
+TEST_F(CardManagerTest, CardTextFilesAreImportedInListedOrder) {
+    WriteFile("CardText1.txt", "12\ts\tfrom one\r\n12\tf\tkept\r\njunk\r\n");
+    WriteFile("CardText2.txt", "12\ts\tfrom two\n13\tm\tmore");
+    WriteFile("Other.txt", "12\tf\tnot read\n");
+    ResetDataDirsForTest();
+    SetDataDirName(4, dir_.string());
+    EXPECT_EQ(cm_.ImportCardTexts(), 4);
+    EXPECT_EQ(cm_.GetCardField(12, 0), "from two");
+    EXPECT_EQ(cm_.GetCardField(12, 1), "kept");
+    EXPECT_EQ(cm_.GetCardField(13, 2), "more");
+    EXPECT_NE(LogText().find("CCM: Loaded    2 entries from: "), std::string::npos);
+    EXPECT_EQ(cm_.ImportCardTextFile(Path("missing.txt")), 0);
+    EXPECT_NE(LogText().find("CCM: Loaded    0 entries from: " + Path("missing.txt")), std::string::npos);
+    ResetDataDirsForTest();
+}
+
+TEST_F(CardManagerTest, PrepareRunsTheCardDataStepThenTheTexts) {
+    WriteFile("CardText.txt", "12\ts\trules\r\n");
+    ResetDataDirsForTest();
+    SetDataDirName(4, dir_.string());
+    int steps = 0;
+    cm_.SetCardDataStep([&steps](CCardManager& cm) {
+        ++steps;
+        // A name that came from a helper text keeps the cache one card per line.
+        cm.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Two\r\nLines"));
+    });
+    EXPECT_EQ(cm_.PrepareCardData(), 1);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(cm_.GetCardField(12, kCardTextRules), "rules");
+    EXPECT_EQ(CCardManager::FormatCardLine(*cm_.FindCardData(12)),
+              "  12\t  12\t   0\t  0\ts\tr\t foo\tTwo  Lines");
+    ResetDataDirsForTest();
+}
+
+// ---- spell costs and the checksum
+
+TEST_F(CardManagerTest, CostTableAndChecksumGoldenValues) {
+    WriteFile("costs.nsc", "** costs\r\n12:2:1:1:2\r\n\r\n** end\r\n");
+    UseCostFile("costs.nsc");
+    EXPECT_FALSE(cm_.AreCostsLoaded());
+    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    EXPECT_TRUE(cm_.AreCostsLoaded());
+    const CSpellCost& cost = cm_.GetSpellCost(12);
+    EXPECT_EQ(cost.GetHouse(), 1);
+    EXPECT_EQ(cost.GetRarity(), 2);
+    EXPECT_EQ(cost.GetCost(kManaOrder), 2);
+    EXPECT_EQ(cost.GetCost(kManaWill), 1);
+    EXPECT_EQ(cost.GetCostCode(), 1251);
+    EXPECT_EQ(cm_.GetSpellCostChecksum(), 15012);
+    std::ostringstream fields;
+    cost.WriteCostFields(fields);
+    EXPECT_EQ(fields.str(), ":2:1:1:2");
+    // The cost record exists without a definition: it is not written to the cache.
+    EXPECT_EQ(cm_.GetCardDefn(12).GetId(), 0);
+}
+
+TEST_F(CardManagerTest, ChecksumWrapsIn32Bits) {
+    // Ids near the top with the largest accepted amounts overflow a signed 32-bit sum several times.
+    int64_t expected = 0;
+    for (int id = 900; id < kCardIdLimit; ++id) {
+        std::string line = std::to_string(id) + ":999:999:" + std::to_string(1 + id % 12) + ":0";
+        ASSERT_TRUE(cm_.ReadSpellCostLine(line)) << line;
+        expected += static_cast<int64_t>(id) * cm_.GetSpellCost(id).GetCostCode();
+    }
+    ASSERT_GT(expected, int64_t{1} << 32);
+    WriteFile("empty.nsc", "**\r\n**\r\n");
+    UseCostFile("empty.nsc");
+    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(expected)));
+    EXPECT_EQ(cm_.GetSpellCostChecksum(), wrapped);
+}
+
+TEST_F(CardManagerTest, OnlyCardIdsCountAndStrayEntriesWarnOnce) {
+    WriteFile("costs.nsc", "**\r\n4100:2:1:1:0\r\n**\r\n");
+    UseCostFile("costs.nsc");
+    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    cm_.GetCardDataOrEmpty(0).cost.SetForHouse(2, 1, 1, 0);
+    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
+    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
+    ASSERT_EQ(presenter_.Boxes().size(), 1u);
+    EXPECT_EQ(presenter_.Boxes()[0].text, "Unexpected spell cost entry for id 0!");
+    std::string log = LogText();
+    std::string line = "SChecksum_: [4100:2:1:1:0] == 1251!";
+    size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(line, first + 1), std::string::npos);
+}
+
+TEST_F(CardManagerTest, ChecksumWithoutCostsIsZero) {
+    long before = GetInternalErrorCount();
+    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
+    EXPECT_EQ(GetInternalErrorCount(), before + 1);
+}
+
+TEST_F(CardManagerTest, BadCostTablesAreRefusedWhole) {
+    struct Case {
+        const char* name;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"junk line", "12:2:1:1:2\r\nhello\r\n"},
+        {"trailing junk", "12:2:1:1:2x\r\n"},
+        {"house out of range", "12:2:1:13:2\r\n"},
+        {"absurd amount", "12:2000000:1:1:2\r\n"},
+        {"number too long", "12:99999999999:1:1:2\r\n"},
+        {"rarity out of range", "12:2:1:1:99\r\n"},
+        {"missing house", "12:2:1\r\n"},
+        {"id 0", "0:2:1:1:2\r\n"},
+        {"server error", "12:2:1:1:2\r\n! table unavailable \r\n13:1:1:1:0\r\n"},
+    };
+    for (const Case& c : cases) {
+        CCardManager cm;
+        WriteFile("bad.nsc", std::string("**\r\n") + c.body + "**\r\n");
+        std::string path = Path("bad.nsc");
+        cm.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+        EXPECT_FALSE(cm.LoadSpellCosts("", "", 1)) << c.name;
+        EXPECT_FALSE(cm.AreCostsLoaded()) << c.name;
+        EXPECT_EQ(cm.GetSpellCost(12).GetHouse(), 0) << c.name;
+    }
+    // A missing rarity reads as 0; blanks around the fields are allowed.
+    WriteFile("ok.nsc", "**\n 12 : 2 : 1 : 1\n**\n");
+    UseCostFile("ok.nsc");
+    EXPECT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    EXPECT_EQ(cm_.GetSpellCost(12).GetRarity(), 0);
+    UseCostFile("absent.nsc");
+    EXPECT_FALSE(cm_.LoadSpellCosts("", "", 1));
+    EXPECT_TRUE(cm_.AreCostsLoaded()); // the earlier table stays
+}
+
+TEST_F(CardManagerTest, LogSpellCostsWritesCostsAndDefinitions) {
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    WriteFile("costs.nsc", "12:2:1:1:2\r\n");
+    UseCostFile("costs.nsc");
+    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    cm_.LogSpellCosts();
+    std::string log = LogText();
+    EXPECT_NE(log.find("** log spell costs\r\n"), std::string::npos);
+    EXPECT_NE(log.find("12:2:1:1:2\t  0\ts\tr\t foo\tBig Rock\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("**V1.5 bah\r\n"), std::string::npos);
+}
+
+// ---- lookups and names
+
+TEST_F(CardManagerTest, LookupsOfUnknownIdsAnswerSharedEmptyValues) {
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    EXPECT_EQ(cm_.FindCardData(0), nullptr);
+    EXPECT_EQ(cm_.FindCardData(77), nullptr);
+    EXPECT_EQ(cm_.FindHelperData(*cm_.FindCardData(12)), nullptr); // 4100 not in the table
+    EXPECT_EQ(&cm_.GetCardDataOrEmpty(77), &cm_.GetCardDataOrEmpty(0));
+    EXPECT_EQ(&cm_.GetHelperDataOrEmpty(12), &cm_.GetCardDataOrEmpty(0));
+    cm_.GetOrAddCardData(4100).defn.name = "Rock Helper";
+    EXPECT_EQ(&cm_.GetHelperDataOrEmpty(12), cm_.FindCardData(4100));
+    EXPECT_EQ(&cm_.GetSpellCost(77), &GetEmptySpellCost());
+    EXPECT_EQ(cm_.GetSpellCost(77).GetRarity(), -1);
+    EXPECT_EQ(&cm_.GetCardDefn(77), &GetEmptyCardDefn());
+    EXPECT_EQ(cm_.GetCardName(0), "");
+    EXPECT_EQ(cm_.GetCardTable().count(77), 0u); // lookups never insert
+}
+
+TEST_F(CardManagerTest, DefinitionOperations) {
+    struct Case {
+        int id, equivalent, base, counted;
+    };
+    const Case cases[] = {{22, 0, 22, 615},   {83, 0, 83, 43}, {170, 0, 170, 618}, {210, 0, 210, 617},
+                          {333, 0, 333, 616}, {40, 0, 40, 0},  {600, 55, 55, 55}};
+    for (const Case& c : cases) {
+        CardDefn d = MakeDefn(c.id, c.equivalent, 's', 'r', "", "");
+        EXPECT_EQ(d.GetBaseId(), c.base) << c.id;
+        EXPECT_EQ(d.GetEquivalentId(), c.counted) << c.id;
+    }
+    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'M', "foo.bm_", "Big Rock"));
+    EXPECT_EQ(cm_.DescribeCard(12, 2), "Group Summoning - Life");
+    EXPECT_EQ(cm_.DescribeCard(12, 0), "Group Summoning");
+}
+
+TEST_F(CardManagerTest, FindCardsByName) {
+    int id = 20;
+    for (const char* name : {"Big Rock", "Big Rat", "Bigger", "Small", "big lower"}) {
+        cm_.GetOrAddCardData(id) = MakeRecord(id, id, 0, MakeDefn(id, 0, 's', 'r', "a.bm_", name));
+        ++id;
+    }
+    cm_.GetOrAddCardData(4200) =
+        MakeRecord(4200, 4200, 0, MakeDefn(4200, 0, 's', 'r', "a.bm_", "Big Helper"));
+    cm_.SetCardEnabledTest([](int) { return true; });
+    using M = std::vector<CardNameMatch>;
+    EXPECT_EQ(cm_.FindCardsByName("Big "), (M{{"Big Rat", 21}, {"Big Rock", 20}}));
+    EXPECT_EQ(cm_.FindCardsByName("Big #1"), (M{{"Big Rock", 20}}));
+    EXPECT_EQ(cm_.FindCardsByName("Big #2"), M{});
+    EXPECT_EQ(cm_.FindCardsByName("Big #x"), M{});
+    EXPECT_EQ(cm_.FindCardsByName(""), M{});
+    EXPECT_EQ(cm_.FindCardsByName("Sm"), (M{{"Small", 23}}));
+    EXPECT_EQ(cm_.FindCardsByName("Nothing"), M{});
+
+    cm_.SetCardEnabledTest([](int cardId) { return cardId != 21; });
+    EXPECT_EQ(cm_.FindCardsByName("Big "), (M{{"Big Rock", 20}}));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// Shared set-up of the card library's tests: a private settings folder, a fresh temporary folder per
+// test, a recording presenter and a log file that the test can read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "mirovane/mvdata/message_dictionary.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace scard_test {
+
+inline const std::filesystem::path& SuiteRoot() {
+    static const std::filesystem::path root = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "scard-test-XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        std::filesystem::path p = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+        std::filesystem::create_directories(p / "config");
+        setenv("ORBHOLD_CONFIG_DIR", (p / "config").c_str(), 1);
+        return p;
+    }();
+    return root;
+}
+
+class CardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        dir_ = SuiteRoot() / ("t" + std::to_string(++serial));
+        std::filesystem::create_directories(dir_);
+        LoadVersionInfo();
+        PT::TheLogStream().SetThreshold(7);
+        PT::TheLogStream().SetFileName("vblog", dir_.string());
+        for (const char* id : {"CantReadCardData", "CantWriteCardData", "BadCardData", "OutOfSync"})
+            MessageDictionary().Set(id) = std::string("Error: ") + id + ".";
+    }
+    void TearDown() override { PT::TheLogStream().close(); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string LogText() const {
+        PT::TheLogStream().flush();
+        return ReadFile(PT::TheLogStream().FileName());
+    }
+
+    std::filesystem::path dir_;
+    plat::ScriptedPresenter presenter_;
+    plat::PresenterScope scope_{presenter_};
+};
+
+} // namespace scard_test
