@@ -1,0 +1,321 @@
+#include "orbhold/sactivity/coll_activity.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "orbhold/scard/card_quantity.h"
+#include "orbhold/selements/internal_error.h"
+#include "pombrel/ptdata/registry.h"
+
+namespace {
+
+// The colours the activities use (X11 and interface colour tables).
+constexpr COLORREF kBlack = RGB(0, 0, 0);                    // X11 0
+constexpr COLORREF kWhite = RGB(255, 255, 255);              // X11 137
+constexpr COLORREF kSpringGreen = RGB(0, 255, 127);          // X11 13
+constexpr COLORREF kDarkSlateGray = RGB(47, 79, 79);         // X11 20
+constexpr COLORREF kUiGray = RGB(0x80, 0x80, 0x80);          // interface 1
+constexpr COLORREF kUiChatRed = RGB(0xFF, 0x00, 0x00);       // interface 2
+constexpr COLORREF kUiChatBlue = RGB(0x00, 0x4F, 0xD0);      // interface 3
+constexpr COLORREF kUiLobbyPicogray = RGB(0x14, 0x14, 0x14); // interface 4
+constexpr COLORREF kUiGoldenlit = RGB(0xE9, 0xA8, 0x2E);     // interface 6
+constexpr COLORREF kUiGold = RGB(0xFF, 0xD7, 0x32);          // interface 8
+
+// The program-wide gauge characters: full, empty, padding.
+constexpr char kGauge[] = "-- ";
+
+// Sets the quantity to the target, kept within 0..INT32_MAX so that hostile counts cannot overflow.
+void SetQuantityTo(CCardQuantity& entry, int64_t target) {
+    const int64_t clamped = std::clamp<int64_t>(target, 0, std::numeric_limits<int32_t>::max());
+    entry.AddQuantity(static_cast<int32_t>(clamped - entry.GetQuantity()));
+}
+
+// Mixes the base colour with the highlight by the two settings, channel by channel.
+COLORREF MixHighlight(COLORREF base, uint32_t weight) {
+    if (weight == 0)
+        return base;
+    SRegistry debug("", "Debug", SRegistry::kQuery);
+    const uint64_t s = static_cast<uint32_t>(debug.Query("FLActivity_sel", 0));
+    int32_t storedW = debug.Query("FLActivity_hil", 1);
+    const uint64_t w = storedW == -1 ? weight : static_cast<uint32_t>(storedW);
+    uint64_t divisor = s + w;
+    if (divisor == 0)
+        divisor = 1;
+    auto mix = [&](uint32_t b, uint32_t h) {
+        return static_cast<uint8_t>(std::min<uint64_t>(255, (b * s + h * w) / divisor));
+    };
+    return RGB(mix(GetRValue(base), GetRValue(kSpringGreen)), mix(GetGValue(base), GetGValue(kSpringGreen)),
+               mix(GetBValue(base), GetBValue(kSpringGreen)));
+}
+
+int32_t AsCount(uint32_t n) {
+    return static_cast<int32_t>(std::min<uint32_t>(n, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+// ---- JCollActivity ----
+
+void JCollActivity::SetCount(CCardQuantity& entry, int32_t n) const {
+    SetQuantityTo(entry, n);
+}
+
+void JCollActivity::AddCopies(CCardQuantity& entry, int32_t n) const {
+    SetQuantityTo(entry, int64_t{entry.GetQuantity()} + n);
+}
+
+int32_t JCollActivity::RemoveCopies(CCardQuantity& entry, int32_t n) const {
+    const int32_t q = entry.GetQuantity();
+    if (q >= n) {
+        entry.AddQuantity(-n);
+        return 0;
+    }
+    const int32_t shortfall = static_cast<int32_t>(int64_t{n} - std::max(q, 0));
+    entry.AddQuantity(-q);
+    return shortfall;
+}
+
+bool JCollActivity::OnKey(ICollActivity& target, char key, uint32_t n) const {
+    if (key < '!' || key > '_')
+        return false;
+    switch (key) {
+    case '+':
+    case '=':
+        return OnIncrease(target, n);
+    case '-':
+    case '_':
+        return OnDecrease(target, n);
+    case ',':
+    case '<':
+        return OnLowerCheckedOut(target, n);
+    case '.':
+    case '>':
+        return OnRaiseCheckedOut(target, n);
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+        return OnSetNumber(target, key - '0', false);
+    case ')':
+        return OnSetNumber(target, 0, true);
+    case '!':
+        return OnSetNumber(target, 1, true);
+    case '@':
+        return OnSetNumber(target, 2, true);
+    case '#':
+        return OnSetNumber(target, 3, true);
+    case '$':
+        return OnSetNumber(target, 4, true);
+    default:
+        return false;
+    }
+}
+
+bool JCollActivity::OnIncrease(ICollActivity&, uint32_t) const {
+    return false;
+}
+bool JCollActivity::OnDecrease(ICollActivity&, uint32_t) const {
+    return false;
+}
+bool JCollActivity::OnLowerCheckedOut(ICollActivity&, uint32_t) const {
+    return false;
+}
+bool JCollActivity::OnRaiseCheckedOut(ICollActivity&, uint32_t) const {
+    return false;
+}
+bool JCollActivity::OnSetNumber(ICollActivity&, int32_t, bool) const {
+    return false;
+}
+bool JCollActivity::OnDelete(ICollActivity&, uint32_t) const {
+    return false;
+}
+
+// ---- RDeckActivity ----
+
+void RDeckActivity::SetCount(CCardQuantity& entry, int32_t n) const {
+    SetQuantityTo(entry, n);
+    entry.CheckOutAll();
+}
+
+COLORREF RDeckActivity::GetTextColour() const {
+    return kBlack;
+}
+
+// ---- 'B' ----
+
+std::unique_ptr<JCollActivity> SCollBarActivity::Clone() const {
+    return std::make_unique<SCollBarActivity>();
+}
+COLORREF SCollBarActivity::GetTileColour(bool, uint32_t) const {
+    return kBlack;
+}
+COLORREF SCollBarActivity::GetFrameColour() const {
+    return kBlack;
+}
+COLORREF SCollBarActivity::GetTextColour() const {
+    return kWhite;
+}
+std::string SCollBarActivity::GetCountText(const CCardQuantity& entry) const {
+    return std::to_string(int64_t{entry.GetQuantity()} - entry.GetCheckedOut());
+}
+COLORREF SCollBarActivity::GetViewBackColour() const {
+    return kWhite;
+}
+CollLimit SCollBarActivity::GetLimit(const CCardQuantity& entry, const CCardQuantity* other) const {
+    if (!other)
+        return {false, 0};
+    return {true, std::min(entry.GetQuantity(), other->GetQuantity())};
+}
+
+// ---- 'O' ----
+
+std::unique_ptr<JCollActivity> SOwnedDeckActivity::Clone() const {
+    return std::make_unique<SOwnedDeckActivity>();
+}
+void SOwnedDeckActivity::AddCopies(CCardQuantity& entry, int32_t n) const {
+    JCollActivity::AddCopies(entry, n);
+    entry.CheckOutAll();
+}
+int32_t SOwnedDeckActivity::RemoveCopies(CCardQuantity& entry, int32_t n) const {
+    const int32_t shortfall = JCollActivity::RemoveCopies(entry, n);
+    entry.CheckOutAll();
+    return shortfall;
+}
+COLORREF SOwnedDeckActivity::GetTileColour(bool selected, uint32_t weight) const {
+    return MixHighlight(selected ? kUiGoldenlit : kUiGray, weight);
+}
+COLORREF SOwnedDeckActivity::GetFrameColour() const {
+    return kWhite;
+}
+std::string SOwnedDeckActivity::GetCountText(const CCardQuantity& entry) const {
+    return std::to_string(entry.GetQuantity());
+}
+COLORREF SOwnedDeckActivity::GetViewBackColour() const {
+    return kUiLobbyPicogray;
+}
+bool SOwnedDeckActivity::OnIncrease(ICollActivity& target, uint32_t n) const {
+    target.AddCardCopies(n);
+    return true;
+}
+bool SOwnedDeckActivity::OnDecrease(ICollActivity& target, uint32_t n) const {
+    target.RemoveCardCopies(n);
+    return true;
+}
+bool SOwnedDeckActivity::OnSetNumber(ICollActivity& target, int32_t n, bool) const {
+    const int32_t c = target.GetQuantityEntry().GetQuantity();
+    if (n < c)
+        target.RemoveCardCopies(static_cast<uint32_t>(int64_t{c} - n));
+    else if (n > c)
+        target.AddCardCopies(static_cast<uint32_t>(int64_t{n} - c));
+    return true;
+}
+CollLimit SOwnedDeckActivity::GetLimit(const CCardQuantity& entry, const CCardQuantity*) const {
+    return {true, entry.GetQuantity()};
+}
+bool SOwnedDeckActivity::OnDelete(ICollActivity& target, uint32_t n) const {
+    return OnDecrease(target, n);
+}
+
+// ---- 'P' ----
+
+std::unique_ptr<JCollActivity> SPreconDeckActivity::Clone() const {
+    return std::make_unique<SPreconDeckActivity>();
+}
+void SPreconDeckActivity::AddCopies(CCardQuantity& entry, int32_t n) const {
+    JCollActivity::AddCopies(entry, n);
+    entry.Take(n);
+}
+int32_t SPreconDeckActivity::RemoveCopies(CCardQuantity& entry, int32_t n) const {
+    const int32_t shortfall = JCollActivity::RemoveCopies(entry, n);
+    entry.ClampCheckedOut();
+    return shortfall;
+}
+COLORREF SPreconDeckActivity::GetTileColour(bool selected, uint32_t weight) const {
+    return MixHighlight(selected ? kUiChatRed : kUiChatBlue, weight);
+}
+COLORREF SPreconDeckActivity::GetFrameColour() const {
+    return kUiGold;
+}
+std::string SPreconDeckActivity::GetCountText(const CCardQuantity& entry) const {
+    return MakeGaugeText(entry.GetCheckedOut(), entry.GetQuantity());
+}
+COLORREF SPreconDeckActivity::GetViewBackColour() const {
+    return kDarkSlateGray;
+}
+bool SPreconDeckActivity::OnIncrease(ICollActivity& target, uint32_t n) const {
+    target.ChangeQuantity(AsCount(n));
+    return true;
+}
+bool SPreconDeckActivity::OnDecrease(ICollActivity& target, uint32_t n) const {
+    target.ChangeQuantity(-AsCount(n));
+    return true;
+}
+bool SPreconDeckActivity::OnLowerCheckedOut(ICollActivity& target, uint32_t n) const {
+    target.ChangeCheckedOut(-AsCount(n));
+    return true;
+}
+bool SPreconDeckActivity::OnRaiseCheckedOut(ICollActivity& target, uint32_t n) const {
+    target.ChangeCheckedOut(AsCount(n));
+    return true;
+}
+bool SPreconDeckActivity::OnSetNumber(ICollActivity& target, int32_t n, bool shifted) const {
+    const CCardQuantity& entry = target.GetQuantityEntry();
+    if (shifted)
+        target.ChangeQuantity(static_cast<int32_t>(int64_t{n} - entry.GetQuantity()));
+    else
+        target.ChangeCheckedOut(static_cast<int32_t>(int64_t{n} - entry.GetCheckedOut()));
+    return true;
+}
+CollLimit SPreconDeckActivity::GetLimit(const CCardQuantity& entry, const CCardQuantity*) const {
+    return {false, entry.GetQuantity()};
+}
+bool SPreconDeckActivity::OnDelete(ICollActivity& target, uint32_t n) const {
+    return OnSetNumber(target, AsCount(n), false);
+}
+
+// ---- factory and gauge ----
+
+std::unique_ptr<JCollActivity> MakeCollActivity(char kind) {
+    switch (kind) {
+    case 'B':
+        return std::make_unique<SCollBarActivity>();
+    case 'O':
+        return std::make_unique<SOwnedDeckActivity>();
+    case 'P':
+        return std::make_unique<SPreconDeckActivity>();
+    default:
+        ReportInternalError("collactivity", std::string("unknown activity kind ") +
+                                                std::to_string(static_cast<unsigned char>(kind)));
+        return std::make_unique<SCollBarActivity>();
+    }
+}
+
+std::string MakeGaugeText(int32_t checkedOut, int32_t quantity) {
+    auto capped = [](int32_t v) {
+        if (v > 4) {
+            ReportInternalError("collactivity", "gauge count above 4");
+            return 4;
+        }
+        return std::max(v, 0);
+    };
+    const int a = capped(checkedOut);
+    const int b = capped(quantity);
+    std::string text;
+    int i = 0;
+    if (a > 1) {
+        text.append(static_cast<size_t>(a - 1), kGauge[0]);
+        i = a - 1;
+    }
+    if (a > 0) {
+        text += static_cast<char>('0' + a);
+        ++i;
+    }
+    for (; i < b; ++i)
+        text += kGauge[1];
+    for (; i < 4; ++i)
+        text += kGauge[2];
+    text += '/';
+    text += static_cast<char>('0' + b);
+    return text;
+}
