@@ -1,0 +1,71 @@
+// The modal-dialog interface that the modal trace wraps, a modal run on the event loop, and a fake
+// dialog for tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace plat {
+
+class EventLoop;
+
+// Anything with a modal loop: DoModal blocks (running the event loop) until EndDialog and answers the
+// result given to EndDialog; -1 when the dialog could not be shown.
+class ModalDialog {
+public:
+    virtual ~ModalDialog();
+    virtual intptr_t DoModal() = 0;
+    // Ends the modal loop with the result; may be called from inside (a handler) or from outside (a
+    // posted message, a timer). Called before the loop runs (from the dialog's initialisation) it makes
+    // the loop end at once.
+    virtual void EndDialog(intptr_t result) = 0;
+};
+
+// A modal run as a nested run of the event loop. plat::Dialog (platform/ui) builds on it; tests use
+// it directly or through FakeModalDialog.
+class LoopModal : public ModalDialog {
+public:
+    // loop null: the installed loop at the time of DoModal.
+    explicit LoopModal(EventLoop* loop = nullptr) : loop_(loop) {}
+    intptr_t DoModal() override;
+    void EndDialog(intptr_t result) override;
+
+    bool IsModalRunning() const { return running_; }
+    // EndDialog was called for the current (or last) run.
+    bool EndRequested() const { return ended_; }
+    // Result of the last run (also set by EndDialog before the loop ends).
+    intptr_t Result() const { return result_; }
+
+protected:
+    // Shows the dialog; false answers -1 without running the loop.
+    virtual bool OnEnterModal() { return true; }
+    // Hides the dialog after the loop ended.
+    virtual void OnLeaveModal() {}
+    // Result when the loop stops without EndDialog (quit requested, or the manual loop ran dry).
+    virtual intptr_t AbandonedResult() const { return -1; }
+
+private:
+    EventLoop* loop_;
+    bool running_ = false;
+    bool ended_ = false;
+    intptr_t result_ = 0;
+};
+
+// A modal dialog for tests: DoModal runs onEnter (which may end the dialog, post messages, set timers
+// or open another dialog), then the nested loop until EndDialog.
+class FakeModalDialog : public LoopModal {
+public:
+    explicit FakeModalDialog(std::function<void(FakeModalDialog&)> onEnter = {}, EventLoop* loop = nullptr)
+        : LoopModal(loop), onEnter_(std::move(onEnter)) {}
+    int EnterCount() const { return enterCount_; }
+
+protected:
+    bool OnEnterModal() override;
+
+private:
+    std::function<void(FakeModalDialog&)> onEnter_;
+    int enterCount_ = 0;
+};
+
+} // namespace plat

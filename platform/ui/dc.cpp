@@ -1,0 +1,661 @@
+#include "platform/ui/dc.h"
+
+#include "platform/ui/widget_internal.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace plat {
+
+namespace {
+
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool FamilyInstalled(const std::string& face) {
+    if (face.empty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    static std::map<std::string, bool> cache;
+    auto it = cache.find(face);
+    if (it != cache.end())
+        return it->second;
+    const bool has = QFontDatabase::families().contains(QString::fromStdString(face), Qt::CaseInsensitive);
+    cache.emplace(face, has);
+    return has;
+}
+
+QFont DefaultQFont() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(13);
+    return f;
+}
+
+// Windows mnemonic handling: "&&" is "&", a lone "&" disappears.
+QString StripPrefixes(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&') {
+            if (i + 1 < s.size() && s[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// Greedy word wrap at blanks; a word wider than the width stays whole on its own line.
+void WrapParagraph(const QString& para, const QFontMetrics& fm, int width, std::vector<QString>& out) {
+    QString line;
+    qsizetype i = 0;
+    const qsizetype n = para.size();
+    // Leading blanks stay with the first word.
+    qsizetype lead = 0;
+    while (lead < n && para[lead] == u' ')
+        ++lead;
+    line = para.left(lead);
+    i = lead;
+    bool lineHasWord = false;
+    while (i < n) {
+        qsizetype start = i;
+        while (i < n && para[i] != u' ')
+            ++i;
+        const QString word = para.mid(start, i - start);
+        qsizetype gapStart = i;
+        while (i < n && para[i] == u' ')
+            ++i;
+        const QString gap = para.mid(gapStart, i - gapStart);
+        if (!lineHasWord) {
+            line += word;
+            lineHasWord = true;
+        } else {
+            const QString candidate = line + word;
+            if (fm.horizontalAdvance(candidate) <= width) {
+                line = candidate;
+            } else {
+                while (!line.isEmpty() && line.back() == u' ')
+                    line.chop(1);
+                out.push_back(line);
+                line = word;
+            }
+        }
+        line += gap;
+    }
+    // Trailing blanks take no room.
+    while (!line.isEmpty() && line.back() == u' ' && lineHasWord)
+        line.chop(1);
+    out.push_back(line);
+}
+
+} // namespace
+
+COLORREF GetSysColor(int index) {
+    switch (index) {
+    case COLOR_WINDOW:
+        return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+    case COLOR_INFOTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_BTNHIGHLIGHT:
+        return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+        return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW:
+        return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+        return RGB(109, 109, 109);
+    case COLOR_INFOBK:
+        return RGB(255, 255, 225);
+    default:
+        return RGB(0, 0, 0);
+    }
+}
+
+std::string SubstituteFace(const std::string& face) {
+    if (FamilyInstalled(face))
+        return face;
+    static const std::map<std::string, std::string> table = {
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+    };
+    auto it = table.find(Lower(face));
+    if (it != table.end() &&
+        (FamilyInstalled(it->second) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())))
+        return it->second;
+    return "DejaVu Sans";
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Font::Font() = default;
+Font::~Font() = default;
+Font::Font(const Font&) = default;
+Font& Font::operator=(const Font&) = default;
+
+bool Font::CreateFontIndirect(const LogFont& lf) {
+    auto impl = std::make_shared<Impl>();
+    QFont& f = impl->font;
+    f.setFamily(QString::fromStdString(SubstituteFace(lf.lfFaceName)));
+    if (lf.lfHeight < 0) {
+        f.setPixelSize(-lf.lfHeight);
+    } else if (lf.lfHeight > 0) {
+        // A positive height is the cell height (ascent + descent): shrink the character size to fit.
+        f.setPixelSize(lf.lfHeight);
+        const int cell = QFontMetrics(f).height();
+        if (cell > lf.lfHeight)
+            f.setPixelSize(std::max(1, lf.lfHeight * lf.lfHeight / cell));
+    } else {
+        f.setPixelSize(13);
+    }
+    const int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(lf.lfWeight, 100, 900);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        f.setStyleStrategy(QFont::NoAntialias);
+    else if (lf.lfQuality == ANTIALIASED_QUALITY)
+        f.setStyleStrategy(QFont::PreferAntialias);
+    lf_ = lf;
+    impl_ = std::move(impl);
+    return true;
+}
+
+bool Font::CreatePointFont(int pointTenths, const std::string& face) {
+    LogFont lf;
+    // Points to pixels at 96 dots per inch, rounded.
+    lf.lfHeight = -static_cast<int32_t>(std::lround(pointTenths * 96.0 / 720.0));
+    lf.lfFaceName = face;
+    return CreateFontIndirect(lf);
+}
+
+bool Font::IsCreated() const {
+    return impl_ != nullptr;
+}
+
+std::string Font::ActualFamily() const {
+    return impl_ ? impl_->font.family().toStdString() : std::string();
+}
+
+bool DibView::IsValid() const {
+    if (width <= 0 || height <= 0 || !bits)
+        return false;
+    if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return false;
+    if (stride < (static_cast<int64_t>(width) * bitCount + 7) / 8)
+        return false;
+    if (bitCount == 8 && (!palette || paletteSize <= 0 || paletteSize > 256))
+        return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+DC::DC() = default;
+
+DC::DC(QPainter* painter) {
+    Attach(painter, painter && painter->device()
+                        ? CRect(0, 0, painter->device()->width(), painter->device()->height())
+                        : CRect());
+}
+
+DC::~DC() {
+    Detach();
+}
+
+void DC::Detach() {
+    if (painter_) {
+        for (size_t i = 0; i <= saved_.size(); ++i)
+            painter_->restore();
+    }
+    painter_ = nullptr;
+    saved_.clear();
+}
+
+void DC::Attach(QPainter* painter, CRect bounds) {
+    painter_ = painter;
+    bounds_ = bounds;
+    if (painter_)
+        painter_->save();
+}
+
+void DC::ApplyFont() const {
+    if (!painter_)
+        return;
+    painter_->setFont(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+}
+
+void DC::SelectFont(const Font& font) {
+    state_.font = font;
+}
+
+COLORREF DC::SetTextColor(COLORREF c) {
+    return std::exchange(state_.textColor, c);
+}
+COLORREF DC::SetBkColor(COLORREF c) {
+    return std::exchange(state_.bkColor, c);
+}
+int DC::SetBkMode(int mode) {
+    return std::exchange(state_.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+}
+
+void DC::SetPen(PenStyle style, int width, COLORREF color) {
+    state_.penStyle = style;
+    state_.penWidth = std::max(1, width);
+    state_.penColor = color;
+}
+
+void DC::SetBrush(COLORREF color) {
+    state_.brush = color;
+}
+
+DC::TextMetric DC::GetTextMetrics() const {
+    const QFontMetrics fm(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+    return {fm.height(), fm.ascent(), fm.descent(), std::max(0, fm.leading()), fm.averageCharWidth()};
+}
+
+CSize DC::GetTextExtent(const std::string& text) const {
+    const QFontMetrics fm(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+    return {fm.horizontalAdvance(QString::fromUtf8(text)), fm.height()};
+}
+
+void DC::TextOut(int x, int y, const std::string& text) {
+    ExtTextOut(x, y, 0, nullptr, text);
+}
+
+void DC::ExtTextOut(int x, int y, uint32_t options, const CRect* rect, const std::string& text) {
+    if (!painter_)
+        return;
+    ApplyFont();
+    const QFontMetrics fm(painter_->font());
+    const QString s = QString::fromUtf8(text);
+    painter_->save();
+    if (rect && (options & ETO_OPAQUE))
+        painter_->fillRect(ToQRect(*rect), ToQColor(state_.bkColor));
+    if (rect && (options & ETO_CLIPPED))
+        painter_->setClipRect(ToQRect(*rect), Qt::IntersectClip);
+    const int escapement = state_.font.GetLogFont().lfEscapement;
+    painter_->translate(x, y);
+    if (escapement != 0)
+        painter_->rotate(-escapement / 10.0);
+    if (state_.bkMode == OPAQUE)
+        painter_->fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(state_.bkColor));
+    painter_->setPen(ToQColor(state_.textColor));
+    painter_->drawText(QPoint(0, fm.ascent()), s);
+    painter_->restore();
+}
+
+int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
+    const QFont font = state_.font.impl() ? state_.font.impl()->font : DefaultQFont();
+    const QFontMetrics fm(font);
+    QString s = QString::fromUtf8(text);
+    if (!(format & DT_NOPREFIX))
+        s = StripPrefixes(s);
+    if (format & DT_EXPANDTABS)
+        s.replace(u'\t', QString(8, u' '));
+
+    std::vector<QString> qlines;
+    if (format & DT_SINGLELINE) {
+        s.remove(u'\r');
+        s.replace(u'\n', u' ');
+        qlines.push_back(s);
+    } else {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        s.replace(u'\r', u'\n');
+        const QStringList paras = s.split(u'\n');
+        for (const QString& para : paras) {
+            if (format & DT_WORDBREAK)
+                WrapParagraph(para, fm, rect.Width(), qlines);
+            else
+                qlines.push_back(para);
+        }
+    }
+    const int lineHeight = fm.height() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    const int total = lineHeight * static_cast<int>(qlines.size());
+
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString& l : qlines)
+            widest = std::max(widest, fm.horizontalAdvance(l));
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + total;
+        return total;
+    }
+    if (!painter_)
+        return total;
+
+    std::vector<std::string> lines;
+    lines.reserve(qlines.size());
+    for (const QString& l : qlines)
+        lines.push_back(l.toStdString());
+    painter_->save();
+    painter_->setFont(font);
+    DrawTextLines(lines, rect, format, lineHeight);
+    painter_->restore();
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+        return (format & DT_BOTTOM) ? rect.Height() : (rect.Height() + lineHeight) / 2;
+    return total;
+}
+
+void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect, uint32_t format,
+                       int lineHeight) {
+    const QFontMetrics fm(painter_->font());
+    if (!(format & DT_NOCLIP))
+        painter_->setClipRect(ToQRect(rect), Qt::IntersectClip);
+    int y = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - lineHeight;
+    }
+    painter_->setPen(ToQColor(state_.textColor));
+    for (const std::string& line : lines) {
+        const QString l = QString::fromStdString(line);
+        const int w = fm.horizontalAdvance(l);
+        int x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + (rect.Width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
+        if (state_.bkMode == OPAQUE)
+            painter_->fillRect(QRect(x, y, w, lineHeight), ToQColor(state_.bkColor));
+        painter_->drawText(QPoint(x, y + fm.ascent()), l);
+        y += lineHeight;
+    }
+}
+
+void DC::FillSolidRect(const CRect& r, COLORREF color) {
+    // Like the class library's version, this leaves the colour as the background colour.
+    state_.bkColor = color;
+    if (painter_)
+        painter_->fillRect(ToQRect(r), ToQColor(color));
+}
+
+void DC::FrameRect(const CRect& r, COLORREF color) {
+    if (!painter_ || r.IsRectEmpty())
+        return;
+    const QColor c = ToQColor(color);
+    painter_->fillRect(QRect(r.left, r.top, r.Width(), 1), c);
+    painter_->fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
+    painter_->fillRect(QRect(r.left, r.top, 1, r.Height()), c);
+    painter_->fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+}
+
+void DC::Rectangle(const CRect& r) {
+    if (!painter_ || r.IsRectEmpty())
+        return;
+    if (state_.brush != CLR_NONE)
+        painter_->fillRect(ToQRect(r), ToQColor(state_.brush));
+    if (state_.penStyle != PenStyle::Null) {
+        const int w = state_.penWidth;
+        const QColor c = ToQColor(state_.penColor);
+        painter_->fillRect(QRect(r.left, r.top, r.Width(), w), c);
+        painter_->fillRect(QRect(r.left, r.bottom - w, r.Width(), w), c);
+        painter_->fillRect(QRect(r.left, r.top, w, r.Height()), c);
+        painter_->fillRect(QRect(r.right - w, r.top, w, r.Height()), c);
+    }
+}
+
+void DC::MoveTo(int x, int y) {
+    current_ = {x, y};
+}
+
+void DC::LineTo(int x, int y) {
+    const CPoint from = current_;
+    current_ = {x, y};
+    if (!painter_ || state_.penStyle == PenStyle::Null)
+        return;
+    const int dx = x - from.x, dy = y - from.y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps == 0)
+        return;
+    // The end point itself is not drawn.
+    const double f = static_cast<double>(steps - 1) / steps;
+    const QPointF end(from.x + dx * f, from.y + dy * f);
+    QPen pen(ToQColor(state_.penColor));
+    pen.setWidth(state_.penWidth);
+    pen.setStyle(state_.penStyle == PenStyle::Dash  ? Qt::DashLine
+                 : state_.penStyle == PenStyle::Dot ? Qt::DotLine
+                                                    : Qt::SolidLine);
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setPen(pen);
+    if (steps == 1)
+        painter_->drawPoint(from.x, from.y);
+    else
+        painter_->drawLine(QPointF(from.x, from.y), end);
+    painter_->restore();
+}
+
+void DC::DrawFocusRect(const CRect& r) {
+    if (!painter_ || r.IsRectEmpty())
+        return;
+    painter_->save();
+    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor white(255, 255, 255);
+    // Every other pixel of the outline, inverted (drawing it twice removes it).
+    for (int x = r.left; x < r.right; x += 2) {
+        painter_->fillRect(QRect(x, r.top, 1, 1), white);
+        if (r.Height() > 1)
+            painter_->fillRect(QRect(x, r.bottom - 1, 1, 1), white);
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        painter_->fillRect(QRect(r.left, y, 1, 1), white);
+        if (r.Width() > 1)
+            painter_->fillRect(QRect(r.right - 1, y, 1, 1), white);
+    }
+    painter_->restore();
+}
+
+void DC::SetPixel(int x, int y, COLORREF c) {
+    if (painter_)
+        painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+int DC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                      int srcHeight, const DibView& dib) {
+    if (!painter_ || !dib.IsValid() || destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0)
+        return 0;
+    QImage::Format format = QImage::Format_RGB32;
+    switch (dib.bitCount) {
+    case 8:
+        format = QImage::Format_Indexed8;
+        break;
+    case 16:
+        format = QImage::Format_RGB555;
+        break;
+    case 24:
+        format = QImage::Format_BGR888;
+        break;
+    default:
+        format = QImage::Format_RGB32;
+        break;
+    }
+    // The image in memory order: for a bottom-up DIB, memory row 0 is the picture's bottom row, which
+    // is exactly where a source origin measured from the lower-left starts.
+    QImage image(dib.bits, dib.width, dib.height, dib.stride, format);
+    if (dib.bitCount == 8) {
+        QList<QRgb> table(256, qRgb(0, 0, 0));
+        for (int i = 0; i < dib.paletteSize; ++i)
+            table[i] = 0xFF000000u | (dib.palette[i] & 0x00FFFFFFu);
+        image.setColorTable(table);
+    }
+    const int sx = std::min(xSrc, xSrc + srcWidth);
+    const int sy = std::min(ySrc, ySrc + srcHeight);
+    const int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
+    const int dx = std::min(xDest, xDest + destWidth);
+    const int dy = std::min(yDest, yDest + destHeight);
+    const int dw = std::abs(destWidth), dh = std::abs(destHeight);
+    const bool mirrorX = (srcWidth < 0) != (destWidth < 0);
+    // Memory order is upside down for bottom-up pictures.
+    const bool mirrorY = ((srcHeight < 0) != (destHeight < 0)) != dib.bottomUp;
+
+    // Memory rows of the source rectangle (top-down pictures measure from the top already).
+    const QRect source(sx, sy, sw, sh);
+    const QRect clipped = source.intersected(QRect(0, 0, dib.width, dib.height));
+    if (clipped.isEmpty())
+        return 0;
+    // Keep the scale of the full source rectangle when only part of it lies in the picture.
+    const double scaleX = static_cast<double>(dw) / sw, scaleY = static_cast<double>(dh) / sh;
+    const int offX = clipped.left() - source.left(), offY = clipped.top() - source.top();
+    QRectF target;
+    {
+        // Position of the clipped part inside the destination, in the unmirrored frame.
+        double tx = offX * scaleX, ty = offY * scaleY;
+        const double tw = clipped.width() * scaleX, th = clipped.height() * scaleY;
+        if (mirrorX)
+            tx = dw - tx - tw;
+        if (mirrorY)
+            ty = dh - ty - th;
+        target = QRectF(dx + tx, dy + ty, tw, th);
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (mirrorX || mirrorY) {
+        const QPointF c = target.center();
+        painter_->translate(c);
+        painter_->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        painter_->translate(-c);
+    }
+    painter_->drawImage(target, image, QRectF(clipped));
+    painter_->restore();
+    return sh;
+}
+
+void DC::BitBlt(int x, int y, int w, int h, const ImageDC& src, int xSrc, int ySrc) {
+    if (!painter_ || w <= 0 || h <= 0)
+        return;
+    painter_->save();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->drawImage(QPoint(x, y), src.Image(), QRect(xSrc, ySrc, w, h));
+    painter_->restore();
+}
+
+void DC::IntersectClipRect(const CRect& r) {
+    CRect clip = r;
+    if (state_.clipped && !clip.IntersectRect(state_.clip, r))
+        clip = CRect();
+    state_.clipped = true;
+    state_.clip = clip;
+    if (painter_)
+        painter_->setClipRect(ToQRect(clip), Qt::ReplaceClip);
+}
+
+void DC::SelectClipRect(const CRect* r) {
+    if (!r) {
+        state_.clipped = false;
+        if (painter_)
+            painter_->setClipping(false);
+        return;
+    }
+    state_.clipped = true;
+    state_.clip = *r;
+    if (painter_)
+        painter_->setClipRect(ToQRect(*r), Qt::ReplaceClip);
+}
+
+CRect DC::GetClipBox() const {
+    if (!state_.clipped)
+        return bounds_;
+    CRect r;
+    r.IntersectRect(state_.clip, bounds_);
+    return r;
+}
+
+int DC::SaveDC() {
+    saved_.push_back(state_);
+    if (painter_)
+        painter_->save();
+    return static_cast<int>(saved_.size());
+}
+
+bool DC::RestoreDC(int saved) {
+    const int count = static_cast<int>(saved_.size());
+    const int keep = saved < 0 ? count + saved : saved - 1;
+    if (saved == 0 || keep < 0 || keep >= count)
+        return false;
+    while (static_cast<int>(saved_.size()) > keep) {
+        state_ = saved_.back();
+        saved_.pop_back();
+        if (painter_)
+            painter_->restore();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+ImageDC::ImageDC(CSize size, COLORREF fill)
+    : size_(std::max(1, size.cx), std::max(1, size.cy)),
+      image_(std::make_unique<QImage>(size_.cx, size_.cy, QImage::Format_RGB32)) {
+    image_->fill(ToQColor(fill));
+    ownPainter_ = std::make_unique<QPainter>(image_.get());
+    Attach(ownPainter_.get(), CRect(0, 0, size_.cx, size_.cy));
+}
+
+ImageDC::~ImageDC() {
+    // The painter goes before the base destructor runs.
+    Detach();
+    ownPainter_->end();
+}
+
+COLORREF ImageDC::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= size_.cx || y >= size_.cy)
+        return CLR_NONE;
+    const QRgb p = image_->pixel(x, y);
+    return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+               static_cast<uint8_t>(qBlue(p)));
+}
+
+std::vector<uint8_t> ImageDC::CopyBits(int bitCount, bool bottomUp, int32_t* stride) const {
+    const int bytes = bitCount == 24 ? 3 : 4;
+    const int32_t rowSize = DibView::StrideFor(size_.cx, bytes * 8);
+    if (stride)
+        *stride = rowSize;
+    std::vector<uint8_t> out(static_cast<size_t>(rowSize) * size_.cy, 0);
+    for (int y = 0; y < size_.cy; ++y) {
+        const int row = bottomUp ? size_.cy - 1 - y : y;
+        uint8_t* dst = out.data() + static_cast<size_t>(row) * rowSize;
+        const QRgb* src = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
+        for (int x = 0; x < size_.cx; ++x) {
+            dst[x * bytes + 0] = static_cast<uint8_t>(qBlue(src[x]));
+            dst[x * bytes + 1] = static_cast<uint8_t>(qGreen(src[x]));
+            dst[x * bytes + 2] = static_cast<uint8_t>(qRed(src[x]));
+            // A rendered image carries 0xFF here; a key-colour compare must see 0.
+            if (bytes == 4)
+                dst[x * bytes + 3] = 0;
+        }
+    }
+    return out;
+}
+
+const QImage& ImageDC::Image() const {
+    return *image_;
+}
+
+} // namespace plat

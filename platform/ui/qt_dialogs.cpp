@@ -1,0 +1,294 @@
+#include "platform/ui/qt_ui.h"
+#include "platform/ui/widget_internal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cstdio>
+#include <map>
+
+namespace plat {
+
+namespace {
+
+std::map<int, QCursor>& Cursors() {
+    static auto* cursors = new std::map<int, QCursor>();
+    return *cursors;
+}
+
+QWidget* WidgetOf(Window* w) {
+    return w ? w->Widget() : nullptr;
+}
+
+// "Text|pattern;pattern|Text|pattern||" -> Qt's "Text (pattern pattern);;..."
+QString QtFilter(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << parts[i] + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+const QCursor* CursorById(int id) {
+    auto it = Cursors().find(id);
+    return it == Cursors().end() ? nullptr : &it->second;
+}
+
+bool RegisterCursor(int id, const std::string& file, CPoint hotSpot) {
+    if (!CanCreateWindows())
+        return false;
+    QPixmap pixmap(QString::fromStdString(file));
+    if (pixmap.isNull())
+        return false;
+    Cursors()[id] = QCursor(pixmap, hotSpot.x, hotSpot.y);
+    return true;
+}
+
+bool HasCursor(int id) {
+    return CursorById(id) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+QtPresenter::QtPresenter() = default;
+QtPresenter::~QtPresenter() = default;
+
+int QtPresenter::AppBox(const std::string& text, uint32_t style) {
+    if (appBox_) {
+        if (std::optional<int> answer = appBox_(text, style))
+            return *answer;
+    }
+    return PlainBox(text, appTitle_, style);
+}
+
+int QtPresenter::PlainBox(const std::string& text, const std::string& caption, uint32_t style) {
+    if (!CanCreateWindows()) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return DefaultAnswerFor(style);
+    }
+    QMessageBox box;
+    // Box texts may hold peer text: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(caption));
+    switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Button {
+        QMessageBox::StandardButton qt;
+        int answer;
+    };
+    std::vector<Button> buttons;
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {
+            {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        buttons = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const Button& b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    box.setDefaultButton(buttons.front().qt);
+    box.setWindowModality(Qt::ApplicationModal);
+    bool finished = false;
+    QObject::connect(&box, &QMessageBox::finished, [&finished] { finished = true; });
+    box.show();
+    if (onOpen_)
+        onOpen_(&box);
+    TheEventLoop().RunUntil([&finished] { return finished; });
+    const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
+    for (const Button& b : buttons) {
+        if (b.qt == chosen)
+            return b.answer;
+    }
+    return DefaultAnswerFor(style);
+}
+
+void QtPresenter::Beep(uint32_t) {
+    if (CanCreateWindows())
+        QApplication::beep();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+FileDialog::FileDialog(Mode mode, const std::string& title, const std::string& initialDir,
+                       const std::string& filter, const std::string& defaultExt)
+    : mode_(mode), title_(title), initialDir_(initialDir), filter_(filter), defaultExt_(defaultExt) {}
+
+FileDialog::~FileDialog() {
+    Close(IDCANCEL);
+}
+
+void FileDialog::AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick) {
+    extras_.push_back({id, text, std::move(onClick)});
+}
+
+void FileDialog::SetFileName(const std::string& name) {
+    pendingName_ = name;
+    if (auto* dlg = static_cast<QFileDialog*>(open_))
+        dlg->selectFile(QString::fromStdString(name));
+}
+
+void FileDialog::Close(int result) {
+    if (auto* dlg = static_cast<QFileDialog*>(open_))
+        dlg->QDialog::done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
+}
+
+int FileDialog::DoModal(Window* parent) {
+    paths_.clear();
+    if (!CanCreateWindows() || open_)
+        return -1;
+    QFileDialog dlg(WidgetOf(parent), QString::fromStdString(title_), QString::fromStdString(initialDir_),
+                    QtFilter(filter_));
+    // Not the desktop's own dialog: ours takes extra buttons and a name set from code.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    switch (mode_) {
+    case Mode::Open:
+        dlg.setFileMode(mustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case Mode::OpenMany:
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case Mode::Save:
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    case Mode::Folder:
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (!defaultExt_.empty())
+        dlg.setDefaultSuffix(QString::fromStdString(defaultExt_));
+    if (!pendingName_.empty())
+        dlg.selectFile(QString::fromStdString(pendingName_));
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+        const int row = grid->rowCount();
+        int column = 0;
+        for (const Extra& extra : extras_) {
+            auto* button = new QPushButton(QString::fromStdString(extra.text), &dlg);
+            button->setObjectName(QString::number(extra.id));
+            QObject::connect(button, &QPushButton::clicked, [this, &extra] {
+                if (extra.onClick)
+                    extra.onClick(*this);
+            });
+            grid->addWidget(button, row, column++);
+        }
+    }
+    if (hideCancel_) {
+        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+                cancel->hide();
+        }
+    }
+    bool finished = false;
+    QObject::connect(&dlg, &QDialog::finished, [&finished] { finished = true; });
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    open_ = &dlg;
+    if (onInit_)
+        onInit_(*this);
+    TheEventLoop().RunUntil([&finished] { return finished; });
+    open_ = nullptr;
+    if (dlg.result() != QDialog::Accepted)
+        return IDCANCEL;
+    for (const QString& f : dlg.selectedFiles())
+        paths_.push_back(f.toStdString());
+    return paths_.empty() ? IDCANCEL : IDOK;
+}
+
+std::optional<COLORREF> ChooseColor(COLORREF initial, Window* parent) {
+    if (!CanCreateWindows())
+        return std::nullopt;
+    QColorDialog dlg(ToQColor(initial), WidgetOf(parent));
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    bool finished = false;
+    QObject::connect(&dlg, &QDialog::finished, [&finished] { finished = true; });
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    TheEventLoop().RunUntil([&finished] { return finished; });
+    if (dlg.result() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dlg.selectedColor();
+    return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+               static_cast<uint8_t>(c.blue()));
+}
+
+void PopupMenu::AppendItem(int id, const std::string& text, bool enabled, bool checked) {
+    items_.push_back({id, text, enabled, checked});
+}
+
+void PopupMenu::AppendSeparator() {
+    items_.push_back({0, {}, false, false});
+}
+
+int PopupMenu::Track(CPoint screenPos, Window* owner) {
+    if (!CanCreateWindows())
+        return 0;
+    QMenu menu(WidgetOf(owner));
+    for (const Item& item : items_) {
+        if (item.id == 0 && item.text.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(QString::fromStdString(item.text));
+        a->setData(item.id);
+        a->setEnabled(item.enabled);
+        a->setCheckable(item.checked);
+        a->setChecked(item.checked);
+    }
+    QAction* chosen = menu.exec(QPoint(screenPos.x, screenPos.y));
+    const int id = chosen ? chosen->data().toInt() : 0;
+    if (id != 0 && owner)
+        owner->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), 0), 0);
+    return id;
+}
+
+} // namespace plat

@@ -1,0 +1,290 @@
+// Windows and dialogs. A plat::Window is a C++ object first: its position, size, text, id and flags live
+// in the object, and its Qt widget exists only between Create and DestroyWindow. Without a widget the
+// drawing and input handlers are simply never called. No Qt types in this header.
+#pragma once
+
+#include "platform/core/geometry.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/modal.h"
+#include "platform/ui/dc.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace plat {
+
+// Mouse key flags.
+constexpr uint32_t MK_LBUTTON = 0x0001;
+constexpr uint32_t MK_RBUTTON = 0x0002;
+constexpr uint32_t MK_SHIFT = 0x0004;
+constexpr uint32_t MK_CONTROL = 0x0008;
+constexpr uint32_t MK_MBUTTON = 0x0010;
+
+// ShowWindow commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWNA = 8;
+constexpr int SW_RESTORE = 9;
+
+// SetWindowPos flags.
+constexpr uint32_t SWP_NOSIZE = 0x0001;
+constexpr uint32_t SWP_NOMOVE = 0x0002;
+constexpr uint32_t SWP_NOZORDER = 0x0004;
+constexpr uint32_t SWP_NOACTIVATE = 0x0010;
+constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
+
+// Styles that the code reads or sets.
+constexpr uint32_t WS_POPUP = 0x80000000;
+constexpr uint32_t WS_CHILD = 0x40000000;
+constexpr uint32_t WS_VISIBLE = 0x10000000;
+constexpr uint32_t WS_DISABLED = 0x08000000;
+constexpr uint32_t WS_CAPTION = 0x00C00000;
+constexpr uint32_t WS_VSCROLL = 0x00200000;
+constexpr uint32_t ES_MULTILINE = 0x0004;
+constexpr uint32_t ES_PASSWORD = 0x0020;
+constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
+constexpr uint32_t ES_READONLY = 0x0800;
+constexpr uint32_t ES_WANTRETURN = 0x1000;
+constexpr uint32_t CBS_DROPDOWN = 0x0002;
+constexpr uint32_t CBS_DROPDOWNLIST = 0x0003;
+constexpr uint32_t BS_OWNERDRAW = 0x000B;
+
+// Virtual keys besides VK_RETURN and VK_ESCAPE (event_loop.h); letters and digits are their ASCII codes.
+constexpr uint32_t VK_LBUTTON = 0x01;
+constexpr uint32_t VK_RBUTTON = 0x02;
+constexpr uint32_t VK_MBUTTON = 0x04;
+constexpr uint32_t VK_BACK = 0x08;
+constexpr uint32_t VK_TAB = 0x09;
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_MENU = 0x12;
+constexpr uint32_t VK_SPACE = 0x20;
+constexpr uint32_t VK_PRIOR = 0x21;
+constexpr uint32_t VK_NEXT = 0x22;
+constexpr uint32_t VK_END = 0x23;
+constexpr uint32_t VK_HOME = 0x24;
+constexpr uint32_t VK_LEFT = 0x25;
+constexpr uint32_t VK_UP = 0x26;
+constexpr uint32_t VK_RIGHT = 0x27;
+constexpr uint32_t VK_DOWN = 0x28;
+constexpr uint32_t VK_INSERT = 0x2D;
+constexpr uint32_t VK_DELETE = 0x2E;
+constexpr uint32_t VK_F1 = 0x70;
+constexpr uint32_t VK_F12 = 0x7B;
+
+// Control notifications (high word of WM_COMMAND's wParam).
+constexpr uint16_t BN_CLICKED = 0;
+constexpr uint16_t LBN_SELCHANGE = 1;
+constexpr uint16_t LBN_DBLCLK = 2;
+constexpr uint16_t CBN_SELCHANGE = 1;
+constexpr uint16_t CBN_EDITCHANGE = 5;
+constexpr uint16_t EN_CHANGE = 0x0300;
+
+// High bit set while the key or mouse button is down (modifiers and mouse buttons only).
+int16_t GetKeyState(uint32_t vk);
+// True when a Qt application with widgets exists (windows can be created).
+bool CanCreateWindows();
+// The full rectangle of the monitor nearest to the window (null: the primary monitor), and of the whole
+// virtual desktop; empty without a display.
+CRect MonitorRectOf(const class Window* window);
+CRect VirtualScreenRect();
+
+class Window : public MessageTarget {
+public:
+    Window();
+    ~Window() override;
+
+    // Creates the widget. parent null: a top-level window whose rect is in screen coordinates; else a
+    // child at rect in the parent's client coordinates. A parent without a widget fails.
+    bool Create(Window* parent, const CRect& rect, int id = 0, uint32_t style = WS_CHILD | WS_VISIBLE,
+                const std::string& text = {});
+    // Destroys the widget (children first); OnDestroy runs once. The object stays usable.
+    void DestroyWindow();
+    bool IsCreated() const { return widget_ != nullptr; }
+    QWidget* Widget() const { return widget_; }
+    // The window whose widget is this one or the nearest ancestor of it.
+    static Window* FromWidget(const QWidget* widget);
+
+    Window* GetParent() const { return parent_; }
+    int GetDlgCtrlID() const { return id_; }
+    void SetDlgCtrlID(int id) { id_ = id; }
+    // The direct child with the id, or null.
+    Window* GetDlgItem(int id) const;
+    // Direct children, top of the stacking order first.
+    std::vector<Window*> Children() const;
+    bool IsChild(const Window* w) const; // a descendant
+    uint32_t GetStyle() const { return style_; }
+    void ModifyStyle(uint32_t remove, uint32_t add);
+    // The native class name ("Edit" for edits, "Button", "ListBox" ...); "" for plain windows.
+    virtual std::string GetClassName() const { return {}; }
+
+    void ShowWindow(int cmd);
+    bool IsWindowVisible() const;
+    bool IsIconic() const;
+    void MoveWindow(const CRect& rect, bool repaint = true);
+    // insertAfter null: the top of the stacking order.
+    bool SetWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, uint32_t flags);
+    // Screen coordinates, frame included (top-level) / client area in client coordinates.
+    CRect GetWindowRect() const;
+    CRect GetClientRect() const;
+    void ClientToScreen(CPoint& p) const;
+    void ClientToScreen(CRect& r) const;
+    void ScreenToClient(CPoint& p) const;
+    void ScreenToClient(CRect& r) const;
+    // Centres on the parent (or the given window), or on the screen for a top-level without one.
+    void CenterWindow(const Window* alternate = nullptr);
+
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    void SetFocus();
+    static Window* GetFocus();
+    void SetCapture();
+    static void ReleaseCapture();
+    static Window* GetCapture();
+    void SetForegroundWindow();
+
+    // Marks for repainting; with erase the background is filled before OnPaint.
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const CRect* rect, bool erase = true);
+    // Paints the invalid part now.
+    void UpdateWindow();
+
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+    int GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+    void SetFont(const Font& font);
+    const Font& GetFont() const { return font_; }
+    // Background used when erasing (CLR_NONE: none).
+    void SetBackgroundColor(COLORREF c);
+    // Cursor by resource id (RegisterCursor); 0: the arrow.
+    void SetCursorId(int id);
+
+    // On the installed event loop, with this window as the target.
+    TimerId SetTimer(TimerId id, uint32_t elapseMs, TimerProc proc = {});
+    bool KillTimer(TimerId id);
+    bool PostMessage(MsgId msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT SendMessage(MsgId msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Dispatches WM_TIMER, WM_COMMAND, WM_CLOSE, WM_KEYDOWN and WM_CHAR to the handlers; subclasses
+    // handle their numbered messages and call this for the rest.
+    LRESULT HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Renders the window (and its children) into an image DC at the DC's origin.
+    void RenderInto(ImageDC& dc);
+
+protected:
+    virtual bool OnCreate() { return true; }
+    virtual void OnDestroy() {}
+    virtual void OnPaint(DC& dc);
+    // Called before OnPaint after an invalidate with erase; answer true when done.
+    virtual bool OnEraseBkgnd(DC& dc);
+    virtual void OnSize(int cx, int cy);
+    virtual void OnLButtonDown(uint32_t flags, CPoint pt);
+    virtual void OnLButtonUp(uint32_t flags, CPoint pt);
+    virtual void OnLButtonDblClk(uint32_t flags, CPoint pt);
+    virtual void OnRButtonDown(uint32_t flags, CPoint pt);
+    virtual void OnRButtonUp(uint32_t flags, CPoint pt);
+    virtual void OnRButtonDblClk(uint32_t flags, CPoint pt);
+    virtual void OnMButtonDown(uint32_t flags, CPoint pt);
+    virtual void OnMButtonUp(uint32_t flags, CPoint pt);
+    virtual void OnMouseMove(uint32_t flags, CPoint pt);
+    virtual void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags);
+    virtual void OnChar(uint32_t ch, uint32_t repeat, uint32_t flags);
+    virtual void OnTimer(TimerId id);
+    // WM_COMMAND: LOWORD(wParam) control id, HIWORD notification; lParam the control (Window*).
+    virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual void OnClose();
+
+    // Controls make their own widget; the default is a plain painted widget.
+    virtual QWidget* CreateNativeWidget(QWidget* parent);
+    // Tells the parent: WM_COMMAND (id, code) with this control.
+    void NotifyParent(uint16_t code);
+    // Pushes the stored text to the widget (title, caption, contents).
+    virtual void ApplyText();
+    // Stores text that came from the widget (typing) without pushing it back.
+    void StoreText(const std::string& text) { text_ = text; }
+
+private:
+    friend class WindowWidget;
+    friend struct WindowAccess;
+    void WidgetGone();
+
+    QWidget* widget_ = nullptr;
+    Window* parent_ = nullptr;
+    std::vector<Window*> children_;
+    int id_ = 0;
+    uint32_t style_ = 0;
+    CRect rect_;
+    std::string text_;
+    Font font_;
+    COLORREF background_ = CLR_NONE;
+    int cursorId_ = 0;
+    bool eraseNext_ = false;
+    bool destroying_ = false;
+};
+
+// Key and mouse messages offered to the application before any window sees them (the swap-view
+// manager routes Enter and Escape this way). window: the window the key is for (focus), may be null.
+struct PreMsg {
+    Window* window;
+    MsgId message; // WM_KEYDOWN
+    WPARAM wParam; // virtual key
+    LPARAM lParam;
+};
+// Answer true to swallow the message. Null removes the hook.
+void SetPreTranslateHook(std::function<bool(const PreMsg&)> hook);
+
+// A dialog: a window with a layout built in code (controls keep their ids) and a modal loop on the
+// event loop. Enter runs OnOK and Escape OnCancel unless a control takes the key.
+class Dialog : public Window, public LoopModal {
+public:
+    // size: client size in pixels; caption: with a title bar.
+    explicit Dialog(Window* parent = nullptr, CSize size = {}, bool caption = false);
+    ~Dialog() override;
+
+    // Modeless: creates and shows it.
+    bool CreateModeless(Window* parent = nullptr);
+    // Modal: EndDialog stops the loop; the window is destroyed afterwards (as DoModal returns).
+    using LoopModal::DoModal;
+    // Modeless dialogs are hidden by EndDialog.
+    void EndDialog(intptr_t result) override;
+    void SetDialogSize(CSize size) { size_ = size; }
+
+    LRESULT HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    // Builds the layout: child controls with their ids and pixel rectangles.
+    virtual void CreateControls() {}
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(IDOK_); }
+    virtual void OnCancel() { EndDialog(IDCANCEL_); }
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override { OnCancel(); }
+    void OnDestroy() override;
+    void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+
+    bool OnEnterModal() override;
+    void OnLeaveModal() override;
+
+private:
+    static constexpr intptr_t IDOK_ = 1;
+    static constexpr intptr_t IDCANCEL_ = 2;
+    bool Build(Window* parent, bool modal);
+
+    Window* owner_;
+    CSize size_;
+    bool caption_;
+    bool modeless_ = false;
+};
+
+} // namespace plat
