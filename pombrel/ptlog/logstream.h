@@ -1,0 +1,136 @@
+// The program log: one process-wide, levelled output stream.
+//
+//   Log(5) << "Connected to " << host << std::endl;
+//
+// A message reaches the file only while the stream is active (a file is open and the selected level does
+// not exceed the threshold); every piece of every message is also echoed to the platform's debug channel
+// (platform/core/debug.h), whatever its level. Lines in the file end with CR LF. Written from the
+// user-interface thread only; the writers never throw.
+#pragma once
+
+#include <fstream>
+#include <ios>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/geometry.h"
+
+namespace PT {
+
+class RLio;
+
+namespace detail {
+// Turns "\n" into "\r\n" on its way to the file buffer below it.
+class CrLfBuf : public std::streambuf {
+public:
+    void Attach(std::streambuf* target) { m_target = target; }
+    int Drain(); // push buffered bytes down; 0 on success
+
+protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool Put(char c);
+    std::streambuf* m_target = nullptr;
+    char m_buf[1024];
+    std::size_t m_used = 0;
+    bool m_lastWasCr = false;
+};
+} // namespace detail
+
+// Debug-channel echo (always available, even with no file open).
+bool LogEchoEnabled();
+void LogEcho(std::string_view text);
+
+// "YYYY/MM/DD hh:mm:ss" in local time followed by two blanks (21 characters); empty when the local time
+// cannot be formatted.
+std::string MakeLogStamp();
+
+class logstream : public std::ofstream {
+public:
+    logstream();
+    ~logstream() override;
+    logstream(const logstream&) = delete;
+    logstream& operator=(const logstream&) = delete;
+
+    // Full path of the file that is (or was last) opened; empty before the first switch.
+    const std::string& FileName() const { return m_fileName; }
+    int Level() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+    int Threshold() const { return m_threshold; }
+    void SetThreshold(int level) { m_threshold = level; }
+    // A file is open and the current level does not exceed the threshold.
+    bool IsActive() const { return is_open() && m_level <= m_threshold; }
+
+    // Switches to a new file of the ring of twenty for this base name (see logfile.h). Takes the
+    // cross-process lock "PTLog_SetFileName" so that two programs never pick the same number. Returns true
+    // when a file name was found (an open failure leaves the stream closed and is not reported). An empty
+    // folder means the system fallback folder.
+    bool SetFileName(const std::string& base, const std::string& folder, const std::string& suffix = {});
+
+    // Flushes and closes the current file (also done by the destructor).
+    void close();
+
+    // Writers: each piece goes to the file when active, and its text to the debug channel.
+    template <class T>
+    requires(!std::is_base_of_v<RLio, T>) logstream& operator<<(const T& value);
+    logstream& operator<<(const char* text);
+    logstream& operator<<(const std::string& text);
+    logstream& operator<<(std::string_view text);
+    logstream& operator<<(char c);
+    logstream& operator<<(const RLio& record);
+    // Manipulators: applied to the file when active, and rendered through a fresh string stream for the
+    // echo (std::endl echoes a newline).
+    logstream& operator<<(std::ostream& (*manip)(std::ostream&));
+    logstream& operator<<(std::ios& (*manip)(std::ios&));
+    logstream& operator<<(std::ios_base& (*manip)(std::ios_base&));
+
+    // The stamp of a new message: to the file when active, and echoed.
+    void WriteStamp();
+
+private:
+    std::ostream& File() { return *this; }
+    std::ostringstream& Scratch();
+
+    detail::CrLfBuf m_crlf;
+    std::string m_fileName;
+    int m_threshold = 5;
+    int m_level = -1;
+    std::ostringstream m_scratch;
+};
+
+// The one program log (built on first use, closed at program end).
+logstream& TheLogStream();
+
+// Selects the level of a new message, writes its stamp and returns the stream for the pieces.
+logstream& Log(int level);
+
+// ---- template writer ----
+template <class T>
+requires(!std::is_base_of_v<RLio, T>) logstream& logstream::operator<<(const T& value) {
+    if (IsActive())
+        File() << value;
+    if (LogEchoEnabled()) {
+        std::ostringstream& s = Scratch();
+        s << value;
+        LogEcho(s.view());
+    }
+    return *this;
+}
+
+} // namespace PT
+
+namespace plat {
+// Log and text forms: a point as "(  x,   y)" (three-character fields), a size as "WxH".
+std::ostream& operator<<(std::ostream& os, const CPoint& pt);
+std::ostream& operator<<(std::ostream& os, const CSize& size);
+} // namespace plat
+
+using PT::Log;
+using PT::TheLogStream;
