@@ -3,6 +3,7 @@
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "platform/core/debug.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
@@ -69,6 +70,8 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
            << "---------" << std::endl;
 
     SetSdkxLogSink(&g_sink);
+    // Failures found in the platform layer belong in the program's log.
+    plat::SetLogSink([](int level, const std::string& line) { Log(level) << line << std::endl; });
 
     if (!LoadMessages())
         return false;
@@ -95,6 +98,7 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
 void StopLibrary() {
     ReleaseTaskbarList();
     SetSdkxLogSink(nullptr);
+    plat::SetLogSink({});
     g_started = false;
 }
 

@@ -1,5 +1,7 @@
 #include "mirovane/mvdata/library_startup.h"
 
+#include "platform/core/debug.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +53,12 @@ TEST_F(StartLibraryTest, StartsOnAnInstallationTree) {
     EXPECT_NE(init.find("  Version 1.00.0 (OH1)\r\n"), std::string::npos);
     std::string lobby = LobbyLog();
     EXPECT_NE(lobby.find("  --------- Launching Orbhold 1.00.0 (OH1) ---------\r\n"), std::string::npos);
-    EXPECT_NE(lobby.find("Dictionary: Loaded 8 entries from file " + home + "/Cache/Orbhold Messages.xml."),
+    const std::string shipped = ReadFile(ORB_SOURCE_DIR "/data/Orbhold Messages.xml");
+    size_t entries = 0;
+    for (size_t at = shipped.find("<text "); at != std::string::npos; at = shipped.find("<text ", at + 1))
+        ++entries;
+    EXPECT_NE(lobby.find("Dictionary: Loaded " + std::to_string(entries) + " entries from file " + home +
+                         "/Cache/Orbhold Messages.xml."),
               std::string::npos);
     EXPECT_EQ(TheLogStream().Threshold(), 5); // LogLevel missing
     EXPECT_FALSE(GetMessageText("CantInitSockets").empty());
@@ -124,6 +131,16 @@ TEST_F(StartLibraryTest, LogSinkWritesLevelFive) {
     StopLibrary();
     GetSdkxLogSink()->WriteLine("dropped");
     EXPECT_EQ(LobbyLog().find("dropped"), std::string::npos);
+}
+
+// Failures the platform layer reports reach the program log while the library runs, and only then.
+TEST_F(StartLibraryTest, PlatformLinesReachTheLog) {
+    ASSERT_TRUE(StartLibrary("Lobby"));
+    plat::LogLine(2, "platform says hello");
+    EXPECT_NE(LobbyLog().find("  platform says hello\r\n"), std::string::npos);
+    StopLibrary();
+    plat::LogLine(2, "after the stop");
+    EXPECT_EQ(LobbyLog().find("after the stop"), std::string::npos);
 }
 
 } // namespace

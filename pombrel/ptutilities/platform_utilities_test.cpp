@@ -55,8 +55,8 @@ TEST(ModulePaths, InitialisedFromTheRunningProgram) {
     InitModulePaths();
     ASSERT_FALSE(GetModuleDirectory().empty());
     EXPECT_EQ(GetModuleDirectory().back(), '/');
-    EXPECT_EQ(GetModuleFileLeaf(), "pombrel_ptutilities_tests");
-    EXPECT_EQ(GetModuleStem(), "pombrel_ptutilities_tests");
+    EXPECT_EQ(GetModuleFileLeaf(), "pombrel_tests");
+    EXPECT_EQ(GetModuleStem(), "pombrel_tests");
     EXPECT_EQ(MakeModulePath(R"(\sounds\a.wav)"), MakeModulePath(R"(sounds\a.wav)"));
     EXPECT_EQ(MakeModulePath("sounds/a.wav"), GetModuleDirectory() + "sounds/a.wav");
     EXPECT_EQ(MakeModulePath(""), GetModuleDirectory());
