@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mirovane/mvdata/message_dictionary.h"
+#include "platform/core/testdata/temp_dir.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logstream.h"
@@ -18,14 +19,7 @@
 namespace scard_test {
 
 inline const std::filesystem::path& SuiteRoot() {
-    static const std::filesystem::path root = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "scard-test-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        std::filesystem::path p = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(p / "config");
-        setenv("ORBHOLD_CONFIG_DIR", (p / "config").c_str(), 1);
-        return p;
-    }();
+    static const std::filesystem::path root = plat::test::SuiteDirWithPrivateSettings().path();
     return root;
 }
 

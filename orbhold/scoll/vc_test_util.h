@@ -13,6 +13,7 @@
 
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "platform/core/testdata/temp_dir.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/logstream.h"
@@ -20,14 +21,7 @@
 namespace vc_test {
 
 inline const std::filesystem::path& SuiteRoot() {
-    static const std::filesystem::path root = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vc-test-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        std::filesystem::path p = made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(p / "config");
-        setenv("ORBHOLD_CONFIG_DIR", (p / "config").c_str(), 1);
-        return p;
-    }();
+    static const std::filesystem::path root = plat::test::SuiteDirWithPrivateSettings().path();
     return root;
 }
 

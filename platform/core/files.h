@@ -13,6 +13,10 @@
 namespace plat {
 
 // "\" -> "/".
+// ASCII letter case only, as names on disk and settings keys compare.
+char LowerAscii(char c);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 std::string ToSlashes(std::string_view path);
 // The existing path that the name denotes: exact first, then a case-insensitive match per component
 // (first match in name order when several differ only in case). When nothing matches, the exact name with

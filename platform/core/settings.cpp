@@ -18,19 +18,6 @@ namespace {
 constexpr size_t kMaxFileSize = 16u << 20; // a settings file beyond this is not ours to parse
 constexpr const char* kFileName = "Orbhold.ini";
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
-
 std::string NormalizeSection(std::string_view s) {
     while (!s.empty() && s.front() == '\\')
         s.remove_prefix(1);
@@ -59,7 +46,7 @@ std::string Escape(std::string_view s, std::string_view specials) {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = Lower(c);
+    c = LowerAscii(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;

@@ -35,4 +35,17 @@ private:
     std::string path_;
 };
 
+// One folder for a whole test program, removed at exit, with a private settings folder that every settings
+// store of the run uses, so tests never read or write the user's own settings.
+inline const TempDir& SuiteDirWithPrivateSettings() {
+    static TempDir dir;
+    static const bool ready = [] {
+        std::filesystem::create_directories(dir / "config");
+        setenv("ORBHOLD_CONFIG_DIR", (dir / "config").c_str(), 1);
+        return true;
+    }();
+    (void)ready;
+    return dir;
+}
+
 } // namespace plat::test
