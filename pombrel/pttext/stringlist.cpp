@@ -203,11 +203,6 @@ void BSplitter::Feed(std::string_view text, char separator) {
         pieces.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
-    if (separator == '\n')
-        for (std::string& piece : pieces)
-            if (!piece.empty() && piece.back() == '\r')
-                piece.pop_back();
-
     if (m_discarding && !pieces.empty()) {
         // The first piece is the rest of a line already dropped as too long; the line ends at the first
         // separator of this delivery, if there is one.
@@ -233,6 +228,11 @@ void BSplitter::Feed(std::string_view text, char separator) {
             m_pending = std::move(last);
         }
     }
+    // Only a complete line loses its CR: a delivery may end between a CR and the rest of its line.
+    if (separator == '\n')
+        for (std::string& piece : pieces)
+            if (!piece.empty() && piece.back() == '\r')
+                piece.pop_back();
     OnLines(pieces);
 }
 

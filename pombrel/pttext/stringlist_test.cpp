@@ -111,6 +111,17 @@ TEST(SplitterTest, KeepsFragmentsBetweenDeliveries) {
     EXPECT_EQ(s.GetPending(), "x");
 }
 
+TEST(SplitterTest, DeliveryEndingAfterACarriageReturn) {
+    // The CR belongs to the line until its end is seen: "a\rb" stays whole, "c\r" + "\n" loses it.
+    RecordingSplitter s;
+    s.Feed("a\r", '\n');
+    EXPECT_EQ(s.GetPending(), "a\r");
+    s.Feed("b\nc\r", '\n');
+    s.Feed("\n", '\n');
+    EXPECT_EQ(s.all, (std::vector<std::string>{"a\rb", "c"}));
+    EXPECT_EQ(s.GetPending(), "");
+}
+
 TEST(SplitterTest, CapsAnUnterminatedLine) {
     RecordingSplitter s;
     const std::string chunk(3000, 'z');

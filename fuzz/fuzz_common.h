@@ -1,0 +1,76 @@
+// Shared set-up of the fuzz targets: a private temporary folder (settings, written inputs), no debug echo,
+// no log sink output, and a scripted presenter so that no message box ever waits for a player.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/core/debug.h"
+#include "platform/loop/presenter.h"
+
+namespace fuzz {
+
+// The process's temporary folder, made on first use and removed at a normal exit (libFuzzer ends some runs
+// with _Exit, which leaves it behind). The path is never destroyed, so the exit handler can still use it.
+inline const std::filesystem::path& TempDir() {
+    static const std::filesystem::path* const dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "orb-fuzz-XXXXXX").string();
+        const char* made = mkdtemp(tmpl.data());
+        if (!made)
+            std::abort();
+        auto* p = new std::filesystem::path(made);
+        std::filesystem::create_directories(*p / "config");
+        setenv("ORBHOLD_CONFIG_DIR", (*p / "config").c_str(), 1);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(TempDir(), ec);
+        });
+        return p;
+    }();
+    return *dir;
+}
+
+// The presenter every box goes to; its record is cleared for each input.
+inline plat::ScriptedPresenter& Presenter() {
+    static plat::ScriptedPresenter presenter;
+    return presenter;
+}
+
+// Call at the start of every input.
+inline void Setup() {
+    static const bool once = [] {
+        TempDir();
+        plat::SetDebugOutput(false);
+        plat::SetLogSink([](int, const std::string&) {});
+        static plat::PresenterScope scope(Presenter());
+        return true;
+    }();
+    (void)once;
+    Presenter().Clear();
+}
+
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Writes the bytes to a file of the temporary folder and answers its path.
+inline std::string WriteTempFile(const std::string& name, std::string_view bytes) {
+    const std::filesystem::path path = TempDir() / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        std::abort(); // the harness itself failed: not a finding of the target
+    return path.string();
+}
+
+// An oracle failed: the target misbehaved without crashing.
+[[noreturn]] inline void Fail() {
+    std::abort();
+}
+
+} // namespace fuzz
