@@ -432,7 +432,6 @@ bool CCardManager::SaveCardData() {
     const std::string& path = GetCardDataPath();
     if (path.empty())
         return false;
-    Log(5) << "Card manager: Saving card data: " << path << std::endl;
     std::ostringstream out;
     WriteCardData(out);
     bool written = false;
@@ -444,7 +443,10 @@ bool CCardManager::SaveCardData() {
         else
             Log(1) << "Timed out waiting for: " << path << std::endl;
     }
-    if (!written)
+    // The file is replaced in one step, so the milestone is logged once it is written.
+    if (written)
+        Log(5) << "Card manager: Saving card data: " << path << std::endl;
+    else
         MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantWriteCardData") << ' ' << path;
     return written;
 }
@@ -565,22 +567,20 @@ void CCardManager::SetCostsRequestFactory(CostsRequestFactory factory) {
 bool CCardManager::ParseSpellCostLine(std::string_view line, int& id, CSpellCost& cost) {
     if (line.size() > kMaxLineLength)
         return false;
-    // The exact shape first: id, then three values each after one separator, then an optional rarity.
+    // The shape first: id, then three values each after one separator, then the rarity, which reads as 0
+    // when it is missing or not a number. Whatever follows the fields is not read.
     Cursor c{line};
     int cardId = 0;
     if (!c.ReadInt(cardId) || cardId <= 0 || cardId > kMaxFileCardId)
         return false;
     std::array<int, 4> values{0, 0, 0, 0};
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         char sep = c.ReadNonBlank();
-        if (sep == '\0' && i == 3)
-            break; // the rarity may be missing
         if (sep == '\0' || !c.ReadInt(values[i]))
             return false;
     }
-    c.SkipBlanks();
-    if (!c.AtEnd())
-        return false;
+    if (c.ReadNonBlank() == '\0' || !c.ReadInt(values[3]))
+        values[3] = 0;
     auto [first, second, house, rarity] = values;
     if (house < 0 || house > 12 || std::abs(first) > kMaxCostAmount || std::abs(second) > kMaxCostAmount ||
         rarity < -1 || rarity > 6)

@@ -131,6 +131,7 @@ TEST_F(CardManagerTest, SaveWritesCrLfLinesInIdOrderWithoutEmptyRecords) {
     ASSERT_TRUE(cm_.SaveCardData());
     EXPECT_EQ(ReadFile(Path("c.ncd")),
               std::string(kBigRockLine) + "\r\n  13\t  13\t   0\t 12\ta\tq\tart13\tSecond\r\n");
+    EXPECT_NE(LogText().find("Card manager: Saving card data: " + Path("c.ncd")), std::string::npos);
 
     CCardManager other;
     other.SetCardDataPath(Path("c.ncd"));
@@ -176,6 +177,8 @@ TEST_F(CardManagerTest, MissingOrUnwritableFilesAreReported) {
     ASSERT_EQ(presenter_.Boxes().size(), 2u);
     EXPECT_EQ(presenter_.Boxes()[0].text, "Error: CantReadCardData. " + Path("absent.ncd"));
     EXPECT_EQ(presenter_.Boxes()[1].text, "Error: CantWriteCardData. " + Path("no/such/folder/c.ncd"));
+    // A file that cannot be written is reported, not announced as saved.
+    EXPECT_EQ(LogText().find("Saving card data"), std::string::npos);
 }
 
 // ---- card texts
@@ -324,7 +327,6 @@ TEST_F(CardManagerTest, BadCostTablesAreRefusedWhole) {
     };
     const Case cases[] = {
         {"junk line", "12:2:1:1:2\r\nhello\r\n"},
-        {"trailing junk", "12:2:1:1:2x\r\n"},
         {"house out of range", "12:2:1:13:2\r\n"},
         {"absurd amount", "12:2000000:1:1:2\r\n"},
         {"number too long", "12:99999999999:1:1:2\r\n"},
@@ -342,7 +344,25 @@ TEST_F(CardManagerTest, BadCostTablesAreRefusedWhole) {
         EXPECT_FALSE(cm.AreCostsLoaded()) << c.name;
         EXPECT_EQ(cm.GetSpellCost(12).GetHouse(), 0) << c.name;
     }
-    // A missing rarity reads as 0; blanks around the fields are allowed.
+    // A rarity that cannot be read is 0; blanks around the fields are allowed; text after the fields is
+    // not read.
+    struct Good {
+        const char* line;
+        int rarity;
+    };
+    const Good good[] = {
+        {" 12 : 2 : 1 : 1", 0}, {"12:2:1:1:", 0}, {"12:2:1:1:x", 0}, {"12:2:1:1:2x", 2}, {"12:2:1:1:3 :9", 3},
+    };
+    for (const Good& g : good) {
+        CCardManager cm;
+        WriteFile("ok.nsc", std::string("**\n") + g.line + "\n**\n");
+        std::string path = Path("ok.nsc");
+        cm.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+        EXPECT_TRUE(cm.LoadSpellCosts("", "", 1)) << g.line;
+        EXPECT_EQ(cm.GetSpellCost(12).GetHouse(), 1) << g.line;
+        EXPECT_EQ(cm.GetSpellCost(12).GetCostCode(), 1251) << g.line;
+        EXPECT_EQ(cm.GetSpellCost(12).GetRarity(), g.rarity) << g.line;
+    }
     WriteFile("ok.nsc", "**\n 12 : 2 : 1 : 1\n**\n");
     UseCostFile("ok.nsc");
     EXPECT_TRUE(cm_.LoadSpellCosts("", "", 1));

@@ -13,7 +13,8 @@
 namespace {
 
 // Per-house copies and the mana the costs need, each card's cost times its copies. The sums are kept in
-// 64 bits so that large collections cannot overflow them.
+// 64 bits so that large collections cannot overflow them. Amounts are summed as stored (a negative amount
+// lowers the sum); only the total reads 0 when below, as a cost's amount does.
 class CHouseMana_ : public SCollVisit_for_Houses {
 public:
     void Visit(const CCardQuantity& entry) override {
@@ -21,11 +22,16 @@ public:
         const CCardData* data = entry.GetCardData();
         if (!data)
             return;
-        const uint64_t copies = static_cast<uint64_t>(std::max(entry.GetQuantity(), 0));
-        for (size_t k = 0; k < mana.size(); ++k)
-            mana[k] += static_cast<uint64_t>(data->cost.GetCost(ManaType{1} << k)) * copies;
+        const int64_t copies = std::max(entry.GetQuantity(), 0);
+        for (size_t k = 0; k < sums.size(); ++k)
+            sums[k] += int64_t{data->cost.GetRawCost(ManaType{1} << k)} * copies;
     }
-    std::array<uint64_t, 6> mana{}; // by mana bit 1, 2, 4, 8, 16, 32
+    // The total amount of the kind (by mana bit 1, 2, 4, 8, 16, 32).
+    uint64_t Amount(size_t k) const { return sums[k] < 0 ? 0 : static_cast<uint64_t>(sums[k]); }
+    static constexpr size_t kKinds = 6;
+
+private:
+    std::array<int64_t, kKinds> sums{};
 };
 
 struct ManaAmount {
@@ -71,9 +77,9 @@ int GuessDeckHouse(const CCardCollection& collection) {
     collection.Accept(tally);
 
     std::vector<ManaAmount> list;
-    for (size_t k = 0; k < tally.mana.size(); ++k)
-        if (tally.mana[k] != 0)
-            list.push_back({tally.mana[k], ManaType{1} << k});
+    for (size_t k = 0; k < CHouseMana_::kKinds; ++k)
+        if (tally.Amount(k) != 0)
+            list.push_back({tally.Amount(k), ManaType{1} << k});
     std::stable_sort(list.begin(), list.end(), [](const ManaAmount& a, const ManaAmount& b) {
         return a.amount != b.amount ? a.amount > b.amount : a.kind > b.kind;
     });

@@ -19,7 +19,8 @@ TEST_F(HouseGuessTest, Cases) {
               {14, 8, 0, 1},
               {15, 3, 2, 2},
               {16, 1, 0, 0},
-              {17, 5, 2, 0}});
+              {17, 5, 2, 0},
+              {18, 1, -2, 0}});
     struct Case {
         const char* what;
         std::vector<std::pair<int, uint32_t>> cards;
@@ -35,6 +36,9 @@ TEST_F(HouseGuessTest, Cases) {
         {"opposites, equal, a tie of cards", {{11, 2}, {13, 2}}, 7},
         {"three kinds, the first two opposites", {{10, 2}, {12, 2}, {14, 1}}, 1},
         {"two kinds, equal amounts", {{15, 1}}, 3},
+        // The costs are summed as stored and only the sum reads 0 when below: Order 3 - 4 leaves Will alone,
+        // whose houses 10 and 12 tie.
+        {"a negative amount lowers the sum", {{10, 1}, {18, 2}, {14, 1}}, 10},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
