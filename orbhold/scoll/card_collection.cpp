@@ -451,9 +451,15 @@ void CCardCollection::SerializeBody(plat::Archive& ar) {
         ar.WriteInt32(-1);
         ar.WriteInt32(m_house);
         ar.WriteInt32(TotalQuantity());
+        // Ids come from the map keys, not from the card data: a card the card table does not know (yet)
+        // answers id 0, and rewriting the deck must not turn it into card 0.
+        std::unordered_map<const CCardQuantity*, int> keyOf;
+        for (const auto& [key, entry] : m_entries)
+            keyOf.emplace(&entry, key);
         std::string list;
         for (const CCardQuantity* p : m_order) {
-            const std::string id = std::to_string(p->GetCardId());
+            const auto found = keyOf.find(p);
+            const std::string id = std::to_string(found != keyOf.end() ? found->second : p->GetCardId());
             for (int32_t k = 0; k < p->GetCheckedOut(); ++k) {
                 list += id;
                 list += '\t';
@@ -504,7 +510,7 @@ void CCardCollection::SerializeExtension(plat::Archive& ar, int32_t version) {
         if (m_activity->KeepsFullCounts()) {
             ar.WriteInt32(static_cast<int32_t>(m_entries.size()));
             for (const auto& [id, entry] : m_entries) {
-                ar.WriteInt32(entry.GetCardId());
+                ar.WriteInt32(id);
                 ar.WriteInt32(entry.GetQuantity());
             }
         }

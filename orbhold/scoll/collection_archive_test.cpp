@@ -114,6 +114,20 @@ TEST_F(ArchiveTest, CardListByFormat) {
     EXPECT_EQ(CollectionText(junk), "CCC 0() 2 { 12x2 }");
 }
 
+// A deck saved while the card table lacks some of its cards keeps their ids, in the list and the full counts.
+TEST_F(ArchiveTest, CardsUnknownToTheTableKeepTheirIds) {
+    for (char kind : {'O', 'P'}) {
+        CCardCollection deck;
+        Load(deck, BodyWithList("12\t900\t900\t"), 30);
+        EXPECT_EQ(deck.GetEntry(900).GetCardId(), 0) << kind; // unknown to the table
+        deck.SetActivityKind(kind);
+        CCardCollection back;
+        Load(back, Store(deck, 30), 30);
+        EXPECT_EQ(back.GetEntry(900).GetQuantity(), 2) << kind;
+        EXPECT_EQ(back.GetEntry(0).GetQuantity(), 0) << kind;
+    }
+}
+
 TEST_F(ArchiveTest, BadDataIsRefused) {
     const std::vector<uint8_t> good = Store(*std::make_unique<CCardCollection>('P'), 30);
     struct Case {
