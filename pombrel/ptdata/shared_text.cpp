@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <iterator>
+
+#include "pombrel/ptutilities/os_utilities.h"
 
 namespace {
 
@@ -146,6 +149,10 @@ std::string QuoteIfContains(const std::string& text, char quote, char trigger) {
     if (enclosed || text.find(trigger) == std::string::npos)
         return text;
     return quote + text + quote;
+}
+
+std::string LastErrorText() {
+    return GetSystemErrorText(errno);
 }
 
 bool IsSafeFileNamePart(const std::string& name) {

@@ -66,6 +66,9 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 // The text unchanged when it is already enclosed in the quote or holds no trigger character; else quoted.
 std::string QuoteIfContains(const std::string& text, char quote, char trigger);
 
+// The system's text for the calling thread's last error (empty when there is none).
+std::string LastErrorText();
+
 // A name from outside (a login, a player name) used as one file or folder name: refused when empty or when
 // it holds '\', '/', ':', "..", or a control character.
 bool IsSafeFileNamePart(const std::string& name);

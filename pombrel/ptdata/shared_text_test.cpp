@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "pombrel/ptutilities/os_utilities.h"
+
 namespace {
 
 TEST(SharedText, FlagToIndex) {
@@ -62,6 +66,15 @@ TEST(SharedText, SmallEdits) {
     EXPECT_EQ(QuoteIfContains("plain", '"', ' '), "plain");
     EXPECT_TRUE(GetEmptyString().empty());
     EXPECT_EQ(&GetEmptyString(), &GetEmptyString());
+}
+
+TEST(SharedText, LastErrorText) {
+    errno = ENOENT;
+    const std::string text = LastErrorText();
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, GetSystemErrorText(ENOENT));
+    errno = 0;
+    EXPECT_TRUE(LastErrorText().empty());
 }
 
 TEST(SharedText, SafeFileNameParts) {

@@ -53,6 +53,40 @@ TEST(TextEscaperTest, WordFilterIgnoresCaseAndEmotesAreExact) {
     EXPECT_EQ(emotes.Escape("/q"), "congratulates you on your good play");
 }
 
+TEST(TextEscaperTest, EmoteTableInFull) {
+    const std::pair<const char*, const char*> emotes[] = {
+        {"/a", "blushes and stammers an apology"},
+        {"/b", "gives a blank look"},
+        {"/c", "cheers"},
+        {"/d", "does a little dance"},
+        {"/f", "frowns"},
+        {"/g", "grins"},
+        {"/h", "howls with laughter"},
+        {"/i", "ignores"},
+        {"/j", "jokes"},
+        {"/k", "knows what you mean"},
+        {"/l", "laughs"},
+        {"/m", "moans"},
+        {"/n", "nods"},
+        {"/p", "pouts"},
+        {"/q", "congratulates you on your good play"},
+        {"/r", "runs away"},
+        {"/s", "shakes a fist"},
+        {"/t", "takes a moment"},
+        {"/u", "understands your pain"},
+        {"/v", "vents rage"},
+        {"/w", "wonders what you're thinking"},
+        {"/x", "chortles"},
+        {"/y", "yodels"},
+        {"/z", "snores"},
+        {"/e", "/e"}, // no such codes: left as they are
+        {"/o", "/o"},
+        {"/A", "/A"},
+    };
+    for (auto [code, text] : emotes)
+        EXPECT_EQ(GetEmoteTable().Escape(code), text) << code;
+}
+
 TEST(TextEscaperTest, CustomTablePrefixOrder) {
     CTextEscaper e({{"ab", "1"}, {"abc", "2"}, {"b", "3"}}, true);
     EXPECT_EQ(e.Escape("abcb"), "1c3"); // "ab" is a prefix of "abc" and comes first
