@@ -115,7 +115,9 @@ std::string ResolvePath(std::string_view path) {
         out = next + comp;
         i = j + 1;
     }
-    return matching ? out : exact;
+    // Missing components stay as given, but under the folders found: a new file or folder must not
+    // become a twin of an existing folder that differs only in case.
+    return out;
 }
 
 bool FileExists(std::string_view path) {

@@ -19,8 +19,8 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 
 std::string ToSlashes(std::string_view path);
 // The existing path that the name denotes: exact first, then a case-insensitive match per component
-// (first match in name order when several differ only in case). When nothing matches, the exact name with
-// slashes (so that a new file is made under the name as given).
+// (first match in name order when several differ only in case). Components that do not exist are kept
+// as given, under the existing folders found (so that a new file is made in the folder that is there).
 std::string ResolvePath(std::string_view path);
 
 bool FileExists(std::string_view path);      // an existing file that is not a folder

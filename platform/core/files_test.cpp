@@ -34,9 +34,9 @@ TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
     const Case cases[] = {
         {root + "\\bin\\intrface\\jmdsmall.jpg", root + "/Bin/Intrface/JmdSmall.JPG"},
         {root + "/Bin/Intrface/JmdSmall.JPG", root + "/Bin/Intrface/JmdSmall.JPG"},
-        {root + "/BIN/sounds/A.wav", root + "/Bin/Sounds/A.wav"}, // exact leaf wins over its twin
-        {root + "/bin/sounds/a.WAV", root + "/Bin/Sounds/A.wav"}, // else the first in name order
-        {root + "\\bin\\missing\\x.txt", root + "/bin/missing/x.txt"},
+        {root + "/BIN/sounds/A.wav", root + "/Bin/Sounds/A.wav"},      // exact leaf wins over its twin
+        {root + "/bin/sounds/a.WAV", root + "/Bin/Sounds/A.wav"},      // else the first in name order
+        {root + "\\bin\\missing\\x.txt", root + "/Bin/missing/x.txt"}, // existing folders still match
         {root + "/bin/./Sounds/a.wav", root + "/Bin/./Sounds/a.wav"},
     };
     for (const Case& c : cases)
@@ -49,6 +49,12 @@ TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
     ASSERT_TRUE(AtomicWriteFile(root + "\\bin\\intrface\\JMDSMALL.jpg", "new"));
     EXPECT_EQ(ListFiles(root + "/Bin/Intrface/*").size(), 1u);
     EXPECT_EQ(ReadWholeFile(root + "/Bin/Intrface/JmdSmall.JPG"), "new");
+    // New names go into the folder that already exists under another case, never into a twin of it.
+    ASSERT_EQ(MakeDirectories(root + "\\bin\\Cache\\deep"), 2);
+    ASSERT_TRUE(AtomicWriteFile(root + "\\BIN\\cache\\deep\\New.txt", "made"));
+    EXPECT_EQ(ReadWholeFile(root + "/Bin/CACHE/Deep/new.TXT"), "made");
+    ASSERT_EQ(ListFiles(root + "/*").size(), 1u);
+    EXPECT_EQ(ListFiles(root + "/*")[0].name, "Bin");
 }
 
 TEST(WildcardTest, Patterns) {

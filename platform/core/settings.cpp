@@ -258,7 +258,7 @@ std::string SettingsStore::SectionOfKeyPath(std::string_view keyPath) {
     return path;
 }
 
-std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status) const {
+std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool fresh) const {
     status = 0;
     int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -280,7 +280,7 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status) cons
                     static_cast<int64_t>(st.st_mtim.tv_sec),
                     static_cast<int64_t>(st.st_mtim.tv_nsec)};
     std::lock_guard lock(mutex_);
-    if (cache_ && cacheStamp_ == stamp) {
+    if (!fresh && cache_ && cacheStamp_ == stamp) {
         close(fd);
         return cache_;
     }
@@ -329,7 +329,9 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
         }
     }
     int status = 0;
-    std::shared_ptr<const Tree> current = Load(status);
+    // The stamp (inode, size, coarse mtime) cannot tell every change by another writer apart; a write based
+    // on a stale parse would put old values back.
+    std::shared_ptr<const Tree> current = Load(status, true);
     if (current) {
         Tree tree = *current;
         bool changed = false;

@@ -89,7 +89,8 @@ public:
 
 private:
     struct Tree;
-    std::shared_ptr<const Tree> Load(int& status) const;
+    // fresh: parse the file even when its stamp matches the cached parse (writes must start from the file).
+    std::shared_ptr<const Tree> Load(int& status, bool fresh = false) const;
     template <class Fn> int Modify(Fn&& fn);
 
     std::filesystem::path folder_;

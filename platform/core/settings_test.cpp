@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +136,32 @@ TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "Orbhold.ini");
     EXPECT_EQ(entries[1].name, "Orbhold.ini.lock");
+}
+
+TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
+    // Another writer changed the file within one clock tick without changing its size: the stamp of the
+    // earlier read still matches, but a write must not put the old value back.
+    ASSERT_TRUE(store_.SetDword("K", "A", 1));
+    ASSERT_EQ(store_.GetDword("K", "A", 0), 1u);
+    const std::string path = store_.FilePath().string();
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    auto text = ReadWholeFile(path);
+    ASSERT_TRUE(text);
+    const size_t at = text->find("A=dword:1\n");
+    ASSERT_NE(at, std::string::npos);
+    (*text)[at + 8] = '2';
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text->data(), text->size()), static_cast<ssize_t>(text->size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+
+    ASSERT_TRUE(store_.SetDword("K", "B", 5));
+    SettingsStore other(dir_.path());
+    EXPECT_EQ(other.GetDword("K", "A", 0), 2u);
+    EXPECT_EQ(other.GetDword("K", "B", 0), 5u);
 }
 
 TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
