@@ -12,18 +12,13 @@
 #include <vector>
 
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/scard_test_util.h"
 #include "orbhold/scoll/card_collection.h"
-#include "platform/core/testdata/temp_dir.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace vc_test {
-
-inline const std::filesystem::path& SuiteRoot() {
-    static const std::filesystem::path root = plat::test::SuiteDirWithPrivateSettings().path();
-    return root;
-}
 
 // A card of the test table: id, house, first and second mana amounts, equivalent id.
 struct TestCard {
@@ -34,23 +29,19 @@ struct TestCard {
     int equivalent = 0;
 };
 
-class CollTest : public ::testing::Test {
+class CollTest : public scard_test::CardTest {
 protected:
     void SetUp() override {
-        static int serial = 0;
-        dir_ = SuiteRoot() / ("t" + std::to_string(++serial));
-        std::filesystem::create_directories(dir_);
-        PT::TheLogStream().SetThreshold(7);
-        PT::TheLogStream().SetFileName("vclog", dir_.string());
+        CardTest::SetUp();
         GetLocalNinjaManager().SetOptions(63);
         SetNinjaManager(nullptr);
         GetCardManager().Reset();
         RegisterCollectionClasses();
     }
     void TearDown() override {
-        PT::TheLogStream().close();
         SetCollRequestFactory({});
         GetCardManager().Reset();
+        CardTest::TearDown();
     }
 
     static void AddCards(const std::vector<TestCard>& cards) {
@@ -62,25 +53,6 @@ protected:
             data.cost.SetForHouse(c.house, c.first, c.second, 0);
         }
     }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string LogText() const {
-        PT::TheLogStream().flush();
-        return ReadFile(PT::TheLogStream().FileName());
-    }
-
-    std::filesystem::path dir_;
-    plat::ScriptedPresenter presenter_;
-    plat::PresenterScope scope_{presenter_};
 };
 
 // "0A000000 00" -> bytes (blanks ignored).
