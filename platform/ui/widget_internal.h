@@ -44,6 +44,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    using MouseHandler = void (Window::*)(uint32_t flags, CPoint pt);
+    // Calls the handler of the event's button (null: that button is not reported).
+    void DispatchButton(QMouseEvent* e, MouseHandler left, MouseHandler right, MouseHandler middle);
+
     Window* owner_;
 };
 

@@ -221,55 +221,39 @@ void WindowWidget::paintEvent(QPaintEvent*) {
     owner_->OnPaint(dc);
 }
 
-void WindowWidget::mousePressEvent(QMouseEvent* e) {
+void WindowWidget::DispatchButton(QMouseEvent* e, MouseHandler left, MouseHandler right,
+                                  MouseHandler middle) {
     if (!owner_)
         return;
-    const uint32_t flags = MouseFlagsOf(e->buttons(), e->modifiers());
-    const CPoint pt(e->position().toPoint().x(), e->position().toPoint().y());
+    MouseHandler handler = nullptr;
     switch (e->button()) {
     case Qt::LeftButton:
-        owner_->OnLButtonDown(flags, pt);
+        handler = left;
         break;
     case Qt::RightButton:
-        owner_->OnRButtonDown(flags, pt);
+        handler = right;
         break;
     case Qt::MiddleButton:
-        owner_->OnMButtonDown(flags, pt);
+        handler = middle;
         break;
     default:
         break;
     }
+    if (handler)
+        (owner_->*handler)(MouseFlagsOf(e->buttons(), e->modifiers()),
+                           CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* e) {
+    DispatchButton(e, &Window::OnLButtonDown, &Window::OnRButtonDown, &Window::OnMButtonDown);
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (!owner_)
-        return;
-    const uint32_t flags = MouseFlagsOf(e->buttons(), e->modifiers());
-    const CPoint pt(e->position().toPoint().x(), e->position().toPoint().y());
-    switch (e->button()) {
-    case Qt::LeftButton:
-        owner_->OnLButtonUp(flags, pt);
-        break;
-    case Qt::RightButton:
-        owner_->OnRButtonUp(flags, pt);
-        break;
-    case Qt::MiddleButton:
-        owner_->OnMButtonUp(flags, pt);
-        break;
-    default:
-        break;
-    }
+    DispatchButton(e, &Window::OnLButtonUp, &Window::OnRButtonUp, &Window::OnMButtonUp);
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!owner_)
-        return;
-    const uint32_t flags = MouseFlagsOf(e->buttons(), e->modifiers());
-    const CPoint pt(e->position().toPoint().x(), e->position().toPoint().y());
-    if (e->button() == Qt::LeftButton)
-        owner_->OnLButtonDblClk(flags, pt);
-    else if (e->button() == Qt::RightButton)
-        owner_->OnRButtonDblClk(flags, pt);
+    DispatchButton(e, &Window::OnLButtonDblClk, &Window::OnRButtonDblClk, nullptr);
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
