@@ -37,7 +37,7 @@ public:
             ~Reading() { g_reading.pop_back(); }
         } reading(this);
         const int32_t schema = ar.GetObjectSchema();
-        name_ = ar.ReadString();
+        m_name = ar.ReadString();
         const uint32_t children = static_cast<uint32_t>(schema) % 4;
         for (uint32_t i = 0; i < children; ++i) {
             plat::Serializable* child = ar.ReadObject();
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    std::string name_;
+    std::string m_name;
 };
 
 void RegisterClasses() {

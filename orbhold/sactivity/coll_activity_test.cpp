@@ -21,8 +21,8 @@ CCardQuantity Entry(int32_t q, int32_t c) {
 // Records what the key operations ask of the card under the cursor.
 class RecordingTarget : public ICollActivity {
 public:
-    explicit RecordingTarget(CCardQuantity entry) : entry_(entry) {}
-    CCardQuantity& GetQuantityEntry() override { return entry_; }
+    explicit RecordingTarget(CCardQuantity entry) : m_entry(entry) {}
+    CCardQuantity& GetQuantityEntry() override { return m_entry; }
     void RemoveCardCopies(uint32_t n) override { calls.push_back("remove " + std::to_string(n)); }
     void AddCardCopies(uint32_t n) override { calls.push_back("add " + std::to_string(n)); }
     void ChangeQuantity(int32_t n) override { calls.push_back("quantity " + std::to_string(n)); }
@@ -30,7 +30,7 @@ public:
     std::vector<std::string> calls;
 
 private:
-    CCardQuantity entry_;
+    CCardQuantity m_entry;
 };
 
 using ActivityTest = vc_test::CollTest;

@@ -41,9 +41,9 @@ protected:
     // Installs a cost source reading the named file of the test folder.
     void UseCostFile(const std::string& name) {
         std::string path = Path(name);
-        cm_.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+        m_cm.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
     }
-    CCardManager cm_;
+    CCardManager m_cm;
 };
 
 // ---- the .ncd line
@@ -110,25 +110,25 @@ TEST_F(CardManagerTest, BadCacheLinesAreRefused) {
 TEST_F(CardManagerTest, LoadAcceptsCrLfAndLfAndSkipsComments) {
     WriteFile("c.ncd", "* comment\r\n\r\n" + std::string(kBigRockLine) +
                            "\r\n  13\t  13\t   0\t 12\ta\tq\tart13\tSecond card  \n*\n");
-    cm_.SetCardDataPath(Path("c.ncd"));
-    ASSERT_TRUE(cm_.LoadCardData());
-    EXPECT_EQ(cm_.GetCardName(12), "Big Rock");
-    EXPECT_EQ(cm_.GetCardDefn(12).GetArtFile(), "foo.bm_");
-    EXPECT_EQ(cm_.GetCardName(13), "Second card  ");
-    EXPECT_EQ(cm_.GetCardDefn(13).GetBaseId(), 12);
-    EXPECT_EQ(cm_.GetCardDefn(13).GetTargetType(), kTargetSquare);
-    EXPECT_TRUE(presenter_.Boxes().empty());
+    m_cm.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(m_cm.LoadCardData());
+    EXPECT_EQ(m_cm.GetCardName(12), "Big Rock");
+    EXPECT_EQ(m_cm.GetCardDefn(12).GetArtFile(), "foo.bm_");
+    EXPECT_EQ(m_cm.GetCardName(13), "Second card  ");
+    EXPECT_EQ(m_cm.GetCardDefn(13).GetBaseId(), 12);
+    EXPECT_EQ(m_cm.GetCardDefn(13).GetTargetType(), kTargetSquare);
+    EXPECT_TRUE(m_presenter.Boxes().empty());
     EXPECT_NE(LogText().find("Card manager: Loading card data: " + Path("c.ncd")), std::string::npos);
 }
 
 TEST_F(CardManagerTest, SaveWritesCrLfLinesInIdOrderWithoutEmptyRecords) {
-    cm_.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 12, 'a', 'q', "art13.bm_", "Second"));
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
-    cm_.GetOrAddCardData(500).texts[0] = "text only"; // no definition: not written
-    cm_.GetCardDataOrEmpty(0).defn.name = "";         // record 0 is never written
+    m_cm.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 12, 'a', 'q', "art13.bm_", "Second"));
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    m_cm.GetOrAddCardData(500).texts[0] = "text only"; // no definition: not written
+    m_cm.GetCardDataOrEmpty(0).defn.name = "";         // record 0 is never written
     WriteFile("c.ncd", "old contents");
-    cm_.SetCardDataPath(Path("c.ncd"));
-    ASSERT_TRUE(cm_.SaveCardData());
+    m_cm.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(m_cm.SaveCardData());
     EXPECT_EQ(ReadFile(Path("c.ncd")),
               std::string(kBigRockLine) + "\r\n  13\t  13\t   0\t 12\ta\tq\tart13\tSecond\r\n");
     EXPECT_NE(LogText().find("Card manager: Saving card data: " + Path("c.ncd")), std::string::npos);
@@ -136,31 +136,31 @@ TEST_F(CardManagerTest, SaveWritesCrLfLinesInIdOrderWithoutEmptyRecords) {
     CCardManager other;
     other.SetCardDataPath(Path("c.ncd"));
     ASSERT_TRUE(other.LoadCardData());
-    EXPECT_EQ(other.GetCardDefn(12), cm_.GetCardDefn(12));
-    EXPECT_EQ(other.GetCardDefn(13), cm_.GetCardDefn(13));
+    EXPECT_EQ(other.GetCardDefn(12), m_cm.GetCardDefn(12));
+    EXPECT_EQ(other.GetCardDefn(13), m_cm.GetCardDefn(13));
     EXPECT_EQ(other.FindCardData(500), nullptr);
 }
 
 TEST_F(CardManagerTest, CommentOnlyFileLeavesTheTable) {
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
     WriteFile("c.ncd", "** nothing\r\n\r\n*\r\n");
-    cm_.SetCardDataPath(Path("c.ncd"));
-    EXPECT_TRUE(cm_.LoadCardData());
-    EXPECT_EQ(cm_.GetCardTable().size(), 2u);
-    EXPECT_EQ(cm_.GetCardName(12), "Big Rock");
+    m_cm.SetCardDataPath(Path("c.ncd"));
+    EXPECT_TRUE(m_cm.LoadCardData());
+    EXPECT_EQ(m_cm.GetCardTable().size(), 2u);
+    EXPECT_EQ(m_cm.GetCardName(12), "Big Rock");
 }
 
 TEST_F(CardManagerTest, DamagedFileIsRefusedWholeWithAMessage) {
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Old Name"));
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Old Name"));
     // A good line first, then a truncated one: nothing of the file is taken.
     WriteFile("c.ncd", "  12\t  12\t   0\t  0\ts\tr\t foo\tNew Name\r\n  14\t  14\t   0\t  0\ts");
-    cm_.SetCardDataPath(Path("c.ncd"));
-    EXPECT_FALSE(cm_.LoadCardData());
-    EXPECT_EQ(cm_.GetCardName(12), "Old Name");
-    EXPECT_EQ(cm_.FindCardData(14), nullptr);
-    ASSERT_EQ(presenter_.Boxes().size(), 1u);
-    EXPECT_EQ(presenter_.Boxes()[0].text.rfind("Error: BadCardData. " + Path("c.ncd") + " (line 2: ", 0), 0u)
-        << presenter_.Boxes()[0].text;
+    m_cm.SetCardDataPath(Path("c.ncd"));
+    EXPECT_FALSE(m_cm.LoadCardData());
+    EXPECT_EQ(m_cm.GetCardName(12), "Old Name");
+    EXPECT_EQ(m_cm.FindCardData(14), nullptr);
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text.rfind("Error: BadCardData. " + Path("c.ncd") + " (line 2: ", 0), 0u)
+        << m_presenter.Boxes()[0].text;
 }
 
 TEST_F(CardManagerTest, MissingOrUnwritableFilesAreReported) {
@@ -168,15 +168,15 @@ TEST_F(CardManagerTest, MissingOrUnwritableFilesAreReported) {
     none.SetCardDataPath("");
     EXPECT_FALSE(none.LoadCardData());
     EXPECT_FALSE(none.SaveCardData());
-    EXPECT_TRUE(presenter_.Boxes().empty());
+    EXPECT_TRUE(m_presenter.Boxes().empty());
 
-    cm_.SetCardDataPath(Path("absent.ncd"));
-    EXPECT_FALSE(cm_.LoadCardData());
-    cm_.SetCardDataPath(Path("no/such/folder/c.ncd"));
-    EXPECT_FALSE(cm_.SaveCardData());
-    ASSERT_EQ(presenter_.Boxes().size(), 2u);
-    EXPECT_EQ(presenter_.Boxes()[0].text, "Error: CantReadCardData. " + Path("absent.ncd"));
-    EXPECT_EQ(presenter_.Boxes()[1].text, "Error: CantWriteCardData. " + Path("no/such/folder/c.ncd"));
+    m_cm.SetCardDataPath(Path("absent.ncd"));
+    EXPECT_FALSE(m_cm.LoadCardData());
+    m_cm.SetCardDataPath(Path("no/such/folder/c.ncd"));
+    EXPECT_FALSE(m_cm.SaveCardData());
+    ASSERT_EQ(m_presenter.Boxes().size(), 2u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text, "Error: CantReadCardData. " + Path("absent.ncd"));
+    EXPECT_EQ(m_presenter.Boxes()[1].text, "Error: CantWriteCardData. " + Path("no/such/folder/c.ncd"));
     // A file that cannot be written is reported, not announced as saved.
     EXPECT_EQ(LogText().find("Saving card data"), std::string::npos);
 }
@@ -184,8 +184,8 @@ TEST_F(CardManagerTest, MissingOrUnwritableFilesAreReported) {
 // ---- card texts
 
 TEST_F(CardManagerTest, CardTextLines) {
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
-    cm_.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 0, 's', 'r', "bar.bm_", "Plain"));
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    m_cm.GetOrAddCardData(13) = MakeRecord(13, 13, 0, MakeDefn(13, 0, 's', 'r', "bar.bm_", "Plain"));
     struct Case {
         const char* line;
         int counted;
@@ -206,23 +206,23 @@ TEST_F(CardManagerTest, CardTextLines) {
         {"", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cm_.ImportCardTextLine(c.line), c.counted) << c.line;
+        EXPECT_EQ(m_cm.ImportCardTextLine(c.line), c.counted) << c.line;
 
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextRules), "first\r\nsecond");
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextFlavour), "flavour");
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextMore), "more");
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextHelperName), "Helper Name");
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextHelperText), "Helper text");
-    EXPECT_EQ(cm_.GetCardName(4100), "Helper Name");
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextRules), "first\r\nsecond");
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextFlavour), "flavour");
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextMore), "more");
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextHelperName), "Helper Name");
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextHelperText), "Helper text");
+    EXPECT_EQ(m_cm.GetCardName(4100), "Helper Name");
     // Without a helper the card's own fields answer, and the shared empty record stays empty.
-    EXPECT_EQ(cm_.GetCardField(13, kCardTextHelperName), "Plain");
-    EXPECT_EQ(cm_.GetCardDataOrEmpty(0).defn.name, "");
-    EXPECT_EQ(cm_.GetCardDataOrEmpty(999).defn.name, "");
-    EXPECT_EQ(cm_.GetCardField(999, kCardTextRules), "");
+    EXPECT_EQ(m_cm.GetCardField(13, kCardTextHelperName), "Plain");
+    EXPECT_EQ(m_cm.GetCardDataOrEmpty(0).defn.name, "");
+    EXPECT_EQ(m_cm.GetCardDataOrEmpty(999).defn.name, "");
+    EXPECT_EQ(m_cm.GetCardField(999, kCardTextRules), "");
 
     long before = GetInternalErrorCount();
-    EXPECT_FALSE(cm_.SetCardText(cm_.GetOrAddCardData(12), kCardTextNone, "x"));
-    EXPECT_EQ(cm_.GetCardField(12, 3), "");
+    EXPECT_FALSE(m_cm.SetCardText(m_cm.GetOrAddCardData(12), kCardTextNone, "x"));
+    EXPECT_EQ(m_cm.GetCardField(12, 3), "");
     EXPECT_EQ(GetInternalErrorCount(), before + 2);
 }
 
@@ -231,13 +231,13 @@ TEST_F(CardManagerTest, CardTextFilesAreImportedInListedOrder) {
     WriteFile("CardText2.txt", "12\ts\tfrom two\n13\tm\tmore");
     WriteFile("Other.txt", "12\tf\tnot read\n");
     ResetDataDirsForTest();
-    SetDataDirName(4, dir_.string());
-    EXPECT_EQ(cm_.ImportCardTexts(), 4);
-    EXPECT_EQ(cm_.GetCardField(12, 0), "from two");
-    EXPECT_EQ(cm_.GetCardField(12, 1), "kept");
-    EXPECT_EQ(cm_.GetCardField(13, 2), "more");
+    SetDataDirName(4, m_dir.string());
+    EXPECT_EQ(m_cm.ImportCardTexts(), 4);
+    EXPECT_EQ(m_cm.GetCardField(12, 0), "from two");
+    EXPECT_EQ(m_cm.GetCardField(12, 1), "kept");
+    EXPECT_EQ(m_cm.GetCardField(13, 2), "more");
     EXPECT_NE(LogText().find("CCM: Loaded    2 entries from: "), std::string::npos);
-    EXPECT_EQ(cm_.ImportCardTextFile(Path("missing.txt")), 0);
+    EXPECT_EQ(m_cm.ImportCardTextFile(Path("missing.txt")), 0);
     EXPECT_NE(LogText().find("CCM: Loaded    0 entries from: " + Path("missing.txt")), std::string::npos);
     ResetDataDirsForTest();
 }
@@ -245,17 +245,17 @@ TEST_F(CardManagerTest, CardTextFilesAreImportedInListedOrder) {
 TEST_F(CardManagerTest, PrepareRunsTheCardDataStepThenTheTexts) {
     WriteFile("CardText.txt", "12\ts\trules\r\n");
     ResetDataDirsForTest();
-    SetDataDirName(4, dir_.string());
+    SetDataDirName(4, m_dir.string());
     int steps = 0;
-    cm_.SetCardDataStep([&steps](CCardManager& cm) {
+    m_cm.SetCardDataStep([&steps](CCardManager& cm) {
         ++steps;
         // A name that came from a helper text keeps the cache one card per line.
         cm.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Two\r\nLines"));
     });
-    EXPECT_EQ(cm_.PrepareCardData(), 1);
+    EXPECT_EQ(m_cm.PrepareCardData(), 1);
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(cm_.GetCardField(12, kCardTextRules), "rules");
-    EXPECT_EQ(CCardManager::FormatCardLine(*cm_.FindCardData(12)),
+    EXPECT_EQ(m_cm.GetCardField(12, kCardTextRules), "rules");
+    EXPECT_EQ(CCardManager::FormatCardLine(*m_cm.FindCardData(12)),
               "  12\t  12\t   0\t  0\ts\tr\t foo\tTwo  Lines");
     ResetDataDirsForTest();
 }
@@ -265,21 +265,21 @@ TEST_F(CardManagerTest, PrepareRunsTheCardDataStepThenTheTexts) {
 TEST_F(CardManagerTest, CostTableAndChecksumGoldenValues) {
     WriteFile("costs.nsc", "** costs\r\n12:2:1:1:2\r\n\r\n** end\r\n");
     UseCostFile("costs.nsc");
-    EXPECT_FALSE(cm_.AreCostsLoaded());
-    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
-    EXPECT_TRUE(cm_.AreCostsLoaded());
-    const CSpellCost& cost = cm_.GetSpellCost(12);
+    EXPECT_FALSE(m_cm.AreCostsLoaded());
+    ASSERT_TRUE(m_cm.LoadSpellCosts("", "", 1));
+    EXPECT_TRUE(m_cm.AreCostsLoaded());
+    const CSpellCost& cost = m_cm.GetSpellCost(12);
     EXPECT_EQ(cost.GetHouse(), 1);
     EXPECT_EQ(cost.GetRarity(), 2);
     EXPECT_EQ(cost.GetCost(kManaOrder), 2);
     EXPECT_EQ(cost.GetCost(kManaWill), 1);
     EXPECT_EQ(cost.GetCostCode(), 1251);
-    EXPECT_EQ(cm_.GetSpellCostChecksum(), 15012);
+    EXPECT_EQ(m_cm.GetSpellCostChecksum(), 15012);
     std::ostringstream fields;
     cost.WriteCostFields(fields);
     EXPECT_EQ(fields.str(), ":2:1:1:2");
     // The cost record exists without a definition: it is not written to the cache.
-    EXPECT_EQ(cm_.GetCardDefn(12).GetId(), 0);
+    EXPECT_EQ(m_cm.GetCardDefn(12).GetId(), 0);
 }
 
 TEST_F(CardManagerTest, ChecksumWrapsIn32Bits) {
@@ -287,26 +287,26 @@ TEST_F(CardManagerTest, ChecksumWrapsIn32Bits) {
     int64_t expected = 0;
     for (int id = 900; id < kCardIdLimit; ++id) {
         std::string line = std::to_string(id) + ":999:999:" + std::to_string(1 + id % 12) + ":0";
-        ASSERT_TRUE(cm_.ReadSpellCostLine(line)) << line;
-        expected += static_cast<int64_t>(id) * cm_.GetSpellCost(id).GetCostCode();
+        ASSERT_TRUE(m_cm.ReadSpellCostLine(line)) << line;
+        expected += static_cast<int64_t>(id) * m_cm.GetSpellCost(id).GetCostCode();
     }
     ASSERT_GT(expected, int64_t{1} << 32);
     WriteFile("empty.nsc", "**\r\n**\r\n");
     UseCostFile("empty.nsc");
-    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
+    ASSERT_TRUE(m_cm.LoadSpellCosts("", "", 1));
     int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(expected)));
-    EXPECT_EQ(cm_.GetSpellCostChecksum(), wrapped);
+    EXPECT_EQ(m_cm.GetSpellCostChecksum(), wrapped);
 }
 
 TEST_F(CardManagerTest, OnlyCardIdsCountAndStrayEntriesWarnOnce) {
     WriteFile("costs.nsc", "**\r\n4100:2:1:1:0\r\n**\r\n");
     UseCostFile("costs.nsc");
-    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
-    cm_.GetCardDataOrEmpty(0).cost.SetForHouse(2, 1, 1, 0);
-    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
-    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
-    ASSERT_EQ(presenter_.Boxes().size(), 1u);
-    EXPECT_EQ(presenter_.Boxes()[0].text, "Unexpected spell cost entry for id 0!");
+    ASSERT_TRUE(m_cm.LoadSpellCosts("", "", 1));
+    m_cm.GetCardDataOrEmpty(0).cost.SetForHouse(2, 1, 1, 0);
+    EXPECT_EQ(m_cm.GetSpellCostChecksum(), 0);
+    EXPECT_EQ(m_cm.GetSpellCostChecksum(), 0);
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text, "Unexpected spell cost entry for id 0!");
     std::string log = LogText();
     std::string line = "SChecksum_: [4100:2:1:1:0] == 1251!";
     size_t first = log.find(line);
@@ -316,7 +316,7 @@ TEST_F(CardManagerTest, OnlyCardIdsCountAndStrayEntriesWarnOnce) {
 
 TEST_F(CardManagerTest, ChecksumWithoutCostsIsZero) {
     long before = GetInternalErrorCount();
-    EXPECT_EQ(cm_.GetSpellCostChecksum(), 0);
+    EXPECT_EQ(m_cm.GetSpellCostChecksum(), 0);
     EXPECT_EQ(GetInternalErrorCount(), before + 1);
 }
 
@@ -365,19 +365,19 @@ TEST_F(CardManagerTest, BadCostTablesAreRefusedWhole) {
     }
     WriteFile("ok.nsc", "**\n 12 : 2 : 1 : 1\n**\n");
     UseCostFile("ok.nsc");
-    EXPECT_TRUE(cm_.LoadSpellCosts("", "", 1));
-    EXPECT_EQ(cm_.GetSpellCost(12).GetRarity(), 0);
+    EXPECT_TRUE(m_cm.LoadSpellCosts("", "", 1));
+    EXPECT_EQ(m_cm.GetSpellCost(12).GetRarity(), 0);
     UseCostFile("absent.nsc");
-    EXPECT_FALSE(cm_.LoadSpellCosts("", "", 1));
-    EXPECT_TRUE(cm_.AreCostsLoaded()); // the earlier table stays
+    EXPECT_FALSE(m_cm.LoadSpellCosts("", "", 1));
+    EXPECT_TRUE(m_cm.AreCostsLoaded()); // the earlier table stays
 }
 
 TEST_F(CardManagerTest, LogSpellCostsWritesCostsAndDefinitions) {
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
     WriteFile("costs.nsc", "12:2:1:1:2\r\n");
     UseCostFile("costs.nsc");
-    ASSERT_TRUE(cm_.LoadSpellCosts("", "", 1));
-    cm_.LogSpellCosts();
+    ASSERT_TRUE(m_cm.LoadSpellCosts("", "", 1));
+    m_cm.LogSpellCosts();
     std::string log = LogText();
     EXPECT_NE(log.find("** log spell costs\r\n"), std::string::npos);
     EXPECT_NE(log.find("12:2:1:1:2\t  0\ts\tr\t foo\tBig Rock\r\n"), std::string::npos) << log;
@@ -387,19 +387,19 @@ TEST_F(CardManagerTest, LogSpellCostsWritesCostsAndDefinitions) {
 // ---- lookups and names
 
 TEST_F(CardManagerTest, LookupsOfUnknownIdsAnswerSharedEmptyValues) {
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
-    EXPECT_EQ(cm_.FindCardData(0), nullptr);
-    EXPECT_EQ(cm_.FindCardData(77), nullptr);
-    EXPECT_EQ(cm_.FindHelperData(*cm_.FindCardData(12)), nullptr); // 4100 not in the table
-    EXPECT_EQ(&cm_.GetCardDataOrEmpty(77), &cm_.GetCardDataOrEmpty(0));
-    EXPECT_EQ(&cm_.GetHelperDataOrEmpty(12), &cm_.GetCardDataOrEmpty(0));
-    cm_.GetOrAddCardData(4100).defn.name = "Rock Helper";
-    EXPECT_EQ(&cm_.GetHelperDataOrEmpty(12), cm_.FindCardData(4100));
-    EXPECT_EQ(&cm_.GetSpellCost(77), &GetEmptySpellCost());
-    EXPECT_EQ(cm_.GetSpellCost(77).GetRarity(), -1);
-    EXPECT_EQ(&cm_.GetCardDefn(77), &GetEmptyCardDefn());
-    EXPECT_EQ(cm_.GetCardName(0), "");
-    EXPECT_EQ(cm_.GetCardTable().count(77), 0u); // lookups never insert
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock"));
+    EXPECT_EQ(m_cm.FindCardData(0), nullptr);
+    EXPECT_EQ(m_cm.FindCardData(77), nullptr);
+    EXPECT_EQ(m_cm.FindHelperData(*m_cm.FindCardData(12)), nullptr); // 4100 not in the table
+    EXPECT_EQ(&m_cm.GetCardDataOrEmpty(77), &m_cm.GetCardDataOrEmpty(0));
+    EXPECT_EQ(&m_cm.GetHelperDataOrEmpty(12), &m_cm.GetCardDataOrEmpty(0));
+    m_cm.GetOrAddCardData(4100).defn.name = "Rock Helper";
+    EXPECT_EQ(&m_cm.GetHelperDataOrEmpty(12), m_cm.FindCardData(4100));
+    EXPECT_EQ(&m_cm.GetSpellCost(77), &GetEmptySpellCost());
+    EXPECT_EQ(m_cm.GetSpellCost(77).GetRarity(), -1);
+    EXPECT_EQ(&m_cm.GetCardDefn(77), &GetEmptyCardDefn());
+    EXPECT_EQ(m_cm.GetCardName(0), "");
+    EXPECT_EQ(m_cm.GetCardTable().count(77), 0u); // lookups never insert
 }
 
 TEST_F(CardManagerTest, DefinitionOperations) {
@@ -413,31 +413,31 @@ TEST_F(CardManagerTest, DefinitionOperations) {
         EXPECT_EQ(d.GetBaseId(), c.base) << c.id;
         EXPECT_EQ(d.GetEquivalentId(), c.counted) << c.id;
     }
-    cm_.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'M', "foo.bm_", "Big Rock"));
-    EXPECT_EQ(cm_.DescribeCard(12, 2), "Group Summoning - Life");
-    EXPECT_EQ(cm_.DescribeCard(12, 0), "Group Summoning");
+    m_cm.GetOrAddCardData(12) = MakeRecord(12, 12, 0, MakeDefn(12, 0, 's', 'M', "foo.bm_", "Big Rock"));
+    EXPECT_EQ(m_cm.DescribeCard(12, 2), "Group Summoning - Life");
+    EXPECT_EQ(m_cm.DescribeCard(12, 0), "Group Summoning");
 }
 
 TEST_F(CardManagerTest, FindCardsByName) {
     int id = 20;
     for (const char* name : {"Big Rock", "Big Rat", "Bigger", "Small", "big lower"}) {
-        cm_.GetOrAddCardData(id) = MakeRecord(id, id, 0, MakeDefn(id, 0, 's', 'r', "a.bm_", name));
+        m_cm.GetOrAddCardData(id) = MakeRecord(id, id, 0, MakeDefn(id, 0, 's', 'r', "a.bm_", name));
         ++id;
     }
-    cm_.GetOrAddCardData(4200) =
+    m_cm.GetOrAddCardData(4200) =
         MakeRecord(4200, 4200, 0, MakeDefn(4200, 0, 's', 'r', "a.bm_", "Big Helper"));
-    cm_.SetCardEnabledTest([](int) { return true; });
+    m_cm.SetCardEnabledTest([](int) { return true; });
     using M = std::vector<CardNameMatch>;
-    EXPECT_EQ(cm_.FindCardsByName("Big "), (M{{"Big Rat", 21}, {"Big Rock", 20}}));
-    EXPECT_EQ(cm_.FindCardsByName("Big #1"), (M{{"Big Rock", 20}}));
-    EXPECT_EQ(cm_.FindCardsByName("Big #2"), M{});
-    EXPECT_EQ(cm_.FindCardsByName("Big #x"), M{});
-    EXPECT_EQ(cm_.FindCardsByName(""), M{});
-    EXPECT_EQ(cm_.FindCardsByName("Sm"), (M{{"Small", 23}}));
-    EXPECT_EQ(cm_.FindCardsByName("Nothing"), M{});
+    EXPECT_EQ(m_cm.FindCardsByName("Big "), (M{{"Big Rat", 21}, {"Big Rock", 20}}));
+    EXPECT_EQ(m_cm.FindCardsByName("Big #1"), (M{{"Big Rock", 20}}));
+    EXPECT_EQ(m_cm.FindCardsByName("Big #2"), M{});
+    EXPECT_EQ(m_cm.FindCardsByName("Big #x"), M{});
+    EXPECT_EQ(m_cm.FindCardsByName(""), M{});
+    EXPECT_EQ(m_cm.FindCardsByName("Sm"), (M{{"Small", 23}}));
+    EXPECT_EQ(m_cm.FindCardsByName("Nothing"), M{});
 
-    cm_.SetCardEnabledTest([](int cardId) { return cardId != 21; });
-    EXPECT_EQ(cm_.FindCardsByName("Big "), (M{{"Big Rock", 20}}));
+    m_cm.SetCardEnabledTest([](int cardId) { return cardId != 21; });
+    EXPECT_EQ(m_cm.FindCardsByName("Big "), (M{{"Big Rock", 20}}));
 }
 
 } // namespace

@@ -13,11 +13,11 @@ using CardMessagesTest = CardTest;
 TEST_F(CardMessagesTest, OutOfSync) {
     ReportOutOfSync("");
     ReportOutOfSync("hand");
-    ASSERT_EQ(presenter_.Boxes().size(), 2u);
-    EXPECT_EQ(presenter_.Boxes()[0].text, "Error: OutOfSync.");
-    EXPECT_EQ(presenter_.Boxes()[1].text, "Error: OutOfSync. Cause: hand");
-    EXPECT_EQ(presenter_.Boxes()[1].caption, "Game Synchronization Error");
-    EXPECT_EQ(presenter_.Boxes()[1].style, plat::MB_ICONEXCLAMATION);
+    ASSERT_EQ(m_presenter.Boxes().size(), 2u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text, "Error: OutOfSync.");
+    EXPECT_EQ(m_presenter.Boxes()[1].text, "Error: OutOfSync. Cause: hand");
+    EXPECT_EQ(m_presenter.Boxes()[1].caption, "Game Synchronization Error");
+    EXPECT_EQ(m_presenter.Boxes()[1].style, plat::MB_ICONEXCLAMATION);
     EXPECT_NE(LogText().find("Error: OutOfSync. Cause: hand"), std::string::npos);
 }
 
@@ -52,26 +52,26 @@ TEST_F(CardMessagesTest, IncompatibilityTexts) {
     EXPECT_EQ(IncompatibilityTitle("spell costs"), "Spell costs Incompatibility Error");
 
     ReportIncompatibility("version", "Ann", 1, "Bob", 1, 0, "");
-    ASSERT_EQ(presenter_.Boxes().size(), 1u);
-    EXPECT_EQ(presenter_.Boxes()[0].caption, "Version Incompatibility Error");
-    EXPECT_EQ(presenter_.Boxes()[0].style, plat::MB_ICONSTOP);
-    EXPECT_EQ(presenter_.Boxes()[0].text,
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_presenter.Boxes()[0].caption, "Version Incompatibility Error");
+    EXPECT_EQ(m_presenter.Boxes()[0].style, plat::MB_ICONSTOP);
+    EXPECT_EQ(m_presenter.Boxes()[0].text,
               "Ann's version is not compatible with Bob's version.\r\nPlease update your game.");
 }
 
 TEST_F(CardMessagesTest, ShortDeck) {
-    presenter_.Script({plat::IDOK, plat::IDYES});
+    m_presenter.Script({plat::IDOK, plat::IDYES});
     EXPECT_EQ(AskSaveShortDeck(30, 1, 3), plat::IDOK);
     EXPECT_EQ(AskSaveShortDeck(30, 29, 2), plat::IDYES);
     EXPECT_EQ(AskSaveShortDeck(30, 29, 1), plat::IDNO);
-    ASSERT_EQ(presenter_.Boxes().size(), 2u);
-    EXPECT_EQ(presenter_.Boxes()[0].text,
+    ASSERT_EQ(m_presenter.Boxes().size(), 2u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text,
               "Playing Orbhold requires a deck of at least 30 cards. This deck has only 1 card.");
-    EXPECT_EQ(presenter_.Boxes()[0].style, plat::MB_OK);
-    EXPECT_EQ(presenter_.Boxes()[1].text,
+    EXPECT_EQ(m_presenter.Boxes()[0].style, plat::MB_OK);
+    EXPECT_EQ(m_presenter.Boxes()[1].text,
               "Playing Orbhold requires a deck of at least 30 cards. This deck has only "
               "29 cards. Do you want to save this deck anyway?");
-    EXPECT_EQ(presenter_.Boxes()[1].style, plat::MB_YESNO);
+    EXPECT_EQ(m_presenter.Boxes()[1].style, plat::MB_YESNO);
 }
 
 TEST_F(CardMessagesTest, CostPictureThresholds) {

@@ -27,17 +27,17 @@ class CardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int serial = 0;
-        dir_ = SuiteRoot() / ("t" + std::to_string(++serial));
-        std::filesystem::create_directories(dir_);
+        m_dir = SuiteRoot() / ("t" + std::to_string(++serial));
+        std::filesystem::create_directories(m_dir);
         LoadVersionInfo();
         PT::TheLogStream().SetThreshold(7);
-        PT::TheLogStream().SetFileName("vblog", dir_.string());
+        PT::TheLogStream().SetFileName("vblog", m_dir.string());
         for (const char* id : {"CantReadCardData", "CantWriteCardData", "BadCardData", "OutOfSync"})
             MessageDictionary().Set(id) = std::string("Error: ") + id + ".";
     }
     void TearDown() override { PT::TheLogStream().close(); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
@@ -52,9 +52,9 @@ protected:
         return ReadFile(PT::TheLogStream().FileName());
     }
 
-    std::filesystem::path dir_;
-    plat::ScriptedPresenter presenter_;
-    plat::PresenterScope scope_{presenter_};
+    std::filesystem::path m_dir;
+    plat::ScriptedPresenter m_presenter;
+    plat::PresenterScope m_scope{m_presenter};
 };
 
 } // namespace scard_test

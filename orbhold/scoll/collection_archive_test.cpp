@@ -187,7 +187,7 @@ TEST_F(ArchiveTest, DeckFiles) {
     PT::SFileError error;
     EXPECT_FALSE(ReadCollectionFile(Path("Cut.dck"), back, 30, &error));
     EXPECT_EQ(error.cause, PT::SFileError::badData);
-    EXPECT_TRUE(presenter_.Boxes().empty());
+    EXPECT_TRUE(m_presenter.Boxes().empty());
 
     // A file of a newer version is left alone.
     std::vector<uint8_t> newer = Hex(kEmptyBody);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         CollTest::SetUp();
         AddCards({{12, 3}, {40, 7}, {850, 2}});
-        const std::string folder = dir_.string();
+        const std::string folder = m_dir.string();
         SetCollRequestFactory([folder] { return std::make_unique<CCachedCollRequest>(folder); });
     }
     // Loads alice.dacl holding the text.

@@ -27,7 +27,7 @@ protected:
         CollTest::SetUp();
         AddCards({{12, 3}, {40, 7}, {300, 3}, {301, 3, 1, 0, 300}, {850, 2}});
         for (int id : {12, 40, 300, 301, 850})
-            owned_.SetQuantity(id, 9);
+            m_owned.SetQuantity(id, 9);
     }
     // The lines of each of the three rules.
     static std::vector<Lines> LinesOf(const CCollEdict& edict) {
@@ -36,14 +36,14 @@ protected:
             all.push_back(c->GetLines());
         return all;
     }
-    CCardCollection owned_{'B'};
+    CCardCollection m_owned{'B'};
 };
 
 TEST_F(EdictTest, TooManyCopiesOfOneCard) {
     CCardCollection deck;
     deck.AddCopies(12, 6);
     CCollEdict edict;
-    EXPECT_FALSE(edict.Check(&owned_, deck));
+    EXPECT_FALSE(edict.Check(&m_owned, deck));
     EXPECT_EQ(LinesOf(edict),
               (std::vector<Lines>{{}, {}, {"Too many: 2 Card12", "  (Already has: 4 Card12)"}}));
     EXPECT_EQ(deck.GetEntry(12).GetQuantity(), 6); // the deck itself is untouched
@@ -56,7 +56,7 @@ TEST_F(EdictTest, EquivalentCardsAreSplitAtTheLimit) {
     deck.AddCopies(300, 3);
     deck.AddCopies(301, 2);
     CCollEdict edict;
-    EXPECT_FALSE(edict.Check(&owned_, deck));
+    EXPECT_FALSE(edict.Check(&m_owned, deck));
     EXPECT_EQ(LinesOf(edict)[2], (Lines{"Too many: 1 Card301", "  (Already has: 3 Card300, 1 Card301)"}));
     edict.RemoveViolations(deck);
     EXPECT_EQ(CollectionText(deck), "CCC 0() 4 { 300x3 301x1 }");
@@ -93,7 +93,7 @@ TEST_F(EdictTest, APlayableDeck) {
     deck.AddCopies(12, 4);
     deck.AddCopies(40, 1);
     CCollEdict edict;
-    EXPECT_TRUE(edict.Check(&owned_, deck));
+    EXPECT_TRUE(edict.Check(&m_owned, deck));
     EXPECT_EQ(EdictText(edict), "CCE { }");
     RecordingSink sink;
     EXPECT_EQ(edict.FillRichEdit(sink), 0);

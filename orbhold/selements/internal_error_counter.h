@@ -5,9 +5,9 @@
 
 class CInternalErrorCounter {
 public:
-    CInternalErrorCounter() : start_(GetInternalErrorCount()) {}
-    long Count() const { return GetInternalErrorCount() - start_; }
+    CInternalErrorCounter() : m_start(GetInternalErrorCount()) {}
+    long Count() const { return GetInternalErrorCount() - m_start; }
 
 private:
-    long start_;
+    long m_start;
 };

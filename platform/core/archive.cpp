@@ -73,15 +73,15 @@ Serializable* ClassRegistry::Create(std::string_view name) {
     return (e && e->create) ? e->create() : nullptr;
 }
 
-Archive::Archive() : mode_(Mode::Store) {}
+Archive::Archive() : m_mode(Mode::Store) {}
 
-Archive::Archive(std::span<const uint8_t> data) : mode_(Mode::Load), buf_(data.begin(), data.end()) {}
+Archive::Archive(std::span<const uint8_t> data) : m_mode(Mode::Load), m_buf(data.begin(), data.end()) {}
 
 Archive::Archive(std::string_view data)
-    : mode_(Mode::Load), buf_(reinterpret_cast<const uint8_t*>(data.data()),
-                              reinterpret_cast<const uint8_t*>(data.data()) + data.size()) {}
+    : m_mode(Mode::Load), m_buf(reinterpret_cast<const uint8_t*>(data.data()),
+                                reinterpret_cast<const uint8_t*>(data.data()) + data.size()) {}
 
-Archive::Archive(std::FILE* file, Mode mode) : mode_(mode), file_(file) {
+Archive::Archive(std::FILE* file, Mode mode) : m_mode(mode), m_file(file) {
     if (!file)
         throw ArchiveError("archive: no file");
     if (mode == Mode::Load) {
@@ -89,43 +89,43 @@ Archive::Archive(std::FILE* file, Mode mode) : mode_(mode), file_(file) {
         uint8_t chunk[kFileBuffer];
         size_t n;
         while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            buf_.insert(buf_.end(), chunk, chunk + n);
+            m_buf.insert(m_buf.end(), chunk, chunk + n);
         if (std::ferror(file))
             throw ArchiveError("archive: cannot read the file");
     }
 }
 
 Archive::~Archive() {
-    if (mode_ == Mode::Store && file_ && !closed_ && !buf_.empty()) {
-        std::fwrite(buf_.data(), 1, buf_.size(), file_);
-        std::fflush(file_);
+    if (m_mode == Mode::Store && m_file && !m_closed && !m_buf.empty()) {
+        std::fwrite(m_buf.data(), 1, m_buf.size(), m_file);
+        std::fflush(m_file);
     }
 }
 
 void Archive::Flush() {
-    if (closed_)
+    if (m_closed)
         throw ArchiveError("archive: used after Close");
-    if (mode_ != Mode::Store || !file_)
+    if (m_mode != Mode::Store || !m_file)
         return;
-    if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size())
+    if (!m_buf.empty() && std::fwrite(m_buf.data(), 1, m_buf.size(), m_file) != m_buf.size())
         throw ArchiveError("archive: cannot write the file");
-    buf_.clear();
-    if (std::fflush(file_) != 0)
+    m_buf.clear();
+    if (std::fflush(m_file) != 0)
         throw ArchiveError("archive: cannot write the file");
 }
 
 void Archive::Close() {
-    if (closed_)
+    if (m_closed)
         return;
     Flush();
-    closed_ = true;
+    m_closed = true;
 }
 
 std::vector<uint8_t> Archive::TakeBuffer() {
-    if (mode_ != Mode::Store || file_)
+    if (m_mode != Mode::Store || m_file)
         throw ArchiveError("archive: TakeBuffer needs a memory store");
     std::vector<uint8_t> out;
-    out.swap(buf_);
+    out.swap(m_buf);
     return out;
 }
 
@@ -134,19 +134,19 @@ bool Archive::IsBufferEmpty() const {
 }
 
 size_t Archive::BytesLeft() const {
-    if (mode_ != Mode::Load)
+    if (m_mode != Mode::Load)
         throw ArchiveError("archive: not loading");
-    return buf_.size() - pos_;
+    return m_buf.size() - m_pos;
 }
 
 void Archive::WriteRaw(const void* data, size_t n) {
-    if (mode_ != Mode::Store)
+    if (m_mode != Mode::Store)
         throw ArchiveError("archive: write while loading");
-    if (closed_)
+    if (m_closed)
         throw ArchiveError("archive: used after Close");
     const auto* p = static_cast<const uint8_t*>(data);
-    buf_.insert(buf_.end(), p, p + n);
-    if (file_ && buf_.size() >= kFileBuffer)
+    m_buf.insert(m_buf.end(), p, p + n);
+    if (m_file && m_buf.size() >= kFileBuffer)
         Flush();
 }
 
@@ -158,9 +158,9 @@ void Archive::WriteLE(uint64_t v, int bytes) {
 }
 
 void Archive::Need(size_t n, const char* what) const {
-    if (mode_ != Mode::Load)
+    if (m_mode != Mode::Load)
         throw ArchiveError("archive: read while storing");
-    if (n > buf_.size() - pos_)
+    if (n > m_buf.size() - m_pos)
         throw ArchiveEofError(std::string("archive: end of data while reading ") + what);
 }
 
@@ -168,16 +168,16 @@ uint64_t Archive::ReadLE(int bytes) {
     Need(static_cast<size_t>(bytes), "a number");
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i)
-        v |= uint64_t(buf_[pos_ + static_cast<size_t>(i)]) << (8 * i);
-    pos_ += static_cast<size_t>(bytes);
+        v |= uint64_t(m_buf[m_pos + static_cast<size_t>(i)]) << (8 * i);
+    m_pos += static_cast<size_t>(bytes);
     return v;
 }
 
 void Archive::ReadBytes(void* data, size_t n) {
     Need(n, "bytes");
     if (n)
-        std::memcpy(data, buf_.data() + pos_, n);
-    pos_ += n;
+        std::memcpy(data, m_buf.data() + m_pos, n);
+    m_pos += n;
 }
 
 void Archive::WriteFloat(float v) {
@@ -257,8 +257,8 @@ std::string Archive::ReadString() {
     if (!wide) {
         if (n > left)
             throw ArchiveEofError("archive: end of data inside a text");
-        std::string s(reinterpret_cast<const char*>(buf_.data() + pos_), static_cast<size_t>(n));
-        pos_ += static_cast<size_t>(n);
+        std::string s(reinterpret_cast<const char*>(m_buf.data() + m_pos), static_cast<size_t>(n));
+        m_pos += static_cast<size_t>(n);
         return s;
     }
     if (n > left / 2)
@@ -268,9 +268,9 @@ std::string Archive::ReadString() {
     for (uint64_t i = 0; i < n; ++i) {
         uint32_t u = ReadUInt16();
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < n) {
-            uint16_t lo = static_cast<uint16_t>(buf_[pos_] | (buf_[pos_ + 1] << 8));
+            uint16_t lo = static_cast<uint16_t>(m_buf[m_pos] | (m_buf[m_pos + 1] << 8));
             if (lo >= 0xDC00 && lo < 0xE000) {
-                pos_ += 2;
+                m_pos += 2;
                 ++i;
                 AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00u));
                 continue;
@@ -288,16 +288,16 @@ void Archive::WriteObject(const Serializable* obj) {
         WriteUInt32(kNullTag);
         return;
     }
-    if (auto it = storedIndex_.find(obj); it != storedIndex_.end()) {
+    if (auto it = m_storedIndex.find(obj); it != m_storedIndex.end()) {
         WriteUInt32(it->second);
         return;
     }
     const ClassRegistry::Entry* e = ClassRegistry::Find(obj->ClassName());
     if (!e)
         throw ArchiveError(std::string("archive: class not registered: ") + obj->ClassName());
-    if (storedIndex_.size() >= kMaxIndex)
+    if (m_storedIndex.size() >= kMaxIndex)
         throw ArchiveError("archive: too many objects");
-    storedIndex_.emplace(obj, static_cast<uint32_t>(storedIndex_.size() + 1));
+    m_storedIndex.emplace(obj, static_cast<uint32_t>(m_storedIndex.size() + 1));
     WriteUInt32(kNewObjectTag);
     WriteString(e->name);
     WriteUInt32(e->schema);
@@ -306,47 +306,47 @@ void Archive::WriteObject(const Serializable* obj) {
 }
 
 Serializable* Archive::ReadObject() {
-    lastNew_ = nullptr;
+    m_lastNew = nullptr;
     const uint32_t tag = ReadUInt32();
     if (tag == kNullTag)
         return nullptr;
     if (tag != kNewObjectTag) {
-        if (tag > loaded_.size() || !loaded_[tag - 1])
+        if (tag > m_loaded.size() || !m_loaded[tag - 1])
             throw ArchiveBadDataError("archive: reference to an object that was not read: " +
                                       std::to_string(tag));
-        return loaded_[tag - 1];
+        return m_loaded[tag - 1];
     }
     std::string name = ReadString();
     const uint32_t schema = ReadUInt32();
     const ClassRegistry::Entry* e = ClassRegistry::Find(name);
     if (!e || !e->create)
         throw ArchiveBadDataError("archive: unknown class: " + Printable(name));
-    if (loaded_.size() >= kMaxIndex)
+    if (m_loaded.size() >= kMaxIndex)
         throw ArchiveBadDataError("archive: too many objects");
     Serializable* obj = e->create();
     if (!obj)
         throw ArchiveError("archive: cannot create an object of class " + e->name);
-    const size_t index = loaded_.size();
-    loaded_.push_back(obj);
+    const size_t index = m_loaded.size();
+    m_loaded.push_back(obj);
     try {
         ObjectSchemaScope scope(*this, static_cast<int32_t>(schema));
         obj->Serialize(*this);
     } catch (...) {
-        loaded_[index] = nullptr;
+        m_loaded[index] = nullptr;
         delete obj;
         throw;
     }
-    lastNew_ = obj;
+    m_lastNew = obj;
     return obj;
 }
 
 void Archive::DiscardIfNew(Serializable* o) {
-    if (!o || o != lastNew_)
+    if (!o || o != m_lastNew)
         return;
-    for (auto& p : loaded_)
+    for (auto& p : m_loaded)
         if (p == o)
             p = nullptr;
-    lastNew_ = nullptr;
+    m_lastNew = nullptr;
     delete o;
 }
 

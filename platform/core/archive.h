@@ -97,8 +97,8 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    bool IsLoading() const { return mode_ == Mode::Load; }
-    bool IsStoring() const { return mode_ == Mode::Store; }
+    bool IsLoading() const { return m_mode == Mode::Load; }
+    bool IsStoring() const { return m_mode == Mode::Store; }
 
     // Writes buffered bytes to the file (no-op in memory). Throws ArchiveError on a write failure.
     void Flush();
@@ -106,7 +106,7 @@ public:
     void Close();
     // Memory store: the bytes written so far (moves them out).
     std::vector<uint8_t> TakeBuffer();
-    const std::vector<uint8_t>& Buffer() const { return buf_; }
+    const std::vector<uint8_t>& Buffer() const { return m_buf; }
 
     // Loading: true when no unread byte is left.
     bool IsBufferEmpty() const;
@@ -115,18 +115,18 @@ public:
 
     // Object schema: a fresh archive holds -1 (all bits set: no schema given).
     // Reading it does not consume it (a later reader of the same object sees it too).
-    int32_t GetObjectSchema() const { return schema_; }
-    void SetObjectSchema(int32_t schema) { schema_ = schema; }
+    int32_t GetObjectSchema() const { return m_schema; }
+    void SetObjectSchema(int32_t schema) { m_schema = schema; }
     // Reads the schema and puts it straight back; returns it.
     int32_t KeepObjectSchema() {
-        const int32_t s = schema_;
-        schema_ = s;
+        const int32_t s = m_schema;
+        m_schema = s;
         return s;
     }
 
     // Caller's pointer for serialisers that need their owner (the document pointer).
-    void* Context() const { return context_; }
-    void SetContext(void* context) { context_ = context; }
+    void* Context() const { return m_context; }
+    void SetContext(void* context) { m_context = context; }
 
     // --- values (throw on misuse of direction) ---
     void WriteInt8(int8_t v) { WriteRaw(&v, 1); }
@@ -224,17 +224,17 @@ private:
     uint64_t ReadLengthPrefix(bool& wide);
     void DiscardIfNew(Serializable* o);
 
-    Mode mode_;
-    std::FILE* file_ = nullptr;
-    bool closed_ = false;
-    std::vector<uint8_t> buf_; // store: pending bytes; load: all data
-    size_t pos_ = 0;           // load: read position
-    int32_t schema_ = -1;
-    void* context_ = nullptr;
+    Mode m_mode;
+    std::FILE* m_file = nullptr;
+    bool m_closed = false;
+    std::vector<uint8_t> m_buf; // store: pending bytes; load: all data
+    size_t m_pos = 0;           // load: read position
+    int32_t m_schema = -1;
+    void* m_context = nullptr;
     // Object references of this archive.
-    std::unordered_map<const Serializable*, uint32_t> storedIndex_;
-    std::vector<Serializable*> loaded_;
-    Serializable* lastNew_ = nullptr;
+    std::unordered_map<const Serializable*, uint32_t> m_storedIndex;
+    std::vector<Serializable*> m_loaded;
+    Serializable* m_lastNew = nullptr;
 };
 
 // Reads the object schema and puts it straight back, so that a later reader of the same object can read it
@@ -246,16 +246,16 @@ inline int32_t KeepObjectSchema(Archive& ar) {
 // Sets the object schema for a scope and restores the previous value when the scope ends.
 class ObjectSchemaScope {
 public:
-    ObjectSchemaScope(Archive& ar, int32_t schema) : ar_(ar), saved_(ar.GetObjectSchema()) {
+    ObjectSchemaScope(Archive& ar, int32_t schema) : m_ar(ar), m_saved(ar.GetObjectSchema()) {
         ar.SetObjectSchema(schema);
     }
-    ~ObjectSchemaScope() { ar_.SetObjectSchema(saved_); }
+    ~ObjectSchemaScope() { m_ar.SetObjectSchema(m_saved); }
     ObjectSchemaScope(const ObjectSchemaScope&) = delete;
     ObjectSchemaScope& operator=(const ObjectSchemaScope&) = delete;
 
 private:
-    Archive& ar_;
-    int32_t saved_;
+    Archive& m_ar;
+    int32_t m_saved;
 };
 
 } // namespace plat

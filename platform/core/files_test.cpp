@@ -15,19 +15,19 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void Write(const std::string& rel, const std::string& text) {
-        ASSERT_GE(MakeDirectories(dir_.path() + "/" + rel.substr(0, rel.find_last_of('/') + 1)), 0);
+        ASSERT_GE(MakeDirectories(m_dir.path() + "/" + rel.substr(0, rel.find_last_of('/') + 1)), 0);
         // Made under the exact name: the library's own writers would reuse a twin that differs in case.
-        std::ofstream(dir_ / rel, std::ios::binary) << text;
-        ASSERT_TRUE(std::ifstream(dir_ / rel).good());
+        std::ofstream(m_dir / rel, std::ios::binary) << text;
+        ASSERT_TRUE(std::ifstream(m_dir / rel).good());
     }
-    test::TempDir dir_;
+    test::TempDir m_dir;
 };
 
 TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
     Write("Bin/Intrface/JmdSmall.JPG", "jpg");
     Write("Bin/Sounds/a.wav", "lower");
     Write("Bin/Sounds/A.wav", "upper");
-    const std::string root = dir_.path();
+    const std::string root = m_dir.path();
     struct Case {
         std::string in, out;
     };
@@ -86,69 +86,69 @@ TEST_F(FilesTest, ListingIsSortedAndFiltered) {
     Write("Decks/A.dck", "");
     Write("Decks/a.dck", "");
     Write("Decks/c.txt", "");
-    ASSERT_EQ(MakeDirectories(dir_ / "Decks/Sub.dck"), 1);
-    auto list = ListFiles(dir_.path() + "\\decks\\*.DCK");
+    ASSERT_EQ(MakeDirectories(m_dir / "Decks/Sub.dck"), 1);
+    auto list = ListFiles(m_dir.path() + "\\decks\\*.DCK");
     std::vector<std::string> names;
     for (const auto& e : list)
         names.push_back(e.name + (e.isDirectory ? "/" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"A.dck", "a.dck", "b.dck", "Sub.dck/"}));
-    EXPECT_EQ(list[0].path, dir_.path() + "/Decks/A.dck");
-    EXPECT_TRUE(ListFiles(dir_ / "nowhere/*").empty());
+    EXPECT_EQ(list[0].path, m_dir.path() + "/Decks/A.dck");
+    EXPECT_TRUE(ListFiles(m_dir / "nowhere/*").empty());
 }
 
 TEST_F(FilesTest, FoldersAreMadeOuterFirst) {
     int err = -1;
-    EXPECT_EQ(MakeDirectories(dir_ / "x/y", &err), 2);
+    EXPECT_EQ(MakeDirectories(m_dir / "x/y", &err), 2);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(MakeDirectories(dir_ / "x/y"), 0);
+    EXPECT_EQ(MakeDirectories(m_dir / "x/y"), 0);
     Write("file", "");
-    EXPECT_EQ(MakeDirectories(dir_ / "file/z", &err), -1);
+    EXPECT_EQ(MakeDirectories(m_dir / "file/z", &err), -1);
     EXPECT_EQ(err, ENOTDIR);
-    EXPECT_FALSE(DirectoryExists(dir_ / "file/z"));
-    EXPECT_FALSE(MakeDirectory(dir_ / "p/q", &err));
+    EXPECT_FALSE(DirectoryExists(m_dir / "file/z"));
+    EXPECT_FALSE(MakeDirectory(m_dir / "p/q", &err));
     EXPECT_EQ(err, ENOENT);
-    EXPECT_FALSE(MakeDirectory(dir_ / "file", &err));
+    EXPECT_FALSE(MakeDirectory(m_dir / "file", &err));
     EXPECT_EQ(err, EEXIST);
-    EXPECT_TRUE(MakeDirectory(dir_ / "x"));
+    EXPECT_TRUE(MakeDirectory(m_dir / "x"));
 }
 
 TEST_F(FilesTest, MoveReplaceDelete) {
     Write("a", "A");
     Write("b", "B");
     int err = 0;
-    EXPECT_FALSE(MoveFile(dir_ / "a", dir_ / "b", &err));
+    EXPECT_FALSE(MoveFile(m_dir / "a", m_dir / "b", &err));
     EXPECT_EQ(err, EEXIST);
-    EXPECT_EQ(ReadWholeFile(dir_ / "b"), "B");
-    EXPECT_TRUE(ReplaceFile(dir_ / "a", dir_ / "b"));
-    EXPECT_EQ(ReadWholeFile(dir_ / "b"), "A");
-    EXPECT_FALSE(FileExists(dir_ / "a"));
-    EXPECT_TRUE(MoveFile(dir_ / "b", dir_ / "c"));
-    EXPECT_TRUE(DeleteFile(dir_ / "C")); // found without regard to case
-    EXPECT_FALSE(DeleteFile(dir_ / "c", &err));
+    EXPECT_EQ(ReadWholeFile(m_dir / "b"), "B");
+    EXPECT_TRUE(ReplaceFile(m_dir / "a", m_dir / "b"));
+    EXPECT_EQ(ReadWholeFile(m_dir / "b"), "A");
+    EXPECT_FALSE(FileExists(m_dir / "a"));
+    EXPECT_TRUE(MoveFile(m_dir / "b", m_dir / "c"));
+    EXPECT_TRUE(DeleteFile(m_dir / "C")); // found without regard to case
+    EXPECT_FALSE(DeleteFile(m_dir / "c", &err));
     EXPECT_EQ(err, ENOENT);
-    ASSERT_EQ(MakeDirectories(dir_ / "d"), 1);
-    EXPECT_FALSE(DeleteFile(dir_ / "d", &err));
+    ASSERT_EQ(MakeDirectories(m_dir / "d"), 1);
+    EXPECT_FALSE(DeleteFile(m_dir / "d", &err));
     EXPECT_EQ(err, EISDIR);
 }
 
 TEST_F(FilesTest, TimesSizesAndAtomicWrites) {
     Write("f", "12345");
     const timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "f").c_str(), times, 0), 0);
-    EXPECT_EQ(ModificationTime(dir_ / "F"), 1234567890);
-    EXPECT_EQ(FileSize(dir_ / "f"), 5u);
-    EXPECT_FALSE(ModificationTime(dir_ / "none"));
+    ASSERT_EQ(utimensat(AT_FDCWD, (m_dir / "f").c_str(), times, 0), 0);
+    EXPECT_EQ(ModificationTime(m_dir / "F"), 1234567890);
+    EXPECT_EQ(FileSize(m_dir / "f"), 5u);
+    EXPECT_FALSE(ModificationTime(m_dir / "none"));
 
-    ASSERT_EQ(chmod((dir_ / "f").c_str(), 0640), 0);
-    ASSERT_TRUE(AtomicWriteFile(dir_ / "f", std::string("new\0data", 8)));
-    EXPECT_EQ(ReadWholeFile(dir_ / "f"), std::string("new\0data", 8));
+    ASSERT_EQ(chmod((m_dir / "f").c_str(), 0640), 0);
+    ASSERT_TRUE(AtomicWriteFile(m_dir / "f", std::string("new\0data", 8)));
+    EXPECT_EQ(ReadWholeFile(m_dir / "f"), std::string("new\0data", 8));
     struct stat st {};
-    ASSERT_EQ(stat((dir_ / "f").c_str(), &st), 0);
+    ASSERT_EQ(stat((m_dir / "f").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u); // the permissions stay
     int err = 0;
-    EXPECT_FALSE(AtomicWriteFile(dir_ / "missing/f", "x", &err));
+    EXPECT_FALSE(AtomicWriteFile(m_dir / "missing/f", "x", &err));
     EXPECT_EQ(err, ENOENT);
-    auto left = ListFiles(dir_ / "*");
+    auto left = ListFiles(m_dir / "*");
     ASSERT_EQ(left.size(), 1u); // no temporary file left behind
     EXPECT_EQ(left[0].name, "f");
 }

@@ -13,7 +13,7 @@ struct CPoint {
     int32_t x = 0;
     int32_t y = 0;
     constexpr CPoint() = default;
-    constexpr CPoint(int32_t x_, int32_t y_) : x(x_), y(y_) {}
+    constexpr CPoint(int32_t m_x, int32_t m_y) : x(m_x), y(m_y) {}
     constexpr void Offset(int32_t dx, int32_t dy) {
         x += dx;
         y += dy;
@@ -38,7 +38,7 @@ struct CSize {
     int32_t cx = 0;
     int32_t cy = 0;
     constexpr CSize() = default;
-    constexpr CSize(int32_t cx_, int32_t cy_) : cx(cx_), cy(cy_) {}
+    constexpr CSize(int32_t m_cx, int32_t m_cy) : cx(m_cx), cy(m_cy) {}
     constexpr CSize operator+(const CSize& o) const { return {cx + o.cx, cy + o.cy}; }
     constexpr CSize operator-(const CSize& o) const { return {cx - o.cx, cy - o.cy}; }
     constexpr bool operator==(const CSize&) const = default;

@@ -113,10 +113,10 @@ std::string PathLock::LockFilePath(std::string_view name) {
     return LockFolder() + "/" + hex + "-" + tail + ".lock";
 }
 
-PathLock::PathLock(std::string name) : name_(std::move(name)) {}
+PathLock::PathLock(std::string name) : m_name(std::move(name)) {}
 
 PathLock::~PathLock() {
-    while (holds_ > 0)
+    while (m_holds > 0)
         Unlock();
 }
 
@@ -125,19 +125,19 @@ bool PathLock::Lock(int timeoutMs) {
     const auto self = std::this_thread::get_id();
     {
         std::lock_guard lock(g_heldMutex);
-        auto it = g_held.find(name_);
+        auto it = g_held.find(m_name);
         if (it != g_held.end() && it->second.owner == self) {
             ++it->second.count;
-            ++holds_;
+            ++m_holds;
             return true;
         }
     }
-    int fd = OpenLockFile(name_, error_);
+    int fd = OpenLockFile(m_name, m_error);
     if (fd < 0) {
-        LogLine(2, "PathLock(" + name_ + "): " + SystemErrorText(error_));
+        LogLine(2, "PathLock(" + m_name + "): " + SystemErrorText(m_error));
         return false;
     }
-    error_ = 0;
+    m_error = 0;
     // Polling keeps the wait bounded and lets other threads of this process take their turn; the sleep grows
     // so a long wait costs little.
     const auto deadline =
@@ -147,24 +147,24 @@ bool PathLock::Lock(int timeoutMs) {
         bool taken = false;
         {
             std::lock_guard lock(g_heldMutex);
-            auto it = g_held.find(name_);
+            auto it = g_held.find(m_name);
             // Another thread of this process holds it: flock on our own descriptor would also refuse, but
             // the table must not be overwritten.
             if (it == g_held.end()) {
                 if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                    g_held[name_] = Held{self, 1, fd};
+                    g_held[m_name] = Held{self, 1, fd};
                     taken = true;
                 } else if (errno != EWOULDBLOCK && errno != EINTR) {
-                    error_ = errno;
+                    m_error = errno;
                 }
             }
         }
         if (taken) {
-            ++holds_;
+            ++m_holds;
             return true;
         }
-        if (error_ != 0) {
-            LogLine(2, "PathLock(" + name_ + "): " + SystemErrorText(error_));
+        if (m_error != 0) {
+            LogLine(2, "PathLock(" + m_name + "): " + SystemErrorText(m_error));
             close(fd);
             return false;
         }
@@ -178,20 +178,20 @@ bool PathLock::Lock(int timeoutMs) {
 }
 
 void PathLock::Unlock() {
-    if (holds_ <= 0)
+    if (m_holds <= 0)
         return;
     std::lock_guard lock(g_heldMutex);
-    auto it = g_held.find(name_);
+    auto it = g_held.find(m_name);
     if (it == g_held.end()) {
-        --holds_; // dropped by fork(): nothing left to release
+        --m_holds; // dropped by fork(): nothing left to release
         return;
     }
     if (it->second.owner != std::this_thread::get_id()) {
         // Unlocked from another thread than the one that took it: a programming error; keep the hold.
-        LogLine(2, "PathLock(" + name_ + "): released by a thread that does not hold it");
+        LogLine(2, "PathLock(" + m_name + "): released by a thread that does not hold it");
         return;
     }
-    --holds_;
+    --m_holds;
     if (--it->second.count == 0) {
         flock(it->second.fd, LOCK_UN);
         close(it->second.fd);

@@ -28,7 +28,7 @@ public:
     PathLock(const PathLock&) = delete;
     PathLock& operator=(const PathLock&) = delete;
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return m_name; }
 
     // Waits at most timeoutMs (kInfinite: no limit); true when taken. False on time-out or when the lock file
     // cannot be made (see Error()).
@@ -36,35 +36,35 @@ public:
     bool TryLock() { return Lock(0); }
     // Releases one hold taken by this object.
     void Unlock();
-    bool IsHeld() const { return holds_ > 0; }
+    bool IsHeld() const { return m_holds > 0; }
 
     // errno of the last failure to make or open the lock file (0 when none; a time-out is not a failure).
-    int Error() const { return error_; }
+    int Error() const { return m_error; }
 
     // The lock file's path for a name (for diagnostics and tests).
     static std::string LockFilePath(std::string_view name);
 
 private:
-    std::string name_;
-    int holds_ = 0;
-    int error_ = 0;
+    std::string m_name;
+    int m_holds = 0;
+    int m_error = 0;
 };
 
 // Holds a lock for a scope. Locked() tells whether it was taken.
 class PathLockGuard {
 public:
-    PathLockGuard(PathLock& lock, int timeoutMs) : lock_(lock), locked_(lock.Lock(timeoutMs)) {}
+    PathLockGuard(PathLock& lock, int timeoutMs) : m_lock(lock), m_locked(lock.Lock(timeoutMs)) {}
     ~PathLockGuard() {
-        if (locked_)
-            lock_.Unlock();
+        if (m_locked)
+            m_lock.Unlock();
     }
     PathLockGuard(const PathLockGuard&) = delete;
     PathLockGuard& operator=(const PathLockGuard&) = delete;
-    bool Locked() const { return locked_; }
+    bool Locked() const { return m_locked; }
 
 private:
-    PathLock& lock_;
-    bool locked_;
+    PathLock& m_lock;
+    bool m_locked;
 };
 
 } // namespace plat

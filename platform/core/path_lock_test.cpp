@@ -20,24 +20,24 @@ class LockHolder {
 public:
     // release: 'u' unlock and report 'r'; 'x' exit without unlocking (the holder dies).
     explicit LockHolder(const std::string& name, int timeoutMs = 5000) {
-        if (pipe(toChild_) != 0 || pipe(fromChild_) != 0)
+        if (pipe(m_toChild) != 0 || pipe(m_fromChild) != 0)
             std::abort();
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(toChild_[1]);
-            close(fromChild_[0]);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(m_toChild[1]);
+            close(m_fromChild[0]);
             PathLock lock(name);
             char ok = lock.Lock(timeoutMs) ? 'L' : 'F';
-            if (write(fromChild_[1], &ok, 1) != 1)
+            if (write(m_fromChild[1], &ok, 1) != 1)
                 _exit(3);
             char order = 0;
-            while (read(toChild_[0], &order, 1) == 1) {
+            while (read(m_toChild[0], &order, 1) == 1) {
                 if (order == 'x')
                     _exit(0);
                 if (order == 'u') {
                     lock.Unlock();
                     char r = 'r';
-                    if (write(fromChild_[1], &r, 1) != 1)
+                    if (write(m_fromChild[1], &r, 1) != 1)
                         _exit(3);
                 }
                 if (order == 'q')
@@ -45,52 +45,52 @@ public:
             }
             _exit(0);
         }
-        close(toChild_[0]);
-        close(fromChild_[1]);
+        close(m_toChild[0]);
+        close(m_fromChild[1]);
     }
     ~LockHolder() {
-        close(toChild_[1]); // the child ends when its order pipe closes
-        close(fromChild_[0]);
-        if (pid_ > 0) {
+        close(m_toChild[1]); // the child ends when its order pipe closes
+        close(m_fromChild[0]);
+        if (m_pid > 0) {
             int status = 0;
-            waitpid(pid_, &status, 0);
+            waitpid(m_pid, &status, 0);
         }
     }
     char Reply() {
         char c = 0;
-        return read(fromChild_[0], &c, 1) == 1 ? c : '?';
+        return read(m_fromChild[0], &c, 1) == 1 ? c : '?';
     }
     void Order(char c) {
-        if (write(toChild_[1], &c, 1) != 1)
+        if (write(m_toChild[1], &c, 1) != 1)
             std::abort();
     }
     void Wait() {
         int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
 
 private:
-    int toChild_[2] = {-1, -1};
-    int fromChild_[2] = {-1, -1};
-    pid_t pid_ = -1;
+    int m_toChild[2] = {-1, -1};
+    int m_fromChild[2] = {-1, -1};
+    pid_t m_pid = -1;
 };
 
 class PathLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* old = std::getenv("ORBHOLD_LOCK_DIR");
-        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("ORBHOLD_LOCK_DIR", (dir_ / "locks").c_str(), 1);
+        m_saved = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("ORBHOLD_LOCK_DIR", (m_dir / "locks").c_str(), 1);
     }
     void TearDown() override {
-        if (saved_)
-            setenv("ORBHOLD_LOCK_DIR", saved_->c_str(), 1);
+        if (m_saved)
+            setenv("ORBHOLD_LOCK_DIR", m_saved->c_str(), 1);
         else
             unsetenv("ORBHOLD_LOCK_DIR");
     }
-    test::TempDir dir_;
-    std::optional<std::string> saved_;
+    test::TempDir m_dir;
+    std::optional<std::string> m_saved;
 };
 
 TEST_F(PathLockTest, NamesFollowThePathWithForwardSlashes) {
@@ -98,8 +98,8 @@ TEST_F(PathLockTest, NamesFollowThePathWithForwardSlashes) {
     EXPECT_EQ(PathLock::LockFilePath(PathLock::NameForPath("a\\b.dck")), PathLock::LockFilePath("a/b.dck"));
     EXPECT_NE(PathLock::LockFilePath("a/b.dck"), PathLock::LockFilePath("a/B.dck"));
     const std::string odd = PathLock::LockFilePath("../../etc/passwd\n*?");
-    EXPECT_EQ(odd.rfind(dir_ / "locks/", 0), 0u);
-    EXPECT_EQ(odd.find('/', (dir_ / "locks/").size()), std::string::npos);
+    EXPECT_EQ(odd.rfind(m_dir / "locks/", 0), 0u);
+    EXPECT_EQ(odd.find('/', (m_dir / "locks/").size()), std::string::npos);
 }
 
 TEST_F(PathLockTest, AnotherProcessWaitsUntilRelease) {
@@ -165,7 +165,7 @@ TEST_F(PathLockTest, DestructorReleases) {
 }
 
 TEST_F(PathLockTest, UnsafeLockFolderIsRefused) {
-    const std::string open = dir_ / "open";
+    const std::string open = m_dir / "open";
     ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
     setenv("ORBHOLD_LOCK_DIR", open.c_str(), 1);

@@ -223,7 +223,7 @@ struct SettingsStore::Tree {
 };
 
 SettingsStore::SettingsStore(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / kFileName) {}
+    : m_folder(std::move(folder)), m_file(m_folder / kFileName) {}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -260,7 +260,7 @@ std::string SettingsStore::SectionOfKeyPath(std::string_view keyPath) {
 
 std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool fresh) const {
     status = 0;
-    int fd = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::make_shared<const Tree>();
@@ -279,14 +279,14 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool
                     static_cast<uint64_t>(st.st_size),
                     static_cast<int64_t>(st.st_mtim.tv_sec),
                     static_cast<int64_t>(st.st_mtim.tv_nsec)};
-    std::lock_guard lock(mutex_);
-    if (!fresh && cache_ && cacheStamp_ == stamp) {
+    std::lock_guard lock(m_mutex);
+    if (!fresh && m_cache && m_cacheStamp == stamp) {
         close(fd);
-        return cache_;
+        return m_cache;
     }
     if (static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
         close(fd);
-        LogLine(2, "Settings: " + file_.string() + " is too large to be a settings file; not read");
+        LogLine(2, "Settings: " + m_file.string() + " is too large to be a settings file; not read");
         status = EFBIG;
         return nullptr;
     }
@@ -306,18 +306,18 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool
             break;
     }
     close(fd);
-    cache_ = std::make_shared<const Tree>(Tree::Parse(text, file_.string()));
-    cacheStamp_ = stamp;
-    return cache_;
+    m_cache = std::make_shared<const Tree>(Tree::Parse(text, m_file.string()));
+    m_cacheStamp = stamp;
+    return m_cache;
 }
 
 // Read-modify-write under the lock file. fn(tree, changed) returns a status and sets changed when the tree
 // must be written back.
 template <class Fn> int SettingsStore::Modify(Fn&& fn) {
     int err = 0;
-    if (MakeDirectories(folder_.string(), &err) < 0)
+    if (MakeDirectories(m_folder.string(), &err) < 0)
         return err ? err : EIO;
-    const std::string lockPath = file_.string() + ".lock";
+    const std::string lockPath = m_file.string() + ".lock";
     int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0)
         return errno;
@@ -337,7 +337,7 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
         bool changed = false;
         status = fn(tree, changed);
         if (status == 0 && changed) {
-            if (!AtomicWriteFile(file_.string(), tree.Write(), &err))
+            if (!AtomicWriteFile(m_file.string(), tree.Write(), &err))
                 status = err ? err : EIO;
         }
     }

@@ -58,7 +58,7 @@ public:
     // rest after its "\"; any other path is returned unchanged (a section of its own).
     static std::string SectionOfKeyPath(std::string_view keyPath);
 
-    const std::filesystem::path& FilePath() const { return file_; }
+    const std::filesystem::path& FilePath() const { return m_file; }
 
     // --- Registry-like primitives (status numbers as above) ---
 
@@ -93,16 +93,16 @@ private:
     std::shared_ptr<const Tree> Load(int& status, bool fresh = false) const;
     template <class Fn> int Modify(Fn&& fn);
 
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
-    mutable std::mutex mutex_;
-    mutable std::shared_ptr<const Tree> cache_;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+    mutable std::mutex m_mutex;
+    mutable std::shared_ptr<const Tree> m_cache;
     mutable struct FileStamp {
         bool valid = false;
         uint64_t dev = 0, ino = 0, size = 0;
         int64_t mtimeSec = 0, mtimeNsec = 0;
         bool operator==(const FileStamp&) const = default;
-    } cacheStamp_;
+    } m_cacheStamp;
 };
 
 } // namespace plat

@@ -18,75 +18,77 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = SetLogSink([this](int level, const std::string& line) { log_.push_back({level, line}); });
+        m_previous = SetLogSink([this](int level, const std::string& line) {
+            m_log.push_back({level, line});
+        });
     }
-    void TearDown() override { SetLogSink(previous_); }
+    void TearDown() override { SetLogSink(m_previous); }
 
-    test::TempDir dir_;
-    SettingsStore store_{dir_.path()};
-    std::vector<std::pair<int, std::string>> log_;
-    LogSink previous_;
+    test::TempDir m_dir;
+    SettingsStore m_store{m_dir.path()};
+    std::vector<std::pair<int, std::string>> m_log;
+    LogSink m_previous;
 };
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsSilently) {
     SettingValue v;
-    EXPECT_EQ(store_.QueryValue("Options", "Sound", v), ENOENT);
-    EXPECT_FALSE(store_.KeyExists(""));
-    EXPECT_EQ(store_.GetDword("Debug", "LogLevel", 5u), 5u);
-    EXPECT_EQ(store_.GetString("", "FontName", "Arial"), "Arial");
-    EXPECT_TRUE(log_.empty());
-    EXPECT_FALSE(FileExists(store_.FilePath().string()));
+    EXPECT_EQ(m_store.QueryValue("Options", "Sound", v), ENOENT);
+    EXPECT_FALSE(m_store.KeyExists(""));
+    EXPECT_EQ(m_store.GetDword("Debug", "LogLevel", 5u), 5u);
+    EXPECT_EQ(m_store.GetString("", "FontName", "Arial"), "Arial");
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_FALSE(FileExists(m_store.FilePath().string()));
 }
 
 TEST_F(SettingsTest, WritesNeedAnExistingKey) {
-    EXPECT_EQ(store_.SetValue("Options", "Sound", SettingValue::String("on")), ENOENT);
-    EXPECT_FALSE(store_.KeyExists("Options"));
+    EXPECT_EQ(m_store.SetValue("Options", "Sound", SettingValue::String("on")), ENOENT);
+    EXPECT_FALSE(m_store.KeyExists("Options"));
     bool created = false;
-    EXPECT_EQ(store_.CreateKey("Options", &created), 0);
+    EXPECT_EQ(m_store.CreateKey("Options", &created), 0);
     EXPECT_TRUE(created);
-    EXPECT_EQ(store_.CreateKey("options", &created), 0);
+    EXPECT_EQ(m_store.CreateKey("options", &created), 0);
     EXPECT_FALSE(created);
-    EXPECT_TRUE(store_.KeyExists("")); // the product key comes with its sections
-    EXPECT_EQ(store_.SetValue("Options", "Sound", SettingValue::String("on")), 0);
-    EXPECT_EQ(store_.GetString("OPTIONS", "sound", ""), "on");
-    EXPECT_EQ(store_.SetValue("Options", "Bad", SettingValue{}), EINVAL);
+    EXPECT_TRUE(m_store.KeyExists("")); // the product key comes with its sections
+    EXPECT_EQ(m_store.SetValue("Options", "Sound", SettingValue::String("on")), 0);
+    EXPECT_EQ(m_store.GetString("OPTIONS", "sound", ""), "on");
+    EXPECT_EQ(m_store.SetValue("Options", "Bad", SettingValue{}), EINVAL);
 
-    EXPECT_EQ(store_.CreateKey("A\\B\\C"), 0);
-    EXPECT_TRUE(store_.KeyExists("A"));
-    EXPECT_TRUE(store_.KeyExists("a\\b"));
-    EXPECT_TRUE(store_.SetDword("A\\B", "n", 1));
-    EXPECT_EQ(store_.DeleteKey("A"), 0);
-    EXPECT_FALSE(store_.KeyExists("A\\B\\C"));
-    EXPECT_TRUE(store_.KeyExists("Options"));
+    EXPECT_EQ(m_store.CreateKey("A\\B\\C"), 0);
+    EXPECT_TRUE(m_store.KeyExists("A"));
+    EXPECT_TRUE(m_store.KeyExists("a\\b"));
+    EXPECT_TRUE(m_store.SetDword("A\\B", "n", 1));
+    EXPECT_EQ(m_store.DeleteKey("A"), 0);
+    EXPECT_FALSE(m_store.KeyExists("A\\B\\C"));
+    EXPECT_TRUE(m_store.KeyExists("Options"));
 }
 
 TEST_F(SettingsTest, TypesAreKeptAndAWrongTypeGivesTheDefault) {
-    ASSERT_TRUE(store_.SetString("Options", "Sound", "on"));
-    ASSERT_TRUE(store_.SetDword("", "KSPort", 0xFFFFFFFFu));
+    ASSERT_TRUE(m_store.SetString("Options", "Sound", "on"));
+    ASSERT_TRUE(m_store.SetDword("", "KSPort", 0xFFFFFFFFu));
     SettingValue v;
-    ASSERT_EQ(store_.QueryValue("Options", "Sound", v), 0);
+    ASSERT_EQ(m_store.QueryValue("Options", "Sound", v), 0);
     EXPECT_EQ(v.type, SettingType::String);
     EXPECT_EQ(v.Bytes(), std::string("on\0", 3));
-    ASSERT_EQ(store_.QueryValue("", "KSPort", v), 0);
+    ASSERT_EQ(m_store.QueryValue("", "KSPort", v), 0);
     EXPECT_EQ(v.type, SettingType::Dword);
     EXPECT_EQ(v.Bytes(), std::string("\xFF\xFF\xFF\xFF", 4));
 
-    EXPECT_EQ(store_.GetDword("", "KSPort", 7), 0xFFFFFFFFu);
-    EXPECT_TRUE(log_.empty());
-    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 7u);
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_EQ(log_[0].first, 2);
-    EXPECT_NE(log_[0].second.find("Sound"), std::string::npos);
-    EXPECT_NE(log_[0].second.find("unexpected type 1"), std::string::npos);
-    EXPECT_EQ(store_.GetString("", "KSPort", "x"), "x");
-    EXPECT_EQ(log_.size(), 2u);
+    EXPECT_EQ(m_store.GetDword("", "KSPort", 7), 0xFFFFFFFFu);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(m_store.GetDword("Options", "Sound", 7), 7u);
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0].first, 2);
+    EXPECT_NE(m_log[0].second.find("Sound"), std::string::npos);
+    EXPECT_NE(m_log[0].second.find("unexpected type 1"), std::string::npos);
+    EXPECT_EQ(m_store.GetString("", "KSPort", "x"), "x");
+    EXPECT_EQ(m_log.size(), 2u);
 
     // Rewriting with another type replaces the value.
-    ASSERT_TRUE(store_.SetDword("Options", "Sound", 1));
-    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 1u);
-    EXPECT_EQ(store_.DeleteValue("Options", "Sound"), 0);
-    EXPECT_EQ(store_.DeleteValue("Options", "Sound"), ENOENT);
-    EXPECT_EQ(store_.GetDword("Options", "Sound", 7), 7u);
+    ASSERT_TRUE(m_store.SetDword("Options", "Sound", 1));
+    EXPECT_EQ(m_store.GetDword("Options", "Sound", 7), 1u);
+    EXPECT_EQ(m_store.DeleteValue("Options", "Sound"), 0);
+    EXPECT_EQ(m_store.DeleteValue("Options", "Sound"), ENOENT);
+    EXPECT_EQ(m_store.GetDword("Options", "Sound", 7), 7u);
 }
 
 TEST_F(SettingsTest, AnyTextSurvivesTheFile) {
@@ -98,41 +100,41 @@ TEST_F(SettingsTest, AnyTextSurvivesTheFile) {
         {"", "default value"},     {"empty", ""},
     };
     for (const auto& [name, text] : cases)
-        ASSERT_TRUE(store_.SetString("Chat:login\\Deep", name, text)) << name;
-    SettingsStore other(dir_.path()); // a fresh reader parses the file
+        ASSERT_TRUE(m_store.SetString("Chat:login\\Deep", name, text)) << name;
+    SettingsStore other(m_dir.path()); // a fresh reader parses the file
     for (const auto& [name, text] : cases)
         EXPECT_EQ(other.GetString("Chat:login\\Deep", name, "?"), text) << name;
     EXPECT_EQ(other.ValueNames("Chat:login\\Deep").size(), std::size(cases));
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(m_log.empty());
 }
 
 TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
-    ASSERT_EQ(MakeDirectories(dir_.path()), 0);
-    ASSERT_TRUE(AtomicWriteFile(store_.FilePath().string(),
+    ASSERT_EQ(MakeDirectories(m_dir.path()), 0);
+    ASSERT_TRUE(AtomicWriteFile(m_store.FilePath().string(),
                                 "FontName=sz:Times\n[Debug]\n; a note\nLogLevel=dword:3\ngarbage line\n"
                                 "Count=dword:-1\n[Options]\r\nSound=sz:off\r\n"));
-    EXPECT_EQ(store_.GetString("", "FontName", ""), "Times");
-    EXPECT_EQ(store_.GetDword("debug", "LogLevel", 0), 3u);
-    EXPECT_EQ(store_.GetString("Options", "Sound", ""), "off"); // CR LF lines too
+    EXPECT_EQ(m_store.GetString("", "FontName", ""), "Times");
+    EXPECT_EQ(m_store.GetDword("debug", "LogLevel", 0), 3u);
+    EXPECT_EQ(m_store.GetString("Options", "Sound", ""), "off"); // CR LF lines too
     SettingValue v;
-    EXPECT_EQ(store_.QueryValue("Debug", "Count", v), ENOENT); // not a 32-bit number: not a value
-    EXPECT_EQ(log_.size(), 2u);                                // the two lines not understood
+    EXPECT_EQ(m_store.QueryValue("Debug", "Count", v), ENOENT); // not a 32-bit number: not a value
+    EXPECT_EQ(m_log.size(), 2u);                                // the two lines not understood
 
     struct stat before {};
-    ASSERT_EQ(stat(store_.FilePath().c_str(), &before), 0);
-    ASSERT_TRUE(store_.SetDword("Debug", "LogLevel", 4));
+    ASSERT_EQ(stat(m_store.FilePath().c_str(), &before), 0);
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 4));
     struct stat after {};
-    ASSERT_EQ(stat(store_.FilePath().c_str(), &after), 0);
+    ASSERT_EQ(stat(m_store.FilePath().c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino); // a new file renamed into place, not rewritten in place
 
-    auto text = ReadWholeFile(store_.FilePath().string());
+    auto text = ReadWholeFile(m_store.FilePath().string());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("; a note\n"), std::string::npos);
     EXPECT_NE(text->find("garbage line\n"), std::string::npos);
     EXPECT_NE(text->find("LogLevel=dword:4\n"), std::string::npos);
-    EXPECT_EQ(store_.GetString("", "FontName", ""), "Times");
+    EXPECT_EQ(m_store.GetString("", "FontName", ""), "Times");
     // Nothing but the file and its lock file is left in the folder.
-    auto entries = ListFiles(dir_.path() + "/*");
+    auto entries = ListFiles(m_dir.path() + "/*");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "Orbhold.ini");
     EXPECT_EQ(entries[1].name, "Orbhold.ini.lock");
@@ -141,9 +143,9 @@ TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
 TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
     // Another writer changed the file within one clock tick without changing its size: the stamp of the
     // earlier read still matches, but a write must not put the old value back.
-    ASSERT_TRUE(store_.SetDword("K", "A", 1));
-    ASSERT_EQ(store_.GetDword("K", "A", 0), 1u);
-    const std::string path = store_.FilePath().string();
+    ASSERT_TRUE(m_store.SetDword("K", "A", 1));
+    ASSERT_EQ(m_store.GetDword("K", "A", 0), 1u);
+    const std::string path = m_store.FilePath().string();
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
     auto text = ReadWholeFile(path);
@@ -158,8 +160,8 @@ TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
     ASSERT_EQ(futimens(fd, times), 0);
     close(fd);
 
-    ASSERT_TRUE(store_.SetDword("K", "B", 5));
-    SettingsStore other(dir_.path());
+    ASSERT_TRUE(m_store.SetDword("K", "B", 5));
+    SettingsStore other(m_dir.path());
     EXPECT_EQ(other.GetDword("K", "A", 0), 2u);
     EXPECT_EQ(other.GetDword("K", "B", 0), 5u);
 }
@@ -169,13 +171,13 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
     // is not under the lock would drop some of them.
     constexpr int kProcesses = 4;
     constexpr int kValues = 25;
-    ASSERT_EQ(store_.CreateKey("Race"), 0);
+    ASSERT_EQ(m_store.CreateKey("Race"), 0);
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            SettingsStore mine(dir_.path());
+            SettingsStore mine(m_dir.path());
             int failures = 0;
             for (int i = 0; i < kValues; ++i)
                 failures += mine.SetValue("Race", "p" + std::to_string(p) + "v" + std::to_string(i),
@@ -189,15 +191,15 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(store_.ValueNames("Race").size(), static_cast<size_t>(kProcesses * kValues));
+    EXPECT_EQ(m_store.ValueNames("Race").size(), static_cast<size_t>(kProcesses * kValues));
     for (int p = 0; p < kProcesses; ++p)
-        EXPECT_EQ(store_.GetDword("Race", "p" + std::to_string(p) + "v" + std::to_string(kValues - 1), 99),
+        EXPECT_EQ(m_store.GetDword("Race", "p" + std::to_string(p) + "v" + std::to_string(kValues - 1), 99),
                   static_cast<uint32_t>(kValues - 1));
 }
 
 TEST_F(SettingsTest, AFailedWriteIsReportedAndChangesNothing) {
     // The store's folder is a file: nothing can be written there.
-    const std::string blocker = dir_ / "not-a-folder";
+    const std::string blocker = m_dir / "not-a-folder";
     ASSERT_TRUE(AtomicWriteFile(blocker, "keep me"));
     SettingsStore broken(blocker);
     EXPECT_FALSE(broken.SetString("", "Home", "/x"));
@@ -206,11 +208,11 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(ReadWholeFile(blocker), "keep me");
 
     if (geteuid() != 0) { // root writes into read-only folders
-        ASSERT_TRUE(store_.SetString("", "Home", "/games/orbhold"));
-        ASSERT_EQ(chmod(dir_.path().c_str(), 0500), 0);
-        EXPECT_FALSE(store_.SetString("", "Home", "/elsewhere"));
-        chmod(dir_.path().c_str(), 0700);
-        EXPECT_EQ(store_.GetString("", "Home", ""), "/games/orbhold");
+        ASSERT_TRUE(m_store.SetString("", "Home", "/games/orbhold"));
+        ASSERT_EQ(chmod(m_dir.path().c_str(), 0500), 0);
+        EXPECT_FALSE(m_store.SetString("", "Home", "/elsewhere"));
+        chmod(m_dir.path().c_str(), 0700);
+        EXPECT_EQ(m_store.GetString("", "Home", ""), "/games/orbhold");
     }
 }
 

@@ -24,12 +24,12 @@ constexpr uint32_t kMinTimerMs = 10;
 
 } // namespace
 
-MessageTarget::MessageTarget() : serial_(g_nextSerial++) {
-    Registry().emplace(serial_, this);
+MessageTarget::MessageTarget() : m_serial(g_nextSerial++) {
+    Registry().emplace(m_serial, this);
 }
 
 MessageTarget::~MessageTarget() {
-    Registry().erase(serial_);
+    Registry().erase(m_serial);
 }
 
 MessageTarget* MessageTarget::FromSerial(uint64_t serial) {
@@ -49,33 +49,33 @@ LRESULT EventLoop::Send(MessageTarget* target, MsgId msg, WPARAM wParam, LPARAM 
 
 bool EventLoop::PumpMessages() {
     ProcessPending();
-    if (quit_)
+    if (m_quit)
         return false;
-    if (idle_) {
+    if (m_idle) {
         for (long count = 0; count < 100; ++count) {
-            if (!idle_(count))
+            if (!m_idle(count))
                 break;
         }
     }
-    return !quit_;
+    return !m_quit;
 }
 
 void EventLoop::PostQuit(int exitCode) {
-    quit_ = true;
-    exitCode_ = exitCode;
+    m_quit = true;
+    m_exitCode = exitCode;
 }
 
 int EventLoop::Run() {
-    RunUntil([this] { return quit_; });
-    return exitCode_;
+    RunUntil([this] { return m_quit; });
+    return m_exitCode;
 }
 
 void EventLoop::SetMainTarget(MessageTarget* target) {
-    mainSerial_ = target ? target->TargetSerial() : 0;
+    m_mainSerial = target ? target->TargetSerial() : 0;
 }
 
 MessageTarget* EventLoop::MainTarget() const {
-    return mainSerial_ ? MessageTarget::FromSerial(mainSerial_) : nullptr;
+    return m_mainSerial ? MessageTarget::FromSerial(m_mainSerial) : nullptr;
 }
 
 EventLoop& TheEventLoop() {
@@ -99,42 +99,42 @@ ManualEventLoop::~ManualEventLoop() = default;
 bool ManualEventLoop::Post(MessageTarget* target, MsgId msg, WPARAM wParam, LPARAM lParam) {
     if (!target)
         return false;
-    queue_.push_back({target->TargetSerial(), msg, wParam, lParam});
+    m_queue.push_back({target->TargetSerial(), msg, wParam, lParam});
     return true;
 }
 
 TimerId ManualEventLoop::SetTimer(MessageTarget* target, TimerId id, uint32_t elapseMs, TimerProc proc) {
     const uint64_t serial = target ? target->TargetSerial() : 0;
     if (!target && id == 0) {
-        while (timers_.count({0, nextFreeId_}) || nextFreeId_ == 0)
-            ++nextFreeId_;
-        id = nextFreeId_++;
+        while (m_timers.count({0, m_nextFreeId}) || m_nextFreeId == 0)
+            ++m_nextFreeId;
+        id = m_nextFreeId++;
     }
     if (target && id == 0)
         return 0;
     const uint32_t elapse = elapseMs < kMinTimerMs ? kMinTimerMs : elapseMs;
-    timers_[{serial, id}] = Timer{elapse, now_ + elapse, timerOrder_++, std::move(proc)};
+    m_timers[{serial, id}] = Timer{elapse, m_now + elapse, m_timerOrder++, std::move(proc)};
     return id;
 }
 
 bool ManualEventLoop::KillTimer(MessageTarget* target, TimerId id) {
-    return timers_.erase({target ? target->TargetSerial() : 0, id}) > 0;
+    return m_timers.erase({target ? target->TargetSerial() : 0, id}) > 0;
 }
 
 bool ManualEventLoop::HasTimer(MessageTarget* target, TimerId id) const {
-    return timers_.count({target ? target->TargetSerial() : 0, id}) > 0;
+    return m_timers.count({target ? target->TargetSerial() : 0, id}) > 0;
 }
 
 size_t ManualEventLoop::DrainPosted() {
     size_t delivered = 0;
     size_t passes = 0;
-    while (!queue_.empty()) {
+    while (!m_queue.empty()) {
         if (++passes > kMaxDeliveriesPerDrain) {
             std::fprintf(stderr, "ManualEventLoop: drain stopped after %zu messages\n", passes - 1);
             break;
         }
-        Posted m = queue_.front();
-        queue_.pop_front();
+        Posted m = m_queue.front();
+        m_queue.pop_front();
         MessageTarget* target = MessageTarget::FromSerial(m.serial);
         if (!target)
             continue;
@@ -145,26 +145,26 @@ size_t ManualEventLoop::DrainPosted() {
 }
 
 bool ManualEventLoop::FireNextDue(int64_t upTo) {
-    auto next = timers_.end();
-    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    auto next = m_timers.end();
+    for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
         if (it->second.due > upTo)
             continue;
-        if (next == timers_.end() || it->second.due < next->second.due ||
+        if (next == m_timers.end() || it->second.due < next->second.due ||
             (it->second.due == next->second.due && it->second.order < next->second.order))
             next = it;
     }
-    if (next == timers_.end())
+    if (next == m_timers.end())
         return false;
-    if (next->second.due > now_)
-        now_ = next->second.due;
-    next->second.due = now_ + next->second.elapse;
+    if (next->second.due > m_now)
+        m_now = next->second.due;
+    next->second.due = m_now + next->second.elapse;
     const TimerKey key = next->first;
     TimerProc proc = next->second.proc; // the callback may kill or reset its own timer
     MessageTarget* target = nullptr;
     if (key.first != 0) {
         target = MessageTarget::FromSerial(key.first);
         if (!target) {
-            timers_.erase(next);
+            m_timers.erase(next);
             return true;
         }
     }
@@ -178,45 +178,45 @@ bool ManualEventLoop::FireNextDue(int64_t upTo) {
 void ManualEventLoop::ProcessPending() {
     DrainPosted();
     // Each timer fires at most once per pass: firing moves its due time past now.
-    while (FireNextDue(now_))
+    while (FireNextDue(m_now))
         DrainPosted();
 }
 
 void ManualEventLoop::AdvanceTime(int64_t ms) {
-    const int64_t target = now_ + (ms > 0 ? ms : 0);
+    const int64_t target = m_now + (ms > 0 ? ms : 0);
     DrainPosted();
     while (FireNextDue(target))
         DrainPosted();
-    now_ = target;
+    m_now = target;
 }
 
 bool ManualEventLoop::RunUntil(const std::function<bool()>& done, int64_t timeoutMs) {
     const bool bounded = timeoutMs >= 0;
-    const int64_t deadline = now_ + (bounded ? timeoutMs : unboundedLimit_);
+    const int64_t deadline = m_now + (bounded ? timeoutMs : m_unboundedLimit);
     for (;;) {
         if (QuitRequested())
             return false;
         if (done && done())
             return true;
-        if (now_ >= deadline)
+        if (m_now >= deadline)
             return !done && bounded;
         ProcessPending();
         if (QuitRequested())
             return false;
         if (done && done())
             return true;
-        if (!queue_.empty())
+        if (!m_queue.empty())
             continue;
         // Nothing waiting: jump the clock to the next timer, or to the deadline.
         int64_t nextDue = deadline;
-        for (const auto& entry : timers_)
+        for (const auto& entry : m_timers)
             nextDue = std::min(nextDue, entry.second.due);
-        const bool anyTimer = !timers_.empty();
+        const bool anyTimer = !m_timers.empty();
         if (!anyTimer && !bounded && done) {
             std::fprintf(stderr, "ManualEventLoop: wait cannot end: no messages and no timers\n");
             return false;
         }
-        now_ = std::max(now_, std::min(nextDue, deadline));
+        m_now = std::max(m_now, std::min(nextDue, deadline));
     }
 }
 

@@ -61,12 +61,12 @@ public:
     // Every posted and sent message, and WM_TIMER (wParam = timer id) for timers without a procedure.
     virtual LRESULT HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) = 0;
 
-    uint64_t TargetSerial() const { return serial_; }
+    uint64_t TargetSerial() const { return m_serial; }
     // The live target with this serial, or null once it is destroyed.
     static MessageTarget* FromSerial(uint64_t serial);
 
 private:
-    uint64_t serial_;
+    uint64_t m_serial;
 };
 
 // Called instead of WM_TIMER when a timer has a procedure. target is null for timers without a window.
@@ -103,15 +103,15 @@ public:
 
     // WM_QUIT: every running RunUntil returns false, outermost included.
     virtual void PostQuit(int exitCode);
-    bool QuitRequested() const { return quit_; }
-    int ExitCode() const { return exitCode_; }
+    bool QuitRequested() const { return m_quit; }
+    int ExitCode() const { return m_exitCode; }
     // Clears a handled quit (tests reuse one loop).
-    void ResetQuit() { quit_ = false; }
+    void ResetQuit() { m_quit = false; }
     // Runs until a quit is requested and answers its exit code.
     int Run();
 
     // The application's idle processing: called with 0, 1, 2 ... while it answers true (at most 100 times).
-    void SetIdleHandler(std::function<bool(long count)> idle) { idle_ = std::move(idle); }
+    void SetIdleHandler(std::function<bool(long count)> idle) { m_idle = std::move(idle); }
 
     // The application's main window (CloseMainWindow and the release/reconnect messages go to it).
     void SetMainTarget(MessageTarget* target);
@@ -122,10 +122,10 @@ protected:
     virtual void ProcessPending() = 0;
 
 private:
-    bool quit_ = false;
-    int exitCode_ = 0;
-    uint64_t mainSerial_ = 0;
-    std::function<bool(long)> idle_;
+    bool m_quit = false;
+    int m_exitCode = 0;
+    uint64_t m_mainSerial = 0;
+    std::function<bool(long)> m_idle;
 };
 
 // The installed loop. Without one installed, a process-wide ManualEventLoop is used.
@@ -136,13 +136,13 @@ EventLoop* InstallEventLoop(EventLoop* loop);
 // Installs a loop for one scope.
 class EventLoopScope {
 public:
-    explicit EventLoopScope(EventLoop& loop) : previous_(InstallEventLoop(&loop)) {}
-    ~EventLoopScope() { InstallEventLoop(previous_); }
+    explicit EventLoopScope(EventLoop& loop) : m_previous(InstallEventLoop(&loop)) {}
+    ~EventLoopScope() { InstallEventLoop(m_previous); }
     EventLoopScope(const EventLoopScope&) = delete;
     EventLoopScope& operator=(const EventLoopScope&) = delete;
 
 private:
-    EventLoop* previous_;
+    EventLoop* m_previous;
 };
 
 // The loop for logic tests: no threads, no real time. Posted messages wait until the test drains them;
@@ -157,7 +157,7 @@ public:
     TimerId SetTimer(MessageTarget* target, TimerId id, uint32_t elapseMs, TimerProc proc = {}) override;
     bool KillTimer(MessageTarget* target, TimerId id) override;
     bool RunUntil(const std::function<bool()>& done, int64_t timeoutMs = -1) override;
-    int64_t NowMs() const override { return now_; }
+    int64_t NowMs() const override { return m_now; }
 
     // Delivers posted messages (also those posted meanwhile) until the queue is empty; answers how many
     // were delivered (dropped ones not counted).
@@ -165,12 +165,12 @@ public:
     // Moves the clock forward by ms, draining messages and firing each timer at its due time on the way.
     void AdvanceTime(int64_t ms);
     // Number of queued messages and of live timers.
-    size_t PendingCount() const { return queue_.size(); }
-    size_t TimerCount() const { return timers_.size(); }
+    size_t PendingCount() const { return m_queue.size(); }
+    size_t TimerCount() const { return m_timers.size(); }
     bool HasTimer(MessageTarget* target, TimerId id) const;
     // Ceiling for a RunUntil without a limit, in fake milliseconds (default one hour): beyond it the
     // wait gives up instead of spinning on a periodic timer for ever.
-    void SetUnboundedLimitMs(int64_t ms) { unboundedLimit_ = ms; }
+    void SetUnboundedLimitMs(int64_t ms) { m_unboundedLimit = ms; }
 
 protected:
     void ProcessPending() override;
@@ -192,12 +192,12 @@ private:
 
     bool FireNextDue(int64_t upTo);
 
-    std::deque<Posted> queue_;
-    std::map<TimerKey, Timer> timers_;
-    int64_t now_ = 0;
-    uint64_t timerOrder_ = 0;
-    TimerId nextFreeId_ = 1;
-    int64_t unboundedLimit_ = 3600 * 1000;
+    std::deque<Posted> m_queue;
+    std::map<TimerKey, Timer> m_timers;
+    int64_t m_now = 0;
+    uint64_t m_timerOrder = 0;
+    TimerId m_nextFreeId = 1;
+    int64_t m_unboundedLimit = 3600 * 1000;
 };
 
 } // namespace plat

@@ -7,31 +7,31 @@ namespace plat {
 ModalDialog::~ModalDialog() = default;
 
 intptr_t LoopModal::DoModal() {
-    ended_ = false;
-    result_ = 0;
+    m_ended = false;
+    m_result = 0;
     if (!OnEnterModal()) {
-        result_ = -1;
-        return result_;
+        m_result = -1;
+        return m_result;
     }
-    running_ = true;
-    EventLoop& loop = loop_ ? *loop_ : TheEventLoop();
-    const bool ended = loop.RunUntil([this] { return ended_; });
-    running_ = false;
-    if (!ended && !ended_)
-        result_ = AbandonedResult();
+    m_running = true;
+    EventLoop& loop = m_loop ? *m_loop : TheEventLoop();
+    const bool ended = loop.RunUntil([this] { return m_ended; });
+    m_running = false;
+    if (!ended && !m_ended)
+        m_result = AbandonedResult();
     OnLeaveModal();
-    return result_;
+    return m_result;
 }
 
 void LoopModal::EndDialog(intptr_t result) {
-    result_ = result;
-    ended_ = true;
+    m_result = result;
+    m_ended = true;
 }
 
 bool FakeModalDialog::OnEnterModal() {
-    ++enterCount_;
-    if (onEnter_)
-        onEnter_(*this);
+    ++m_enterCount;
+    if (m_onEnter)
+        m_onEnter(*this);
     return true;
 }
 

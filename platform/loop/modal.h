@@ -27,15 +27,15 @@ public:
 class LoopModal : public ModalDialog {
 public:
     // loop null: the installed loop at the time of DoModal.
-    explicit LoopModal(EventLoop* loop = nullptr) : loop_(loop) {}
+    explicit LoopModal(EventLoop* loop = nullptr) : m_loop(loop) {}
     intptr_t DoModal() override;
     void EndDialog(intptr_t result) override;
 
-    bool IsModalRunning() const { return running_; }
+    bool IsModalRunning() const { return m_running; }
     // EndDialog was called for the current (or last) run.
-    bool EndRequested() const { return ended_; }
+    bool EndRequested() const { return m_ended; }
     // Result of the last run (also set by EndDialog before the loop ends).
-    intptr_t Result() const { return result_; }
+    intptr_t Result() const { return m_result; }
 
 protected:
     // Shows the dialog; false answers -1 without running the loop.
@@ -46,10 +46,10 @@ protected:
     virtual intptr_t AbandonedResult() const { return -1; }
 
 private:
-    EventLoop* loop_;
-    bool running_ = false;
-    bool ended_ = false;
-    intptr_t result_ = 0;
+    EventLoop* m_loop;
+    bool m_running = false;
+    bool m_ended = false;
+    intptr_t m_result = 0;
 };
 
 // A modal dialog for tests: DoModal runs onEnter (which may end the dialog, post messages, set timers
@@ -57,15 +57,15 @@ private:
 class FakeModalDialog : public LoopModal {
 public:
     explicit FakeModalDialog(std::function<void(FakeModalDialog&)> onEnter = {}, EventLoop* loop = nullptr)
-        : LoopModal(loop), onEnter_(std::move(onEnter)) {}
-    int EnterCount() const { return enterCount_; }
+        : LoopModal(loop), m_onEnter(std::move(onEnter)) {}
+    int EnterCount() const { return m_enterCount; }
 
 protected:
     bool OnEnterModal() override;
 
 private:
-    std::function<void(FakeModalDialog&)> onEnter_;
-    int enterCount_ = 0;
+    std::function<void(FakeModalDialog&)> m_onEnter;
+    int m_enterCount = 0;
 };
 
 } // namespace plat

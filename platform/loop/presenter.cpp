@@ -85,29 +85,29 @@ int ScriptedPresenter::PlainBox(const std::string& text, const std::string& capt
 }
 
 void ScriptedPresenter::Beep(uint32_t type) {
-    beeps_.push_back(type);
+    m_beeps.push_back(type);
 }
 
 void ScriptedPresenter::Script(std::initializer_list<int> answers) {
-    script_.insert(script_.end(), answers.begin(), answers.end());
+    m_script.insert(m_script.end(), answers.begin(), answers.end());
 }
 
 void ScriptedPresenter::Clear() {
-    script_.clear();
-    boxes_.clear();
-    beeps_.clear();
+    m_script.clear();
+    m_boxes.clear();
+    m_beeps.clear();
 }
 
 int ScriptedPresenter::Show(Kind kind, const std::string& text, const std::string& caption, uint32_t style) {
     Box box{kind, text, caption, style, DefaultAnswerFor(style), false};
-    if (!script_.empty()) {
-        box.answer = script_.front();
+    if (!m_script.empty()) {
+        box.answer = m_script.front();
         box.scripted = true;
-        script_.pop_front();
+        m_script.pop_front();
     }
-    if (onShow_)
-        onShow_(box);
-    boxes_.push_back(box);
+    if (m_onShow)
+        m_onShow(box);
+    m_boxes.push_back(box);
     return box.answer;
 }
 

@@ -64,13 +64,13 @@ MessagePresenter* InstallPresenter(MessagePresenter* presenter);
 
 class PresenterScope {
 public:
-    explicit PresenterScope(MessagePresenter& p) : previous_(InstallPresenter(&p)) {}
-    ~PresenterScope() { InstallPresenter(previous_); }
+    explicit PresenterScope(MessagePresenter& p) : m_previous(InstallPresenter(&p)) {}
+    ~PresenterScope() { InstallPresenter(m_previous); }
     PresenterScope(const PresenterScope&) = delete;
     PresenterScope& operator=(const PresenterScope&) = delete;
 
 private:
-    MessagePresenter* previous_;
+    MessagePresenter* m_previous;
 };
 
 // The message-box hook: while installed, hooked boxes go to it (the game window shows them itself).
@@ -100,22 +100,22 @@ public:
 
     // Answers for the next boxes, in order; once used up, each box gets DefaultAnswerFor(style).
     void Script(std::initializer_list<int> answers);
-    void Answer(int answer) { script_.push_back(answer); }
-    size_t ScriptLeft() const { return script_.size(); }
+    void Answer(int answer) { m_script.push_back(answer); }
+    size_t ScriptLeft() const { return m_script.size(); }
     // Called while a box is "open", before it is answered (a test may pump or post from here).
-    void OnShow(std::function<void(const Box&)> f) { onShow_ = std::move(f); }
+    void OnShow(std::function<void(const Box&)> f) { m_onShow = std::move(f); }
 
-    const std::vector<Box>& Boxes() const { return boxes_; }
-    const std::vector<uint32_t>& Beeps() const { return beeps_; }
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    const std::vector<uint32_t>& Beeps() const { return m_beeps; }
     void Clear();
 
 private:
     int Show(Kind kind, const std::string& text, const std::string& caption, uint32_t style);
 
-    std::deque<int> script_;
-    std::vector<Box> boxes_;
-    std::vector<uint32_t> beeps_;
-    std::function<void(const Box&)> onShow_;
+    std::deque<int> m_script;
+    std::vector<Box> m_boxes;
+    std::vector<uint32_t> m_beeps;
+    std::function<void(const Box&)> m_onShow;
 };
 
 } // namespace plat

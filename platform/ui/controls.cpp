@@ -74,26 +74,26 @@ bool OfferTypedText(Edit& edit, const QKeyEvent* e) {
 
 class MaskedLineEdit : public QLineEdit {
 public:
-    MaskedLineEdit(uint64_t serial, QWidget* parent) : QLineEdit(parent), serial_(serial) {}
+    MaskedLineEdit(uint64_t serial, QWidget* parent) : QLineEdit(parent), m_serial(serial) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (Edit* edit = Live<Edit>(serial_); edit && !OfferTypedText(*edit, e))
+        if (Edit* edit = Live<Edit>(m_serial); edit && !OfferTypedText(*edit, e))
             return;
         QLineEdit::keyPressEvent(e);
     }
 
 private:
-    uint64_t serial_;
+    uint64_t m_serial;
 };
 
 class MaskedTextEdit : public QPlainTextEdit {
 public:
-    MaskedTextEdit(uint64_t serial, QWidget* parent) : QPlainTextEdit(parent), serial_(serial) {}
+    MaskedTextEdit(uint64_t serial, QWidget* parent) : QPlainTextEdit(parent), m_serial(serial) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        Edit* edit = Live<Edit>(serial_);
+        Edit* edit = Live<Edit>(m_serial);
         if (edit && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
             !(edit->GetStyle() & ES_WANTRETURN) && !(e->modifiers() & Qt::ControlModifier)) {
             // Without "want return" Enter belongs to the dialog; Ctrl+Enter makes a new line.
@@ -106,16 +106,16 @@ protected:
     }
 
 private:
-    uint64_t serial_;
+    uint64_t m_serial;
 };
 
 class OwnerButtonWidget : public QAbstractButton {
 public:
-    OwnerButtonWidget(uint64_t serial, QWidget* parent) : QAbstractButton(parent), serial_(serial) {}
+    OwnerButtonWidget(uint64_t serial, QWidget* parent) : QAbstractButton(parent), m_serial(serial) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        auto* button = Live<OwnerDrawButton>(serial_);
+        auto* button = Live<OwnerDrawButton>(m_serial);
         if (!button)
             return;
         QPainter painter(this);
@@ -133,14 +133,14 @@ protected:
     }
 
 private:
-    uint64_t serial_;
+    uint64_t m_serial;
 };
 
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     OwnerDrawDelegate(int ctlId, int height, std::function<void(DC&, const DrawItemInfo&)> draw,
                       QObject* parent)
-        : QStyledItemDelegate(parent), ctlId_(ctlId), height_(height), draw_(std::move(draw)) {}
+        : QStyledItemDelegate(parent), m_ctlId(ctlId), m_height(height), m_draw(std::move(draw)) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -153,19 +153,19 @@ public:
             state |= ODS_FOCUS;
         if (!(option.state & QStyle::State_Enabled))
             state |= ODS_DISABLED;
-        const DrawItemInfo info{ctlId_, index.row(), state,
+        const DrawItemInfo info{m_ctlId, index.row(), state,
                                 CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()),
                                 static_cast<uintptr_t>(index.data(Qt::UserRole).toULongLong())};
-        draw_(dc, info);
+        m_draw(dc, info);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return QSize(option.rect.width(), height_);
+        return QSize(option.rect.width(), m_height);
     }
 
 private:
-    int ctlId_;
-    int height_;
-    std::function<void(DC&, const DrawItemInfo&)> draw_;
+    int m_ctlId;
+    int m_height;
+    std::function<void(DC&, const DrawItemInfo&)> m_draw;
 };
 
 // Remembers the raw text of the link under the mouse: the click signal's URL has its scheme
@@ -174,7 +174,7 @@ class HtmlBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
     QString RawHrefFor(const QUrl& url) const {
-        QString raw = lastHref_;
+        QString raw = m_lastHref;
         if (raw.isEmpty())
             raw = textCursor().charFormat().anchorHref();
         return (!raw.isEmpty() && QUrl(raw) == url) ? raw : url.toString();
@@ -182,17 +182,17 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
-        lastHref_ = anchorAt(e->position().toPoint());
+        m_lastHref = anchorAt(e->position().toPoint());
         QTextBrowser::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        lastHref_ = anchorAt(e->position().toPoint());
+        m_lastHref = anchorAt(e->position().toPoint());
         QTextBrowser::mouseReleaseEvent(e);
-        lastHref_.clear();
+        m_lastHref.clear();
     }
 
 private:
-    QString lastHref_;
+    QString m_lastHref;
 };
 
 } // namespace
@@ -217,16 +217,16 @@ void PushButton::ApplyText() {
 // ---------------------------------------------------------------------------------------------------
 
 void OwnerDrawButton::SetPicture(Picture which, const DibView& dib) {
-    pictures_[which] = dib;
+    m_pictures[which] = dib;
     Invalidate(false);
 }
 
 bool OwnerDrawButton::HasPicture(Picture which) const {
-    return pictures_[which].IsValid();
+    return m_pictures[which].IsValid();
 }
 
 void OwnerDrawButton::SetChecked(bool on) {
-    checked_ = on;
+    m_checked = on;
     Invalidate(false);
 }
 
@@ -236,8 +236,8 @@ void OwnerDrawButton::PaintState(DC& dc, uint32_t state) {
 }
 
 void OwnerDrawButton::DrawItem(DC& dc, const DrawItemInfo& info) {
-    if (draw_) {
-        draw_(dc, info);
+    if (m_draw) {
+        m_draw(dc, info);
         return;
     }
     Picture which = Up;
@@ -247,7 +247,7 @@ void OwnerDrawButton::DrawItem(DC& dc, const DrawItemInfo& info) {
         which = Down;
     else if ((info.state & ODS_FOCUS) && HasPicture(Focus))
         which = Focus;
-    const DibView& pic = pictures_[which];
+    const DibView& pic = m_pictures[which];
     if (pic.IsValid())
         dc.StretchDIBits(0, 0, pic.width, pic.height, 0, 0, pic.width, pic.height, pic);
 }
@@ -265,43 +265,43 @@ QWidget* OwnerDrawButton::CreateNativeWidget(QWidget* parent) {
 // ---------------------------------------------------------------------------------------------------
 
 void StaticText::SetColors(COLORREF text, COLORREF background) {
-    textColor_ = text;
-    backColor_ = background;
+    m_textColor = text;
+    m_backColor = background;
     Invalidate(true);
 }
 
 void StaticText::SetAlignment(uint32_t dt) {
-    align_ = dt & (DT_CENTER | DT_RIGHT);
+    m_align = dt & (DT_CENTER | DT_RIGHT);
     Invalidate(true);
 }
 
 bool StaticText::OnEraseBkgnd(DC& dc) {
-    if (backColor_ != CLR_NONE)
-        dc.FillSolidRect(GetClientRect(), backColor_);
+    if (m_backColor != CLR_NONE)
+        dc.FillSolidRect(GetClientRect(), m_backColor);
     return true;
 }
 
 void StaticText::OnPaint(DC& dc) {
-    if (backColor_ != CLR_NONE)
-        dc.FillSolidRect(GetClientRect(), backColor_);
+    if (m_backColor != CLR_NONE)
+        dc.FillSolidRect(GetClientRect(), m_backColor);
     dc.SelectFont(GetFont());
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(textColor_);
+    dc.SetTextColor(m_textColor);
     CRect r = GetClientRect();
     // No mnemonic processing: the text is shown exactly as given.
-    dc.DrawText(GetWindowText(), r, align_ | DT_WORDBREAK | DT_NOPREFIX);
+    dc.DrawText(GetWindowText(), r, m_align | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 void Edit::SetAllowedChars(const std::u32string& chars) {
-    mask_ = [chars](char32_t ch) { return chars.find(ch) != std::u32string::npos; };
+    m_mask = [chars](char32_t ch) { return chars.find(ch) != std::u32string::npos; };
 }
 
 void Edit::LimitText(int chars) {
-    limit_ = std::max(0, chars);
+    m_limit = std::max(0, chars);
     if (auto* line = qobject_cast<QLineEdit*>(Widget()))
-        line->setMaxLength(limit_ > 0 ? limit_ : 32767);
+        line->setMaxLength(m_limit > 0 ? m_limit : 32767);
 }
 
 void Edit::SetReadOnly(bool on) {
@@ -316,14 +316,14 @@ void Edit::SetReadOnly(bool on) {
 }
 
 bool Edit::AcceptChar(char32_t ch) {
-    bool ok = !mask_ || mask_(ch);
-    if (ok && limit_ > 0) {
+    bool ok = !m_mask || m_mask(ch);
+    if (ok && m_limit > 0) {
         qsizetype length = Q(GetWindowText()).size();
         if (auto* line = qobject_cast<QLineEdit*>(Widget()))
             length = line->text().size() - line->selectedText().size();
         else if (auto* text = qobject_cast<QPlainTextEdit*>(Widget()))
             length = text->toPlainText().size() - text->textCursor().selectedText().size();
-        ok = length < limit_;
+        ok = length < m_limit;
     }
     if (!ok)
         ThePresenter().Beep(0);
@@ -383,8 +383,8 @@ QWidget* Edit::CreateNativeWidget(QWidget* parent) {
     line->setReadOnly(GetStyle() & ES_READONLY);
     if (GetStyle() & ES_PASSWORD)
         line->setEchoMode(QLineEdit::Password);
-    if (limit_ > 0)
-        line->setMaxLength(limit_);
+    if (m_limit > 0)
+        line->setMaxLength(m_limit);
     QObject::connect(line, &QLineEdit::textChanged, changed);
     return line;
 }
@@ -407,7 +407,7 @@ QWidget* ListBox::CreateNativeWidget(QWidget* parent) {
     const uint64_t serial = TargetSerial();
     QObject::connect(list, &QListWidget::currentRowChanged, [serial](int row) {
         if (auto* self = Live<ListBox>(serial)) {
-            self->sel_ = row;
+            self->m_sel = row;
             self->NotifyParent(LBN_SELCHANGE);
         }
     });
@@ -415,17 +415,17 @@ QWidget* ListBox::CreateNativeWidget(QWidget* parent) {
         if (auto* self = Live<ListBox>(serial))
             self->NotifyParent(LBN_DBLCLK);
     });
-    for (const Item& item : items_) {
+    for (const Item& item : m_items) {
         auto* row = new QListWidgetItem(Q(item.text));
         row->setData(Qt::UserRole, static_cast<qulonglong>(item.data));
         list->addItem(row);
     }
     {
         const QSignalBlocker block(list);
-        list->setCurrentRow(sel_);
+        list->setCurrentRow(m_sel);
     }
-    if (draw_)
-        list->setItemDelegate(new OwnerDrawDelegate(GetDlgCtrlID(), itemHeight_, draw_, list));
+    if (m_draw)
+        list->setItemDelegate(new OwnerDrawDelegate(GetDlgCtrlID(), m_itemHeight, m_draw, list));
     return list;
 }
 
@@ -435,12 +435,12 @@ void ListBox::Refill() {
         return;
     const QSignalBlocker block(list);
     list->clear();
-    for (const Item& item : items_) {
+    for (const Item& item : m_items) {
         auto* row = new QListWidgetItem(Q(item.text));
         row->setData(Qt::UserRole, static_cast<qulonglong>(item.data));
         list->addItem(row);
     }
-    list->setCurrentRow(sel_);
+    list->setCurrentRow(m_sel);
 }
 
 int ListBox::AddString(const std::string& text) {
@@ -448,53 +448,53 @@ int ListBox::AddString(const std::string& text) {
 }
 
 int ListBox::InsertString(int index, const std::string& text) {
-    const int n = static_cast<int>(items_.size());
+    const int n = static_cast<int>(m_items.size());
     if (index > n)
         return LB_ERR;
     const int at = index < 0 ? n : index;
-    items_.insert(items_.begin() + at, Item{text, 0});
-    if (sel_ >= at)
-        ++sel_;
+    m_items.insert(m_items.begin() + at, Item{text, 0});
+    if (m_sel >= at)
+        ++m_sel;
     Refill();
     return at;
 }
 
 int ListBox::DeleteString(int index) {
-    if (index < 0 || index >= static_cast<int>(items_.size()))
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
         return LB_ERR;
-    items_.erase(items_.begin() + index);
-    if (sel_ == index)
-        sel_ = LB_ERR;
-    else if (sel_ > index)
-        --sel_;
+    m_items.erase(m_items.begin() + index);
+    if (m_sel == index)
+        m_sel = LB_ERR;
+    else if (m_sel > index)
+        --m_sel;
     Refill();
-    return static_cast<int>(items_.size());
+    return static_cast<int>(m_items.size());
 }
 
 void ListBox::ResetContent() {
-    items_.clear();
-    sel_ = LB_ERR;
+    m_items.clear();
+    m_sel = LB_ERR;
     Refill();
 }
 
 int ListBox::GetCount() const {
-    return static_cast<int>(items_.size());
+    return static_cast<int>(m_items.size());
 }
 
 std::string ListBox::GetText(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return items_[static_cast<size_t>(index)].text;
+    return m_items[static_cast<size_t>(index)].text;
 }
 
 int ListBox::GetCurSel() const {
-    return sel_;
+    return m_sel;
 }
 
 int ListBox::SetCurSel(int index) {
     if (index < -1 || index >= GetCount())
         return LB_ERR;
-    sel_ = index;
+    m_sel = index;
     if (auto* list = qobject_cast<QListWidget*>(Widget())) {
         const QSignalBlocker block(list);
         list->setCurrentRow(index);
@@ -505,7 +505,7 @@ int ListBox::SetCurSel(int index) {
 int ListBox::SetItemData(int index, uintptr_t data) {
     if (index < 0 || index >= GetCount())
         return LB_ERR;
-    items_[static_cast<size_t>(index)].data = data;
+    m_items[static_cast<size_t>(index)].data = data;
     if (auto* list = qobject_cast<QListWidget*>(Widget()))
         list->item(index)->setData(Qt::UserRole, static_cast<qulonglong>(data));
     return 0;
@@ -514,7 +514,7 @@ int ListBox::SetItemData(int index, uintptr_t data) {
 uintptr_t ListBox::GetItemData(int index) const {
     if (index < 0 || index >= GetCount())
         return static_cast<uintptr_t>(LB_ERR);
-    return items_[static_cast<size_t>(index)].data;
+    return m_items[static_cast<size_t>(index)].data;
 }
 
 void* ListBox::GetItemDataPtr(int index) const {
@@ -522,14 +522,14 @@ void* ListBox::GetItemDataPtr(int index) const {
 }
 
 int ListBox::FindStringExact(int startAfter, const std::string& text) const {
-    return FindExact(items_, startAfter, text);
+    return FindExact(m_items, startAfter, text);
 }
 
 void ListBox::SetOwnerDraw(int itemHeight, std::function<void(DC&, const DrawItemInfo&)> draw) {
-    itemHeight_ = std::max(1, itemHeight);
-    draw_ = std::move(draw);
+    m_itemHeight = std::max(1, itemHeight);
+    m_draw = std::move(draw);
     if (auto* list = qobject_cast<QListWidget*>(Widget()))
-        list->setItemDelegate(new OwnerDrawDelegate(GetDlgCtrlID(), itemHeight_, draw_, list));
+        list->setItemDelegate(new OwnerDrawDelegate(GetDlgCtrlID(), m_itemHeight, m_draw, list));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -537,15 +537,15 @@ void ListBox::SetOwnerDraw(int itemHeight, std::function<void(DC&, const DrawIte
 QWidget* ComboBox::CreateNativeWidget(QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setEditable((GetStyle() & 0x3) == CBS_DROPDOWN);
-    for (const Item& item : items_)
+    for (const Item& item : m_items)
         box->addItem(Q(item.text));
-    box->setCurrentIndex(sel_);
+    box->setCurrentIndex(m_sel);
     const uint64_t serial = TargetSerial();
     QObject::connect(box, &QComboBox::activated, [serial](int index) {
         if (auto* self = Live<ComboBox>(serial)) {
-            self->sel_ = index;
+            self->m_sel = index;
             if (index >= 0 && index < self->GetCount())
-                self->StoreText(self->items_[static_cast<size_t>(index)].text);
+                self->StoreText(self->m_items[static_cast<size_t>(index)].text);
             self->NotifyParent(CBN_SELCHANGE);
         }
     });
@@ -566,21 +566,21 @@ void ComboBox::ApplyText() {
 }
 
 int ComboBox::AddString(const std::string& text) {
-    items_.push_back(Item{text, nullptr});
+    m_items.push_back(Item{text, nullptr});
     if (auto* box = qobject_cast<QComboBox*>(Widget())) {
         const QSignalBlocker block(box);
         const QString edit = box->currentText();
         box->addItem(Q(text));
-        box->setCurrentIndex(sel_);
+        box->setCurrentIndex(m_sel);
         if (box->isEditable())
             box->setEditText(edit);
     }
-    return static_cast<int>(items_.size()) - 1;
+    return static_cast<int>(m_items.size()) - 1;
 }
 
 void ComboBox::ResetContent() {
-    items_.clear();
-    sel_ = CB_ERR;
+    m_items.clear();
+    m_sel = CB_ERR;
     if (auto* box = qobject_cast<QComboBox*>(Widget())) {
         const QSignalBlocker block(box);
         box->clear();
@@ -589,18 +589,18 @@ void ComboBox::ResetContent() {
 }
 
 int ComboBox::GetCount() const {
-    return static_cast<int>(items_.size());
+    return static_cast<int>(m_items.size());
 }
 
 int ComboBox::GetCurSel() const {
-    return sel_;
+    return m_sel;
 }
 
 int ComboBox::SetCurSel(int index) {
     if (index < -1 || index >= GetCount())
         return CB_ERR;
-    sel_ = index;
-    StoreText(index >= 0 ? items_[static_cast<size_t>(index)].text : std::string());
+    m_sel = index;
+    StoreText(index >= 0 ? m_items[static_cast<size_t>(index)].text : std::string());
     if (auto* box = qobject_cast<QComboBox*>(Widget())) {
         const QSignalBlocker block(box);
         box->setCurrentIndex(index);
@@ -613,78 +613,78 @@ int ComboBox::SetCurSel(int index) {
 std::string ComboBox::GetLBText(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return items_[static_cast<size_t>(index)].text;
+    return m_items[static_cast<size_t>(index)].text;
 }
 
 int ComboBox::SetItemDataPtr(int index, void* data) {
     if (index < 0 || index >= GetCount())
         return CB_ERR;
-    items_[static_cast<size_t>(index)].data = data;
+    m_items[static_cast<size_t>(index)].data = data;
     return 0;
 }
 
 void* ComboBox::GetItemDataPtr(int index) const {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return items_[static_cast<size_t>(index)].data;
+    return m_items[static_cast<size_t>(index)].data;
 }
 
 int ComboBox::FindStringExact(int startAfter, const std::string& text) const {
-    return FindExact(items_, startAfter, text);
+    return FindExact(m_items, startAfter, text);
 }
 
 // ---------------------------------------------------------------------------------------------------
 
 void ProgressBar::SetRange(int low, int high) {
-    low_ = low;
-    high_ = high > low ? high : low + 1;
-    pos_ = std::clamp(pos_, low_, high_);
+    m_low = low;
+    m_high = high > low ? high : low + 1;
+    m_pos = std::clamp(m_pos, m_low, m_high);
     Invalidate(false);
 }
 
 int ProgressBar::SetPos(int pos) {
-    const int old = pos_;
-    pos_ = std::clamp(pos, low_, high_);
+    const int old = m_pos;
+    m_pos = std::clamp(pos, m_low, m_high);
     Invalidate(false);
     return old;
 }
 
 int ProgressBar::StepIt() {
-    const int old = pos_;
+    const int old = m_pos;
     // Stepping past the end wraps to the start, like the common control.
-    pos_ += step_;
-    if (pos_ > high_)
-        pos_ = low_ + (pos_ - high_);
-    pos_ = std::clamp(pos_, low_, high_);
+    m_pos += m_step;
+    if (m_pos > m_high)
+        m_pos = m_low + (m_pos - m_high);
+    m_pos = std::clamp(m_pos, m_low, m_high);
     Invalidate(false);
     return old;
 }
 
 void ProgressBar::SetColors(COLORREF bar, COLORREF background, COLORREF text) {
-    bar_ = bar;
-    back_ = background;
-    textColor_ = text;
+    m_bar = bar;
+    m_back = background;
+    m_textColor = text;
     Invalidate(false);
 }
 
 void ProgressBar::SetBarText(const std::string& text) {
-    barText_ = text;
+    m_barText = text;
     Invalidate(false);
 }
 
 void ProgressBar::OnPaint(DC& dc) {
     const CRect client = GetClientRect();
-    dc.FillSolidRect(client, back_);
-    const int64_t span = static_cast<int64_t>(high_) - low_;
+    dc.FillSolidRect(client, m_back);
+    const int64_t span = static_cast<int64_t>(m_high) - m_low;
     const int filled =
-        span > 0 ? static_cast<int>(client.Width() * (static_cast<int64_t>(pos_) - low_) / span) : 0;
-    dc.FillSolidRect(CRect(client.left, client.top, client.left + filled, client.bottom), bar_);
-    if (!barText_.empty()) {
+        span > 0 ? static_cast<int>(client.Width() * (static_cast<int64_t>(m_pos) - m_low) / span) : 0;
+    dc.FillSolidRect(CRect(client.left, client.top, client.left + filled, client.bottom), m_bar);
+    if (!m_barText.empty()) {
         dc.SelectFont(GetFont());
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(textColor_);
+        dc.SetTextColor(m_textColor);
         CRect r = client;
-        dc.DrawText(barText_, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(m_barText, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 
@@ -697,14 +697,14 @@ QWidget* RichTextView::CreateNativeWidget(QWidget* parent) {
     view->setReadOnly(true);
     view->setUndoRedoEnabled(false);
     QObject::connect(view, &QTextBrowser::anchorClicked, [serial = TargetSerial()](const QUrl& url) {
-        if (auto* self = Live<RichTextView>(serial); self && self->onLink_)
-            self->onLink_(S(url.toString()));
+        if (auto* self = Live<RichTextView>(serial); self && self->m_onLink)
+            self->m_onLink(S(url.toString()));
     });
     return view;
 }
 
 void RichTextView::AppendText(const std::string& text, const CharFormat& fmt, bool follow) {
-    if (!linkify_) {
+    if (!m_linkify) {
         Insert(text, {}, fmt, follow);
         return;
     }
@@ -866,8 +866,8 @@ QWidget* HtmlView::CreateNativeWidget(QWidget* parent) {
         if (auto* self = Live<HtmlView>(serial))
             self->FollowLink(S(view->RawHrefFor(url)));
     });
-    if (!location_.empty())
-        view->setSource(QUrl::fromLocalFile(Q(location_)));
+    if (!m_location.empty())
+        view->setSource(QUrl::fromLocalFile(Q(m_location)));
     return view;
 }
 
@@ -875,25 +875,25 @@ bool HtmlView::Navigate(const std::string& path) {
     const QFileInfo info(Q(path));
     if (!info.isFile())
         return false;
-    location_ = S(info.absoluteFilePath());
-    ++navigations_;
+    m_location = S(info.absoluteFilePath());
+    ++m_navigations;
     if (auto* view = qobject_cast<QTextBrowser*>(Widget()))
-        view->setSource(QUrl::fromLocalFile(Q(location_)));
+        view->setSource(QUrl::fromLocalFile(Q(m_location)));
     return true;
 }
 
 bool HtmlView::OnBeforeNavigate(const std::string& target) {
     if (target.rfind("app:", 0) == 0) {
         // Program commands come only from our own local pages.
-        if (!location_.empty())
+        if (!m_location.empty())
             OnAppCommand(target.substr(4));
         return true;
     }
     const QUrl url(Q(target));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (external_)
-            external_(target);
+        if (m_external)
+            m_external(target);
         else
             QDesktopServices::openUrl(url);
         return true;
@@ -905,8 +905,8 @@ bool HtmlView::OnBeforeNavigate(const std::string& target) {
 void HtmlView::FollowLink(const std::string& target) {
     if (OnBeforeNavigate(target))
         return;
-    const QUrl base = QUrl::fromLocalFile(Q(location_));
-    const QUrl resolved = location_.empty() ? QUrl(Q(target)) : base.resolved(QUrl(Q(target)));
+    const QUrl base = QUrl::fromLocalFile(Q(m_location));
+    const QUrl resolved = m_location.empty() ? QUrl(Q(target)) : base.resolved(QUrl(Q(target)));
     if (resolved.isLocalFile())
         Navigate(S(resolved.toLocalFile()));
 }
@@ -920,14 +920,14 @@ bool HtmlView::OnAppCommand(const std::string&) {
 ToolTip::ToolTip() = default;
 
 ToolTip::~ToolTip() {
-    delete static_cast<QLabel*>(label_);
+    delete static_cast<QLabel*>(m_label);
 }
 
 void ToolTip::Show(const std::string& text, CPoint screenPos) {
-    text_ = text;
+    m_text = text;
     if (!CanCreateWindows())
         return;
-    auto* label = static_cast<QLabel*>(label_);
+    auto* label = static_cast<QLabel*>(m_label);
     if (!label) {
         label = new QLabel(nullptr, Qt::ToolTip);
         label->setTextFormat(Qt::PlainText);
@@ -937,7 +937,7 @@ void ToolTip::Show(const std::string& text, CPoint screenPos) {
         pal.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_INFOBK)));
         pal.setColor(QPalette::WindowText, ToQColor(GetSysColor(COLOR_INFOTEXT)));
         label->setPalette(pal);
-        label_ = label;
+        m_label = label;
     }
     label->setText(Q(text));
     label->adjustSize();
@@ -946,12 +946,12 @@ void ToolTip::Show(const std::string& text, CPoint screenPos) {
 }
 
 void ToolTip::Hide() {
-    if (auto* label = static_cast<QLabel*>(label_))
+    if (auto* label = static_cast<QLabel*>(m_label))
         label->hide();
 }
 
 bool ToolTip::IsShown() const {
-    auto* label = static_cast<QLabel*>(label_);
+    auto* label = static_cast<QLabel*>(m_label);
     return label && label->isVisible();
 }
 

@@ -40,12 +40,12 @@ class OwnerDrawButton : public Window {
 public:
     enum Picture { Up = 0, Down = 1, Focus = 2, Disabled = 3 };
     std::string GetClassName() const override { return "Button"; }
-    void SetDrawHandler(std::function<void(DC&, const DrawItemInfo&)> h) { draw_ = std::move(h); }
+    void SetDrawHandler(std::function<void(DC&, const DrawItemInfo&)> h) { m_draw = std::move(h); }
     // The view must stay valid while the button lives (the picture class owns the pixels).
     void SetPicture(Picture which, const DibView& dib);
     bool HasPicture(Picture which) const;
     void SetChecked(bool on);
-    bool IsChecked() const { return checked_; }
+    bool IsChecked() const { return m_checked; }
     // Paints the button's current state into a DC (what its paint does).
     void PaintState(DC& dc, uint32_t state);
 
@@ -54,9 +54,9 @@ protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
 
 private:
-    std::function<void(DC&, const DrawItemInfo&)> draw_;
-    DibView pictures_[4];
-    bool checked_ = false;
+    std::function<void(DC&, const DrawItemInfo&)> m_draw;
+    DibView m_pictures[4];
+    bool m_checked = false;
 };
 
 // Static text with its own colours (CLR_NONE background: transparent). Plain text only.
@@ -72,9 +72,9 @@ protected:
     bool OnEraseBkgnd(DC& dc) override;
 
 private:
-    COLORREF textColor_ = RGB(0, 0, 0);
-    COLORREF backColor_ = CLR_NONE;
-    uint32_t align_ = DT_LEFT;
+    COLORREF m_textColor = RGB(0, 0, 0);
+    COLORREF m_backColor = CLR_NONE;
+    uint32_t m_align = DT_LEFT;
 };
 
 // Single-line (QLineEdit) or, with ES_MULTILINE, multi-line (QPlainTextEdit) edit. A character mask
@@ -83,11 +83,11 @@ class Edit : public Window {
 public:
     std::string GetClassName() const override { return "Edit"; }
     // Characters allowed (empty: any). Control characters (Backspace, Enter ...) are never masked.
-    void SetMask(std::function<bool(char32_t)> allow) { mask_ = std::move(allow); }
+    void SetMask(std::function<bool(char32_t)> allow) { m_mask = std::move(allow); }
     void SetAllowedChars(const std::u32string& chars);
     // Maximum length in characters; 0: none.
     void LimitText(int chars);
-    int GetLimitText() const { return limit_; }
+    int GetLimitText() const { return m_limit; }
     void SetReadOnly(bool on);
     void SetSel(int first, int last);
     void ReplaceSel(const std::string& text);
@@ -101,8 +101,8 @@ protected:
     void OnChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
 
 private:
-    std::function<bool(char32_t)> mask_;
-    int limit_ = 0;
+    std::function<bool(char32_t)> m_mask;
+    int m_limit = 0;
 };
 
 constexpr int LB_ERR = -1;
@@ -135,10 +135,10 @@ private:
         uintptr_t data = 0;
     };
     void Refill();
-    std::vector<Item> items_;
-    int sel_ = LB_ERR;
-    int itemHeight_ = 0;
-    std::function<void(DC&, const DrawItemInfo&)> draw_;
+    std::vector<Item> m_items;
+    int m_sel = LB_ERR;
+    int m_itemHeight = 0;
+    std::function<void(DC&, const DrawItemInfo&)> m_draw;
 };
 
 constexpr int CB_ERR = -1;
@@ -166,8 +166,8 @@ private:
         std::string text;
         void* data = nullptr;
     };
-    std::vector<Item> items_;
-    int sel_ = CB_ERR;
+    std::vector<Item> m_items;
+    int m_sel = CB_ERR;
 };
 
 // A self-painted progress bar with an optional text in the middle.
@@ -175,8 +175,8 @@ class ProgressBar : public Window {
 public:
     void SetRange(int low, int high);
     int SetPos(int pos); // answers the previous position
-    int GetPos() const { return pos_; }
-    void SetStep(int step) { step_ = step; }
+    int GetPos() const { return m_pos; }
+    void SetStep(int step) { m_step = step; }
     int StepIt();
     void SetColors(COLORREF bar, COLORREF background, COLORREF text);
     void SetBarText(const std::string& text);
@@ -185,9 +185,9 @@ protected:
     void OnPaint(DC& dc) override;
 
 private:
-    int low_ = 0, high_ = 100, pos_ = 0, step_ = 10;
-    COLORREF bar_ = RGB(0, 120, 215), back_ = RGB(230, 230, 230), textColor_ = RGB(0, 0, 0);
-    std::string barText_;
+    int m_low = 0, m_high = 100, m_pos = 0, m_step = 10;
+    COLORREF m_bar = RGB(0, 120, 215), m_back = RGB(230, 230, 230), m_textColor = RGB(0, 0, 0);
+    std::string m_barText;
 };
 
 // Character format of appended rich text (size in twips, 0: keep; face empty: keep).
@@ -208,8 +208,8 @@ public:
     void AppendLink(const std::string& text, const std::string& url, const CharFormat& fmt,
                     bool follow = true);
     // Detected http/https/www links in appended text become links.
-    void EnableLinkDetection(bool on) { linkify_ = on; }
-    void SetLinkHandler(std::function<void(const std::string& url)> h) { onLink_ = std::move(h); }
+    void EnableLinkDetection(bool on) { m_linkify = on; }
+    void SetLinkHandler(std::function<void(const std::string& url)> h) { m_onLink = std::move(h); }
     void Clear();
 
     // Rich-edit state queries (characters counted in the plain text).
@@ -229,8 +229,8 @@ protected:
 
 private:
     void Insert(const std::string& text, const std::string& url, const CharFormat& fmt, bool follow);
-    bool linkify_ = false;
-    std::function<void(const std::string&)> onLink_;
+    bool m_linkify = false;
+    std::function<void(const std::string&)> m_onLink;
 };
 
 // HTML view: shows local pages; "app:" links of a local page become OnAppCommand calls and are never
@@ -242,11 +242,11 @@ public:
     bool Navigate(const std::string& path);
     // What a click on a link does: the check below, then navigation when not cancelled.
     void FollowLink(const std::string& target);
-    std::string CurrentLocation() const { return location_; }
+    std::string CurrentLocation() const { return m_location; }
     // The navigation check: answers true when the navigation was cancelled.
     bool OnBeforeNavigate(const std::string& target);
-    void SetExternalHandler(std::function<void(const std::string& url)> h) { external_ = std::move(h); }
-    int NavigationCount() const { return navigations_; }
+    void SetExternalHandler(std::function<void(const std::string& url)> h) { m_external = std::move(h); }
+    int NavigationCount() const { return m_navigations; }
 
 protected:
     // Called with the text after "app:"; the base does nothing and answers false.
@@ -254,9 +254,9 @@ protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;
 
 private:
-    std::string location_;
-    std::function<void(const std::string&)> external_;
-    int navigations_ = 0;
+    std::string m_location;
+    std::function<void(const std::string&)> m_external;
+    int m_navigations = 0;
 };
 
 // A small top-level tip window showing plain text.
@@ -267,11 +267,11 @@ public:
     void Show(const std::string& text, CPoint screenPos);
     void Hide();
     bool IsShown() const;
-    std::string Text() const { return text_; }
+    std::string Text() const { return m_text; }
 
 private:
-    std::string text_;
-    void* label_ = nullptr; // the QLabel while it exists
+    std::string m_text;
+    void* m_label = nullptr; // the QLabel while it exists
 };
 
 } // namespace plat

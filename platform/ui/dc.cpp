@@ -180,8 +180,8 @@ bool Font::CreateFontIndirect(const LogFont& lf) {
         f.setStyleStrategy(QFont::NoAntialias);
     else if (lf.lfQuality == ANTIALIASED_QUALITY)
         f.setStyleStrategy(QFont::PreferAntialias);
-    lf_ = lf;
-    impl_ = std::move(impl);
+    m_lf = lf;
+    m_impl = std::move(impl);
     return true;
 }
 
@@ -194,11 +194,11 @@ bool Font::CreatePointFont(int pointTenths, const std::string& face) {
 }
 
 bool Font::IsCreated() const {
-    return impl_ != nullptr;
+    return m_impl != nullptr;
 }
 
 std::string Font::ActualFamily() const {
-    return impl_ ? impl_->font.family().toStdString() : std::string();
+    return m_impl ? m_impl->font.family().toStdString() : std::string();
 }
 
 bool DibView::IsValid() const {
@@ -228,58 +228,58 @@ DC::~DC() {
 }
 
 void DC::Detach() {
-    if (painter_) {
-        for (size_t i = 0; i <= saved_.size(); ++i)
-            painter_->restore();
+    if (m_painter) {
+        for (size_t i = 0; i <= m_saved.size(); ++i)
+            m_painter->restore();
     }
-    painter_ = nullptr;
-    saved_.clear();
+    m_painter = nullptr;
+    m_saved.clear();
 }
 
 void DC::Attach(QPainter* painter, CRect bounds) {
-    painter_ = painter;
-    bounds_ = bounds;
-    if (painter_)
-        painter_->save();
+    m_painter = painter;
+    m_bounds = bounds;
+    if (m_painter)
+        m_painter->save();
 }
 
 void DC::ApplyFont() const {
-    if (!painter_)
+    if (!m_painter)
         return;
-    painter_->setFont(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+    m_painter->setFont(m_state.font.impl() ? m_state.font.impl()->font : DefaultQFont());
 }
 
 void DC::SelectFont(const Font& font) {
-    state_.font = font;
+    m_state.font = font;
 }
 
 COLORREF DC::SetTextColor(COLORREF c) {
-    return std::exchange(state_.textColor, c);
+    return std::exchange(m_state.textColor, c);
 }
 COLORREF DC::SetBkColor(COLORREF c) {
-    return std::exchange(state_.bkColor, c);
+    return std::exchange(m_state.bkColor, c);
 }
 int DC::SetBkMode(int mode) {
-    return std::exchange(state_.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+    return std::exchange(m_state.bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
 }
 
 void DC::SetPen(PenStyle style, int width, COLORREF color) {
-    state_.penStyle = style;
-    state_.penWidth = std::max(1, width);
-    state_.penColor = color;
+    m_state.penStyle = style;
+    m_state.penWidth = std::max(1, width);
+    m_state.penColor = color;
 }
 
 void DC::SetBrush(COLORREF color) {
-    state_.brush = color;
+    m_state.brush = color;
 }
 
 DC::TextMetric DC::GetTextMetrics() const {
-    const QFontMetrics fm(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+    const QFontMetrics fm(m_state.font.impl() ? m_state.font.impl()->font : DefaultQFont());
     return {fm.height(), fm.ascent(), fm.descent(), std::max(0, fm.leading()), fm.averageCharWidth()};
 }
 
 CSize DC::GetTextExtent(const std::string& text) const {
-    const QFontMetrics fm(state_.font.impl() ? state_.font.impl()->font : DefaultQFont());
+    const QFontMetrics fm(m_state.font.impl() ? m_state.font.impl()->font : DefaultQFont());
     return {fm.horizontalAdvance(QString::fromUtf8(text)), fm.height()};
 }
 
@@ -288,29 +288,29 @@ void DC::TextOut(int x, int y, const std::string& text) {
 }
 
 void DC::ExtTextOut(int x, int y, uint32_t options, const CRect* rect, const std::string& text) {
-    if (!painter_)
+    if (!m_painter)
         return;
     ApplyFont();
-    const QFontMetrics fm(painter_->font());
+    const QFontMetrics fm(m_painter->font());
     const QString s = QString::fromUtf8(text);
-    painter_->save();
+    m_painter->save();
     if (rect && (options & ETO_OPAQUE))
-        painter_->fillRect(ToQRect(*rect), ToQColor(state_.bkColor));
+        m_painter->fillRect(ToQRect(*rect), ToQColor(m_state.bkColor));
     if (rect && (options & ETO_CLIPPED))
-        painter_->setClipRect(ToQRect(*rect), Qt::IntersectClip);
-    const int escapement = state_.font.GetLogFont().lfEscapement;
-    painter_->translate(x, y);
+        m_painter->setClipRect(ToQRect(*rect), Qt::IntersectClip);
+    const int escapement = m_state.font.GetLogFont().lfEscapement;
+    m_painter->translate(x, y);
     if (escapement != 0)
-        painter_->rotate(-escapement / 10.0);
-    if (state_.bkMode == OPAQUE)
-        painter_->fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(state_.bkColor));
-    painter_->setPen(ToQColor(state_.textColor));
-    painter_->drawText(QPoint(0, fm.ascent()), s);
-    painter_->restore();
+        m_painter->rotate(-escapement / 10.0);
+    if (m_state.bkMode == OPAQUE)
+        m_painter->fillRect(QRect(0, 0, fm.horizontalAdvance(s), fm.height()), ToQColor(m_state.bkColor));
+    m_painter->setPen(ToQColor(m_state.textColor));
+    m_painter->drawText(QPoint(0, fm.ascent()), s);
+    m_painter->restore();
 }
 
 int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
-    const QFont font = state_.font.impl() ? state_.font.impl()->font : DefaultQFont();
+    const QFont font = m_state.font.impl() ? m_state.font.impl()->font : DefaultQFont();
     const QFontMetrics fm(font);
     QString s = QString::fromUtf8(text);
     if (!(format & DT_NOPREFIX))
@@ -345,17 +345,17 @@ int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
         rect.bottom = rect.top + total;
         return total;
     }
-    if (!painter_)
+    if (!m_painter)
         return total;
 
     std::vector<std::string> lines;
     lines.reserve(qlines.size());
     for (const QString& l : qlines)
         lines.push_back(l.toStdString());
-    painter_->save();
-    painter_->setFont(font);
+    m_painter->save();
+    m_painter->setFont(font);
     DrawTextLines(lines, rect, format, lineHeight);
-    painter_->restore();
+    m_painter->restore();
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
         return (format & DT_BOTTOM) ? rect.Height() : (rect.Height() + lineHeight) / 2;
     return total;
@@ -363,9 +363,9 @@ int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
 
 void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect, uint32_t format,
                        int lineHeight) {
-    const QFontMetrics fm(painter_->font());
+    const QFontMetrics fm(m_painter->font());
     if (!(format & DT_NOCLIP))
-        painter_->setClipRect(ToQRect(rect), Qt::IntersectClip);
+        m_painter->setClipRect(ToQRect(rect), Qt::IntersectClip);
     int y = rect.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
@@ -373,7 +373,7 @@ void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect,
         else if (format & DT_BOTTOM)
             y = rect.bottom - lineHeight;
     }
-    painter_->setPen(ToQColor(state_.textColor));
+    m_painter->setPen(ToQColor(m_state.textColor));
     for (const std::string& line : lines) {
         const QString l = QString::fromStdString(line);
         const int w = fm.horizontalAdvance(l);
@@ -382,53 +382,53 @@ void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect,
             x = rect.left + (rect.Width() - w) / 2;
         else if (format & DT_RIGHT)
             x = rect.right - w;
-        if (state_.bkMode == OPAQUE)
-            painter_->fillRect(QRect(x, y, w, lineHeight), ToQColor(state_.bkColor));
-        painter_->drawText(QPoint(x, y + fm.ascent()), l);
+        if (m_state.bkMode == OPAQUE)
+            m_painter->fillRect(QRect(x, y, w, lineHeight), ToQColor(m_state.bkColor));
+        m_painter->drawText(QPoint(x, y + fm.ascent()), l);
         y += lineHeight;
     }
 }
 
 void DC::FillSolidRect(const CRect& r, COLORREF color) {
     // Like the class library's version, this leaves the colour as the background colour.
-    state_.bkColor = color;
-    if (painter_)
-        painter_->fillRect(ToQRect(r), ToQColor(color));
+    m_state.bkColor = color;
+    if (m_painter)
+        m_painter->fillRect(ToQRect(r), ToQColor(color));
 }
 
 void DC::FrameRect(const CRect& r, COLORREF color) {
-    if (!painter_ || r.IsRectEmpty())
+    if (!m_painter || r.IsRectEmpty())
         return;
     const QColor c = ToQColor(color);
-    painter_->fillRect(QRect(r.left, r.top, r.Width(), 1), c);
-    painter_->fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
-    painter_->fillRect(QRect(r.left, r.top, 1, r.Height()), c);
-    painter_->fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+    m_painter->fillRect(QRect(r.left, r.top, r.Width(), 1), c);
+    m_painter->fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
+    m_painter->fillRect(QRect(r.left, r.top, 1, r.Height()), c);
+    m_painter->fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
 }
 
 void DC::Rectangle(const CRect& r) {
-    if (!painter_ || r.IsRectEmpty())
+    if (!m_painter || r.IsRectEmpty())
         return;
-    if (state_.brush != CLR_NONE)
-        painter_->fillRect(ToQRect(r), ToQColor(state_.brush));
-    if (state_.penStyle != PenStyle::Null) {
-        const int w = state_.penWidth;
-        const QColor c = ToQColor(state_.penColor);
-        painter_->fillRect(QRect(r.left, r.top, r.Width(), w), c);
-        painter_->fillRect(QRect(r.left, r.bottom - w, r.Width(), w), c);
-        painter_->fillRect(QRect(r.left, r.top, w, r.Height()), c);
-        painter_->fillRect(QRect(r.right - w, r.top, w, r.Height()), c);
+    if (m_state.brush != CLR_NONE)
+        m_painter->fillRect(ToQRect(r), ToQColor(m_state.brush));
+    if (m_state.penStyle != PenStyle::Null) {
+        const int w = m_state.penWidth;
+        const QColor c = ToQColor(m_state.penColor);
+        m_painter->fillRect(QRect(r.left, r.top, r.Width(), w), c);
+        m_painter->fillRect(QRect(r.left, r.bottom - w, r.Width(), w), c);
+        m_painter->fillRect(QRect(r.left, r.top, w, r.Height()), c);
+        m_painter->fillRect(QRect(r.right - w, r.top, w, r.Height()), c);
     }
 }
 
 void DC::MoveTo(int x, int y) {
-    current_ = {x, y};
+    m_current = {x, y};
 }
 
 void DC::LineTo(int x, int y) {
-    const CPoint from = current_;
-    current_ = {x, y};
-    if (!painter_ || state_.penStyle == PenStyle::Null)
+    const CPoint from = m_current;
+    m_current = {x, y};
+    if (!m_painter || m_state.penStyle == PenStyle::Null)
         return;
     const int dx = x - from.x, dy = y - from.y;
     const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -437,49 +437,49 @@ void DC::LineTo(int x, int y) {
     // The end point itself is not drawn.
     const double f = static_cast<double>(steps - 1) / steps;
     const QPointF end(from.x + dx * f, from.y + dy * f);
-    QPen pen(ToQColor(state_.penColor));
-    pen.setWidth(state_.penWidth);
-    pen.setStyle(state_.penStyle == PenStyle::Dash  ? Qt::DashLine
-                 : state_.penStyle == PenStyle::Dot ? Qt::DotLine
-                                                    : Qt::SolidLine);
-    painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setPen(pen);
+    QPen pen(ToQColor(m_state.penColor));
+    pen.setWidth(m_state.penWidth);
+    pen.setStyle(m_state.penStyle == PenStyle::Dash  ? Qt::DashLine
+                 : m_state.penStyle == PenStyle::Dot ? Qt::DotLine
+                                                     : Qt::SolidLine);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setPen(pen);
     if (steps == 1)
-        painter_->drawPoint(from.x, from.y);
+        m_painter->drawPoint(from.x, from.y);
     else
-        painter_->drawLine(QPointF(from.x, from.y), end);
-    painter_->restore();
+        m_painter->drawLine(QPointF(from.x, from.y), end);
+    m_painter->restore();
 }
 
 void DC::DrawFocusRect(const CRect& r) {
-    if (!painter_ || r.IsRectEmpty())
+    if (!m_painter || r.IsRectEmpty())
         return;
-    painter_->save();
-    painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     const QColor white(255, 255, 255);
     // Every other pixel of the outline, inverted (drawing it twice removes it).
     for (int x = r.left; x < r.right; x += 2) {
-        painter_->fillRect(QRect(x, r.top, 1, 1), white);
+        m_painter->fillRect(QRect(x, r.top, 1, 1), white);
         if (r.Height() > 1)
-            painter_->fillRect(QRect(x, r.bottom - 1, 1, 1), white);
+            m_painter->fillRect(QRect(x, r.bottom - 1, 1, 1), white);
     }
     for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
-        painter_->fillRect(QRect(r.left, y, 1, 1), white);
+        m_painter->fillRect(QRect(r.left, y, 1, 1), white);
         if (r.Width() > 1)
-            painter_->fillRect(QRect(r.right - 1, y, 1, 1), white);
+            m_painter->fillRect(QRect(r.right - 1, y, 1, 1), white);
     }
-    painter_->restore();
+    m_painter->restore();
 }
 
 void DC::SetPixel(int x, int y, COLORREF c) {
-    if (painter_)
-        painter_->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+    if (m_painter)
+        m_painter->fillRect(QRect(x, y, 1, 1), ToQColor(c));
 }
 
 int DC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                       int srcHeight, const DibView& dib) {
-    if (!painter_ || !dib.IsValid() || destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0)
+    if (!m_painter || !dib.IsValid() || destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0)
         return 0;
     QImage::Format format = QImage::Format_RGB32;
     switch (dib.bitCount) {
@@ -534,76 +534,76 @@ int DC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int x
             ty = dh - ty - th;
         target = QRectF(dx + tx, dy + ty, tw, th);
     }
-    painter_->save();
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (mirrorX || mirrorY) {
         const QPointF c = target.center();
-        painter_->translate(c);
-        painter_->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
-        painter_->translate(-c);
+        m_painter->translate(c);
+        m_painter->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        m_painter->translate(-c);
     }
-    painter_->drawImage(target, image, QRectF(clipped));
-    painter_->restore();
+    m_painter->drawImage(target, image, QRectF(clipped));
+    m_painter->restore();
     return sh;
 }
 
 void DC::BitBlt(int x, int y, int w, int h, const ImageDC& src, int xSrc, int ySrc) {
-    if (!painter_ || w <= 0 || h <= 0)
+    if (!m_painter || w <= 0 || h <= 0)
         return;
-    painter_->save();
-    painter_->setCompositionMode(QPainter::CompositionMode_Source);
-    painter_->drawImage(QPoint(x, y), src.Image(), QRect(xSrc, ySrc, w, h));
-    painter_->restore();
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter->drawImage(QPoint(x, y), src.Image(), QRect(xSrc, ySrc, w, h));
+    m_painter->restore();
 }
 
 void DC::IntersectClipRect(const CRect& r) {
     CRect clip = r;
-    if (state_.clipped && !clip.IntersectRect(state_.clip, r))
+    if (m_state.clipped && !clip.IntersectRect(m_state.clip, r))
         clip = CRect();
-    state_.clipped = true;
-    state_.clip = clip;
-    if (painter_)
-        painter_->setClipRect(ToQRect(clip), Qt::ReplaceClip);
+    m_state.clipped = true;
+    m_state.clip = clip;
+    if (m_painter)
+        m_painter->setClipRect(ToQRect(clip), Qt::ReplaceClip);
 }
 
 void DC::SelectClipRect(const CRect* r) {
     if (!r) {
-        state_.clipped = false;
-        if (painter_)
-            painter_->setClipping(false);
+        m_state.clipped = false;
+        if (m_painter)
+            m_painter->setClipping(false);
         return;
     }
-    state_.clipped = true;
-    state_.clip = *r;
-    if (painter_)
-        painter_->setClipRect(ToQRect(*r), Qt::ReplaceClip);
+    m_state.clipped = true;
+    m_state.clip = *r;
+    if (m_painter)
+        m_painter->setClipRect(ToQRect(*r), Qt::ReplaceClip);
 }
 
 CRect DC::GetClipBox() const {
-    if (!state_.clipped)
-        return bounds_;
+    if (!m_state.clipped)
+        return m_bounds;
     CRect r;
-    r.IntersectRect(state_.clip, bounds_);
+    r.IntersectRect(m_state.clip, m_bounds);
     return r;
 }
 
 int DC::SaveDC() {
-    saved_.push_back(state_);
-    if (painter_)
-        painter_->save();
-    return static_cast<int>(saved_.size());
+    m_saved.push_back(m_state);
+    if (m_painter)
+        m_painter->save();
+    return static_cast<int>(m_saved.size());
 }
 
 bool DC::RestoreDC(int saved) {
-    const int count = static_cast<int>(saved_.size());
+    const int count = static_cast<int>(m_saved.size());
     const int keep = saved < 0 ? count + saved : saved - 1;
     if (saved == 0 || keep < 0 || keep >= count)
         return false;
-    while (static_cast<int>(saved_.size()) > keep) {
-        state_ = saved_.back();
-        saved_.pop_back();
-        if (painter_)
-            painter_->restore();
+    while (static_cast<int>(m_saved.size()) > keep) {
+        m_state = m_saved.back();
+        m_saved.pop_back();
+        if (m_painter)
+            m_painter->restore();
     }
     return true;
 }
@@ -611,38 +611,38 @@ bool DC::RestoreDC(int saved) {
 // ---------------------------------------------------------------------------------------------------
 
 ImageDC::ImageDC(CSize size, COLORREF fill)
-    : size_(std::max(1, size.cx), std::max(1, size.cy)),
-      image_(std::make_unique<QImage>(size_.cx, size_.cy, QImage::Format_RGB32)) {
-    image_->fill(ToQColor(fill));
-    ownPainter_ = std::make_unique<QPainter>(image_.get());
-    Attach(ownPainter_.get(), CRect(0, 0, size_.cx, size_.cy));
+    : m_size(std::max(1, size.cx), std::max(1, size.cy)),
+      m_image(std::make_unique<QImage>(m_size.cx, m_size.cy, QImage::Format_RGB32)) {
+    m_image->fill(ToQColor(fill));
+    m_ownPainter = std::make_unique<QPainter>(m_image.get());
+    Attach(m_ownPainter.get(), CRect(0, 0, m_size.cx, m_size.cy));
 }
 
 ImageDC::~ImageDC() {
     // The painter goes before the base destructor runs.
     Detach();
-    ownPainter_->end();
+    m_ownPainter->end();
 }
 
 COLORREF ImageDC::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size_.cx || y >= size_.cy)
+    if (x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy)
         return CLR_NONE;
-    const QRgb p = image_->pixel(x, y);
+    const QRgb p = m_image->pixel(x, y);
     return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
                static_cast<uint8_t>(qBlue(p)));
 }
 
 std::vector<uint8_t> ImageDC::CopyBits(int bitCount, bool bottomUp, int32_t* stride) const {
     const int bytes = bitCount == 24 ? 3 : 4;
-    const int32_t rowSize = DibView::StrideFor(size_.cx, bytes * 8);
+    const int32_t rowSize = DibView::StrideFor(m_size.cx, bytes * 8);
     if (stride)
         *stride = rowSize;
-    std::vector<uint8_t> out(static_cast<size_t>(rowSize) * size_.cy, 0);
-    for (int y = 0; y < size_.cy; ++y) {
-        const int row = bottomUp ? size_.cy - 1 - y : y;
+    std::vector<uint8_t> out(static_cast<size_t>(rowSize) * m_size.cy, 0);
+    for (int y = 0; y < m_size.cy; ++y) {
+        const int row = bottomUp ? m_size.cy - 1 - y : y;
         uint8_t* dst = out.data() + static_cast<size_t>(row) * rowSize;
-        const QRgb* src = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
-        for (int x = 0; x < size_.cx; ++x) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(m_image->constScanLine(y));
+        for (int x = 0; x < m_size.cx; ++x) {
             dst[x * bytes + 0] = static_cast<uint8_t>(qBlue(src[x]));
             dst[x * bytes + 1] = static_cast<uint8_t>(qGreen(src[x]));
             dst[x * bytes + 2] = static_cast<uint8_t>(qRed(src[x]));
@@ -655,7 +655,7 @@ std::vector<uint8_t> ImageDC::CopyBits(int bitCount, bool bottomUp, int32_t* str
 }
 
 const QImage& ImageDC::Image() const {
-    return *image_;
+    return *m_image;
 }
 
 } // namespace plat

@@ -95,16 +95,16 @@ public:
     // Point size in tenths of a point at 96 dpi.
     bool CreatePointFont(int pointTenths, const std::string& face);
     bool IsCreated() const;
-    const LogFont& GetLogFont() const { return lf_; }
+    const LogFont& GetLogFont() const { return m_lf; }
     // The family actually used after substitution.
     std::string ActualFamily() const;
 
     struct Impl;
-    const Impl* impl() const { return impl_.get(); }
+    const Impl* impl() const { return m_impl.get(); }
 
 private:
-    LogFont lf_;
-    std::shared_ptr<Impl> impl_;
+    LogFont m_lf;
+    std::shared_ptr<Impl> m_impl;
 };
 
 // What the DC needs of a device-independent bitmap (the picture class plugs in by filling one).
@@ -139,13 +139,13 @@ public:
 
     // Font, colours and modes.
     void SelectFont(const Font& font);
-    const Font& GetCurrentFont() const { return state_.font; }
+    const Font& GetCurrentFont() const { return m_state.font; }
     COLORREF SetTextColor(COLORREF c);
-    COLORREF GetTextColor() const { return state_.textColor; }
+    COLORREF GetTextColor() const { return m_state.textColor; }
     COLORREF SetBkColor(COLORREF c);
-    COLORREF GetBkColor() const { return state_.bkColor; }
+    COLORREF GetBkColor() const { return m_state.bkColor; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return state_.bkMode; }
+    int GetBkMode() const { return m_state.bkMode; }
     void SetPen(PenStyle style, int width, COLORREF color);
     // CLR_NONE: the null brush.
     void SetBrush(COLORREF color);
@@ -190,7 +190,7 @@ public:
     // A saved state's number, or a negative count from the newest.
     bool RestoreDC(int saved);
 
-    QPainter* Painter() const { return painter_; }
+    QPainter* Painter() const { return m_painter; }
 
 protected:
     DC();
@@ -215,11 +215,11 @@ private:
     void DrawTextLines(const std::vector<std::string>& lines, const CRect& rect, uint32_t format,
                        int lineHeight);
 
-    QPainter* painter_ = nullptr;
-    CRect bounds_;
-    State state_;
-    std::vector<State> saved_;
-    CPoint current_;
+    QPainter* m_painter = nullptr;
+    CRect m_bounds;
+    State m_state;
+    std::vector<State> m_saved;
+    CPoint m_current;
 };
 
 // A DC that owns a 32-bit image: memory drawing, double buffers, measuring.
@@ -227,16 +227,16 @@ class ImageDC : public DC {
 public:
     explicit ImageDC(CSize size, COLORREF fill = RGB(255, 255, 255));
     ~ImageDC() override;
-    CSize Size() const { return size_; }
+    CSize Size() const { return m_size; }
     COLORREF GetPixel(int x, int y) const;
     // The pixels as a DIB of 24 or 32 bits; 32-bit pixels carry 0 in their fourth byte.
     std::vector<uint8_t> CopyBits(int bitCount, bool bottomUp, int32_t* stride) const;
     const QImage& Image() const;
 
 private:
-    CSize size_;
-    std::unique_ptr<QImage> image_;
-    std::unique_ptr<QPainter> ownPainter_;
+    CSize m_size;
+    std::unique_ptr<QImage> m_image;
+    std::unique_ptr<QPainter> m_ownPainter;
 };
 
 } // namespace plat

@@ -70,11 +70,11 @@ QtPresenter::QtPresenter() = default;
 QtPresenter::~QtPresenter() = default;
 
 int QtPresenter::AppBox(const std::string& text, uint32_t style) {
-    if (appBox_) {
-        if (std::optional<int> answer = appBox_(text, style))
+    if (m_appBox) {
+        if (std::optional<int> answer = m_appBox(text, style))
             return *answer;
     }
-    return PlainBox(text, appTitle_, style);
+    return PlainBox(text, m_appTitle, style);
 }
 
 int QtPresenter::PlainBox(const std::string& text, const std::string& caption, uint32_t style) {
@@ -138,8 +138,8 @@ int QtPresenter::PlainBox(const std::string& text, const std::string& caption, u
     bool finished = false;
     QObject::connect(&box, &QMessageBox::finished, [&finished] { finished = true; });
     box.show();
-    if (onOpen_)
-        onOpen_(&box);
+    if (m_onOpen)
+        m_onOpen(&box);
     TheEventLoop().RunUntil([&finished] { return finished; });
     const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
     for (const Button& b : buttons) {
@@ -158,38 +158,38 @@ void QtPresenter::Beep(uint32_t) {
 
 FileDialog::FileDialog(Mode mode, const std::string& title, const std::string& initialDir,
                        const std::string& filter, const std::string& defaultExt)
-    : mode_(mode), title_(title), initialDir_(initialDir), filter_(filter), defaultExt_(defaultExt) {}
+    : m_mode(mode), m_title(title), m_initialDir(initialDir), m_filter(filter), m_defaultExt(defaultExt) {}
 
 FileDialog::~FileDialog() {
     Close(IDCANCEL);
 }
 
 void FileDialog::AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick) {
-    extras_.push_back({id, text, std::move(onClick)});
+    m_extras.push_back({id, text, std::move(onClick)});
 }
 
 void FileDialog::SetFileName(const std::string& name) {
-    pendingName_ = name;
-    if (auto* dlg = static_cast<QFileDialog*>(open_))
+    m_pendingName = name;
+    if (auto* dlg = static_cast<QFileDialog*>(m_open))
         dlg->selectFile(QString::fromStdString(name));
 }
 
 void FileDialog::Close(int result) {
-    if (auto* dlg = static_cast<QFileDialog*>(open_))
+    if (auto* dlg = static_cast<QFileDialog*>(m_open))
         dlg->QDialog::done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
 }
 
 int FileDialog::DoModal(Window* parent) {
-    paths_.clear();
-    if (!CanCreateWindows() || open_)
+    m_paths.clear();
+    if (!CanCreateWindows() || m_open)
         return -1;
-    QFileDialog dlg(WidgetOf(parent), QString::fromStdString(title_), QString::fromStdString(initialDir_),
-                    QtFilter(filter_));
+    QFileDialog dlg(WidgetOf(parent), QString::fromStdString(m_title), QString::fromStdString(m_initialDir),
+                    QtFilter(m_filter));
     // Not the desktop's own dialog: ours takes extra buttons and a name set from code.
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    switch (mode_) {
+    switch (m_mode) {
     case Mode::Open:
-        dlg.setFileMode(mustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setFileMode(m_mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         break;
     case Mode::OpenMany:
@@ -205,14 +205,14 @@ int FileDialog::DoModal(Window* parent) {
         dlg.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
-    if (!defaultExt_.empty())
-        dlg.setDefaultSuffix(QString::fromStdString(defaultExt_));
-    if (!pendingName_.empty())
-        dlg.selectFile(QString::fromStdString(pendingName_));
+    if (!m_defaultExt.empty())
+        dlg.setDefaultSuffix(QString::fromStdString(m_defaultExt));
+    if (!m_pendingName.empty())
+        dlg.selectFile(QString::fromStdString(m_pendingName));
     if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
         const int row = grid->rowCount();
         int column = 0;
-        for (const Extra& extra : extras_) {
+        for (const Extra& extra : m_extras) {
             auto* button = new QPushButton(QString::fromStdString(extra.text), &dlg);
             button->setObjectName(QString::number(extra.id));
             QObject::connect(button, &QPushButton::clicked, [this, &extra] {
@@ -222,7 +222,7 @@ int FileDialog::DoModal(Window* parent) {
             grid->addWidget(button, row, column++);
         }
     }
-    if (hideCancel_) {
+    if (m_hideCancel) {
         if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
             if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
                 cancel->hide();
@@ -232,16 +232,16 @@ int FileDialog::DoModal(Window* parent) {
     QObject::connect(&dlg, &QDialog::finished, [&finished] { finished = true; });
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
-    open_ = &dlg;
-    if (onInit_)
-        onInit_(*this);
+    m_open = &dlg;
+    if (m_onInit)
+        m_onInit(*this);
     TheEventLoop().RunUntil([&finished] { return finished; });
-    open_ = nullptr;
+    m_open = nullptr;
     if (dlg.result() != QDialog::Accepted)
         return IDCANCEL;
     for (const QString& f : dlg.selectedFiles())
-        paths_.push_back(f.toStdString());
-    return paths_.empty() ? IDCANCEL : IDOK;
+        m_paths.push_back(f.toStdString());
+    return m_paths.empty() ? IDCANCEL : IDOK;
 }
 
 std::optional<COLORREF> ChooseColor(COLORREF initial, Window* parent) {
@@ -262,18 +262,18 @@ std::optional<COLORREF> ChooseColor(COLORREF initial, Window* parent) {
 }
 
 void PopupMenu::AppendItem(int id, const std::string& text, bool enabled, bool checked) {
-    items_.push_back({id, text, enabled, checked});
+    m_items.push_back({id, text, enabled, checked});
 }
 
 void PopupMenu::AppendSeparator() {
-    items_.push_back({0, {}, false, false});
+    m_items.push_back({0, {}, false, false});
 }
 
 int PopupMenu::Track(CPoint screenPos, Window* owner) {
     if (!CanCreateWindows())
         return 0;
     QMenu menu(WidgetOf(owner));
-    for (const Item& item : items_) {
+    for (const Item& item : m_items) {
         if (item.id == 0 && item.text.empty()) {
             menu.addSeparator();
             continue;

@@ -86,46 +86,46 @@ struct QtEventLoop::Impl : QObject {
     }
 };
 
-QtEventLoop::QtEventLoop() : impl_(std::make_unique<Impl>()) {
-    impl_->clock.start();
+QtEventLoop::QtEventLoop() : m_impl(std::make_unique<Impl>()) {
+    m_impl->clock.start();
 }
 
 QtEventLoop::~QtEventLoop() {
-    for (const auto& [qtId, rec] : impl_->byQtId)
-        impl_->killTimer(qtId);
+    for (const auto& [qtId, rec] : m_impl->byQtId)
+        m_impl->killTimer(qtId);
 }
 
 bool QtEventLoop::Post(MessageTarget* target, MsgId msg, WPARAM wParam, LPARAM lParam) {
     if (!target)
         return false;
-    QCoreApplication::postEvent(impl_.get(), new MessageEvent(target->TargetSerial(), msg, wParam, lParam));
+    QCoreApplication::postEvent(m_impl.get(), new MessageEvent(target->TargetSerial(), msg, wParam, lParam));
     return true;
 }
 
 TimerId QtEventLoop::SetTimer(MessageTarget* target, TimerId id, uint32_t elapseMs, TimerProc proc) {
     const uint64_t serial = target ? target->TargetSerial() : 0;
     if (!target && id == 0) {
-        while (impl_->byKey.count({0, impl_->nextFreeId}) || impl_->nextFreeId == 0)
-            ++impl_->nextFreeId;
-        id = impl_->nextFreeId++;
+        while (m_impl->byKey.count({0, m_impl->nextFreeId}) || m_impl->nextFreeId == 0)
+            ++m_impl->nextFreeId;
+        id = m_impl->nextFreeId++;
     }
     if (target && id == 0)
         return 0;
-    impl_->Kill(serial, id);
-    const int qtId = impl_->startTimer(static_cast<int>(std::max(elapseMs, kMinTimerMs)), Qt::PreciseTimer);
+    m_impl->Kill(serial, id);
+    const int qtId = m_impl->startTimer(static_cast<int>(std::max(elapseMs, kMinTimerMs)), Qt::PreciseTimer);
     if (qtId == 0)
         return 0;
-    impl_->byKey[{serial, id}] = qtId;
-    impl_->byQtId[qtId] = Impl::TimerRec{serial, id, std::move(proc)};
+    m_impl->byKey[{serial, id}] = qtId;
+    m_impl->byQtId[qtId] = Impl::TimerRec{serial, id, std::move(proc)};
     return id;
 }
 
 bool QtEventLoop::KillTimer(MessageTarget* target, TimerId id) {
-    return impl_->Kill(target ? target->TargetSerial() : 0, id);
+    return m_impl->Kill(target ? target->TargetSerial() : 0, id);
 }
 
 int64_t QtEventLoop::NowMs() const {
-    return impl_->clock.elapsed();
+    return m_impl->clock.elapsed();
 }
 
 void QtEventLoop::ProcessPending() {

@@ -35,7 +35,7 @@ protected:
     void ProcessPending() override;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The program's presenter. The application box goes to the app-box handler when one is installed and
@@ -51,16 +51,16 @@ public:
 
     // Answers nullopt for a style it does not show.
     using AppBoxHandler = std::function<std::optional<int>(const std::string& text, uint32_t style)>;
-    void SetAppBoxHandler(AppBoxHandler h) { appBox_ = std::move(h); }
+    void SetAppBoxHandler(AppBoxHandler h) { m_appBox = std::move(h); }
     // Caption of application boxes.
-    void SetAppTitle(const std::string& title) { appTitle_ = title; }
+    void SetAppTitle(const std::string& title) { m_appTitle = title; }
     // Called with the box's widget once it is open (tests press its buttons from here).
-    void SetOnOpen(std::function<void(void* qmessagebox)> f) { onOpen_ = std::move(f); }
+    void SetOnOpen(std::function<void(void* qmessagebox)> f) { m_onOpen = std::move(f); }
 
 private:
-    AppBoxHandler appBox_;
-    std::string appTitle_ = "Orbhold";
-    std::function<void(void*)> onOpen_;
+    AppBoxHandler m_appBox;
+    std::string m_appTitle = "Orbhold";
+    std::function<void(void*)> m_onOpen;
 };
 
 // A non-native file dialog, run modally on the event loop. Filters are "Text|pattern;pattern|...".
@@ -72,12 +72,12 @@ public:
     ~FileDialog();
 
     // The chosen file must exist (open).
-    void SetMustExist(bool on) { mustExist_ = on; }
+    void SetMustExist(bool on) { m_mustExist = on; }
     // An extra push button beside the standard ones; its handler runs while the dialog is open.
     void AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick);
-    void HideCancel() { hideCancel_ = true; }
+    void HideCancel() { m_hideCancel = true; }
     // Runs once the dialog is shown (posting a message from here is the usual use).
-    void SetOnInit(std::function<void(FileDialog&)> f) { onInit_ = std::move(f); }
+    void SetOnInit(std::function<void(FileDialog&)> f) { m_onInit = std::move(f); }
     // Puts a name into the file-name field; callable while the dialog is open.
     void SetFileName(const std::string& name);
     // Ends an open dialog from outside.
@@ -85,11 +85,11 @@ public:
 
     // IDOK or IDCANCEL (-1 when no dialog can be shown).
     int DoModal(Window* parent = nullptr);
-    std::string GetPathName() const { return paths_.empty() ? std::string() : paths_.front(); }
-    const std::vector<std::string>& GetPathNames() const { return paths_; }
-    bool IsOpen() const { return open_ != nullptr; }
+    std::string GetPathName() const { return m_paths.empty() ? std::string() : m_paths.front(); }
+    const std::vector<std::string>& GetPathNames() const { return m_paths; }
+    bool IsOpen() const { return m_open != nullptr; }
     // The Qt dialog while open (QFileDialog*).
-    void* NativeDialog() const { return open_; }
+    void* NativeDialog() const { return m_open; }
 
 private:
     struct Extra {
@@ -97,13 +97,13 @@ private:
         std::string text;
         std::function<void(FileDialog&)> onClick;
     };
-    Mode mode_;
-    std::string title_, initialDir_, filter_, defaultExt_, pendingName_;
-    bool mustExist_ = true, hideCancel_ = false;
-    std::vector<Extra> extras_;
-    std::function<void(FileDialog&)> onInit_;
-    std::vector<std::string> paths_;
-    void* open_ = nullptr;
+    Mode m_mode;
+    std::string m_title, m_initialDir, m_filter, m_defaultExt, m_pendingName;
+    bool m_mustExist = true, m_hideCancel = false;
+    std::vector<Extra> m_extras;
+    std::function<void(FileDialog&)> m_onInit;
+    std::vector<std::string> m_paths;
+    void* m_open = nullptr;
 };
 
 // The colour dialog, fully open; nullopt when cancelled.
@@ -117,7 +117,7 @@ public:
     // Shows the menu at a screen point; the chosen id goes to the owner as WM_COMMAND (when an owner is
     // given) and is answered; 0 when nothing was chosen.
     int Track(CPoint screenPos, Window* owner);
-    size_t ItemCount() const { return items_.size(); }
+    size_t ItemCount() const { return m_items.size(); }
 
 private:
     struct Item {
@@ -125,7 +125,7 @@ private:
         std::string text;
         bool enabled, checked;
     };
-    std::vector<Item> items_;
+    std::vector<Item> m_items;
 };
 
 // Cursors by resource id, loaded from picture files; hot spot in pixels.

@@ -41,22 +41,22 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureApp();
-        loop_ = std::make_unique<QtEventLoop>();
-        scope_ = std::make_unique<EventLoopScope>(*loop_);
-        presenterScope_ = std::make_unique<PresenterScope>(presenter_);
+        m_loop = std::make_unique<QtEventLoop>();
+        m_scope = std::make_unique<EventLoopScope>(*m_loop);
+        m_presenterScope = std::make_unique<PresenterScope>(m_presenter);
     }
     void TearDown() override {
-        presenterScope_.reset();
-        scope_.reset();
-        loop_.reset();
+        m_presenterScope.reset();
+        m_scope.reset();
+        m_loop.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EventLoop& loop() { return *loop_; }
+    EventLoop& loop() { return *m_loop; }
 
-    ScriptedPresenter presenter_;
-    std::unique_ptr<QtEventLoop> loop_;
-    std::unique_ptr<EventLoopScope> scope_;
-    std::unique_ptr<PresenterScope> presenterScope_;
+    ScriptedPresenter m_presenter;
+    std::unique_ptr<QtEventLoop> m_loop;
+    std::unique_ptr<EventLoopScope> m_scope;
+    std::unique_ptr<PresenterScope> m_presenterScope;
 };
 
 struct Recorder : MessageTarget {
@@ -116,7 +116,7 @@ TEST_F(UiTest, TimerIdsAsLargeAsAPointer) {
 class TestDialog : public Dialog {
 public:
     enum class EndBy { Timer, Message, OkButton };
-    explicit TestDialog(EndBy how) : Dialog(nullptr, CSize(200, 100)), how_(how) {}
+    explicit TestDialog(EndBy how) : Dialog(nullptr, CSize(200, 100)), m_how(how) {}
     PushButton ok;
     int initCount = 0;
 
@@ -135,12 +135,12 @@ protected:
     bool OnInitDialog() override {
         ++initCount;
         EXPECT_TRUE(GetDlgItem(IDOK) == &ok);
-        if (how_ == EndBy::Timer) {
+        if (m_how == EndBy::Timer) {
             SetTimer(reinterpret_cast<TimerId>(this), 20, [this](MessageTarget*, TimerId id) {
                 KillTimer(id);
                 EndDialog(IDYES);
             });
-        } else if (how_ == EndBy::OkButton) {
+        } else if (m_how == EndBy::OkButton) {
             SetTimer(1, 20, [this](MessageTarget*, TimerId id) {
                 KillTimer(id);
                 static_cast<QPushButton*>(ok.Widget())->click();
@@ -150,7 +150,7 @@ protected:
     }
 
 private:
-    EndBy how_;
+    EndBy m_how;
 };
 
 TEST_F(UiTest, ModalDialogEndedByTimerMessageOrButtonReturnsItsResult) {
@@ -464,7 +464,7 @@ TEST_F(UiTest, EditMaskAndLimitRefuseWithABeep) {
     };
     type("1a2b34");
     EXPECT_EQ(edit.GetWindowText(), "123");
-    EXPECT_EQ(presenter_.Beeps().size(), 3u); // a, b and the fourth digit
+    EXPECT_EQ(m_presenter.Beeps().size(), 3u); // a, b and the fourth digit
     ASSERT_FALSE(parent.commands.empty());
     EXPECT_EQ(parent.commands.back(), std::make_pair(731, static_cast<int>(EN_CHANGE)));
     // A character sent as a message goes through the same checks.

@@ -30,7 +30,7 @@ inline QColor ToQColor(COLORREF c) {
 class WindowWidget : public QWidget {
 public:
     WindowWidget(Window* owner, QWidget* parent);
-    void Detach() { owner_ = nullptr; }
+    void Detach() { m_owner = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -48,7 +48,7 @@ private:
     // Calls the handler of the event's button (null: that button is not reported).
     void DispatchButton(QMouseEvent* e, MouseHandler left, MouseHandler right, MouseHandler middle);
 
-    Window* owner_;
+    Window* m_owner;
 };
 
 } // namespace plat

@@ -42,16 +42,16 @@ public:
             // A key release (or shortcut check) comes between two presses: a press seen after it is new
             // even if it happens to live at the same address.
             if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
-                offered_ = nullptr;
+                m_offered = nullptr;
             return false;
         }
         if (!g_preTranslate || !obj->isWidgetType())
             return false;
         // An ignored key press climbs the parents with the same event object: offer it once only,
         // to its first receiver.
-        if (event == offered_)
+        if (event == m_offered)
             return false;
-        offered_ = event;
+        m_offered = event;
         const uint32_t vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
         if (vk == 0)
             return false;
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    const QEvent* offered_ = nullptr;
+    const QEvent* m_offered = nullptr;
 };
 
 void EnsurePreTranslateFilter() {
@@ -204,26 +204,26 @@ void SetPreTranslateHook(std::function<bool(const PreMsg&)> hook) {
 
 // ---------------------------------------------------------------------------------------------------
 
-WindowWidget::WindowWidget(Window* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+WindowWidget::WindowWidget(Window* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
-    if (!owner_)
+    if (!m_owner)
         return;
     QPainter painter(this);
     DC dc(&painter);
-    if (owner_->eraseNext_) {
-        owner_->eraseNext_ = false;
-        owner_->OnEraseBkgnd(dc);
+    if (m_owner->m_eraseNext) {
+        m_owner->m_eraseNext = false;
+        m_owner->OnEraseBkgnd(dc);
     }
-    owner_->OnPaint(dc);
+    m_owner->OnPaint(dc);
 }
 
 void WindowWidget::DispatchButton(QMouseEvent* e, MouseHandler left, MouseHandler right,
                                   MouseHandler middle) {
-    if (!owner_)
+    if (!m_owner)
         return;
     MouseHandler handler = nullptr;
     switch (e->button()) {
@@ -240,8 +240,8 @@ void WindowWidget::DispatchButton(QMouseEvent* e, MouseHandler left, MouseHandle
         break;
     }
     if (handler)
-        (owner_->*handler)(MouseFlagsOf(e->buttons(), e->modifiers()),
-                           CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+        (m_owner->*handler)(MouseFlagsOf(e->buttons(), e->modifiers()),
+                            CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {
@@ -257,51 +257,51 @@ void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (owner_)
-        owner_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()),
-                            CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+    if (m_owner)
+        m_owner->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()),
+                             CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
-    if (!owner_)
+    if (!m_owner)
         return;
     const uint32_t vk = VirtualKeyOf(e->key());
     const uint32_t repeat = 1;
-    const uint64_t serial = owner_->TargetSerial();
+    const uint64_t serial = m_owner->TargetSerial();
     if (vk != 0)
-        owner_->OnKeyDown(vk, repeat, e->isAutoRepeat() ? 0x4000 : 0);
+        m_owner->OnKeyDown(vk, repeat, e->isAutoRepeat() ? 0x4000 : 0);
     // The handler may have destroyed the window.
-    if (!MessageTarget::FromSerial(serial) || !owner_)
+    if (!MessageTarget::FromSerial(serial) || !m_owner)
         return;
     const QString text = e->text();
     for (char32_t ch : text.toUcs4()) {
         if (ch == 0x7F)
             continue;
-        owner_->OnChar(ch, repeat, 0);
-        if (!MessageTarget::FromSerial(serial) || !owner_)
+        m_owner->OnChar(ch, repeat, 0);
+        if (!MessageTarget::FromSerial(serial) || !m_owner)
             return;
     }
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
-    if (!owner_)
+    if (!m_owner)
         return;
-    owner_->rect_.right = owner_->rect_.left + width();
-    owner_->rect_.bottom = owner_->rect_.top + height();
-    owner_->OnSize(width(), height());
+    m_owner->m_rect.right = m_owner->m_rect.left + width();
+    m_owner->m_rect.bottom = m_owner->m_rect.top + height();
+    m_owner->OnSize(width(), height());
 }
 
 void WindowWidget::moveEvent(QMoveEvent*) {
-    if (!owner_)
+    if (!m_owner)
         return;
-    const CSize size = owner_->rect_.Size();
-    owner_->rect_ = CRect(CPoint(x(), y()), size);
+    const CSize size = m_owner->m_rect.Size();
+    m_owner->m_rect = CRect(CPoint(x(), y()), size);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
     e->ignore();
-    if (owner_)
-        owner_->SendMessage(WM_CLOSE);
+    if (m_owner)
+        m_owner->SendMessage(WM_CLOSE);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -310,12 +310,12 @@ Window::Window() = default;
 
 Window::~Window() {
     DestroyWindow();
-    if (parent_) {
-        auto& siblings = parent_->children_;
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Window* child : children_)
-        child->parent_ = nullptr;
+    for (Window* child : m_children)
+        child->m_parent = nullptr;
     if (g_captureSerial == TargetSerial())
         g_captureSerial = 0;
 }
@@ -335,26 +335,26 @@ QWidget* Window::CreateNativeWidget(QWidget* parent) {
 }
 
 bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, const std::string& text) {
-    if (widget_ || !CanCreateWindows())
+    if (m_widget || !CanCreateWindows())
         return false;
-    if (parent && !parent->widget_)
+    if (parent && !parent->m_widget)
         return false;
-    if (parent_ && parent_ != parent) {
-        auto& siblings = parent_->children_;
+    if (m_parent && m_parent != parent) {
+        auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    parent_ = parent;
+    m_parent = parent;
     if (parent &&
-        std::find(parent->children_.begin(), parent->children_.end(), this) == parent->children_.end())
-        parent->children_.push_back(this);
-    id_ = id;
-    style_ = style;
-    rect_ = rect;
-    if (!text.empty() || text_.empty())
-        text_ = text;
+        std::find(parent->m_children.begin(), parent->m_children.end(), this) == parent->m_children.end())
+        parent->m_children.push_back(this);
+    m_id = id;
+    m_style = style;
+    m_rect = rect;
+    if (!text.empty() || m_text.empty())
+        m_text = text;
 
     const bool topLevel = !parent || (style & WS_POPUP) || !(style & WS_CHILD);
-    QWidget* w = CreateNativeWidget(parent ? parent->widget_ : nullptr);
+    QWidget* w = CreateNativeWidget(parent ? parent->m_widget : nullptr);
     if (!w)
         return false;
     if (topLevel) {
@@ -363,52 +363,52 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
             flags |= Qt::FramelessWindowHint;
         w->setWindowFlags(flags);
     }
-    widget_ = w;
+    m_widget = w;
     WidgetMap()[w] = this;
     QObject::connect(w, &QObject::destroyed, [serial = TargetSerial(), w] {
         auto* self = static_cast<Window*>(MessageTarget::FromSerial(serial));
-        if (self && self->widget_ == w)
+        if (self && self->m_widget == w)
             self->WidgetGone();
     });
     w->setGeometry(ToQRect(rect));
-    if (font_.IsCreated())
-        w->setFont(QFontOf(font_));
+    if (m_font.IsCreated())
+        w->setFont(QFontOf(m_font));
     if (style & WS_DISABLED)
         w->setEnabled(false);
-    if (cursorId_ != 0)
-        SetCursorId(cursorId_);
+    if (m_cursorId != 0)
+        SetCursorId(m_cursorId);
     ApplyText();
-    eraseNext_ = true;
+    m_eraseNext = true;
     if (!OnCreate()) {
         DestroyWindow();
         return false;
     }
-    if (widget_ && (style_ & WS_VISIBLE))
+    if (m_widget && (m_style & WS_VISIBLE))
         w->show();
     EnsurePreTranslateFilter();
-    return widget_ != nullptr;
+    return m_widget != nullptr;
 }
 
 void Window::WidgetGone() {
-    WidgetMap().erase(widget_);
-    widget_ = nullptr;
-    if (!destroying_) {
-        destroying_ = true;
+    WidgetMap().erase(m_widget);
+    m_widget = nullptr;
+    if (!m_destroying) {
+        m_destroying = true;
         OnDestroy();
-        destroying_ = false;
+        m_destroying = false;
     }
 }
 
 void Window::DestroyWindow() {
-    if (destroying_ || !widget_)
+    if (m_destroying || !m_widget)
         return;
-    destroying_ = true;
-    const std::vector<Window*> kids = children_;
+    m_destroying = true;
+    const std::vector<Window*> kids = m_children;
     for (Window* child : kids)
         child->DestroyWindow();
     OnDestroy();
-    QWidget* w = widget_;
-    widget_ = nullptr;
+    QWidget* w = m_widget;
+    m_widget = nullptr;
     if (w) {
         WidgetMap().erase(w);
         w->disconnect();
@@ -422,13 +422,13 @@ void Window::DestroyWindow() {
         // Later: this may run inside one of the widget's own event handlers.
         w->deleteLater();
     }
-    style_ &= ~WS_VISIBLE;
-    destroying_ = false;
+    m_style &= ~WS_VISIBLE;
+    m_destroying = false;
 }
 
 Window* Window::GetDlgItem(int id) const {
-    for (Window* child : children_) {
-        if (child->id_ == id)
+    for (Window* child : m_children) {
+        if (child->m_id == id)
             return child;
     }
     return nullptr;
@@ -436,17 +436,17 @@ Window* Window::GetDlgItem(int id) const {
 
 std::vector<Window*> Window::Children() const {
     std::vector<Window*> out;
-    if (widget_) {
-        const QObjectList& kids = widget_->children();
+    if (m_widget) {
+        const QObjectList& kids = m_widget->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             if (!(*it)->isWidgetType())
                 continue;
             auto found = WidgetMap().find(static_cast<QWidget*>(*it));
-            if (found != WidgetMap().end() && found->second->parent_ == this)
+            if (found != WidgetMap().end() && found->second->m_parent == this)
                 out.push_back(found->second);
         }
     }
-    for (Window* child : children_) {
+    for (Window* child : m_children) {
         if (std::find(out.begin(), out.end(), child) == out.end())
             out.push_back(child);
     }
@@ -454,7 +454,7 @@ std::vector<Window*> Window::Children() const {
 }
 
 bool Window::IsChild(const Window* w) const {
-    for (const Window* p = w ? w->parent_ : nullptr; p; p = p->parent_) {
+    for (const Window* p = w ? w->m_parent : nullptr; p; p = p->m_parent) {
         if (p == this)
             return true;
     }
@@ -462,82 +462,82 @@ bool Window::IsChild(const Window* w) const {
 }
 
 void Window::ModifyStyle(uint32_t remove, uint32_t add) {
-    style_ = (style_ & ~remove) | add;
+    m_style = (m_style & ~remove) | add;
 }
 
 void Window::ShowWindow(int cmd) {
     if (cmd == SW_HIDE)
-        style_ &= ~WS_VISIBLE;
+        m_style &= ~WS_VISIBLE;
     else
-        style_ |= WS_VISIBLE;
-    if (!widget_)
+        m_style |= WS_VISIBLE;
+    if (!m_widget)
         return;
     switch (cmd) {
     case SW_HIDE:
-        widget_->hide();
+        m_widget->hide();
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        widget_->showMinimized();
+        m_widget->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
-        widget_->showMaximized();
+        m_widget->showMaximized();
         break;
     case SW_RESTORE:
-        if (widget_->isWindow())
-            widget_->showNormal();
+        if (m_widget->isWindow())
+            m_widget->showNormal();
         else
-            widget_->show();
+            m_widget->show();
         break;
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
-        widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        widget_->show();
-        widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        m_widget->show();
+        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
         break;
     default:
-        widget_->show();
+        m_widget->show();
         break;
     }
 }
 
 bool Window::IsWindowVisible() const {
-    if (widget_)
-        return widget_->isVisible();
-    return (style_ & WS_VISIBLE) != 0;
+    if (m_widget)
+        return m_widget->isVisible();
+    return (m_style & WS_VISIBLE) != 0;
 }
 
 bool Window::IsIconic() const {
-    return widget_ && widget_->isMinimized();
+    return m_widget && m_widget->isMinimized();
 }
 
 void Window::MoveWindow(const CRect& rect, bool repaint) {
-    rect_ = rect;
-    if (!widget_)
+    m_rect = rect;
+    if (!m_widget)
         return;
-    widget_->setGeometry(ToQRect(rect));
+    m_widget->setGeometry(ToQRect(rect));
     if (repaint)
         Invalidate(true);
 }
 
 bool Window::SetWindowPos(const Window* insertAfter, int x, int y, int cx, int cy, uint32_t flags) {
     if (!(flags & SWP_NOMOVE))
-        rect_ = CRect(CPoint(x, y), rect_.Size());
+        m_rect = CRect(CPoint(x, y), m_rect.Size());
     if (!(flags & SWP_NOSIZE))
-        rect_ = CRect(rect_.TopLeft(), CSize(cx, cy));
-    if (!widget_)
+        m_rect = CRect(m_rect.TopLeft(), CSize(cx, cy));
+    if (!m_widget)
         return true;
     if (!(flags & SWP_NOMOVE))
-        widget_->move(x, y);
+        m_widget->move(x, y);
     if (!(flags & SWP_NOSIZE))
-        widget_->resize(cx, cy);
+        m_widget->resize(cx, cy);
     if (!(flags & SWP_NOZORDER)) {
         if (!insertAfter) {
-            widget_->raise();
-            if (widget_->isWindow() && !(flags & SWP_NOACTIVATE))
-                widget_->activateWindow();
-        } else if (insertAfter->widget_) {
-            widget_->stackUnder(insertAfter->widget_);
+            m_widget->raise();
+            if (m_widget->isWindow() && !(flags & SWP_NOACTIVATE))
+                m_widget->activateWindow();
+        } else if (insertAfter->m_widget) {
+            m_widget->stackUnder(insertAfter->m_widget);
         }
     }
     if (flags & SWP_SHOWWINDOW)
@@ -548,35 +548,35 @@ bool Window::SetWindowPos(const Window* insertAfter, int x, int y, int cx, int c
 }
 
 CRect Window::GetWindowRect() const {
-    if (widget_) {
-        if (widget_->isWindow())
-            return FromQRect(widget_->frameGeometry());
-        const QPoint tl = widget_->mapToGlobal(QPoint(0, 0));
-        return CRect(CPoint(tl.x(), tl.y()), CSize(widget_->width(), widget_->height()));
+    if (m_widget) {
+        if (m_widget->isWindow())
+            return FromQRect(m_widget->frameGeometry());
+        const QPoint tl = m_widget->mapToGlobal(QPoint(0, 0));
+        return CRect(CPoint(tl.x(), tl.y()), CSize(m_widget->width(), m_widget->height()));
     }
-    CRect r = rect_;
-    if (parent_) {
+    CRect r = m_rect;
+    if (m_parent) {
         CPoint origin(0, 0);
-        parent_->ClientToScreen(origin);
+        m_parent->ClientToScreen(origin);
         r.OffsetRect(origin);
     }
     return r;
 }
 
 CRect Window::GetClientRect() const {
-    if (widget_)
-        return CRect(0, 0, widget_->width(), widget_->height());
-    return CRect(CPoint(0, 0), rect_.Size());
+    if (m_widget)
+        return CRect(0, 0, m_widget->width(), m_widget->height());
+    return CRect(CPoint(0, 0), m_rect.Size());
 }
 
 void Window::ClientToScreen(CPoint& p) const {
-    if (widget_) {
-        const QPoint g = widget_->mapToGlobal(QPoint(p.x, p.y));
+    if (m_widget) {
+        const QPoint g = m_widget->mapToGlobal(QPoint(p.x, p.y));
         p = CPoint(g.x(), g.y());
         return;
     }
-    for (const Window* w = this; w; w = w->parent_)
-        p.Offset(w->rect_.left, w->rect_.top);
+    for (const Window* w = this; w; w = w->m_parent)
+        p.Offset(w->m_rect.left, w->m_rect.top);
 }
 
 void Window::ClientToScreen(CRect& r) const {
@@ -598,7 +598,7 @@ void Window::ScreenToClient(CRect& r) const {
 }
 
 void Window::CenterWindow(const Window* alternate) {
-    const Window* around = alternate ? alternate : parent_;
+    const Window* around = alternate ? alternate : m_parent;
     CRect area;
     if (around) {
         area = around->GetWindowRect();
@@ -608,32 +608,32 @@ void Window::CenterWindow(const Window* alternate) {
     } else {
         return;
     }
-    const CSize size = widget_ ? CSize(widget_->width(), widget_->height()) : rect_.Size();
+    const CSize size = m_widget ? CSize(m_widget->width(), m_widget->height()) : m_rect.Size();
     CPoint tl(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2);
     // A child is placed in its parent's client coordinates.
-    if (parent_ && !(widget_ && widget_->isWindow()))
-        parent_->ScreenToClient(tl);
+    if (m_parent && !(m_widget && m_widget->isWindow()))
+        m_parent->ScreenToClient(tl);
     SetWindowPos(nullptr, tl.x, tl.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::EnableWindow(bool enable) {
     if (enable)
-        style_ &= ~WS_DISABLED;
+        m_style &= ~WS_DISABLED;
     else
-        style_ |= WS_DISABLED;
-    if (widget_)
-        widget_->setEnabled(enable);
+        m_style |= WS_DISABLED;
+    if (m_widget)
+        m_widget->setEnabled(enable);
 }
 
 bool Window::IsWindowEnabled() const {
-    return widget_ ? widget_->isEnabled() : !(style_ & WS_DISABLED);
+    return m_widget ? m_widget->isEnabled() : !(m_style & WS_DISABLED);
 }
 
 void Window::SetFocus() {
-    if (widget_) {
-        if (widget_->focusPolicy() == Qt::NoFocus)
-            widget_->setFocusPolicy(Qt::ClickFocus);
-        widget_->setFocus(Qt::OtherFocusReason);
+    if (m_widget) {
+        if (m_widget->focusPolicy() == Qt::NoFocus)
+            m_widget->setFocusPolicy(Qt::ClickFocus);
+        m_widget->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -644,18 +644,18 @@ Window* Window::GetFocus() {
 }
 
 void Window::SetCapture() {
-    if (!widget_)
+    if (!m_widget)
         return;
-    if (Window* old = GetCapture(); old && old != this && old->widget_)
-        old->widget_->releaseMouse();
-    widget_->grabMouse();
+    if (Window* old = GetCapture(); old && old != this && old->m_widget)
+        old->m_widget->releaseMouse();
+    m_widget->grabMouse();
     g_captureSerial = TargetSerial();
 }
 
 void Window::ReleaseCapture() {
     auto* w = static_cast<Window*>(MessageTarget::FromSerial(g_captureSerial));
-    if (w && w->widget_)
-        w->widget_->releaseMouse();
+    if (w && w->m_widget)
+        w->m_widget->releaseMouse();
     g_captureSerial = 0;
 }
 
@@ -664,9 +664,9 @@ Window* Window::GetCapture() {
 }
 
 void Window::SetForegroundWindow() {
-    if (!widget_)
+    if (!m_widget)
         return;
-    QWidget* top = widget_->window();
+    QWidget* top = m_widget->window();
     top->raise();
     top->activateWindow();
 }
@@ -677,57 +677,57 @@ void Window::Invalidate(bool erase) {
 
 void Window::InvalidateRect(const CRect* rect, bool erase) {
     if (erase)
-        eraseNext_ = true;
-    if (!widget_)
+        m_eraseNext = true;
+    if (!m_widget)
         return;
     if (rect)
-        widget_->update(ToQRect(*rect));
+        m_widget->update(ToQRect(*rect));
     else
-        widget_->update();
+        m_widget->update();
 }
 
 void Window::UpdateWindow() {
-    if (widget_ && widget_->isVisible())
-        widget_->repaint();
+    if (m_widget && m_widget->isVisible())
+        m_widget->repaint();
 }
 
 void Window::SetWindowText(const std::string& text) {
-    text_ = text;
-    if (widget_)
+    m_text = text;
+    if (m_widget)
         ApplyText();
 }
 
 std::string Window::GetWindowText() const {
-    return text_;
+    return m_text;
 }
 
 void Window::ApplyText() {
-    if (!widget_)
+    if (!m_widget)
         return;
-    if (widget_->isWindow())
-        widget_->setWindowTitle(QString::fromStdString(text_));
+    if (m_widget->isWindow())
+        m_widget->setWindowTitle(QString::fromStdString(m_text));
     else
-        widget_->update();
+        m_widget->update();
 }
 
 void Window::SetFont(const Font& font) {
-    font_ = font;
-    if (widget_)
-        widget_->setFont(QFontOf(font));
+    m_font = font;
+    if (m_widget)
+        m_widget->setFont(QFontOf(font));
 }
 
 void Window::SetBackgroundColor(COLORREF c) {
-    background_ = c;
+    m_background = c;
 }
 
 void Window::SetCursorId(int id) {
-    cursorId_ = id;
-    if (!widget_)
+    m_cursorId = id;
+    if (!m_widget)
         return;
     if (const QCursor* c = CursorById(id))
-        widget_->setCursor(*c);
+        m_widget->setCursor(*c);
     else
-        widget_->unsetCursor();
+        m_widget->unsetCursor();
 }
 
 TimerId Window::SetTimer(TimerId id, uint32_t elapseMs, TimerProc proc) {
@@ -768,24 +768,24 @@ LRESULT Window::HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void Window::RenderInto(ImageDC& dc) {
-    if (!widget_ || !dc.Painter())
+    if (!m_widget || !dc.Painter())
         return;
-    eraseNext_ = true;
-    widget_->render(dc.Painter(), QPoint(0, 0), QRegion(),
-                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_eraseNext = true;
+    m_widget->render(dc.Painter(), QPoint(0, 0), QRegion(),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 void Window::NotifyParent(uint16_t code) {
-    if (parent_)
-        parent_->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id_), code),
-                             reinterpret_cast<LPARAM>(this));
+    if (m_parent)
+        m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(m_id), code),
+                              reinterpret_cast<LPARAM>(this));
 }
 
 void Window::OnPaint(DC&) {}
 
 bool Window::OnEraseBkgnd(DC& dc) {
-    if (background_ != CLR_NONE)
-        dc.FillSolidRect(GetClientRect(), background_);
+    if (m_background != CLR_NONE)
+        dc.FillSolidRect(GetClientRect(), m_background);
     return true;
 }
 
@@ -811,7 +811,8 @@ void Window::OnClose() {
 
 // ---------------------------------------------------------------------------------------------------
 
-Dialog::Dialog(Window* parent, CSize size, bool caption) : owner_(parent), size_(size), caption_(caption) {}
+Dialog::Dialog(Window* parent, CSize size, bool caption)
+    : m_owner(parent), m_size(size), m_caption(caption) {}
 
 Dialog::~Dialog() {
     DestroyWindow();
@@ -820,8 +821,8 @@ Dialog::~Dialog() {
 bool Dialog::Build(Window* parent, bool modal) {
     if (IsCreated())
         return true;
-    uint32_t style = WS_POPUP | (caption_ ? WS_CAPTION : 0);
-    if (!Create(parent, CRect(CPoint(0, 0), size_), GetDlgCtrlID(), style, GetWindowText()))
+    uint32_t style = WS_POPUP | (m_caption ? WS_CAPTION : 0);
+    if (!Create(parent, CRect(CPoint(0, 0), m_size), GetDlgCtrlID(), style, GetWindowText()))
         return false;
     Widget()->setFocusPolicy(Qt::StrongFocus);
     if (modal)
@@ -846,15 +847,15 @@ bool Dialog::Build(Window* parent, bool modal) {
 }
 
 bool Dialog::CreateModeless(Window* parent) {
-    modeless_ = true;
-    return Build(parent ? parent : owner_, false);
+    m_modeless = true;
+    return Build(parent ? parent : m_owner, false);
 }
 
 bool Dialog::OnEnterModal() {
-    modeless_ = false;
+    m_modeless = false;
     if (!CanCreateWindows())
         return false;
-    return Build(owner_, true);
+    return Build(m_owner, true);
 }
 
 void Dialog::OnLeaveModal() {
@@ -863,7 +864,7 @@ void Dialog::OnLeaveModal() {
 
 void Dialog::EndDialog(intptr_t result) {
     LoopModal::EndDialog(result);
-    if (modeless_)
+    if (m_modeless)
         ShowWindow(SW_HIDE);
 }
 

@@ -110,20 +110,20 @@ public:
                 const std::string& text = {});
     // Destroys the widget (children first); OnDestroy runs once. The object stays usable.
     void DestroyWindow();
-    bool IsCreated() const { return widget_ != nullptr; }
-    QWidget* Widget() const { return widget_; }
+    bool IsCreated() const { return m_widget != nullptr; }
+    QWidget* Widget() const { return m_widget; }
     // The window whose widget is this one or the nearest ancestor of it.
     static Window* FromWidget(const QWidget* widget);
 
-    Window* GetParent() const { return parent_; }
-    int GetDlgCtrlID() const { return id_; }
-    void SetDlgCtrlID(int id) { id_ = id; }
+    Window* GetParent() const { return m_parent; }
+    int GetDlgCtrlID() const { return m_id; }
+    void SetDlgCtrlID(int id) { m_id = id; }
     // The direct child with the id, or null.
     Window* GetDlgItem(int id) const;
     // Direct children, top of the stacking order first.
     std::vector<Window*> Children() const;
     bool IsChild(const Window* w) const; // a descendant
-    uint32_t GetStyle() const { return style_; }
+    uint32_t GetStyle() const { return m_style; }
     void ModifyStyle(uint32_t remove, uint32_t add);
     // The native class name ("Edit" for edits, "Button", "ListBox" ...); "" for plain windows.
     virtual std::string GetClassName() const { return {}; }
@@ -163,7 +163,7 @@ public:
     std::string GetWindowText() const;
     int GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
     void SetFont(const Font& font);
-    const Font& GetFont() const { return font_; }
+    const Font& GetFont() const { return m_font; }
     // Background used when erasing (CLR_NONE: none).
     void SetBackgroundColor(COLORREF c);
     // Cursor by resource id (RegisterCursor); 0: the arrow.
@@ -212,25 +212,25 @@ protected:
     // Pushes the stored text to the widget (title, caption, contents).
     virtual void ApplyText();
     // Stores text that came from the widget (typing) without pushing it back.
-    void StoreText(const std::string& text) { text_ = text; }
+    void StoreText(const std::string& text) { m_text = text; }
 
 private:
     friend class WindowWidget;
     friend struct WindowAccess;
     void WidgetGone();
 
-    QWidget* widget_ = nullptr;
-    Window* parent_ = nullptr;
-    std::vector<Window*> children_;
-    int id_ = 0;
-    uint32_t style_ = 0;
-    CRect rect_;
-    std::string text_;
-    Font font_;
-    COLORREF background_ = CLR_NONE;
-    int cursorId_ = 0;
-    bool eraseNext_ = false;
-    bool destroying_ = false;
+    QWidget* m_widget = nullptr;
+    Window* m_parent = nullptr;
+    std::vector<Window*> m_children;
+    int m_id = 0;
+    uint32_t m_style = 0;
+    CRect m_rect;
+    std::string m_text;
+    Font m_font;
+    COLORREF m_background = CLR_NONE;
+    int m_cursorId = 0;
+    bool m_eraseNext = false;
+    bool m_destroying = false;
 };
 
 // Key and mouse messages offered to the application before any window sees them (the swap-view
@@ -258,7 +258,7 @@ public:
     using LoopModal::DoModal;
     // Modeless dialogs are hidden by EndDialog.
     void EndDialog(intptr_t result) override;
-    void SetDialogSize(CSize size) { size_ = size; }
+    void SetDialogSize(CSize size) { m_size = size; }
 
     LRESULT HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -281,10 +281,10 @@ private:
     static constexpr intptr_t IDCANCEL_ = 2;
     bool Build(Window* parent, bool modal);
 
-    Window* owner_;
-    CSize size_;
-    bool caption_;
-    bool modeless_ = false;
+    Window* m_owner;
+    CSize m_size;
+    bool m_caption;
+    bool m_modeless = false;
 };
 
 } // namespace plat

@@ -17,19 +17,19 @@ public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "orbfa-XXXXXX").string();
         if (char* p = ::mkdtemp(templ.data()))
-            path_ = p;
+            m_path = p;
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(m_path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& leaf) const { return path_ + "/" + leaf; }
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& leaf) const { return m_path + "/" + leaf; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 inline std::string ReadFile(const std::string& path) {
@@ -43,7 +43,7 @@ inline std::string ReadFile(const std::string& path) {
 class LogCapture {
 public:
     explicit LogCapture(int threshold = 7) {
-        TheLogStream().SetFileName("Test", dir_.Path());
+        TheLogStream().SetFileName("Test", m_dir.Path());
         TheLogStream().SetThreshold(threshold);
     }
     ~LogCapture() {
@@ -66,10 +66,10 @@ public:
         }
         return out;
     }
-    const TempDir& Dir() const { return dir_; }
+    const TempDir& Dir() const { return m_dir; }
 
 private:
-    TempDir dir_;
+    TempDir m_dir;
 };
 
 } // namespace PT::testing

@@ -39,9 +39,9 @@ TEST(LogNoun, BirthAndDeathLinesCarryTheSameAddress) {
 }
 
 struct Counted : PT::CRefCount {
-    explicit Counted(bool* destroyed) : destroyed_(destroyed) {}
-    ~Counted() override { *destroyed_ = true; }
-    bool* destroyed_;
+    explicit Counted(bool* destroyed) : m_destroyed(destroyed) {}
+    ~Counted() override { *m_destroyed = true; }
+    bool* m_destroyed;
 };
 
 TEST(RefCount, TraceLinesAndSelfDestruction) {

@@ -19,20 +19,20 @@ public:
         buf.push_back('\0');
         if (!mkdtemp(buf.data()))
             throw std::runtime_error("mkdtemp failed");
-        path_ = buf.data();
+        m_path = buf.data();
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(m_path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& rel) const { return m_path + "/" + rel; }
 
 private:
-    std::string path_;
+    std::string m_path;
 };
 
 // One folder for a whole test program, removed at exit, with a private settings folder that every settings
