@@ -22,7 +22,8 @@ public:
     LocalServer() {
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        m_server.wait_until_ready();
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(1ms);
     }
     ~LocalServer() {
         m_server.stop();

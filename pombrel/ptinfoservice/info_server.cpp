@@ -320,8 +320,8 @@ bool ReadConfig() {
     }
     Table().read = CountServers(eServerLobby) > 0;
     AddLobbyPorts();
-    // Working defaults are a usable answer.
-    return result == eConfigOk || (tookDefaults && Table().read);
+    // Working defaults are a usable answer; a file without lobby servers is not.
+    return (result == eConfigOk || tookDefaults) && Table().read;
 }
 
 int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
