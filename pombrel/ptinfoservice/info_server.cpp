@@ -341,7 +341,16 @@ int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
         return eConfigNoSite;
     ClearServers(eServerLobby);
     ClearServers(eServerWeb);
-    int code = eConfigOk;
+    const int code = ReadConfigLines(request, GetConfigParser());
+    Log(5) << "Got " << CountServers(eServerLobby) << " lobby lines and " << CountServers(eServerWeb)
+           << " www lines" << std::endl;
+    if (CountServers(eServerLobby) > 0 && CountServers(eServerWeb) > 0)
+        return eConfigOk;
+    Log(3) << "  -- Bad or no config file." << std::endl;
+    return code;
+}
+
+int ReadConfigLines(IInfoRequest& request, IConfigParser* parser) {
     std::string line;
     while (request.ReadLine(line)) {
         if (line.empty())
@@ -349,16 +358,11 @@ int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
         const size_t colon = line.find(':');
         const std::string key = line.substr(0, colon);
         const std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
-        code = HandleConfigLine(GetConfigParser(), key, value);
+        const int code = HandleConfigLine(parser, key, value);
         if (code != eConfigOk)
-            break;
+            return code;
     }
-    Log(5) << "Got " << CountServers(eServerLobby) << " lobby lines and " << CountServers(eServerWeb)
-           << " www lines" << std::endl;
-    if (CountServers(eServerLobby) > 0 && CountServers(eServerWeb) > 0)
-        return eConfigOk;
-    Log(3) << "  -- Bad or no config file." << std::endl;
-    return code;
+    return eConfigOk;
 }
 
 int HandleConfigLine(IConfigParser* parser, const std::string& key, const std::string& value) {

@@ -12,6 +12,8 @@
 
 namespace PT {
 
+class IInfoRequest;
+
 // Server kinds; a kind with bit 0x1000 is that kind's list of built-in defaults.
 enum EnumServer : int32_t {
     eServerNone = 0,
@@ -121,6 +123,8 @@ bool InitServerTable();
 bool ReadConfig();
 int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries);
 int HandleConfigLine(IConfigParser* parser, const std::string& key, const std::string& value);
+// Every line of a configuration file (empty ones skipped) until one ends the reading; answers its code.
+int ReadConfigLines(IInfoRequest& request, IConfigParser* parser);
 void ShowUpgradePrompt(uint32_t version, const std::string& downloadAddress);
 // True once a fetch left lobby servers (or the defaults were taken).
 bool IsConfigRead();
