@@ -69,7 +69,8 @@ bool IsConnectFailure(CURLcode code, CURL* easy) {
 }
 
 // One attempt; the event loop runs between slices. Answers the transfer's code.
-CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult& result, bool& connectFailed) {
+CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult& result,
+                 bool& connectFailed) {
     result.body.clear();
     result.responded = false;
     result.status = 0;
@@ -101,7 +102,8 @@ CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult&
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, options.connectTimeoutMs)));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::max(1, options.connectTimeoutMs)));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -165,8 +167,8 @@ CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult&
 }
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 bool IsSecretKey(std::string_view key) {

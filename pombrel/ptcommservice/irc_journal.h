@@ -53,7 +53,8 @@ public:
     SCioIrcParse() = default;
     explicit SCioIrcParse(std::string line) : CHasIrcMsg_s(std::move(line)) {}
     // A line the program hands its own handlers as if the sender had sent it.
-    SCioIrcParse(const std::string& sender, const std::string& line) : CHasIrcMsg_s(":" + sender + " " + line) {}
+    SCioIrcParse(const std::string& sender, const std::string& line)
+        : CHasIrcMsg_s(":" + sender + " " + line) {}
 
     const std::string& Tag() const override;
     bool ReadBody(std::istream& in) override;

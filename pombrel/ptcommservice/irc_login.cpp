@@ -108,8 +108,8 @@ std::string CIrcLogin::MakeUserLine() const {
         return {};
     }
     std::ostringstream out;
-    out << "USER " << m_userName << "@somewhere " << m_version << "(" << m_systemText << ")" << m_screenText << " "
-        << std::hex << m_volumeSerial << " :" << GetChatEscaper().Escape(m_realName);
+    out << "USER " << m_userName << "@somewhere " << m_version << "(" << m_systemText << ")" << m_screenText
+        << " " << std::hex << m_volumeSerial << " :" << GetChatEscaper().Escape(m_realName);
     std::string line = out.str();
     return IsSafeLineText(line) ? line : std::string();
 }
@@ -156,7 +156,8 @@ bool CIrcLogin::ReadUserLine(const std::string& text) {
     const size_t open = word.find('(');
     if (open != std::string::npos) {
         const size_t close = word.find(')', open);
-        m_systemText = word.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        m_systemText =
+            word.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     }
     const size_t close = word.find(')');
     if (close != std::string::npos) {
@@ -172,9 +173,9 @@ void CIrcLogin::ClearServerChallenge() {
 }
 
 void CIrcLogin::Clear() {
-    for (std::string* s : {&m_nick, &m_password, &m_userName, &m_realName, &m_hostName, &m_systemText,
-                           &m_screenText, &m_clientChallenge, &m_sentChallenge, &m_keyText, &m_pongText,
-                           &m_serverChallenge, &m_passText})
+    for (std::string* s :
+         {&m_nick, &m_password, &m_userName, &m_realName, &m_hostName, &m_systemText, &m_screenText,
+          &m_clientChallenge, &m_sentChallenge, &m_keyText, &m_pongText, &m_serverChallenge, &m_passText})
         s->clear();
     m_volumeSerial = 0;
 }

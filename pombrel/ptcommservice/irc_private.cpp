@@ -115,7 +115,8 @@ bool RunParseTest(std::string& text, std::string_view keyText) {
     if (filler.back() != '_')
         Log(3) << "Parse test: the keys do not turn the marker into '_'" << std::endl;
     const long length = static_cast<long>(position) - static_cast<long>(text.size()) - 3;
-    const std::string tail = length > 0 ? filler.substr(filler.size() - static_cast<size_t>(length)) : std::string();
+    const std::string tail =
+        length > 0 ? filler.substr(filler.size() - static_cast<size_t>(length)) : std::string();
     char count[16];
     std::snprintf(count, sizeof count, "%02d", static_cast<int>(tail.size()) - 1);
     text += ">" + std::string(count) + "=" + tail;

@@ -14,7 +14,8 @@ namespace PT {
 
 class CIrcPrivData {
 public:
-    CIrcPrivData(std::string target, std::string marker, std::string verb, std::string payload, int32_t scramble)
+    CIrcPrivData(std::string target, std::string marker, std::string verb, std::string payload,
+                 int32_t scramble)
         : m_target(std::move(target)), m_marker(std::move(marker)), m_verb(std::move(verb)),
           m_payload(std::move(payload)), m_scramble(scramble) {}
 

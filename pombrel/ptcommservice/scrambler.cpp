@@ -28,8 +28,12 @@ bool Transform(std::string& text, std::string_view key, const SScramblerTables& 
     for (char& ch : text) {
         const int p = tables.Position(ch);
         const int k = tables.Position(key[j]);
-        const int q = ((p < 0 ? 0 : p) + sign * (k < 0 ? 0 : k)) % n;
-        ch = tables.At(q < 0 ? q + n : q);
+        int q = (p < 0 ? 0 : p) + sign * (k < 0 ? 0 : k);
+        if (q >= n)
+            q -= n;
+        else if (q < 0)
+            q += n;
+        ch = tables.At(q);
         j = j == n ? 1 : j + 1;
     }
     return true;
@@ -55,7 +59,8 @@ bool SScramblerTables::SetAlphabet(std::string_view order, std::string* why) {
         const char c = order[i];
         if (!IsAlphabetChar(c) || position[static_cast<unsigned char>(c)] >= 0) {
             if (why)
-                *why = std::string("the alphabet holds a wrong or repeated character at ") + std::to_string(i);
+                *why =
+                    std::string("the alphabet holds a wrong or repeated character at ") + std::to_string(i);
             return false;
         }
         position[static_cast<unsigned char>(c)] = static_cast<int8_t>(i);

@@ -80,8 +80,8 @@ private:
 class CWebInfoRequest : public CSessionInfoRequest, public CLocalInfoRequest {
 public:
     CWebInfoRequest(std::string localPath, std::string pathPart, int timeoutSeconds, int retries)
-        : CSessionInfoRequest(std::string(), timeoutSeconds, retries), CLocalInfoRequest(std::move(localPath)),
-          m_pathPart(std::move(pathPart)) {}
+        : CSessionInfoRequest(std::string(), timeoutSeconds, retries),
+          CLocalInfoRequest(std::move(localPath)), m_pathPart(std::move(pathPart)) {}
     // Reads the configuration, takes the lock on the local path (30 s), empties the local file and opens
     // the first web server that answers; that server becomes the first of the list.
     bool Open() override;

@@ -234,7 +234,8 @@ void PreferSavedPort(int32_t kind, const std::string& valueName) {
         return;
     EnsureServersHavePort(kind, port);
     std::vector<CInfoServer>& list = GetServerList(kind);
-    std::stable_partition(list.begin(), list.end(), [port](const CInfoServer& s) { return s.GetPort() == port; });
+    std::stable_partition(list.begin(), list.end(),
+                          [port](const CInfoServer& s) { return s.GetPort() == port; });
 }
 
 bool PromoteServer(int32_t kind, int index, const std::string& valueName) {
@@ -390,13 +391,15 @@ int HandleConfigLine(IConfigParser* parser, const std::string& key, const std::s
 }
 
 void ShowUpgradePrompt(uint32_t version, const std::string& downloadAddress) {
-    std::string question = version != 0 ? "Version " + VersionNumberToText(version) : std::string("A new version");
+    std::string question =
+        version != 0 ? "Version " + VersionNumberToText(version) : std::string("A new version");
     question += " of " + GetProductName() + " is now available. You must upgrade to play. Download now?";
     if (plat::ThePresenter().AppBox(question, plat::MB_YESNO) == plat::IDNO)
         return;
     OpenInBrowser(downloadAddress, false, eServerNone);
     plat::ThePresenter().AppBox(
-        "Note: You must exit this copy of Orbhold before you install the new version. See you soon!", plat::MB_OK);
+        "Note: You must exit this copy of Orbhold before you install the new version. See you soon!",
+        plat::MB_OK);
 }
 
 void ResetServerTableForTest() {

@@ -27,7 +27,7 @@ TEST(InfoServer, AddressForms) {
         uint32_t wantPort;
         const char* wantAddress;
     } cases[] = {
-        {"h:6667", 0, "h", 6667, "h:6667"}, {"h", 80, "h", 80, "h:80"},       {"h", 0, "h", 0, "h"},
+        {"h:6667", 0, "h", 6667, "h:6667"},  {"h", 80, "h", 80, "h:80"},        {"h", 0, "h", 0, "h"},
         {"h:7000", 80, "h", 7000, "h:7000"}, {"h:99999", 0, "h", 0, "h:99999"}, {" h", 0, " h", 0, " h"},
     };
     for (const auto& c : cases) {
@@ -93,9 +93,9 @@ TEST(InfoServer, ConfigLines) {
         int code;
         const char* call;
     } cases[] = {
-        {"www", "web.example:8480", 0, ""},       {"lobby", " lobby.example", 0, ""},
-        {"lobby", "down", 4, "down"},             {"obsolete", "http://dl/x|1810", 3, "obsolete http://dl/x|1810"},
-        {"WWW", "x", 2, "unknown WWW"},           {"motd", "", 2, "unknown motd"},
+        {"www", "web.example:8480", 0, ""}, {"lobby", " lobby.example", 0, ""},
+        {"lobby", "down", 4, "down"},       {"obsolete", "http://dl/x|1810", 3, "obsolete http://dl/x|1810"},
+        {"WWW", "x", 2, "unknown WWW"},     {"motd", "", 2, "unknown motd"},
     };
     for (const auto& c : cases) {
         parser.calls.clear();
@@ -182,7 +182,8 @@ TEST(InfoServer, FetchSendsItsQuery) {
     EXPECT_EQ(Addresses(PT::eServerWeb), Strings{"fw"});
     web.Process().Stop();
     const std::string log = web.LogText();
-    EXPECT_NE(log.find("GET /config/servers?dev=19&login=bo%20b%26pass%3Dx&randSeed="), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /config/servers?dev=19&login=bo%20b%26pass%3Dx&randSeed="), std::string::npos)
+        << log;
     EXPECT_NE(log.find("GET /config/servers.fw?dev=19&"), std::string::npos) << log;
 }
 

@@ -43,7 +43,8 @@ TEST(NoSecrets, PasswordNeverReachesALog) {
     login.SetLogin({"bob", "bob", password.substr(0, 8), "Bob"});
     const std::string nick = login.MakeNickLine();
     Log(5) << PT::SCioIrcSend(nick) << std::endl;
-    const std::string ping = PT::testing::ServerChallengeFor(nick.substr(nick.find(" :") + 2), PT::testing::Filler(60));
+    const std::string ping =
+        PT::testing::ServerChallengeFor(nick.substr(nick.find(" :") + 2), PT::testing::Filler(60));
     Log(5) << PT::SCioIrcParse("PING :" + ping) << std::endl;
     ASSERT_TRUE(login.AcceptChallenge(ping));
     for (const std::string& line : {login.MakePongLine(), login.MakePassLine(), login.MakeUserLine()}) {

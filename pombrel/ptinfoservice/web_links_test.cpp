@@ -17,7 +17,8 @@ TEST(WebLinks, Addresses) {
     EXPECT_EQ(PT::MakeWebLinkUrl("HelpLogin", false), "config/Orbhold/urls?HelpLogin&login=bob");
     SRegistry(std::string(), "Vendor", SRegistry::kCreate).SetDword("DocVersion", 1050);
     PT::SetLoginName("b b&x");
-    EXPECT_EQ(PT::MakeWebLinkUrl("BuyCards", false), "config/Orbhold/urls?BuyCards&login=b%20b%26x&status1=135");
+    EXPECT_EQ(PT::MakeWebLinkUrl("BuyCards", false),
+              "config/Orbhold/urls?BuyCards&login=b%20b%26x&status1=135");
 }
 
 TEST(WebLinks, OpenedAddresses) {
@@ -65,7 +66,8 @@ TEST(WebLinks, OnlyWebAddressesAndExistingPages) {
     orbsrv::testing::WriteTextFile(home + "/Help/HelpRemCards.htm", "<html></html>");
     EXPECT_EQ(PT::MakeWebLinkUrl("HelpRemCards", true), home + "/Help/HelpRemCards.htm");
     EXPECT_TRUE(PT::OpenWebLink("HelpRemCards", true, PT::eServerWeb));
-    EXPECT_EQ(env.Opened().back(), std::make_pair(home + "/Help/HelpRemCards.htm", plat::OpenKind::LocalFile));
+    EXPECT_EQ(env.Opened().back(),
+              std::make_pair(home + "/Help/HelpRemCards.htm", plat::OpenKind::LocalFile));
     EXPECT_FALSE(PT::OpenWebLink("HelpResizeMonitor", true, PT::eServerWeb));
     EXPECT_EQ(PT::MakeWebLinkUrl("../secret", true), "");
 }

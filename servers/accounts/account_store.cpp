@@ -69,7 +69,8 @@ bool AccountStore::Open(const std::string& path, std::string* why) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         Say(why, std::string("cannot open ") + path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory"));
         sqlite3_close(m_db);
@@ -125,11 +126,12 @@ std::string AccountStore::Hash_(const std::string& password, std::string* why) c
         Say(why, "no random bytes for the salt");
         return {};
     }
-    const size_t length = argon2_encodedlen(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, kSaltBytes,
-                                            kHashBytes, Argon2_id);
+    const size_t length =
+        argon2_encodedlen(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, kSaltBytes, kHashBytes, Argon2_id);
     std::string encoded(length, '\0');
-    const int rc = argon2id_hash_encoded(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, password.data(),
-                                         password.size(), salt, sizeof salt, kHashBytes, encoded.data(), length);
+    const int rc =
+        argon2id_hash_encoded(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, password.data(),
+                              password.size(), salt, sizeof salt, kHashBytes, encoded.data(), length);
     if (rc != ARGON2_OK) {
         Say(why, std::string("argon2: ") + argon2_error_message(rc));
         return {};
@@ -140,7 +142,8 @@ std::string AccountStore::Hash_(const std::string& password, std::string* why) c
 
 bool AccountStore::Add(const std::string& login, const std::string& password, std::string* why) {
     if (!IsValidLogin(login) || !IsValidPassword(password)) {
-        Say(why, !IsValidLogin(login) ? "not a valid login" : "not a valid password (1-26 characters, codes 33-126)");
+        Say(why, !IsValidLogin(login) ? "not a valid login"
+                                      : "not a valid password (1-26 characters, codes 33-126)");
         return false;
     }
     const std::string hash = Hash_(password, why);

@@ -34,9 +34,12 @@ TEST_F(AccountStoreTest, AddCheckDisablePasswd) {
         const char* password;
         CheckResult result;
     } cases[] = {
-        {"Bob", "s3cret!", CheckResult::Ok},    {"bob", "s3cret!", CheckResult::Ok}, // nicks ignore case
-        {"Bob", "s3cret", CheckResult::BadPassword}, {"Bob", "", CheckResult::BadPassword},
-        {"Carol", "s3cret!", CheckResult::NoSuchLogin}, {"Bob' OR '1'='1", "x", CheckResult::NoSuchLogin},
+        {"Bob", "s3cret!", CheckResult::Ok},
+        {"bob", "s3cret!", CheckResult::Ok}, // nicks ignore case
+        {"Bob", "s3cret", CheckResult::BadPassword},
+        {"Bob", "", CheckResult::BadPassword},
+        {"Carol", "s3cret!", CheckResult::NoSuchLogin},
+        {"Bob' OR '1'='1", "x", CheckResult::NoSuchLogin},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store.Check(c.login, c.password), c.result) << c.login << " " << c.password;
@@ -65,7 +68,8 @@ TEST_F(AccountStoreTest, HashesAreSaltedAndSlow) {
 
 TEST_F(AccountStoreTest, RefusesWhatTheClientCannotUse) {
     std::string why;
-    for (const char* login : {"", "9lives", "bob smith", "../x", "bob/x", "a:b", "averyveryverylongloginnamethatgoeson"})
+    for (const char* login :
+         {"", "9lives", "bob smith", "../x", "bob/x", "a:b", "averyveryverylongloginnamethatgoeson"})
         EXPECT_FALSE(store.Add(login, "pw", &why)) << login;
     for (const char* password : {"", "has blank", "tab\there", "abcdefghijklmnopqrstuvwxyz0"})
         EXPECT_FALSE(store.Add("dave", password, &why)) << password;

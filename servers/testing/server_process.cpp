@@ -126,7 +126,8 @@ int ServerProcess::Stop(int graceMs) {
     return status;
 }
 
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& stdinText) {
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& stdinText) {
     ToolResult result;
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0)

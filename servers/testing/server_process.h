@@ -38,7 +38,7 @@ private:
 };
 
 struct ToolResult {
-    int exitCode = -1; // -1 when it could not run or was killed
+    int exitCode = -1;  // -1 when it could not run or was killed
     std::string output; // standard output and error together
 };
 // Runs the tool to its end with the text on its standard input.

@@ -1,6 +1,7 @@
 #include "servers/web/web_service.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <ctime>
 #include <filesystem>
@@ -19,7 +20,8 @@ constexpr size_t kMaxDocumentBytes = 32u << 20;
 
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxDocumentBytes)
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        std::filesystem::file_size(path, ec) > kMaxDocumentBytes)
         return false;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -104,7 +106,8 @@ void WebService::LogLine_(const std::string& text) {
 
 std::string WebService::ConfigText(bool firewall, bool& found) const {
     std::string text;
-    found = ReadFile(std::filesystem::path(m_options.root) / "config" / (firewall ? "servers.fw" : "servers"), text);
+    found = ReadFile(std::filesystem::path(m_options.root) / "config" / (firewall ? "servers.fw" : "servers"),
+                     text);
     if (found || (m_options.www.empty() && m_options.lobby.empty()))
         return text;
     for (const std::string& w : m_options.www)
@@ -131,6 +134,12 @@ std::string WebService::LinkTarget(const std::string& name) const {
 
 void WebService::Routes_() {
     httplib::Server& s = *m_server;
+    // Address reuse only: with port sharing a second service on the same port would silently take half
+    // of the requests.
+    s.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     s.set_payload_max_length(64 * 1024);
     s.set_read_timeout(10, 0);
     s.set_keep_alive_max_count(20);

@@ -19,11 +19,11 @@ namespace orbsrv {
 class AccountStore;
 
 struct WebOptions {
-    std::string root;    // document root: config/..., urls.txt
+    std::string root; // document root: config/..., urls.txt
     std::string product = "Orbhold";
-    std::vector<std::string> www;   // configuration lines served when root has no configuration file
+    std::vector<std::string> www; // configuration lines served when root has no configuration file
     std::vector<std::string> lobby;
-    std::string accountsPath;       // empty: requests that name a player are refused
+    std::string accountsPath; // empty: requests that name a player are refused
 };
 
 class WebService {

@@ -124,7 +124,9 @@ TEST_F(WebServiceTest, BadStartsEndWithAnError) {
     using orbsrv::testing::RunTool;
     EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--port", "1"}).exitCode, 2);
     std::filesystem::create_directories(root + "/dir.db");
-    EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--root", root, "--accounts", root + "/dir.db", "--port", "1"}).exitCode, 1);
+    EXPECT_EQ(
+        RunTool(ORB_WEB_SERVICE, {"--root", root, "--accounts", root + "/dir.db", "--port", "1"}).exitCode,
+        1);
     // A port that is taken.
     WebServiceRun first(root, "");
     ASSERT_TRUE(first.Started());

@@ -22,7 +22,8 @@ public:
             args.push_back(accounts);
         }
         args.insert(args.end(), extra.begin(), extra.end());
-        m_started = m_process.Start(ORB_WEB_SERVICE, args, root + "/web.out") && m_process.WaitForPort(m_port);
+        m_started =
+            m_process.Start(ORB_WEB_SERVICE, args, root + "/web.out") && m_process.WaitForPort(m_port);
     }
     bool Started() const { return m_started; }
     int Port() const { return m_port; }
