@@ -34,8 +34,8 @@ constexpr int kLockWaitMs = 30000;
 // Our card files are a few hundred kilobytes; anything near this is not one of them.
 constexpr uint64_t kMaxCardFileBytes = 16u << 20;
 constexpr size_t kMaxLineLength = 4096;
-// Limits of a cost line: amounts far beyond any card, the rarities of the rarity table.
-constexpr int kMaxCostAmount = 999;
+// A cost table holds one line per card and helper; anything far longer is not one.
+constexpr int kMaxCostLines = 65536;
 constexpr const char* kSpellTypeLetters = "nsmach";
 constexpr const char* kTargetTypeLetters = "nroROqtsgmM";
 
@@ -124,6 +124,15 @@ struct Cursor {
         return text.substr(pos);
     }
 };
+
+// The text after the target letter starts with a TAB and an art field of blanks only (up to the next TAB
+// or the end of the line): the form in which an empty art file is written.
+bool IsBlankArtField(std::string_view afterLetters) {
+    if (afterLetters.empty() || afterLetters[0] != '\t')
+        return false;
+    std::string_view field = afterLetters.substr(1, afterLetters.find('\t', 1) - 1);
+    return field.find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool IsFileId(int id) {
     return id >= 0 && id <= kMaxFileCardId;
@@ -328,10 +337,18 @@ bool CCardManager::ParseCardLine(std::string_view line, int& id, int& nameId, in
     if (spellLetter == '\0' || targetLetter == '\0' || !std::strchr(kSpellTypeLetters, spellLetter) ||
         !std::strchr(kTargetTypeLetters, targetLetter))
         return false;
-    std::string_view art = c.ReadWord();
-    if (art.empty())
-        return false;
-    std::string_view rest = c.Rest();
+    std::string_view art;
+    std::string_view rest;
+    if (IsBlankArtField(line.substr(c.pos))) {
+        // The writer pads an empty art file to blanks: the name follows the next TAB, if any.
+        size_t tab = line.find('\t', c.pos + 1);
+        rest = tab == std::string_view::npos ? std::string_view() : Cursor{line, tab + 1}.Rest();
+    } else {
+        art = c.ReadWord();
+        if (art.empty())
+            return false;
+        rest = c.Rest();
+    }
     id = cardId;
     nameId = name;
     helperId = helper;
@@ -339,7 +356,7 @@ bool CCardManager::ParseCardLine(std::string_view line, int& id, int& nameId, in
     defn.equivalentId = equivalent;
     defn.spellType = ParseSpellTypeLetter(spellLetter);
     defn.targetType = ParseTargetTypeLetter(targetLetter);
-    defn.artFile = std::string(art) + ".bm_";
+    defn.artFile = art.empty() ? std::string() : std::string(art) + ".bm_";
     defn.name = std::string(rest);
     return true;
 }
@@ -565,31 +582,14 @@ void CCardManager::SetCostsRequestFactory(CostsRequestFactory factory) {
 }
 
 bool CCardManager::ParseSpellCostLine(std::string_view line, int& id, CSpellCost& cost) {
-    if (line.size() > kMaxLineLength)
-        return false;
-    // The shape first: id, then three values each after one separator, then the rarity, which reads as 0
-    // when it is missing or not a number. Whatever follows the fields is not read.
+    // Whatever numbers the line holds are taken; only a line without an id, amounts and a house cannot be.
     Cursor c{line};
     int cardId = 0;
-    if (!c.ReadInt(cardId) || cardId <= 0 || cardId > kMaxFileCardId)
+    if (!c.ReadInt(cardId))
         return false;
-    std::array<int, 4> values{0, 0, 0, 0};
-    for (size_t i = 0; i < 3; ++i) {
-        char sep = c.ReadNonBlank();
-        if (sep == '\0' || !c.ReadInt(values[i]))
-            return false;
-    }
-    if (c.ReadNonBlank() == '\0' || !c.ReadInt(values[3]))
-        values[3] = 0;
-    auto [first, second, house, rarity] = values;
-    if (house < 0 || house > 12 || std::abs(first) > kMaxCostAmount || std::abs(second) > kMaxCostAmount ||
-        rarity < -1 || rarity > 6)
-        return false;
-    std::istringstream in(std::string(line.substr(line.find_first_not_of(" \t"))));
-    int readId = 0;
-    in >> readId;
+    std::istringstream in{std::string(line.substr(c.pos))};
     CSpellCost parsed;
-    if (!in || readId != cardId || !parsed.ReadCostFields(in, cardId))
+    if (!parsed.ReadCostFields(in, cardId))
         return false;
     id = cardId;
     cost = parsed;
@@ -610,7 +610,8 @@ bool CCardManager::LoadSpellCosts(const std::string& login, const std::string& p
         m_costsFactory ? m_costsFactory() : std::make_unique<CCachedCostsRequest>();
     if (!request || !request->Open(login, password, flags))
         return false;
-    // Taken whole or not at all: both clients must hold the same table.
+    // A server error line refuses the whole table; a line that cannot be read is skipped (the checksum
+    // that both clients compare tells whether they hold the same table).
     std::vector<std::pair<int, CSpellCost>> costs;
     std::string line;
     int number = 0;
@@ -618,10 +619,14 @@ bool CCardManager::LoadSpellCosts(const std::string& login, const std::string& p
         ++number;
         int id = 0;
         CSpellCost cost;
-        if (number > kMaxFileCardId + 1 || !ParseSpellCostLine(line, id, cost)) {
-            Log(1) << "Card manager: Bad spell cost line " << number << " in " << request->Describe() << ": "
-                   << Quoted(line) << std::endl;
+        if (number > kMaxCostLines) {
+            Log(1) << "Card manager: Spell cost table too long: " << request->Describe() << std::endl;
             return false;
+        }
+        if (!ParseSpellCostLine(line, id, cost)) {
+            Log(1) << "Card manager: Skipped spell cost line " << number << " in " << request->Describe()
+                   << ": " << Quoted(line) << std::endl;
+            continue;
         }
         costs.emplace_back(id, cost);
     }

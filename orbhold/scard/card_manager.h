@@ -144,7 +144,8 @@ public:
     void WriteCardData(std::ostream& out) const;
     // One cache line without its line end: "%4d\t%4d\t%4d\t%3d\t%c\t%c\t%4s\t%s".
     static std::string FormatCardLine(const CCardData& record);
-    // Parses one cache line into (id, record fields); false when the line does not hold them all.
+    // Parses one cache line into (id, record fields); false when the line does not hold them all. An art
+    // field of blanks between TABs is an empty art file (no extension added).
     static bool ParseCardLine(std::string_view line, int& id, int& nameId, int& helperId, CardDefn& defn);
 
     // Card texts: every "CardText*.txt" of the cache folder (both locations), in listed order.
@@ -156,11 +157,13 @@ public:
     const std::string& GetCardText(const CCardData& record, int kind);
     const std::string& GetCardField(int id, int kind);
 
-    // Spell costs: reads the cost lines of the request (see ICostsRequest). A table with a bad line or a
-    // server error is refused whole; the costs then stay as they were. True when the table was taken.
+    // Spell costs: reads the cost lines of the request (see ICostsRequest) into the table. A line that
+    // cannot be read is skipped with a log line; a server error refuses the whole table, and the costs then
+    // stay as they were. True when the table was taken.
     bool LoadSpellCosts(const std::string& login, const std::string& password, int flags);
-    // Reads "<id>:<first>:<second>:<house>:<rarity>" into the id's record (created when absent); false
-    // (nothing changed) when the line is malformed or its numbers are out of range.
+    // Reads "<id>:<first>:<second>:<house>:<rarity>" into the id's record (created when absent), whatever
+    // its numbers; false (nothing changed) when the id, an amount or the house cannot be read, or the house
+    // lies outside 0..12.
     bool ReadSpellCostLine(std::string_view line);
     // Parses a cost line without storing it.
     static bool ParseSpellCostLine(std::string_view line, int& id, CSpellCost& cost);

@@ -17,6 +17,10 @@ namespace {
 
 constexpr size_t kMaxFileSize = 16u << 20; // a settings file beyond this is not ours to parse
 constexpr const char* kFileName = "Orbhold.ini";
+// The first line of every file the store writes. It is the writer's, not a comment to keep: reading it back
+// as one would add a copy with every write.
+constexpr std::string_view kHeaderLine =
+    "; Orbhold settings. Values: name=sz:text or name=dword:number; % escapes bytes.";
 
 std::string NormalizeSection(std::string_view s) {
     while (!s.empty() && s.front() == '\\')
@@ -159,6 +163,8 @@ struct SettingsStore::Tree {
                 haveCurrent = true;
                 continue;
             }
+            if (line == kHeaderLine)
+                continue; // also heals files that collected copies of it
             if (!haveCurrent) {
                 t.Create("");
                 haveCurrent = true;
@@ -200,7 +206,7 @@ struct SettingsStore::Tree {
     }
 
     std::string Write() const {
-        std::string out = "; Orbhold settings. Values: name=sz:text or name=dword:number; % escapes bytes.\n";
+        std::string out = std::string(kHeaderLine) + "\n";
         auto writeKey = [&out](const Key& k) {
             out += "[" + Escape(k.path, kSectionSpecials) + "]\n";
             for (const Value& v : k.values) {

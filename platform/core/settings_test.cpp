@@ -140,6 +140,35 @@ TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
     EXPECT_EQ(entries[1].name, "Orbhold.ini.lock");
 }
 
+TEST_F(SettingsTest, RepeatedWritesKeepTheFileSize) {
+    // The file's own header line must not come back as a kept comment: the file would grow with every
+    // write until it is too large to read.
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 1));
+    ASSERT_TRUE(m_store.SetString("Options", "Realm", "North"));
+    const std::string path = m_store.FilePath().string();
+    const auto firstSize = FileSize(path);
+    ASSERT_TRUE(firstSize);
+    for (uint32_t i = 0; i < 50; ++i) {
+        ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 2 + i % 2));
+        ASSERT_TRUE(m_store.SetString("Options", "Realm", i % 2 ? "North" : "South"));
+    }
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 1));
+    ASSERT_TRUE(m_store.SetString("Options", "Realm", "North"));
+    EXPECT_EQ(FileSize(path), firstSize);
+    auto text = ReadWholeFile(path);
+    ASSERT_TRUE(text);
+    const std::string header = text->substr(0, text->find('\n') + 1);
+    ASSERT_EQ(header.front(), ';');
+    EXPECT_EQ(text->find(header, 1), std::string::npos); // one header line, no copies
+
+    // A file that collected copies loses them at the next write.
+    ASSERT_TRUE(AtomicWriteFile(path, header + header + *text));
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 7));
+    text = ReadWholeFile(path);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find(header, 1), std::string::npos);
+}
+
 TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
     // Another writer changed the file within one clock tick without changing its size: the stamp of the
     // earlier read still matches, but a write must not put the old value back.
