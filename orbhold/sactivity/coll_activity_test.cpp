@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "orbhold/scard/card_quantity.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scard/card_testing.h"
 #include "platform/core/settings.h"
 
 namespace {
@@ -34,7 +34,7 @@ private:
     CCardQuantity m_entry;
 };
 
-using ActivityTest = vc_test::CollTest;
+using ActivityTest = orbtest::CardTest;
 
 TEST_F(ActivityTest, CountRulesPerKind) {
     struct Case {

@@ -26,6 +26,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/escaper.h"
+#include "sdkx/constants.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ constexpr size_t kMaxLineLength = 4096;
 constexpr int kMaxCostLines = 65536;
 constexpr const char* kSpellTypeLetters = "nsmach";
 constexpr const char* kTargetTypeLetters = "nroROqtsgmM";
-
-const std::string& EmptyText() {
-    static const std::string empty;
-    return empty;
-}
 
 // A line as log text: cut short and without control characters, so a hostile file cannot flood the log.
 std::string Quoted(std::string_view line) {
@@ -564,7 +560,7 @@ const std::string& CCardManager::GetCardText(const CCardData& record, int kind) 
     }
     default:
         ReportInternalError(kModule, "GetCardText: no field for kind " + std::to_string(kind));
-        return EmptyText();
+        return GetEmptyString();
     }
 }
 
@@ -572,7 +568,7 @@ const std::string& CCardManager::GetCardField(int id, int kind) {
     CCardData* record = FindCardData(id);
     if (!record && id == 0)
         record = &m_table.at(0);
-    return record ? GetCardText(*record, kind) : EmptyText();
+    return record ? GetCardText(*record, kind) : GetEmptyString();
 }
 
 // ---- spell costs
@@ -720,7 +716,7 @@ const CardDefn& CCardManager::GetCardDefn(int id) const {
 }
 
 const std::string& CCardManager::GetCardName(int id) const {
-    return id == 0 ? EmptyText() : GetCardDefn(id).name;
+    return id == 0 ? GetEmptyString() : GetCardDefn(id).name;
 }
 
 std::string CCardManager::DescribeCard(int id, int house) const {

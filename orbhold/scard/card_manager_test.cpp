@@ -5,14 +5,14 @@
 #include <memory>
 #include <sstream>
 
-#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/scard/card_testing.h"
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/mana.h"
 #include "pombrel/ptdata/data_dirs.h"
 
 namespace {
 
-using scard_test::CardTest;
+using orbtest::CardTest;
 
 CardDefn MakeDefn(int id, int equivalent, char spell, char target, std::string art, std::string name) {
     CardDefn d;

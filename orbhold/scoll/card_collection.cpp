@@ -14,6 +14,7 @@
 #include "platform/core/files.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptutilities/locked_file.h"
+#include "sdkx/constants.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ int32_t AsCount(uint32_t n) {
 }
 
 const std::string& HouseNameOrEmpty(int32_t house) {
-    static const std::string empty;
-    return house >= 0 && house < kHouseCount ? GetHouseName(house) : empty;
+    return house >= 0 && house < kHouseCount ? GetHouseName(house) : GetEmptyString();
 }
 
 } // namespace

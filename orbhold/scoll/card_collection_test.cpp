@@ -6,13 +6,13 @@
 #include <sstream>
 #include <utility>
 
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
 
 namespace {
 
-using vc_test::OrderIds;
+using orbtest::OrderIds;
 
-class CollectionTest : public vc_test::CollTest {
+class CollectionTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();

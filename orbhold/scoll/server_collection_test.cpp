@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
 
 namespace {
 
-using vc_test::OrderIds;
+using orbtest::OrderIds;
 
-class ServerCollectionTest : public vc_test::CollTest {
+class ServerCollectionTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();

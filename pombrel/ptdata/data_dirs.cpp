@@ -12,7 +12,9 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
 #include "pombrel/ptutilities/os_utilities.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/constants.h"
+#include "sdkx/module_paths.h"
+#include "sdkx/paths.h"
 
 namespace {
 

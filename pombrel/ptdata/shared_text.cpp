@@ -21,11 +21,6 @@ template <class N> N ParseNumber_(const std::string& text) {
 
 } // namespace
 
-const std::string& GetEmptyString() {
-    static const std::string empty;
-    return empty;
-}
-
 std::ostringstream& GetSharedStream() {
     static std::ostringstream stream;
     return stream;

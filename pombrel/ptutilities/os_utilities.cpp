@@ -12,7 +12,7 @@
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logfile.h"
 #include "pombrel/ptlog/logstream.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/paths.h"
 
 namespace fs = std::filesystem;
 
