@@ -6,7 +6,10 @@
 #include <sstream>
 #include <utility>
 
+#include "orbhold/scoll/card_predicates.h"
 #include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/deck_text.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/card_testing.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/server_collection.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/logstream.h"

@@ -6,6 +6,8 @@
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/card_pile.h"
 #include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/deck_file.h"
 #include "platform/core/files.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
 
 namespace {
 
