@@ -148,10 +148,10 @@ bool CCardManager::ReadCardData(std::istream& in, std::string* error) {
             return false;
         }
     }
-    return ApplyCardData(text, error);
+    return ApplyCardData_(text, error);
 }
 
-bool CCardManager::ApplyCardData(std::string_view text, std::string* error) {
+bool CCardManager::ApplyCardData_(std::string_view text, std::string* error) {
     auto cards = ParseCardData(text, error);
     if (!cards)
         return false;
@@ -184,7 +184,7 @@ bool CCardManager::LoadCardData() {
     }
     Log(5) << "Card manager: Loading card data: " << path << std::endl;
     std::string error;
-    if (!ApplyCardData(*text, &error)) {
+    if (!ApplyCardData_(*text, &error)) {
         MakeSquawkSentry(1, plat::MB_OK) << MsgText("BadCardData") << ' ' << path << " (" << error << ")";
         return false;
     }

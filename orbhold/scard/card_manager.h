@@ -114,7 +114,7 @@ public:
     void SetCardEnabledTest(std::function<bool(int cardId)> test);
 
 private:
-    bool ApplyCardData(std::string_view text, std::string* error);
+    bool ApplyCardData_(std::string_view text, std::string* error);
 
     CardTable m_table;
     std::map<std::string, int> m_nameIndex;

@@ -37,31 +37,31 @@ CCardCollection::CCardCollection(const CCardCollection& other)
         keyOf.emplace(&entry, id);
     m_order.reserve(other.m_order.size());
     for (const CCardQuantity* p : other.m_order)
-        OrderPush(m_entries.at(keyOf.at(p)));
+        OrderPush_(m_entries.at(keyOf.at(p)));
 }
 
 CCardCollection::~CCardCollection() = default;
 
 // ---- order list bookkeeping ----
 
-void CCardCollection::OrderPush(CCardQuantity& entry) {
+void CCardCollection::OrderPush_(CCardQuantity& entry) {
     m_order.push_back(&entry);
     ++m_listed[&entry];
 }
 
-void CCardCollection::OrderErase(OrderList::iterator it) {
+void CCardCollection::OrderErase_(OrderList::iterator it) {
     auto found = m_listed.find(*it);
     if (found != m_listed.end() && --found->second == 0)
         m_listed.erase(found);
     m_order.erase(it);
 }
 
-void CCardCollection::OrderClear() {
+void CCardCollection::OrderClear_() {
     m_order.clear();
     m_listed.clear();
 }
 
-bool CCardCollection::IsListed(const CCardQuantity& entry) const {
+bool CCardCollection::IsListed_(const CCardQuantity& entry) const {
     return m_listed.count(&entry) != 0;
 }
 
@@ -121,10 +121,10 @@ uint32_t CCardCollection::AddCopies(int cardId, uint32_t n) {
     if (f == kListFormatPerCopy)
         append = true;
     else
-        append = !IsListed(entry) &&
+        append = !IsListed_(entry) &&
                  ((count != 0 && entry.GetQuantity() == count) || (f == kListFormatEveryAdd && count == 0));
     if (append)
-        OrderPush(entry);
+        OrderPush_(entry);
     return n;
 }
 
@@ -139,11 +139,11 @@ uint32_t CCardCollection::RemoveCopies(int cardId, uint32_t n) {
         if (f == kListFormatPerCopy) {
             auto it = std::find(m_order.rbegin(), m_order.rend(), &entry);
             if (it != m_order.rend())
-                OrderErase(std::next(it).base());
+                OrderErase_(std::next(it).base());
         } else if (f == kListFormatFirstOut || f == kListFormatPiles) {
             auto it = std::find(m_order.begin(), m_order.end(), &entry);
             if (it != m_order.end())
-                OrderErase(it);
+                OrderErase_(it);
         }
     }
     return static_cast<uint32_t>(count - std::clamp(shortfall, 0, count));
@@ -189,7 +189,7 @@ void CCardCollection::RemoveCollection(const CCardCollection& other) {
 }
 
 void CCardCollection::Clear() {
-    OrderClear();
+    OrderClear_();
     m_entries.clear();
     m_house = 0;
 }
@@ -233,26 +233,26 @@ bool CCardCollection::SetListFormat(int format) {
 }
 
 void CCardCollection::RebuildOrder() {
-    OrderClear();
+    OrderClear_();
     for (auto& [id, entry] : m_entries) {
         const int32_t q = entry.GetQuantity();
         if (m_listFormat != kListFormatEveryAdd && q == 0)
             continue;
         if (m_listFormat == kListFormatPerCopy) {
             for (int32_t k = 0; k < q; ++k)
-                OrderPush(entry);
+                OrderPush_(entry);
         } else {
-            OrderPush(entry);
+            OrderPush_(entry);
         }
     }
 }
 
 void CCardCollection::AssignOrder(const std::vector<int>& cardIds, const CCardPileList& piles) {
-    OrderClear();
+    OrderClear_();
     for (int id : cardIds) {
         CCardQuantity& entry = GetEntry(id);
         if (entry.GetQuantity() != 0)
-            OrderPush(entry);
+            OrderPush_(entry);
     }
     *m_piles = piles;
 }
@@ -275,7 +275,7 @@ void CCardCollection::EnsureActivityKind(char kind) {
 
 // ---- equivalence groups ----
 
-int32_t CCardCollection::EquivalenceGroupCount(int baseId) {
+int32_t CCardCollection::EquivalenceGroupCount_(int baseId) {
     std::set<const CCardQuantity*> seen; // membership only
     int64_t count = 0;
     for (int id = baseId; id != 0;) {
@@ -289,7 +289,7 @@ int32_t CCardCollection::EquivalenceGroupCount(int baseId) {
 }
 
 uint32_t CCardCollection::AddAllowedCopies(int cardId, uint32_t n, int baseId) {
-    const int32_t allowance = MaxCopiesPerDeck() - EquivalenceGroupCount(baseId);
+    const int32_t allowance = MaxCopiesPerDeck() - EquivalenceGroupCount_(baseId);
     if (allowance <= 0)
         return 0;
     const uint32_t k = std::min(n, static_cast<uint32_t>(allowance));

@@ -148,14 +148,14 @@ public:
     static bool LogDacl(const std::string& player, const std::string& password, const std::string& key);
 
 private:
-    void OrderPush(CCardQuantity& entry);
-    void OrderErase(OrderList::iterator it);
-    void OrderClear();
-    bool IsListed(const CCardQuantity& entry) const;
-    void SerializeBody(plat::Archive& ar);
-    int32_t ExchangeExtensionVersion(plat::Archive& ar);
-    void SerializeExtension(plat::Archive& ar, int32_t version);
-    int32_t EquivalenceGroupCount(int baseId);
+    void OrderPush_(CCardQuantity& entry);
+    void OrderErase_(OrderList::iterator it);
+    void OrderClear_();
+    bool IsListed_(const CCardQuantity& entry) const;
+    void SerializeBody_(plat::Archive& ar);
+    int32_t ExchangeExtensionVersion_(plat::Archive& ar);
+    void SerializeExtension_(plat::Archive& ar, int32_t version);
+    int32_t EquivalenceGroupCount_(int baseId);
 
     std::unique_ptr<JCollActivity> m_activity;
     EntryMap m_entries;

@@ -29,25 +29,25 @@ void RegisterCollectionClasses() {
 void CCardCollection::Serialize(plat::Archive& ar) {
     const int32_t schema = plat::KeepObjectSchema(ar);
     if (ar.IsStoring()) {
-        SerializeBody(ar);
+        SerializeBody_(ar);
         if (schema <= 10)
             return;
-        SerializeExtension(ar, ExchangeExtensionVersion(ar));
+        SerializeExtension_(ar, ExchangeExtensionVersion_(ar));
         return;
     }
     m_listFormat = schema == 0 ? kListFormatPerCopy : schema;
     m_newerVersion = false;
-    SerializeBody(ar);
+    SerializeBody_(ar);
     if (schema <= 10)
         return;
-    const int32_t version = ExchangeExtensionVersion(ar);
+    const int32_t version = ExchangeExtensionVersion_(ar);
     if (version > kExtensionVersion)
         m_newerVersion = true;
     if (version == 20 || version == 21 || version == 30)
-        SerializeExtension(ar, version);
+        SerializeExtension_(ar, version);
 }
 
-void CCardCollection::SerializeBody(plat::Archive& ar) {
+void CCardCollection::SerializeBody_(plat::Archive& ar) {
     if (ar.IsStoring()) {
         ar.WriteInt32(kBodyVersion);
         ar.WriteString(m_name);
@@ -89,7 +89,7 @@ void CCardCollection::SerializeBody(plat::Archive& ar) {
         AddCopies(id, 1);
 }
 
-int32_t CCardCollection::ExchangeExtensionVersion(plat::Archive& ar) {
+int32_t CCardCollection::ExchangeExtensionVersion_(plat::Archive& ar) {
     if (ar.IsStoring()) {
         ar.WriteInt32(kExtensionVersion);
         return kExtensionVersion;
@@ -97,7 +97,7 @@ int32_t CCardCollection::ExchangeExtensionVersion(plat::Archive& ar) {
     return ar.IsBufferEmpty() ? 0 : ar.ReadInt32();
 }
 
-void CCardCollection::SerializeExtension(plat::Archive& ar, int32_t version) {
+void CCardCollection::SerializeExtension_(plat::Archive& ar, int32_t version) {
     if (version != 20 && version != 21 && version != 30)
         return;
     if (ar.IsStoring()) {

@@ -39,7 +39,7 @@ CCachedCollRequest::CCachedCollRequest() = default;
 
 CCachedCollRequest::CCachedCollRequest(std::string folder) : m_folder(std::move(folder)) {}
 
-bool CCachedCollRequest::Refuse(const std::string& why) {
+bool CCachedCollRequest::Refuse_(const std::string& why) {
     Log(1) << "Invalid card file " << m_path << why << std::endl;
     m_lines.SkipToEnd(); // a refused file yields no lines
     return false;
@@ -58,31 +58,31 @@ bool CCachedCollRequest::Fetch(const std::string& player, const std::string&, co
     if (why == CardFileFailure::locked)
         return false;
     if (why == CardFileFailure::tooLarge)
-        return Refuse(": too large.");
+        return Refuse_(": too large.");
     if (!bytes)
-        return Refuse(": couldn't open for reading.");
+        return Refuse_(": couldn't open for reading.");
     m_lines.Assign(*bytes);
 
     // The envelope: "**" first and last; a first line "!" is the server's refusal.
     const std::vector<std::string>& lines = m_lines.Lines();
     if (lines.empty())
-        return Refuse(": bad first line: ");
+        return Refuse_(": bad first line: ");
     const std::string first = lines.front();
     if (first.starts_with("!")) {
         std::string none;
         m_lines.ReadDataLine(none); // keeps the error text
-        return Refuse(": server error: " + first);
+        return Refuse_(": server error: " + first);
     }
     if (!first.starts_with("**"))
-        return Refuse(": bad first line: " + first);
+        return Refuse_(": bad first line: " + first);
     size_t last = lines.size();
     while (last > 1 && lines[last - 1].empty())
         --last;
     if (last < 2)
-        return Refuse(": no second line");
+        return Refuse_(": no second line");
     const std::string lastLine = lines[last - 1];
     if (!lastLine.starts_with("**"))
-        return Refuse(": bad last line: " + lastLine);
+        return Refuse_(": bad last line: " + lastLine);
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
     const std::string& GetPath() const override { return m_path; }
 
 private:
-    bool Refuse(const std::string& why);
+    bool Refuse_(const std::string& why);
 
     std::string m_folder;
     std::string m_path;

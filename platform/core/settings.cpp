@@ -264,7 +264,7 @@ std::string SettingsStore::SectionOfKeyPath(std::string_view keyPath) {
     return path;
 }
 
-std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool fresh) const {
+std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load_(int& status, bool fresh) const {
     status = 0;
     int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -319,7 +319,7 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool
 
 // Read-modify-write under the lock file. fn(tree, changed) returns a status and sets changed when the tree
 // must be written back.
-template <class Fn> int SettingsStore::Modify(Fn&& fn) {
+template <class Fn> int SettingsStore::Modify_(Fn&& fn) {
     int err = 0;
     if (MakeDirectories(m_folder.string(), &err) < 0)
         return err ? err : EIO;
@@ -337,7 +337,7 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
     int status = 0;
     // The stamp (inode, size, coarse mtime) cannot tell every change by another writer apart; a write based
     // on a stale parse would put old values back.
-    std::shared_ptr<const Tree> current = Load(status, true);
+    std::shared_ptr<const Tree> current = Load_(status, true);
     if (current) {
         Tree tree = *current;
         bool changed = false;
@@ -355,7 +355,7 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
 int SettingsStore::CreateKey(std::string_view section, bool* created) {
     const std::string path = NormalizeSection(section);
     bool made = false;
-    int status = Modify([&](Tree& t, bool& changed) {
+    int status = Modify_([&](Tree& t, bool& changed) {
         const size_t before = t.keys.size();
         made = t.Create(path); // also makes missing parents
         changed = t.keys.size() != before;
@@ -368,13 +368,13 @@ int SettingsStore::CreateKey(std::string_view section, bool* created) {
 
 bool SettingsStore::KeyExists(std::string_view section) const {
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     return t && t->Find(NormalizeSection(section));
 }
 
 int SettingsStore::QueryValue(std::string_view section, std::string_view name, SettingValue& out) const {
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     if (!t)
         return status;
     const Tree::Key* k = t->Find(NormalizeSection(section));
@@ -392,7 +392,7 @@ int SettingsStore::SetValue(std::string_view section, std::string_view name, con
     if (value.type != SettingType::String && value.type != SettingType::Dword)
         return EINVAL;
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         Tree::Key* k = t.Find(path);
         if (!k)
             return ENOENT;
@@ -409,7 +409,7 @@ int SettingsStore::SetValue(std::string_view section, std::string_view name, con
 
 int SettingsStore::DeleteValue(std::string_view section, std::string_view name) {
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         Tree::Key* k = t.Find(path);
         if (!k)
             return ENOENT;
@@ -425,7 +425,7 @@ int SettingsStore::DeleteValue(std::string_view section, std::string_view name) 
 
 int SettingsStore::DeleteKey(std::string_view section) {
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         if (!t.Find(path))
             return ENOENT;
         std::erase_if(t.keys, [&](const Tree::Key& k) {
@@ -441,7 +441,7 @@ int SettingsStore::DeleteKey(std::string_view section) {
 std::vector<std::string> SettingsStore::ValueNames(std::string_view section) const {
     std::vector<std::string> names;
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     if (!t)
         return names;
     if (const Tree::Key* k = t->Find(NormalizeSection(section)))
