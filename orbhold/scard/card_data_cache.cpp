@@ -17,6 +17,7 @@
 #include "platform/core/path_lock.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/wording.h"
 #include "pombrel/ptutilities/locked_file.h"
 
 namespace {
@@ -120,7 +121,8 @@ struct ParsedCard {
 std::optional<std::vector<ParsedCard>> ParseCardData(std::string_view text, std::string* error) {
     std::vector<ParsedCard> cards;
     int number = 0;
-    for (std::string_view line : SplitLines(text)) {
+    bool unterminated = false;
+    for (const std::string& line : SplitText(text, '\n', unterminated)) {
         ++number;
         if (line.empty() || line[0] == '*')
             continue;

@@ -1,17 +1,13 @@
-// Line reading shared by the card files: lines split at LF, a whitespace-driven cursor over one line, and a
-// line made fit for the log.
+// Line reading shared by the card files: a whitespace-driven cursor over one line and a line made fit for
+// the log. Files are split into lines with SplitText (pombrel/pttext/wording.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The longest line a card file's reader looks at; real lines are far shorter.
 inline constexpr size_t kMaxCardLineLength = 4096;
-
-// Splits text into lines at LF, dropping one CR before each LF; a last line without LF counts too.
-std::vector<std::string_view> SplitLines(std::string_view text);
 
 // A line as log text: cut short and without control characters, so a hostile file cannot flood the log.
 std::string QuotedForLog(std::string_view line);

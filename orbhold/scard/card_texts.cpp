@@ -13,6 +13,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/escaper.h"
+#include "pombrel/pttext/wording.h"
 #include "sdkx/constants.h"
 
 int CCardManager::ImportCardTexts() {
@@ -30,8 +31,9 @@ int CCardManager::ImportCardTextFile(const std::string& path) {
         text = plat::ReadWholeFile(path);
     else if (size)
         Log(2) << "Card manager: Card text file too large: " << path << std::endl;
+    bool unterminated = false;
     if (text)
-        for (std::string_view line : SplitLines(*text))
+        for (const std::string& line : SplitText(*text, '\n', unterminated))
             count += ImportCardTextLine(line);
     Log(5) << "CCM: Loaded " << std::setw(4) << count << " entries from: " << path << std::endl;
     return count;

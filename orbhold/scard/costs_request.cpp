@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "mirovane/mvdata/game_dirs.h"
+#include "orbhold/scard/card_file.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logstream.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "orbhold/scard/card_file.h"
+#include "pombrel/pttext/server_data_lines.h"
 
 class ICostsRequest {
 public:
@@ -38,6 +38,6 @@ public:
 
 private:
     std::string m_path;
-    CCardFileLines m_lines; // read whole under the path lock
+    CServerDataLines m_lines; // read whole under the path lock
     std::string m_error;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "orbhold/scard/card_file.h"
 #include "orbhold/scard/card_sets.h"
 #include "orbhold/scoll/card_collection.h"
 #include "pombrel/ptdata/data_dirs.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "orbhold/scard/card_file.h"
+#include "pombrel/pttext/server_data_lines.h"
 
 // Where the lines of a player's server collection file (".dacl") come from. The default request reads the
 // cached file in the cache folder; the online layer installs one that can also download it.
@@ -47,7 +47,7 @@ private:
 
     std::string m_folder;
     std::string m_path;
-    CCardFileLines m_lines; // read whole under the path's lock
+    CServerDataLines m_lines; // read whole under the path's lock
 };
 
 using CollRequestFactory = std::function<std::unique_ptr<ICollRequest>()>;
