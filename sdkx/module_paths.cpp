@@ -36,7 +36,7 @@ std::string MakeModulePath(const std::string& relative) {
     if (relative.empty())
         return g_moduleDirectory;
     std::string rel = plat::ToSlashes(relative);
-    if (PathSeparators().find(rel.front()) != std::string::npos)
+    if (IsPathSeparator(rel.front()))
         rel.erase(0, 1);
     return g_moduleDirectory + rel;
 }

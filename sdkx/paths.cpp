@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsPathSeparator(char c) {
-    return PathSeparators().find(c) != std::string::npos;
-}
-
 std::size_t LastSeparator(const std::string& path) {
     return path.find_last_of(PathSeparators());
 }
@@ -17,6 +13,10 @@ std::size_t LastSeparator(const std::string& path) {
 const std::string& PathSeparators() {
     static const std::string separators = "\\/:";
     return separators;
+}
+
+bool IsPathSeparator(char c) {
+    return PathSeparators().find(c) != std::string::npos;
 }
 
 std::string PathDirectory(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <string>
 
 const std::string& PathSeparators();
+bool IsPathSeparator(char c);
 // Up to and including the last separator; "." without one.
 std::string PathDirectory(const std::string& path);
 // PathDirectory without its trailing separator ("." stays ".").

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct PathCase {
@@ -36,6 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/home/p/Lobby01.txt", "/home/p/", "/home/p", "Lobby01.txt", "Lobby01",
                                ".txt"},
                       PathCase{"C:file.a.b", "C:", "C", "file.a.b", "file.a", ".b"}));
+
+TEST(PathSeparators, BackslashSlashAndColon) {
+    for (char c : std::string("\\/:"))
+        EXPECT_TRUE(IsPathSeparator(c)) << c;
+    for (char c : std::string(".a \t"))
+        EXPECT_FALSE(IsPathSeparator(c)) << c;
+}
 
 TEST(QuotePathIfBlank, QuotesOnlyUnquotedPathsWithBlanks) {
     EXPECT_EQ(QuotePathIfBlank("/opt/orb hold/Forlane"), "\"/opt/orb hold/Forlane\"");

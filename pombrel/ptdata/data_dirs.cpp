@@ -51,10 +51,6 @@ SDirState_& State() {
     return state;
 }
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
-}
-
 char Lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
@@ -224,21 +220,21 @@ std::string ComputeInstallBranch(const std::string& programFolder, const std::st
         if (Lower(p[i]) != Lower(h[i]))
             return std::string();
     // Only a program inside the home folder has a branch.
-    if (p.size() > h.size() && !IsSeparator(p[h.size()]) && !IsSeparator(h.back()))
+    if (p.size() > h.size() && !IsPathSeparator(p[h.size()]) && !IsPathSeparator(h.back()))
         return std::string();
     size_t start = h.size();
-    while (start < p.size() && IsSeparator(p[start]))
+    while (start < p.size() && IsPathSeparator(p[start]))
         ++start;
     std::string rest = p.substr(start);
-    while (!rest.empty() && IsSeparator(rest.back()))
+    while (!rest.empty() && IsPathSeparator(rest.back()))
         rest.pop_back();
     // A final "bin" folder (any case) is the program folder of the branch.
     if (rest.size() >= 3) {
         std::string tail = rest.substr(rest.size() - 3);
         bool isBin = Lower(tail[0]) == 'b' && Lower(tail[1]) == 'i' && Lower(tail[2]) == 'n';
-        if (isBin && (rest.size() == 3 || IsSeparator(rest[rest.size() - 4]))) {
+        if (isBin && (rest.size() == 3 || IsPathSeparator(rest[rest.size() - 4]))) {
             rest.resize(rest.size() - 3);
-            while (!rest.empty() && IsSeparator(rest.back()))
+            while (!rest.empty() && IsPathSeparator(rest.back()))
                 rest.pop_back();
         }
     }

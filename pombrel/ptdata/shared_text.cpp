@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "pombrel/ptutilities/os_utilities.h"
+#include "sdkx/paths.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ bool IsSafeFileNamePart(const std::string& name) {
         return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F)
+        if (IsPathSeparator(c) || u < 0x20 || u == 0x7F)
             return false;
     }
     return true;
