@@ -9,7 +9,7 @@
 #include "pombrel/ptcommservice/transport_settings.h"
 #include "pombrel/ptdata/data_testing.h"
 
-namespace PT::testing {
+namespace orbtest {
 
 class CommEnv : public DataEnv {
 public:
@@ -17,8 +17,8 @@ public:
     ~CommEnv() { Reset(); }
     // Re-reads the transport settings after a test changed them.
     void Reload() {
-        ReloadTransportSettings();
-        SeedScramblerRandom(12345);
+        PT::ReloadTransportSettings();
+        PT::SeedScramblerRandom(12345);
     }
     void SetTransport(const std::string& name, const std::string& text) {
         SRegistry(std::string(), "Transport", SRegistry::kCreate).SetString(name, text);
@@ -32,8 +32,8 @@ public:
 private:
     void Reset() {
         Reload();
-        ForgetOperatorNicksForTest();
-        ResetParseTestForTest();
+        PT::ForgetOperatorNicksForTest();
+        PT::ResetParseTestForTest();
     }
 };
 
@@ -43,13 +43,13 @@ private:
 inline std::string ServerChallengeFor(const std::string& sentChallenge, const std::string& filler,
                                       std::string* keyText = nullptr) {
     std::string challenge = sentChallenge;
-    UnscrambleCString(challenge, EnumScramblerKey::Client);
-    UnconfoundCString(challenge);
-    ConfoundCString(challenge);
+    PT::UnscrambleCString(challenge, PT::EnumScramblerKey::Client);
+    PT::UnconfoundCString(challenge);
+    PT::ConfoundCString(challenge);
     challenge += filler;
     if (keyText)
         *keyText = challenge;
-    ScrambleCString(challenge, EnumScramblerKey::Server);
+    PT::ScrambleCString(challenge, PT::EnumScramblerKey::Server);
     return challenge;
 }
 
@@ -57,8 +57,8 @@ inline std::string ServerChallengeFor(const std::string& sentChallenge, const st
 inline std::string Filler(int n, int markerAt = -1) {
     std::string filler(static_cast<size_t>(n), 'k');
     if (markerAt >= 0 && markerAt < n)
-        filler[static_cast<size_t>(markerAt)] = GetTransportSettings().parseTestMarker;
+        filler[static_cast<size_t>(markerAt)] = PT::GetTransportSettings().parseTestMarker;
     return filler;
 }
 
-} // namespace PT::testing
+} // namespace orbtest

@@ -39,7 +39,7 @@ const std::string& RCio::Category() const {
     return category;
 }
 
-void CHasIrcMsg_s::ReadFields_(std::istream& in, bool withPrefix) {
+void CHasIrcMsg_s::ReadFields(std::istream& in, bool withPrefix) {
     if (!m_fields)
         m_fields = std::make_unique<CIrcMsg_s>();
     CIrcMsg_s& f = *m_fields;
@@ -98,7 +98,7 @@ const std::string& SCioIrcParse::Tag() const {
 }
 
 bool SCioIrcParse::ReadBody(std::istream& in) {
-    ReadFields_(in, true);
+    ReadFields(in, true);
     return true;
 }
 
@@ -115,7 +115,7 @@ const std::string& SCioIrcSend::Tag() const {
 }
 
 bool SCioIrcSend::ReadBody(std::istream& in) {
-    ReadFields_(in, false);
+    ReadFields(in, false);
     return true;
 }
 

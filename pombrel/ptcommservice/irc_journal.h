@@ -41,7 +41,7 @@ public:
 
 protected:
     // Reads a payload into the fields (a received line starts with its prefix).
-    void ReadFields_(std::istream& in, bool withPrefix);
+    void ReadFields(std::istream& in, bool withPrefix);
 
     std::unique_ptr<CIrcMsg_s> m_fields;
     std::string m_line;

@@ -59,8 +59,8 @@ TEST(IrcJournal, ReadBackFields) {
 
 // A received line goes to the log in its journal form and comes back as fields.
 TEST(IrcJournal, WrittenAndReadBack) {
-    PT::testing::CommEnv env;
-    PT::testing::LogCapture log;
+    orbtest::CommEnv env;
+    orbtest::LogCapture log;
     const PT::CIrcMessage quit(":bob!b@example.org QUIT :Quit: bob[example.org] left");
     Log(5) << PT::SCioIrcParse(quit.GetLogText()) << std::endl;
     Log(5) << PT::SCioIrcParse("carol", "PRIVMSG #gc1 :G_4_0__") << std::endl;

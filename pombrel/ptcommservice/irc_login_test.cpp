@@ -8,9 +8,9 @@
 
 namespace {
 
+using orbtest::Filler;
+using orbtest::ServerChallengeFor;
 using PT::CIrcLogin;
-using PT::testing::Filler;
-using PT::testing::ServerChallengeFor;
 
 CIrcLogin LoggedIn(const std::string& password = "open-sesame") {
     CIrcLogin login;
@@ -23,7 +23,7 @@ std::string Argument(const std::string& line) {
 }
 
 TEST(IrcLogin, HandshakeBothWays) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     CIrcLogin login = LoggedIn();
     const std::string nick = login.MakeNickLine();
     ASSERT_EQ(nick.rfind("NICK bob :", 0), 0u);
@@ -56,7 +56,7 @@ TEST(IrcLogin, HandshakeBothWays) {
 }
 
 TEST(IrcLogin, ChallengesThatDoNotProveTheServer) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     CIrcLogin login = LoggedIn();
     const std::string sent = Argument(login.MakeNickLine());
     const std::string good = ServerChallengeFor(sent, Filler(60));
@@ -79,8 +79,8 @@ TEST(IrcLogin, ChallengesThatDoNotProveTheServer) {
 }
 
 TEST(IrcLogin, PasswordLimitsAndNoLeak) {
-    PT::testing::CommEnv env;
-    PT::testing::LogCapture log;
+    orbtest::CommEnv env;
+    orbtest::LogCapture log;
     const std::string longPassword = "abcdefghijklmnopqrstuvwxyz0"; // 27
     CIrcLogin login = LoggedIn(longPassword);
     ASSERT_TRUE(login.AcceptChallenge(ServerChallengeFor(Argument(login.MakeNickLine()), Filler(60))));
@@ -92,7 +92,7 @@ TEST(IrcLogin, PasswordLimitsAndNoLeak) {
 }
 
 TEST(IrcLogin, UserLine) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     CIrcLogin login = LoggedIn();
     const std::string expected = "USER bob@somewhere " + std::to_string(login.GetVersion()) + "(" +
                                  login.GetSystemText() + ")" + login.GetScreenText() + " ";
@@ -114,7 +114,7 @@ TEST(IrcLogin, UserLine) {
 
 // The log viewer rebuilds the login record from the logged lines.
 TEST(IrcLogin, ReadersRebuildTheRecord) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     CIrcLogin login = LoggedIn();
     const std::string sent = Argument(login.MakeNickLine());
     const std::string ping = ServerChallengeFor(sent, Filler(60));

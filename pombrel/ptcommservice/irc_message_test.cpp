@@ -63,7 +63,7 @@ const LineCase kLines[] = {
 };
 
 TEST(IrcMessage, LinesToFieldsAndJournal) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     for (const LineCase& c : kLines) {
         SCOPED_TRACE(c.line);
         const CIrcMessage m(c.line);
@@ -83,7 +83,7 @@ TEST(IrcMessage, LinesToFieldsAndJournal) {
 }
 
 TEST(IrcMessage, AccessorsAndCopies) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     CIrcMessage m(":srv 353 me = #realm :a @b c");
     EXPECT_EQ(m.GetParam(0), "=");
     EXPECT_EQ(m.GetParam(1), "#realm");
@@ -110,7 +110,7 @@ TEST(IrcMessage, AccessorsAndCopies) {
 }
 
 TEST(IrcMessage, OperatorNicks) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     EXPECT_FALSE(PT::IsOperatorNick(""));
     EXPECT_FALSE(PT::IsOperatorNick("carol"));
     EXPECT_TRUE(PT::IsOperatorNick("@carol"));

@@ -18,7 +18,7 @@ std::string KeyText() {
 }
 
 TEST(IrcPrivate, MakeLine) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     const std::string key = KeyText();
     const struct {
         CIrcPrivData data;
@@ -43,7 +43,7 @@ TEST(IrcPrivate, MakeLine) {
 }
 
 TEST(IrcPrivate, ReceivedLines) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     const std::string key = KeyText();
     const CIrcPrivMsg plain(":bob!b@h PRIVMSG #realm :CHAT_hello there", key);
     EXPECT_TRUE(plain.IsValid());
@@ -79,14 +79,14 @@ TEST(IrcPrivate, ReceivedLines) {
 }
 
 TEST(IrcPrivate, BadCharactersAreLogged) {
-    PT::testing::CommEnv env;
-    PT::testing::LogCapture log;
+    orbtest::CommEnv env;
+    orbtest::LogCapture log;
     EXPECT_FALSE(CIrcPrivData("#g", "", "CHAT", "a:b", 1).MakeLine(KeyText()).empty());
     EXPECT_NE(log.Text().find("Trying to encrypt bad chars, data will be lost!"), std::string::npos);
 }
 
 TEST(IrcPrivate, ParseTest) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     env.SetTransport("ParseTestStart", 25);
     std::string key = KeyText();
     key[30] = PT::GetTransportSettings().parseTestMarker;

@@ -21,7 +21,7 @@ std::string RandomText(PT::CScramblerRandom& random, int n, bool blanks) {
 }
 
 TEST(Scrambler, RoundTripForEveryLength) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     PT::CScramblerRandom random(7);
     const std::string keyText = RandomText(random, 90, true);
     for (int n = 0; n <= 200; ++n) {
@@ -45,7 +45,7 @@ TEST(Scrambler, RoundTripForEveryLength) {
 
 // Key position 0 serves the first character only; positions 1 to 89 then repeat.
 TEST(Scrambler, KeyCursorWraps) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     const SScramblerTables& t = PT::GetScramblerTables();
     ASSERT_EQ(t.At(0), ' ');
     PT::CScramblerRandom random(3);
@@ -67,7 +67,7 @@ TEST(Scrambler, KeyCursorWraps) {
 }
 
 TEST(Scrambler, ShortKeyIsRefused) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     const SScramblerTables& t = PT::GetScramblerTables();
     const std::string key89(89, 'a');
     std::string text = "hello there";
@@ -82,7 +82,7 @@ TEST(Scrambler, ShortKeyIsRefused) {
 }
 
 TEST(Scrambler, OutputStaysInTheAlphabet) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     std::string text = std::string("a:b@c#\r\n\t\x01\xff", 11);
     ASSERT_FALSE(PT::IsScramblable(text));
     ASSERT_TRUE(PT::ScrambleCString(text, PT::EnumScramblerKey::Client));
@@ -99,7 +99,7 @@ TEST(Scrambler, Scramblable) {
 }
 
 TEST(Confounder, LengthsAndRoundTrip) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     const SScramblerTables& t = PT::GetScramblerTables();
     PT::CScramblerRandom random(11);
     for (int n = 0; n <= 26; ++n) {
@@ -123,7 +123,7 @@ TEST(Confounder, LengthsAndRoundTrip) {
 }
 
 TEST(Confounder, LimitsAndBlanks) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     for (std::string bad : {std::string(27, 'a'), std::string("tab\there"), std::string("caf\xc3\xa9")}) {
         const std::string before = bad;
         EXPECT_FALSE(PT::ConfoundCString(bad));
@@ -139,7 +139,7 @@ TEST(Confounder, LimitsAndBlanks) {
 }
 
 TEST(Scrambler, RandomKeysHaveNoBlanks) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     for (int i = 0; i < 2000; ++i) {
         std::string key;
         PT::MakeRandomKey(key);
@@ -175,7 +175,7 @@ TEST(Scrambler, TablesRefuseBadSettings) {
 }
 
 TEST(Scrambler, SettingsAreUsedAndCheckedOnce) {
-    PT::testing::CommEnv env;
+    orbtest::CommEnv env;
     std::string reversed(PT::transport_defaults::kAlphabet);
     std::reverse(reversed.begin(), reversed.end());
     env.SetTransport("ScramblerAlphabet", reversed);

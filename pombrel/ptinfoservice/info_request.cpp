@@ -56,7 +56,7 @@ int IInfoRequest::DrainLines() {
 // ---- local file ----
 
 bool CLocalInfoRequest::Open() {
-    CloseLocal_();
+    CloseLocal();
     m_stream.open(m_path, std::ios::in | std::ios::binary);
     const bool open = m_stream.is_open();
     Log(5) << "CLIR: Open " << (open ? "succeeded" : "failed") << ": " << m_path << std::endl;
@@ -76,16 +76,16 @@ bool CLocalInfoRequest::ReadLine(std::string& line) {
 }
 
 CLocalInfoRequest::~CLocalInfoRequest() {
-    CloseLocal_();
+    CloseLocal();
 }
 
-bool CLocalInfoRequest::OpenForWriting_() {
-    CloseLocal_();
+bool CLocalInfoRequest::OpenForWriting() {
+    CloseLocal();
     m_stream.open(m_path, std::ios::out | std::ios::trunc | std::ios::binary);
     return m_stream.is_open();
 }
 
-bool CLocalInfoRequest::WriteLine_(const std::string& line) {
+bool CLocalInfoRequest::WriteLine(const std::string& line) {
     if (!m_stream.is_open())
         return false;
     m_stream << line << '\n';
@@ -93,7 +93,7 @@ bool CLocalInfoRequest::WriteLine_(const std::string& line) {
     return !m_stream.fail();
 }
 
-void CLocalInfoRequest::CloseLocal_() {
+void CLocalInfoRequest::CloseLocal() {
     if (m_stream.is_open())
         m_stream.close();
     m_stream.clear();
@@ -163,7 +163,7 @@ bool CSessionInfoRequest::ReadLine(std::string& line) {
 // ---- HTTP into a local file, over every web server ----
 
 void CWebInfoRequest::SetServer(const CInfoServer& server) {
-    SetAddress_("http://" + server.GetAddress() + m_pathPart);
+    SetAddress("http://" + server.GetAddress() + m_pathPart);
 }
 
 bool CWebInfoRequest::Open() {
@@ -175,7 +175,7 @@ bool CWebInfoRequest::Open() {
         m_lock.reset();
         return false;
     }
-    if (!OpenForWriting_())
+    if (!OpenForWriting())
         return false;
     std::vector<CInfoServer>& list = GetServerList(eServerWeb);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -189,25 +189,25 @@ bool CWebInfoRequest::Open() {
 }
 
 bool CWebInfoRequest::IsGood() {
-    return CSessionInfoRequest::IsGood() && IsLocalGood_();
+    return CSessionInfoRequest::IsGood() && IsLocalGood();
 }
 
 bool CWebInfoRequest::ReadLine(std::string& line) {
     if (!CSessionInfoRequest::ReadLine(line))
         return false;
-    WriteLine_(line);
+    WriteLine(line);
     return true;
 }
 
 CWebInfoRequest::~CWebInfoRequest() {
-    CloseLocal_();
+    CloseLocal();
     m_lock.reset();
 }
 
 // ---- cached documents ----
 
 CCachingInfoRequest::~CCachingInfoRequest() {
-    CloseLocal_();
+    CloseLocal();
     m_lock.reset();
 }
 

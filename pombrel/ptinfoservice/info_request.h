@@ -40,10 +40,10 @@ public:
 
 protected:
     // Opens the path for writing, emptied.
-    bool OpenForWriting_();
-    bool WriteLine_(const std::string& line);
-    bool IsLocalGood_() const { return !m_stream.fail(); }
-    void CloseLocal_();
+    bool OpenForWriting();
+    bool WriteLine(const std::string& line);
+    bool IsLocalGood() const { return !m_stream.fail(); }
+    void CloseLocal();
 
 private:
     std::string m_path;
@@ -65,7 +65,7 @@ public:
     const std::string& GetAddress() const { return m_address; }
 
 protected:
-    void SetAddress_(std::string address) { m_address = std::move(address); }
+    void SetAddress(std::string address) { m_address = std::move(address); }
 
 private:
     std::string m_address;

@@ -11,9 +11,9 @@
 
 namespace {
 
-using PT::testing::Addresses;
-using PT::testing::DeadAddress;
-using PT::testing::InfoEnv;
+using orbtest::Addresses;
+using orbtest::DeadAddress;
+using orbtest::InfoEnv;
 using Strings = std::vector<std::string>;
 
 // A cached document is complete when its last line is "END".
@@ -21,7 +21,7 @@ class CheckedRequest : public PT::CCachingInfoRequest {
 public:
     using PT::CCachingInfoRequest::CCachingInfoRequest;
     bool IsValid(const std::string& temporaryPath) override {
-        const std::string text = PT::testing::ReadFile(temporaryPath);
+        const std::string text = orbtest::ReadFile(temporaryPath);
         return text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0;
     }
 };
@@ -30,22 +30,22 @@ class InfoRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = env.Root("site", "");
-        orbsrv::testing::WriteTextFile(root + "/config/doc.txt", "alpha\nbeta\nEND\n");
-        orbsrv::testing::WriteTextFile(root + "/config/partial.txt", "alpha\n");
-        orbsrv::testing::WriteTextFile(root + "/config/empty.txt", "");
-        web = std::make_unique<orbsrv::testing::WebServiceRun>(root, "");
+        orbtest::WriteFile(root + "/config/doc.txt", "alpha\nbeta\nEND\n");
+        orbtest::WriteFile(root + "/config/partial.txt", "alpha\n");
+        orbtest::WriteFile(root + "/config/empty.txt", "");
+        web = std::make_unique<orbtest::WebServiceRun>(root, "");
         ASSERT_TRUE(web->Started());
         // The configuration site serves the web servers below.
-        orbsrv::testing::WriteTextFile(root + "/config/servers",
-                                       "www:" + dead + "\nwww:" + web->Address() + "\nlobby:l\n");
+        orbtest::WriteFile(root + "/config/servers",
+                           "www:" + dead + "\nwww:" + web->Address() + "\nlobby:l\n");
         PT::AddServer(PT::eServerConfigDefault, web->Address());
         cached = env / "Cache/doc.txt";
-        orbsrv::testing::WriteTextFile(cached, "old\nEND\n");
+        orbtest::WriteFile(cached, "old\nEND\n");
     }
     InfoEnv env;
     std::string root;
     std::string dead = DeadAddress();
-    std::unique_ptr<orbsrv::testing::WebServiceRun> web;
+    std::unique_ptr<orbtest::WebServiceRun> web;
     std::string cached;
 };
 
@@ -57,7 +57,7 @@ TEST_F(InfoRequestTest, WebRequestFailsOverAndRemembersThePort) {
     }
     EXPECT_EQ(Addresses(PT::eServerWeb), (Strings{web->Address(), dead}));
     EXPECT_EQ(PT::ReadDefaultSavedPort(PT::eServerWeb), static_cast<uint32_t>(web->Port()));
-    EXPECT_EQ(PT::testing::ReadFile(env / "copy.txt"), "alpha\nbeta\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(env / "copy.txt"), "alpha\nbeta\nEND\n");
 }
 
 TEST_F(InfoRequestTest, CachedCopyIsReplacedOnlyByAValidDownload) {
@@ -65,13 +65,13 @@ TEST_F(InfoRequestTest, CachedCopyIsReplacedOnlyByAValidDownload) {
         CheckedRequest partial(cached);
         EXPECT_FALSE(partial.Fetch("/config/partial.txt"));
     }
-    EXPECT_EQ(PT::testing::ReadFile(cached), "old\nEND\n");
-    EXPECT_EQ(PT::testing::ReadFile(cached + ".tmp"), "alpha\n"); // left for inspection
+    EXPECT_EQ(orbtest::ReadFile(cached), "old\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(cached + ".tmp"), "alpha\n"); // left for inspection
     {
         CheckedRequest missing(cached);
         EXPECT_FALSE(missing.Fetch("/config/no-such.txt")); // 404 on every server
     }
-    EXPECT_EQ(PT::testing::ReadFile(cached), "old\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(cached), "old\nEND\n");
     {
         CheckedRequest good(cached);
         ASSERT_TRUE(good.Fetch("/config/doc.txt"));
@@ -79,7 +79,7 @@ TEST_F(InfoRequestTest, CachedCopyIsReplacedOnlyByAValidDownload) {
         ASSERT_TRUE(good.ReadLine(line));
         EXPECT_EQ(line, "alpha");
     }
-    EXPECT_EQ(PT::testing::ReadFile(cached), "alpha\nbeta\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(cached), "alpha\nbeta\nEND\n");
     EXPECT_FALSE(std::filesystem::exists(cached + ".tmp"));
 
     // The service gone: the last good copy stays.
@@ -87,14 +87,14 @@ TEST_F(InfoRequestTest, CachedCopyIsReplacedOnlyByAValidDownload) {
     PT::SetInfoTimeUnitMs(20);
     CheckedRequest offline(cached);
     EXPECT_FALSE(offline.Fetch("/config/doc.txt"));
-    EXPECT_EQ(PT::testing::ReadFile(cached), "alpha\nbeta\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(cached), "alpha\nbeta\nEND\n");
     ASSERT_TRUE(offline.Open());
 }
 
 TEST_F(InfoRequestTest, EmptyDocumentWithTheDefaultCheck) {
     PT::CCachingInfoRequest request(cached);
     EXPECT_TRUE(request.Download("/config/empty.txt"));
-    EXPECT_EQ(PT::testing::ReadFile(cached), "");
+    EXPECT_EQ(orbtest::ReadFile(cached), "");
 }
 
 // Another process holds the download's lock: the request waits for it, or gives up after the wait.
@@ -126,7 +126,7 @@ TEST_F(InfoRequestTest, TwoProcessesContendForTheLock) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     ::waitpid(holder, nullptr, 0);
 
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     PT::SetInfoTimeUnitMs(10); // a 300 ms wait for the lock
     holder = holdLock(3000);
     {
@@ -136,14 +136,14 @@ TEST_F(InfoRequestTest, TwoProcessesContendForTheLock) {
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_NE(log.Text().find("Timed out waiting for: " + cached + ".tmp"), std::string::npos);
-    EXPECT_EQ(PT::testing::ReadFile(cached), "alpha\nbeta\nEND\n");
+    EXPECT_EQ(orbtest::ReadFile(cached), "alpha\nbeta\nEND\n");
     ::close(ready[0]);
     ::close(ready[1]);
 }
 
 TEST(InfoRequest, LocalFileAndUnopenedSession) {
     InfoEnv env;
-    orbsrv::testing::WriteTextFile(env / "a.txt", "one\r\ntwo\n");
+    orbtest::WriteFile(env / "a.txt", "one\r\ntwo\n");
     PT::CLocalInfoRequest local(env / "a.txt");
     ASSERT_TRUE(local.Open());
     EXPECT_EQ(local.DrainLines(), 2);

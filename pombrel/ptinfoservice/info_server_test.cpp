@@ -13,10 +13,10 @@
 
 namespace {
 
+using orbtest::Addresses;
+using orbtest::DeadAddress;
+using orbtest::InfoEnv;
 using PT::CInfoServer;
-using PT::testing::Addresses;
-using PT::testing::DeadAddress;
-using PT::testing::InfoEnv;
 using Strings = std::vector<std::string>;
 
 TEST(InfoServer, AddressForms) {
@@ -155,7 +155,7 @@ TEST(InfoServer, FetchConfigAgainstTheWebService) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        orbsrv::testing::WebServiceRun web(env.Root(c.name, c.file), "");
+        orbtest::WebServiceRun web(env.Root(c.name, c.file), "");
         ASSERT_TRUE(web.Started());
         PT::ClearServers(PT::eServerWeb);
         PT::ClearServers(PT::eServerLobby);
@@ -171,9 +171,9 @@ TEST(InfoServer, FetchConfigAgainstTheWebService) {
 
 TEST(InfoServer, FetchSendsItsQuery) {
     InfoEnv env;
-    orbsrv::testing::WebServiceRun web(env.Root("q", "www:w\nlobby:l\n"), "");
+    orbtest::WebServiceRun web(env.Root("q", "www:w\nlobby:l\n"), "");
     ASSERT_TRUE(web.Started());
-    orbsrv::testing::WriteTextFile(env / "q/config/servers.fw", "www:fw\nlobby:fw\n");
+    orbtest::WriteFile(env / "q/config/servers.fw", "www:fw\nlobby:fw\n");
     PT::SetDevServerMask(19);
     PT::SetLoginName("bo b&pass=x");
     EXPECT_EQ(PT::FetchConfig(CInfoServer(web.Address(), 0), 20, 0), 0);
@@ -189,7 +189,7 @@ TEST(InfoServer, FetchSendsItsQuery) {
 
 TEST(InfoServer, ReadConfigFailsOverToTheNextSite) {
     InfoEnv env;
-    orbsrv::testing::WebServiceRun web(env.Root("second", "www:w2\nlobby:l2:7000\n"), "");
+    orbtest::WebServiceRun web(env.Root("second", "www:w2\nlobby:l2:7000\n"), "");
     ASSERT_TRUE(web.Started());
     PT::AddServer(PT::eServerConfigDefault, DeadAddress());
     PT::AddServer(PT::eServerConfigDefault, web.Address());
@@ -225,7 +225,7 @@ TEST(InfoServer, ReadConfigFallsBackToDefaults) {
     EXPECT_EQ(PT::CountServers(PT::eServerLobby), 0);
 
     // A file without lobby lines is no usable answer, and no default is taken either.
-    orbsrv::testing::WebServiceRun web(env.Root("nolobby", "www:w\n"), "");
+    orbtest::WebServiceRun web(env.Root("nolobby", "www:w\n"), "");
     ASSERT_TRUE(web.Started());
     PT::ClearServers(PT::eServerConfigDefault);
     PT::AddServer(PT::eServerConfigDefault, web.Address());

@@ -14,16 +14,16 @@
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_request.h"
 #include "pombrel/ptinfoservice/info_server.h"
-#include "servers/web/web_testing.h"
+#include "pombrel/ptinfoservice/web_service_testing.h"
 
-namespace PT::testing {
+namespace orbtest {
 
 class InfoEnv : public DataEnv {
 public:
     InfoEnv() : m_presenterScope(m_presenter) {
         LoadVersionInfo();
-        ResetServerTableForTest();
-        SetInfoTimeUnitMs(100);
+        PT::ResetServerTableForTest();
+        PT::SetInfoTimeUnitMs(100);
         m_previousOpener = plat::SetDesktopOpener([this](const std::string& target, plat::OpenKind kind) {
             m_opened.emplace_back(target, kind);
             return true;
@@ -31,8 +31,8 @@ public:
     }
     ~InfoEnv() {
         plat::SetDesktopOpener(std::move(m_previousOpener));
-        SetInfoTimeUnitMs(1000);
-        ResetServerTableForTest();
+        PT::SetInfoTimeUnitMs(1000);
+        PT::ResetServerTableForTest();
     }
 
     plat::ScriptedPresenter& Presenter() { return m_presenter; }
@@ -42,7 +42,7 @@ public:
         const std::string root = (*this) / name;
         std::filesystem::create_directories(root + "/config");
         if (servers)
-            orbsrv::testing::WriteTextFile(root + "/config/servers", servers);
+            orbtest::WriteFile(root + "/config/servers", servers);
         return root;
     }
 
@@ -55,14 +55,14 @@ private:
 
 // A loopback port with nothing listening on it.
 inline std::string DeadAddress() {
-    return "127.0.0.1:" + std::to_string(orbsrv::testing::PickFreePort());
+    return "127.0.0.1:" + std::to_string(orbtest::PickFreePort());
 }
 
 inline std::vector<std::string> Addresses(int32_t kind) {
     std::vector<std::string> out;
-    for (const CInfoServer& s : GetServerList(kind))
+    for (const PT::CInfoServer& s : PT::GetServerList(kind))
         out.push_back(s.GetAddress());
     return out;
 }
 
-} // namespace PT::testing
+} // namespace orbtest

@@ -8,26 +8,22 @@
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptinfoservice/info_testing.h"
 #include "pombrel/ptlog/log_testing.h"
-#include "servers/accounts/account_store.h"
 
 namespace {
 
 TEST(NoSecrets, PasswordNeverReachesALog) {
-    PT::testing::InfoEnv env;
+    orbtest::InfoEnv env;
     PT::ReloadTransportSettings();
-    PT::testing::LogCapture log(7);
+    orbtest::LogCapture log(7);
     const std::string password = "Pa$$:w0rd&x=1";
     const std::string encoded = plat::PercentEncode(password);
 
     const std::string root = env.Root("site", "www:127.0.0.1:1\nlobby:l\n");
-    orbsrv::testing::WriteTextFile(root + "/config/bob.dacl", "collection\n");
-    orbsrv::AccountStore store;
-    ASSERT_TRUE(store.Open(env / "accounts.db"));
-    store.SetHashCost({1, 1024, 1});
-    ASSERT_TRUE(store.Add("bob", password));
-    orbsrv::testing::WebServiceRun web(root, env / "accounts.db");
+    orbtest::WriteFile(root + "/config/bob.dacl", "collection\n");
+    ASSERT_TRUE(orbtest::AddAccount(env / "accounts.db", "bob", password));
+    orbtest::WebServiceRun web(root, env / "accounts.db");
     ASSERT_TRUE(web.Started());
-    orbsrv::testing::WriteTextFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
+    orbtest::WriteFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
 
     // The configuration, then a player's document with the password in its query.
     PT::AddServer(PT::eServerConfigDefault, web.Address());
@@ -44,7 +40,7 @@ TEST(NoSecrets, PasswordNeverReachesALog) {
     const std::string nick = login.MakeNickLine();
     Log(5) << PT::SCioIrcSend(nick) << std::endl;
     const std::string ping =
-        PT::testing::ServerChallengeFor(nick.substr(nick.find(" :") + 2), PT::testing::Filler(60));
+        orbtest::ServerChallengeFor(nick.substr(nick.find(" :") + 2), orbtest::Filler(60));
     Log(5) << PT::SCioIrcParse("PING :" + ping) << std::endl;
     ASSERT_TRUE(login.AcceptChallenge(ping));
     for (const std::string& line : {login.MakePongLine(), login.MakePassLine(), login.MakeUserLine()}) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using PT::testing::InfoEnv;
+using orbtest::InfoEnv;
 
 TEST(WebLinks, Addresses) {
     InfoEnv env;
@@ -63,7 +63,7 @@ TEST(WebLinks, OnlyWebAddressesAndExistingPages) {
     const std::string home = env.MakeTree("home", {"bin", "Cache", "Help"});
     plat::SetCurrentDirectory(home);
     ASSERT_TRUE(InitDataDirectories(nullptr));
-    orbsrv::testing::WriteTextFile(home + "/Help/HelpRemCards.htm", "<html></html>");
+    orbtest::WriteFile(home + "/Help/HelpRemCards.htm", "<html></html>");
     EXPECT_EQ(PT::MakeWebLinkUrl("HelpRemCards", true), home + "/Help/HelpRemCards.htm");
     EXPECT_TRUE(PT::OpenWebLink("HelpRemCards", true, PT::eServerWeb));
     EXPECT_EQ(env.Opened().back(),
@@ -76,9 +76,9 @@ TEST(WebLinks, OnlyWebAddressesAndExistingPages) {
 TEST(WebLinks, TheServiceRedirects) {
     InfoEnv env;
     const std::string root = env.Root("links", nullptr);
-    orbsrv::testing::WriteTextFile(root + "/urls.txt", "# name target\nHelpLogin https://help.example/login\n"
-                                                       "Evil javascript:alert(1)\n");
-    orbsrv::testing::WebServiceRun web(root, "");
+    orbtest::WriteFile(root + "/urls.txt", "# name target\nHelpLogin https://help.example/login\n"
+                                           "Evil javascript:alert(1)\n");
+    orbtest::WebServiceRun web(root, "");
     ASSERT_TRUE(web.Started());
     PT::AddServer(PT::eServerWeb, web.Address());
     PT::SetLoginName("bob");

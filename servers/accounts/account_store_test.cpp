@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "servers/testing/server_process.h"
+#include "platform/core/process_testing.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST_F(AccountStoreTest, SharedBetweenConnections) {
 
 // The admin tool reads passwords from standard input, never from its arguments.
 TEST_F(AccountStoreTest, AdminTool) {
-    using orbsrv::testing::RunTool;
+    using orbtest::RunTool;
     const std::vector<std::string> base = {"--db", db, "--hash-time", "1", "--hash-memory", "1024"};
     auto run = [&](std::vector<std::string> args, const std::string& input = std::string()) {
         std::vector<std::string> all = base;
@@ -107,7 +107,7 @@ TEST_F(AccountStoreTest, AdminTool) {
     EXPECT_EQ(run({"passwd", "erin"}, "n3wer\r\n").exitCode, 0);
     EXPECT_EQ(store.Check("erin", "n3wer"), CheckResult::Ok);
     EXPECT_EQ(run({"disable", "erin"}).exitCode, 0);
-    const orbsrv::testing::ToolResult listed = run({"list"});
+    const orbtest::ToolResult listed = run({"list"});
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_NE(listed.output.find("erin\tdisabled\t"), std::string::npos) << listed.output;
     EXPECT_EQ(listed.output.find("n3wer"), std::string::npos);

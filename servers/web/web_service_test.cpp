@@ -7,13 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
-#include "servers/web/web_testing.h"
 
 namespace {
 
-using orbsrv::testing::WebServiceRun;
-using orbsrv::testing::WriteTextFile;
+using orbtest::WebServiceRun;
+using orbtest::WriteFile;
 
 class WebServiceTest : public ::testing::Test {
 protected:
@@ -21,8 +21,8 @@ protected:
         std::string templ = (std::filesystem::temp_directory_path() / "orbweb-XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
         root = templ;
-        WriteTextFile(root + "/config/cards/data.txt", "cards\n");
-        WriteTextFile(root + "/urls.txt", "HelpLogin https://help.example/login\n");
+        orbtest::WriteFile(root + "/config/cards/data.txt", "cards\n");
+        orbtest::WriteFile(root + "/urls.txt", "HelpLogin https://help.example/login\n");
         orbsrv::AccountStore store;
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
         store.SetHashCost({1, 1024, 1});
@@ -121,7 +121,7 @@ TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
 }
 
 TEST_F(WebServiceTest, BadStartsEndWithAnError) {
-    using orbsrv::testing::RunTool;
+    using orbtest::RunTool;
     EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--port", "1"}).exitCode, 2);
     std::filesystem::create_directories(root + "/dir.db");
     EXPECT_EQ(

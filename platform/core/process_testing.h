@@ -1,4 +1,7 @@
-#include "servers/testing/server_process.h"
+// Test helpers for programs that tests start: a free loopback port, a server process started with its output
+// in a file, waited for until its port takes connections and stopped by its own pid, and a command-line
+// tool run to its end with text on its standard input.
+#pragma once
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,15 +13,54 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
-namespace orbsrv::testing {
+namespace orbtest {
 
-namespace {
+// A loopback TCP port that nothing listens on at the moment of the call.
+int PickFreePort();
+// True when a TCP connection to 127.0.0.1:port succeeds now.
+bool CanConnect(int port);
 
-sockaddr_in Loopback(int port) {
+class ServerProcess {
+public:
+    ServerProcess() = default;
+    ~ServerProcess() { Stop(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Starts program with args (no shell, no PATH search); its standard output and error go to outputPath
+    // (appended), or are discarded when it is empty. False when it could not be started.
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::string& outputPath = std::string());
+    // Waits until 127.0.0.1:port accepts a connection (true), the process ends, or the time is up.
+    bool WaitForPort(int port, int timeoutMs = 10000);
+    bool IsRunning();
+    // SIGTERM, up to graceMs for it to end, then SIGKILL; reaps it. Answers its wait status (-1 when none
+    // was running). Only this process is signalled, by its own pid.
+    int Stop(int graceMs = 3000);
+    int Pid() const { return m_pid; }
+
+private:
+    int m_pid = 0;
+    int m_status = -1;
+};
+
+struct ToolResult {
+    int exitCode = -1;  // -1 when it could not run or was killed
+    std::string output; // standard output and error together
+};
+// Runs the tool to its end with the text on its standard input.
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& stdinText = std::string());
+
+namespace detail {
+
+inline sockaddr_in Loopback(int port) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -26,7 +68,7 @@ sockaddr_in Loopback(int port) {
     return addr;
 }
 
-std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
+inline std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
@@ -35,11 +77,11 @@ std::vector<char*> Argv(const std::string& program, const std::vector<std::strin
     return argv;
 }
 
-} // namespace
+} // namespace detail
 
-int PickFreePort() {
+inline int PickFreePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = Loopback(0);
+    sockaddr_in addr = detail::Loopback(0);
     int port = 0;
     if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         socklen_t len = sizeof addr;
@@ -51,18 +93,18 @@ int PickFreePort() {
     return port;
 }
 
-bool CanConnect(int port) {
+inline bool CanConnect(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
-    sockaddr_in addr = Loopback(port);
+    sockaddr_in addr = detail::Loopback(port);
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return ok;
 }
 
-bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& outputPath) {
+inline bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& outputPath) {
     Stop();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,7 +112,7 @@ bool ServerProcess::Start(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv = Argv(program, args);
+    std::vector<char*> argv = detail::Argv(program, args);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -81,7 +123,7 @@ bool ServerProcess::Start(const std::string& program, const std::vector<std::str
     return true;
 }
 
-bool ServerProcess::IsRunning() {
+inline bool ServerProcess::IsRunning() {
     if (m_pid <= 0)
         return false;
     int status = 0;
@@ -93,7 +135,7 @@ bool ServerProcess::IsRunning() {
     return true;
 }
 
-bool ServerProcess::WaitForPort(int port, int timeoutMs) {
+inline bool ServerProcess::WaitForPort(int port, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (!IsRunning())
@@ -105,7 +147,7 @@ bool ServerProcess::WaitForPort(int port, int timeoutMs) {
     return false;
 }
 
-int ServerProcess::Stop(int graceMs) {
+inline int ServerProcess::Stop(int graceMs) {
     if (m_pid <= 0)
         return m_status;
     ::kill(m_pid, SIGTERM);
@@ -126,8 +168,8 @@ int ServerProcess::Stop(int graceMs) {
     return status;
 }
 
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& stdinText) {
+inline ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& stdinText) {
     ToolResult result;
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0)
@@ -142,7 +184,7 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-    std::vector<char*> argv = Argv(program, args);
+    std::vector<char*> argv = detail::Argv(program, args);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -167,4 +209,4 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     return result;
 }
 
-} // namespace orbsrv::testing
+} // namespace orbtest

@@ -1,5 +1,6 @@
-// Tests: the web service as a process of its own on a free loopback port, with a document root and an
-// account store in a temporary folder, stopped by its pid when the test ends.
+// Test helpers: the web service (servers/web) as a process of its own on a free loopback port, with a
+// document root and an account store of the test's, stopped by its pid when the test ends. The test program
+// gets the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL.
 #pragma once
 
 #include <filesystem>
@@ -7,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "servers/testing/server_process.h"
+#include "platform/core/file_testing.h"
+#include "platform/core/process_testing.h"
 
-namespace orbsrv::testing {
+namespace orbtest {
 
 class WebServiceRun {
 public:
@@ -41,10 +43,12 @@ private:
     bool m_started = false;
 };
 
-// Writes a file below a folder, making its parents.
-inline void WriteTextFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+// Adds an account to the store through the admin tool (cheap hashes: tests make many).
+inline bool AddAccount(const std::string& store, const std::string& login, const std::string& password) {
+    return RunTool(ORB_ACCOUNTS_TOOL,
+                   {"--db", store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
+                   password + "\n")
+               .exitCode == 0;
 }
 
-} // namespace orbsrv::testing
+} // namespace orbtest

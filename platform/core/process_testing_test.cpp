@@ -1,16 +1,16 @@
-#include "servers/testing/server_process.h"
+#include "platform/core/process_testing.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 namespace {
 
-using orbsrv::testing::ServerProcess;
+using orbtest::ServerProcess;
 
 TEST(ServerProcess, StartWaitStop) {
-    const int port = orbsrv::testing::PickFreePort();
+    const int port = orbtest::PickFreePort();
     ASSERT_GT(port, 0);
-    EXPECT_FALSE(orbsrv::testing::CanConnect(port));
+    EXPECT_FALSE(orbtest::CanConnect(port));
     ServerProcess sleeper;
     ASSERT_TRUE(sleeper.Start("/bin/sleep", {"30"}));
     EXPECT_TRUE(sleeper.IsRunning());
@@ -27,10 +27,10 @@ TEST(ServerProcess, StartWaitStop) {
 }
 
 TEST(ServerProcess, RunTool) {
-    const auto r = orbsrv::testing::RunTool("/bin/cat", {}, "some input\n");
+    const auto r = orbtest::RunTool("/bin/cat", {}, "some input\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "some input\n");
-    EXPECT_EQ(orbsrv::testing::RunTool("/bin/false", {}).exitCode, 1);
+    EXPECT_EQ(orbtest::RunTool("/bin/false", {}).exitCode, 1);
 }
 
 } // namespace
