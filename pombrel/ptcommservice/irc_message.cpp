@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pombrel/ptcommservice/transport_settings.h"
+#include "pombrel/pttext/wording.h"
 
 namespace PT {
 
@@ -47,18 +48,7 @@ bool IsUrgentWord(const std::string& word) {
 } // namespace
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && CompareNoCase(a, 0, a.size(), b) == 0;
 }
 
 bool IsSafeIrcWord(const std::string& word) {

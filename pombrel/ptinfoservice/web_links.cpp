@@ -8,25 +8,13 @@
 #include "pombrel/ptdata/shared_text.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/wording.h"
 
 namespace PT {
 
 namespace {
 
 constexpr int kHelpFolderKind = 2;
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -53,7 +41,7 @@ bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
     if (serverKind != 0)
         address += GetServer(serverKind, 0).GetAddress() + "/";
     std::string rest = text;
-    if (StartsWithNoCase(rest, "http://"))
+    if (CompareNoCase(rest, 0, 7, "http://") == 0)
         rest.erase(0, 7);
     if (!rest.empty() && rest[0] == '/')
         rest.erase(0, 1);

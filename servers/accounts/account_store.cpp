@@ -24,6 +24,8 @@ CREATE TABLE IF NOT EXISTS accounts (
 PRAGMA user_version = 1;
 )sql";
 
+} // namespace
+
 // One prepared statement, finalised on the way out.
 class Statement {
 public:
@@ -50,6 +52,8 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+namespace {
 
 void Say(std::string* why, const std::string& text) {
     if (why)
@@ -121,6 +125,10 @@ bool AccountStore::IsValidPassword(const std::string& password) {
 }
 
 std::string AccountStore::Hash_(const std::string& password, std::string* why) const {
+    if (!IsValidPassword(password)) {
+        Say(why, "not a valid password (1-26 characters, codes 33-126)");
+        return {};
+    }
     unsigned char salt[kSaltBytes];
     if (getrandom(salt, sizeof salt, 0) != static_cast<ssize_t>(sizeof salt)) {
         Say(why, "no random bytes for the salt");
@@ -141,9 +149,8 @@ std::string AccountStore::Hash_(const std::string& password, std::string* why) c
 }
 
 bool AccountStore::Add(const std::string& login, const std::string& password, std::string* why) {
-    if (!IsValidLogin(login) || !IsValidPassword(password)) {
-        Say(why, !IsValidLogin(login) ? "not a valid login"
-                                      : "not a valid password (1-26 characters, codes 33-126)");
+    if (!IsValidLogin(login)) {
+        Say(why, "not a valid login");
         return false;
     }
     const std::string hash = Hash_(password, why);
@@ -159,30 +166,24 @@ bool AccountStore::Add(const std::string& login, const std::string& password, st
 }
 
 bool AccountStore::SetPassword(const std::string& login, const std::string& password, std::string* why) {
-    if (!IsValidPassword(password)) {
-        Say(why, "not a valid password (1-26 characters, codes 33-126)");
-        return false;
-    }
     const std::string hash = Hash_(password, why);
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
     Statement update(m_db, "UPDATE accounts SET password_hash = ?2 WHERE login = ?1;");
-    if (!update.Ok() || update.Bind(1, login).Bind(2, hash).Step() != SQLITE_DONE) {
-        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
-        return false;
-    }
-    if (sqlite3_changes(m_db) == 0) {
-        Say(why, "no account " + login);
-        return false;
-    }
-    return true;
+    update.Bind(2, hash);
+    return UpdateOne_(update, login, why);
 }
 
 bool AccountStore::SetDisabled(const std::string& login, bool disabled, std::string* why) {
     std::lock_guard<std::mutex> hold(m_mutex);
     Statement update(m_db, "UPDATE accounts SET disabled = ?2 WHERE login = ?1;");
-    if (!update.Ok() || update.Bind(1, login).Bind(2, disabled ? 1 : 0).Step() != SQLITE_DONE) {
+    update.Bind(2, disabled ? 1 : 0);
+    return UpdateOne_(update, login, why);
+}
+
+bool AccountStore::UpdateOne_(Statement& update, const std::string& login, std::string* why) {
+    if (!update.Ok() || update.Bind(1, login).Step() != SQLITE_DONE) {
         Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
         return false;
     }

@@ -12,6 +12,8 @@ struct sqlite3;
 
 namespace orbsrv {
 
+class Statement;
+
 // The cost of a new password hash (the stored hash records its own cost, so changing it affects only
 // passwords set afterwards).
 struct HashCost {
@@ -57,6 +59,8 @@ public:
 
 private:
     bool Exec_(const char* sql, std::string* why);
+    // Runs an UPDATE of one account (?1 the login); false when it failed or no account has that login.
+    bool UpdateOne_(Statement& update, const std::string& login, std::string* why);
     std::string Hash_(const std::string& password, std::string* why) const;
 
     sqlite3* m_db = nullptr;
