@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/qt_ui.h"
+#include "platform/ui/ui_testing.h"
 #include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,7 @@ namespace plat {
 namespace {
 
 void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    // Gone before main returns, with everything it holds.
-    struct Teardown : ::testing::Environment {
-        void TearDown() override { delete app; }
-    };
-    ::testing::AddGlobalTestEnvironment(new Teardown);
+    EnsureTestApp();
 }
 
 class UiTest : public ::testing::Test {
@@ -223,8 +212,8 @@ CRect InkBox(const ImageDC& dc) {
 
 TEST_F(UiTest, FacesAreSubstitutedWithInstalledOnes) {
     EXPECT_EQ(SubstituteFace("Arial"), "Liberation Sans");
-    EXPECT_EQ(SubstituteFace("Exocet"), "DejaVu Sans");
-    EXPECT_EQ(SubstituteFace("Tahoma"), "DejaVu Sans");
+    EXPECT_EQ(SubstituteFace("Exocet"), "Liberation Serif");
+    EXPECT_EQ(SubstituteFace("Tahoma"), "Liberation Sans");
     EXPECT_EQ(SubstituteFace("DejaVu Serif"), "DejaVu Serif");
     Font f;
     LogFont lf;

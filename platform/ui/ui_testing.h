@@ -1,0 +1,26 @@
+// Test support: one QApplication for a whole test program (offscreen unless a platform is set), deleted
+// before main returns.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace plat {
+
+inline void EnsureTestApp() {
+    if (QCoreApplication::instance())
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orbhold_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    struct Teardown : ::testing::Environment {
+        void TearDown() override { delete app; }
+    };
+    ::testing::AddGlobalTestEnvironment(new Teardown);
+}
+
+} // namespace plat
