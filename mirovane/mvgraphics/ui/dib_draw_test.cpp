@@ -5,6 +5,7 @@
 #include "mirovane/mvblit/blit.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/ui/snoop.h"
+#include "mirovane/mvgraphics/ui/window_tools.h"
 #include "platform/core/machine.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
@@ -228,6 +229,58 @@ TEST_F(GraphicsUiTest, PictureDialogMovesOnlyWhenThePositionChanges) {
     EXPECT_EQ(dlg.RepositionCount(), after);
     dlg.SetPosition(CPoint(40, 5));
     EXPECT_EQ(dlg.RepositionCount(), after + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphicsUiTest, DragNotesEachNewCellOnce) {
+    MV2d::CPlaneTiling grid(CPoint(0, 0), 0, CSize(10, 10));
+    MVUI::CDragThunk thunk(nullptr, CPoint(0, 0), CPoint(0, 0), &grid);
+    EXPECT_TRUE(thunk.SnapToCell(CPoint(1, 1), false));
+    EXPECT_FALSE(thunk.SnapToCell(CPoint(5, 5), false));
+    EXPECT_TRUE(thunk.SnapToCell(CPoint(15, 5), false));
+    EXPECT_TRUE(thunk.SnapToCell(CPoint(16, 5), true));
+    MVUI::CDragThunk loose(nullptr, CPoint(0, 0), CPoint(0, 0), nullptr);
+    EXPECT_TRUE(loose.SnapToCell(CPoint(1, 1), false));
+    EXPECT_TRUE(loose.SnapToCell(CPoint(1, 1), false));
+    // A window whose picture cannot be taken drags nothing; the end only lets go of the mouse.
+    plat::Window unmade;
+    thunk.BeginDrag(&unmade, false);
+    EXPECT_EQ(thunk.DragPicture(), nullptr);
+    thunk.DragMove(CPoint(3, 3), true);
+    thunk.EndDrag(CPoint(3, 3));
+    EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+    // A real window: its picture follows the cursor.
+    plat::Window w;
+    ASSERT_TRUE(w.Create(nullptr, CRect(0, 0, 30, 20), 0, plat::WS_POPUP | plat::WS_VISIBLE));
+    MVUI::CDragThunk drag(nullptr, CPoint(100, 100), CPoint(5, 5), nullptr);
+    drag.BeginDrag(&w, false);
+    ASSERT_NE(drag.DragPicture(), nullptr);
+    EXPECT_EQ(drag.DragPicture()->GetSize(), CSize(30, 20));
+    drag.DragMove(CPoint(20, 20), false);
+    EXPECT_EQ(drag.ImagePosition(), CPoint(115, 115));
+    drag.EndDrag(CPoint(20, 20));
+}
+
+struct Counter : MV::ITimer {
+    int calls = 0;
+    uint32_t OnTimer(plat::MessageTarget*) override { return ++calls < 3 ? 100 : 0; }
+};
+
+TEST(WindowTools, RearmingTimerStopsWhenItsObjectSaysSo) {
+    plat::ManualEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    struct Target : plat::MessageTarget {
+        plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override { return 0; }
+    } target;
+    Counter c;
+    const auto id = reinterpret_cast<plat::TimerId>(static_cast<MV::ITimer*>(&c));
+    loop.SetTimer(&target, id, 100, RearmTimerProc);
+    loop.AdvanceTime(1000);
+    EXPECT_EQ(c.calls, 3);
+    EXPECT_FALSE(loop.KillTimer(&target, id));
 }
 
 } // namespace
