@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "mirovane/mvblit/blit_traits.h"
 #include "mirovane/mvblit/convolve.h"
@@ -151,6 +152,49 @@ private:
     CBlitData& m_data;
 };
 
+template <class T> inline uint32_t RawOf(const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, T::kBytes);
+    return v;
+}
+
+// The hot plain copies of whole forward rows, written so that the compiler vectorises them.
+__attribute__((noinline, target_clones("avx2", "default"))) void Row16To32(const uint8_t* s, uint8_t* d,
+                                                                           int width) {
+    for (int i = 0; i < width; ++i) {
+        uint16_t w;
+        std::memcpy(&w, s + 2 * i, 2);
+        const uint32_t b = w & 31u, g = (w >> 5) & 31u, r = (w >> 10) & 31u;
+        const uint32_t out = ((b << 3) | ((b & 1u) * 7u)) | (((g << 3) | ((g & 1u) * 7u)) << 8) |
+                             (((r << 3) | ((r & 1u) * 7u)) << 16);
+        std::memcpy(d + 4 * i, &out, 4);
+    }
+}
+
+__attribute__((noinline, target_clones("avx2", "default"))) void Row32To16(const uint8_t* s, uint8_t* d,
+                                                                           int width) {
+    for (int i = 0; i < width; ++i) {
+        uint32_t v;
+        std::memcpy(&v, s + 4 * i, 4);
+        const uint16_t w =
+            static_cast<uint16_t>(((v >> 9) & 0x7C00u) | ((v >> 6) & 0x03E0u) | ((v >> 3) & 0x001Fu));
+        std::memcpy(d + 2 * i, &w, 2);
+    }
+}
+
+// Source-keyed rows of one format: a select per pixel that the compiler vectorises.
+template <class U>
+__attribute__((noinline)) void KeyedRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width,
+                                        U key) {
+    for (int i = 0; i < width; ++i) {
+        U v, o;
+        std::memcpy(&v, s + sizeof(U) * i, sizeof(U));
+        std::memcpy(&o, d + sizeof(U) * i, sizeof(U));
+        const U out = v == key ? o : v;
+        std::memcpy(d + sizeof(U) * i, &out, sizeof(U));
+    }
+}
+
 // One copy loop: Mode 0 plain, 1 source key, 2 destination key. Walks row by row; within a row the pointers
 // move by fixed byte steps, so the per-pixel work is the conversion alone.
 template <class S, class D, int Mode> void CopyLoop(CBlitData& src, CBlitData& dst, uint32_t keySpec) {
@@ -159,12 +203,19 @@ template <class S, class D, int Mode> void CopyLoop(CBlitData& src, CBlitData& d
         GetKey<S>(src, keySpec, key);
     else if constexpr (Mode == 2)
         GetKey<D>(dst, keySpec, key);
+    uint32_t keyRaw = 0;
+    if constexpr (Mode == 1)
+        keyRaw = RawOf<S>(key);
+    else if constexpr (Mode == 2)
+        keyRaw = RawOf<D>(key);
     const CSize sBytes = src.PixelAndRowBytes();
     const CSize dBytes = dst.PixelAndRowBytes();
     const CSize sStep = src.Step();
     const int width = dst.Rect().Width();
     const int rows = dst.Rect().Height();
     const bool convolving = src.BeginConvolve(sBytes);
+    // Whole-row fast paths need two different pictures (a picture blitted onto itself may overlap).
+    const bool wholeRows = !convolving && src.Dib() != dst.Dib() && sStep.cx == 1;
     const ptrdiff_t sAdvance = static_cast<ptrdiff_t>(sStep.cx) * S::kBytes;
     CPoint sp = src.Pos();
     CPoint dp = dst.Pos();
@@ -172,13 +223,26 @@ template <class S, class D, int Mode> void CopyLoop(CBlitData& src, CBlitData& d
         const uint8_t* s = src.PixelAddress(sBytes, sp);
         uint8_t* d = dst.PixelAddress(dBytes, dp);
         if constexpr (Mode == 0 && S::kBits != 8) {
-            if (!convolving && sAdvance == S::kBytes) {
+            if (wholeRows) {
                 if constexpr (S::kBits == D::kBits) {
                     std::memcpy(d, s, static_cast<size_t>(width) * D::kBytes);
+                } else if constexpr (S::kBits == 16 && D::kBits == 32) {
+                    Row16To32(s, d, width);
+                } else if constexpr (S::kBits == 32 && D::kBits == 16) {
+                    Row32To16(s, d, width);
                 } else {
                     for (int i = 0; i < width; ++i)
                         ConvertPixel<S, D>(s + i * S::kBytes, d + i * D::kBytes);
                 }
+                sp.y += sStep.cy;
+                dp.y += 1;
+                continue;
+            }
+        }
+        if constexpr (Mode == 1 && S::kBits == D::kBits && (S::kBits == 16 || S::kBits == 32)) {
+            if (wholeRows) {
+                using U = std::conditional_t<S::kBits == 16, uint16_t, uint32_t>;
+                KeyedRow<U>(s, d, width, static_cast<U>(keyRaw));
                 sp.y += sStep.cy;
                 dp.y += 1;
                 continue;
@@ -192,16 +256,16 @@ template <class S, class D, int Mode> void CopyLoop(CBlitData& src, CBlitData& d
                 read = convolving ? src.ConvolvedPixel(s) : s;
             if constexpr (Mode == 1) {
                 const uint8_t* raw = S::kBits == 8 ? s : read;
-                if (std::memcmp(raw, key, S::kBytes) == 0)
+                if (RawOf<S>(raw) == keyRaw)
                     continue;
                 ConvertPixel<S, D>(read, d);
             } else if constexpr (Mode == 2) {
-                if (std::memcmp(d, key, D::kBytes) == 0)
+                if (RawOf<D>(d) == keyRaw)
                     continue;
-                uint8_t out[4];
+                uint8_t out[4] = {0, 0, 0, 0};
                 ConvertPixel<S, D>(read, out);
                 // The destination never gains a key-coloured pixel.
-                if (std::memcmp(out, key, D::kBytes) == 0)
+                if (RawOf<D>(out) == keyRaw)
                     out[0] ^= 1;
                 std::memcpy(d, out, D::kBytes);
             } else {

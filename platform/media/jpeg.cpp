@@ -25,6 +25,18 @@ void OnError(j_common_ptr cinfo) {
 
 void OnMessage(j_common_ptr, int) {}
 
+// Truncating reduction of a row of blue, green, red, spare bytes to 5-5-5 words (vectorised).
+__attribute__((noinline, target_clones("avx2", "default"))) void BgrxTo555(const uint8_t* s, uint8_t* d,
+                                                                           int width) {
+    for (int i = 0; i < width; ++i) {
+        uint32_t v;
+        std::memcpy(&v, s + 4 * i, 4);
+        const uint16_t w =
+            static_cast<uint16_t>(((v >> 9) & 0x7C00u) | ((v >> 6) & 0x03E0u) | ((v >> 3) & 0x001Fu));
+        std::memcpy(d + 2 * i, &w, 2);
+    }
+}
+
 void PutLe16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -44,7 +56,8 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const uint8_t* dat
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    // Blue, green, red and a spare byte: the library's fastest output, reduced to 5-5-5 below.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&cinfo);
     const uint64_t w = cinfo.output_width, h = cinfo.output_height;
     if (w == 0 || h == 0 || w > 65500 || h > 65500 || w * h > kMaxJpegPixels) {
@@ -64,33 +77,26 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const uint8_t* dat
     PutLe32(hdr + 20, image);
     PutLe32(hdr + 24, 2834);
     PutLe32(hdr + 28, 2834);
-    line.resize(static_cast<size_t>(w) * cinfo.output_components);
+    line.resize(static_cast<size_t>(w) * 4);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[1] = {line.data()};
         const JDIMENSION y = cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
-            break;
         // Bottom-up: the first decoded line is the last row in memory.
         uint8_t* dst = out.data() + 40 + static_cast<size_t>(h - 1 - y) * row;
-        const uint8_t* s = line.data();
-        for (uint64_t x = 0; x < w; ++x) {
-            unsigned b, g, r;
-            if (cmyk) {
+        JSAMPROW rows[1] = {line.data()};
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
+            break;
+        if (cmyk) {
+            const uint8_t* s = line.data();
+            for (uint64_t x = 0; x < w; ++x, s += 4) {
                 // Adobe writes inverted CMYK: the stored values are already 255 - ink.
-                const unsigned c = s[0], m = s[1], yy = s[2], k = s[3];
-                r = c * k / 255;
-                g = m * k / 255;
-                b = yy * k / 255;
-                s += 4;
-            } else {
-                b = s[0];
-                g = s[1];
-                r = s[2];
-                s += 3;
+                const unsigned k = s[3];
+                const unsigned r = s[0] * k / 255, g = s[1] * k / 255, b = s[2] * k / 255;
+                const unsigned v = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+                dst[2 * x] = static_cast<uint8_t>(v);
+                dst[2 * x + 1] = static_cast<uint8_t>(v >> 8);
             }
-            const unsigned v = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-            dst[2 * x] = static_cast<uint8_t>(v);
-            dst[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+        } else {
+            BgrxTo555(line.data(), dst, static_cast<int>(w));
         }
     }
     if (cinfo.output_scanline < cinfo.output_height) {
