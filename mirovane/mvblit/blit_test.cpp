@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace MV::testing;
+using namespace orbtest;
 
 TEST(Channels, FiveAndEightBits) {
     for (unsigned v = 0; v < 32; ++v) {

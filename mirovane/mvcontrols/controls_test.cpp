@@ -19,11 +19,11 @@ namespace {
 
 class ControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plat::EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 400, 300), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
-    PT::testing::DataEnv env;
+    orbtest::DataEnv env;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
     plat::ManualEventLoop loop;

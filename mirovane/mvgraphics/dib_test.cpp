@@ -10,10 +10,11 @@
 #include "platform/loop/presenter.h"
 #include "platform/media/jpeg.h"
 #include "pombrel/ptlog/log_testing.h"
+#include "platform/core/file_testing.h"
 
 namespace {
 
-using namespace MV::testing;
+using namespace orbtest;
 
 std::vector<uint8_t> Filled(size_t n, uint8_t v) {
     return std::vector<uint8_t>(n, v);
@@ -74,8 +75,8 @@ TEST(DibLayout, SmallPalettedPicturesArePromoted) {
 }
 
 TEST(DibLoad, TheContentDecidesAndBadFilesAreRefused) {
-    PT::testing::TempDir dir;
-    PT::testing::LogCapture log(7);
+    orbtest::TempDir dir;
+    orbtest::LogCapture log(7);
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

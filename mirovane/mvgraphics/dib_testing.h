@@ -7,7 +7,7 @@
 
 #include "mirovane/mvgraphics/dib.h"
 
-namespace MV::testing {
+namespace orbtest {
 
 // A BMP file with a 40-byte header: rows bottom-up (as stored), each already padded.
 inline std::vector<uint8_t> BmpFile(int32_t w, int32_t h, int bits, const std::vector<RGBQUAD>& table,
@@ -61,4 +61,4 @@ inline bool Make8(CDIB& d, CSize size, const std::vector<RGBQUAD>& table) {
     return true;
 }
 
-} // namespace MV::testing
+} // namespace orbtest

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace MV::testing;
+using namespace orbtest;
 
 constexpr uint32_t kBg = 0x7C1F;
 constexpr uint32_t kFg = 0x001F;

@@ -10,7 +10,7 @@ namespace {
 
 class GuruTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plat::EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     plat::QtEventLoop loop;
     plat::EventLoopScope scope{loop};
 };

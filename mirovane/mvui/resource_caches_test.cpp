@@ -15,12 +15,12 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 class CacheTest : public ::testing::Test {
 protected:
     DataEnv env;
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
     std::string home = env.MakeTree("home", {"bin", "Cache"});

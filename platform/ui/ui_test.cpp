@@ -23,7 +23,7 @@ namespace plat {
 namespace {
 
 void EnsureApp() {
-    EnsureTestApp();
+    orbtest::EnsureTestApp();
 }
 
 class UiTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace plat {
+namespace orbtest {
 
 inline void EnsureTestApp() {
     if (QCoreApplication::instance())
@@ -23,4 +23,4 @@ inline void EnsureTestApp() {
     ::testing::AddGlobalTestEnvironment(new Teardown);
 }
 
-} // namespace plat
+} // namespace orbtest

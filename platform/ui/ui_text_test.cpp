@@ -21,7 +21,7 @@ namespace {
 
 class UiTextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         m_loop = std::make_unique<QtEventLoop>();
         m_scope = std::make_unique<EventLoopScope>(*m_loop);

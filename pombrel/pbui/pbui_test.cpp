@@ -12,7 +12,7 @@ namespace {
 
 class PbuiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plat::EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
 };
 
 TEST_F(PbuiTest, FontTable) {

@@ -13,6 +13,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "platform/core/file_testing.h"
 
 namespace {
 
@@ -39,19 +40,19 @@ TEST(AssetGen, SpriteEncoderRoundTrips) {
         table[i] = RGBQUAD{static_cast<uint8_t>(30 * i + 8), 40, 200, 0};
     CDIB d;
     ASSERT_TRUE(
-        d.Read(MV::testing::BmpFile(w, h, 8, table, assetgen::EncodeSpriteRows(idx, w, h), BI_SPRITE_RLE)));
+        d.Read(orbtest::BmpFile(w, h, 8, table, assetgen::EncodeSpriteRows(idx, w, h), BI_SPRITE_RLE)));
     ASSERT_TRUE(d.DecodeRLEInPlace(16).second);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const RGBQUAD e = table[idx[static_cast<size_t>(y) * w + x]];
             const uint32_t word = ((e.rgbRed >> 3) << 10) | ((e.rgbGreen >> 3) << 5) | (e.rgbBlue >> 3);
-            ASSERT_EQ(MV::testing::RawAt(d, x, h - 1 - y), word) << x << "," << y;
+            ASSERT_EQ(orbtest::RawAt(d, x, h - 1 - y), word) << x << "," << y;
         }
     EXPECT_EQ(assetgen::ParseIds("1-3,9"), (std::vector<uint32_t>{1, 2, 3, 9}));
 }
 
 TEST(AssetGen, TableRowsAreChecked) {
-    PT::testing::TempDir dir;
+    orbtest::TempDir dir;
     const struct {
         const char* text;
         bool ok;
@@ -77,7 +78,7 @@ TEST(AssetGen, TableRowsAreChecked) {
 
 class GeneratedHome : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plat::EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     static void Generate(const std::string& home) {
         for (const AssetRow& row : Table()) {
             std::string error;
@@ -87,7 +88,7 @@ protected:
 };
 
 TEST_F(GeneratedHome, SameBytesEveryRun) {
-    PT::testing::TempDir a, b;
+    orbtest::TempDir a, b;
     Generate(a.Path());
     Generate(b.Path());
     size_t files = 0;
@@ -103,8 +104,8 @@ TEST_F(GeneratedHome, SameBytesEveryRun) {
 }
 
 TEST_F(GeneratedHome, EveryFileLoadsThroughTheCachesWithoutAReport) {
-    PT::testing::DataEnv env;
-    PT::testing::LogCapture log(2);
+    orbtest::DataEnv env;
+    orbtest::LogCapture log(2);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     const std::string home = env.MakeTree("home", {"bin", "Cache"});

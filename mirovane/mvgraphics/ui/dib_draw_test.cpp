@@ -14,11 +14,11 @@
 
 namespace {
 
-using namespace MV::testing;
+using namespace orbtest;
 
 class GraphicsUiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { plat::EnsureTestApp(); }
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
 };
