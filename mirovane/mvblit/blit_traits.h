@@ -94,7 +94,7 @@ template <class T> class TBlitIter {
 public:
     explicit TBlitIter(CBlitData& data)
         : m_data(&data), m_bytes(data.PixelAndRowBytes()), m_convolving(data.BeginConvolve(m_bytes)) {
-        Rebind();
+        Rebind_();
     }
     CBlitData& Data() const { return *m_data; }
     uint8_t* Cur() const { return m_cur; }
@@ -116,7 +116,7 @@ public:
         if (step == m_data->Step())
             return;
         m_data->SetStep(step);
-        Rebind();
+        Rebind_();
     }
     void SetPos(CPoint pos) {
         if (pos == m_data->Pos())
@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    void Rebind() {
+    void Rebind_() {
         const CSize s = m_data->Step();
         m_cur = m_data->PixelAddress(m_bytes, m_data->Pos());
         m_advance = s.cx;

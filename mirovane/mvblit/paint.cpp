@@ -22,9 +22,9 @@ public:
     bool SetMatchKey(uint32_t spec) override { return GetKey<T>(m_request, spec, m_matchKey); }
     bool SetPaintKey(uint32_t spec) override { return GetKey<T>(m_request, spec, m_paintKey); }
     bool IsMatchAt(CPoint p) override {
-        if (!Inside(p))
+        if (!Inside_(p))
             return false;
-        return std::memcmp(Address(p), m_matchKey, T::kBytes) == 0;
+        return std::memcmp(Address_(p), m_matchKey, T::kBytes) == 0;
     }
     CPoint FindRowEnd(uint32_t spec, int row) override {
         uint8_t value[4] = {0, 0, 0, 0};
@@ -36,7 +36,7 @@ public:
         if (row < 0 || row >= Height())
             return CPoint(0, row);
         for (int x = Width() - 1; x >= 0; --x) {
-            const bool equal = std::memcmp(Address(CPoint(x, row)), value, T::kBytes) == 0;
+            const bool equal = std::memcmp(Address_(CPoint(x, row)), value, T::kBytes) == 0;
             if (equal != differing)
                 return CPoint(x + 1, row);
         }
@@ -45,8 +45,8 @@ public:
     int FillRun(CPoint start, int count) override {
         int written = 0;
         CPoint p = start;
-        while (written < count && Inside(p)) {
-            std::memcpy(Address(p), m_paintKey, T::kBytes);
+        while (written < count && Inside_(p)) {
+            std::memcpy(Address_(p), m_paintKey, T::kBytes);
             ++written;
             if (++p.x >= Width()) {
                 p.x = 0;
@@ -58,8 +58,8 @@ public:
     std::unique_ptr<IPaintIter> Clone() const override { return std::make_unique<TPaintIter<T>>(*this); }
 
 private:
-    bool Inside(CPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height(); }
-    uint8_t* Address(CPoint p) const { return m_request.PixelAddress(m_request.PixelAndRowBytes(), p); }
+    bool Inside_(CPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height(); }
+    uint8_t* Address_(CPoint p) const { return m_request.PixelAddress(m_request.PixelAndRowBytes(), p); }
 
     CBlitData m_request;
     uint8_t m_matchKey[4] = {0, 0, 0, 0};

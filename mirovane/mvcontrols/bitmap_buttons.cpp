@@ -17,14 +17,14 @@ CDIBButton::~CDIBButton() {
 }
 
 bool CDIBButton::Create(const SDIBButtonInit& init) {
-    CSize size = init.m_size;
+    CSize size = init.size;
     if (size.cx == 0 && size.cy == 0)
-        size = init.m_picture ? init.m_picture->GetSize() : CSize(0, 0);
-    m_picture = init.m_picture;
+        size = init.picture ? init.picture->GetSize() : CSize(0, 0);
+    m_picture = init.picture;
     m_pressed = nullptr;
     m_flags = kDIBButtonPressedLook;
     m_down = false;
-    return plat::Window::Create(init.m_parent, CRect(init.m_position, size), init.m_id,
+    return plat::Window::Create(init.parent, CRect(init.position, size), init.id,
                                 plat::WS_CHILD | plat::WS_VISIBLE | plat::BS_OWNERDRAW);
 }
 
@@ -45,7 +45,7 @@ bool CDIBButton::CreateButton(plat::Window* parent, int id, CDIB* picture, uint3
     return plat::Window::Create(parent, CRect(position, size), id, style);
 }
 
-void CDIBButton::Redraw(bool redraw) {
+void CDIBButton::Redraw_(bool redraw) {
     if (redraw) {
         Invalidate(true);
         UpdateWindow();
@@ -54,22 +54,22 @@ void CDIBButton::Redraw(bool redraw) {
 
 void CDIBButton::SetDown(bool down, bool redraw) {
     m_down = down;
-    Redraw(redraw);
+    Redraw_(redraw);
 }
 
 void CDIBButton::SetFlags(int flags, bool redraw) {
     m_flags = flags;
-    Redraw(redraw);
+    Redraw_(redraw);
 }
 
 void CDIBButton::SetPicture(CDIB* picture, bool redraw) {
     m_picture = picture;
-    Redraw(redraw);
+    Redraw_(redraw);
 }
 
 void CDIBButton::SetPressedPicture(CDIB* picture, bool redraw) {
     m_pressed = picture;
-    Redraw(redraw);
+    Redraw_(redraw);
 }
 
 bool CDIBButton::IsPressed(const plat::DrawItemInfo& info) const {

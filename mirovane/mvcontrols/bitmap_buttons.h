@@ -15,14 +15,14 @@ constexpr int kDIBButtonPressedLook = 8;
 constexpr int kDIBButtonGrow = 0x10;
 
 struct SDIBButtonInit {
-    SDIBButtonInit(int id, CPoint position, CDIB* picture, plat::Window* parent)
-        : m_id(id), m_position(position), m_size(picture ? picture->GetSize() : CSize(0, 0)),
-          m_picture(picture), m_parent(parent) {}
-    int m_id;
-    CPoint m_position;
-    CSize m_size;
-    CDIB* m_picture;
-    plat::Window* m_parent;
+    SDIBButtonInit(int controlId, CPoint at, CDIB* face, plat::Window* owner)
+        : id(controlId), position(at), size(face ? face->GetSize() : CSize(0, 0)), picture(face),
+          parent(owner) {}
+    int id;
+    CPoint position;
+    CSize size;
+    CDIB* picture;
+    plat::Window* parent;
 };
 
 class CDIBButton : public plat::OwnerDrawButton {
@@ -55,7 +55,7 @@ protected:
     void DrawInto(plat::DC& dc, plat::DrawItemInfo& info);
 
 private:
-    void Redraw(bool redraw);
+    void Redraw_(bool redraw);
     CDIB* m_picture = nullptr;
     CDIB* m_pressed = nullptr;
     bool m_down = false;

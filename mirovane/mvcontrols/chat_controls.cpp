@@ -141,7 +141,7 @@ void CChatDisplay::AppendLine(const std::string& speaker, const std::string& tex
     int pos = 0, limit = 0;
     const bool scrolls = GetVScroll(pos, limit);
     const int unitsBelow = scrolls ? limit - pos : 0;
-    const int lineHeight = std::max(1, m_metrics->m_lineHeight);
+    const int lineHeight = std::max(1, m_metrics->lineHeight);
     if (!speaker.empty())
         InsertText(afxx::STextIn(speaker), colour, kEffectItalic, text.empty() ? nullptr : ": ");
     if (!text.empty())

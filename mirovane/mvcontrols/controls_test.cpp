@@ -353,7 +353,7 @@ TEST_F(ControlsTest, TimedGroupFollowsTheClock) {
     // State 2 has colours but no picture: still entered.
     EXPECT_EQ(group.Finish(), 25);
     EXPECT_EQ(group.GetState(), 2);
-    EXPECT_EQ(group.Progress().Colors().m_bar, RGB(8, 8, 8));
+    EXPECT_EQ(group.Progress().Colors().bar, RGB(8, 8, 8));
     EXPECT_FALSE(group.SetState(5));
 }
 

@@ -43,8 +43,8 @@ CLabelProgressGrp::~CLabelProgressGrp() = default;
 bool CLabelProgressGrp::DoDataExchange(plat::Window* parent, const CRect& label, const CRect& text,
                                        const CRect& progress) {
     const SDdxData& ids = *m_ids->Get();
-    return m_label.Create(parent, label, ids.m_label) && m_text.Create(parent, text, ids.m_text) &&
-           m_progress->Create(parent, progress, ids.m_progress);
+    return m_label.Create(parent, label, ids.label) && m_text.Create(parent, text, ids.text) &&
+           m_progress->Create(parent, progress, ids.progress);
 }
 
 void CLabelProgressGrp::SetText(const std::string& text) {
@@ -80,12 +80,12 @@ int CLabelProgressGrp::SetPos(int pos) {
 }
 
 void CLabelProgressGrp::ApplyColors(const SColorsData& c) {
-    if (c.m_text != plat::CLR_NONE)
-        m_progress->SetTextColour(c.m_text);
-    if (c.m_bar != plat::CLR_NONE)
-        m_progress->SetTrackedColour(c.m_bar, 0);
-    if (c.m_background != plat::CLR_NONE)
-        m_progress->SetTrackedColour(c.m_background, 1);
+    if (c.text != plat::CLR_NONE)
+        m_progress->SetTextColour(c.text);
+    if (c.bar != plat::CLR_NONE)
+        m_progress->SetTrackedColour(c.bar, 0);
+    if (c.background != plat::CLR_NONE)
+        m_progress->SetTrackedColour(c.background, 1);
 }
 
 int CLabelProgressGrp::Reset() {

@@ -15,9 +15,9 @@
 class CDIB;
 
 struct SDdxData {
-    int m_label = 0;
-    int m_text = 0;
-    int m_progress = 0;
+    int label = 0;
+    int text = 0;
+    int progress = 0;
 };
 
 // Widens (lower, upper) by doubling its span until the position is inside; answers the position.

@@ -43,13 +43,13 @@ int CColorListBox::AddItem(const std::string& text, COLORREF textColour, COLORRE
     return index;
 }
 
-const CColorListBox::ItemData* CColorListBox::Data(int index) const {
+const CColorListBox::ItemData* CColorListBox::Data_(int index) const {
     return index >= 0 && index < static_cast<int>(m_data.size()) ? m_data[static_cast<size_t>(index)].get()
                                                                  : nullptr;
 }
 
 int CColorListBox::SetItemColors(int index, COLORREF textColour, COLORREF background, COLORREF swatch) {
-    if (!Data(index))
+    if (!Data_(index))
         return -1;
     ItemData& d = *m_data[static_cast<size_t>(index)];
     d.text = textColour;
@@ -59,17 +59,17 @@ int CColorListBox::SetItemColors(int index, COLORREF textColour, COLORREF backgr
 }
 
 std::pair<COLORREF, COLORREF> CColorListBox::GetItemColors(int index) const {
-    const ItemData* d = Data(index);
+    const ItemData* d = Data_(index);
     return d ? std::make_pair(d->text, d->background) : std::make_pair(kBlack, plat::CLR_NONE);
 }
 
 COLORREF CColorListBox::GetItemSwatch(int index) const {
-    const ItemData* d = Data(index);
+    const ItemData* d = Data_(index);
     return d ? d->swatch : plat::CLR_NONE;
 }
 
 const CSpell* CColorListBox::GetItemSpell(int index) const {
-    const ItemData* d = Data(index);
+    const ItemData* d = Data_(index);
     return d ? d->spell : nullptr;
 }
 
@@ -130,30 +130,30 @@ void CColorListBox::DrawItem(plat::DC& dc, const plat::DrawItemInfo& info) {
 // ---------------------------------------------------------------------------------------------------
 
 CColorText::CColorText(COLORREF text) : m_transparent(true), m_text(text), m_background(kWhite) {
-    Apply();
+    Apply_();
 }
 
 CColorText::CColorText(COLORREF text, COLORREF background)
     : m_transparent(false), m_text(text), m_background(background) {
-    Apply();
+    Apply_();
 }
 
 void CColorText::SetTextColor(COLORREF c) {
     m_text = c;
-    Apply();
+    Apply_();
 }
 
 void CColorText::SetBackColor(COLORREF c) {
     m_background = c;
-    Apply();
+    Apply_();
 }
 
 void CColorText::SetTransparent(bool on) {
     m_transparent = on;
-    Apply();
+    Apply_();
 }
 
-void CColorText::Apply() {
+void CColorText::Apply_() {
     SetColors(m_text, m_transparent ? plat::CLR_NONE : m_background);
 }
 

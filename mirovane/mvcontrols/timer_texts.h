@@ -39,7 +39,7 @@ private:
         COLORREF text, background, swatch;
         const CSpell* spell;
     };
-    const ItemData* Data(int index) const;
+    const ItemData* Data_(int index) const;
     int m_flags;
     std::vector<std::unique_ptr<ItemData>> m_data;
 };
@@ -57,7 +57,7 @@ public:
     bool IsTransparent() const { return m_transparent; }
 
 private:
-    void Apply();
+    void Apply_();
     bool m_transparent;
     COLORREF m_text;
     COLORREF m_background;

@@ -47,11 +47,11 @@ CSize BlitDIBDestKeyed(const CDIB* source, CDIB* destination, CPoint destPoint, 
 }
 
 CSize BlitDIBOpaqueRect(const CDIB* source, CDIB* destination, const SBlitRect& r) {
-    return BlitDIBOpaque(source, destination, r.m_point, r.m_rect.TopLeft(), r.m_rect.Size());
+    return BlitDIBOpaque(source, destination, r.point, r.rect.TopLeft(), r.rect.Size());
 }
 
 CSize BlitDIBTransparentRect(const CDIB* source, CDIB* destination, const SBlitRect& r) {
-    return BlitDIBTransparent(source, destination, r.m_point, r.m_rect.TopLeft(), r.m_rect.Size());
+    return BlitDIBTransparent(source, destination, r.point, r.rect.TopLeft(), r.rect.Size());
 }
 
 CSize BlitDIBClipped(const CDIB* source, CDIB* destination, CRect sourceArea, CRect destArea,
@@ -77,7 +77,7 @@ std::unique_ptr<CDIB> CopyDIBRect(const CDIB* source, const CRect& rect) {
 
 std::unique_ptr<CDIB> CopyDIBRect(const CDIB* source, const SBlitRect& request) {
     auto out = std::make_unique<CDIB>();
-    const CSize size(std::abs(request.m_rect.Width()), std::abs(request.m_rect.Height()));
+    const CSize size(std::abs(request.rect.Width()), std::abs(request.rect.Height()));
     if (out->Create(size, 16))
         BlitDIBOpaqueRect(source, out.get(), request);
     return out;
@@ -96,9 +96,9 @@ CPoint BlitDIBRepeat(const CDIB* source, CDIB* destination, CPoint start, CSize 
     SBlitRect request(start, sourceRect);
     for (int i = 0; i < count; ++i) {
         perCopy(source, destination, request);
-        request.m_point.Offset(step.cx, step.cy);
+        request.point.Offset(step.cx, step.cy);
     }
-    return request.m_point;
+    return request.point;
 }
 
 namespace {

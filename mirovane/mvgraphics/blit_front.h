@@ -11,9 +11,9 @@
 // A blit request: destination point, then source rectangle.
 struct SBlitRect {
     SBlitRect() = default;
-    SBlitRect(CPoint point, CRect rect) : m_point(point), m_rect(rect) {}
-    CPoint m_point;
-    CRect m_rect;
+    SBlitRect(CPoint p, CRect r) : point(p), rect(r) {}
+    CPoint point;
+    CRect rect;
 };
 
 // Each coordinate's sign (-1, 0, 1).

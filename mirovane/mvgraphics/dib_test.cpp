@@ -7,10 +7,10 @@
 #include "mirovane/mvblit/blit.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
+#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
 #include "platform/media/jpeg.h"
 #include "pombrel/ptlog/log_testing.h"
-#include "platform/core/file_testing.h"
 
 namespace {
 

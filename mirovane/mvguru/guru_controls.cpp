@@ -28,7 +28,7 @@ bool CToolTipWnd::Show(CPoint point) {
     if (m_text.empty() || IsWindowVisible())
         return false;
     m_position = point;
-    Draw(point);
+    Draw_(point);
     return true;
 }
 
@@ -48,7 +48,7 @@ void CToolTipWnd::Hide() {
     ShowWindow(plat::SW_HIDE);
 }
 
-void CToolTipWnd::Draw(CPoint point) {
+void CToolTipWnd::Draw_(CPoint point) {
     ++m_draws;
     CRect r = TipRect(point);
     if (m_owner)
@@ -162,23 +162,23 @@ std::string CTextProgressCtrl::DisplayText() const {
     const SFormatData& f = *m_format->Get();
     const int percent = static_cast<int>(GetFraction() * 100.0);
     char buffer[256] = {0};
-    switch (f.m_kind) {
+    switch (f.kind) {
     case 0:
         return {};
     case 1:
-        return f.m_text;
+        return f.text;
     case 2:
         std::snprintf(buffer, sizeof buffer, "%d%%", percent);
         return buffer;
     case 3:
     case 4: {
         // The format text takes one number: anything but one %d (or %i) and %% is shown as given.
-        const int value = f.m_kind == 3 ? m_pos : percent;
+        const int value = f.kind == 3 ? m_pos : percent;
         std::string out;
         bool used = false;
-        for (size_t i = 0; i < f.m_text.size(); ++i) {
-            if (f.m_text[i] == '%' && i + 1 < f.m_text.size()) {
-                const char c = f.m_text[i + 1];
+        for (size_t i = 0; i < f.text.size(); ++i) {
+            if (f.text[i] == '%' && i + 1 < f.text.size()) {
+                const char c = f.text[i + 1];
                 if (c == '%') {
                     out += '%';
                     ++i;
@@ -191,7 +191,7 @@ std::string CTextProgressCtrl::DisplayText() const {
                     continue;
                 }
             }
-            out += f.m_text[i];
+            out += f.text[i];
         }
         return out;
     }
@@ -204,17 +204,17 @@ bool CTextProgressCtrl::SetFormatText(const std::string* text) {
     if (!m_format->IsLocal())
         return false;
     SFormatData& f = *m_format->Get();
-    if ((text && *text == f.m_text) || (!text && f.m_text.empty()))
+    if ((text && *text == f.text) || (!text && f.text.empty()))
         return false;
-    f.m_text = text ? *text : std::string();
+    f.text = text ? *text : std::string();
     Invalidate(true);
     return true;
 }
 
 void CTextProgressCtrl::SetFormatKind(int kind) {
-    if (!m_format->IsLocal() || m_format->Get()->m_kind == kind)
+    if (!m_format->IsLocal() || m_format->Get()->kind == kind)
         return;
-    m_format->Get()->m_kind = kind;
+    m_format->Get()->kind = kind;
     Invalidate(true);
 }
 
@@ -224,17 +224,17 @@ COLORREF CTextProgressCtrl::SetTextColour(COLORREF colour) {
         return colour;
     }
     SColorsData& c = *m_colours->Get();
-    if (c.m_text == colour)
+    if (c.text == colour)
         return colour;
     Invalidate(true);
-    return std::exchange(c.m_text, colour);
+    return std::exchange(c.text, colour);
 }
 
 COLORREF CTextProgressCtrl::SetTrackedColour(COLORREF colour, int which) {
     COLORREF& control = which == 0 ? m_controlBar : m_controlBack;
     if (!m_colours->IsLocal())
         return std::exchange(control, colour);
-    COLORREF& stored = which == 0 ? m_colours->Get()->m_bar : m_colours->Get()->m_background;
+    COLORREF& stored = which == 0 ? m_colours->Get()->bar : m_colours->Get()->background;
     if (stored == colour)
         return colour;
     control = colour;
@@ -243,7 +243,7 @@ COLORREF CTextProgressCtrl::SetTrackedColour(COLORREF colour, int which) {
 }
 
 int CTextProgressCtrl::GetFormatText(char* buffer, int size) const {
-    const std::string& t = m_format->Get()->m_text;
+    const std::string& t = m_format->Get()->text;
     if (!buffer || size <= 0 || t.empty())
         return 0;
     const int n = std::min(static_cast<int>(t.size()), size - 1);
@@ -283,9 +283,9 @@ void CTextProgressCtrl::OnPaint(plat::DC& dc) {
 
 void CTextProgressCtrl::PaintInto(plat::DC& dc, CRect client) {
     const SColorsData& c = *m_colours->Get();
-    const COLORREF bar = c.m_bar == plat::CLR_DEFAULT ? plat::GetSysColor(plat::COLOR_HIGHLIGHT) : c.m_bar;
+    const COLORREF bar = c.bar == plat::CLR_DEFAULT ? plat::GetSysColor(plat::COLOR_HIGHLIGHT) : c.bar;
     const COLORREF back =
-        c.m_background == plat::CLR_DEFAULT ? plat::GetSysColor(plat::COLOR_WINDOW) : c.m_background;
+        c.background == plat::CLR_DEFAULT ? plat::GetSysColor(plat::COLOR_WINDOW) : c.background;
     const double f = GetFraction();
     const bool vertical = (GetStyle() & PBS_VERTICAL) != 0;
     CRect filled = client, empty = client;
@@ -317,8 +317,8 @@ void CTextProgressCtrl::PaintInto(plat::DC& dc, CRect client) {
     const CPoint centre((client.left + client.right) / 2, (client.top + client.bottom) / 2);
     const CRect textRect(CPoint(centre.x - extent.cx / 2, centre.y - extent.cy / 2), extent);
     const CPoint origin = vertical ? CPoint(textRect.left, textRect.bottom) : textRect.TopLeft();
-    const COLORREF overBar = c.m_text != plat::CLR_DEFAULT ? c.m_text : back;
-    const COLORREF overBack = c.m_text != plat::CLR_DEFAULT ? c.m_text : bar;
+    const COLORREF overBar = c.text != plat::CLR_DEFAULT ? c.text : back;
+    const COLORREF overBack = c.text != plat::CLR_DEFAULT ? c.text : bar;
     if (overBar == overBack) {
         dc.SetTextColor(overBar);
         dc.TextOut(origin.x, origin.y, text);

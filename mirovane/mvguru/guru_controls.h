@@ -28,7 +28,7 @@ protected:
     void OnPaint(plat::DC& dc) override;
 
 private:
-    void Draw(CPoint point);
+    void Draw_(CPoint point);
     plat::Window* m_owner = nullptr;
     std::string m_text;
     plat::Font m_font;
@@ -66,16 +66,16 @@ private:
     std::unique_ptr<plat::ImageDC> m_image;
 };
 
+// Kinds: 0 none, 1 the text, 2 "%d%%", 3 the text with the position, 4 the text with the percentage.
 struct SFormatData {
-    int m_kind =
-        2; // 0 none, 1 the text, 2 "%d%%", 3 the text with the position, 4 the text with the percentage
-    std::string m_text;
+    int kind = 2;
+    std::string text;
 };
 
 struct SColorsData {
-    COLORREF m_text = plat::CLR_DEFAULT;
-    COLORREF m_bar = plat::CLR_DEFAULT;
-    COLORREF m_background = plat::CLR_DEFAULT;
+    COLORREF text = plat::CLR_DEFAULT;
+    COLORREF bar = plat::CLR_DEFAULT;
+    COLORREF background = plat::CLR_DEFAULT;
 };
 
 constexpr plat::MsgId WM_TEXTPROGRESS_SETCOLOR = 1124;

@@ -63,13 +63,13 @@ TEST_F(GuruTest, TextProgressTexts) {
     ext.SendMessage(0x000C, 0, reinterpret_cast<plat::LPARAM>("other"));
     EXPECT_EQ(ext.DisplayText(), "fixed");
     ext.SendMessage(WM_TEXTPROGRESS_SETCOLOR, 0, RGB(1, 2, 3));
-    EXPECT_EQ(colours.m_text, plat::CLR_DEFAULT);
-    format.m_text = "changed";
+    EXPECT_EQ(colours.text, plat::CLR_DEFAULT);
+    format.text = "changed";
     EXPECT_EQ(ext.DisplayText(), "changed");
     // Local colours are tracked and the previous one answered.
     EXPECT_EQ(p.SendMessage(PBM_SETBARCOLOR, 0, RGB(200, 0, 0)),
               static_cast<plat::LRESULT>(plat::CLR_DEFAULT));
-    EXPECT_EQ(p.Colors().m_bar, RGB(200, 0, 0));
+    EXPECT_EQ(p.Colors().bar, RGB(200, 0, 0));
 }
 
 TEST_F(GuruTest, TextIsDrawnInInverseColoursSplitAtTheBarsEnd) {

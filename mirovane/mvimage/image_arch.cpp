@@ -222,7 +222,7 @@ int CImageArch::IndexOfId(uint32_t id) const {
 // ---------------------------------------------------------------------------------------------------
 
 CSize SImageListTrio::ImageSize() const {
-    for (const CImageList* l : {m_normal, m_second, m_third}) {
+    for (const CImageList* l : {normal, second, third}) {
         if (l && l->HasHandle() && l->GetImageCount() > 0)
             return l->GetImageSize();
     }
@@ -231,19 +231,19 @@ CSize SImageListTrio::ImageSize() const {
 
 int SImageListTrio::DuplicateLists() {
     int made = 0;
-    for (CImageList** l : {&m_normal, &m_second, &m_third}) {
+    for (CImageList** l : {&normal, &second, &third}) {
         if (!*l)
             continue;
-        m_owned.push_back((*l)->Duplicate());
-        *l = m_owned.back().get();
+        owned.push_back((*l)->Duplicate());
+        *l = owned.back().get();
         ++made;
     }
     return made;
 }
 
 void SImageListTrio::DeleteLists() {
-    m_owned.clear();
-    m_normal = m_second = m_third = nullptr;
+    owned.clear();
+    normal = second = third = nullptr;
 }
 
 CImageArk::CImageArk() = default;
@@ -279,7 +279,7 @@ int CImageArk::Load3(int dirKind, const std::string& base, int reportMode, const
 }
 
 void CImageArk::SetFromTrio(const SImageListTrio& trio) {
-    const CImageList* lists[3] = {trio.m_normal, trio.m_second, trio.m_third};
+    const CImageList* lists[3] = {trio.normal, trio.second, trio.third};
     for (int i = 0; i < 3; ++i)
         m_slots[i] = lists[i] ? std::make_unique<CImageArch>(lists[i]->Duplicate()) : nullptr;
 }

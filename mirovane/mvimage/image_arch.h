@@ -104,15 +104,15 @@ void SetPictureFileHook(PictureFileHook hook);
 // Three image lists of one control, borrowed unless DuplicateLists made owned copies.
 struct SImageListTrio {
     SImageListTrio(CImageList* n = nullptr, CImageList* s = nullptr, CImageList* t = nullptr)
-        : m_normal(n), m_second(s), m_third(t) {}
+        : normal(n), second(s), third(t) {}
     // Image 0's size of the first list (normal, second, third) that has images; (0, 0) for none.
     CSize ImageSize() const;
     int DuplicateLists();
     void DeleteLists();
-    CImageList* m_normal;
-    CImageList* m_second;
-    CImageList* m_third;
-    std::vector<std::unique_ptr<CImageList>> m_owned;
+    CImageList* normal;
+    CImageList* second;
+    CImageList* third;
+    std::vector<std::unique_ptr<CImageList>> owned;
 };
 
 // Tool bar buttons are the image size plus this margin.

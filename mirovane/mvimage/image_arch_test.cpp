@@ -120,7 +120,7 @@ TEST(ImageArchives, TrioImageSize) {
     EXPECT_EQ(trio.ImageSize(), CSize(16, 16));
     EXPECT_EQ(trio.ImageSize() + MVUI::kToolBarButtonMargin, CSize(23, 22));
     EXPECT_EQ(trio.DuplicateLists(), 2);
-    EXPECT_NE(trio.m_third, &icons);
+    EXPECT_NE(trio.third, &icons);
     trio.DeleteLists();
     EXPECT_EQ(MVUI::SImageListTrio().ImageSize(), CSize(0, 0));
 }

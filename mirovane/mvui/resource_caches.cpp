@@ -79,7 +79,7 @@ bool CImageArkManager::LoadEx(const std::string& name, int reportMode, const S3S
                               MVUI::CImageArk& set) {
     if (!parts)
         return set.Load(m_directory, name, reportMode);
-    const std::string p[3] = {parts->m_first, parts->m_second, parts->m_third};
+    const std::string p[3] = {parts->first, parts->second, parts->third};
     return set.Load3(m_directory, name, reportMode, p) > 0;
 }
 

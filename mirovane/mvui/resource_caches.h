@@ -92,7 +92,7 @@ protected:
 };
 
 struct S3Strings {
-    std::string m_first, m_second, m_third;
+    std::string first, second, third;
 };
 
 class CSoundManager : public TDTUManager<int, CDirectXSound, unsigned long> {

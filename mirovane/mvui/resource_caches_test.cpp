@@ -116,8 +116,8 @@ TEST_F(CacheTest, ImageArchiveSets) {
     EXPECT_EQ(set->GetArch(3), nullptr);
     EXPECT_EQ(set->GetArch(0)->IndexOfId(394), 2);
     const MVUI::SImageListTrio trio = set->GetTrio();
-    EXPECT_NE(trio.m_normal, nullptr);
-    EXPECT_EQ(trio.m_second, nullptr);
+    EXPECT_NE(trio.normal, nullptr);
+    EXPECT_EQ(trio.second, nullptr);
     EXPECT_EQ(FindImageArk("lobby"), set);
     EXPECT_EQ(FindImageArk("never"), nullptr);
     // Three missing parts: nothing is stored.

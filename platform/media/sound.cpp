@@ -154,10 +154,10 @@ int32_t KitSound::Stop() {
 SoundKit::SoundKit() = default;
 
 SoundKit::~SoundKit() {
-    Close();
+    Close_();
 }
 
-void SoundKit::Close() {
+void SoundKit::Close_() {
     if (!m_open)
         return;
     Mix_HaltChannel(-1);
@@ -167,7 +167,7 @@ void SoundKit::Close() {
 }
 
 int32_t SoundKit::Initialize(void*, uint32_t) {
-    Close();
+    Close_();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SOUND_E_NODRIVER;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

@@ -74,7 +74,7 @@ public:
                         std::unique_ptr<KitSound>& out);
 
 private:
-    void Close();
+    void Close_();
     bool m_open = false;
 };
 

@@ -9,11 +9,11 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "platform/core/file_testing.h"
 #include "platform/core/files.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/data_testing.h"
-#include "platform/core/file_testing.h"
 
 namespace {
 

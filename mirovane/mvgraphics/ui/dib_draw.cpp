@@ -248,10 +248,10 @@ bool CheckScreenResolution(CSize required) {
 int LineMetrics::Set(int total, int line) {
     if (line <= 0)
         return 0;
-    m_lineHeight = line;
-    m_pageLines = total / line;
-    m_remainder = total % line;
-    m_partial = static_cast<double>(m_remainder) / line > 0.6;
+    lineHeight = line;
+    pageLines = total / line;
+    remainder = total % line;
+    partial = static_cast<double>(remainder) / line > 0.6;
     return VisibleLines();
 }
 

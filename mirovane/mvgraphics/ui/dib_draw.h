@@ -82,12 +82,12 @@ CSize AddWindowChrome(CSize size);
 bool CheckScreenResolution(CSize required);
 
 struct LineMetrics {
-    int m_pageLines = 0;
-    int m_lineHeight = 0;
-    int m_remainder = 0;
-    bool m_partial = false;
+    int pageLines = 0;
+    int lineHeight = 0;
+    int remainder = 0;
+    bool partial = false;
     int Set(int totalHeight, int lineHeight);
-    int VisibleLines() const { return m_pageLines + (m_partial ? 1 : 0); }
+    int VisibleLines() const { return pageLines + (partial ? 1 : 0); }
 };
 int ComputeLineMetrics(plat::Window* window, LineMetrics& metrics);
 // The text's width in the DC's font divided by the box width, rounded up.

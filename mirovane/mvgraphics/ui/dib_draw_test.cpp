@@ -144,9 +144,9 @@ TEST_F(GraphicsUiTest, LineMetricsAndFitting) {
                           Case{106, 10, 10, 6, false, 10}, Case{107, 10, 10, 7, true, 11}}) {
         LineMetrics m;
         EXPECT_EQ(m.Set(c.total, c.line), c.visible) << c.total;
-        EXPECT_EQ(m.m_pageLines, c.pages);
-        EXPECT_EQ(m.m_remainder, c.remainder);
-        EXPECT_EQ(m.m_partial, c.partial);
+        EXPECT_EQ(m.pageLines, c.pages);
+        EXPECT_EQ(m.remainder, c.remainder);
+        EXPECT_EQ(m.partial, c.partial);
     }
     plat::ImageDC dc(CSize(1, 1));
     const plat::Font big = Arial(-30), mid = Arial(-20), small = Arial(-10);
