@@ -10,36 +10,8 @@ namespace {
 
 using namespace orbtest;
 
-constexpr uint32_t kBg = 0x7C1F; // magenta in 5-5-5
-constexpr uint32_t kFg = 0x001F;
-
-// A 16-bit picture from rows of text: '.' background, anything else figure.
-std::unique_ptr<CDIB> Picture(const std::vector<std::string>& rows) {
-    auto holder = std::make_unique<CDIB>();
-    CDIB& d = *holder;
-    d.Create(CSize(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size())), 16);
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x)
-            SetRaw(d, static_cast<int>(x), static_cast<int>(y), rows[y][x] == '.' ? kBg : kFg);
-    return holder;
-}
-
-std::vector<std::string> Text(const CDIB& d) {
-    std::vector<std::string> rows;
-    const uint32_t green = ColorTo555(RGB(0, 255, 0));
-    for (int y = 0; y < d.Height(); ++y) {
-        std::string r;
-        for (int x = 0; x < d.Width(); ++x) {
-            const uint32_t v = RawAt(d, x, y);
-            r += v == kBg ? '.' : v == green ? 'g' : v == kFg ? '#' : '?';
-        }
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 TEST(Paint, FindRowEndAndFillSpan) {
-    auto d = Picture({"..#...", "......", ".....#"});
+    auto d = TextPicture({"..#...", "......", ".....#"});
     std::unique_ptr<BPaintIter> iter = CreatePaintIter(d.get(), 0x80000002, RGB(0, 255, 0));
     ASSERT_TRUE(iter);
     const uint32_t differing = kPaintUseMatchKey | kPaintDiffering;
@@ -61,19 +33,19 @@ TEST(Paint, FindRowEndAndFillSpan) {
         {{4, 1}, 10, 2, "....gg"},  {{-10, 1}, 10, 0, "......"}, {{2, 5}, 3, 0, ""},
     };
     for (const Case& c : cases) {
-        auto p = Picture({"..#...", "......"});
+        auto p = TextPicture({"..#...", "......"});
         std::unique_ptr<BPaintIter> it = CreatePaintIter(p.get(), 0x80000002, RGB(0, 255, 0));
         EXPECT_EQ(it->FillSpan(c.start, c.length), c.painted) << c.start.x << "," << c.start.y;
         if (!c.row.empty()) {
-            EXPECT_EQ(Text(*p)[static_cast<size_t>(c.start.y)], c.row);
+            EXPECT_EQ(PictureText(*p)[static_cast<size_t>(c.start.y)], c.row);
         }
     }
     // Wider than a row: a 640-column run from (-3, 5) paints columns 0..6 only when the length is 10.
-    auto wide = Picture({std::string(20, '.'), std::string(20, '.'), std::string(20, '.'),
-                         std::string(20, '.'), std::string(20, '.'), std::string(20, '.')});
+    auto wide = TextPicture({std::string(20, '.'), std::string(20, '.'), std::string(20, '.'),
+                             std::string(20, '.'), std::string(20, '.'), std::string(20, '.')});
     std::unique_ptr<BPaintIter> w = CreatePaintIter(wide.get(), 0x80000002, RGB(0, 255, 0));
     EXPECT_EQ(w->FillSpan(CPoint(-3, 5), 10), 7);
-    EXPECT_EQ(Text(*wide)[5], "ggggggg" + std::string(13, '.'));
+    EXPECT_EQ(PictureText(*wide)[5], "ggggggg" + std::string(13, '.'));
 }
 
 TEST(Paint, MakeRunsAndCompass) {
@@ -93,7 +65,7 @@ TEST(Paint, MakeRunsAndCompass) {
 }
 
 TEST(Paint, FloodsShareTheirGrid) {
-    auto d = Picture({".....", ".###.", ".#.#.", ".###.", "....."});
+    auto d = TextPicture({".....", ".###.", ".#.#.", ".###.", "....."});
     std::unique_ptr<CPaintBoundary> b = MakePaintBoundary(d.get(), 0x80000002, RGB(0, 255, 0));
     CFloodGrid grid(CSize(5, 5));
     CFloodAlg flood(0x2u);
@@ -108,7 +80,7 @@ TEST(Paint, FloodsShareTheirGrid) {
     EXPECT_EQ(again.Stats().inside, 0);
     EXPECT_GT(again.Stats().revisits, 0);
     // A corner that is not background seeds nothing (background here: magenta, which no pixel has).
-    auto full = Picture({"##", "##"});
+    auto full = TextPicture({"##", "##"});
     std::unique_ptr<CPaintBoundary> fb = MakePaintBoundary(full.get(), RGB(255, 0, 255), RGB(0, 255, 0));
     CFloodGrid g2(CSize(2, 2));
     CFloodAlg none(0x2u);

@@ -8,6 +8,7 @@
 #include "mirovane/mvcontrols/progress_groups.h"
 #include "mirovane/mvcontrols/timer_texts.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "platform/loop/presenter.h"
@@ -279,10 +280,8 @@ TEST_F(ControlsTest, PictureButtonGeometry) {
 }
 
 TEST_F(ControlsTest, BitmapButtonsLoadByStemAndKeepOptions) {
-    const std::string home = env.MakeTree("home", {"bin", "Cache"});
-    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-    SetProgramFolderForTest(home + "/bin");
-    ASSERT_TRUE(InitGameDirectories(nullptr));
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
     std::filesystem::create_directories(home + "/bin/bitmaps/buttons");
     for (const char* l : {"U", "D", "F"}) {
         CDIB b;

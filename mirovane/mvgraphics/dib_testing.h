@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "mirovane/mvgraphics/dib.h"
@@ -59,6 +61,34 @@ inline bool Make8(CDIB& d, CSize size, const std::vector<RGBQUAD>& table) {
         return false;
     std::memcpy(d.GetColorTable(), table.data(), 4 * table.size());
     return true;
+}
+
+// Pictures drawn as text rows, 16 bits: '.' is the magenta background, anything else the figure; read back,
+// 'g' marks green, '?' any other colour.
+constexpr uint32_t kTextBg = 0x7C1F;
+constexpr uint32_t kTextFg = 0x001F;
+
+inline std::unique_ptr<CDIB> TextPicture(const std::vector<std::string>& rows) {
+    auto d = std::make_unique<CDIB>();
+    d->Create(CSize(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size())), 16);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            SetRaw(*d, static_cast<int>(x), static_cast<int>(y), rows[y][x] == '.' ? kTextBg : kTextFg);
+    return d;
+}
+
+inline std::vector<std::string> PictureText(const CDIB& d) {
+    constexpr uint32_t green = (31u << 5);
+    std::vector<std::string> rows;
+    for (int y = 0; y < d.Height(); ++y) {
+        std::string r;
+        for (int x = 0; x < d.Width(); ++x) {
+            const uint32_t v = RawAt(d, x, y);
+            r += v == kTextBg ? '.' : v == green ? 'g' : v == kTextFg ? '#' : '?';
+        }
+        rows.push_back(r);
+    }
+    return rows;
 }
 
 } // namespace orbtest

@@ -10,33 +10,6 @@ namespace {
 
 using namespace orbtest;
 
-constexpr uint32_t kBg = 0x7C1F;
-constexpr uint32_t kFg = 0x001F;
-
-std::unique_ptr<CDIB> Picture(const std::vector<std::string>& rows) {
-    auto holder = std::make_unique<CDIB>();
-    CDIB& d = *holder;
-    d.Create(CSize(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size())), 16);
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x)
-            SetRaw(d, static_cast<int>(x), static_cast<int>(y), rows[y][x] == '.' ? kBg : kFg);
-    return holder;
-}
-
-std::vector<std::string> Text(const CDIB& d) {
-    std::vector<std::string> rows;
-    const uint32_t green = ColorTo555(kOutlineColour);
-    for (int y = 0; y < d.Height(); ++y) {
-        std::string r;
-        for (int x = 0; x < d.Width(); ++x) {
-            const uint32_t v = RawAt(d, x, y);
-            r += v == kBg ? '.' : v == green ? 'g' : v == kFg ? '#' : '?';
-        }
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 const std::vector<std::string> kFigure = {
     "............", //
     "....##......", //
@@ -80,10 +53,10 @@ TEST(OutlineEffects, GoldenImages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        auto d = Picture(kFigure);
+        auto d = TextPicture(kFigure);
         SetOutlineEffect(c.style);
         ApplyOutlineEffect(d.get());
-        EXPECT_EQ(Text(*d), c.expected);
+        EXPECT_EQ(PictureText(*d), c.expected);
     }
     SetOutlineEffect(2);
 }
@@ -93,9 +66,9 @@ TEST(OutlineEffects, RowExtensionRules) {
     std::vector<std::string> rows = {std::string(10, '#') + std::string(20, '.'),
                                      std::string(20, '#') + std::string(10, '.'),
                                      std::string(10, '#') + std::string(20, '.')};
-    auto d = Picture(rows);
+    auto d = TextPicture(rows);
     ExtendRows(d.get(), kOutlineColour, 3, 1);
-    const auto t = Text(*d);
+    const auto t = PictureText(*d);
     EXPECT_EQ(t[0].substr(10, 4), "ggg.");
     EXPECT_EQ(t[1].substr(20, 2), "..");
     EXPECT_EQ(t[2].substr(10, 4), "ggg.");

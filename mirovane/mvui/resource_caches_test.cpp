@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvimage/image_arch.h"
 #include "platform/core/archive.h"
 #include "platform/loop/presenter.h"
-#include "pombrel/ptdata/data_testing.h"
 
 namespace {
 
@@ -23,12 +23,10 @@ protected:
     orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
-    std::string home = env.MakeTree("home", {"bin", "Cache"});
+    std::string home = orbtest::SetUpGameHome(env);
 
     void SetUp() override {
-        SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-        SetProgramFolderForTest(home + "/bin");
-        ASSERT_TRUE(InitGameDirectories(nullptr));
+        ASSERT_FALSE(home.empty());
         FlushImages();
         FlushAnimations();
         FlushImageArks();

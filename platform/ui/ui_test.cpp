@@ -385,13 +385,7 @@ TEST_F(UiTest, SavedStatesComeBack) {
 
 // --- controls --------------------------------------------------------------------------------------
 
-struct CommandLog : Window {
-    std::vector<std::pair<int, int>> commands;
-    bool OnCommand(WPARAM w, LPARAM) override {
-        commands.emplace_back(LOWORD(w), HIWORD(w));
-        return true;
-    }
-};
+using orbtest::CommandLog;
 
 TEST_F(UiTest, OwnerDrawnButtonPaintsIntoAnImage) {
     CommandLog parent;

@@ -6,6 +6,11 @@
 
 #include <QApplication>
 
+#include <utility>
+#include <vector>
+
+#include "platform/ui/window.h"
+
 namespace orbtest {
 
 inline void EnsureTestApp() {
@@ -22,5 +27,14 @@ inline void EnsureTestApp() {
     };
     ::testing::AddGlobalTestEnvironment(new Teardown);
 }
+
+// A parent window that records the commands its controls send: (control id, notification).
+struct CommandLog : plat::Window {
+    std::vector<std::pair<int, int>> commands;
+    bool OnCommand(plat::WPARAM w, plat::LPARAM) override {
+        commands.emplace_back(plat::LOWORD(w), plat::HIWORD(w));
+        return true;
+    }
+};
 
 } // namespace orbtest

@@ -230,13 +230,7 @@ TEST_F(UiTextTest, PositiveHeightIsTheCellHeight) {
     }
 }
 
-struct CommandLog : Window {
-    std::vector<std::pair<int, int>> commands;
-    bool OnCommand(WPARAM w, LPARAM) override {
-        commands.emplace_back(LOWORD(w), HIWORD(w));
-        return true;
-    }
-};
+using orbtest::CommandLog;
 
 TEST_F(UiTextTest, CreatingAnEditIsNoChange) {
     CommandLog parent;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
@@ -108,11 +109,9 @@ TEST_F(GeneratedHome, EveryFileLoadsThroughTheCachesWithoutAReport) {
     orbtest::LogCapture log(2);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
-    const std::string home = env.MakeTree("home", {"bin", "Cache"});
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
     Generate(home);
-    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-    SetProgramFolderForTest(home + "/bin");
-    ASSERT_TRUE(InitGameDirectories(nullptr));
     FlushImages();
     FlushAnimations();
     FlushImageArks();
