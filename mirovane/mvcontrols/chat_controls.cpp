@@ -1,14 +1,13 @@
 #include "mirovane/mvcontrols/chat_controls.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPalette>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/net/desktop_open.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/pttext/escaper.h"
@@ -41,13 +40,6 @@ std::string STextIn::ReadAll() {
 
 namespace {
 
-std::function<void(const std::string&)>& Opener() {
-    static std::function<void(const std::string&)> opener = [](const std::string& url) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    };
-    return opener;
-}
-
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWhitesmoke = RGB(245, 245, 245);
 
@@ -70,18 +62,9 @@ bool CChatDisplay::Create(plat::Window* parent, int id) {
                                           plat::ES_READONLY | plat::ES_MULTILINE);
 }
 
-void CChatDisplay::SetLinkOpener(std::function<void(const std::string&)> opener) {
-    Opener() = std::move(opener);
-}
-
 bool CChatDisplay::OpenLink(const std::string& url) {
-    const QUrl u(QString::fromStdString(url));
-    const QString scheme = u.scheme().toLower();
     // Chat comes from other players: only web pages are opened, never files or programs.
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return false;
-    Opener()(url);
-    return true;
+    return plat::OpenWebAddress(url);
 }
 
 void CChatDisplay::SetupFormat(int height, int effects, COLORREF background, COLORREF text) {

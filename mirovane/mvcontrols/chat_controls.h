@@ -60,10 +60,8 @@ public:
     void AppendLine(const std::string& speaker, const std::string& text, COLORREF colour);
     int GetPolicy() const { return m_policy; }
     int EnsureLineMetrics();
-    // What a click on a link does: http and https go to the opener; anything else is refused (false).
+    // What a click on a link does: http and https addresses go to the browser; anything else is refused.
     bool OpenLink(const std::string& url);
-    // Where opened links go (the desktop's browser by default).
-    static void SetLinkOpener(std::function<void(const std::string&)> opener);
 
 private:
     int m_policy;

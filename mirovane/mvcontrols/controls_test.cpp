@@ -12,6 +12,7 @@
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "platform/loop/presenter.h"
+#include "platform/net/desktop_open.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -44,11 +45,15 @@ TEST_F(ControlsTest, ChatLinesSpeakersAndLinks) {
     chat.AppendLine("", "no speaker", RGB(0, 0, 255));
     EXPECT_EQ(chat.GetPlainText(), "Ann: hello\n--- Turn 2 ---\nno speaker\n");
     std::vector<std::string> opened;
-    CChatDisplay::SetLinkOpener([&](const std::string& u) { opened.push_back(u); });
+    const plat::DesktopOpener previous = plat::SetDesktopOpener([&](const std::string& u, plat::OpenKind) {
+        opened.push_back(u);
+        return true;
+    });
     EXPECT_TRUE(chat.OpenLink("https://example.org/x"));
     EXPECT_FALSE(chat.OpenLink("file:///etc/passwd"));
     EXPECT_FALSE(chat.OpenLink("javascript:alert(1)"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/x"}));
+    plat::SetDesktopOpener(previous);
     // Peer text stays text.
     chat.AppendLine("Eve", "<b>bold</b>", RGB(255, 255, 255));
     EXPECT_NE(chat.GetPlainText().find("<b>bold</b>"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/window.h"
 #include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/logstream.h"
 
 plat::DibView ViewOf(const CDIB& dib) {
@@ -241,7 +242,7 @@ bool CheckScreenResolution(CSize required) {
           << BlogAnswerTo(answer);
     }
     if (answer == plat::IDYES)
-        Log(3) << "Screen check: web link HelpResizeMonitor asked for" << std::endl;
+        PT::OpenWebLink("HelpResizeMonitor", true, 2);
     return false;
 }
 
