@@ -22,31 +22,7 @@
 namespace plat {
 namespace {
 
-void EnsureApp() {
-    orbtest::EnsureTestApp();
-}
-
-class UiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApp();
-        m_loop = std::make_unique<QtEventLoop>();
-        m_scope = std::make_unique<EventLoopScope>(*m_loop);
-        m_presenterScope = std::make_unique<PresenterScope>(m_presenter);
-    }
-    void TearDown() override {
-        m_presenterScope.reset();
-        m_scope.reset();
-        m_loop.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EventLoop& loop() { return *m_loop; }
-
-    ScriptedPresenter m_presenter;
-    std::unique_ptr<QtEventLoop> m_loop;
-    std::unique_ptr<EventLoopScope> m_scope;
-    std::unique_ptr<PresenterScope> m_presenterScope;
-};
+using UiTest = orbtest::QtUiTest;
 
 struct Recorder : MessageTarget {
     std::vector<std::string> log;

@@ -6,9 +6,13 @@
 
 #include <QApplication>
 
+#include <memory>
+
 #include <utility>
 #include <vector>
 
+#include "platform/loop/presenter.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/window.h"
 
 namespace orbtest {
@@ -27,6 +31,29 @@ inline void EnsureTestApp() {
     };
     ::testing::AddGlobalTestEnvironment(new Teardown);
 }
+
+// A fixture for widget tests: the application, a Qt event loop and a recording presenter for each test.
+class QtUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApp();
+        m_loop = std::make_unique<plat::QtEventLoop>();
+        m_scope = std::make_unique<plat::EventLoopScope>(*m_loop);
+        m_presenterScope = std::make_unique<plat::PresenterScope>(m_presenter);
+    }
+    void TearDown() override {
+        m_presenterScope.reset();
+        m_scope.reset();
+        m_loop.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    plat::EventLoop& loop() { return *m_loop; }
+
+    plat::ScriptedPresenter m_presenter;
+    std::unique_ptr<plat::QtEventLoop> m_loop;
+    std::unique_ptr<plat::EventLoopScope> m_scope;
+    std::unique_ptr<plat::PresenterScope> m_presenterScope;
+};
 
 // A parent window that records the commands its controls send: (control id, notification).
 struct CommandLog : plat::Window {

@@ -19,20 +19,8 @@
 namespace plat {
 namespace {
 
-class UiTextTest : public ::testing::Test {
+class UiTextTest : public orbtest::QtUiTest {
 protected:
-    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
-    void SetUp() override {
-        m_loop = std::make_unique<QtEventLoop>();
-        m_scope = std::make_unique<EventLoopScope>(*m_loop);
-        m_presenterScope = std::make_unique<PresenterScope>(m_presenter);
-    }
-    void TearDown() override {
-        m_presenterScope.reset();
-        m_scope.reset();
-        m_loop.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     static Font MakeFont(int height, const std::string& face = "Arial") {
         Font f;
         LogFont lf;
@@ -42,10 +30,6 @@ protected:
         f.CreateFontIndirect(lf);
         return f;
     }
-    ScriptedPresenter m_presenter;
-    std::unique_ptr<QtEventLoop> m_loop;
-    std::unique_ptr<EventLoopScope> m_scope;
-    std::unique_ptr<PresenterScope> m_presenterScope;
 };
 
 // The width DT_CALCRECT measures for one line.
