@@ -359,6 +359,13 @@ void CJustConcatDlg::Rebuild(int page) {
     pages[static_cast<size_t>(page)] = text;
 }
 
+void CJustConcatDlg::ReplaceSlot(int slot, const std::string& text, int page) {
+    if (slot < 0 || static_cast<size_t>(slot) >= Pages().size())
+        return;
+    Pages()[static_cast<size_t>(slot)] = text;
+    Rebuild(page);
+}
+
 void CJustConcatDlg::ClearSlots(int slots) {
     Pages().assign(static_cast<size_t>(std::max(0, slots)), std::string());
 }

@@ -122,6 +122,8 @@ public:
     // The page becomes the slots after it joined by the separator (empty slots still add their separator
     // once the text is not empty).
     void Rebuild(int page = 0);
+    // Replaces the slot's text, then rebuilds the page.
+    void ReplaceSlot(int slot, const std::string& text, int page = 0);
     void ClearSlots(int slots);
     const std::string& GetSlot(int slot) const;
 
