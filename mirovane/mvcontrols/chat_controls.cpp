@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mirovane/mvcontrols/rich_scroll.h"
 #include "platform/net/desktop_open.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
@@ -102,7 +103,7 @@ void CChatDisplay::InsertText(const afxx::STextIn& text, COLORREF colour, int ef
         return;
     SetCharFormat(effects, colour, 0);
     afxx::STextIn copy = text;
-    AppendText(copy.ReadAll(), m_format, false);
+    afxx::StreamIn(*this, afxx::MakeEditStream(copy), m_format);
     if (suffix)
         AppendText(suffix, m_format, false);
 }
@@ -116,31 +117,34 @@ int CChatDisplay::EnsureLineMetrics() {
 }
 
 void CChatDisplay::AppendLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    EnsureLineMetrics();
-    // The reader's state before the line.
-    int first = 0, last = 0;
-    GetSel(first, last);
-    const bool atEnd = first == GetTextLength();
-    int pos = 0, limit = 0;
-    const bool scrolls = GetVScroll(pos, limit);
-    const int unitsBelow = scrolls ? limit - pos : 0;
-    const int lineHeight = std::max(1, m_metrics->lineHeight);
+    const int visible = EnsureLineMetrics();
+    // The reader's state before the line: the caret at the end and the view near the bottom follow.
+    SRichCtrlScrollState state;
+    state.Capture(*this, visible, std::max(1, m_metrics->lineHeight), m_policy);
+    state.SelEnd(*this);
     if (!speaker.empty())
         InsertText(afxx::STextIn(speaker), colour, kEffectItalic, text.empty() ? nullptr : ": ");
     if (!text.empty())
         InsertText(afxx::STextIn(text), colour, 0, nullptr);
     InsertText(afxx::STextIn("\r\n"), colour, 0, nullptr);
     UpdateWindow();
-    const bool follow = m_policy != 0 && atEnd && m_policy * lineHeight >= unitsBelow;
-    int newPos = 0, newLimit = 0;
-    if (follow) {
-        SetSel(GetTextLength(), GetTextLength());
-        if (GetVScroll(newPos, newLimit))
-            LineScroll(newLimit);
+    CPoint to;
+    if (state.FollowEnd(*this, visible, to)) {
+        state.SelEnd(*this);
+        ScrollToPos_(to.x, to.y);
     } else {
         // The view and the selection stay where the reader had them.
-        SetSel(first, last);
+        state.Restore(*this);
     }
+}
+
+bool CChatDisplay::ScrollToPos_(int, int position) {
+    int pos = 0, limit = 0;
+    if (position < 0 || !GetVScroll(pos, limit))
+        return false;
+    // Shows the new end.
+    LineScroll(limit);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -64,6 +64,9 @@ public:
     bool OpenLink(const std::string& url);
 
 private:
+    // Scrolls so that the new end shows; false without a vertical scroll range or for position -1.
+    bool ScrollToPos_(int lines, int position);
+
     int m_policy;
     std::unique_ptr<LineMetrics> m_metrics;
     plat::CharFormat m_format;

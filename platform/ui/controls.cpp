@@ -857,6 +857,11 @@ bool RichTextView::GetVScroll(int& pos, int& limit) const {
     return true;
 }
 
+void RichTextView::SetVScrollPos(int pos) {
+    if (auto* view = qobject_cast<QTextBrowser*>(Widget()))
+        view->verticalScrollBar()->setValue(pos);
+}
+
 std::string RichTextView::GetPlainText() const {
     auto* view = qobject_cast<QTextBrowser*>(Widget());
     return view ? S(view->toPlainText()) : std::string();

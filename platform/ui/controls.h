@@ -222,6 +222,8 @@ public:
     void LineScroll(int lines);
     // Vertical scroll state: false when there is no range.
     bool GetVScroll(int& pos, int& limit) const;
+    // Moves the view to a vertical scroll position (clamped to the range).
+    void SetVScrollPos(int pos);
     std::string GetPlainText() const;
 
 protected:
