@@ -19,14 +19,18 @@
 
 namespace orbtest {
 
-// A one-colour picture saved as a BMP at home/bin/bitmaps/<relative> ("\" allowed; any extension).
-inline bool WriteArtFile(const std::string& home, const std::string& relative, CSize size, COLORREF colour) {
+// A picture of one colour, with a one-pixel frame of another (the frame's colour is a keyed blit's
+// transparent colour), saved as a BMP at home/bin/bitmaps/<relative> ("\" allowed; any extension).
+inline bool WriteArtFile(const std::string& home, const std::string& relative, CSize size, COLORREF colour,
+                         COLORREF frame = RGB(255, 0, 255)) {
     CDIB d;
     if (!d.Create(size, 16))
         return false;
     for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            SetRaw(d, x, y, ColorTo555(colour));
+        for (int x = 0; x < size.cx; ++x) {
+            const bool edge = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
+            SetRaw(d, x, y, ColorTo555(edge ? frame : colour));
+        }
     std::string path = home + "/bin/bitmaps/" + relative;
     for (char& c : path)
         if (c == '\\')
