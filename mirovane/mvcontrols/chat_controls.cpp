@@ -91,6 +91,11 @@ void CChatDisplay::SetCharFormat(int effects, COLORREF colour, int height) {
         m_format.sizeTwips = std::abs(height) * 15; // pixels at 96 dpi to twips
 }
 
+void CChatDisplay::SetCharFace(const std::string& face) {
+    if (!face.empty())
+        m_format.face = face;
+}
+
 int CChatDisplay::InsertText(const std::string& text, int effects, COLORREF colour, int height) {
     SetCharFormat(effects, colour, height);
     const int before = GetTextLength();

@@ -18,7 +18,8 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         DeckHomeTest::SetUp();
-        ASSERT_TRUE(orbtest::WriteArtFile(home, "cards\\big_cards\\Aldren.jpg", CSize(230, 510), RGB(255, 0, 0)));
+        ASSERT_TRUE(
+            orbtest::WriteArtFile(home, "cards\\big_cards\\Aldren.jpg", CSize(230, 510), RGB(255, 0, 0)));
         ASSERT_TRUE(orbtest::WriteArtFile(home, "cards\\big_cards\\12.bm_", CSize(188, 250), RGB(0, 255, 0)));
         for (int m = 3; m <= 8; ++m)
             ASSERT_TRUE(orbtest::WriteArtFile(home, GetUIImageRecordPath(m), CSize(10, 10), RGB(0, 0, 255)));
@@ -42,7 +43,7 @@ TEST_F(CardDialogTest, ThePictureIsComposedAndTheTextsPlaced) {
     CDIB* picture = d.GetPicture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetPixel(CPoint(100, 100)), RGB(0, 255, 0)); // the art at (22, 20)
-    EXPECT_EQ(picture->GetPixel(CPoint(5, 5)), RGB(255, 0, 0));      // the frame
+    EXPECT_EQ(picture->GetPixel(CPoint(5, 5)), RGB(255, 0, 0));     // the frame
     EXPECT_EQ(picture->GetPixel(CPoint(12, 292)), RGB(0, 0, 255));  // the first cost symbol at (7, 286)
     EXPECT_EQ(d.NameText().GetWindowText(), "Big Rock");
     EXPECT_EQ(d.CardText().GetWindowText(), "Rules of the rock.");

@@ -29,6 +29,9 @@ void RegisterUIFonts() {
 }
 
 const plat::Font* GetUIFont(int number) {
+    // Fonts 1 to 4 are the graphics library's, 5 to 29 this table's.
+    if (PBUI::GetFontManager().Size() < 5)
+        PBUI::RegisterInterfaceFonts();
     if (PBUI::GetFontManager().Size() < 30)
         RegisterUIFonts();
     return number < 0 ? nullptr : PBUI::GetFontAt(static_cast<size_t>(number));
