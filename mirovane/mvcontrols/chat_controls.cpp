@@ -1,5 +1,7 @@
 #include "mirovane/mvcontrols/chat_controls.h"
 
+#include <QAbstractScrollArea>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -174,6 +176,14 @@ void CColorEdit::RefreshBackground(bool) {
                       : QColor(GetRValue(m_backColour), GetGValue(m_backColour), GetBValue(m_backColour));
     pal.setColor(QPalette::Base, back);
     Widget()->setPalette(pal);
+    // A transparent field shows the picture under it: no frame and no background of its own.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget())) {
+        area->setFrameShape(m_transparent ? QFrame::NoFrame : QFrame::StyledPanel);
+        area->viewport()->setAutoFillBackground(!m_transparent);
+    } else if (auto* line = qobject_cast<QLineEdit*>(Widget())) {
+        line->setFrame(!m_transparent);
+    }
+    Widget()->setAutoFillBackground(!m_transparent);
     Widget()->update();
 }
 

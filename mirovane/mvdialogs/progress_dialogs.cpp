@@ -47,6 +47,7 @@ void CMultiProgressDlg::SetGroups(std::pair<int, int> range) {
             group->DoDataExchange(this, label, text, bar);
         }
         m_groups.push_back(std::move(group));
+        m_values.push_back(value);
     }
     m_current = -1;
 }
@@ -88,6 +89,13 @@ CTimedProgressGrp* CMultiProgressDlg::GetGroup(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_groups.size()
                ? m_groups[static_cast<size_t>(index)].get()
                : nullptr;
+}
+
+void CMultiProgressDlg::SetGroupLabel(int index, const std::string& text) {
+    if (!GetGroup(index))
+        return;
+    if (plat::Window* label = GetDlgItem(ControlIdsOf(m_values[static_cast<size_t>(index)]).text))
+        label->SetWindowText(text);
 }
 
 bool CMultiProgressDlg::Select_(uint32_t flag) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
 
     int GetCurrentIndex() const { return m_current; }
     CTimedProgressGrp* GetGroup(int index) const;
+    // The text beside the group's bar (the row's name).
+    void SetGroupLabel(int index, const std::string& text);
     size_t GroupCount() const { return m_groups.size(); }
     // Wall-clock seconds for the groups and the timed dialog (tests set one).
     void SetClock(std::function<std::time_t()> clock);
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<TLocalAttr<SFormatData>> m_format;
     unsigned m_sharedCount = 10;
     std::vector<std::unique_ptr<CTimedProgressGrp>> m_groups;
+    std::vector<int> m_values; // the value that named each group's controls
     int m_current = -1;
     std::function<std::time_t()> m_clock;
 };

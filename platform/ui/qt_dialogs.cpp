@@ -38,7 +38,11 @@ QString QtFilter(const std::string& filter) {
             break;
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        out << parts[i] + QStringLiteral(" (") + patterns + u')';
+        // A text that already names its patterns ("Deck Files (*.dck)") is used as it is.
+        if (parts[i].contains(u'(') && parts[i].endsWith(u')'))
+            out << parts[i];
+        else
+            out << parts[i] + QStringLiteral(" (") + patterns + u')';
     }
     return out.join(QStringLiteral(";;"));
 }
