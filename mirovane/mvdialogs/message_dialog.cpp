@@ -403,6 +403,13 @@ bool ShowJustMessageBox(const std::string& text, uint32_t type, int* result, con
     return true;
 }
 
+std::optional<int> JustMessageBoxHandler(const std::string& text, uint32_t style) {
+    int answer = 0;
+    if (!ShowJustMessageBox(text, style, &answer))
+        return std::nullopt;
+    return answer;
+}
+
 int ShowJustMessageFromFile(IJmdCommandReporter& reporter, std::istream& arguments) {
     auto refuse = [&](const std::string& message, bool usage) {
         if (usage)

@@ -7,6 +7,7 @@
 #include <array>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,9 @@ bool ShowJustMessageBox(const std::string& text, uint32_t type, int* result,
                         const std::string& traceName = {});
 // S when the text fits the small text rectangle in the small font, else M.
 int PickJustMessageSize(const std::string& text);
+// The application box's handler for the program's presenter (QtPresenter::SetAppBoxHandler): MB_OK and
+// MB_YESNO in the message dialog, nothing (the plain box then) for other styles.
+std::optional<int> JustMessageBoxHandler(const std::string& text, uint32_t style);
 
 // Where the message-box test command reports: its usage line and its message lines.
 class IJmdCommandReporter {

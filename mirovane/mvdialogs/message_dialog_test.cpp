@@ -99,6 +99,7 @@ TEST_F(MessageDialogTest, MessageBoxTakesItsSizeFromTheText) {
 }
 
 TEST_F(MessageDialogTest, OtherBoxTypesAreLeftToTheSystemBox) {
+    EXPECT_FALSE(JustMessageBoxHandler("Stop!", plat::MB_ICONSTOP).has_value());
     int answer = 42;
     for (uint32_t type : {plat::MB_OK | plat::MB_ICONSTOP, plat::MB_OKCANCEL, plat::MB_YESNO | 0x100u}) {
         EXPECT_FALSE(ShowJustMessageBox("Stop!", type, &answer));
