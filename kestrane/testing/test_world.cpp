@@ -1,0 +1,103 @@
+#include "kestrane/testing/test_world.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/register_spells.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "orbhold/selements/minions.h"
+#include "platform/core/testdata/temp_dir.h"
+
+CritterStats RecruitStats(int type, int houseBit) {
+    CritterStats stats = GetRecruitStats(8);
+    for (int bit : {1, 2, 4})
+        if (type & bit)
+            stats.Add(GetRecruitStats(bit));
+    stats.m_house = houseBit;
+    return stats;
+}
+
+SMinionSpec Swordsman(int houseBit) {
+    return {kMinionSwordsman, RecruitStats(1, houseBit), 0, {}};
+}
+
+SMinionSpec Archer(int houseBit) {
+    return {kMinionArcher, RecruitStats(2, houseBit), 0, {}};
+}
+
+SMinionSpec Ziggy(int houseBit) {
+    return {kMinionZiggy, RecruitStats(3, houseBit), 0, {}};
+}
+
+SMinionSpec Monster(int level, int hitPoints, int monsterHouse, int melee, int armor) {
+    return {kMinionMonster, CritterStats{melee, 0, hitPoints, armor, 1, level, 0}, monsterHouse, "Monster"};
+}
+
+namespace {
+
+// Tests never read the user's settings: every test program gets a private settings folder.
+bool UsePrivateSettings() {
+    plat::test::SuiteDirWithPrivateSettings();
+    return true;
+}
+
+} // namespace
+
+CTestWorld::CTestWorld(bool localIsRed) : m_settings(UsePrivateSettings()), m_kernel(&m_presenter) {
+    RegisterGameArchiveClasses();
+    m_kernel.CreateWorld();
+    m_kernel.SetLocalIsRed(localIsRed);
+    m_kernel.SetOrdersMode(1);
+    m_kernel.SetOrdering(true);
+    m_kernel.SetPlayMode(1);
+    m_kernel.SetPlayerInfo(0, "Red", 1);
+    m_kernel.SetPlayerInfo(1, "Blue", 6);
+    m_kernel.SetPlayerInfo(2, "!Neutral", 6);
+}
+
+CTestWorld::~CTestWorld() = default;
+
+CSquareArray& CTestWorld::Board() {
+    return *m_kernel.GetBoard();
+}
+
+CSquare* CTestWorld::Square(int x, int y) {
+    return m_kernel.GetSquareAt(CPoint(x, y), m_kernel.IsLocalRed());
+}
+
+CGroup* CTestWorld::PlaceGroup(int player, CPoint cell, std::initializer_list<SMinionSpec> minions) {
+    CSquare* square = Square(cell);
+    if (!KS_CHECK(square != nullptr))
+        return nullptr;
+    auto* group = new CGroup(Player(player), square);
+    square->AddGroup(group);
+    for (const SMinionSpec& spec : minions)
+        AddMinion(group, spec);
+    return group;
+}
+
+YDCreature* CTestWorld::AddMinion(CGroup* group, const SMinionSpec& spec) {
+    if (!KS_CHECK(group != nullptr))
+        return nullptr;
+    CPlayer* owner = group->GetController();
+    YDCreature* minion = nullptr;
+    switch (spec.type) {
+    case kMinionSwordsman:
+        minion = new CWarrior(owner, group, spec.stats);
+        break;
+    case kMinionArcher:
+    case kMinionZiggy:
+        minion = new CArcher(owner, group, spec.stats);
+        minion->SetMinionType(spec.type);
+        break;
+    default:
+        minion = new COtherCreature(owner, group, spec.stats, spec.monsterHouse, spec.name, 0, 0);
+        break;
+    }
+    group->InsertMinion(minion, -1);
+    minion->AddInnateSpells();
+    return minion;
+}
