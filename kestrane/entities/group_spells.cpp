@@ -152,7 +152,9 @@ bool CGroup::Enchant(CSpell* spell, unsigned castFlags) {
     if (!KS_CHECK(spell != nullptr))
         return false;
     TCountedRef<CSpell> keep(spell);
-    CGroup* group = spell->GetGroup();
+    CGroup* group = spell->GetBoundGroup();
+    if (!group)
+        group = spell->GetGroup();
     if (!group && spell->GetSquare())
         group = spell->GetSquare()->GetGroup();
     if (!group) {

@@ -38,6 +38,8 @@ public:
     }
 
     void OnCommencePhase() override { Hook_(1, "OnCommencePhase"); }
+    void OnCreateRecruit(YDCreature*) override { Hook_(6, "OnCreateRecruit"); }
+    void OnUncreateRecruit(YDCreature*) override { Hook_(7, "OnUncreateRecruit"); }
     int OnPlanRecruitJoinGroup() override { return Hook_(8, "OnPlanRecruitJoinGroup"); }
     int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return Hook_(8, "OnOwnPlanRecruitJoinGroup"); }
     int OnAllowEnchant(CSpell*, CStringList* reasons) override {
@@ -121,7 +123,11 @@ using CTestWorldSpell = TTestSpell<ESpell<CSpell, 3, 128>>;
 class CTestGroupSpell : public TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>> {
 public:
     using TTestSpell::TTestSpell;
-    CSpell* Clone() override { return new CTestGroupSpell(this->GetController(), m_id, m_script); }
+    CSpell* Clone() override {
+        auto* copy = new CTestGroupSpell(this->GetController(), m_id, m_script);
+        copy->SetInfectiousFlag(GetInfectiousFlag()); // a card sets it in its constructor
+        return copy;
+    }
 };
 
 // A terrain spell: a square spell that gives its square a terrain.

@@ -8,6 +8,7 @@
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/minions.h"
 #include "platform/core/testdata/temp_dir.h"
 
@@ -58,7 +59,18 @@ CTestWorld::CTestWorld(bool localIsRed) : m_settings(UsePrivateSettings()), m_ke
     m_kernel.SetPlayerInfo(2, "!Neutral", 6);
 }
 
-CTestWorld::~CTestWorld() = default;
+CTestWorld::~CTestWorld() {
+    if (m_definedCards)
+        GetCardManager().Reset();
+}
+
+void CTestWorld::DefineCard(int id, const std::string& name, int equivalentId) {
+    CCardData& data = GetCardManager().GetOrAddCardData(id);
+    data.defn.id = id;
+    data.defn.name = name;
+    data.defn.equivalentId = equivalentId;
+    m_definedCards = true;
+}
 
 CSquareArray& CTestWorld::Board() {
     return *m_kernel.GetBoard();

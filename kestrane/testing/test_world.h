@@ -53,9 +53,13 @@ public:
     CGroup* PlaceGroup(int player, CPoint cell, std::initializer_list<SMinionSpec> minions);
     // A minion appended to the group; its innate spells given.
     YDCreature* AddMinion(CGroup* group, const SMinionSpec& spec);
+    // Card data for the card id while the world lives (the card manager is the program's, so the world
+    // clears it again when it goes).
+    void DefineCard(int id, const std::string& name, int equivalentId = 0);
 
 private:
     bool m_settings;
+    bool m_definedCards = false;
     CHeadlessPresenter m_presenter;
     CTestKernel m_kernel;
 };
