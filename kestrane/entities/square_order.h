@@ -3,6 +3,7 @@
 #pragma once
 
 #include <tuple>
+#include <type_traits>
 
 #include "kestrane/entities/square.h"
 #include "platform/core/geometry.h"
@@ -14,10 +15,12 @@ inline bool PointReadingLess(const CPoint& a, const CPoint& b) {
 
 // Orders entries whose third member is a square (or the squares themselves) by their local-view cells.
 struct SquareReadingLess {
-    bool operator()(const CSquare* a, const CSquare* b) const {
+    static bool Less(const CSquare* a, const CSquare* b) {
         return PointReadingLess(a->GetLocalViewPos(), b->GetLocalViewPos());
     }
-    template <class Entry> bool operator()(const Entry& a, const Entry& b) const {
-        return (*this)(std::get<2>(a), std::get<2>(b));
+    bool operator()(const CSquare* a, const CSquare* b) const { return Less(a, b); }
+    template <class Entry>
+    requires(!std::is_pointer_v<Entry>) bool operator()(const Entry& a, const Entry& b) const {
+        return Less(std::get<2>(a), std::get<2>(b));
     }
 };

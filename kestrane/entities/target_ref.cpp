@@ -60,6 +60,8 @@ std::istream& ReadTargetRef(std::istream& is, STargetRef& ref) {
             break;
         word += static_cast<char>(c);
     }
+    if (is.eof() && !word.empty())
+        is.clear(std::ios::eofbit); // the end of the text ends the word as a blank would
     if (word == "Whirlpool") {
         ref.m_kind = kTargetRefWhirlpool;
         return is;

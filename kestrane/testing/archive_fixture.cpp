@@ -24,18 +24,20 @@ void CGameArchiveWriter::WriteSquare(const CSquare* square) {
     m_ar.WriteInt32(group ? 1 : 0);
     if (group)
         group->Serialize(m_ar);
-    m_ar.WriteInt32(0);        // no structure
-    m_ar.WriteObject(nullptr); // its object
+    const int kind = square->GetStructureKind();
+    m_ar.WriteInt32(kind == kStructureNone ? 0 : (kind & kStructureAnyTown) ? 1 : 2);
+    m_ar.WriteObject(square->GetStructure());
     m_ar.WriteInt32(square->GetStopAtEnd() ? 1 : 0);
     m_ar.WriteInt32(square->GetAnimationParameter() ? 1 : 0);
     m_ar.WriteInt32(square->GetAnimationState());
 }
 
-void CGameArchiveWriter::WriteBoard(CTestWorld& world, uint32_t seed) {
+void CGameArchiveWriter::WriteBoard(CTestWorld& world, uint32_t seed, const SquareWriter& custom) {
     WriteMapHeader(seed, world.Kernel().IsLocalRed(), world.Neutral()->GetHouse(), world.Red()->GetHouse(),
                    world.Blue()->GetHouse(), world.Board().GetScenarioId());
     for (SBoardCursor c(&world.Board(), true); c.Next();)
-        WriteSquare(*c);
+        if (!custom || !custom(*c, m_ar))
+            WriteSquare(*c);
 }
 
 void CGameArchiveWriter::WritePlayer(CPlayer* player) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -17,11 +18,13 @@ public:
     // Seed, stored view, the houses of the neutral, red and blue player, scenario id.
     void WriteMapHeader(uint32_t seed, bool localIsRed, int neutralHouse, int redHouse, int blueHouse,
                         int scenarioId);
-    // One square record: its cell, the group standing on it (with its minions), no structure, and the
+    // One square record: its cell, the group standing on it (with its minions), its structure, and the
     // animation's stored state.
     void WriteSquare(const CSquare* square);
-    // The header and the 94 square records of the world's board in its own order.
-    void WriteBoard(CTestWorld& world, uint32_t seed);
+    // The header and the 94 square records of the world's board in its own order. A custom writer may write
+    // the record of a square itself (answering true), to store what the game would refuse.
+    using SquareWriter = std::function<bool(const CSquare*, plat::Archive&)>;
+    void WriteBoard(CTestWorld& world, uint32_t seed, const SquareWriter& custom = {});
     // The player's colour flag and spell list.
     void WritePlayer(CPlayer* player);
     std::vector<uint8_t> TakeBytes() { return m_ar.TakeBuffer(); }

@@ -1,5 +1,7 @@
 #include "kestrane/testing/test_world.h"
 
+#include <memory>
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
@@ -37,6 +39,21 @@ SMinionSpec Monster(int level, int hitPoints, int monsterHouse, int melee, int a
     return {kMinionMonster, CritterStats{melee, 0, hitPoints, armor, 1, level, 0}, monsterHouse, "Monster"};
 }
 
+CTestStructure::CTestStructure(CPlayer* owner, CSquare* square, int kind, int mana)
+    : CRecruitFactory(square), m_kind(kind), m_mana(mana) {
+    m_owner = owner;
+}
+
+void CTestStructure::Serialize(plat::Archive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteInt32(m_kind);
+        ar.WriteInt32(m_mana);
+    } else {
+        m_kind = ar.ReadInt32();
+        m_mana = ar.ReadInt32();
+    }
+}
+
 namespace {
 
 // Tests never read the user's settings: every test program gets a private settings folder.
@@ -49,6 +66,7 @@ bool UsePrivateSettings() {
 
 CTestWorld::CTestWorld(bool localIsRed) : m_settings(UsePrivateSettings()), m_kernel(&m_presenter) {
     RegisterGameArchiveClasses();
+    plat::ClassRegistry::Register<CTestStructure>(CTestStructure::kClassName, 1);
     m_kernel.CreateWorld();
     m_kernel.SetLocalIsRed(localIsRed);
     m_kernel.SetOrdersMode(1);
@@ -89,6 +107,20 @@ CGroup* CTestWorld::PlaceGroup(int player, CPoint cell, std::initializer_list<SM
     for (const SMinionSpec& spec : minions)
         AddMinion(group, spec);
     return group;
+}
+
+CTestStructure* CTestWorld::BuildStructure(int player, CPoint cell, int kind, int mana) {
+    CSquare* square = Square(cell);
+    if (!KS_CHECK(square != nullptr))
+        return nullptr;
+    auto structure =
+        std::make_unique<CTestStructure>(player >= 0 ? Player(player) : nullptr, square, kind, mana);
+    CTestStructure* built = structure.get();
+    square->SetStructure(std::move(structure));
+    square->SetStructureKind(kind);
+    if (player >= 0)
+        Player(player)->AddSquare(square);
+    return built;
 }
 
 YDCreature* CTestWorld::AddMinion(CGroup* group, const SMinionSpec& spec) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kestrane/entities/critter_stats.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/testing/headless_presenter.h"
 #include "kestrane/testing/test_kernel.h"
 #include "platform/core/geometry.h"
@@ -29,6 +30,25 @@ SMinionSpec Swordsman(int houseBit = 4);
 SMinionSpec Archer(int houseBit = 4);
 SMinionSpec Ziggy(int houseBit = 4);
 SMinionSpec Monster(int level, int hitPoints, int monsterHouse = 8, int melee = 2, int armor = 0);
+
+// A structure of a given kind that makes the same amount of every kind of mana. Its archive record is the
+// kind and the amount.
+class CTestStructure : public CRecruitFactory {
+public:
+    static constexpr const char* kClassName = "CTestStructure";
+
+    CTestStructure() = default;
+    CTestStructure(CPlayer* owner, CSquare* square, int kind, int mana);
+    const char* ClassName() const override { return kClassName; }
+    void Serialize(plat::Archive& ar) override;
+    int GetStructureKind() const override { return m_kind; }
+    int GetManaOf(int) override { return m_mana; }
+    void SetMana(int mana) { m_mana = mana; }
+
+private:
+    int m_kind = kStructureTown;
+    int m_mana = 0;
+};
 
 class CTestWorld {
 public:
@@ -53,6 +73,8 @@ public:
     CGroup* PlaceGroup(int player, CPoint cell, std::initializer_list<SMinionSpec> minions);
     // A minion appended to the group; its innate spells given.
     YDCreature* AddMinion(CGroup* group, const SMinionSpec& spec);
+    // A structure of the player (-1: nobody's) on the square of the board-view cell, in the player's list.
+    CTestStructure* BuildStructure(int player, CPoint cell, int kind = kStructureTown, int mana = 0);
     // Card data for the card id while the world lives (the card manager is the program's, so the world
     // clears it again when it goes).
     void DefineCard(int id, const std::string& name, int equivalentId = 0);

@@ -389,7 +389,11 @@ void CPlayer::Serialize(plat::Archive& ar) {
     m_index = ar.ReadInt32() != 0 ? 0 : 1;
     // Reading the list re-creates and casts every spell (they join this player's list as they are
     // carried out); the list that carried them is not kept.
-    std::unique_ptr<CSpellNode> chain(ar.ReadObjectAs<CSpellNode>());
-    if (chain)
-        SGameArchiveContext::Of(ar).Place(chain.get(), "spell list");
+    CSpellNode* chain = ar.ReadObjectAs<CSpellNode>();
+    if (!chain)
+        return;
+    // A list the archive names a second time belongs to another player already: refused before it is owned.
+    SGameArchiveContext& context = SGameArchiveContext::Of(ar);
+    context.Place(chain, "spell list");
+    context.KeepUntilDone(std::unique_ptr<CSpellNode>(chain));
 }

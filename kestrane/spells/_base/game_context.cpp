@@ -76,6 +76,15 @@ void CGameContext::ReadLogSwitches() {
     PT::SetRefCountTrace(m_traces.logRefCount);
 }
 
+SGameArchiveContext::SGameArchiveContext(CGameContext& game) : m_game(game) {}
+
+SGameArchiveContext::~SGameArchiveContext() = default;
+
+void SGameArchiveContext::KeepUntilDone(std::unique_ptr<plat::Serializable> object) {
+    if (object)
+        m_done.push_back(std::move(object));
+}
+
 void SGameArchiveContext::Place(const void* object, const char* what) {
     if (object && !m_placed.insert(object).second)
         throw plat::ArchiveBadDataError(std::string("archive: the same ") + what +

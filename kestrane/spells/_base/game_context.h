@@ -19,7 +19,8 @@ class IKSKernel;
 class IKSUI;
 namespace plat {
 class Archive;
-}
+class Serializable;
+} // namespace plat
 class IArrivalRules;
 class YDRandomizer;
 namespace PT {
@@ -161,10 +162,18 @@ private:
 // reference never hands one object to two owners.
 class SGameArchiveContext {
 public:
-    explicit SGameArchiveContext(CGameContext& game) : m_game(game) {}
+    explicit SGameArchiveContext(CGameContext& game);
+    ~SGameArchiveContext();
+    SGameArchiveContext(const SGameArchiveContext&) = delete;
+    SGameArchiveContext& operator=(const SGameArchiveContext&) = delete;
+
     CGameContext& Game() const { return m_game; }
     // Refuses (plat::ArchiveBadDataError) an object that was placed already.
     void Place(const void* object, const char* what);
+    // An object read and placed that the game has no more use for. The archive could still name it in a
+    // later record, so it lives until the reading ends: such a record is then refused as placed twice
+    // instead of reaching a deleted object.
+    void KeepUntilDone(std::unique_ptr<plat::Serializable> object);
     // Chains of objects read one inside the other (minions of a group) may not nest deeper than this.
     static constexpr int kMaxNesting = 64;
     // Counts one more level of nesting for its lifetime; refuses a chain nested too deep.
@@ -184,5 +193,6 @@ public:
 private:
     CGameContext& m_game;
     std::unordered_set<const void*> m_placed;
+    std::vector<std::unique_ptr<plat::Serializable>> m_done;
     int m_depth = 0;
 };
