@@ -1,8 +1,7 @@
 #include "kestrane/spells/_base/spell_assay.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <regex>
 
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -50,11 +49,8 @@ TEST_F(AssayTest, ANamedMeasurementReportsAndEmptiesTheTable) {
     for (const auto& [event, record] : m_world.Game().Assay().Table())
         EXPECT_EQ(record.count, 0);
     const std::vector<std::string> lines = log.Bodies();
-    const std::regex report(R"(\[ +\d+/  3 = +\d+\.\d\d\] ON_PRE_MOVE_PHASE)");
-    bool reported = false;
-    for (const std::string& line : lines)
-        reported = reported || std::regex_search(line, report);
-    EXPECT_TRUE(reported);
+    EXPECT_THAT(lines, testing::Contains(testing::ContainsRegex(
+                           R"(\[ +[0-9]+/  3 = +[0-9]+\.[0-9][0-9]\] ON_PRE_MOVE_PHASE)")));
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& l) { return l.rfind("measure == ", 0) == 0; }),
               lines.end());
@@ -74,7 +70,7 @@ TEST(AssayRecord, TextAndTheRecordsLeftOut) {
 TEST_F(AssayTest, DescribedSpellsAndLists) {
     TCountedRef<CSpell> spell(new CCountingSpell(m_world.Red(), 7, nullptr));
     const std::string text = DescribeSpell(spell.Get(), nullptr);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\(0x[0-9a-f]+    7 \))"))) << text;
+    EXPECT_THAT(text, testing::MatchesRegex(R"(\(0x[0-9a-f]+    7 \))"));
     PT::testing::LogCapture log;
     LogSpellList("Potent", nullptr);
     EXPECT_EQ(log.Bodies(), (std::vector<std::string>{"Potent: {", "}"}));
