@@ -123,7 +123,9 @@ TEST_F(GroupTest, TheFirstMinionLeadsTheGroup) {
     CGroup* group = m_world.PlaceGroup(0, {5, 5}, {Swordsman()});
     YDCreature* neutral = new CWarrior(m_world.Neutral(), nullptr, RecruitStats(1, 4));
     group->InsertMinion(neutral, -1);
-    group->RemoveMinion(group->GetFirstMinion());
+    YDCreature* leader = group->GetFirstMinion();
+    group->RemoveMinion(leader);
+    delete leader;
     EXPECT_EQ(group->GetFirstMinion(), neutral);
     EXPECT_EQ(group->GetController(), m_world.Neutral());
     group->RemoveMinion(neutral);
