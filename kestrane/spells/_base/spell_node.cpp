@@ -231,7 +231,7 @@ int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
 
 int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
     // The snapshot: every node not marked removed, pinned until the walk is over.
-    std::array<CSpellNode*, 16> local;
+    std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
     std::vector<CSpellNode*> more;
     CSpellNode** nodes = local.data();
     size_t count = 0;
