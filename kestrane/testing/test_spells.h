@@ -119,6 +119,13 @@ using CTestSquareSpell = TTestSpell<ESpell<CSpell, 3, 16>>;
 using CTestStructureSpell = TTestSpell<ESpell<CSpell, 3, 64>>;
 using CTestWorldSpell = TTestSpell<ESpell<CSpell, 3, 128>>;
 
+// Made once, in the test support library, not in every test that uses them.
+extern template class TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
+extern template class TTestSpell<ESpell<CSpell, 3, 16>>;
+extern template class TTestSpell<ESpell<CSpell, 3, 64>>;
+extern template class TTestSpell<ESpell<CSpell, 3, 128>>;
+extern template class TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>>;
+
 // An infectious spell on every minion of a group.
 class CTestGroupSpell : public TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>> {
 public:
