@@ -1,28 +1,21 @@
 // Cost of one program-log line: filtered out by the threshold, and written to a file.
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_testing.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
 
 struct TempLog {
-    std::string dir;
+    orbtest::TempDir dir;
     TempLog() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orblogbench-XXXXXX").string();
-        dir = ::mkdtemp(templ.data()) ? templ : std::string("/tmp");
         plat::SetDebugOutput(false);
-        TheLogStream().SetFileName("Bench", dir);
+        TheLogStream().SetFileName("Bench", dir.Path());
         TheLogStream().SetThreshold(5);
     }
-    ~TempLog() {
-        TheLogStream().close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~TempLog() { TheLogStream().close(); }
 };
 
 void Line(benchmark::State& state, int level) {

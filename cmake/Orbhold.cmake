@@ -5,6 +5,10 @@
 #   path with "/" turned into "_" (pombrel/ptlog -> pombrel_ptlog). Without sources it is an INTERFACE
 #   library. Its *_test.cpp files join the test program of its top folder (or of TEST_GROUP).
 #
+# orb_add_subfolders()
+#   Adds every sub-folder of the current folder that has a CMakeLists.txt (one library each). Links between
+#   libraries are resolved when the build is generated, so the order does not matter.
+#
 # orb_finish_tests()
 #   Called once at the end: one GoogleTest program per test group, registered with CTest.
 
@@ -20,12 +24,8 @@ function(orb_library)
     endif()
     file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
-    file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp")
     if(tests)
         list(REMOVE_ITEM srcs ${tests})
-    endif()
-    if(benches)
-        list(REMOVE_ITEM srcs ${benches})
     endif()
     if(srcs)
         add_library(${name} STATIC ${srcs})
@@ -47,6 +47,15 @@ function(orb_library)
         set_property(GLOBAL APPEND PROPERTY ORB_TEST_LIBS_${group} ${name} ${ARG_TEST_DEPS})
     endif()
     set(ORB_LIBRARY_NAME ${name} PARENT_SCOPE)
+endfunction()
+
+function(orb_add_subfolders)
+    file(GLOB lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+    list(SORT lists)
+    foreach(list ${lists})
+        get_filename_component(dir "${list}" DIRECTORY)
+        add_subdirectory("${dir}")
+    endforeach()
 endfunction()
 
 # A small program (test helpers, tools). orb_executable(name SOURCES ... DEPS ...)

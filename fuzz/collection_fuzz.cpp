@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_common.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/collection_text.h"
 #include "platform/core/archive.h"
 
 namespace {

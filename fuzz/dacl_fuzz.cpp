@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_common.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/server_collection.h"
 #include "pombrel/ptdata/config_switches.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

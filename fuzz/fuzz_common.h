@@ -10,28 +10,23 @@
 #include <string_view>
 
 #include "platform/core/debug.h"
+#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
 
 namespace fuzz {
 
 // The process's temporary folder, made on first use and removed at a normal exit (libFuzzer ends some runs
-// with _Exit, which leaves it behind). The path is never destroyed, so the exit handler can still use it.
+// with _Exit, which leaves it behind). Neither object is destroyed by the exit sequence itself.
 inline const std::filesystem::path& TempDir() {
-    static const std::filesystem::path* const dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "orb-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        if (!made)
-            std::abort();
-        auto* p = new std::filesystem::path(made);
-        std::filesystem::create_directories(*p / "config");
-        setenv("ORBHOLD_CONFIG_DIR", (*p / "config").c_str(), 1);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(TempDir(), ec);
-        });
-        return p;
+    static orbtest::TempDir* const dir = [] {
+        auto* made = new orbtest::TempDir;
+        std::filesystem::create_directories(*made / "config");
+        setenv("ORBHOLD_CONFIG_DIR", (*made / "config").c_str(), 1);
+        std::atexit([] { delete dir; });
+        return made;
     }();
-    return *dir;
+    static const std::filesystem::path* const path = new std::filesystem::path(dir->Path());
+    return *path;
 }
 
 // The presenter every box goes to; its record is cleared for each input.

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/core/file_testing.h"
 
 namespace fs = std::filesystem;
 
@@ -14,26 +13,14 @@ namespace {
 
 class XmlxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "xmlx_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_dir / name; }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        orbtest::WriteFile(Path(name), bytes);
         return Path(name);
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& path) { return orbtest::ReadFile(path); }
 
-    fs::path m_dir;
+    orbtest::TempDir m_dir;
 };
 
 TEST_F(XmlxTest, ReadsPairsLaterKeyWinsAndKeylessSkipped) {
@@ -158,7 +145,7 @@ TEST_F(XmlxTest, WritingNeverDestroysTheOldFile) {
     xmlx::WriteXmlPairs(path, "messages", "text", "label", {{"b", "y"}});
     EXPECT_EQ(Read(path), "<?xml version=\"1.0\"?><messages>\n  <text label=\"b\">y</text>\n</messages>");
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(m_dir))
+    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
 }

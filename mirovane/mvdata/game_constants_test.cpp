@@ -11,7 +11,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 TEST(GameConstants, RuleNumbers) {
     static_assert(DefaultHandSize() == 5 && MaxGroupSize() == 8 && MaxBattleRounds() == 10);
@@ -26,7 +26,7 @@ TEST(GameConstants, RuleNumbers) {
 class GameFoldersTest : public ::testing::Test {
 protected:
     DataEnv env;
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
     std::string home = env.MakeTree("home", {"bin", "Cache", "Decks"});

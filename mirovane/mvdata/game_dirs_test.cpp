@@ -8,7 +8,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 TEST(HomeBinCache, ValidFolders) {
     DataEnv env;
@@ -31,7 +31,7 @@ TEST(GameDirs, MinimumScreen) {
 class FindGameFileTest : public ::testing::Test {
 protected:
     DataEnv env;
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
     std::string home = env.MakeTree("home", {"bin", "Cache"});

@@ -7,6 +7,8 @@
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
+#include "sdkx/module_paths.h"
+#include "sdkx/stand_ins.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/geometry.h"
 #include "pombrel/ptdata/data_dirs.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/log_sink.h"
 
 // The library's log sink: each line of the class-library extensions becomes one level-5 log message.
 struct SLogSink_PT_ : sdkx::ISdkxLogSink {

@@ -13,8 +13,8 @@
 
 namespace {
 
-using PT::testing::DataEnv;
-using PT::testing::ReadFile;
+using orbtest::DataEnv;
+using orbtest::ReadFile;
 
 class StartLibraryTest : public ::testing::Test {
 protected:
@@ -86,7 +86,7 @@ TEST_F(StartLibraryTest, MissingDictionaryFailsWithABox) {
 }
 
 TEST_F(StartLibraryTest, BrokenDictionaryFailsWithABox) {
-    PT::testing::DataEnv::WriteFile(home + "/Cache/Orbhold Messages.xml", "<messages><text label=\"A\">");
+    orbtest::DataEnv::WriteFile(home + "/Cache/Orbhold Messages.xml", "<messages><text label=\"A\">");
     EXPECT_FALSE(StartLibrary("Lobby"));
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_NE(presenter.Boxes()[0].text.find(": Couldn't load dictionary file "), std::string::npos);

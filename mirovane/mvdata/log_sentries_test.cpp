@@ -13,7 +13,7 @@ using Kind = plat::ScriptedPresenter::Kind;
 
 class SentryTest : public ::testing::Test {
 protected:
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
 };

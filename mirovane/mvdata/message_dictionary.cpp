@@ -11,7 +11,8 @@
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/shared_text.h"
 #include "pombrel/ptlog/logstream.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/constants.h"
+#include "sdkx/paths.h"
 #include "xmlx/xmlx.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 MV::CTextDictionary::Entries ReadPlain(const std::string& text) {
     MV::CTextDictionary dict;
@@ -20,7 +20,7 @@ MV::CTextDictionary::Entries ReadPlain(const std::string& text) {
 }
 
 TEST(PlainDictionary, EntryForms) {
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     auto e = ReadPlain("stray line\r\n"
                        ".text One  several words  kept \r\n"
                        ".text Multi\r\n"
@@ -46,7 +46,7 @@ TEST(PlainDictionary, EntryForms) {
 }
 
 TEST(PlainDictionary, LineAfterOneLineEntryIsUnowned) {
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     auto e = ReadPlain(".text A done\nloose\n");
     EXPECT_EQ(e["A"], "done");
     EXPECT_NE(log.Text().find("unowned line @ 2 ignored: loose"), std::string::npos);
@@ -63,7 +63,7 @@ TEST(WarningText, OnlyALeadingError) {
 class DictionaryFileTest : public ::testing::Test {
 protected:
     DataEnv env;
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope{presenter};
     std::string cache;

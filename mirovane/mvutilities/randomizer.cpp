@@ -14,17 +14,17 @@ uint32_t MulMod(uint32_t a, uint32_t b) {
 }
 
 YDRandomizer::YDRandomizer(uint32_t seed) : m_state(seed) {
-    Trace("@", "");
+    Trace_("@", "");
 }
 
 YDRandomizer::~YDRandomizer() {
-    Trace(" ~", "");
+    Trace_(" ~", "");
 }
 
 uint32_t YDRandomizer::SetSeed(uint32_t seed) {
     uint32_t previous = m_state;
     m_state = seed;
-    Trace("=", "");
+    Trace_("=", "");
     return previous;
 }
 
@@ -58,12 +58,12 @@ int YDRandomizer::Roll(uint32_t n, const char* tag) {
             s << ": " << result << " of " << n << " (" << (tag ? tag : "") << ")";
             suffix = s.str();
         }
-        Trace("()", suffix);
+        Trace_("()", suffix);
     }
     return result;
 }
 
-void YDRandomizer::Trace(const char* marker, const std::string& suffix) const {
+void YDRandomizer::Trace_(const char* marker, const std::string& suffix) const {
     if (TheLogStream().Threshold() < 6)
         return;
     std::ostringstream line;

@@ -26,9 +26,9 @@ template <class T> class TInstanceHmark : public IInstanceIndex {};
 // resets it (ResetInstanceCounter) so that a second game in the same process numbers as the first did.
 template <class T> class TInstanceIndex : public TInstanceHmark<T> {
 public:
-    TInstanceIndex() : m_index(TakeNextIndex()) {}
+    TInstanceIndex() : m_index(TakeNextIndex_()) {}
     // A copy is a new object and takes its own number; assignment keeps the target's number.
-    TInstanceIndex(const TInstanceIndex&) : m_index(TakeNextIndex()) {}
+    TInstanceIndex(const TInstanceIndex&) : m_index(TakeNextIndex_()) {}
     TInstanceIndex& operator=(const TInstanceIndex&) { return *this; }
     ~TInstanceIndex() override = default;
 
@@ -36,9 +36,9 @@ public:
     void SetIndex(int index) override { m_index = index; }
 
     // The number the last object of T took (0 before any).
-    static int LastInstanceIndex() { return static_cast<int>(Counter()); }
+    static int LastInstanceIndex() { return static_cast<int>(Counter_()); }
     // Per-game reset of the class's counter; the next object takes value + 1.
-    static void ResetInstanceCounter(int value = 0) { Counter() = static_cast<uint32_t>(value); }
+    static void ResetInstanceCounter(int value = 0) { Counter_() = static_cast<uint32_t>(value); }
 
 protected:
     // For classes whose objects start without a number (they number themselves later).
@@ -46,11 +46,11 @@ protected:
     explicit TInstanceIndex(NoIndex) : m_index(0) {}
 
 private:
-    static uint32_t& Counter() {
+    static uint32_t& Counter_() {
         static uint32_t counter = 0;
         return counter;
     }
-    static int TakeNextIndex() { return static_cast<int>(++Counter()); }
+    static int TakeNextIndex_() { return static_cast<int>(++Counter_()); }
 
     int m_index;
 };
@@ -88,7 +88,7 @@ public:
     int Roll(uint32_t n, const char* tag = "");
 
 private:
-    void Trace(const char* marker, const std::string& suffix) const;
+    void Trace_(const char* marker, const std::string& suffix) const;
 
     uint32_t m_state;
     int m_rollCount = 0;

@@ -30,22 +30,20 @@ void SetQuantityTo(CCardQuantity& entry, int64_t target) {
     entry.AddQuantity(static_cast<int32_t>(clamped - entry.GetQuantity()));
 }
 
-// Mixes the base colour with the highlight by the two settings, channel by channel.
+// Mixes the base colour with the highlight by the two developer weights. The mix works on the colour value
+// as one unsigned 32-bit number with wrap-around, not channel by channel: the tile colours are defined
+// that way, channels bleeding into each other included.
 COLORREF MixHighlight(COLORREF base, uint32_t weight) {
     if (weight == 0)
         return base;
     SRegistry debug("", "Debug", SRegistry::kQuery);
-    const uint64_t s = static_cast<uint32_t>(debug.Query("FLActivity_sel", 0));
-    int32_t storedW = debug.Query("FLActivity_hil", 1);
-    const uint64_t w = storedW == -1 ? weight : static_cast<uint32_t>(storedW);
-    uint64_t divisor = s + w;
+    const uint32_t s = static_cast<uint32_t>(debug.Query("FLActivity_sel", 0));
+    const int32_t storedW = debug.Query("FLActivity_hil", 1);
+    const uint32_t w = storedW == -1 ? weight : static_cast<uint32_t>(storedW);
+    uint32_t divisor = s + w;
     if (divisor == 0)
         divisor = 1;
-    auto mix = [&](uint32_t b, uint32_t h) {
-        return static_cast<uint8_t>(std::min<uint64_t>(255, (b * s + h * w) / divisor));
-    };
-    return RGB(mix(GetRValue(base), GetRValue(kSpringGreen)), mix(GetGValue(base), GetGValue(kSpringGreen)),
-               mix(GetBValue(base), GetBValue(kSpringGreen)));
+    return (base * s + kSpringGreen * w) / divisor;
 }
 
 int32_t AsCount(uint32_t n) {

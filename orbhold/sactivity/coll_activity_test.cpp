@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "orbhold/scard/card_quantity.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scard/card_testing.h"
+#include "platform/core/settings.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ private:
     CCardQuantity m_entry;
 };
 
-using ActivityTest = vc_test::CollTest;
+using ActivityTest = orbtest::CardTest;
 
 TEST_F(ActivityTest, CountRulesPerKind) {
     struct Case {
@@ -122,6 +123,36 @@ TEST_F(ActivityTest, KeysOfPreconAndOwnedDecks) {
     RecordingTarget b(Entry(1, 0));
     EXPECT_FALSE(MakeCollActivity('B')->OnKey(b, '+', 1));
     EXPECT_TRUE(b.calls.empty());
+}
+
+TEST_F(ActivityTest, TileColourMixesTheWholeColourValue) {
+    // The developer weights mix base and highlight as one number, not channel by channel: gray 0x808080
+    // and springgreen 0x7FFF00 give 0x803FC0 with both weights at 1.
+    plat::SettingsStore& store = plat::SettingsStore::User();
+    struct Case {
+        uint32_t sel;
+        int32_t hil;
+        char kind;
+        bool selected;
+        uint32_t weight;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {1, 1, 'O', false, 1, 0x803FC0},
+        {1, 1, 'O', false, 0, 0x808080},                       // weight 0: the base colour
+        {3, 1, 'P', true, 2, (0x0000FFu * 3 + 0x7FFF00) / 4},  // chat red
+        {1, -1, 'O', true, 3, (0x2EA8E9u + 0x7FFF00 * 3) / 4}, // -1 takes the given weight
+        {0, 0, 'P', false, 1, 0},                              // no weights: divided by 1
+        {0x40000000, 4, 'O', false, 1, 0},                     // gray times 2^30 wraps to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sel << " " << c.hil << " " << c.kind);
+        ASSERT_TRUE(store.SetDword("Debug", "FLActivity_sel", c.sel));
+        ASSERT_TRUE(store.SetDword("Debug", "FLActivity_hil", static_cast<uint32_t>(c.hil)));
+        EXPECT_EQ(MakeCollActivity(c.kind)->GetTileColour(c.selected, c.weight), c.expected);
+    }
+    store.DeleteValue("Debug", "FLActivity_sel");
+    store.DeleteValue("Debug", "FLActivity_hil");
 }
 
 TEST_F(ActivityTest, ColoursAndLimits) {

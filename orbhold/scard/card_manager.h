@@ -1,113 +1,29 @@
 // The card manager: everything the program knows about each card by card id: its definition (name, spell
 // type, target type, art file, equivalent card), its text fields, its helper's id and its spell cost.
 // Definitions come from the card-data cache (<product>.ncd), texts from the "CardText*.txt" files and costs
-// from the spell-cost table (<product>.nsc, or the web site through the cost-request seam below). The
+// from the spell-cost table (<product>.nsc, or the web site through the cost request of costs_request.h). The
 // spell-cost checksum computed here is what the two clients compare before a game.
 //
 // One instance per program (GetCardManager). Record addresses stay valid until Reset(): collections keep
 // pointers to them.
 //
+// The members are defined by job: card_manager.cpp (the table and its lookups), card_data_cache.cpp (the
+// ".ncd" file), card_texts.cpp, spell_cost_table.cpp (loading costs), spell_cost_checksum.cpp and
+// card_name_index.cpp.
+//
 // Card pictures and card sounds are not kept here yet; they arrive with the graphics and sound layers.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "orbhold/scost/spell_cost.h"
-#include "orbhold/selements/spell_types.h"
-
-// One past the highest card id; helper ids (4096 and up) lie above it.
-inline constexpr int kCardIdLimit = 1097;
-// Largest id accepted from a file (cards, helpers and their name ids all lie far below it).
-inline constexpr int kMaxFileCardId = 65535;
-
-// Text kinds of the card-text files ("sfm_nh").
-inline constexpr int kCardTextRules = 0;      // 's'
-inline constexpr int kCardTextFlavour = 1;    // 'f'
-inline constexpr int kCardTextMore = 2;       // 'm'
-inline constexpr int kCardTextNone = 3;       // '_': no field
-inline constexpr int kCardTextHelperName = 4; // 'n': the helper's name (the spell's display name)
-inline constexpr int kCardTextHelperText = 5; // 'h': text 0 of the helper
-
-// The identity part of a card.
-struct CardDefn {
-    int id = 0;           // card id (or helper id); 0 = no definition
-    int equivalentId = 0; // the card this one counts as (a re-issue), 0 for none
-    EnumSpellType spellType = 0;
-    EnumTargetType targetType = 0;
-    std::string name;
-    std::string artFile; // with the extension ".bm_"
-
-    int GetId() const { return id; }
-    const std::string& GetName() const { return name; }
-    EnumSpellType GetSpellType() const { return spellType; }
-    EnumTargetType GetTargetType() const { return targetType; }
-    const std::string& GetArtFile() const { return artFile; }
-    // The equivalent id when set, else the id.
-    int GetBaseId() const { return equivalentId != 0 ? equivalentId : id; }
-    // The equivalent id when set, else the fixed re-issue pair of the id (22->615, 83->43, 170->618,
-    // 210->617, 333->616), else 0.
-    int GetEquivalentId() const;
-    // "<target type name> <spell type name>", then " - <house name>" for a house; house 0 takes the
-    // house of the card manager's cost for this id.
-    std::string Describe(int house) const;
-
-    bool operator==(const CardDefn&) const = default;
-};
-
-// One row of the card table (plain record).
-struct CCardData {
-    std::array<std::string, 3> texts; // text fields 0, 1, 2 ('s', 'f', 'm')
-    int nameId = 0;                   // the id whose name the spell shows
-    int helperId = 0;                 // EnumHelperId of the helper it brings into play, 0 for none
-    CSpellCost cost;
-    CardDefn defn;
-};
-
-// Where the spell-cost lines come from. The default source reads the cached table file; the transport
-// layer installs one that downloads it first (bit 2 of the flags) through SetCostsRequestFactory.
-class ICostsRequest {
-public:
-    virtual ~ICostsRequest() = default;
-    // Opens the table for reading; bit 2 of the flags asks for a fresh download. False when nothing can
-    // be opened.
-    virtual bool Open(const std::string& login, const std::string& password, int flags) = 0;
-    // The next data line (empty lines and lines beginning "**" skipped); false at the end or at a line
-    // beginning "!" (whose text is then ErrorText()).
-    virtual bool ReadDataLine(std::string& line) = 0;
-    // The server's error text of a "!" line; empty when none was met.
-    virtual const std::string& ErrorText() const = 0;
-    // What to name in log lines (a file path).
-    virtual std::string Describe() const = 0;
-};
-using CostsRequestFactory = std::function<std::unique_ptr<ICostsRequest>()>;
-
-// The cached cost table "<product>.nsc" in the cache folder (kind 4), or a given file. Bit 2 of the flags
-// cannot be honoured here: it is logged and the cached file is read.
-class CCachedCostsRequest : public ICostsRequest {
-public:
-    CCachedCostsRequest();                          // <product>.nsc in the cache folder
-    explicit CCachedCostsRequest(std::string path); // that file
-    ~CCachedCostsRequest() override;
-    bool Open(const std::string& login, const std::string& password, int flags) override;
-    bool ReadDataLine(std::string& line) override;
-    const std::string& ErrorText() const override { return m_error; }
-    std::string Describe() const override { return m_path; }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_lines; // read whole under the path lock
-    size_t m_next = 0;
-    std::string m_error;
-};
+#include "orbhold/scard/card_data.h"
+#include "orbhold/scard/costs_request.h"
 
 // A (name, id) pair of a name lookup.
 using CardNameMatch = std::pair<std::string, int>;
@@ -144,7 +60,8 @@ public:
     void WriteCardData(std::ostream& out) const;
     // One cache line without its line end: "%4d\t%4d\t%4d\t%3d\t%c\t%c\t%4s\t%s".
     static std::string FormatCardLine(const CCardData& record);
-    // Parses one cache line into (id, record fields); false when the line does not hold them all.
+    // Parses one cache line into (id, record fields); false when the line does not hold them all. An art
+    // field of blanks between TABs is an empty art file (no extension added).
     static bool ParseCardLine(std::string_view line, int& id, int& nameId, int& helperId, CardDefn& defn);
 
     // Card texts: every "CardText*.txt" of the cache folder (both locations), in listed order.
@@ -156,11 +73,13 @@ public:
     const std::string& GetCardText(const CCardData& record, int kind);
     const std::string& GetCardField(int id, int kind);
 
-    // Spell costs: reads the cost lines of the request (see ICostsRequest). A table with a bad line or a
-    // server error is refused whole; the costs then stay as they were. True when the table was taken.
+    // Spell costs: reads the cost lines of the request (see ICostsRequest) into the table. A line that
+    // cannot be read is skipped with a log line; a server error refuses the whole table, and the costs then
+    // stay as they were. True when the table was taken.
     bool LoadSpellCosts(const std::string& login, const std::string& password, int flags);
-    // Reads "<id>:<first>:<second>:<house>:<rarity>" into the id's record (created when absent); false
-    // (nothing changed) when the line is malformed or its numbers are out of range.
+    // Reads "<id>:<first>:<second>:<house>:<rarity>" into the id's record (created when absent), whatever
+    // its numbers; false (nothing changed) when the id, an amount or the house cannot be read, or the house
+    // lies outside 0..12.
     bool ReadSpellCostLine(std::string_view line);
     // Parses a cost line without storing it.
     static bool ParseSpellCostLine(std::string_view line, int& id, CSpellCost& cost);
@@ -195,7 +114,7 @@ public:
     void SetCardEnabledTest(std::function<bool(int cardId)> test);
 
 private:
-    bool ApplyCardData(std::string_view text, std::string* error);
+    bool ApplyCardData_(std::string_view text, std::string* error);
 
     CardTable m_table;
     std::map<std::string, int> m_nameIndex;
@@ -210,7 +129,3 @@ private:
 
 // The program's card manager.
 CCardManager& GetCardManager();
-
-// Shared empty values of the lookups.
-const CSpellCost& GetEmptySpellCost();
-const CardDefn& GetEmptyCardDefn();

@@ -5,14 +5,14 @@
 #include <memory>
 #include <sstream>
 
-#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/scard/card_testing.h"
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/mana.h"
 #include "pombrel/ptdata/data_dirs.h"
 
 namespace {
 
-using scard_test::CardTest;
+using orbtest::CardTest;
 
 CardDefn MakeDefn(int id, int equivalent, char spell, char target, std::string art, std::string name) {
     CardDefn d;
@@ -32,6 +32,11 @@ CCardData MakeRecord(int id, int nameId, int helperId, CardDefn defn) {
     r.defn = std::move(defn);
     r.defn.id = id;
     return r;
+}
+
+// The text with "bad.nsc" replaced by the file's path.
+std::string ReplaceBadNsc(std::string text, const std::string& path) {
+    return text.replace(text.find("bad.nsc"), 7, path);
 }
 
 const char kBigRockLine[] = "  12\t  12\t4100\t  0\ts\tr\t foo\tBig Rock";
@@ -139,6 +144,30 @@ TEST_F(CardManagerTest, SaveWritesCrLfLinesInIdOrderWithoutEmptyRecords) {
     EXPECT_EQ(other.GetCardDefn(12), m_cm.GetCardDefn(12));
     EXPECT_EQ(other.GetCardDefn(13), m_cm.GetCardDefn(13));
     EXPECT_EQ(other.FindCardData(500), nullptr);
+}
+
+TEST_F(CardManagerTest, EveryRecordTheCacheWritesLoadsBack) {
+    // Helpers often have no art and no name of their own.
+    const CCardData records[] = {
+        MakeRecord(4100, 4100, 0, MakeDefn(4100, 0, 'a', 'm', "", "")),
+        MakeRecord(4101, 4101, 0, MakeDefn(4101, 0, 'a', 'm', "", "Second Wind")),
+        MakeRecord(4102, 4102, 0, MakeDefn(4102, 0, 'a', 'm', "h.bm_", "")),
+        MakeRecord(12, 12, 4100, MakeDefn(12, 0, 's', 'r', "foo.bm_", "Big Rock")),
+    };
+    for (const CCardData& r : records)
+        m_cm.GetOrAddCardData(r.defn.id) = r;
+    m_cm.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(m_cm.SaveCardData());
+
+    CCardManager other;
+    other.SetCardDataPath(Path("c.ncd"));
+    ASSERT_TRUE(other.LoadCardData()) << ReadFile(Path("c.ncd"));
+    for (const CCardData& r : records) {
+        SCOPED_TRACE(r.defn.id);
+        EXPECT_EQ(other.GetCardDefn(r.defn.id), r.defn);
+        EXPECT_EQ(other.GetCardDataOrEmpty(r.defn.id).helperId, r.helperId);
+    }
+    EXPECT_TRUE(m_presenter.Boxes().empty());
 }
 
 TEST_F(CardManagerTest, CommentOnlyFileLeavesTheTable) {
@@ -299,10 +328,10 @@ TEST_F(CardManagerTest, ChecksumWrapsIn32Bits) {
 }
 
 TEST_F(CardManagerTest, OnlyCardIdsCountAndStrayEntriesWarnOnce) {
-    WriteFile("costs.nsc", "**\r\n4100:2:1:1:0\r\n**\r\n");
+    // A table whose only costs belong to ids 0 and 4100 loads and sums to 0.
+    WriteFile("costs.nsc", "**\r\n0:1:1:2:0\r\n4100:2:1:1:0\r\n**\r\n");
     UseCostFile("costs.nsc");
     ASSERT_TRUE(m_cm.LoadSpellCosts("", "", 1));
-    m_cm.GetCardDataOrEmpty(0).cost.SetForHouse(2, 1, 1, 0);
     EXPECT_EQ(m_cm.GetSpellCostChecksum(), 0);
     EXPECT_EQ(m_cm.GetSpellCostChecksum(), 0);
     ASSERT_EQ(m_presenter.Boxes().size(), 1u);
@@ -320,30 +349,46 @@ TEST_F(CardManagerTest, ChecksumWithoutCostsIsZero) {
     EXPECT_EQ(GetInternalErrorCount(), before + 1);
 }
 
-TEST_F(CardManagerTest, BadCostTablesAreRefusedWhole) {
+TEST_F(CardManagerTest, CostLinesAreReadAsFarAsTheyCanBe) {
+    // Every line that can be read is taken, whatever its numbers; a line that cannot be read is skipped
+    // and logged; a server error line refuses the table.
     struct Case {
         const char* name;
         const char* body;
+        bool loaded;
+        int house12;         // house of card 12 afterwards
+        int rarity12;        // its rarity
+        const char* skipped; // the log's mention of a skipped line, or nullptr
     };
     const Case cases[] = {
-        {"junk line", "12:2:1:1:2\r\nhello\r\n"},
-        {"house out of range", "12:2:1:13:2\r\n"},
-        {"absurd amount", "12:2000000:1:1:2\r\n"},
-        {"number too long", "12:99999999999:1:1:2\r\n"},
-        {"rarity out of range", "12:2:1:1:99\r\n"},
-        {"missing house", "12:2:1\r\n"},
-        {"id 0", "0:2:1:1:2\r\n"},
-        {"server error", "12:2:1:1:2\r\n! table unavailable \r\n13:1:1:1:0\r\n"},
+        {"junk line", "hello\r\n12:2:1:1:2\r\n", true, 1, 2, "line 1 in bad.nsc: hello"},
+        {"house out of range", "12:2:1:13:2\r\n", true, 0, -1, "line 1 in bad.nsc: 12:2:1:13:2"},
+        {"number too long", "12:99999999999:1:1:2\r\n", true, 0, -1, "line 1 in bad.nsc: 12:99999999999"},
+        {"missing house", "13:1:1:1:0\r\n12:2:1\r\n", true, 0, -1, "line 2 in bad.nsc: 12:2:1"},
+        {"large amount", "12:2000000:1:1:2\r\n", true, 1, 2, nullptr},
+        {"rarity out of range", "12:2:1:1:99\r\n", true, 1, 99, nullptr},
+        {"ids 0 and 4100", "0:2:1:1:2\r\n4100:1:1:2:0\r\n12:2:1:1:2\r\n", true, 1, 2, nullptr},
+        {"server error", "12:2:1:1:2\r\n! table unavailable \r\n13:1:1:1:0\r\n", false, 0, -1, nullptr},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CCardManager cm;
         WriteFile("bad.nsc", std::string("**\r\n") + c.body + "**\r\n");
         std::string path = Path("bad.nsc");
         cm.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
-        EXPECT_FALSE(cm.LoadSpellCosts("", "", 1)) << c.name;
-        EXPECT_FALSE(cm.AreCostsLoaded()) << c.name;
-        EXPECT_EQ(cm.GetSpellCost(12).GetHouse(), 0) << c.name;
+        const size_t logBefore = LogText().size();
+        EXPECT_EQ(cm.LoadSpellCosts("", "", 1), c.loaded);
+        EXPECT_EQ(cm.AreCostsLoaded(), c.loaded);
+        EXPECT_EQ(cm.GetSpellCost(12).GetHouse(), c.house12);
+        EXPECT_EQ(cm.GetSpellCost(12).GetRarity(), c.rarity12);
+        const std::string log = LogText().substr(logBefore);
+        EXPECT_EQ(log.find("Skipped spell cost") != std::string::npos, c.skipped != nullptr) << log;
+        if (c.skipped) {
+            EXPECT_NE(log.find(ReplaceBadNsc(c.skipped, path)), std::string::npos) << log;
+        }
     }
+    EXPECT_NE(LogText().find("Spell costs refused, server error: table unavailable"), std::string::npos);
+
     // A rarity that cannot be read is 0; blanks around the fields are allowed; text after the fields is
     // not read.
     struct Good {

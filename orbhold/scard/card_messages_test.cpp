@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/scard/card_testing.h"
 #include "platform/core/settings.h"
 
 namespace {
 
-using scard_test::CardTest;
+using orbtest::CardTest;
 using CardMessagesTest = CardTest;
 
 TEST_F(CardMessagesTest, OutOfSync) {

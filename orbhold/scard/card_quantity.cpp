@@ -6,13 +6,7 @@
 
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
-
-namespace {
-const std::string& EmptyName() {
-    static const std::string empty;
-    return empty;
-}
-} // namespace
+#include "sdkx/constants.h"
 
 CCardQuantity::CCardQuantity(int cardId, int32_t n) : m_quantity(n), m_checkedOut(n) {
     FetchCardData(cardId);
@@ -36,7 +30,7 @@ int CCardQuantity::GetEquivalentId() const {
 }
 
 const std::string& CCardQuantity::GetCardName() const {
-    return m_cardData ? m_cardData->defn.GetName() : EmptyName();
+    return m_cardData ? m_cardData->defn.GetName() : GetEmptyString();
 }
 
 int CCardQuantity::GetHouse() const {

@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "orbhold/scard/card_manager.h"
-#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/scard/card_testing.h"
 
 namespace {
 
-class CardQuantityTest : public scard_test::CardTest {
+class CardQuantityTest : public orbtest::CardTest {
 protected:
     void SetUp() override {
         CardTest::SetUp();

@@ -10,12 +10,14 @@
 //   extension only when s > 10: int32 30, size grid extent, int32 pile count + piles, byte activity kind,
 //             and for a kind that keeps full counts ('P') int32 m + m pairs (card id, quantity).
 // Loading with schema s sets the list format to s (10 for 0); the extension is read only when s > 10.
+//
+// Members are defined by job: card_collection.cpp (entries, counts, order list, activity),
+// collection_houses.cpp, collection_archive.cpp and server_collection.cpp. Beside the class: its visitors
+// (coll_visitors.h), card predicates (card_predicates.h), its text form (collection_text.h), deck files
+// (deck_file.h), the dealt-deck text (deck_text.h) and the server collection file (server_collection.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,9 +29,6 @@
 #include "orbhold/scoll/card_pile.h"
 #include "platform/core/archive.h"
 #include "platform/core/geometry.h"
-#include "pombrel/ptutilities/locked_file.h"
-
-class CCardCollection;
 
 // List formats: how the order list is kept (the value is also the schema a collection is read with).
 inline constexpr int kListFormatEveryAdd = 0;  // each card added, also with 0 copies
@@ -43,109 +42,7 @@ inline constexpr int kHighestFillCardId = 1096;
 // The largest quantity of one card accepted from a file (deck full counts, server collection lines).
 inline constexpr int32_t kMaxStoredQuantity = 1000000;
 
-// Whether the card's set is enabled in the current game options (the option bit of its set index).
-bool IsCardSetEnabled(int cardId);
-
-// Visitors of a collection's order list.
-class ICollVisitor {
-public:
-    using Iterator = std::vector<CCardQuantity*>::const_iterator;
-    virtual ~ICollVisitor() = default;
-    // A range of order-list elements of the collection.
-    virtual void VisitRange(Iterator first, Iterator last, const CCardCollection& collection) = 0;
-    // One entry.
-    virtual void Visit(const CCardQuantity& entry) = 0;
-};
-
-// Visits each element of the range in order.
-class ICollVisit_for : public ICollVisitor {
-public:
-    void VisitRange(Iterator first, Iterator last, const CCardCollection& collection) override;
-};
-
-// As ICollVisit_for, counting the elements visited (reset at the start of every range).
-class ICollVisit_for_u : public ICollVisitor {
-public:
-    void VisitRange(Iterator first, Iterator last, const CCardCollection& collection) override;
-    uint32_t GetVisitCount() const { return m_visited; }
-
-protected:
-    uint32_t m_visited = 0;
-};
-
-// Copies per house (index 0 collects cards without a house).
-struct SCollVisit_for_Houses : public ICollVisit_for {
-    std::array<uint32_t, 13> counts{};
-    void Visit(const CCardQuantity& entry) override;
-};
-
-// A predicate on card ids.
-class ICardPred {
-public:
-    virtual ~ICardPred() = default;
-    virtual bool Matches(int cardId) const = 0;
-};
-
-// True when exactly one of the six mana kinds has an amount above 0 in the card's spell cost.
-class SCardMonoCost : public ICardPred {
-public:
-    bool Matches(int cardId) const override;
-};
-
-// Where the lines of a player's server collection file (".dacl") come from. The default request reads the
-// cached file in the cache folder; the online layer installs one that can also download it.
-class ICollRequest {
-public:
-    virtual ~ICollRequest() = default;
-    // Opens the player's file; flag 2 asks for a download first. False when nothing can be opened.
-    virtual bool Fetch(const std::string& player, const std::string& password, const std::string& key,
-                       unsigned flags) = 0;
-    // The next data line (empty lines and lines beginning "**" skipped). False at the end of the file and at
-    // a line beginning "!", whose trimmed rest becomes ErrorText().
-    virtual bool ReadDataLine(std::string& line) = 0;
-    // The next raw line, unfiltered; false at the end.
-    virtual bool ReadLine(std::string& line) = 0;
-    // True when the reading stopped at a line beginning "!".
-    virtual bool StoppedAtError() const = 0;
-    virtual const std::string& ErrorText() const = 0;
-    virtual const std::string& GetPath() const = 0;
-};
-
-// The cached "<player>.dacl" of the cache folder (kind 4), or a given folder. It is accepted only in its
-// full envelope: a first line beginning "**" and a last line beginning "**" (CR LF or LF line ends); a
-// first line beginning "!" is a server error. A download (flag 2) needs the online layer: here it fails.
-class CCachedCollRequest : public ICollRequest {
-public:
-    CCachedCollRequest();                            // the cache folder
-    explicit CCachedCollRequest(std::string folder); // that folder
-    bool Fetch(const std::string& player, const std::string& password, const std::string& key,
-               unsigned flags) override;
-    bool ReadDataLine(std::string& line) override;
-    bool ReadLine(std::string& line) override;
-    bool StoppedAtError() const override { return m_stoppedAtError; }
-    const std::string& ErrorText() const override { return m_error; }
-    const std::string& GetPath() const override { return m_path; }
-
-private:
-    bool Refuse(const std::string& why);
-
-    std::string m_folder;
-    std::string m_path;
-    std::vector<std::string> m_lines; // read whole under the path's lock
-    size_t m_next = 0;
-    bool m_stoppedAtError = false;
-    std::string m_error;
-};
-
-// The largest server collection file accepted.
-inline constexpr uint64_t kMaxCollFileBytes = 16u << 20;
-
-using CollRequestFactory = std::function<std::unique_ptr<ICollRequest>()>;
-// Installs the request that LoadFromServer and LogDacl use; an empty factory restores the cached one.
-void SetCollRequestFactory(CollRequestFactory factory);
-
-// A login that may name a file: not empty, no path separator ('/', '\\', ':'), no "..".
-bool IsLoginUsableInFileName(const std::string& login);
+class ICollVisitor;
 
 class CCardCollection : public plat::Serializable {
 public:
@@ -251,14 +148,14 @@ public:
     static bool LogDacl(const std::string& player, const std::string& password, const std::string& key);
 
 private:
-    void OrderPush(CCardQuantity& entry);
-    void OrderErase(OrderList::iterator it);
-    void OrderClear();
-    bool IsListed(const CCardQuantity& entry) const;
-    void SerializeBody(plat::Archive& ar);
-    int32_t ExchangeExtensionVersion(plat::Archive& ar);
-    void SerializeExtension(plat::Archive& ar, int32_t version);
-    int32_t EquivalenceGroupCount(int baseId);
+    void OrderPush_(CCardQuantity& entry);
+    void OrderErase_(OrderList::iterator it);
+    void OrderClear_();
+    bool IsListed_(const CCardQuantity& entry) const;
+    void SerializeBody_(plat::Archive& ar);
+    int32_t ExchangeExtensionVersion_(plat::Archive& ar);
+    void SerializeExtension_(plat::Archive& ar, int32_t version);
+    int32_t EquivalenceGroupCount_(int baseId);
 
     std::unique_ptr<JCollActivity> m_activity;
     EntryMap m_entries;
@@ -274,58 +171,3 @@ private:
 
 // Registers "CCardCollection" and "CCardPile" with the archive's class registry (idempotent).
 void RegisterCollectionClasses();
-
-// "CCC <house>(<house name>) <total> { <id>x<count text> ... }" on one line.
-std::ostream& WriteCollectionText(std::ostream& os, const CCardCollection& collection);
-std::ostream& operator<<(std::ostream& os, const CCardCollection& collection);
-std::string CollectionText(const CCardCollection& collection);
-
-// Deck files. Read: the locked archive read with the given schema (decks use 30); false, with a log line,
-// when the file cannot be opened or read. Write: refuses (false, log line) to overwrite a file that holds
-// a newer version than this program writes; otherwise stores it atomically under the lock.
-// The error record, when given, receives the details and no box is shown (see SerializeFileLocked).
-bool ReadCollectionFile(const std::string& path, CCardCollection& collection, int32_t schema = 30,
-                        PT::SFileError* error = nullptr);
-bool WriteCollectionFile(const std::string& path, CCardCollection& collection, int32_t schema = 30,
-                         PT::SFileError* error = nullptr);
-// True when the file holds a collection of a newer body or extension version than this program writes.
-bool IsNewerCollectionFile(const std::string& path);
-
-// ---- dealt deck text: "<n>:{ <id>[:<house letter>] ... }" ----
-// Any sequence of pairs (card id, house) with size, iteration, clear and push_back.
-template <class Deck> std::ostream& WriteDeckText(std::ostream& os, const Deck& deck);
-template <class Deck> std::istream& ReadDeckText(std::istream& is, Deck& deck);
-
-namespace coll_detail {
-void WriteDealtCard(std::ostream& os, int cardId, int house);
-// Reads one "<id>[:<letter>]"; false when no id can be read.
-bool ReadDealtCard(std::istream& is, int& cardId, int& house);
-bool ReadDeckTextHead(std::istream& is);
-// Skips white space; true when '}' was consumed or the stream failed (the end of the list).
-bool AtDeckTextEnd(std::istream& is);
-} // namespace coll_detail
-
-template <class Deck> std::ostream& WriteDeckText(std::ostream& os, const Deck& deck) {
-    os << deck.size() << ":{ ";
-    for (const auto& card : deck) {
-        coll_detail::WriteDealtCard(os, static_cast<int>(card.first), static_cast<int>(card.second));
-        os << ' ';
-    }
-    return os << '}';
-}
-
-template <class Deck> std::istream& ReadDeckText(std::istream& is, Deck& deck) {
-    deck.clear();
-    if (!coll_detail::ReadDeckTextHead(is))
-        return is;
-    while (!coll_detail::AtDeckTextEnd(is)) {
-        int id = 0;
-        int house = 0;
-        if (!coll_detail::ReadDealtCard(is, id, house))
-            break;
-        using Value = typename Deck::value_type;
-        deck.push_back(Value{static_cast<typename Value::first_type>(id),
-                             static_cast<typename Value::second_type>(house)});
-    }
-    return is;
-}

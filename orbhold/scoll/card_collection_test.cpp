@@ -6,13 +6,16 @@
 #include <sstream>
 #include <utility>
 
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/card_predicates.h"
+#include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/deck_text.h"
 
 namespace {
 
-using vc_test::OrderIds;
+using orbtest::OrderIds;
 
-class CollectionTest : public vc_test::CollTest {
+class CollectionTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();

@@ -5,23 +5,25 @@
 
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/card_pile.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/deck_file.h"
 #include "platform/core/files.h"
 
 namespace {
 
-using vc_test::Hex;
-using vc_test::Load;
-using vc_test::OrderIds;
-using vc_test::Store;
+using orbtest::Hex;
+using orbtest::Load;
+using orbtest::OrderIds;
+using orbtest::Store;
 
 const char* const kEmptyBody = "0A000000 00 FFFFFFFF 00000000 00000000 00";
 
-class ArchiveTest : public vc_test::CollTest {
+class ArchiveTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();
-        std::vector<vc_test::TestCard> cards;
+        std::vector<orbtest::TestCard> cards;
         for (int id = 4; id < 60; ++id)
             cards.push_back({id, 1 + id % 12});
         AddCards(cards);

@@ -7,6 +7,7 @@
 
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/coll_visitors.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
 
 namespace {
 
-using HouseGuessTest = vc_test::CollTest;
+using HouseGuessTest = orbtest::CollTest;
 
 TEST_F(HouseGuessTest, Cases) {
     // id, house, first amount, second amount. Houses: 1 Order/Will, 3 Clarity/Order, 5 Order/Mystery,

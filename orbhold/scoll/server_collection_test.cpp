@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
+#include "orbhold/scoll/server_collection.h"
+#include "pombrel/ptdata/shared_text.h"
 
 namespace {
 
-using vc_test::OrderIds;
+using orbtest::OrderIds;
 
-class ServerCollectionTest : public vc_test::CollTest {
+class ServerCollectionTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();
@@ -82,9 +85,9 @@ TEST_F(ServerCollectionTest, LoginsThatCannotNameAFile) {
         CCardCollection c;
         EXPECT_FALSE(c.LoadFromServer(login, "", "", 1)) << login;
         EXPECT_FALSE(CCardCollection::LogDacl(login, "", "")) << login;
-        EXPECT_FALSE(IsLoginUsableInFileName(login)) << login;
+        EXPECT_FALSE(IsSafeFileNamePart(login)) << login;
     }
-    EXPECT_TRUE(IsLoginUsableInFileName("alice.b"));
+    EXPECT_TRUE(IsSafeFileNamePart("alice.b"));
     EXPECT_NE(LogText().find("refused player name for a file name"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "mirovane/mvdata/game_constants.h"
+#include "orbhold/scard/card_sets.h"
 
 namespace {
 

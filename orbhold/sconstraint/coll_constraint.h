@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/coll_visitors.h"
 #include "platform/core/geometry.h"
 
 // Where an edict writes its rich text. The platform's rich text view implements it.

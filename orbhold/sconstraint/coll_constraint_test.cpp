@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "orbhold/scoll/vc_test_util.h"
+#include "orbhold/scoll/coll_testing.h"
+#include "orbhold/scoll/collection_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
     std::vector<std::string> parts;
 };
 
-class EdictTest : public vc_test::CollTest {
+class EdictTest : public orbtest::CollTest {
 protected:
     void SetUp() override {
         CollTest::SetUp();

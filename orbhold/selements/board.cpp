@@ -5,6 +5,7 @@
 
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/vocab_tables.h"
+#include "sdkx/constants.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ int CompareSizes(CSize a, CSize b) {
 
 const std::string& GetAnimationWord(int position) {
     if (position < 0 || position >= static_cast<int>(AnimationWords().size()))
-        return vocab::EmptyString();
+        return GetEmptyString();
     return AnimationWords()[static_cast<size_t>(position)];
 }
 
@@ -170,7 +171,7 @@ const std::string& GetFacingWord(int facing) {
     if (facing > 1)
         facing = 3 - facing;
     if (facing < 0 || facing > 1)
-        return vocab::EmptyString();
+        return GetEmptyString();
     return FacingWords()[static_cast<size_t>(facing)];
 }
 

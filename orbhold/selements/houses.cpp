@@ -5,6 +5,7 @@
 
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/vocab_tables.h"
+#include "sdkx/constants.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ const std::string& GetNationAbilityText(int houseMask) {
         static const std::string mountain = "Mountainwalk";
         return mountain;
     }
-    return vocab::EmptyString();
+    return GetEmptyString();
 }
 
 const ManaPair& GetHouseManaPair(int house) {

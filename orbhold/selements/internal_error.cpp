@@ -22,8 +22,3 @@ void ReportInternalError(std::string_view module, std::string_view what) {
 long GetInternalErrorCount() {
     return g_internalErrors.load();
 }
-
-const std::string& vocab::EmptyString() {
-    static const std::string empty;
-    return empty;
-}

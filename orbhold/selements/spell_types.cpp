@@ -155,6 +155,10 @@ EnumSpellType ParseSpellTypeLetter(int letter) {
     return pos;
 }
 
+bool IsSpellTypeLetter(int letter) {
+    return vocab::FindLetter(SpellTypeLetters(), letter) >= 0;
+}
+
 int TargetTypeToIndex(EnumTargetType type) {
     if (type == kTargetMinion)
         return 9;
@@ -195,6 +199,10 @@ EnumTargetType ParseTargetTypeLetter(int letter) {
         return 0;
     }
     return vocab::At(TargetTypes(), pos);
+}
+
+bool IsTargetTypeLetter(int letter) {
+    return vocab::FindLetter(TargetTypeLetters(), letter) >= 0;
 }
 
 int PackCardTypeFilter(int targetMask, int spellType, int houseMask) {

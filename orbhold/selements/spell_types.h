@@ -35,6 +35,7 @@ const std::string& GetSpellTypeName(EnumSpellType type);
 EnumSpellType ParseSpellTypeName(std::string_view text); // 0 when no name is equal
 char GetSpellTypeLetter(EnumSpellType type);
 EnumSpellType ParseSpellTypeLetter(int letter); // low 8 bits; unknown letter: internal error, 0
+bool IsSpellTypeLetter(int letter);             // low 8 bits; for readers of outside input
 
 // --- Target type ("nroROqtsgmM")
 int TargetTypeToIndex(EnumTargetType type); // 3 -> 9, 12 -> 10, else FlagToIndex
@@ -45,6 +46,7 @@ const std::string& GetTargetTypeName(EnumTargetType type);
 EnumTargetType ParseTargetTypeName(std::string_view text);
 char GetTargetTypeLetter(EnumTargetType type);
 EnumTargetType ParseTargetTypeLetter(int letter); // low 8 bits; unknown letter: internal error, 0
+bool IsTargetTypeLetter(int letter);              // low 8 bits; for readers of outside input
 
 // Packs a card type filter: target mask << 16 | (spell type & 0xFFFFFF) << 12 | house mask
 // (target mask in bits 16..25, spell type in bits 12..14, house mask in bits 0..11).

@@ -46,7 +46,4 @@ inline int FlagToIndex(unsigned flags) {
     return n;
 }
 
-// The one empty string that getters return when they have nothing to give; lives for the whole run.
-const std::string& EmptyString();
-
 } // namespace vocab

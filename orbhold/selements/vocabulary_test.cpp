@@ -34,6 +34,14 @@ TEST(SpellTypes, BadLetterReportsAndGivesZero) {
     EXPECT_EQ(ParseSpellTypeLetter('H'), 0);
     EXPECT_EQ(errors.Count(), 1);
     EXPECT_EQ(ParseSpellTypeLetter(0x100 + 's'), 1); // only the low 8 bits count
+
+    // The quiet test that readers of outside input use first.
+    EXPECT_TRUE(IsSpellTypeLetter('h'));
+    EXPECT_FALSE(IsSpellTypeLetter('H'));
+    EXPECT_TRUE(IsTargetTypeLetter('M'));
+    EXPECT_FALSE(IsTargetTypeLetter('x'));
+    EXPECT_FALSE(IsSpellTypeLetter('\0'));
+    EXPECT_EQ(errors.Count(), 1);
 }
 
 TEST(TargetTypes, TablesByPosition) {

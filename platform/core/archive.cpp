@@ -139,7 +139,7 @@ size_t Archive::BytesLeft() const {
     return m_buf.size() - m_pos;
 }
 
-void Archive::WriteRaw(const void* data, size_t n) {
+void Archive::WriteRaw_(const void* data, size_t n) {
     if (m_mode != Mode::Store)
         throw ArchiveError("archive: write while loading");
     if (m_closed)
@@ -150,22 +150,22 @@ void Archive::WriteRaw(const void* data, size_t n) {
         Flush();
 }
 
-void Archive::WriteLE(uint64_t v, int bytes) {
+void Archive::WriteLE_(uint64_t v, int bytes) {
     uint8_t b[8];
     for (int i = 0; i < bytes; ++i)
         b[i] = static_cast<uint8_t>(v >> (8 * i));
-    WriteRaw(b, static_cast<size_t>(bytes));
+    WriteRaw_(b, static_cast<size_t>(bytes));
 }
 
-void Archive::Need(size_t n, const char* what) const {
+void Archive::Need_(size_t n, const char* what) const {
     if (m_mode != Mode::Load)
         throw ArchiveError("archive: read while storing");
     if (n > m_buf.size() - m_pos)
         throw ArchiveEofError(std::string("archive: end of data while reading ") + what);
 }
 
-uint64_t Archive::ReadLE(int bytes) {
-    Need(static_cast<size_t>(bytes), "a number");
+uint64_t Archive::ReadLE_(int bytes) {
+    Need_(static_cast<size_t>(bytes), "a number");
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i)
         v |= uint64_t(m_buf[m_pos + static_cast<size_t>(i)]) << (8 * i);
@@ -174,7 +174,7 @@ uint64_t Archive::ReadLE(int bytes) {
 }
 
 void Archive::ReadBytes(void* data, size_t n) {
-    Need(n, "bytes");
+    Need_(n, "bytes");
     if (n)
         std::memcpy(data, m_buf.data() + m_pos, n);
     m_pos += n;
@@ -224,10 +224,10 @@ void Archive::WriteString(std::string_view s) {
             }
         }
     }
-    WriteRaw(s.data(), s.size());
+    WriteRaw_(s.data(), s.size());
 }
 
-uint64_t Archive::ReadLengthPrefix(bool& wide) {
+uint64_t Archive::ReadLengthPrefix_(bool& wide) {
     wide = false;
     for (int round = 0; round < 2; ++round) {
         uint8_t b = ReadUInt8();
@@ -252,7 +252,7 @@ uint64_t Archive::ReadLengthPrefix(bool& wide) {
 
 std::string Archive::ReadString() {
     bool wide = false;
-    const uint64_t n = ReadLengthPrefix(wide);
+    const uint64_t n = ReadLengthPrefix_(wide);
     const size_t left = BytesLeft();
     if (!wide) {
         if (n > left)
@@ -340,7 +340,7 @@ Serializable* Archive::ReadObject() {
     return obj;
 }
 
-void Archive::DiscardIfNew(Serializable* o) {
+void Archive::DiscardIfNew_(Serializable* o) {
     if (!o || o != m_lastNew)
         return;
     for (auto& p : m_loaded)

@@ -129,14 +129,14 @@ public:
     void SetContext(void* context) { m_context = context; }
 
     // --- values (throw on misuse of direction) ---
-    void WriteInt8(int8_t v) { WriteRaw(&v, 1); }
-    void WriteUInt8(uint8_t v) { WriteRaw(&v, 1); }
-    void WriteInt16(int16_t v) { WriteLE(static_cast<uint16_t>(v), 2); }
-    void WriteUInt16(uint16_t v) { WriteLE(v, 2); }
-    void WriteInt32(int32_t v) { WriteLE(static_cast<uint32_t>(v), 4); }
-    void WriteUInt32(uint32_t v) { WriteLE(v, 4); }
-    void WriteInt64(int64_t v) { WriteLE(static_cast<uint64_t>(v), 8); }
-    void WriteUInt64(uint64_t v) { WriteLE(v, 8); }
+    void WriteInt8(int8_t v) { WriteRaw_(&v, 1); }
+    void WriteUInt8(uint8_t v) { WriteRaw_(&v, 1); }
+    void WriteInt16(int16_t v) { WriteLE_(static_cast<uint16_t>(v), 2); }
+    void WriteUInt16(uint16_t v) { WriteLE_(v, 2); }
+    void WriteInt32(int32_t v) { WriteLE_(static_cast<uint32_t>(v), 4); }
+    void WriteUInt32(uint32_t v) { WriteLE_(v, 4); }
+    void WriteInt64(int64_t v) { WriteLE_(static_cast<uint64_t>(v), 8); }
+    void WriteUInt64(uint64_t v) { WriteLE_(v, 8); }
     void WriteFloat(float v);
     void WriteDouble(double v);
     void WriteSize(CSize s) {
@@ -144,16 +144,16 @@ public:
         WriteInt32(s.cy);
     }
     void WriteString(std::string_view s);
-    void WriteBytes(const void* data, size_t n) { WriteRaw(data, n); }
+    void WriteBytes(const void* data, size_t n) { WriteRaw_(data, n); }
 
-    int8_t ReadInt8() { return static_cast<int8_t>(ReadLE(1)); }
-    uint8_t ReadUInt8() { return static_cast<uint8_t>(ReadLE(1)); }
-    int16_t ReadInt16() { return static_cast<int16_t>(ReadLE(2)); }
-    uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLE(2)); }
-    int32_t ReadInt32() { return static_cast<int32_t>(ReadLE(4)); }
-    uint32_t ReadUInt32() { return static_cast<uint32_t>(ReadLE(4)); }
-    int64_t ReadInt64() { return static_cast<int64_t>(ReadLE(8)); }
-    uint64_t ReadUInt64() { return ReadLE(8); }
+    int8_t ReadInt8() { return static_cast<int8_t>(ReadLE_(1)); }
+    uint8_t ReadUInt8() { return static_cast<uint8_t>(ReadLE_(1)); }
+    int16_t ReadInt16() { return static_cast<int16_t>(ReadLE_(2)); }
+    uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLE_(2)); }
+    int32_t ReadInt32() { return static_cast<int32_t>(ReadLE_(4)); }
+    uint32_t ReadUInt32() { return static_cast<uint32_t>(ReadLE_(4)); }
+    int64_t ReadInt64() { return static_cast<int64_t>(ReadLE_(8)); }
+    uint64_t ReadUInt64() { return ReadLE_(8); }
     float ReadFloat();
     double ReadDouble();
     CSize ReadSize() {
@@ -179,7 +179,7 @@ public:
             return t;
         std::string what =
             std::string("archive: object of class ") + o->ClassName() + " is not of the expected kind";
-        DiscardIfNew(o);
+        DiscardIfNew_(o);
         throw ArchiveBadDataError(what);
     }
 
@@ -217,12 +217,12 @@ public:
     Archive& operator>>(Serializable*& v) { return v = ReadObject(), *this; }
 
 private:
-    void WriteRaw(const void* data, size_t n);
-    void WriteLE(uint64_t v, int bytes);
-    uint64_t ReadLE(int bytes);
-    void Need(size_t n, const char* what) const;
-    uint64_t ReadLengthPrefix(bool& wide);
-    void DiscardIfNew(Serializable* o);
+    void WriteRaw_(const void* data, size_t n);
+    void WriteLE_(uint64_t v, int bytes);
+    uint64_t ReadLE_(int bytes);
+    void Need_(size_t n, const char* what) const;
+    uint64_t ReadLengthPrefix_(bool& wide);
+    void DiscardIfNew_(Serializable* o);
 
     Mode m_mode;
     std::FILE* m_file = nullptr;

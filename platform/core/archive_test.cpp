@@ -1,6 +1,6 @@
 #include "platform/core/archive.h"
 
-#include "platform/core/testdata/temp_dir.h"
+#include "platform/core/file_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -324,7 +324,7 @@ TEST_F(ArchiveObjectTest, UnregisteredClassCannotBeStored) {
 }
 
 TEST(ArchiveFileTest, FileRoundTripThroughTheBuffer) {
-    test::TempDir dir;
+    orbtest::TempDir dir;
     const std::string path = dir / "a.bin";
     std::string big(10000, 'q');
     {

@@ -1,6 +1,6 @@
 #include "platform/core/files.h"
 
-#include "platform/core/testdata/temp_dir.h"
+#include "platform/core/file_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,19 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     void Write(const std::string& rel, const std::string& text) {
-        ASSERT_GE(MakeDirectories(m_dir.path() + "/" + rel.substr(0, rel.find_last_of('/') + 1)), 0);
+        ASSERT_GE(MakeDirectories(m_dir.Path() + "/" + rel.substr(0, rel.find_last_of('/') + 1)), 0);
         // Made under the exact name: the library's own writers would reuse a twin that differs in case.
         std::ofstream(m_dir / rel, std::ios::binary) << text;
         ASSERT_TRUE(std::ifstream(m_dir / rel).good());
     }
-    test::TempDir m_dir;
+    orbtest::TempDir m_dir;
 };
 
 TEST_F(FilesTest, BackslashPathsResolveWithoutRegardToCase) {
     Write("Bin/Intrface/JmdSmall.JPG", "jpg");
     Write("Bin/Sounds/a.wav", "lower");
     Write("Bin/Sounds/A.wav", "upper");
-    const std::string root = m_dir.path();
+    const std::string root = m_dir.Path();
     struct Case {
         std::string in, out;
     };
@@ -87,12 +87,12 @@ TEST_F(FilesTest, ListingIsSortedAndFiltered) {
     Write("Decks/a.dck", "");
     Write("Decks/c.txt", "");
     ASSERT_EQ(MakeDirectories(m_dir / "Decks/Sub.dck"), 1);
-    auto list = ListFiles(m_dir.path() + "\\decks\\*.DCK");
+    auto list = ListFiles(m_dir.Path() + "\\decks\\*.DCK");
     std::vector<std::string> names;
     for (const auto& e : list)
         names.push_back(e.name + (e.isDirectory ? "/" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{"A.dck", "a.dck", "b.dck", "Sub.dck/"}));
-    EXPECT_EQ(list[0].path, m_dir.path() + "/Decks/A.dck");
+    EXPECT_EQ(list[0].path, m_dir.Path() + "/Decks/A.dck");
     EXPECT_TRUE(ListFiles(m_dir / "nowhere/*").empty());
 }
 

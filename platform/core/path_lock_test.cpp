@@ -1,7 +1,7 @@
 #include "platform/core/path_lock.h"
 
 #include "platform/core/debug.h"
-#include "platform/core/testdata/temp_dir.h"
+#include "platform/core/file_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ protected:
         else
             unsetenv("ORBHOLD_LOCK_DIR");
     }
-    test::TempDir m_dir;
+    orbtest::TempDir m_dir;
     std::optional<std::string> m_saved;
 };
 

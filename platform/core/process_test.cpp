@@ -1,7 +1,7 @@
 #include "platform/core/process.h"
 
+#include "platform/core/file_testing.h"
 #include "platform/core/files.h"
-#include "platform/core/testdata/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ std::optional<ProbeReport> AwaitReport(const std::string& path) {
 }
 
 TEST(LaunchProcessTest, ArgumentsAreExactAndInputArrives) {
-    test::TempDir dir;
+    orbtest::TempDir dir;
     const std::string out = dir / "report";
     const std::vector<std::string> args = {out, "record", "Name With Blanks", "", "a\"b'; rm -rf $HOME `x`",
                                            "*"};
@@ -79,7 +79,7 @@ TEST(LaunchProcessTest, ArgumentsAreExactAndInputArrives) {
 }
 
 TEST(LaunchProcessTest, EmptyInputTextGivesEndOfFile) {
-    test::TempDir dir;
+    orbtest::TempDir dir;
     const std::string out = dir / "report";
     // An empty input text: the child reads end of file at once.
     LaunchResult r = LaunchProcess(ORB_CHILD_PROBE, {out, "record"}, std::string());
@@ -91,7 +91,7 @@ TEST(LaunchProcessTest, EmptyInputTextGivesEndOfFile) {
 }
 
 TEST(LaunchProcessTest, FailureToStartIsReported) {
-    test::TempDir dir;
+    orbtest::TempDir dir;
     LaunchResult r = LaunchProcess(dir / "no-such-program", {"x"}, std::string("pw\n"));
     EXPECT_FALSE(r.started);
     EXPECT_EQ(r.error, ENOENT);

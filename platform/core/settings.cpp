@@ -17,6 +17,10 @@ namespace {
 
 constexpr size_t kMaxFileSize = 16u << 20; // a settings file beyond this is not ours to parse
 constexpr const char* kFileName = "Orbhold.ini";
+// The first line of every file the store writes. It is the writer's, not a comment to keep: reading it back
+// as one would add a copy with every write.
+constexpr std::string_view kHeaderLine =
+    "; Orbhold settings. Values: name=sz:text or name=dword:number; % escapes bytes.";
 
 std::string NormalizeSection(std::string_view s) {
     while (!s.empty() && s.front() == '\\')
@@ -159,6 +163,8 @@ struct SettingsStore::Tree {
                 haveCurrent = true;
                 continue;
             }
+            if (line == kHeaderLine)
+                continue; // also heals files that collected copies of it
             if (!haveCurrent) {
                 t.Create("");
                 haveCurrent = true;
@@ -200,7 +206,7 @@ struct SettingsStore::Tree {
     }
 
     std::string Write() const {
-        std::string out = "; Orbhold settings. Values: name=sz:text or name=dword:number; % escapes bytes.\n";
+        std::string out = std::string(kHeaderLine) + "\n";
         auto writeKey = [&out](const Key& k) {
             out += "[" + Escape(k.path, kSectionSpecials) + "]\n";
             for (const Value& v : k.values) {
@@ -258,7 +264,7 @@ std::string SettingsStore::SectionOfKeyPath(std::string_view keyPath) {
     return path;
 }
 
-std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool fresh) const {
+std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load_(int& status, bool fresh) const {
     status = 0;
     int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -313,7 +319,7 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load(int& status, bool
 
 // Read-modify-write under the lock file. fn(tree, changed) returns a status and sets changed when the tree
 // must be written back.
-template <class Fn> int SettingsStore::Modify(Fn&& fn) {
+template <class Fn> int SettingsStore::Modify_(Fn&& fn) {
     int err = 0;
     if (MakeDirectories(m_folder.string(), &err) < 0)
         return err ? err : EIO;
@@ -331,7 +337,7 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
     int status = 0;
     // The stamp (inode, size, coarse mtime) cannot tell every change by another writer apart; a write based
     // on a stale parse would put old values back.
-    std::shared_ptr<const Tree> current = Load(status, true);
+    std::shared_ptr<const Tree> current = Load_(status, true);
     if (current) {
         Tree tree = *current;
         bool changed = false;
@@ -349,7 +355,7 @@ template <class Fn> int SettingsStore::Modify(Fn&& fn) {
 int SettingsStore::CreateKey(std::string_view section, bool* created) {
     const std::string path = NormalizeSection(section);
     bool made = false;
-    int status = Modify([&](Tree& t, bool& changed) {
+    int status = Modify_([&](Tree& t, bool& changed) {
         const size_t before = t.keys.size();
         made = t.Create(path); // also makes missing parents
         changed = t.keys.size() != before;
@@ -362,13 +368,13 @@ int SettingsStore::CreateKey(std::string_view section, bool* created) {
 
 bool SettingsStore::KeyExists(std::string_view section) const {
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     return t && t->Find(NormalizeSection(section));
 }
 
 int SettingsStore::QueryValue(std::string_view section, std::string_view name, SettingValue& out) const {
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     if (!t)
         return status;
     const Tree::Key* k = t->Find(NormalizeSection(section));
@@ -386,7 +392,7 @@ int SettingsStore::SetValue(std::string_view section, std::string_view name, con
     if (value.type != SettingType::String && value.type != SettingType::Dword)
         return EINVAL;
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         Tree::Key* k = t.Find(path);
         if (!k)
             return ENOENT;
@@ -403,7 +409,7 @@ int SettingsStore::SetValue(std::string_view section, std::string_view name, con
 
 int SettingsStore::DeleteValue(std::string_view section, std::string_view name) {
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         Tree::Key* k = t.Find(path);
         if (!k)
             return ENOENT;
@@ -419,7 +425,7 @@ int SettingsStore::DeleteValue(std::string_view section, std::string_view name) 
 
 int SettingsStore::DeleteKey(std::string_view section) {
     const std::string path = NormalizeSection(section);
-    return Modify([&](Tree& t, bool& changed) {
+    return Modify_([&](Tree& t, bool& changed) {
         if (!t.Find(path))
             return ENOENT;
         std::erase_if(t.keys, [&](const Tree::Key& k) {
@@ -435,7 +441,7 @@ int SettingsStore::DeleteKey(std::string_view section) {
 std::vector<std::string> SettingsStore::ValueNames(std::string_view section) const {
     std::vector<std::string> names;
     int status = 0;
-    auto t = Load(status);
+    auto t = Load_(status);
     if (!t)
         return names;
     if (const Tree::Key* k = t->Find(NormalizeSection(section)))

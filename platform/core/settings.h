@@ -90,8 +90,8 @@ public:
 private:
     struct Tree;
     // fresh: parse the file even when its stamp matches the cached parse (writes must start from the file).
-    std::shared_ptr<const Tree> Load(int& status, bool fresh = false) const;
-    template <class Fn> int Modify(Fn&& fn);
+    std::shared_ptr<const Tree> Load_(int& status, bool fresh = false) const;
+    template <class Fn> int Modify_(Fn&& fn);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_file;

@@ -1,8 +1,8 @@
 #include "platform/core/settings.h"
 
 #include "platform/core/debug.h"
+#include "platform/core/file_testing.h"
 #include "platform/core/files.h"
-#include "platform/core/testdata/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ protected:
     }
     void TearDown() override { SetLogSink(m_previous); }
 
-    test::TempDir m_dir;
-    SettingsStore m_store{m_dir.path()};
+    orbtest::TempDir m_dir;
+    SettingsStore m_store{m_dir.Path()};
     std::vector<std::pair<int, std::string>> m_log;
     LogSink m_previous;
 };
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, AnyTextSurvivesTheFile) {
     };
     for (const auto& [name, text] : cases)
         ASSERT_TRUE(m_store.SetString("Chat:login\\Deep", name, text)) << name;
-    SettingsStore other(m_dir.path()); // a fresh reader parses the file
+    SettingsStore other(m_dir.Path()); // a fresh reader parses the file
     for (const auto& [name, text] : cases)
         EXPECT_EQ(other.GetString("Chat:login\\Deep", name, "?"), text) << name;
     EXPECT_EQ(other.ValueNames("Chat:login\\Deep").size(), std::size(cases));
@@ -109,7 +109,7 @@ TEST_F(SettingsTest, AnyTextSurvivesTheFile) {
 }
 
 TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
-    ASSERT_EQ(MakeDirectories(m_dir.path()), 0);
+    ASSERT_EQ(MakeDirectories(m_dir.Path()), 0);
     ASSERT_TRUE(AtomicWriteFile(m_store.FilePath().string(),
                                 "FontName=sz:Times\n[Debug]\n; a note\nLogLevel=dword:3\ngarbage line\n"
                                 "Count=dword:-1\n[Options]\r\nSound=sz:off\r\n"));
@@ -134,10 +134,39 @@ TEST_F(SettingsTest, FileIsReplacedWholeAndForeignLinesAreKept) {
     EXPECT_NE(text->find("LogLevel=dword:4\n"), std::string::npos);
     EXPECT_EQ(m_store.GetString("", "FontName", ""), "Times");
     // Nothing but the file and its lock file is left in the folder.
-    auto entries = ListFiles(m_dir.path() + "/*");
+    auto entries = ListFiles(m_dir.Path() + "/*");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, "Orbhold.ini");
     EXPECT_EQ(entries[1].name, "Orbhold.ini.lock");
+}
+
+TEST_F(SettingsTest, RepeatedWritesKeepTheFileSize) {
+    // The file's own header line must not come back as a kept comment: the file would grow with every
+    // write until it is too large to read.
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 1));
+    ASSERT_TRUE(m_store.SetString("Options", "Realm", "North"));
+    const std::string path = m_store.FilePath().string();
+    const auto firstSize = FileSize(path);
+    ASSERT_TRUE(firstSize);
+    for (uint32_t i = 0; i < 50; ++i) {
+        ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 2 + i % 2));
+        ASSERT_TRUE(m_store.SetString("Options", "Realm", i % 2 ? "North" : "South"));
+    }
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 1));
+    ASSERT_TRUE(m_store.SetString("Options", "Realm", "North"));
+    EXPECT_EQ(FileSize(path), firstSize);
+    auto text = ReadWholeFile(path);
+    ASSERT_TRUE(text);
+    const std::string header = text->substr(0, text->find('\n') + 1);
+    ASSERT_EQ(header.front(), ';');
+    EXPECT_EQ(text->find(header, 1), std::string::npos); // one header line, no copies
+
+    // A file that collected copies loses them at the next write.
+    ASSERT_TRUE(AtomicWriteFile(path, header + header + *text));
+    ASSERT_TRUE(m_store.SetDword("Debug", "LogLevel", 7));
+    text = ReadWholeFile(path);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find(header, 1), std::string::npos);
 }
 
 TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
@@ -161,7 +190,7 @@ TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
     close(fd);
 
     ASSERT_TRUE(m_store.SetDword("K", "B", 5));
-    SettingsStore other(m_dir.path());
+    SettingsStore other(m_dir.Path());
     EXPECT_EQ(other.GetDword("K", "A", 0), 2u);
     EXPECT_EQ(other.GetDword("K", "B", 0), 5u);
 }
@@ -177,7 +206,7 @@ TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            SettingsStore mine(m_dir.path());
+            SettingsStore mine(m_dir.Path());
             int failures = 0;
             for (int i = 0; i < kValues; ++i)
                 failures += mine.SetValue("Race", "p" + std::to_string(p) + "v" + std::to_string(i),
@@ -209,9 +238,9 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndChangesNothing) {
 
     if (geteuid() != 0) { // root writes into read-only folders
         ASSERT_TRUE(m_store.SetString("", "Home", "/games/orbhold"));
-        ASSERT_EQ(chmod(m_dir.path().c_str(), 0500), 0);
+        ASSERT_EQ(chmod(m_dir.Path().c_str(), 0500), 0);
         EXPECT_FALSE(m_store.SetString("", "Home", "/elsewhere"));
-        chmod(m_dir.path().c_str(), 0700);
+        chmod(m_dir.Path().c_str(), 0700);
         EXPECT_EQ(m_store.GetString("", "Home", ""), "/games/orbhold");
     }
 }

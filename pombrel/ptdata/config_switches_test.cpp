@@ -7,7 +7,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 TEST(ConfigSwitches, TrustedHosts) {
     EXPECT_TRUE(IsTrustedHost("build7.dev.example.org", {"other.net", "dev.example.org"}));

@@ -12,7 +12,9 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
 #include "pombrel/ptutilities/os_utilities.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/constants.h"
+#include "sdkx/module_paths.h"
+#include "sdkx/paths.h"
 
 namespace {
 
@@ -47,10 +49,6 @@ struct SDirState_ {
 SDirState_& State() {
     static SDirState_ state;
     return state;
-}
-
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/' || c == ':';
 }
 
 char Lower(char c) {
@@ -222,21 +220,21 @@ std::string ComputeInstallBranch(const std::string& programFolder, const std::st
         if (Lower(p[i]) != Lower(h[i]))
             return std::string();
     // Only a program inside the home folder has a branch.
-    if (p.size() > h.size() && !IsSeparator(p[h.size()]) && !IsSeparator(h.back()))
+    if (p.size() > h.size() && !IsPathSeparator(p[h.size()]) && !IsPathSeparator(h.back()))
         return std::string();
     size_t start = h.size();
-    while (start < p.size() && IsSeparator(p[start]))
+    while (start < p.size() && IsPathSeparator(p[start]))
         ++start;
     std::string rest = p.substr(start);
-    while (!rest.empty() && IsSeparator(rest.back()))
+    while (!rest.empty() && IsPathSeparator(rest.back()))
         rest.pop_back();
     // A final "bin" folder (any case) is the program folder of the branch.
     if (rest.size() >= 3) {
         std::string tail = rest.substr(rest.size() - 3);
         bool isBin = Lower(tail[0]) == 'b' && Lower(tail[1]) == 'i' && Lower(tail[2]) == 'n';
-        if (isBin && (rest.size() == 3 || IsSeparator(rest[rest.size() - 4]))) {
+        if (isBin && (rest.size() == 3 || IsPathSeparator(rest[rest.size() - 4]))) {
             rest.resize(rest.size() - 3);
-            while (!rest.empty() && IsSeparator(rest.back()))
+            while (!rest.empty() && IsPathSeparator(rest.back()))
                 rest.pop_back();
         }
     }

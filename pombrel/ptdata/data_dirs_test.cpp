@@ -9,7 +9,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 // Accepts a folder holding "bin" and "Cache".
 class HomeTest : public PT::RDirValid {
@@ -46,7 +46,7 @@ TEST(InstallBranch, FromProgramFolder) {
 class DataDirsTest : public ::testing::Test {
 protected:
     DataEnv env;
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     HomeTest test;
     std::string home = env.MakeTree("Orbhold", {"bin", "Cache"});
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
 
-namespace PT::testing {
+namespace orbtest {
 
 class DataEnv {
 public:
@@ -22,11 +21,11 @@ public:
         SetRegistryStore(m_store.get());
         ResetDataDirsForTest();
         SetProgramFolderForTest(std::string());
-        SetHomeFolderPrompt({});
+        PT::SetHomeFolderPrompt({});
     }
     ~DataEnv() {
         plat::SetCurrentDirectory(m_cwd);
-        SetHomeFolderPrompt({});
+        PT::SetHomeFolderPrompt({});
         SetProgramFolderForTest(std::string());
         ResetDataDirsForTest();
         SetRegistryStore(nullptr);
@@ -47,8 +46,7 @@ public:
         return top;
     }
     static void WriteFile(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        orbtest::WriteFile(path, text);
     }
 
 private:
@@ -57,4 +55,4 @@ private:
     std::unique_ptr<plat::SettingsStore> m_store;
 };
 
-} // namespace PT::testing
+} // namespace orbtest

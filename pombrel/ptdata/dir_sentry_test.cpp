@@ -7,7 +7,7 @@
 
 namespace {
 
-using PT::testing::DataEnv;
+using orbtest::DataEnv;
 
 class DirSentryTest : public ::testing::Test {
 protected:

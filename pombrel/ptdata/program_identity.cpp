@@ -5,7 +5,7 @@
 
 #include "platform/core/version.h"
 #include "pombrel/ptutilities/os_utilities.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/module_paths.h"
 
 namespace {
 

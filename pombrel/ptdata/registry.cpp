@@ -7,6 +7,7 @@
 #include "platform/core/settings.h"
 #include "platform/core/version.h"
 #include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/transport_defaults.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -225,6 +226,7 @@ bool IsOptionsOptionSet(const std::string& name, int def) {
 namespace {
 
 using T = SRegistryValue::Type;
+namespace TD = PT::transport_defaults;
 
 // The distributor's name shown on the login screen.
 constexpr const char* kDefaultVendorName = "Orbhold Games";
@@ -265,6 +267,22 @@ const SRegistryValue kValues[] = {
     {"Config", "LoadCache", T::Dword, 0, nullptr},
     {"Config", "NoCastCosts", T::Dword, 0, nullptr},
     {"Config", "CardSets", T::String, 0, ""},
+    // Transport: what both ends of a chat connection must agree on.
+    {"Transport", "ScramblerAlphabet", T::String, 0, TD::kAlphabet},
+    {"Transport", "ClientKey", T::String, 0, TD::kClientKey},
+    {"Transport", "ServerKey", T::String, 0, TD::kServerKey},
+    {"Transport", "SpareKey1", T::String, 0, TD::kSpareKey1},
+    {"Transport", "SpareKey2", T::String, 0, TD::kSpareKey2},
+    {"Transport", "AllowedBytes", T::String, 0, TD::kAllowedBytes},
+    {"Transport", "ParseTestMarker", T::String, 0, TD::kParseTestMarker},
+    {"Transport", "ParseTestStart", T::Dword, TD::kParseTestStart, nullptr},
+    {"Transport", "OperatorNickPattern", T::String, 0, TD::kOperatorNickPattern},
+    {"Transport", "LocalSenderNick", T::String, 0, TD::kLocalSenderNick},
+    // Servers: the built-in addresses.
+    {"Servers", "ConfigSite", T::String, 0, TD::kConfigSite},
+    {"Servers", "WebSite", T::String, 0, TD::kWebSite},
+    {"Servers", "LobbyServer", T::String, 0, TD::kLobbyServer},
+    {"Servers", "PlaceholderLogin", T::String, 0, TD::kPlaceholderLogin},
     // Debug.
     {"Debug", "LogLevel", T::Dword, 5, nullptr},
     {"Debug", "MemCheckAlways", T::String, 0, ""},

@@ -7,8 +7,8 @@
 
 namespace {
 
-using PT::testing::DataEnv;
-using PT::testing::LogCapture;
+using orbtest::DataEnv;
+using orbtest::LogCapture;
 
 TEST(OptionTexts, TableAndRefusal) {
     const struct {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "pombrel/ptutilities/os_utilities.h"
+#include "sdkx/paths.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ template <class N> N ParseNumber_(const std::string& text) {
 }
 
 } // namespace
-
-const std::string& GetEmptyString() {
-    static const std::string empty;
-    return empty;
-}
 
 std::ostringstream& GetSharedStream() {
     static std::ostringstream stream;
@@ -160,7 +156,7 @@ bool IsSafeFileNamePart(const std::string& name) {
         return false;
     for (char c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F)
+        if (IsPathSeparator(c) || u < 0x20 || u == 0x7F)
             return false;
     }
     return true;

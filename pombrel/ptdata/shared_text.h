@@ -1,6 +1,7 @@
-// Small text helpers shared by the whole program: a shared empty string, shared streams for number <->
-// text conversion, bit-to-index, fixed-width digit patterns (the log line's time stamp) and a few string
-// edits. User-interface thread only; the shared streams are not re-entrant.
+// Small text helpers shared by the whole program: shared streams for number <-> text conversion,
+// bit-to-index, fixed-width digit patterns (the log line's time stamp), a few string edits and the rule for
+// names used as file names. The shared empty string, GetEmptyString, lives in sdkx/constants.h and comes
+// along. User-interface thread only; the shared streams are not re-entrant.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include <string>
 #include <utility>
 
-// One text that stays empty for the whole run.
-const std::string& GetEmptyString();
+#include "sdkx/constants.h" // GetEmptyString
+
 // Process-wide output stream: clear it, write, take its text.
 std::ostringstream& GetSharedStream();
 // Process-wide input stream used to read numbers from text.

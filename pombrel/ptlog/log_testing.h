@@ -1,43 +1,14 @@
-// Test helpers: a temporary folder, and the program log redirected into a file there.
+// Test helpers: the program log redirected into a file of a temporary folder.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/core/file_testing.h"
 #include "pombrel/ptlog/logstream.h"
 
-namespace PT::testing {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orbfa-XXXXXX").string();
-        if (char* p = ::mkdtemp(templ.data()))
-            m_path = p;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& leaf) const { return m_path + "/" + leaf; }
-
-private:
-    std::string m_path;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace orbtest {
 
 // Points the program log at a fresh file; restores the defaults afterwards.
 class LogCapture {
@@ -72,4 +43,4 @@ private:
     TempDir m_dir;
 };
 
-} // namespace PT::testing
+} // namespace orbtest

@@ -12,7 +12,7 @@
 #include "pombrel/ptlog/logstream.h"
 
 namespace fs = std::filesystem;
-using PT::testing::TempDir;
+using orbtest::TempDir;
 
 namespace {
 

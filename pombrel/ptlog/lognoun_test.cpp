@@ -8,7 +8,7 @@
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptlog/modal_trace.h"
 
-using PT::testing::LogCapture;
+using orbtest::LogCapture;
 using ::testing::ElementsAre;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptlog/logstream.h"
 
-using PT::testing::LogCapture;
+using orbtest::LogCapture;
 
 namespace {
 

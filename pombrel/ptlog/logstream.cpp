@@ -13,7 +13,7 @@ namespace PT {
 
 namespace detail {
 
-bool CrLfBuf::Put(char c) {
+bool CrLfBuf::Put_(char c) {
     if (m_used + 2 > sizeof(m_buf) && Drain() != 0)
         return false;
     if (c == '\n' && !m_lastWasCr)
@@ -42,12 +42,12 @@ int CrLfBuf::Drain() {
 CrLfBuf::int_type CrLfBuf::overflow(int_type ch) {
     if (traits_type::eq_int_type(ch, traits_type::eof()))
         return Drain() == 0 ? traits_type::not_eof(ch) : traits_type::eof();
-    return Put(traits_type::to_char_type(ch)) ? ch : traits_type::eof();
+    return Put_(traits_type::to_char_type(ch)) ? ch : traits_type::eof();
 }
 
 std::streamsize CrLfBuf::xsputn(const char* s, std::streamsize n) {
     for (std::streamsize i = 0; i < n; ++i)
-        if (!Put(s[i]))
+        if (!Put_(s[i]))
             return i;
     return n;
 }
@@ -113,7 +113,7 @@ bool logstream::SetFileName(const std::string& base, const std::string& folder, 
     return true;
 }
 
-std::ostringstream& logstream::Scratch() {
+std::ostringstream& logstream::Scratch_() {
     m_scratch.str(std::string());
     m_scratch.clear();
     return m_scratch;
@@ -123,7 +123,7 @@ logstream& logstream::operator<<(const char* text) {
     if (!text)
         text = "";
     if (IsActive())
-        File() << text;
+        File_() << text;
     LogEcho(text);
     return *this;
 }
@@ -134,23 +134,23 @@ logstream& logstream::operator<<(const std::string& text) {
 
 logstream& logstream::operator<<(std::string_view text) {
     if (IsActive())
-        File() << text;
+        File_() << text;
     LogEcho(text);
     return *this;
 }
 
 logstream& logstream::operator<<(char c) {
     if (IsActive())
-        File() << c;
+        File_() << c;
     LogEcho(std::string_view(&c, 1));
     return *this;
 }
 
 logstream& logstream::operator<<(const RLio& record) {
     if (IsActive())
-        WriteLioRecord(File(), record);
+        WriteLioRecord(File_(), record);
     if (LogEchoEnabled()) {
-        std::ostringstream& s = Scratch();
+        std::ostringstream& s = Scratch_();
         WriteLioRecord(s, record);
         LogEcho(s.view());
     }
@@ -159,7 +159,7 @@ logstream& logstream::operator<<(const RLio& record) {
 
 logstream& logstream::operator<<(std::ostream& (*manip)(std::ostream&)) {
     if (IsActive())
-        manip(File());
+        manip(File_());
     if (LogEchoEnabled()) {
         std::ostringstream fresh;
         manip(fresh);
@@ -170,13 +170,13 @@ logstream& logstream::operator<<(std::ostream& (*manip)(std::ostream&)) {
 
 logstream& logstream::operator<<(std::ios& (*manip)(std::ios&)) {
     if (IsActive())
-        manip(File());
+        manip(File_());
     return *this;
 }
 
 logstream& logstream::operator<<(std::ios_base& (*manip)(std::ios_base&)) {
     if (IsActive())
-        manip(File());
+        manip(File_());
     return *this;
 }
 
@@ -187,7 +187,7 @@ void logstream::WriteStamp() {
         return;
     std::string stamp = MakeLogStamp();
     if (active)
-        File() << stamp;
+        File_() << stamp;
     LogEcho(stamp);
 }
 

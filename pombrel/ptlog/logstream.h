@@ -36,7 +36,7 @@ protected:
     int sync() override;
 
 private:
-    bool Put(char c);
+    bool Put_(char c);
     std::streambuf* m_target = nullptr;
     char m_buf[1024];
     std::size_t m_used = 0;
@@ -95,8 +95,8 @@ public:
     void WriteStamp();
 
 private:
-    std::ostream& File() { return *this; }
-    std::ostringstream& Scratch();
+    std::ostream& File_() { return *this; }
+    std::ostringstream& Scratch_();
 
     detail::CrLfBuf m_crlf;
     std::string m_fileName;
@@ -115,9 +115,9 @@ logstream& Log(int level);
 template <class T>
 requires(!std::is_base_of_v<RLio, T>) logstream& logstream::operator<<(const T& value) {
     if (IsActive())
-        File() << value;
+        File_() << value;
     if (LogEchoEnabled()) {
-        std::ostringstream& s = Scratch();
+        std::ostringstream& s = Scratch_();
         s << value;
         LogEcho(s.view());
     }

@@ -8,7 +8,7 @@
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptlog/logrecord.h"
 
-using PT::testing::LogCapture;
+using orbtest::LogCapture;
 using ::testing::ElementsAre;
 
 namespace {
@@ -130,7 +130,7 @@ TEST(LogStream, SecondSwitchTakesTheNextFileAndKeepsLevelAndThreshold) {
     EXPECT_NE(TheLogStream().FileName(), first);
     EXPECT_EQ(TheLogStream().Threshold(), 6);
     EXPECT_EQ(TheLogStream().Level(), 3);
-    EXPECT_THAT(PT::testing::ReadFile(first), ::testing::EndsWith("one\r\n"));
+    EXPECT_THAT(orbtest::ReadFile(first), ::testing::EndsWith("one\r\n"));
 }
 
 } // namespace

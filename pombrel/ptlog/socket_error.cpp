@@ -9,6 +9,7 @@
 
 #include "platform/core/machine.h"
 #include "pombrel/ptlog/logstream.h"
+#include "sdkx/constants.h"
 
 namespace PT {
 
@@ -96,11 +97,6 @@ const std::map<int, int>& ErrnoTable() {
     return table;
 }
 
-const std::string& EmptyText() {
-    static const std::string empty;
-    return empty;
-}
-
 using AddressQuery = int (*)(int, sockaddr*, socklen_t*);
 
 std::pair<std::string, unsigned> QueryAddress(int fd, AddressQuery query, const char* where) {
@@ -163,7 +159,7 @@ const std::string& SocketErrorName(int code) {
 
 const std::string& SocketErrorText(int code) {
     auto it = TextTable().find(code);
-    return it == TextTable().end() ? EmptyText() : it->second;
+    return it == TextTable().end() ? GetEmptyString() : it->second;
 }
 
 std::string DescribeSocketError(int code) {

@@ -11,7 +11,7 @@
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptlog/logstream.h"
 
-using PT::testing::LogCapture;
+using orbtest::LogCapture;
 using ::testing::ElementsAre;
 
 namespace {

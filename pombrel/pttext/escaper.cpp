@@ -20,8 +20,8 @@ CTextEscaper::CTextEscaper(std::initializer_list<Pair> pairs, bool caseSensitive
         m_reverse.emplace(escaped, plain);
 }
 
-const CTextEscaper::Table::value_type* CTextEscaper::FindEntry(std::string_view text, size_t pos,
-                                                               const Table& table) const {
+const CTextEscaper::Table::value_type* CTextEscaper::FindEntry_(std::string_view text, size_t pos,
+                                                                const Table& table) const {
     char c = text[pos];
     if (!m_caseSensitive)
         c = Lower(c);
@@ -42,12 +42,12 @@ const CTextEscaper::Table::value_type* CTextEscaper::FindEntry(std::string_view 
     return nullptr;
 }
 
-std::string CTextEscaper::Substitute(std::string_view text, const Table& table) const {
+std::string CTextEscaper::Substitute_(std::string_view text, const Table& table) const {
     std::string result;
     result.reserve(text.size());
     size_t pos = 0;
     while (pos < text.size()) {
-        const Table::value_type* entry = FindEntry(text, pos, table);
+        const Table::value_type* entry = FindEntry_(text, pos, table);
         if (entry == nullptr) {
             result += text[pos];
             ++pos;
@@ -60,11 +60,11 @@ std::string CTextEscaper::Substitute(std::string_view text, const Table& table) 
 }
 
 std::string CTextEscaper::Escape(std::string_view text) const {
-    return Substitute(text, m_forward);
+    return Substitute_(text, m_forward);
 }
 
 std::string CTextEscaper::Unescape(std::string_view text) const {
-    return Substitute(text, m_reverse);
+    return Substitute_(text, m_reverse);
 }
 
 const CTextEscaper& GetServerTextEscaper() {

@@ -26,8 +26,8 @@ public:
 
 private:
     using Table = std::map<std::string, std::string>;
-    std::string Substitute(std::string_view text, const Table& table) const;
-    const Table::value_type* FindEntry(std::string_view text, size_t pos, const Table& table) const;
+    std::string Substitute_(std::string_view text, const Table& table) const;
+    const Table::value_type* FindEntry_(std::string_view text, size_t pos, const Table& table) const;
 
     bool m_caseSensitive;
     Table m_forward;

@@ -131,14 +131,14 @@ SStringListReader& operator>>(SStringListReader& reader, std::stringstream& stre
 CSentence::CSentence(std::string text, std::string separators)
     : m_text(std::move(text)), m_separators(std::move(separators)) {}
 
-bool CSentence::IsSeparator(char c) const {
+bool CSentence::IsSeparator_(char c) const {
     return m_separators.find(c) != std::string::npos;
 }
 
 int CSentence::FindWordStart(int pos) const {
     const int length = static_cast<int>(m_text.size());
     for (int i = pos < 0 ? 0 : pos; i < length; ++i)
-        if (!IsSeparator(m_text[i]))
+        if (!IsSeparator_(m_text[i]))
             return i;
     return -1;
 }
@@ -146,7 +146,7 @@ int CSentence::FindWordStart(int pos) const {
 int CSentence::FindWordEnd(int pos) const {
     const int length = static_cast<int>(m_text.size());
     for (int i = pos < 0 ? 0 : pos; i < length; ++i)
-        if (IsSeparator(m_text[i]))
+        if (IsSeparator_(m_text[i]))
             return i;
     return length;
 }
@@ -167,7 +167,7 @@ std::string CSentence::GetWords(int first, int last) const {
     if (start == -1)
         return {};
     std::string words = m_text.substr(start, end - start);
-    while (!words.empty() && IsSeparator(words.back()))
+    while (!words.empty() && IsSeparator_(words.back()))
         words.pop_back();
     return words;
 }

@@ -109,7 +109,7 @@ public:
     const std::string& GetText() const { return m_text; }
 
 private:
-    bool IsSeparator(char c) const;
+    bool IsSeparator_(char c) const;
     std::string m_text;
     std::string m_separators;
 };

@@ -12,8 +12,8 @@
 #include "pombrel/ptlog/log_testing.h"
 
 namespace fs = std::filesystem;
-using PT::testing::LogCapture;
-using PT::testing::TempDir;
+using orbtest::LogCapture;
+using orbtest::TempDir;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -106,7 +106,7 @@ TEST_F(LockedFile, FailedStoreKeepsTheOldFile) {
     good.name = "old";
     good.values = {1};
     ASSERT_TRUE(PT::SerializeFileLocked(good, path, PT::kArchiveStore));
-    const std::string before = PT::testing::ReadFile(path);
+    const std::string before = orbtest::ReadFile(path);
 
     CTestDoc bad;
     bad.values = {1, 2, 3};
@@ -114,7 +114,7 @@ TEST_F(LockedFile, FailedStoreKeepsTheOldFile) {
     PT::SFileError err;
     EXPECT_FALSE(PT::SerializeFileLocked(bad, path, PT::kArchiveStore, &err));
     EXPECT_EQ(err.cause, PT::SFileError::writeFailed);
-    EXPECT_EQ(PT::testing::ReadFile(path), before);
+    EXPECT_EQ(orbtest::ReadFile(path), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
     EXPECT_THAT(log.Bodies(), ElementsAre("Couldn't write " + path + ": disk full"));
     EXPECT_TRUE(presenter.Boxes().empty());
@@ -156,7 +156,7 @@ TEST_F(LockedFile, TruncatedOrCorruptFilesNeverCrash) {
     out.name = std::string(300, 'n'); // a two-part length prefix
     out.values = {1, 2, 3};
     ASSERT_TRUE(PT::SerializeFileLocked(out, path, PT::kArchiveStore));
-    const std::string whole = PT::testing::ReadFile(path);
+    const std::string whole = orbtest::ReadFile(path);
     int refused = 0;
     for (std::size_t len = 0; len < whole.size(); ++len) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, len);

@@ -12,7 +12,7 @@
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logfile.h"
 #include "pombrel/ptlog/logstream.h"
-#include "pombrel/ptutilities/platform_utilities.h"
+#include "sdkx/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -199,7 +199,7 @@ void DebugEchoLine(const std::string& text, const std::string& more) {
     plat::DebugOutputLine(text, more);
 }
 
-bool SFileVersionInfo::Fail(int error, int sysError) {
+bool SFileVersionInfo::Fail_(int error, int sysError) {
     Log(1) << "SFVI: Error " << error << ": "
            << (sysError != 0 ? GetSystemErrorText(sysError) : std::string()) << std::endl;
     return false;
@@ -209,9 +209,9 @@ bool SFileVersionInfo::Load(const plat::VersionBlock* block) {
     m_block = nullptr;
     m_translations = 0;
     if (!block)
-        return Fail(2, 0);
+        return Fail_(2, 0);
     if (block->translations.empty())
-        return Fail(5, 0);
+        return Fail_(5, 0);
     m_translations = block->translations.size();
     if (m_translations == 1) {
         char key[9];
@@ -232,11 +232,11 @@ bool SFileVersionInfo::LoadForLibrary(const std::string& fileName) {
         return LoadForProgram();
     std::error_code ec;
     if (!fs::exists(fileName, ec))
-        return Fail(1, ENOENT);
+        return Fail_(1, ENOENT);
     std::string exe = plat::ExecutablePath();
     if (!exe.empty() && fs::equivalent(fileName, exe, ec))
         return LoadForProgram();
-    return Fail(2, 0); // only the program carries a version block here
+    return Fail_(2, 0); // only the program carries a version block here
 }
 
 bool SFileVersionInfo::QueryValue(const std::string& name, std::string& out) const {

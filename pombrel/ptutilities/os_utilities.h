@@ -94,7 +94,7 @@ public:
     bool IsLoaded() const { return m_block != nullptr; }
 
 private:
-    bool Fail(int error, int sysError);
+    bool Fail_(int error, int sysError);
 
     const plat::VersionBlock* m_block = nullptr;
     size_t m_translations = 0;

@@ -12,8 +12,8 @@
 #include "pombrel/ptlog/log_testing.h"
 
 namespace fs = std::filesystem;
-using PT::testing::LogCapture;
-using PT::testing::TempDir;
+using orbtest::LogCapture;
+using orbtest::TempDir;
 using ::testing::ElementsAre;
 
 namespace {
@@ -75,7 +75,7 @@ TEST(Files, ExistenceDotsAndMoves) {
     EXPECT_TRUE(MoveFileTo(dir / "a.txt", dir / "b.txt"));
     std::ofstream(dir / "c.txt") << "C";
     EXPECT_TRUE(ReplaceFile(dir / "c.txt", dir / "b.txt"));
-    EXPECT_EQ(PT::testing::ReadFile(dir / "b.txt"), "C");
+    EXPECT_EQ(orbtest::ReadFile(dir / "b.txt"), "C");
     EXPECT_FALSE(FileExists(dir / "c.txt"));
     EXPECT_TRUE(DeleteFileAt(dir / "b.txt"));
     EXPECT_FALSE(DeleteFileAt(dir / "b.txt"));

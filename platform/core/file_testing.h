@@ -1,25 +1,28 @@
-// A temporary folder for one test, removed with its contents afterwards.
+// Test helpers: a temporary folder per test, a folder for a whole test program with private settings, and
+// whole-file reads and writes.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
-namespace plat::test {
+namespace orbtest {
 
+// A fresh folder under $TMPDIR (or /tmp), removed with its contents by the destructor. Throws when the
+// folder cannot be made: no test can go on without it.
 class TempDir {
 public:
     TempDir() {
         const char* base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orbhold-test-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data()))
+        if (!mkdtemp(tmpl.data()))
             throw std::runtime_error("mkdtemp failed");
-        m_path = buf.data();
+        m_path = tmpl;
     }
     ~TempDir() {
         std::error_code ec;
@@ -28,7 +31,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return m_path; }
+    const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& rel) const { return m_path + "/" + rel; }
 
 private:
@@ -48,4 +51,20 @@ inline const TempDir& SuiteDirWithPrivateSettings() {
     return dir;
 }
 
-} // namespace plat::test
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes the bytes, making the file's folder first.
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace orbtest

@@ -4,21 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "orbhold/scard/card_manager.h"
-#include "orbhold/scard/scard_test_util.h"
+#include "orbhold/scard/card_testing.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/server_collection.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/logstream.h"
 
-namespace vc_test {
+namespace orbtest {
 
 // A card of the test table: id, house, first and second mana amounts, equivalent id.
 struct TestCard {
@@ -29,7 +27,7 @@ struct TestCard {
     int equivalent = 0;
 };
 
-class CollTest : public scard_test::CardTest {
+class CollTest : public CardTest {
 protected:
     void SetUp() override {
         CardTest::SetUp();
@@ -88,4 +86,4 @@ inline std::vector<int> OrderIds(const CCardCollection& c) {
     return ids;
 }
 
-} // namespace vc_test
+} // namespace orbtest

@@ -4,22 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "mirovane/mvdata/message_dictionary.h"
-#include "platform/core/testdata/temp_dir.h"
+#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logstream.h"
 
-namespace scard_test {
+namespace orbtest {
 
 inline const std::filesystem::path& SuiteRoot() {
-    static const std::filesystem::path root = plat::test::SuiteDirWithPrivateSettings().path();
+    static const std::filesystem::path root = SuiteDirWithPrivateSettings().Path();
     return root;
 }
 
@@ -39,14 +36,9 @@ protected:
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     void WriteFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        orbtest::WriteFile(Path(name), bytes);
     }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string ReadFile(const std::string& path) { return orbtest::ReadFile(path); }
     std::string LogText() const {
         PT::TheLogStream().flush();
         return ReadFile(PT::TheLogStream().FileName());
@@ -57,4 +49,4 @@ protected:
     plat::PresenterScope m_scope{m_presenter};
 };
 
-} // namespace scard_test
+} // namespace orbtest

@@ -1,0 +1,190 @@
+#include "platform/net/http.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/loop/event_loop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An HTTP server on a loopback port, run on its own thread for one test.
+class LocalServer {
+public:
+    LocalServer() {
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    httplib::Server& Server() { return m_server; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// A port that accepts connections (the kernel completes them) and never says a word.
+class SilentPort {
+public:
+    SilentPort() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(m_fd, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { ::close(m_fd); }
+    int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// A loopback port with nothing listening on it.
+int ClosedPort() {
+    SilentPort p;
+    return p.Port();
+}
+
+plat::HttpOptions Quick() {
+    plat::HttpOptions o;
+    o.userAgent = "Orbhold/1800";
+    o.connectTimeoutMs = 2000;
+    o.receiveTimeoutMs = 2000;
+    return o;
+}
+
+TEST(Http, StatusBodyAndHeaders) {
+    LocalServer server;
+    std::string agent, cacheControl;
+    server.Server().Get("/config/servers", [&](const httplib::Request& req, httplib::Response& res) {
+        agent = req.get_header_value("User-Agent");
+        cacheControl = req.get_header_value("Cache-Control");
+        res.set_content("www:a\nlobby:b\n", "text/plain");
+    });
+    plat::HttpResult r = plat::HttpGet(server.Url("/config/servers?x=1"), Quick());
+    EXPECT_TRUE(r.IsSuccess()) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "www:a\nlobby:b\n");
+    EXPECT_EQ(agent, "Orbhold/1800");
+    EXPECT_EQ(cacheControl, "no-cache");
+
+    r = plat::HttpGet(server.Url("/nothing"), Quick());
+    EXPECT_TRUE(r.responded);
+    EXPECT_EQ(r.status, 404);
+    EXPECT_FALSE(r.IsSuccess());
+}
+
+TEST(Http, RefusedConnectionIsRetried) {
+    plat::HttpOptions o = Quick();
+    o.retries = 2;
+    plat::HttpResult r = plat::HttpGet("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", o);
+    EXPECT_FALSE(r.responded);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.attempts, 3);
+}
+
+TEST(Http, SilentServerTimesOut) {
+    SilentPort silent;
+    plat::HttpOptions o = Quick();
+    o.connectTimeoutMs = 200;
+    o.receiveTimeoutMs = 200;
+    o.retries = 1;
+    const auto start = std::chrono::steady_clock::now();
+    plat::HttpResult r = plat::HttpGet("http://127.0.0.1:" + std::to_string(silent.Port()) + "/", o);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(r.responded);
+    EXPECT_EQ(r.attempts, 1); // the connection was made: a silent server is not retried
+    EXPECT_LT(took, 3s);
+}
+
+TEST(Http, BodyIsBounded) {
+    LocalServer server;
+    server.Server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(100000, 'x'), "text/plain");
+    });
+    plat::HttpOptions o = Quick();
+    o.maxBodyBytes = 1000;
+    plat::HttpResult r = plat::HttpGet(server.Url("/big"), o);
+    EXPECT_FALSE(r.complete);
+    EXPECT_FALSE(r.IsSuccess());
+    EXPECT_LE(r.body.size(), 1000u);
+}
+
+TEST(Http, OnlyWebSchemes) {
+    plat::HttpResult r = plat::HttpGet("file:///etc/passwd", Quick());
+    EXPECT_FALSE(r.IsSuccess());
+    EXPECT_TRUE(r.body.empty());
+}
+
+// A message posted before a slow request is handled while the request waits.
+TEST(Http, EventLoopRunsDuringTheWait) {
+    struct Target : plat::MessageTarget {
+        std::atomic<bool>* ran;
+        plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override {
+            *ran = true;
+            return 0;
+        }
+    };
+    std::atomic<bool> ran{false};
+    Target target;
+    target.ran = &ran;
+    LocalServer server;
+    server.Server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 200 && !ran; ++i)
+            std::this_thread::sleep_for(10ms);
+        res.set_content(ran ? "pumped" : "blocked", "text/plain");
+    });
+    plat::ManualEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    loop.Post(&target, plat::WM_USER);
+    plat::HttpResult r = plat::HttpGet(server.Url("/slow"), Quick());
+    EXPECT_EQ(r.body, "pumped");
+}
+
+TEST(Http, PercentEncode) {
+    EXPECT_EQ(plat::PercentEncode("Az09-._~"), "Az09-._~");
+    EXPECT_EQ(plat::PercentEncode("a b&c=d"), "a%20b%26c%3Dd");
+    EXPECT_EQ(plat::PercentEncode("p%s/\xC3\xA9"), "p%25s%2F%C3%A9");
+    EXPECT_EQ(plat::PercentEncode(""), "");
+}
+
+TEST(Http, MaskUrlSecrets) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"http://h/config/x?player=bob&pass=s3cret&key=k", "http://h/config/x?player=bob&pass=***&key=***"},
+        {"http://h/x?PASS=a%26b&realm=r", "http://h/x?PASS=***&realm=r"},
+        {"http://h/x?passage=1&pass=", "http://h/x?passage=1&pass=***"},
+        {"http://h/x?pass=a#frag", "http://h/x?pass=***#frag"},
+        {"http://h/urls?HelpLogin&login=bob", "http://h/urls?HelpLogin&login=bob"},
+        {"http://h/nothing", "http://h/nothing"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::MaskUrlSecrets(c.in), c.out) << c.in;
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "pombrel/ptinfoservice/info_request.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/loop/event_loop.h"
+#include "platform/net/http.h"
+#include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptutilities/os_utilities.h"
+
+namespace PT {
+
+namespace {
+
+int g_timeUnitMs = 1000;
+constexpr int kLockWaitSeconds = 30;
+
+void DropLineEnd(std::string& line) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+}
+
+// Waits for the lock with the event loop running, as long as a named-mutex wait would block.
+bool LockPumping(plat::PathLock& lock, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (lock.TryLock())
+            return true;
+        if (lock.Error() != 0 || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        plat::TheEventLoop().PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+void SetInfoTimeUnitMs(int ms) {
+    g_timeUnitMs = ms > 0 ? ms : 1000;
+}
+
+int GetInfoTimeUnitMs() {
+    return g_timeUnitMs;
+}
+
+int IInfoRequest::DrainLines() {
+    int count = 0;
+    std::string line;
+    while (ReadLine(line))
+        ++count;
+    return count;
+}
+
+// ---- local file ----
+
+bool CLocalInfoRequest::Open() {
+    CloseLocal();
+    m_stream.open(m_path, std::ios::in | std::ios::binary);
+    const bool open = m_stream.is_open();
+    Log(5) << "CLIR: Open " << (open ? "succeeded" : "failed") << ": " << m_path << std::endl;
+    return open;
+}
+
+bool CLocalInfoRequest::IsGood() {
+    return m_stream.is_open() && !m_stream.fail();
+}
+
+bool CLocalInfoRequest::ReadLine(std::string& line) {
+    if (m_stream.is_open()) {
+        std::getline(m_stream, line);
+        DropLineEnd(line);
+    }
+    return IsGood();
+}
+
+CLocalInfoRequest::~CLocalInfoRequest() {
+    CloseLocal();
+}
+
+bool CLocalInfoRequest::OpenForWriting() {
+    CloseLocal();
+    m_stream.open(m_path, std::ios::out | std::ios::trunc | std::ios::binary);
+    return m_stream.is_open();
+}
+
+bool CLocalInfoRequest::WriteLine(const std::string& line) {
+    if (!m_stream.is_open())
+        return false;
+    m_stream << line << '\n';
+    m_stream.flush();
+    return !m_stream.fail();
+}
+
+void CLocalInfoRequest::CloseLocal() {
+    if (m_stream.is_open())
+        m_stream.close();
+    m_stream.clear();
+}
+
+// ---- one HTTP request ----
+
+bool CSessionInfoRequest::Open() {
+    const std::string shown = plat::MaskUrlSecrets(m_address);
+    Log(5) << "CSIR: Opening as " << GetUserAgent() << " to " << shown << std::endl;
+    m_lines.clear();
+    m_opened = false;
+    m_good = false;
+    m_status = 0;
+
+    plat::HttpOptions options;
+    options.userAgent = GetUserAgent();
+    options.connectTimeoutMs = m_timeout * g_timeUnitMs;
+    options.receiveTimeoutMs = m_timeout * g_timeUnitMs;
+    options.retries = m_retries;
+    Log(6) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
+    Log(6) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
+    Log(6) << "Set CInternetSession retries to " << options.retries << std::endl;
+
+    plat::HttpResult result = plat::HttpGet(m_address, options);
+    m_status = static_cast<uint32_t>(result.status);
+    if (!result.responded) {
+        Log(3) << "OpenURL(" << shown << ") returned 0! " << result.error << std::endl;
+        return false;
+    }
+    // An error page is not the document: the caller tries the next server or keeps what it has.
+    if (result.status < 200 || result.status > 299) {
+        Log(3) << "CSIR: " << shown << " answered with status " << result.status << std::endl;
+        return false;
+    }
+    if (!result.complete) {
+        Log(3) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
+        return false;
+    }
+    size_t start = 0;
+    while (start < result.body.size()) {
+        size_t end = result.body.find('\n', start);
+        if (end == std::string::npos)
+            end = result.body.size();
+        std::string line = result.body.substr(start, end - start);
+        DropLineEnd(line);
+        m_lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    m_opened = true;
+    m_good = true;
+    return true;
+}
+
+bool CSessionInfoRequest::ReadLine(std::string& line) {
+    if (m_opened) {
+        m_good = !m_lines.empty();
+        line.clear();
+        if (m_good) {
+            line = std::move(m_lines.front());
+            m_lines.pop_front();
+        }
+    }
+    return m_good;
+}
+
+// ---- HTTP into a local file, over every web server ----
+
+void CWebInfoRequest::SetServer(const CInfoServer& server) {
+    SetAddress("http://" + server.GetAddress() + m_pathPart);
+}
+
+bool CWebInfoRequest::Open() {
+    if (!ReadConfig())
+        return false;
+    m_lock = CreatePathMutex(GetPath());
+    if (!LockPumping(*m_lock, kLockWaitSeconds * g_timeUnitMs)) {
+        Log(2) << "Timed out waiting for: " << GetPath() << std::endl;
+        m_lock.reset();
+        return false;
+    }
+    if (!OpenForWriting())
+        return false;
+    std::vector<CInfoServer>& list = GetServerList(eServerWeb);
+    for (size_t i = 0; i < list.size(); ++i) {
+        SetServer(list[i]);
+        if (CSessionInfoRequest::Open()) {
+            PromoteServer(eServerWeb, static_cast<int>(i), std::string());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CWebInfoRequest::IsGood() {
+    return CSessionInfoRequest::IsGood() && IsLocalGood();
+}
+
+bool CWebInfoRequest::ReadLine(std::string& line) {
+    if (!CSessionInfoRequest::ReadLine(line))
+        return false;
+    WriteLine(line);
+    return true;
+}
+
+CWebInfoRequest::~CWebInfoRequest() {
+    CloseLocal();
+    m_lock.reset();
+}
+
+// ---- cached documents ----
+
+CCachingInfoRequest::~CCachingInfoRequest() {
+    CloseLocal();
+    m_lock.reset();
+}
+
+bool CCachingInfoRequest::IsValid(const std::string&) {
+    return true;
+}
+
+bool CCachingInfoRequest::Download(const std::string& pathPart) {
+    const std::string temporary = GetPath() + ".tmp";
+    {
+        CWebInfoRequest web(temporary, pathPart, 12, 1);
+        if (!web.Open())
+            return false;
+        web.DrainLines();
+        m_lock = web.TakeLock();
+    }
+    if (!IsValid(temporary)) {
+        Log(3) << "CCIR: Downloaded file refused: " << temporary << std::endl;
+        return false;
+    }
+    if (!ReplaceFile(temporary, GetPath())) {
+        Log(2) << "CCIR: Could not replace " << GetPath() << std::endl;
+        return false;
+    }
+    Log(5) << "CCIR: Replaced file: " << GetPath() << std::endl;
+    return true;
+}
+
+bool CCachingInfoRequest::Fetch(const std::string& pathPart) {
+    return Download(pathPart) && Open();
+}
+
+} // namespace PT

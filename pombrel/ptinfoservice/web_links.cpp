@@ -1,0 +1,59 @@
+#include "pombrel/ptinfoservice/web_links.h"
+
+#include "platform/net/desktop_open.h"
+#include "platform/net/http.h"
+#include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptdata/shared_text.h"
+#include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/wording.h"
+
+namespace PT {
+
+namespace {
+
+constexpr int kHelpFolderKind = 2;
+
+} // namespace
+
+std::string MakeWebLinkUrl(const std::string& linkName, bool local) {
+    if (local) {
+        if (!IsSafeFileNamePart(linkName))
+            return {};
+        return JoinDataPath(GetDataDir(kHelpFolderKind, kDirBranch), linkName + ".htm");
+    }
+    std::string url = "config/" + GetProductName() + "/urls?" + plat::PercentEncode(linkName) +
+                      "&login=" + plat::PercentEncode(GetLoginName());
+    SRegistry vendor(std::string(), "Vendor", SRegistry::kCreate);
+    const int32_t docVersion = vendor.Query("DocVersion", 0);
+    if (docVersion != 0)
+        url += "&status1=" + std::to_string(docVersion / 100 + 125);
+    return url;
+}
+
+bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
+    if (local)
+        return plat::OpenLocalFile(text);
+    std::string address = "http://";
+    // The port stays: a web site on another port than 80 must get its links.
+    if (serverKind != 0)
+        address += GetServer(serverKind, 0).GetAddress() + "/";
+    std::string rest = text;
+    if (CompareNoCase(rest, 0, 7, "http://") == 0)
+        rest.erase(0, 7);
+    if (!rest.empty() && rest[0] == '/')
+        rest.erase(0, 1);
+    address += rest;
+    const bool opened = plat::OpenWebAddress(address);
+    if (!opened)
+        Log(3) << "OpenInBrowser: could not open " << plat::MaskUrlSecrets(address) << std::endl;
+    return opened;
+}
+
+bool OpenWebLink(const std::string& linkName, bool local, int32_t serverKind) {
+    return OpenInBrowser(MakeWebLinkUrl(linkName, local), local, serverKind);
+}
+
+} // namespace PT

@@ -1,0 +1,16 @@
+// The game's web links: a short link name becomes a redirect address on the web site
+// ("config/<product>/urls?<name>&login=<login>"), or a local help page, opened in the user's browser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace PT {
+
+std::string MakeWebLinkUrl(const std::string& linkName, bool local);
+// True when the browser was started. With a server kind, the address goes to the first server of that
+// kind (its port kept); only http and https addresses and existing local files are ever opened.
+bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind);
+bool OpenWebLink(const std::string& linkName, bool local, int32_t serverKind);
+
+} // namespace PT

@@ -1,0 +1,54 @@
+// Test helpers: the web service (servers/web) as a process of its own on a free loopback port, with a
+// document root and an account store of the test's, stopped by its pid when the test ends. The test program
+// gets the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/file_testing.h"
+#include "platform/core/process_testing.h"
+
+namespace orbtest {
+
+class WebServiceRun {
+public:
+    // root: the document root; accounts: an account store file, or empty.
+    WebServiceRun(const std::string& root, const std::string& accounts, std::vector<std::string> extra = {})
+        : m_port(PickFreePort()), m_log(root + "/web.log") {
+        std::vector<std::string> args = {"--root", root, "--port", std::to_string(m_port), "--log", m_log};
+        if (!accounts.empty()) {
+            args.push_back("--accounts");
+            args.push_back(accounts);
+        }
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_started =
+            m_process.Start(ORB_WEB_SERVICE, args, root + "/web.out") && m_process.WaitForPort(m_port);
+    }
+    bool Started() const { return m_started; }
+    int Port() const { return m_port; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    ServerProcess& Process() { return m_process; }
+    std::string LogText() const {
+        std::ifstream in(m_log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    int m_port;
+    std::string m_log;
+    ServerProcess m_process;
+    bool m_started = false;
+};
+
+// Adds an account to the store through the admin tool (cheap hashes: tests make many).
+inline bool AddAccount(const std::string& store, const std::string& login, const std::string& password) {
+    return RunTool(ORB_ACCOUNTS_TOOL,
+                   {"--db", store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
+                   password + "\n")
+               .exitCode == 0;
+}
+
+} // namespace orbtest

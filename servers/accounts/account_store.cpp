@@ -1,0 +1,240 @@
+#include "servers/accounts/account_store.h"
+
+#include <argon2.h>
+#include <sqlite3.h>
+#include <sys/random.h>
+
+#include <cstring>
+
+namespace orbsrv {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr size_t kSaltBytes = 16;
+constexpr size_t kHashBytes = 32;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    login         TEXT    NOT NULL PRIMARY KEY COLLATE NOCASE,
+    password_hash TEXT    NOT NULL,
+    disabled      INTEGER NOT NULL DEFAULT 0,
+    created       TEXT    NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
+);
+PRAGMA user_version = 1;
+)sql";
+
+} // namespace
+
+// One prepared statement, finalised on the way out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return m_stmt != nullptr; }
+    Statement& Bind(int i, const std::string& text) {
+        sqlite3_bind_text(m_stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, int value) {
+        sqlite3_bind_int(m_stmt, i, value);
+        return *this;
+    }
+    int Step() { return sqlite3_step(m_stmt); }
+    std::string Text(int column) const {
+        const unsigned char* t = sqlite3_column_text(m_stmt, column);
+        return t ? reinterpret_cast<const char*>(t) : std::string();
+    }
+    int Int(int column) const { return sqlite3_column_int(m_stmt, column); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+namespace {
+
+void Say(std::string* why, const std::string& text) {
+    if (why)
+        *why = text;
+}
+
+} // namespace
+
+AccountStore::~AccountStore() {
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+bool AccountStore::Open(const std::string& path, std::string* why) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (sqlite3_open_v2(path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Say(why, std::string("cannot open ") + path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory"));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    // The chat server, the web service and the admin tool share the file.
+    sqlite3_busy_timeout(m_db, 5000);
+    if (!Exec_("PRAGMA journal_mode = WAL;", why) || !Exec_(kSchema, why))
+        return false;
+    Statement version(m_db, "PRAGMA user_version;");
+    if (!version.Ok() || version.Step() != SQLITE_ROW || version.Int(0) != kSchemaVersion) {
+        Say(why, "the file is not an account store of schema version " + std::to_string(kSchemaVersion));
+        return false;
+    }
+    return true;
+}
+
+bool AccountStore::Exec_(const char* sql, std::string* why) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    Say(why, error ? error : "SQL error");
+    sqlite3_free(error);
+    return false;
+}
+
+bool AccountStore::IsValidLogin(const std::string& login) {
+    if (login.empty() || login.size() > 30)
+        return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(login[0]))
+        return false;
+    for (char c : login)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+bool AccountStore::IsValidPassword(const std::string& password) {
+    if (password.empty() || password.size() > 26)
+        return false;
+    // The client's confounder ends a text at its first blank, so a blank could never be sent.
+    for (char c : password)
+        if (c <= 32 || c > 126)
+            return false;
+    return true;
+}
+
+std::string AccountStore::Hash_(const std::string& password, std::string* why) const {
+    if (!IsValidPassword(password)) {
+        Say(why, "not a valid password (1-26 characters, codes 33-126)");
+        return {};
+    }
+    unsigned char salt[kSaltBytes];
+    if (getrandom(salt, sizeof salt, 0) != static_cast<ssize_t>(sizeof salt)) {
+        Say(why, "no random bytes for the salt");
+        return {};
+    }
+    const size_t length =
+        argon2_encodedlen(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, kSaltBytes, kHashBytes, Argon2_id);
+    std::string encoded(length, '\0');
+    const int rc =
+        argon2id_hash_encoded(m_cost.timeCost, m_cost.memoryKiB, m_cost.lanes, password.data(),
+                              password.size(), salt, sizeof salt, kHashBytes, encoded.data(), length);
+    if (rc != ARGON2_OK) {
+        Say(why, std::string("argon2: ") + argon2_error_message(rc));
+        return {};
+    }
+    encoded.resize(std::strlen(encoded.c_str()));
+    return encoded;
+}
+
+bool AccountStore::Add(const std::string& login, const std::string& password, std::string* why) {
+    if (!IsValidLogin(login)) {
+        Say(why, "not a valid login");
+        return false;
+    }
+    const std::string hash = Hash_(password, why);
+    if (hash.empty())
+        return false;
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Statement insert(m_db, "INSERT INTO accounts (login, password_hash) VALUES (?1, ?2);");
+    if (!insert.Ok() || insert.Bind(1, login).Bind(2, hash).Step() != SQLITE_DONE) {
+        Say(why, "cannot add " + login + ": " + sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool AccountStore::SetPassword(const std::string& login, const std::string& password, std::string* why) {
+    const std::string hash = Hash_(password, why);
+    if (hash.empty())
+        return false;
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Statement update(m_db, "UPDATE accounts SET password_hash = ?2 WHERE login = ?1;");
+    update.Bind(2, hash);
+    return UpdateOne_(update, login, why);
+}
+
+bool AccountStore::SetDisabled(const std::string& login, bool disabled, std::string* why) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Statement update(m_db, "UPDATE accounts SET disabled = ?2 WHERE login = ?1;");
+    update.Bind(2, disabled ? 1 : 0);
+    return UpdateOne_(update, login, why);
+}
+
+bool AccountStore::UpdateOne_(Statement& update, const std::string& login, std::string* why) {
+    if (!update.Ok() || update.Bind(1, login).Step() != SQLITE_DONE) {
+        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+        return false;
+    }
+    if (sqlite3_changes(m_db) == 0) {
+        Say(why, "no account " + login);
+        return false;
+    }
+    return true;
+}
+
+std::vector<AccountInfo> AccountStore::List() {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::vector<AccountInfo> out;
+    Statement select(m_db, "SELECT login, disabled, created FROM accounts ORDER BY login COLLATE NOCASE;");
+    while (select.Ok() && select.Step() == SQLITE_ROW)
+        out.push_back({select.Text(0), select.Int(1) != 0, select.Text(2)});
+    return out;
+}
+
+CheckResult AccountStore::Check(const std::string& login, const std::string& password) {
+    std::string hash;
+    bool disabled = false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (!m_db)
+            return CheckResult::StoreError;
+        Statement select(m_db, "SELECT password_hash, disabled FROM accounts WHERE login = ?1;");
+        if (!select.Ok())
+            return CheckResult::StoreError;
+        const int rc = select.Bind(1, login).Step();
+        if (rc == SQLITE_DONE)
+            return CheckResult::NoSuchLogin;
+        if (rc != SQLITE_ROW)
+            return CheckResult::StoreError;
+        hash = select.Text(0);
+        disabled = select.Int(1) != 0;
+    }
+    if (disabled)
+        return CheckResult::Disabled;
+    if (!IsValidPassword(password))
+        return CheckResult::BadPassword;
+    const int rc = argon2id_verify(hash.c_str(), password.data(), password.size());
+    return rc == ARGON2_OK ? CheckResult::Ok : CheckResult::BadPassword;
+}
+
+std::string AccountStore::StoredHash(const std::string& login) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    Statement select(m_db, "SELECT password_hash FROM accounts WHERE login = ?1;");
+    if (select.Ok() && select.Bind(1, login).Step() == SQLITE_ROW)
+        return select.Text(0);
+    return {};
+}
+
+} // namespace orbsrv

@@ -1,0 +1,143 @@
+#include "servers/web/web_service.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "pombrel/ptinfoservice/web_service_testing.h"
+#include "servers/accounts/account_store.h"
+
+namespace {
+
+using orbtest::WebServiceRun;
+using orbtest::WriteFile;
+
+class WebServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "orbweb-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        root = templ;
+        orbtest::WriteFile(root + "/config/cards/data.txt", "cards\n");
+        orbtest::WriteFile(root + "/urls.txt", "HelpLogin https://help.example/login\n");
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        store.SetHashCost({1, 1024, 1});
+        ASSERT_TRUE(store.Add("bob", "pw-bob"));
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // Sends raw bytes and answers the status line of the reply.
+    static std::string Raw(int port, const std::string& request) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return "no connection";
+        }
+        timeval wait{3, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        (void)!::write(fd, request.data(), request.size());
+        std::string reply;
+        char buf[1024];
+        for (ssize_t n; reply.find("\r\n") == std::string::npos && (n = ::read(fd, buf, sizeof buf)) > 0;)
+            reply.append(buf, static_cast<size_t>(n));
+        ::close(fd);
+        return reply.substr(0, reply.find("\r\n"));
+    }
+
+    std::string root;
+};
+
+TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
+    WebServiceRun web(root, root + "/accounts.db", {"--www", "w.example:8480", "--lobby", "l.example:6667"});
+    ASSERT_TRUE(web.Started());
+    httplib::Client client("127.0.0.1", web.Port());
+    const struct {
+        std::string path;
+        int status;
+        std::string body; // checked when not empty
+    } cases[] = {
+        {"/config/servers?dev=19&randSeed=4", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
+        {"/config/servers.fw", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
+        {"/config/cards/data.txt", 200, "cards\n"},
+        {"/config/cards/data.txt?player=bob&pass=pw-bob&key=k", 200, "cards\n"},
+        {"/config/cards/data.txt?player=bob&pass=wrong", 403, ""},
+        {"/config/cards/data.txt?player=bob", 403, ""},
+        {"/config/cards/none.txt", 404, ""},
+        {"/config/cards/../../accounts.db", 400, ""},
+        {"/config/.hidden/..", 400, ""},
+        {"/config/a%2F..%2F..%2Faccounts.db", 400, ""},
+        {"/config/Orbhold/urls?HelpLogin&login=bob", 302, ""},
+        {"/config/Orbhold/urls?Unknown&login=bob", 404, ""},
+        {"/elsewhere", 404, ""},
+    };
+    for (const auto& c : cases) {
+        auto res = client.Get(c.path.c_str());
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, c.status) << c.path;
+        if (!c.body.empty()) {
+            EXPECT_EQ(res->body, c.body) << c.path;
+        }
+        if (c.status == 302) {
+            EXPECT_EQ(res->get_header_value("Location"), "https://help.example/login");
+        }
+    }
+    auto post = client.Post("/config/servers", "x", "text/plain");
+    ASSERT_TRUE(post);
+    EXPECT_GE(post->status, 400);
+    EXPECT_LT(post->status, 500);
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    EXPECT_EQ(log.find("pw-bob"), std::string::npos);
+    EXPECT_NE(log.find("pass=***&key=***"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
+    WebServiceRun web(root, "");
+    ASSERT_TRUE(web.Started());
+    const struct {
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"GET /config/servers HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
+        {"BREW /config/servers HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {std::string("GET /config/\0x HTTP/1.1\r\n\r\n", 27), "HTTP/1.1 400 Bad Request"},
+        {"GET /config/x?player=bob&pass=a HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 403 Forbidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Raw(web.Port(), c.request), c.status) << c.request.substr(0, 40);
+    EXPECT_TRUE(web.Process().IsRunning());
+    // No configuration at all: 404, never an empty success.
+    EXPECT_EQ(Raw(web.Port(), "GET /config/servers HTTP/1.1\r\nHost: x\r\n\r\n"), "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(WebServiceTest, BadStartsEndWithAnError) {
+    using orbtest::RunTool;
+    EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--port", "1"}).exitCode, 2);
+    std::filesystem::create_directories(root + "/dir.db");
+    EXPECT_EQ(
+        RunTool(ORB_WEB_SERVICE, {"--root", root, "--accounts", root + "/dir.db", "--port", "1"}).exitCode,
+        1);
+    // A port that is taken.
+    WebServiceRun first(root, "");
+    ASSERT_TRUE(first.Started());
+    EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--root", root, "--port", std::to_string(first.Port())}).exitCode, 1);
+}
+
+TEST(DocumentPaths, Safe) {
+    for (const char* good : {"a.txt", "cards/x-1_2.ncd", "Orbhold.nsc"})
+        EXPECT_TRUE(orbsrv::IsSafeDocumentPath(good)) << good;
+    for (const char* bad : {"", "/abs", "a//b", "../x", "a/./b", "a b", "a\\b", "a/", "%2e%2e"})
+        EXPECT_FALSE(orbsrv::IsSafeDocumentPath(bad)) << bad;
+}
+
+} // namespace
