@@ -45,7 +45,7 @@ protected:
         return false;
     }
 
-    PT::testing::LogCapture m_capture;
+    orbtest::LogCapture m_capture;
     CTestWorld m_world;
     CGroup* m_group = nullptr;
     YDCreature* m_minion = nullptr;

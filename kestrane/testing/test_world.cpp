@@ -12,7 +12,7 @@
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/minions.h"
-#include "platform/core/testdata/temp_dir.h"
+#include "platform/core/file_testing.h"
 
 CritterStats RecruitStats(int type, int houseBit) {
     CritterStats stats = GetRecruitStats(8);
@@ -58,7 +58,7 @@ namespace {
 
 // Tests never read the user's settings: every test program gets a private settings folder.
 bool UsePrivateSettings() {
-    plat::test::SuiteDirWithPrivateSettings();
+    orbtest::SuiteDirWithPrivateSettings();
     return true;
 }
 

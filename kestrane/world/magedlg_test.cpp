@@ -61,7 +61,7 @@ TEST_F(KernelTest, PlayersByIndexSideAndTurnOrder) {
 }
 
 TEST_F(KernelTest, ACastIsJournalledAndTheCardShownForItsSide) {
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     CSquare* square = m_world.Square(3, 3);
     auto* mine = new CTestSquareSpell(m_world.Red(), 7, &m_script);
     mine->SetSquare(square);

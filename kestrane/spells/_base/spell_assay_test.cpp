@@ -36,7 +36,7 @@ TEST_F(AssayTest, WithoutTheSwitchNothingIsCounted) {
 }
 
 TEST_F(AssayTest, ANamedMeasurementReportsAndEmptiesTheTable) {
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     STraceSwitches traces;
     traces.logAssay = true;
     m_world.Game().SetTraces(traces);
@@ -71,7 +71,7 @@ TEST_F(AssayTest, DescribedSpellsAndLists) {
     TCountedRef<CSpell> spell(new CCountingSpell(m_world.Red(), 7, nullptr));
     const std::string text = DescribeSpell(spell.Get(), nullptr);
     EXPECT_THAT(text, testing::MatchesRegex(R"(\(0x[0-9a-f]+    7 \))"));
-    PT::testing::LogCapture log;
+    orbtest::LogCapture log;
     LogSpellList("Potent", nullptr);
     EXPECT_EQ(log.Bodies(), (std::vector<std::string>{"Potent: {", "}"}));
 }
