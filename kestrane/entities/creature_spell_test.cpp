@@ -14,12 +14,6 @@ namespace {
 
 class CreatureSpellTest : public ::testing::Test {
 protected:
-    CGroup* Recruits(int count) {
-        CGroup* group = m_world.PlaceGroup(0, {5, 5}, {});
-        for (int i = 0; i < count; ++i)
-            m_world.AddMinion(group, Swordsman());
-        return group;
-    }
     CInfectiousCreatureSpell* CopyOn(YDCreature* minion, int id) {
         return dynamic_cast<CInfectiousCreatureSpell*>(minion->FindSpell(id));
     }
@@ -37,7 +31,7 @@ TEST_F(CreatureSpellTest, Attributes) {
 }
 
 TEST_F(CreatureSpellTest, OneCopyAtATimeIsTheActiveOne) {
-    CGroup* group = Recruits(2);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     ASSERT_TRUE(CastSpellOnGroup(new CTestGroupSpell(m_world.Red(), 50, &m_script), group, nullptr, 0));
     CInfectiousCreatureSpell* first = CopyOn(group->GetFirstMinion(), 50);
     CInfectiousCreatureSpell* second = CopyOn(group->GetFirstMinion()->GetNext(), 50);
@@ -55,7 +49,7 @@ TEST_F(CreatureSpellTest, OneCopyAtATimeIsTheActiveOne) {
 TEST_F(CreatureSpellTest, DispellingOneCopyDispelsTheOthersAndTheLinkedCard) {
     // Card 22 counts as card 615.
     m_world.DefineCard(22, "Reissue");
-    CGroup* group = Recruits(3);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_TRUE(CastSpellOnGroup(new CTestGroupSpell(m_world.Red(), 22, &m_script), group, nullptr, 0));
     YDCreature* third = group->GetFirstMinion()->GetNext()->GetNext();
     ASSERT_TRUE(CastSpellOnMinion(new CTestMinionSpell(m_world.Red(), 615, &m_script), third, nullptr, 0));

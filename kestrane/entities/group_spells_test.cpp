@@ -33,12 +33,6 @@ std::vector<int> CopiesPerMinion(const CGroup* group, int id) {
 
 class GroupSpellsTest : public ::testing::Test {
 protected:
-    CGroup* Recruits(int player, CPoint cell, int count) {
-        CGroup* group = m_world.PlaceGroup(player, cell, {});
-        for (int i = 0; i < count; ++i)
-            m_world.AddMinion(group, Swordsman());
-        return group;
-    }
     CTestGroupSpell* GroupSpell(int id, bool infectiousFlag = false) {
         auto* spell = new CTestGroupSpell(m_world.Red(), id, &m_script);
         spell->SetInfectiousFlag(infectiousFlag);
@@ -50,7 +44,7 @@ protected:
 };
 
 TEST_F(GroupSpellsTest, AnInfectiousEnchantmentPutsOneCopyOnEveryMinion) {
-    CGroup* group = Recruits(0, {5, 5}, 4);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 4);
     ASSERT_TRUE(CastSpellOnGroup(GroupSpell(30), group, nullptr, 0x100));
     EXPECT_EQ(CopiesPerMinion(group, 30), (std::vector<int>{1, 1, 1, 1}));
     // The first copy was cast before any other succeeded, the others after: the journal's cast records
@@ -64,7 +58,7 @@ TEST_F(GroupSpellsTest, AnInfectiousEnchantmentPutsOneCopyOnEveryMinion) {
 }
 
 TEST_F(GroupSpellsTest, TheFirstCopyCarriesItsFlag) {
-    CGroup* group = Recruits(0, {5, 5}, 3);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 3);
     CTestGroupSpell* spell = GroupSpell(31);
     spell->AddRef();
     spell->SetGroup(group);
@@ -78,7 +72,7 @@ TEST_F(GroupSpellsTest, TheFirstCopyCarriesItsFlag) {
 }
 
 TEST_F(GroupSpellsTest, WithTheInfectiousFlagOnlyOneCopyIsCastAndNoneSpreads) {
-    CGroup* group = Recruits(0, {5, 5}, 3);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_TRUE(CastSpellOnGroup(GroupSpell(32, true), group, nullptr, 0));
     EXPECT_EQ(CopiesPerMinion(group, 32), (std::vector<int>{1, 0, 0}));
     EXPECT_FALSE(group->SpreadInfections());
@@ -86,8 +80,8 @@ TEST_F(GroupSpellsTest, WithTheInfectiousFlagOnlyOneCopyIsCastAndNoneSpreads) {
 }
 
 TEST_F(GroupSpellsTest, MergingSpreadsInfectionsWithoutDoubleCopies) {
-    CGroup* carriers = Recruits(0, {5, 5}, 2);
-    CGroup* receiver = Recruits(0, {5, 6}, 3);
+    CGroup* carriers = m_world.PlaceRecruits(0, {5, 5}, 2);
+    CGroup* receiver = m_world.PlaceRecruits(0, {5, 6}, 3);
     ASSERT_TRUE(CastSpellOnGroup(GroupSpell(33), carriers, nullptr, 0));
     ASSERT_TRUE(CastSpellOnGroup(GroupSpell(34), receiver, nullptr, 0));
     ASSERT_TRUE(carriers->TryJoin(receiver));
@@ -117,7 +111,7 @@ TEST_F(GroupSpellsTest, AMinionSpellBindsToTheOnlyMinionThatTakesIt) {
 }
 
 TEST_F(GroupSpellsTest, AGroupRefusesSquareSpellsAndSpellsOnGroupsNoOneHolds) {
-    CGroup* group = Recruits(0, {5, 5}, 1);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 1);
     TCountedRef<CSpell> square(new CTestSquareSpell(m_world.Red(), 43, nullptr));
     EXPECT_FALSE(group->IsTargetable(square.Get(), 0));
     TCountedRef<CSpell> spell(GroupSpell(44));
@@ -128,7 +122,7 @@ TEST_F(GroupSpellsTest, AGroupRefusesSquareSpellsAndSpellsOnGroupsNoOneHolds) {
 }
 
 TEST_F(GroupSpellsTest, PotentsOfAGroupSpellAreSharedWithANewRecruit) {
-    CGroup* group = Recruits(0, {5, 5}, 2);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     CTestGroupSpell* spell = GroupSpell(45);
     spell->SetGroup(group);
     ASSERT_TRUE(group->AddSpell(spell)); // the same spell on both minions' potents
@@ -139,7 +133,7 @@ TEST_F(GroupSpellsTest, PotentsOfAGroupSpellAreSharedWithANewRecruit) {
 }
 
 TEST_F(GroupSpellsTest, DisenchantingAnAbsentSpellIsNotASuccess) {
-    CGroup* group = Recruits(0, {5, 5}, 2);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     TCountedRef<CSpell> spell(GroupSpell(46));
     EXPECT_FALSE(group->Disenchant(spell.Get()));
 }

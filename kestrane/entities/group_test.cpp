@@ -30,21 +30,6 @@ std::vector<YDCreature*> Minions(const CGroup* group) {
 
 class GroupTest : public ::testing::Test {
 protected:
-    CGroup* Recruits(int player, CPoint cell, int count) {
-        CGroup* group = m_world.PlaceGroup(player, cell, {});
-        for (int i = 0; i < count; ++i)
-            m_world.AddMinion(group, Swordsman());
-        return group;
-    }
-    CTestMinionSpell* Cast(YDCreature* minion, int id, STestSpellScript* script) {
-        auto* spell = new CTestMinionSpell(minion->GetOwner(), id, script);
-        spell->SetHasCard(false);
-        CSpell* cast = CastSpellOnMinion(spell, minion, nullptr, 0);
-        if (script && script->log)
-            script->log->clear(); // the spell heard its own cast
-        return cast ? spell : nullptr;
-    }
-
     // Declared before the world, so that they outlive its spells.
     std::vector<std::unique_ptr<STestSpellScript>> m_scripts;
     std::vector<std::string> m_log;
@@ -52,8 +37,8 @@ protected:
 };
 
 TEST_F(GroupTest, MergesUpToEightMinionsKeepingTheReceiversOrder) {
-    CGroup* five = Recruits(0, {5, 5}, 5);
-    CGroup* three = Recruits(0, {5, 6}, 3);
+    CGroup* five = m_world.PlaceRecruits(0, {5, 5}, 5);
+    CGroup* three = m_world.PlaceRecruits(0, {5, 6}, 3);
     const std::vector<YDCreature*> receiver = Minions(three);
     const std::vector<YDCreature*> newcomers = Minions(five);
     ASSERT_TRUE(five->TryJoin(three));
@@ -66,8 +51,8 @@ TEST_F(GroupTest, MergesUpToEightMinionsKeepingTheReceiversOrder) {
 }
 
 TEST_F(GroupTest, ANinthMinionIsRefusedBeforeAnyEvent) {
-    CGroup* five = Recruits(0, {5, 5}, 5);
-    CGroup* four = Recruits(0, {5, 6}, 4);
+    CGroup* five = m_world.PlaceRecruits(0, {5, 5}, 5);
+    CGroup* four = m_world.PlaceRecruits(0, {5, 6}, 4);
     STestSpellScript script;
     std::vector<std::string> log;
     script.log = &log;
@@ -85,7 +70,7 @@ TEST_F(GroupTest, ANinthMinionIsRefusedBeforeAnyEvent) {
 TEST_F(GroupTest, MonsterGroupsMergeOnlyWithTheMarker) {
     CGroup* a = m_world.PlaceGroup(2, {5, 5}, {Monster(2, 9)});
     CGroup* b = m_world.PlaceGroup(2, {5, 6}, {Monster(2, 9)});
-    CGroup* recruits = Recruits(2, {6, 6}, 1);
+    CGroup* recruits = m_world.PlaceRecruits(2, {6, 6}, 1);
     EXPECT_FALSE(a->IsMergeable());
     EXPECT_FALSE(a->CanJoin(b));
     EXPECT_FALSE(recruits->CanJoin(a));
@@ -98,16 +83,16 @@ TEST_F(GroupTest, MonsterGroupsMergeOnlyWithTheMarker) {
     EXPECT_TRUE(a->IsMergeable());
     EXPECT_TRUE(BothCarryHelper4244(a, b));
     EXPECT_TRUE(a->CanJoin(b));
-    EXPECT_TRUE(Recruits(0, {7, 7}, 2)->CanJoin(Recruits(0, {7, 6}, 2)));
+    EXPECT_TRUE(m_world.PlaceRecruits(0, {7, 7}, 2)->CanJoin(m_world.PlaceRecruits(0, {7, 6}, 2)));
 }
 
 TEST_F(GroupTest, ARecruitNeedsTheConsentOfTheGroupAndOfEveryMember) {
-    CGroup* group = Recruits(0, {5, 5}, 2);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     STestSpellScript refuses;
     refuses.answers[ON_PLAN_RECRUIT_JOIN_GROUP] = 4;
     YDCreature* recruit = new CWarrior(m_world.Red(), nullptr, RecruitStats(1, 4));
     EXPECT_TRUE(group->AddMinion(recruit, -1));
-    CTestMinionSpell* spell = Cast(group->GetFirstMinion(), 3, &refuses);
+    CTestMinionSpell* spell = CastTestHelper(group->GetFirstMinion(), 3, &refuses);
     YDCreature* second = new CWarrior(m_world.Red(), nullptr, RecruitStats(1, 4));
     EXPECT_FALSE(group->AddMinion(second, -1));
     EXPECT_EQ(group->GetSize(), 3);
@@ -115,7 +100,7 @@ TEST_F(GroupTest, ARecruitNeedsTheConsentOfTheGroupAndOfEveryMember) {
     EXPECT_TRUE(group->AddMinion(second, -1));
     // A monster needs only room.
     YDCreature* monster = new COtherCreature(m_world.Red(), nullptr, CritterStats{}, 8, "Beast", 0, 0);
-    Cast(group->GetFirstMinion(), 4, &refuses);
+    CastTestHelper(group->GetFirstMinion(), 4, &refuses);
     EXPECT_TRUE(group->AddMinion(monster, -1));
 }
 
@@ -138,24 +123,24 @@ TEST_F(GroupTest, TheFirstMinionLeadsTheGroup) {
 }
 
 TEST_F(GroupTest, SpellsSwitchTheBotFlag) {
-    CGroup* group = Recruits(0, {5, 5}, 1);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 1);
     EXPECT_FALSE(group->IsBot());
     EXPECT_TRUE(group->IsRecruitGroup());
     STestSpellScript bot;
     bot.deltas[ALTER_BOT] = 1;
-    Cast(group->GetFirstMinion(), 5, &bot);
+    CastTestHelper(group->GetFirstMinion(), 5, &bot);
     EXPECT_TRUE(group->IsBot());
     EXPECT_FALSE(group->IsRecruitGroup());
 }
 
 TEST_F(GroupTest, ADeadGroupIsInert) {
-    CGroup* group = Recruits(0, {5, 5}, 1);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 1);
     YDCreature* minion = group->GetFirstMinion();
     minion->Kick(nullptr, nullptr, kKillRemove);
     CGroup* dead = minion->GetGroup();
     ASSERT_NE(dead, nullptr);
     EXPECT_EQ(dead->RaiseEvent(ON_POST_MOVE), 4);
-    EXPECT_FALSE(dead->CanJoin(Recruits(0, {6, 6}, 1)));
+    EXPECT_FALSE(dead->CanJoin(m_world.PlaceRecruits(0, {6, 6}, 1)));
     TCountedRef<CSpell> spell(new CTestGroupSpell(m_world.Red(), 1, nullptr));
     EXPECT_FALSE(dead->Enchant(spell.Get(), 0));
 }
@@ -171,7 +156,7 @@ TEST_F(GroupTest, GroupEventsCombineTheMinionsAnswers) {
         for (size_t i = 0; i < c.answers.size(); ++i) {
             YDCreature* m = m_world.AddMinion(group, Swordsman());
             scripts[i].answers[ON_POST_MOVE] = c.answers[i];
-            Cast(m, 10 + static_cast<int>(i), &scripts[i]);
+            CastTestHelper(m, 10 + static_cast<int>(i), &scripts[i]);
         }
         EXPECT_EQ(group->RaiseEvent(ON_POST_MOVE), c.combined);
         group->KickAll(nullptr, nullptr, kKillRemove, nullptr);
@@ -179,7 +164,7 @@ TEST_F(GroupTest, GroupEventsCombineTheMinionsAnswers) {
 }
 
 TEST_F(GroupTest, AMinionThatJoinsDuringAnEventHearsItToo) {
-    CGroup* group = Recruits(0, {5, 5}, 2);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     STestSpellScript joins;
     std::vector<std::string> log;
     joins.log = &log;
@@ -192,9 +177,9 @@ TEST_F(GroupTest, AMinionThatJoinsDuringAnEventHearsItToo) {
         ExtendGroupIters(newcomer);
         m_scripts.push_back(std::make_unique<STestSpellScript>());
         m_scripts.back()->log = &m_log;
-        Cast(newcomer, 99, m_scripts.back().get());
+        CastTestHelper(newcomer, 99, m_scripts.back().get());
     };
-    Cast(group->GetFirstMinion()->GetNext(), 7, &joins); // the last minion's hook adds the newcomer
+    CastTestHelper(group->GetFirstMinion()->GetNext(), 7, &joins); // the last minion's hook adds the newcomer
     group->RaiseEvent(ON_POST_MOVE);
     EXPECT_EQ(log, (std::vector<std::string>{"OnPostMove:7"}));
     EXPECT_EQ(m_log, (std::vector<std::string>{"OnPostMove:99"}));
@@ -202,8 +187,8 @@ TEST_F(GroupTest, AMinionThatJoinsDuringAnEventHearsItToo) {
 }
 
 TEST_F(GroupTest, EndingACombatOrRemovingAMinionClearsTheVictims) {
-    CGroup* ours = Recruits(0, {5, 5}, 3);
-    CGroup* theirs = Recruits(1, {5, 6}, 1);
+    CGroup* ours = m_world.PlaceRecruits(0, {5, 5}, 3);
+    CGroup* theirs = m_world.PlaceRecruits(1, {5, 6}, 1);
     YDCreature* target = theirs->GetFirstMinion();
     ours->SetEnemy(theirs);
     theirs->SetEnemy(ours);
@@ -229,7 +214,7 @@ TEST_F(GroupTest, TheTurnsStartResetsTheMoveDeltaEvenWithoutMinions) {
 }
 
 TEST_F(GroupTest, KillDeadMinionsAndKickAll) {
-    CGroup* group = Recruits(0, {5, 5}, 3);
+    CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 3);
     std::vector<YDCreature*> minions = Minions(group);
     minions[1]->SetHitPoints(0);
     group->KillDeadMinions();
@@ -239,8 +224,8 @@ TEST_F(GroupTest, KillDeadMinionsAndKickAll) {
 }
 
 TEST_F(GroupTest, GroupsNumberedInTheOrderTheyAreMade) {
-    CGroup* a = Recruits(0, {5, 5}, 1);
-    CGroup* b = Recruits(1, {6, 6}, 1);
+    CGroup* a = m_world.PlaceRecruits(0, {5, 5}, 1);
+    CGroup* b = m_world.PlaceRecruits(1, {6, 6}, 1);
     EXPECT_EQ(a->GetIndex() + 1, b->GetIndex());
     std::ostringstream os;
     b->Print(os);

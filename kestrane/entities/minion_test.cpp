@@ -29,15 +29,6 @@ protected:
         m_minion = m_group->GetFirstMinion();
         m_script.log = &m_log;
     }
-    // Casts a test spell on the minion through the kernel, as a card or helper would be.
-    CTestMinionSpell* Cast(YDCreature* minion, int id, STestSpellScript* script) {
-        auto* spell = new CTestMinionSpell(minion->GetOwner(), id, script);
-        spell->SetHasCard(false);
-        CSpell* cast = CastSpellOnMinion(spell, minion, nullptr, 0);
-        if (script && script->log)
-            script->log->clear(); // the spell heard its own cast
-        return cast ? spell : nullptr;
-    }
     bool LogHas(const std::string& text) const {
         for (const std::string& line : m_capture.Bodies())
             if (line.find(text) != std::string::npos)
@@ -64,7 +55,7 @@ TEST_F(MinionTest, InstanceNumbersCountPerGameAndRiseToAGivenNumber) {
 TEST_F(MinionTest, HitPointsFollowALoweredMaximumAndStayLowered) {
     STestSpellScript weaker;
     weaker.deltas[ALTER_MAX_HP] = -3;
-    CTestMinionSpell* spell = Cast(m_minion, 20, &weaker);
+    CTestMinionSpell* spell = CastTestHelper(m_minion, 20, &weaker);
     ASSERT_NE(spell, nullptr);
     // What a screen reads lowers nothing.
     EXPECT_EQ(m_minion->PeekHitPointRange(), (std::pair<int, int>{4, 4}));
@@ -80,7 +71,7 @@ TEST_F(MinionTest, StatsAreBoundedWhateverTheSpellsDo) {
     extreme.deltas[ALTER_LEVEL] = 10;
     extreme.deltas[ALTER_MELEE_WEAPON_DAMAGE] = -10;
     extreme.deltas[ALTER_ARMOR_POINTS] = -10;
-    Cast(m_minion, 21, &extreme);
+    CastTestHelper(m_minion, 21, &extreme);
     EXPECT_EQ(m_minion->GetLevel(), 5);
     EXPECT_EQ(m_minion->GetMeleeDamage(), 0);
     EXPECT_EQ(m_minion->GetArmor(), 0);
@@ -119,7 +110,7 @@ TEST_F(MinionTest, KickRaisesTheEventsOfItsCause) {
         STestSpellScript script;
         std::vector<std::string> log;
         script.log = &log;
-        Cast(minion, 1, &script);
+        CastTestHelper(minion, 1, &script);
         EXPECT_EQ(minion->Kick(nullptr, nullptr, c.cause), 5);
         EXPECT_TRUE(minion->IsDead());
         EXPECT_EQ(log, c.events) << c.cause;
@@ -127,7 +118,7 @@ TEST_F(MinionTest, KickRaisesTheEventsOfItsCause) {
 }
 
 TEST_F(MinionTest, WhileARecruitIsCreatedEveryKickIsARemoval) {
-    Cast(m_minion, 1, &m_script);
+    CastTestHelper(m_minion, 1, &m_script);
     m_world.Game().SetCreatingRecruit(true);
     m_minion->Kick(nullptr, nullptr, kKillInCombat);
     m_world.Game().SetCreatingRecruit(false);
@@ -137,7 +128,7 @@ TEST_F(MinionTest, WhileARecruitIsCreatedEveryKickIsARemoval) {
 TEST_F(MinionTest, ASpellCanSaveADyingMinionThatHasHitPoints) {
     STestSpellScript saves;
     saves.answers[ON_DYING] = 4;
-    Cast(m_minion, 2, &saves);
+    CastTestHelper(m_minion, 2, &saves);
     m_minion->SetHitPoints(1);
     EXPECT_EQ(m_minion->Kick(nullptr, nullptr, kKillInCombat), 4);
     EXPECT_TRUE(m_minion->IsAlive());
@@ -189,7 +180,7 @@ TEST_F(MinionTest, TakingDamage) {
 TEST_F(MinionTest, ARefusedBlowKeepsWhatTheArmourTook) {
     STestSpellScript refuses;
     refuses.answers[ON_TAKE_DAMAGE] = 4;
-    Cast(m_minion, 3, &refuses);
+    CastTestHelper(m_minion, 3, &refuses);
     m_minion->SetArmorLeft(1);
     EXPECT_EQ(m_minion->TakeDamage_(nullptr, 3, 0), (std::pair<int, int>{kBlowBlocked, 2}));
     EXPECT_EQ(m_minion->GetArmorLeft(), 0);
@@ -218,7 +209,7 @@ TEST_F(MinionTest, TheTurnsStartHealsWhatSpellsGrantUpToTheWounds) {
     EXPECT_EQ(m_minion->GetStoredHitPoints(), 5);
     STestSpellScript heals;
     heals.deltas[ALTER_NATURAL_HEALING] = 5;
-    Cast(m_minion, 4, &heals);
+    CastTestHelper(m_minion, 4, &heals);
     m_minion->BeginTurn();
     EXPECT_EQ(m_minion->GetStoredHitPoints(), 7);
 }
@@ -285,7 +276,7 @@ TEST_F(MinionTest, AnUncreatedTraineeGivesBackItsCardPotents) {
 TEST_F(MinionTest, SpellsTakeControlThroughTheOwnerEvent) {
     STestSpellScript charm;
     charm.deltas[ALTER_OWNER] = 1; // red (0) becomes blue (1)
-    Cast(m_minion, 5, &charm);
+    CastTestHelper(m_minion, 5, &charm);
     EXPECT_EQ(m_minion->GetController(), m_world.Blue());
     EXPECT_EQ(m_minion->GetStoredController(), m_world.Red());
     EXPECT_EQ(m_group->GetController(), m_world.Blue());
@@ -294,7 +285,7 @@ TEST_F(MinionTest, SpellsTakeControlThroughTheOwnerEvent) {
 TEST_F(MinionTest, AConcealedMinionCannotBeTargetedByTheOtherSide) {
     STestSpellScript hides;
     hides.deltas[ALTER_VISIBILITY] = -1;
-    Cast(m_minion, 6, &hides);
+    CastTestHelper(m_minion, 6, &hides);
     TCountedRef<CSpell> enemy(new CTestMinionSpell(m_world.Blue(), 7, nullptr));
     SCastVerdict verdict;
     EXPECT_FALSE(m_minion->IC(enemy.Get(), 0, &verdict));

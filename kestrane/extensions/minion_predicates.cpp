@@ -101,16 +101,6 @@ void SetArtAndCost(CSpell* spell, int cardId) {
     spell->SetCost(GetCardManager().GetSpellCost(cardId));
 }
 
-CSpell* PrepareTargetType(CSpell* spell, int targetType) {
-    if (!spell)
-        return nullptr;
-    if (!spell->HasNameId())
-        spell->SetHasCard(false);
-    if (targetType != 0)
-        spell->SetTargetType(targetType);
-    return spell;
-}
-
 void ClearHasCard(CSpell* spell) {
     if (spell)
         spell->SetHasCard(false);

@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h" // PrepareTargetType
 #include "kestrane/spells/_interface/game_fwd.h"
 
 bool SpellCreatureIsKind(const CSpell* spell, int houseMask, int classMask);
@@ -29,8 +30,6 @@ CGroup* GetSpellTargetGroup(const CSpell* spell);
 void ApplyForcedCast(CSpell* spell, unsigned castFlags, CSpell* source);
 // The spell shows the card's art and costs the card's cost.
 void SetArtAndCost(CSpell* spell, int cardId);
-// A made spell: no card unless it shows another card's name; a target type other than 0 replaces its own.
-CSpell* PrepareTargetType(CSpell* spell, int targetType);
 void ClearHasCard(CSpell* spell);
 // The spell's controller lets go of it; its answer (false without a controller).
 bool RemoveSpellFromController(CSpell* spell);

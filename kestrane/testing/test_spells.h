@@ -119,6 +119,10 @@ using CTestSquareSpell = TTestSpell<ESpell<CSpell, 3, 16>>;
 using CTestStructureSpell = TTestSpell<ESpell<CSpell, 3, 64>>;
 using CTestWorldSpell = TTestSpell<ESpell<CSpell, 3, 128>>;
 
+// A helper (no card) of the minion's owner cast on the minion through the kernel, as the game casts its
+// helpers; the script's log is cleared afterwards (the spell hears its own cast). Null when refused.
+CTestMinionSpell* CastTestHelper(YDCreature* minion, int id, STestSpellScript* script);
+
 // Made once, in the test support library, not in every test that uses them.
 extern template class TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
 extern template class TTestSpell<ESpell<CSpell, 3, 16>>;

@@ -109,6 +109,13 @@ CGroup* CTestWorld::PlaceGroup(int player, CPoint cell, std::initializer_list<SM
     return group;
 }
 
+CGroup* CTestWorld::PlaceRecruits(int player, CPoint cell, int count) {
+    CGroup* group = PlaceGroup(player, cell, {});
+    for (int i = 0; i < count && group; ++i)
+        AddMinion(group, Swordsman());
+    return group;
+}
+
 CTestStructure* CTestWorld::BuildStructure(int player, CPoint cell, int kind, int mana) {
     CSquare* square = Square(cell);
     if (!KS_CHECK(square != nullptr))

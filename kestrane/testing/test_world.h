@@ -71,6 +71,8 @@ public:
     CSquare* Square(CPoint cell) { return Square(cell.x, cell.y); }
     // A group of the player on the square of the board-view cell, with its minions in order.
     CGroup* PlaceGroup(int player, CPoint cell, std::initializer_list<SMinionSpec> minions);
+    // A group of that many swordsmen.
+    CGroup* PlaceRecruits(int player, CPoint cell, int count);
     // A minion appended to the group; its innate spells given.
     YDCreature* AddMinion(CGroup* group, const SMinionSpec& spec);
     // A structure of the player (-1: nobody's) on the square of the board-view cell, in the player's list.

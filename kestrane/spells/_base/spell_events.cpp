@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -54,7 +55,7 @@ namespace {
 #define KS_CALL_SpellList(A, O, W) return KS_RESULT_##A(s->O(r.m_spell, r.m_reasons));
 #define KS_CALL_Square(A, O, W) return KS_RESULT_##A(s->O(r.m_square));
 #define KS_CALL_GroupSquare(A, O, W)                                                                         \
-    if (!GroupHasLivingMinion_(r.m_group)) {                                                                 \
+    if (!GroupHasLivingMinion(r.m_group)) {                                                                  \
         Log(5) << "SGSE(" << s->GetId() << "): Group died!" << std::endl;                                    \
         return 5;                                                                                            \
     }                                                                                                        \
@@ -99,15 +100,6 @@ namespace {
 #define KS_CALL_IntValue(A, O, W) return KS_RESULT_##A(s->O(r.m_value));
 #define KS_CALL_IntValueNumber(A, O, W) return KS_RESULT_##A(s->O(r.m_value, r.m_number));
 
-bool GroupHasLivingMinion_(const CGroup* group) {
-    if (!group)
-        return false;
-    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
-        if (m->IsAlive())
-            return true;
-    return false;
-}
-
 int UnknownEvent_(int event) {
     KS_FAIL("a record was given an event number it does not carry");
     Log(5) << "Event " << event << " has no hook in this record." << std::endl;
@@ -122,6 +114,16 @@ const SSpellEventInfo kEventInfos[] = {KS_SPELL_EVENTS(KS_EVENT_INFO)};
 static_assert(std::size(kEventInfos) == kSpellEventLast, "one row per event");
 
 } // namespace
+
+// Declared with the entities' queries; defined here because the group-and-square records ask it too.
+bool GroupHasLivingMinion(const CGroup* group) {
+    if (!group)
+        return false;
+    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            return true;
+    return false;
+}
 
 const SSpellEventInfo* FindSpellEventInfo(int event) {
     if (event < 1 || event > kSpellEventLast)

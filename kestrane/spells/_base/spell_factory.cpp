@@ -101,6 +101,12 @@ CSpell* MakeSpell(int id, CPlayer* owner, int targetType) {
         MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantMakeSpell") << ' ' << id << '!';
         return nullptr;
     }
+    return PrepareTargetType(spell, targetType);
+}
+
+CSpell* PrepareTargetType(CSpell* spell, int targetType) {
+    if (!spell)
+        return nullptr;
     if (!spell->HasNameId())
         spell->SetHasCard(false);
     if (targetType != 0)

@@ -30,6 +30,8 @@ CSpell* MakeHelper(int id, CPlayer* owner);
 // A made spell does not count as a card unless it shows another card's name; a target type other than
 // 0 replaces its own. An unknown id is reported ("CantMakeSpell") and gives null.
 CSpell* MakeSpell(int id, CPlayer* owner, int targetType);
+// What MakeSpell does to the spell it made.
+CSpell* PrepareTargetType(CSpell* spell, int targetType);
 
 // Every registration made so far, in order: (id, true for a helper).
 struct SSpellRegistration {

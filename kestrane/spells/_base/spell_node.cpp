@@ -98,8 +98,9 @@ void CSpellNode::Link(CSpellNode* next) {
         next->m_prev = this;
 }
 
-CSpellNode* CSpellNode::GetNext(bool skipRemoved, bool skipDispelled) const {
-    for (CSpellNode* n = m_next; n; n = n->m_next) {
+CSpellNode* CSpellNode::Step_(CSpellNode* from, CSpellNode* CSpellNode::*link, bool skipRemoved,
+                              bool skipDispelled) {
+    for (CSpellNode* n = from; n; n = n->*link) {
         if (skipRemoved && n->m_removed)
             continue;
         if (skipDispelled && n->m_spell && n->m_spell->IsDispelled())
@@ -109,15 +110,12 @@ CSpellNode* CSpellNode::GetNext(bool skipRemoved, bool skipDispelled) const {
     return nullptr;
 }
 
+CSpellNode* CSpellNode::GetNext(bool skipRemoved, bool skipDispelled) const {
+    return Step_(m_next, &CSpellNode::m_next, skipRemoved, skipDispelled);
+}
+
 CSpellNode* CSpellNode::GetPrev(bool skipRemoved, bool skipDispelled) const {
-    for (CSpellNode* n = m_prev; n; n = n->m_prev) {
-        if (skipRemoved && n->m_removed)
-            continue;
-        if (skipDispelled && n->m_spell && n->m_spell->IsDispelled())
-            continue;
-        return n;
-    }
-    return nullptr;
+    return Step_(m_prev, &CSpellNode::m_prev, skipRemoved, skipDispelled);
 }
 
 void CSpellNode::Add(CSpell* spell) {

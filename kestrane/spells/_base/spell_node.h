@@ -79,6 +79,9 @@ public:
     static bool ShouldDeliverSpellEvent(CSpell* spell, int event);
 
 private:
+    // The first node from this one along the link that the skips leave.
+    static CSpellNode* Step_(CSpellNode* from, CSpellNode* CSpellNode::*link, bool skipRemoved,
+                             bool skipDispelled);
     // Deletes a node that no walk holds; a held node is left to the last walk that lets it go.
     static void Discard_(CSpellNode* node);
     void Pin_() { ++m_pins; }
