@@ -32,7 +32,7 @@ private:
 class CInfectiousCreatureSpell : public YDCreatureSpell {
 public:
     // A target type without a group bit is a slip (reported; the spell is still made).
-    CInfectiousCreatureSpell(int spellType, CPlayer* owner, int targetType, bool infectious);
+    CInfectiousCreatureSpell(int spellType, CPlayer* owner, int targetType, bool infectious = false);
 
     // Dispels the copies on the other minions of the group (and those of the card's linked id) first.
     void Dispel() override;

@@ -308,7 +308,7 @@ void CGroup::Serialize(plat::Archive& ar) {
     m_owner = GroupPlayerOfSide(kernel, ar.ReadInt32(), "a group's owner");
     m_controller = GroupPlayerOfSide(kernel, ar.ReadInt32(), "a group's controller");
     if (ar.ReadInt32() != 0) {
-        SGameArchiveContext::SNesting nesting(context);
+        SGameArchiveContext::SNesting nesting(context, nullptr);
         YDCreature* first = ar.ReadObjectAs<YDCreature>();
         if (!first)
             throw plat::ArchiveBadDataError("archive: a group with minions stores none");

@@ -638,7 +638,7 @@ void YDCreature::SerializeChain_(plat::Archive& ar) {
         return;
     }
     SGameArchiveContext& context = SGameArchiveContext::Of(ar);
-    SGameArchiveContext::SNesting nesting(context);
+    SGameArchiveContext::SNesting nesting(context, this);
     if (!KS_CHECK(m_next == nullptr))
         throw plat::ArchiveBadDataError("archive: a minion read over another minion's list");
     YDCreature* next = ar.ReadObjectAs<YDCreature>();

@@ -40,10 +40,7 @@ template <class Base, int kSpellType, int kTargetType> class ESpell : public Bas
     static_assert(IsSpellRoot<Base, kSpellType, kTargetType>(), "no card is built on this root");
 
 public:
-    explicit ESpell(CPlayer* owner) requires std::is_same_v<Base, CInfectiousCreatureSpell>
-        : Base(kSpellType, owner, kTargetType, false) {}
-    explicit ESpell(CPlayer* owner) requires(!std::is_same_v<Base, CInfectiousCreatureSpell>)
-        : Base(kSpellType, owner, kTargetType) {}
+    explicit ESpell(CPlayer* owner) : Base(kSpellType, owner, kTargetType) {}
 };
 
 // clang-format off

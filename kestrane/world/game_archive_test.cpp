@@ -174,17 +174,17 @@ TEST_F(GameArchiveTest, EveryTruncationIsRefused) {
 }
 
 // A minion record by hand: "CWarrior", owner and controller red, the next minion as the nested record
-// (depth - 1 more of them), the stats, alive.
-void WriteWarriorChain(plat::Archive& ar, int depth, int ownerSide = 1) {
+// (depth - 1 more of them; the last one's next is the object of the tail tag, 0 for none), the stats, alive.
+void WriteWarriorChain(plat::Archive& ar, int depth, int ownerSide = 1, uint32_t tailTag = 0) {
     ar.WriteUInt32(kNewObject);
     ar.WriteString(CWarrior::kClassName);
     ar.WriteUInt32(1);
     ar.WriteInt32(ownerSide);
     ar.WriteInt32(1);
     if (depth > 1)
-        WriteWarriorChain(ar, depth - 1);
+        WriteWarriorChain(ar, depth - 1, 1, tailTag);
     else
-        ar.WriteUInt32(0);
+        ar.WriteUInt32(tailTag);
     for (int v : {4, 2, 0, 5, 5, 5, 0, 0, 0, 1, 0})
         ar.WriteInt32(v);
     ar.WriteInt32(1);
@@ -217,13 +217,14 @@ struct SSquareRecord {
     }
 };
 
-std::function<void(plat::Archive&)> GroupRecord(int owner, int controller, int chain, int facing) {
+std::function<void(plat::Archive&)> GroupRecord(int owner, int controller, int chain, int facing,
+                                                uint32_t tailTag = 0) {
     return [=](plat::Archive& ar) {
         ar.WriteInt32(owner);
         ar.WriteInt32(controller);
         ar.WriteInt32(chain != 0 ? 1 : 0);
         if (chain > 0)
-            WriteWarriorChain(ar, chain);
+            WriteWarriorChain(ar, chain, 1, tailTag);
         else if (chain < 0)
             ar.WriteUInt32(0); // says it has minions, stores none
         ar.WriteInt32(0);
@@ -297,6 +298,19 @@ TEST_F(GameArchiveTest, DamagedRecordsAreRefusedWithTheirReason) {
              };
          },
          "owner"},
+        // The first square's first minion is the archive's first object: tag 1.
+        {"a minion that is its own next",
+         [](SSquareRecord& r) {
+             r.hasGroup = 1;
+             r.group = GroupRecord(1, 1, 1, 0, 1);
+         },
+         "stored inside itself"},
+        {"a chain that comes back to its head",
+         [](SSquareRecord& r) {
+             r.hasGroup = 1;
+             r.group = GroupRecord(1, 1, 3, 0, 1);
+         },
+         "stored inside itself"},
         {"unknown minion class",
          [](SSquareRecord& r) {
              r.hasGroup = 1;

@@ -1,5 +1,7 @@
 #include "kestrane/spells/_base/game_context.h"
 
+#include <algorithm>
+
 #include "mirovane/mvutilities/randomizer.h"
 #include "platform/core/archive.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -86,6 +88,8 @@ void SGameArchiveContext::KeepUntilDone(std::unique_ptr<plat::Serializable> obje
 }
 
 void SGameArchiveContext::Place(const void* object, const char* what) {
+    if (object && std::find(m_reading.begin(), m_reading.end(), object) != m_reading.end())
+        throw plat::ArchiveBadDataError(std::string("archive: a ") + what + " is stored inside itself");
     if (object && !m_placed.insert(object).second)
         throw plat::ArchiveBadDataError(std::string("archive: the same ") + what +
                                         " is stored in two places");
@@ -98,9 +102,9 @@ SGameArchiveContext& SGameArchiveContext::Of(plat::Archive& ar) {
     return *context;
 }
 
-SGameArchiveContext::SNesting::SNesting(SGameArchiveContext& context) : m_context(context) {
-    if (++m_context.m_depth > kMaxNesting) {
-        --m_context.m_depth;
+SGameArchiveContext::SNesting::SNesting(SGameArchiveContext& context, const void* reading)
+    : m_context(context) {
+    if (static_cast<int>(m_context.m_reading.size()) >= kMaxNesting)
         throw plat::ArchiveBadDataError("archive: objects nested deeper than any game holds");
-    }
+    m_context.m_reading.push_back(reading);
 }

@@ -168,7 +168,8 @@ public:
     SGameArchiveContext& operator=(const SGameArchiveContext&) = delete;
 
     CGameContext& Game() const { return m_game; }
-    // Refuses (plat::ArchiveBadDataError) an object that was placed already.
+    // Refuses (plat::ArchiveBadDataError) an object that was placed already, or whose own record is still
+    // being read (a chain that names its own head).
     void Place(const void* object, const char* what);
     // An object read and placed that the game has no more use for. The archive could still name it in a
     // later record, so it lives until the reading ends: such a record is then refused as placed twice
@@ -176,11 +177,12 @@ public:
     void KeepUntilDone(std::unique_ptr<plat::Serializable> object);
     // Chains of objects read one inside the other (minions of a group) may not nest deeper than this.
     static constexpr int kMaxNesting = 64;
-    // Counts one more level of nesting for its lifetime; refuses a chain nested too deep.
+    // One more level of nesting for its lifetime, inside the record of the object (null: of no object);
+    // refuses a chain nested too deep.
     class SNesting {
     public:
-        explicit SNesting(SGameArchiveContext& context);
-        ~SNesting() { --m_context.m_depth; }
+        SNesting(SGameArchiveContext& context, const void* reading);
+        ~SNesting() { m_context.m_reading.pop_back(); }
         SNesting(const SNesting&) = delete;
         SNesting& operator=(const SNesting&) = delete;
 
@@ -194,5 +196,5 @@ private:
     CGameContext& m_game;
     std::unordered_set<const void*> m_placed;
     std::vector<std::unique_ptr<plat::Serializable>> m_done;
-    int m_depth = 0;
+    std::vector<const void*> m_reading; // one entry per level of nesting
 };
