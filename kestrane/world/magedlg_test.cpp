@@ -163,6 +163,27 @@ TEST_F(KernelTest, SpellsThatActOnceLeaveTheirTargetAfterActivation) {
     }
 }
 
+// A spell that leaves its target as it takes effect.
+class CSelfDispelling : public CTestSquareSpell {
+public:
+    using CTestSquareSpell::CTestSquareSpell;
+    void Activate() override {
+        CTestSquareSpell::Activate();
+        DispelFromTarget();
+    }
+};
+
+TEST_F(KernelTest, ASpellThatDispelsItselfWhileTakingEffectStaysDispelled) {
+    CSquare* square = m_world.Square(3, 3);
+    auto* spell = new CSelfDispelling(m_world.Red(), 50, &m_script);
+    TCountedRef<CSpell> keep(spell);
+    ASSERT_TRUE(CastSpellOnSquare(spell, square, nullptr, 0));
+    EXPECT_TRUE(spell->IsDispelled());
+    EXPECT_FALSE(spell->IsInPlay());
+    EXPECT_EQ(square->FindSpell(50), nullptr);
+    EXPECT_EQ(m_world.Presenter().Count("AddSpellToPane"), 0);
+}
+
 TEST_F(KernelTest, ASecondGameStartsItsCountsAgainAndTheFirstLeavesNothingBehind) {
     CGroup* group = m_world.PlaceGroup(0, {4, 4}, {Swordsman(), Archer()});
     m_world.BuildStructure(0, {6, 6});
