@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "kestrane/spells/_base/spell_target.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "platform/core/geometry.h"
 #include "yd/ydnode/ydnode.h"
@@ -41,10 +42,7 @@ struct MoveDescript {
 };
 
 // The most living minions of one group.
-inline constexpr int kMaxGroupSize = 8;
-inline int MaxGroupSize() {
-    return kMaxGroupSize;
-}
+inline constexpr int kMaxGroupSize = MaxGroupSize();
 
 // A monster-summoning spell puts this marker helper on its monsters so that their groups may merge.
 inline constexpr int kMergeMarkerHelper = 4244;

@@ -36,10 +36,3 @@ class BPriorityAlgorithm;
 
 // The reasons list that event hooks may fill (the first entry is shown to the player).
 using CStringList = std::vector<std::string>;
-
-// A card as the deck and the hand hold it.
-struct SCardRef {
-    int id = 0;
-    int house = 0;
-    bool operator==(const SCardRef&) const = default;
-};

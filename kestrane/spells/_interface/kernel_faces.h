@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "orbhold/scard/card_quantity.h" // SCardRef
 #include "platform/core/geometry.h"
 
 class IPane;
@@ -200,21 +201,8 @@ public:
     virtual void SetDiscardCard(CSpell* card) = 0;
 };
 
-class IChatEdit {
-public:
-    virtual ~IChatEdit() = default;
-    virtual void SendChatLine(const std::string& text) = 0;
-};
-
-class IClockText {
-public:
-    virtual ~IClockText() = default;
-    virtual void PlayTickSound() = 0;
-    virtual void RaiseWaitState(int level) = 0;
-    virtual void ClockExpired() = 0;
-    virtual void ConfirmDelay() = 0;
-    virtual void ClockExpiredDraw() = 0;
-};
+// The chat edit's and the clock texts' faces (IChatEdit, IClockText) belong to those controls
+// (mirovane/mvcontrols): the game screen implements them there.
 
 class IMenuDialog {
 public:
