@@ -63,7 +63,7 @@ TEST_F(BackgroundTest, PictureThenForegroundWithAndWithoutTheBuffer) {
         d.RenderInto(shot);
         EXPECT_EQ(shot.GetPixel(5, 5), RGB(0, 0, 255));
         EXPECT_EQ(shot.GetPixel(15, 15), RGB(255, 0, 0));
-        EXPECT_EQ(shot.GetPixel(0, 0), RGB(255, 255, 255)); // the picture's frame
+        EXPECT_EQ(shot.GetPixel(0, 0), RGB(255, 0, 255)); // the picture's frame
         EXPECT_GE(d.foregrounds, 1);
         d.DestroyWindow();
         EXPECT_EQ(d.GetPictureDIB(), nullptr); // the picture goes with the window

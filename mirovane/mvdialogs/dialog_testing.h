@@ -43,32 +43,13 @@ private:
     std::vector<std::function<void()>> m_actions;
 };
 
-// A picture of one colour with a one-pixel frame of another, saved as a BMP under the art folder (a ".jpg"
-// name is fine: pictures are recognised by their contents).
-inline bool WriteArt(const std::string& home, const std::string& relative, CSize size, COLORREF fill,
-                     COLORREF frame = RGB(255, 255, 255)) {
-    CDIB d;
-    if (!d.Create(size, 16))
-        return false;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const bool edge = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
-            SetRaw(d, x, y, ColorTo555(edge ? frame : fill));
-        }
-    std::string path = home + "/bin/bitmaps/" + relative;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return SaveDIBFile(path, d);
-}
-
 // The four state pictures of a picture button (stem + U, D, F, X).
 inline bool WriteButtonArt(const std::string& home, const std::string& stem, CSize size) {
     bool ok = true;
     const COLORREF shades[4] = {RGB(60, 90, 140), RGB(30, 50, 90), RGB(90, 120, 170), RGB(128, 128, 128)};
     for (int i = 0; i < 4; ++i)
-        ok = WriteArt(home, "buttons\\" + stem + "UDFX"[i] + ".bmp", size, shades[i]) && ok;
+        ok = WriteArt(home, "buttons\\" + stem + "UDFX"[i] + ".bmp", size, shades[i], RGB(255, 255, 255)) &&
+             ok;
     return ok;
 }
 

@@ -59,14 +59,7 @@ std::string PicturePath(int size) {
 }
 
 const plat::Font& InterfaceFont(int number) {
-    if (const plat::Font* f = PBUI::GetFontAt(static_cast<size_t>(number)))
-        return *f;
-    static const plat::Font fallback = [] {
-        plat::Font f;
-        f.CreateFontIndirect(plat::DefaultLogFont());
-        return f;
-    }();
-    return fallback;
+    return PBUI::GetFontOrDefault(static_cast<size_t>(number));
 }
 
 } // namespace

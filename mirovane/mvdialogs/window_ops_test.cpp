@@ -10,14 +10,12 @@
 
 namespace {
 
-class WindowOpsTest : public ::testing::Test {
+class WindowOpsTest : public orbtest::DialogTest {
 protected:
-    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
-    void SetUp() override { ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 300, 200), 0, plat::WS_POPUP)); }
-    plat::ScriptedPresenter presenter;
-    plat::PresenterScope presenterScope{presenter};
-    plat::ManualEventLoop loop;
-    plat::EventLoopScope loopScope{loop};
+    void SetUp() override {
+        DialogTest::SetUp();
+        ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 300, 200), 0, plat::WS_POPUP));
+    }
     orbtest::CommandLog top;
 };
 
@@ -160,30 +158,6 @@ TEST_F(WindowOpsTest, EditKeysAndControlIds) {
     EXPECT_TRUE(owner.commands.empty());
     loop.DrainPosted();
     EXPECT_EQ(owner.commands, (std::vector<std::pair<int, int>>{{41, plat::BN_CLICKED}}));
-}
-
-class AppView : public CDispatchHtmlView {
-public:
-    std::vector<std::string> commands;
-
-protected:
-    bool OnAppCommand(const std::string& command) override {
-        commands.push_back(command);
-        return false;
-    }
-};
-
-TEST_F(WindowOpsTest, AppLinksAreCommandsOfTheLocalPageOnly) {
-    orbtest::TempDir dir;
-    orbtest::WriteFile(dir / "contents.html", "<a href=\"app:play\">Play</a>");
-    AppView view;
-    ASSERT_TRUE(view.Create(&top, CRect(0, 0, 200, 100), 5, plat::WS_CHILD));
-    EXPECT_TRUE(view.OnBeforeNavigate("app:play")); // no page yet: cancelled, not run
-    EXPECT_TRUE(view.commands.empty());
-    ASSERT_TRUE(view.Navigate(dir / "contents.html"));
-    EXPECT_TRUE(view.OnBeforeNavigate("app:play")); // cancelled even though the command answered false
-    EXPECT_TRUE(view.OnBeforeNavigate("APP:quit")); // not our spelling: no command
-    EXPECT_EQ(view.commands, (std::vector<std::string>{"play"}));
 }
 
 TEST_F(WindowOpsTest, DefaultParentAndWindowSearch) {

@@ -18,11 +18,10 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         DeckHomeTest::SetUp();
-        ASSERT_TRUE(
-            orbtest::WriteArtFile(home, "cards\\big_cards\\Aldren.jpg", CSize(230, 510), RGB(255, 0, 0)));
-        ASSERT_TRUE(orbtest::WriteArtFile(home, "cards\\big_cards\\12.bm_", CSize(188, 250), RGB(0, 255, 0)));
+        ASSERT_TRUE(orbtest::WriteArt(home, "cards\\big_cards\\Aldren.jpg", CSize(230, 510), RGB(255, 0, 0)));
+        ASSERT_TRUE(orbtest::WriteArt(home, "cards\\big_cards\\12.bm_", CSize(188, 250), RGB(0, 255, 0)));
         for (int m = 3; m <= 8; ++m)
-            ASSERT_TRUE(orbtest::WriteArtFile(home, GetUIImageRecordPath(m), CSize(10, 10), RGB(0, 0, 255)));
+            ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(m), CSize(10, 10), RGB(0, 0, 255)));
         ASSERT_EQ(PreloadUIImages(3, 8), 0);
         AddCards({{12, kHouseLife, 2, 1}, {43, kHouseHope, 1, 0}, {83, kHouseHope, 1, 0, 43}});
         CCardData& card = GetCardManager().GetOrAddCardData(12);

@@ -13,20 +13,16 @@
 #include "orbhold/sui/const/ui_colors.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/window.h"
+#include "pombrel/pbui/font_manager.h"
 
 namespace {
 
 constexpr int kBillboardImage = 167;
 
+// The interface font of a number (the default font when it has none).
 const plat::Font& FontOr(int number) {
-    if (const plat::Font* f = GetUIFont(number))
-        return *f;
-    static const plat::Font fallback = [] {
-        plat::Font f;
-        f.CreateFontIndirect(plat::DefaultLogFont());
-        return f;
-    }();
-    return fallback;
+    GetUIFont(number); // the table registered
+    return PBUI::GetFontOrDefault(static_cast<size_t>(number));
 }
 
 int KindsWithCost(const CSpellCost& cost) {

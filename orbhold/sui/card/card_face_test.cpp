@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         DeckHomeTest::SetUp();
         for (int m = 3; m <= 8; ++m)
-            ASSERT_TRUE(orbtest::WriteArtFile(home, GetUIImageRecordPath(m), CSize(10, 10), kSymbol));
+            ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(m), CSize(10, 10), kSymbol));
         ASSERT_EQ(PreloadUIImages(3, 8), 0);
     }
     // Symbols down the column at x: how many 10-pixel cells hold the symbol colour.
@@ -137,8 +137,8 @@ TEST_F(CardFaceTest, FontsAndLayoutRectangles) {
     // rectangle keeps its pictures and its place, with the two messages.
     for (const char* stem : {"RC_HELP", "NO_PLACE"})
         for (char state : std::string("UDFX"))
-            ASSERT_TRUE(orbtest::WriteArtFile(home, std::string("buttons\\") + stem + state + ".bmp",
-                                              CSize(117, 45), RGB(90, 60, 30)));
+            ASSERT_TRUE(orbtest::WriteArt(home, std::string("buttons\\") + stem + state + ".bmp",
+                                          CSize(117, 45), RGB(90, 60, 30)));
     CBitmapButton help, loose, unnamed;
     ASSERT_TRUE(help.Create(&top, CRect(0, 0, 10, 10), 723, plat::WS_CHILD, "RC_HELP"));
     ASSERT_TRUE(loose.Create(&top, CRect(1, 2, 11, 12), 798, plat::WS_CHILD, "NO_PLACE"));

@@ -80,7 +80,7 @@ class ArtLoadTest : public orbtest::DeckHomeTest {};
 
 TEST_F(ArtLoadTest, PreloadingLoadsOnceAndCountsFailures) {
     for (int m = 3; m <= 8; ++m)
-        ASSERT_TRUE(orbtest::WriteArtFile(home, GetUIImageRecordPath(m), CSize(12, 12), RGB(0, 0, 255)));
+        ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(m), CSize(12, 12), RGB(0, 0, 255)));
     EXPECT_EQ(PreloadUIImages(3, 8), 0);
     ASSERT_NE(GetManaImage(1), nullptr);
     EXPECT_EQ(GetUIImageSlotPath(3), "mana\\mana-order.bmp");
@@ -90,7 +90,7 @@ TEST_F(ArtLoadTest, PreloadingLoadsOnceAndCountsFailures) {
     EXPECT_EQ(GetUIImage(9), nullptr);
     EXPECT_FALSE(m_presenter.Boxes().empty());
     // A sidebar slot matches once loaded, whichever twin extension the name has.
-    ASSERT_TRUE(orbtest::WriteArtFile(home, GetUIImageRecordPath(184), CSize(4, 4), RGB(0, 0, 0)));
+    ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(184), CSize(4, 4), RGB(0, 0, 0)));
     EXPECT_EQ(PreloadUIImages(184, 184), 0);
     EXPECT_EQ(FindSidebarArt("sidebars\\castles\\Making.bmp"), 184);
 }

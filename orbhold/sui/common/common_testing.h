@@ -1,5 +1,5 @@
 // Test support of the card library's art and decks: a game home (with "Decks") for the collection tests'
-// card table, and pictures written where the art lookups search.
+// card table; pictures are written where the art lookups search with WriteArt (dib_testing.h).
 #pragma once
 
 #include <filesystem>
@@ -18,26 +18,6 @@
 #include "pombrel/ptdata/data_testing.h"
 
 namespace orbtest {
-
-// A picture of one colour, with a one-pixel frame of another (the frame's colour is a keyed blit's
-// transparent colour), saved as a BMP at home/bin/bitmaps/<relative> ("\" allowed; any extension).
-inline bool WriteArtFile(const std::string& home, const std::string& relative, CSize size, COLORREF colour,
-                         COLORREF frame = RGB(255, 0, 255)) {
-    CDIB d;
-    if (!d.Create(size, 16))
-        return false;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const bool edge = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
-            SetRaw(d, x, y, ColorTo555(edge ? frame : colour));
-        }
-    std::string path = home + "/bin/bitmaps/" + relative;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return SaveDIBFile(path, d);
-}
 
 // The collection tests' card table in a game home whose folders are set up (with "Decks").
 class DeckHomeTest : public CollTest {

@@ -244,12 +244,12 @@ class GameLibraryTest : public orbtest::DeckHomeTest {
 protected:
     void WriteHousePictures() {
         for (int h = 1; h <= 12; ++h) {
-            ASSERT_TRUE(orbtest::WriteArtFile(
-                home, MakeDeckArtPath("house\\nation-portrait-" + GetNationName(h), "jpg"), CSize(94, 130),
-                RGB(0, 0, 128)));
             ASSERT_TRUE(
-                orbtest::WriteArtFile(home, MakeDeckArtPath("house\\house-assign-" + GetHouseName(h), "jpg"),
-                                      CSize(112, 180), RGB(0, 128, 0)));
+                orbtest::WriteArt(home, MakeDeckArtPath("house\\nation-portrait-" + GetNationName(h), "jpg"),
+                                  CSize(94, 130), RGB(0, 0, 128)));
+            ASSERT_TRUE(orbtest::WriteArt(home,
+                                          MakeDeckArtPath("house\\house-assign-" + GetHouseName(h), "jpg"),
+                                          CSize(112, 180), RGB(0, 128, 0)));
         }
     }
     void TearDown() override {

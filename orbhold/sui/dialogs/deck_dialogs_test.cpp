@@ -30,19 +30,16 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         DeckHomeTest::SetUp();
-        using orbtest::WriteArtFile;
-        ASSERT_TRUE(WriteArtFile(home, "deck\\house\\SelectHouseDlg.jpg", CSize(800, 600), RGB(0, 0, 255)));
-        ASSERT_TRUE(WriteArtFile(home, "deck\\usage\\RemoveCardsDlg.jpg", CSize(475, 380), RGB(0, 64, 0)));
-        ASSERT_TRUE(
-            WriteArtFile(home, "deck\\usage\\RemCardsEditText.bmp", CSize(100, 20), RGB(255, 255, 0)));
-        ASSERT_TRUE(
-            WriteArtFile(home, "deck\\usage\\RemCardsPlayText.bmp", CSize(100, 20), RGB(0, 255, 255)));
+        using orbtest::WriteArt;
+        ASSERT_TRUE(WriteArt(home, "deck\\house\\SelectHouseDlg.jpg", CSize(800, 600), RGB(0, 0, 255)));
+        ASSERT_TRUE(WriteArt(home, "deck\\usage\\RemoveCardsDlg.jpg", CSize(475, 380), RGB(0, 64, 0)));
+        ASSERT_TRUE(WriteArt(home, "deck\\usage\\RemCardsEditText.bmp", CSize(100, 20), RGB(255, 255, 0)));
+        ASSERT_TRUE(WriteArt(home, "deck\\usage\\RemCardsPlayText.bmp", CSize(100, 20), RGB(0, 255, 255)));
         for (int h = 1; h <= 12; ++h) {
-            ASSERT_TRUE(WriteArtFile(home,
-                                     MakeDeckArtPath("house\\nation-portrait-" + GetNationName(h), "jpg"),
-                                     CSize(94, 130), RGB(255, 0, 0)));
-            ASSERT_TRUE(WriteArtFile(home, MakeDeckArtPath("house\\house-assign-" + GetHouseName(h), "jpg"),
-                                     CSize(112, 176), RGB(0, 255, 0)));
+            ASSERT_TRUE(WriteArt(home, MakeDeckArtPath("house\\nation-portrait-" + GetNationName(h), "jpg"),
+                                 CSize(94, 130), RGB(255, 0, 0)));
+            ASSERT_TRUE(WriteArt(home, MakeDeckArtPath("house\\house-assign-" + GetHouseName(h), "jpg"),
+                                 CSize(112, 176), RGB(0, 255, 0)));
         }
         for (const char* stem : {"RC_CHOOSE", "RC_HELP", "RC_EDIT", "RC_PLAY"})
             ASSERT_TRUE(orbtest::WriteButtonArt(home, stem, CSize(117, 45)));
