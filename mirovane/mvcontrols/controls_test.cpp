@@ -75,7 +75,22 @@ TEST_F(ControlsTest, ChatFollowsOrKeepsTheReadersPlace) {
             EXPECT_EQ(pos, limit); // followed to the bottom
         else
             EXPECT_EQ(pos, 0); // never follows
-        // A reader who scrolled up keeps the view.
+        if (policy == 2) {
+            // Scrolled back with the caret still at the end: the view stays, line for line.
+            chat.LineScroll(-10);
+            const int firstLine = chat.GetFirstVisibleLine();
+            for (int i = 0; i < 3; ++i)
+                chat.AppendLine("Q", "news " + std::to_string(i), RGB(200, 200, 200));
+            EXPECT_EQ(chat.GetFirstVisibleLine(), firstLine);
+            // Back at the bottom with the caret at the end, new lines are followed again.
+            chat.LineScroll(1000);
+            chat.SetSel(chat.GetTextLength(), chat.GetTextLength());
+            chat.AppendLine("Q", "latest", RGB(200, 200, 200));
+            chat.GetVScroll(pos, limit);
+            EXPECT_EQ(pos, limit);
+            EXPECT_EQ(GetTextRangeString(chat, chat.GetTextLength() - 7, chat.GetTextLength()), "latest\n");
+        }
+        // A reader who scrolled up and put the caret elsewhere keeps the view.
         chat.LineScroll(-1000);
         chat.SetSel(0, 0);
         int before = 0;
@@ -137,35 +152,6 @@ TEST_F(ControlsTest, SelEndTellsWhetherTheCaretWasAtTheEnd) {
     never.Capture(view, 3, 15, 0);
     never.SelEnd(view);
     EXPECT_FALSE(never.FollowEnd(view, 3, out)); // step 0 never follows
-}
-
-TEST_F(ControlsTest, AReaderWhoScrolledBackKeepsThePlace) {
-    CChatDisplay chat(2);
-    ASSERT_TRUE(chat.Create(&top, 1));
-    chat.MoveWindow(CRect(0, 0, 300, 80));
-    chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
-    for (int i = 0; i < 40; ++i)
-        chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
-    int pos = 0, limit = 0;
-    ASSERT_TRUE(chat.GetVScroll(pos, limit));
-    EXPECT_EQ(pos, limit);
-    // Scrolled back with the caret still at the end: the view stays.
-    chat.LineScroll(-10);
-    const int firstLine = chat.GetFirstVisibleLine();
-    int before = 0;
-    chat.GetVScroll(before, limit);
-    ASSERT_LT(before, limit);
-    for (int i = 0; i < 3; ++i)
-        chat.AppendLine("Q", "news " + std::to_string(i), RGB(200, 200, 200));
-    EXPECT_EQ(chat.GetFirstVisibleLine(), firstLine);
-    // The caret stayed where the reader left it; back at the bottom with the caret at the end, new lines are
-    // followed again.
-    chat.LineScroll(1000);
-    chat.SetSel(chat.GetTextLength(), chat.GetTextLength());
-    chat.AppendLine("Q", "latest", RGB(200, 200, 200));
-    chat.GetVScroll(pos, limit);
-    EXPECT_EQ(pos, limit);
-    EXPECT_EQ(GetTextRangeString(chat, chat.GetTextLength() - 7, chat.GetTextLength()), "latest\n");
 }
 
 struct Owner : IChatEdit {
