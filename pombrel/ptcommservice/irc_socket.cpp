@@ -190,7 +190,7 @@ int CIrcSocket::GetLineOverhead(const std::string& target) const {
 }
 
 bool CIrcSocket::HandleLine_(CIrcMessage& message) {
-    Log(5) << SCioIrcParse(message.GetLogText());
+    Log(5) << SCioIrcParse(message.GetLogText()) << std::endl;
     if (message.HasNoPrefix() && EqualsNoCase(message.GetCommand(), "PING")) {
         AnswerPing_(message);
         return true;

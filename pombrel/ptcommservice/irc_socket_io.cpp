@@ -74,7 +74,7 @@ bool CIrcSocket::SendLine(const std::string& line) {
     if (IsOpen() && m_socket) {
         const long sent = m_socket->Send(wire);
         if (sent >= 0) {
-            Log(5) << SCioIrcSend(wire.substr(0, wire.size() - 1));
+            Log(5) << SCioIrcSend(wire.substr(0, wire.size() - 1)) << std::endl;
             if (static_cast<size_t>(sent) == wire.size())
                 return true;
             Log(5) << "Error: sent " << sent << " of " << wire.size()

@@ -297,7 +297,7 @@ void CIrcDispatcher::Inject(const std::string& sender, const YDStringList& messa
     if (message.IsEmpty())
         return;
     const std::string& line = message.GetLines().front();
-    Log(5) << SCioIrcParse(line);
+    Log(5) << SCioIrcParse(line) << std::endl;
     DispatchCommand_(CIrcMessage(":" + sender + "!" + sender + "@somewhere " + line));
 }
 
@@ -340,9 +340,9 @@ bool CIrcDispatcher::TransmitPrivData_(const std::string& sender, const CIrcPriv
     if (sender.empty() && m_socket != nullptr)
         return m_socket->SendPrivData(record);
     if (sender.empty())
-        Log(5) << SCioIrcSend(record.MakeLine(std::string_view()));
+        Log(5) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
     else
-        Log(5) << SCioIrcParse(sender, record.MakeLine(std::string_view()));
+        Log(5) << SCioIrcParse(sender, record.MakeLine(std::string_view())) << std::endl;
     return true;
 }
 
