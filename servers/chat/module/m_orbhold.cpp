@@ -75,7 +75,7 @@ public:
     RouteDescriptor GetRouting(User*, const Params& parameters) CXX11_OVERRIDE {
         // Games and referee messages hold on every server; the rest acts where the command was given.
         if (!parameters.empty() && (parameters[0] == "GAME" || parameters[0] == "SEND"))
-            return ROUTE_BROADCAST;
+            return ROUTE_OPT_BCAST;
         return ROUTE_LOCALONLY;
     }
 };
