@@ -227,8 +227,12 @@ bool CIrcSocket::AnswerPing_(const CIrcMessage& message) {
 }
 
 void CIrcSocket::ServerError_(const CIrcMessage& message) {
-    if (IsOnline())
+    // The server ended the link: no QUIT goes after it, which would count as the client's own leaving and
+    // keep the connection from being renewed.
+    if (IsOnline()) {
+        m_state = kBroken;
         CloseWithState(kBroken);
+    }
     GetIrcReconn()->OnServerError(this, "Parse_Bad_", message);
     GetIrcReconn()->OnClosed(this);
 }

@@ -80,8 +80,8 @@ bool CIrcSocket::SendLine(const std::string& line) {
             Log(5) << "Error: sent " << sent << " of " << wire.size()
                    << " chars -- treating incomplete send as disconnection." << std::endl;
             // A connection that lost part of a line is broken: close it, so that it is renewed.
-            const bool online = IsOnline();
-            CloseWithState(online ? kBroken : kFailed);
+            m_state = IsOnline() ? kBroken : kFailed;
+            CloseWithState(m_state);
             GetIrcReconn()->OnSendError(this, wire, 0);
             GetIrcReconn()->OnClosed(this);
             return false;

@@ -87,8 +87,8 @@ public:
                 if (line.compare(0, prefix.size(), prefix) == 0)
                     return line;
             }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadMore_(static_cast<int>(left.count())))
                 return std::string();
         }
@@ -100,8 +100,8 @@ public:
             for (; i < m_lines.size(); ++i)
                 if (m_lines[i].compare(0, prefix.size(), prefix) == 0)
                     return true;
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !ReadMore_(static_cast<int>(left.count())))
                 return false;
         }

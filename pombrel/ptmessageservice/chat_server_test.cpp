@@ -52,13 +52,13 @@ std::string Unavailable(ChatServerRun* server, const std::string& why) {
     return std::string();
 }
 
-#define ORB_REQUIRE_CHAT_SERVER(why)                                                                             \
-    do {                                                                                                        \
-        if (!(why).empty()) {                                                                                   \
-            if (std::getenv("CI") != nullptr)                                                                   \
-                FAIL() << (why);                                                                                \
-            GTEST_SKIP() << (why);                                                                              \
-        }                                                                                                       \
+#define ORB_REQUIRE_CHAT_SERVER(why)                                                                         \
+    do {                                                                                                     \
+        if (!(why).empty()) {                                                                                \
+            if (std::getenv("CI") != nullptr)                                                                \
+                FAIL() << (why);                                                                             \
+            GTEST_SKIP() << (why);                                                                           \
+        }                                                                                                    \
     } while (false)
 
 class ChatServerTest : public ::testing::Test {
@@ -128,7 +128,8 @@ TEST_F(ChatServerTest, RegistrationAnswersAsTheAccountStoreSays) {
     const Case cases[] = {
         {"account and password", "alice", "Alice-pw1", false, "connect 0 ", "box  Welcome to\r"},
         {"wrong password", "alice", "Alice-pw9", false, "connect 1 ", "box Incorrect password."},
-        {"unknown login", "zed", "Zed-pw1", false, "connect 1 ", "box Your login doesn't exist on this server."},
+        {"unknown login", "zed", "Zed-pw1", false, "connect 1 ",
+         "box Your login doesn't exist on this server."},
         {"nick refused", "bob", "Bob-pw2", true, "connect 1 ", "box Login `bob` is already in use."},
     };
     auto op = Operator();
@@ -139,7 +140,8 @@ TEST_F(ChatServerTest, RegistrationAnswersAsTheAccountStoreSays) {
             op->Drain();
         }
         ChatProbe probe;
-        probe.Send(std::string("connect ") + std::to_string(s_server->Port()) + " " + c.nick + " " + c.password);
+        probe.Send(std::string("connect ") + std::to_string(s_server->Port()) + " " + c.nick + " " +
+                   c.password);
         EXPECT_EQ(probe.Expect("connect "), c.result);
         EXPECT_EQ(IndexOf(probe.Lines(), c.box) >= 0, true) << c.box;
     }
@@ -227,7 +229,8 @@ TEST_F(ChatServerTest, LinesAreCutAtLineFeedsWhateverTheReadsAre) {
     ScriptedServer server([&longLine](int fd) {
         const std::string nick = ScriptedServer::ReadLine(fd);
         const std::string sent = nick.substr(nick.find(" :") + 2);
-        ScriptedServer::Write(fd, "PING :" + orbtest::ServerChallengeFor(sent, orbtest::Filler(56, 20)) + "\n");
+        ScriptedServer::Write(fd,
+                              "PING :" + orbtest::ServerChallengeFor(sent, orbtest::Filler(56, 20)) + "\n");
         while (ScriptedServer::ReadLine(fd).compare(0, 5, "USER ") != 0) {
         }
         ScriptedServer::Write(fd, ":srv 001 alice :Welcome\r\n");
@@ -382,7 +385,8 @@ TEST_F(ChatServerTest, TheServerRefusesWhatOnlyItOrTheOpponentMaySend) {
     ASSERT_FALSE(bob->Expect("priv carol SAY marker").empty());
     for (const char* forbidden : {"gmsg 20", "gmsg 30", "gmsg 60", "gmsg 70", "gmsg 80", "priv carol PLAY",
                                   "command NOTICE carol", "priv carol KILL"})
-        EXPECT_EQ(IndexOf(bob->Lines(), forbidden) > IndexOf(bob->Lines(), "gmsg 30 0 0"), false) << forbidden;
+        EXPECT_EQ(IndexOf(bob->Lines(), forbidden) > IndexOf(bob->Lines(), "gmsg 30 0 0"), false)
+            << forbidden;
 }
 
 TEST_F(ChatServerTest, TheRefereeSettlesDisputesAndReportsAbsentPlayers) {

@@ -86,7 +86,8 @@ public:
                     ::_exit(126);
             }
             const std::string config = "--config=" + ConfigPath();
-            ::execl(kChatDaemon, kChatDaemon, config.c_str(), "--nofork", "--nopid", static_cast<char*>(nullptr));
+            ::execl(kChatDaemon, kChatDaemon, config.c_str(), "--nofork", "--nopid",
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         if (m_pid < 0)
@@ -148,7 +149,8 @@ private:
         fs::create_symlink(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so", ec);
         m_store = m_options.accountStore.empty() ? m_dir / "data/accounts.db" : m_options.accountStore;
         for (const auto& [login, password] : m_options.accounts)
-            RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
+            RunTool(ORB_ACCOUNTS_TOOL,
+                    {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
                     password + "\n");
         WriteFile(m_dir / "motd.txt", m_options.motd + "\n");
         WriteFile(ConfigPath(), Config_());
@@ -173,14 +175,15 @@ private:
     std::string Config_() const {
         const std::string d = m_dir.Path();
         std::string c;
-        c += "<server name=\"" + m_options.name + "\" description=\"Orbhold test\" network=\"Orbhold\" id=\"" +
-             m_options.sid + "\">\n";
+        c += "<server name=\"" + m_options.name +
+             "\" description=\"Orbhold test\" network=\"Orbhold\" id=\"" + m_options.sid + "\">\n";
         c += "<admin name=\"test\" nick=\"test\" email=\"test@localhost\">\n";
         c += "<path moduledir=\"" + d + "/modules\" datadir=\"" + d + "/data\" logdir=\"" + d +
              "/logs\" runtimedir=\"" + d + "/run\">\n";
         c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) + "\" type=\"clients\">\n";
         c += "<connect name=\"main\" allow=\"127.0.0.1\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
-             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" globalmax=\"1000\" "
+             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" "
+             "globalmax=\"1000\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
         c += "<limits maxnick=\"30\" maxline=\"512\">\n";
@@ -195,15 +198,17 @@ private:
         c += "<oper name=\"warden\" password=\"" + std::string(kChatOperPassword) +
              "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";
         c += "<module name=\"orbhold\">\n";
-        c += "<orbhold accounts=\"" + m_store + "\" disconnectgrace=\"" + std::to_string(m_options.disconnectGrace) +
-             "\">\n";
+        c += "<orbhold accounts=\"" + m_store + "\" disconnectgrace=\"" +
+             std::to_string(m_options.disconnectGrace) + "\">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0)
             c += "<module name=\"spanningtree\">\n";
         if (m_options.acceptLinks)
-            c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_linkPort) + "\" type=\"servers\">\n";
+            c +=
+                "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_linkPort) + "\" type=\"servers\">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0) {
             const int port = m_options.linkToPort != 0 ? m_options.linkToPort : 7000;
-            c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" + std::to_string(port) +
+            c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" +
+                 std::to_string(port) +
                  "\" allowmask=\"127.0.0.0/8\" sendpass=\"linkpass\" recvpass=\"linkpass\">\n";
         }
         if (m_options.linkToPort != 0)
