@@ -52,7 +52,8 @@ int Connect(int port) {
 }
 
 std::string Piece(int seq, int n) {
-    return "G_20_1__!0.0*" + std::to_string(seq) + "*" + std::to_string(seq) + "__p" + std::to_string(n) + "_";
+    return "G_20_1__!0.0*" + std::to_string(seq) + "*" + std::to_string(seq) + "__p" + std::to_string(n) +
+           "_";
 }
 
 } // namespace
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
         c.pair = static_cast<int>(i / 2);
         c.starts = i % 2 == 0;
         c.fd = Connect(server.Port());
-        c.login.SetLogin(PT::SIrcLoginInfo{c.nick, c.nick, op ? "Load-op1" : "Load-pw" + std::to_string(i), "load"});
+        c.login.SetLogin(
+            PT::SIrcLoginInfo{c.nick, c.nick, op ? "Load-op1" : "Load-pw" + std::to_string(i), "load"});
         if (c.fd < 0 || !SendLine(c, c.login.MakeNickLine())) {
             std::fprintf(stderr, "chat_load: cannot connect\n");
             return 1;
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
     auto sendPiece = [](Client& c) {
         ++c.sent;
         c.sentAt = Clock::now();
-        const PT::CIrcPrivData piece("#gc" + std::to_string(c.pair), "", "G", Piece(c.sent, c.sent).substr(2), 1);
+        const PT::CIrcPrivData piece("#gc" + std::to_string(c.pair), "", "G", Piece(c.sent, c.sent).substr(2),
+                                     1);
         SendLine(c, piece.MakeLine(c.login.GetKeyText()));
     };
     std::vector<pollfd> polls(clients.size());
@@ -178,8 +181,8 @@ int main(int argc, char** argv) {
             gamesAsked = true;
             SendLine(op, "OPER warden " + std::string(orbtest::kChatOperPassword));
             for (int p = 0; p < pairs; ++p)
-                SendLine(op, "WARDEN GAME #gc" + std::to_string(p) + " load" + std::to_string(2 * p) + " load" +
-                                 std::to_string(2 * p + 1));
+                SendLine(op, "WARDEN GAME #gc" + std::to_string(p) + " load" + std::to_string(2 * p) +
+                                 " load" + std::to_string(2 * p + 1));
             SendLine(op, "PING :games");
         }
     }
@@ -190,10 +193,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(trips.begin(), trips.end());
-    auto at = [&trips](double q) { return trips[std::min(trips.size() - 1, static_cast<size_t>(q * trips.size()))]; };
-    std::printf("chat load: %d pairs, %zu round trips (%zu game messages) in %.2f s: %.0f messages/s; round trip "
-                "p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                pairs, trips.size(), 2 * trips.size(), seconds, 2.0 * static_cast<double>(trips.size()) / seconds,
-                at(0.50), at(0.99), trips.back());
+    auto at = [&trips](double q) {
+        return trips[std::min(trips.size() - 1, static_cast<size_t>(q * trips.size()))];
+    };
+    std::printf(
+        "chat load: %d pairs, %zu round trips (%zu game messages) in %.2f s: %.0f messages/s; round trip "
+        "p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        pairs, trips.size(), 2 * trips.size(), seconds, 2.0 * static_cast<double>(trips.size()) / seconds,
+        at(0.50), at(0.99), trips.back());
     return 0;
 }
