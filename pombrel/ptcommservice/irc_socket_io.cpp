@@ -58,6 +58,10 @@ void CIrcSocket::DeliverParked_(int32_t ownReceives) {
 }
 
 void CIrcSocket::OnClose(int code) {
+    // A connection that closes while it registers has failed: the registration wait ends now, not after
+    // its forty seconds.
+    if (m_state == kRegistering)
+        m_state = kFailed;
     if (code != 0 || m_state != kClosing) {
         GetIrcReconn()->OnSocketError(this, "OnClose", code);
         GetIrcReconn()->OnClosed(this);

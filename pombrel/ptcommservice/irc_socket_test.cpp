@@ -155,10 +155,16 @@ TEST_F(IrcSocketTest, ErrorFromTheServerBreaksTheConnectionAndAsksForRenewalOnce
 }
 
 TEST_F(IrcSocketTest, NoRenewalBeforeTheWelcomeOrAfterQuit) {
-    orbtest::ServeRegistration(Wire(), "");
+    // The server closes the connection during the registration: the attempt fails at once.
+    orbtest::ServeRegistration(Wire(), "", [](FakeWire& w, const std::string& line) {
+        if (line.compare(0, 5, "USER ") == 0)
+            w.PeerClose();
+    });
     PT::CIrcSource* socket = Make();
-    socket->ConnectAndLogIn(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin());
-    Wire().PeerClose();
+    PT::CIrcSocket::SetRegistrationWaitMs(-1); // a wait that only the close can end
+    EXPECT_EQ(socket->ConnectAndLogIn(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin()), 1);
+    PT::CIrcSocket::SetRegistrationWaitMs(PT::CIrcSocket::kRegistrationWaitMs);
+    EXPECT_EQ(socket->GetState(), PT::CIrcSocket::kFailed);
     Drain();
     EXPECT_EQ(m_main.renewals, 0);
 

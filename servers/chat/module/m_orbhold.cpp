@@ -169,6 +169,7 @@ public:
                 s->passResult = static_cast<int>(orbsrv::CheckResult::BadPassword);
             else
                 s->passResult = static_cast<int>(m_accounts.Check(s->wantedNick, password));
+            FinishRegistration(user);
             return MOD_RES_DENY;
         }
         if (command == "USER" && !parameters.empty()) {
@@ -178,6 +179,23 @@ public:
                 parameters[0].erase(at);
         }
         return MOD_RES_PASSTHRU;
+    }
+
+    void OnPostCommand(Command* command, const CommandBase::Params&, LocalUser* user, CmdResult,
+                       bool) CXX11_OVERRIDE {
+        if (command->name == "USER")
+            FinishRegistration(user);
+    }
+
+    // The daemon asks the modules whether a connection may finish its registration once a second; the
+    // welcome need not wait that long once everything is in.
+    void FinishRegistration(LocalUser* user) {
+        if (user->registered != REG_NICKUSER || user->quitting)
+            return;
+        ModResult res;
+        FIRST_MOD_RESULT(OnCheckReady, res, (user));
+        if (res == MOD_RES_PASSTHRU && !user->quitting)
+            user->FullConnect();
     }
 
     ModResult OnRegisterNick(LocalUser* user, CommandBase::Params& parameters) {
