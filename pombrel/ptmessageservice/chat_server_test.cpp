@@ -422,6 +422,49 @@ TEST_F(ChatServerTest, TheRefereeSettlesDisputesAndReportsAbsentPlayers) {
     }
 }
 
+// A raw connection that says whatever it likes.
+int RawConnect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = orbtest::detail::Loopback(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(ChatServerTest, GarbageFloodsAndHalfLinesHurtNobodyElse) {
+    auto alice = Login("alice");
+    auto bob = Login("bob");
+    const std::vector<std::string> attacks = {
+        std::string("\x00\x01\xff\xfe garbage\r\n", 14),
+        "NICK alice\r\n",                                // no challenge
+        "NICK alice :" + std::string(300, '#') + "\r\n", // a challenge that is not one
+        "NICK Warden2 :abcdefghijklmnopqrstuvwxyzabcdefghijklmn\r\n",
+        "GMSG #gc1 :before registration\r\nPASS :x\r\nPONG :y\r\nWARDEN GAME #gc1 a b\r\n",
+        std::string(20000, 'x') + "\r\n", // a line far beyond the limit
+        "PRIVMSG bob :half a li",         // and gone in the middle of it
+    };
+    for (const std::string& attack : attacks) {
+        const int fd = RawConnect(s_server->Port());
+        ASSERT_GE(fd, 0);
+        for (int i = 0; i < 50; ++i)
+            if (::send(fd, attack.data(), attack.size(), MSG_NOSIGNAL) < 0)
+                break;
+        ::close(fd);
+    }
+    // A registered player who floods with nonsense and enciphered garbage.
+    alice->Send("raw GMSG bob :" + std::string(400, '~'));
+    for (int i = 0; i < 200; ++i)
+        alice->Send("raw PRIVMSG bob :G_20_999999999__!0.0*1*0__x");
+    alice->Send("priv bob SAY still-here");
+    EXPECT_TRUE(bob->WaitFor("priv alice SAY still-here"));
+    EXPECT_TRUE(s_server->IsRunning());
+    auto carol = Login("carol");
+    carol->Send("priv bob SAY after");
+    EXPECT_TRUE(bob->WaitFor("priv carol SAY after"));
+}
+
 // Renewal needs the server to go away and come back: a server of its own.
 class ChatRenewalTest : public ChatServerTest {
 protected:
