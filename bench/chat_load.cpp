@@ -41,16 +41,6 @@ bool SendLine(Client& c, const std::string& line) {
     return ::send(c.fd, wire.data(), wire.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(wire.size());
 }
 
-int Connect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = orbtest::detail::Loopback(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 std::string Piece(int seq, int n) {
     return "G_20_1__!0.0*" + std::to_string(seq) + "*" + std::to_string(seq) + "__p" + std::to_string(n) +
            "_";
@@ -83,7 +73,7 @@ int main(int argc, char** argv) {
         c.nick = op ? "loadop" : "load" + std::to_string(i);
         c.pair = static_cast<int>(i / 2);
         c.starts = i % 2 == 0;
-        c.fd = Connect(server.Port());
+        c.fd = orbtest::ConnectLoopback(server.Port());
         c.login.SetLogin(
             PT::SIrcLoginInfo{c.nick, c.nick, op ? "Load-op1" : "Load-pw" + std::to_string(i), "load"});
         if (c.fd < 0 || !SendLine(c, c.login.MakeNickLine())) {

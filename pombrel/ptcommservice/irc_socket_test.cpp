@@ -194,40 +194,39 @@ TEST_F(IrcSocketTest, LinesAreWholeWhateverTheReadsAre) {
     EXPECT_EQ(m_sink.lines[2], ":a!a@h PRIVMSG me :" + longText);
 }
 
-TEST_F(IrcSocketTest, LinesWaitForAHandlersBoxButUrgentOnesOvertake) {
-    Registered(0);
-    m_sink.onLine = [](const PT::CIrcMessage& m) {
-        if (m.GetTrailing().GetText() == "first")
-            plat::ThePresenter().AppBox("a box", plat::MB_OK);
+// While a handler shows a box, the box's loop handles the socket's notifications: in a game (mode 0) only
+// urgent lines reach the owner inside it, in the lobby (mode 1) every line does, in arrival order.
+TEST_F(IrcSocketTest, LinesWaitForAHandlersBoxUnlessUrgentOrInTheLobby) {
+    const struct {
+        int32_t mode;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, {"first", "note [box]", "second"}},
+        {1, {"first", "note [box]", "second [box]"}},
     };
-    m_presenter.OnShow([this](const plat::ScriptedPresenter::Box&) {
-        // While the box is open the server sends more; the box's loop handles the socket's notifications.
-        Wire().Deliver(":a!a@h PRIVMSG me :second\n:Warden!w@h NOTICE me :note\nPING :k\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_sink.lines.clear();
+        Registered(c.mode);
+        bool inBox = false;
+        std::vector<std::string> seen;
+        m_sink.onLine = [&inBox, &seen](const PT::CIrcMessage& m) {
+            seen.push_back(m.GetTrailing().GetText() + (inBox ? " [box]" : ""));
+            if (m.GetTrailing().GetText() == "first")
+                plat::ThePresenter().AppBox("a box", plat::MB_OK);
+        };
+        m_presenter.OnShow([this, &inBox](const plat::ScriptedPresenter::Box&) {
+            inBox = true;
+            Wire().Deliver(":a!a@h PRIVMSG me :second\n:Warden!w@h NOTICE me :note\nPING :k\n");
+            Drain();
+            EXPECT_EQ(Wire().LastLine(), "PONG :k"); // answered at once
+            inBox = false;
+        });
+        Wire().Deliver(":a!a@h PRIVMSG me :first\n");
         Drain();
-        EXPECT_EQ(Wire().LastLine(), "PONG :k"); // answered at once
-    });
-    Wire().Deliver(":a!a@h PRIVMSG me :first\n");
-    Drain();
-    ASSERT_EQ(m_sink.lines.size(), 3u);
-    EXPECT_EQ(m_sink.lines[0], ":a!a@h PRIVMSG me :first");
-    EXPECT_EQ(m_sink.lines[1], ":Warden!w@h NOTICE me :note");
-    EXPECT_EQ(m_sink.lines[2], ":a!a@h PRIVMSG me :second");
-}
-
-TEST_F(IrcSocketTest, InTheLobbyANestedReceiveDeliversAtOnce) {
-    Registered(1);
-    m_sink.onLine = [](const PT::CIrcMessage& m) {
-        if (m.GetTrailing().GetText() == "first")
-            plat::ThePresenter().AppBox("a box", plat::MB_OK);
-    };
-    m_presenter.OnShow([this](const plat::ScriptedPresenter::Box&) {
-        Wire().Deliver(":a!a@h PRIVMSG me :second\n");
-        Drain();
-    });
-    Wire().Deliver(":a!a@h PRIVMSG me :first\n");
-    Drain();
-    ASSERT_EQ(m_sink.lines.size(), 2u);
-    EXPECT_EQ(m_sink.lines[1], ":a!a@h PRIVMSG me :second");
+        EXPECT_EQ(seen, c.expected);
+        m_sink.onLine = nullptr;
+    }
 }
 
 // A socket that tells when it is gone.

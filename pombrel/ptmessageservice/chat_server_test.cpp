@@ -61,18 +61,21 @@ std::string Unavailable(ChatServerRun* server, const std::string& why) {
         }                                                                                                    \
     } while (false)
 
+// A suite's server with the test accounts; why it could not run otherwise.
+std::string StartSuiteServer(ChatServerRun*& server) {
+    orbtest::SuiteDirWithPrivateSettings();
+    std::string why;
+    if (ChatServerRun::Available(&why)) {
+        ChatServerRun::Options options;
+        options.accounts = kAccounts;
+        server = new ChatServerRun(options);
+    }
+    return Unavailable(server, why);
+}
+
 class ChatServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        orbtest::SuiteDirWithPrivateSettings();
-        std::string why;
-        if (ChatServerRun::Available(&why)) {
-            ChatServerRun::Options options;
-            options.accounts = kAccounts;
-            s_server = new ChatServerRun(options);
-        }
-        s_why = Unavailable(s_server, why);
-    }
+    static void SetUpTestSuite() { s_why = StartSuiteServer(s_server); }
     static void TearDownTestSuite() {
         delete s_server;
         s_server = nullptr;
@@ -422,17 +425,6 @@ TEST_F(ChatServerTest, TheRefereeSettlesDisputesAndReportsAbsentPlayers) {
     }
 }
 
-// A raw connection that says whatever it likes.
-int RawConnect(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = orbtest::detail::Loopback(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 TEST_F(ChatServerTest, GarbageFloodsAndHalfLinesHurtNobodyElse) {
     auto alice = Login("alice");
     auto bob = Login("bob");
@@ -446,7 +438,7 @@ TEST_F(ChatServerTest, GarbageFloodsAndHalfLinesHurtNobodyElse) {
         "PRIVMSG bob :half a li",         // and gone in the middle of it
     };
     for (const std::string& attack : attacks) {
-        const int fd = RawConnect(s_server->Port());
+        const int fd = orbtest::ConnectLoopback(s_server->Port());
         ASSERT_GE(fd, 0);
         for (int i = 0; i < 50; ++i)
             if (::send(fd, attack.data(), attack.size(), MSG_NOSIGNAL) < 0)
@@ -468,16 +460,7 @@ TEST_F(ChatServerTest, GarbageFloodsAndHalfLinesHurtNobodyElse) {
 // Renewal needs the server to go away and come back: a server of its own.
 class ChatRenewalTest : public ChatServerTest {
 protected:
-    static void SetUpTestSuite() {
-        orbtest::SuiteDirWithPrivateSettings();
-        std::string why;
-        if (ChatServerRun::Available(&why)) {
-            ChatServerRun::Options options;
-            options.accounts = kAccounts;
-            s_own = new ChatServerRun(options);
-        }
-        s_ownWhy = Unavailable(s_own, why);
-    }
+    static void SetUpTestSuite() { s_ownWhy = StartSuiteServer(s_own); }
     static void TearDownTestSuite() {
         delete s_own;
         s_own = nullptr;

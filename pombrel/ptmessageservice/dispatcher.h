@@ -72,33 +72,31 @@ public:
     virtual bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const = 0;
 };
 
-struct SDispRegServ : IDispRegister {
-    SDispRegServ(int32_t numeric, DispHandler h) : key(numeric), handler(h) {}
-    bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
-    bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
-    int32_t key;
+// The key and the handler of an entry; the four kinds below differ in the registration they call.
+template <class Key> struct TDispReg : IDispRegister {
+    TDispReg(Key k, DispHandler h) : key(std::move(k)), handler(h) {}
+    Key key;
     DispHandler handler;
 };
-struct SDispRegNick : IDispRegister {
-    SDispRegNick(std::string command, DispHandler h) : key(std::move(command)), handler(h) {}
+struct SDispRegServ : TDispReg<int32_t> {
+    using TDispReg::TDispReg;
     bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
     bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
-    std::string key;
-    DispHandler handler;
 };
-struct SDispRegPriv : IDispRegister {
-    SDispRegPriv(std::string verb, DispHandler h) : key(std::move(verb)), handler(h) {}
+struct SDispRegNick : TDispReg<std::string> {
+    using TDispReg::TDispReg;
     bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
     bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
-    std::string key;
-    DispHandler handler;
 };
-struct SDispRegGmsg : IDispRegister {
-    SDispRegGmsg(int32_t type, DispHandler h) : key(type), handler(h) {}
+struct SDispRegPriv : TDispReg<std::string> {
+    using TDispReg::TDispReg;
     bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
     bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
-    int32_t key;
-    DispHandler handler;
+};
+struct SDispRegGmsg : TDispReg<int32_t> {
+    using TDispReg::TDispReg;
+    bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
+    bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
 };
 
 // A block of entries of one kind, [first, end): registers each with the process dispatcher; answers how
