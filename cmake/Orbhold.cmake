@@ -76,6 +76,10 @@ function(orb_finish_tests)
         add_executable(${group}_tests ${tests})
         target_link_libraries(${group}_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+        if(ORB_SANITIZE)
+            # Test code is mostly expanded assertion macros; optimising it costs minutes and buys nothing.
+            target_compile_options(${group}_tests PRIVATE -O0)
+        endif()
         target_compile_definitions(${group}_tests PRIVATE
             ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BINARY_DIR="${PROJECT_BINARY_DIR}")
         gtest_discover_tests(${group}_tests

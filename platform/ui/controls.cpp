@@ -372,9 +372,12 @@ QWidget* Edit::CreateNativeWidget(QWidget* parent) {
             self->NotifyParent(EN_CHANGE);
         }
     };
+    // The text the window is created with is there before the change signal is connected: creating an
+    // edit is no change.
     if (GetStyle() & ES_MULTILINE) {
         auto* text = new MaskedTextEdit(serial, parent);
         text->setReadOnly(GetStyle() & ES_READONLY);
+        text->setPlainText(Q(GetWindowText()));
         QObject::connect(text, &QPlainTextEdit::textChanged,
                          [text, changed] { changed(text->toPlainText()); });
         return text;
@@ -385,6 +388,7 @@ QWidget* Edit::CreateNativeWidget(QWidget* parent) {
         line->setEchoMode(QLineEdit::Password);
     if (m_limit > 0)
         line->setMaxLength(m_limit);
+    line->setText(Q(GetWindowText()));
     QObject::connect(line, &QLineEdit::textChanged, changed);
     return line;
 }
@@ -673,7 +677,10 @@ void ProgressBar::SetBarText(const std::string& text) {
 }
 
 void ProgressBar::OnPaint(DC& dc) {
-    const CRect client = GetClientRect();
+    // A sunken one-pixel frame, the bar inside it.
+    CRect client = GetClientRect();
+    dc.FrameRect(client, GetSysColor(COLOR_BTNSHADOW));
+    client.DeflateRect(1, 1);
     dc.FillSolidRect(client, m_back);
     const int64_t span = static_cast<int64_t>(m_high) - m_low;
     const int filled =

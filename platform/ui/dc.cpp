@@ -39,73 +39,145 @@ bool FamilyInstalled(const std::string& face) {
     return has;
 }
 
-QFont DefaultQFont() {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(13);
-    return f;
-}
+// One laid-out line of DrawText: its characters and the positions of its mnemonic characters.
+struct TextLine {
+    QString text;
+    std::vector<qsizetype> marks;
+};
 
-// Windows mnemonic handling: "&&" is "&", a lone "&" disappears.
-QString StripPrefixes(const QString& s) {
-    QString out;
-    out.reserve(s.size());
+// Measuring with tab stops: with expandTabs a tab moves to the next multiple of tabWidth.
+struct TextMeasure {
+    const QFontMetrics& fm;
+    bool expandTabs;
+    int tabWidth;
+
+    int Advance(const QString& s) const {
+        if (!expandTabs || !s.contains(u'\t'))
+            return fm.horizontalAdvance(s);
+        int x = 0;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype tab = s.indexOf(u'\t', start);
+            x += fm.horizontalAdvance(s.mid(start, (tab < 0 ? s.size() : tab) - start));
+            if (tab < 0)
+                return x;
+            x = (x / tabWidth + 1) * tabWidth;
+            start = tab + 1;
+        }
+    }
+};
+
+// Windows mnemonic handling: "&&" is "&", a lone "&" disappears and marks the character after it.
+TextLine WithPrefixes(const QString& s, bool prefixes) {
+    if (!prefixes)
+        return {s, {}};
+    TextLine out;
+    out.text.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] == u'&') {
             if (i + 1 < s.size() && s[i + 1] == u'&') {
-                out += u'&';
+                out.text += u'&';
                 ++i;
+            } else if (i + 1 < s.size()) {
+                out.marks.push_back(out.text.size());
             }
             continue;
         }
-        out += s[i];
+        out.text += s[i];
     }
     return out;
 }
 
-// Greedy word wrap at blanks; a word wider than the width stays whole on its own line.
-void WrapParagraph(const QString& para, const QFontMetrics& fm, int width, std::vector<QString>& out) {
-    QString line;
-    qsizetype i = 0;
-    const qsizetype n = para.size();
-    // Leading blanks stay with the first word.
-    qsizetype lead = 0;
-    while (lead < n && para[lead] == u' ')
-        ++lead;
-    line = para.left(lead);
-    i = lead;
-    bool lineHasWord = false;
-    while (i < n) {
-        qsizetype start = i;
-        while (i < n && para[i] != u' ')
-            ++i;
-        const QString word = para.mid(start, i - start);
-        qsizetype gapStart = i;
-        while (i < n && para[i] == u' ')
-            ++i;
-        const QString gap = para.mid(gapStart, i - gapStart);
-        if (!lineHasWord) {
-            line += word;
-            lineHasWord = true;
-        } else {
-            const QString candidate = line + word;
-            if (fm.horizontalAdvance(candidate) <= width) {
-                line = candidate;
-            } else {
-                while (!line.isEmpty() && line.back() == u' ')
-                    line.chop(1);
-                out.push_back(line);
-                line = word;
-            }
-        }
-        line += gap;
+TextLine SubLine(const TextLine& line, qsizetype start, qsizetype end) {
+    TextLine out{line.text.mid(start, end - start), {}};
+    for (qsizetype m : line.marks) {
+        if (m >= start && m < end)
+            out.marks.push_back(m - start);
     }
-    // Trailing blanks take no room.
-    while (!line.isEmpty() && line.back() == u' ' && lineHasWord)
-        line.chop(1);
-    out.push_back(line);
+    return out;
+}
+
+// Greedy word wrap at blanks; a word wider than the width stays whole on its own line. Leading blanks stay
+// with the first word; blanks where a line breaks take no room.
+void WrapParagraph(const TextLine& para, const TextMeasure& tm, int width, std::vector<TextLine>& out) {
+    const QString& p = para.text;
+    const qsizetype n = p.size();
+    auto skip = [&](qsizetype i, bool blanks) {
+        while (i < n && (p[i] == u' ') == blanks)
+            ++i;
+        return i;
+    };
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = skip(skip(0, true), false);
+    qsizetype i = lineEnd;
+    for (;;) {
+        const qsizetype wordStart = skip(i, true);
+        if (wordStart >= n)
+            break;
+        const qsizetype wordEnd = skip(wordStart, false);
+        if (tm.Advance(p.mid(lineStart, wordEnd - lineStart)) <= width) {
+            lineEnd = wordEnd;
+        } else {
+            out.push_back(SubLine(para, lineStart, lineEnd));
+            lineStart = wordStart;
+            lineEnd = wordEnd;
+        }
+        i = wordEnd;
+    }
+    out.push_back(SubLine(para, lineStart, lineEnd));
+}
+
+// Shortens a line that is wider than the width so that it ends in "…" (end and word ellipsis), or so that
+// "…" replaces the middle of a path and its last part stays (path ellipsis).
+void Elide(TextLine& line, const TextMeasure& tm, int width, uint32_t format) {
+    if (tm.Advance(line.text) <= width)
+        return;
+    const QString dots(QChar(0x2026));
+    QString tail;
+    if (format & DT_PATH_ELLIPSIS) {
+        const qsizetype sep = std::max(line.text.lastIndexOf(u'\\'), line.text.lastIndexOf(u'/'));
+        if (sep > 0 && tm.Advance(dots + line.text.mid(sep)) <= width)
+            tail = line.text.mid(sep);
+    }
+    const qsizetype headMax = line.text.size() - tail.size();
+    qsizetype keep = 0;
+    // The longest head that fits with the dots (and the kept tail).
+    qsizetype lo = 0, hi = headMax;
+    while (lo <= hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (tm.Advance(line.text.left(mid) + dots + tail) <= width) {
+            keep = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    std::vector<qsizetype> marks;
+    for (qsizetype m : line.marks) {
+        if (m < keep)
+            marks.push_back(m);
+    }
+    line.text = line.text.left(keep) + dots + tail;
+    line.marks = std::move(marks);
 }
 
 } // namespace
+
+QFont DefaultQFont() {
+    static const QFont font = [] {
+        Font f;
+        f.CreateFontIndirect(DefaultLogFont());
+        return f.impl()->font;
+    }();
+    return font;
+}
+
+LogFont DefaultLogFont() {
+    LogFont lf;
+    lf.lfHeight = -11;
+    lf.lfFaceName = "MS Sans Serif";
+    return lf;
+}
 
 COLORREF GetSysColor(int index) {
     switch (index) {
@@ -136,16 +208,26 @@ COLORREF GetSysColor(int index) {
 std::string SubstituteFace(const std::string& face) {
     if (FamilyInstalled(face))
         return face;
+    // Metric-compatible stand-ins, so that layouts made for the Windows faces wrap where they did.
     static const std::map<std::string, std::string> table = {
         {"arial", "Liberation Sans"},
         {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"ms shell dlg 2", "Liberation Sans"},
+        {"microsoft sans serif", "Liberation Sans"},
+        {"tahoma", "Liberation Sans"},
+        {"segoe ui", "Liberation Sans"},
+        {"arial rounded mt bold", "Liberation Sans"},
+        {"verdana", "DejaVu Sans"},
         {"times new roman", "Liberation Serif"},
+        {"exocet", "Liberation Serif"},
         {"courier new", "Liberation Mono"},
     };
     auto it = table.find(Lower(face));
-    if (it != table.end() &&
-        (FamilyInstalled(it->second) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())))
-        return it->second;
+    const std::string& wanted = it != table.end() ? it->second : std::string("Liberation Sans");
+    if (FamilyInstalled(wanted) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return wanted;
     return "DejaVu Sans";
 }
 
@@ -163,13 +245,13 @@ bool Font::CreateFontIndirect(const LogFont& lf) {
     if (lf.lfHeight < 0) {
         f.setPixelSize(-lf.lfHeight);
     } else if (lf.lfHeight > 0) {
-        // A positive height is the cell height (ascent + descent): shrink the character size to fit.
-        f.setPixelSize(lf.lfHeight);
-        const int cell = QFontMetrics(f).height();
-        if (cell > lf.lfHeight)
-            f.setPixelSize(std::max(1, lf.lfHeight * lf.lfHeight / cell));
+        // A positive height is the cell height (ascent + descent): the largest size whose cell fits.
+        int px = lf.lfHeight;
+        f.setPixelSize(px);
+        while (px > 1 && QFontMetrics(f).height() > lf.lfHeight)
+            f.setPixelSize(--px);
     } else {
-        f.setPixelSize(13);
+        f.setPixelSize(-DefaultLogFont().lfHeight);
     }
     const int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(lf.lfWeight, 100, 900);
     f.setWeight(static_cast<QFont::Weight>(weight));
@@ -312,35 +394,38 @@ void DC::ExtTextOut(int x, int y, uint32_t options, const CRect* rect, const std
 int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
     const QFont font = m_state.font.impl() ? m_state.font.impl()->font : DefaultQFont();
     const QFontMetrics fm(font);
+    // Tab stops every eight average character widths, as the system's default.
+    const TextMeasure tm{fm, (format & DT_EXPANDTABS) != 0, 8 * std::max(1, fm.averageCharWidth())};
+    const bool prefixes = !(format & DT_NOPREFIX);
     QString s = QString::fromUtf8(text);
-    if (!(format & DT_NOPREFIX))
-        s = StripPrefixes(s);
-    if (format & DT_EXPANDTABS)
-        s.replace(u'\t', QString(8, u' '));
 
-    std::vector<QString> qlines;
+    std::vector<TextLine> lines;
     if (format & DT_SINGLELINE) {
         s.remove(u'\r');
         s.replace(u'\n', u' ');
-        qlines.push_back(s);
+        lines.push_back(WithPrefixes(s, prefixes));
     } else {
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         s.replace(u'\r', u'\n');
-        const QStringList paras = s.split(u'\n');
-        for (const QString& para : paras) {
+        for (const QString& para : s.split(u'\n')) {
+            const TextLine line = WithPrefixes(para, prefixes);
             if (format & DT_WORDBREAK)
-                WrapParagraph(para, fm, rect.Width(), qlines);
+                WrapParagraph(line, tm, rect.Width(), lines);
             else
-                qlines.push_back(para);
+                lines.push_back(line);
         }
     }
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+        for (TextLine& line : lines)
+            Elide(line, tm, rect.Width(), format);
+    }
     const int lineHeight = fm.height() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
-    const int total = lineHeight * static_cast<int>(qlines.size());
+    const int total = lineHeight * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const QString& l : qlines)
-            widest = std::max(widest, fm.horizontalAdvance(l));
+        for (const TextLine& l : lines)
+            widest = std::max(widest, tm.Advance(l.text));
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
         return total;
@@ -348,22 +433,8 @@ int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
     if (!m_painter)
         return total;
 
-    std::vector<std::string> lines;
-    lines.reserve(qlines.size());
-    for (const QString& l : qlines)
-        lines.push_back(l.toStdString());
     m_painter->save();
     m_painter->setFont(font);
-    DrawTextLines(lines, rect, format, lineHeight);
-    m_painter->restore();
-    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-        return (format & DT_BOTTOM) ? rect.Height() : (rect.Height() + lineHeight) / 2;
-    return total;
-}
-
-void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect, uint32_t format,
-                       int lineHeight) {
-    const QFontMetrics fm(m_painter->font());
     if (!(format & DT_NOCLIP))
         m_painter->setClipRect(ToQRect(rect), Qt::IntersectClip);
     int y = rect.top;
@@ -373,10 +444,12 @@ void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect,
         else if (format & DT_BOTTOM)
             y = rect.bottom - lineHeight;
     }
-    m_painter->setPen(ToQColor(m_state.textColor));
-    for (const std::string& line : lines) {
-        const QString l = QString::fromStdString(line);
-        const int w = fm.horizontalAdvance(l);
+    const QColor ink = ToQColor(m_state.textColor);
+    m_painter->setPen(ink);
+    const int underlineY = fm.ascent() + std::max(1, fm.underlinePos());
+    const int underlineH = std::max(1, fm.lineWidth());
+    for (const TextLine& line : lines) {
+        const int w = tm.Advance(line.text);
         int x = rect.left;
         if (format & DT_CENTER)
             x = rect.left + (rect.Width() - w) / 2;
@@ -384,9 +457,29 @@ void DC::DrawTextLines(const std::vector<std::string>& lines, const CRect& rect,
             x = rect.right - w;
         if (m_state.bkMode == OPAQUE)
             m_painter->fillRect(QRect(x, y, w, lineHeight), ToQColor(m_state.bkColor));
-        m_painter->drawText(QPoint(x, y + fm.ascent()), l);
+        // Text between tabs is drawn piece by piece at its stop.
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype tab = tm.expandTabs ? line.text.indexOf(u'\t', start) : -1;
+            const QString piece = line.text.mid(start, (tab < 0 ? line.text.size() : tab) - start);
+            m_painter->drawText(QPoint(x + tm.Advance(line.text.left(start)), y + fm.ascent()), piece);
+            if (tab < 0)
+                break;
+            start = tab + 1;
+        }
+        if (!(format & DT_HIDEPREFIX)) {
+            for (qsizetype m : line.marks) {
+                const int mx = x + tm.Advance(line.text.left(m));
+                m_painter->fillRect(
+                    QRect(mx, y + underlineY, fm.horizontalAdvance(line.text.mid(m, 1)), underlineH), ink);
+            }
+        }
         y += lineHeight;
     }
+    m_painter->restore();
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+        return (format & DT_BOTTOM) ? rect.Height() : (rect.Height() + lineHeight) / 2;
+    return total;
 }
 
 void DC::FillSolidRect(const CRect& r, COLORREF color) {
@@ -411,13 +504,21 @@ void DC::Rectangle(const CRect& r) {
         return;
     if (m_state.brush != CLR_NONE)
         m_painter->fillRect(ToQRect(r), ToQColor(m_state.brush));
-    if (m_state.penStyle != PenStyle::Null) {
+    if (m_state.penStyle == PenStyle::Solid) {
         const int w = m_state.penWidth;
         const QColor c = ToQColor(m_state.penColor);
         m_painter->fillRect(QRect(r.left, r.top, r.Width(), w), c);
         m_painter->fillRect(QRect(r.left, r.bottom - w, r.Width(), w), c);
         m_painter->fillRect(QRect(r.left, r.top, w, r.Height()), c);
         m_painter->fillRect(QRect(r.right - w, r.top, w, r.Height()), c);
+    } else if (m_state.penStyle != PenStyle::Null) {
+        const CPoint corners[] = {{r.left, r.top},
+                                  {r.right - 1, r.top},
+                                  {r.right - 1, r.bottom - 1},
+                                  {r.left, r.bottom - 1},
+                                  {r.left, r.top}};
+        for (int i = 0; i < 4; ++i)
+            PenLine(corners[i], corners[i + 1]);
     }
 }
 
@@ -428,28 +529,58 @@ void DC::MoveTo(int x, int y) {
 void DC::LineTo(int x, int y) {
     const CPoint from = m_current;
     m_current = {x, y};
-    if (!m_painter || m_state.penStyle == PenStyle::Null)
-        return;
-    const int dx = x - from.x, dy = y - from.y;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps == 0)
-        return;
-    // The end point itself is not drawn.
-    const double f = static_cast<double>(steps - 1) / steps;
-    const QPointF end(from.x + dx * f, from.y + dy * f);
-    QPen pen(ToQColor(m_state.penColor));
-    pen.setWidth(m_state.penWidth);
-    pen.setStyle(m_state.penStyle == PenStyle::Dash  ? Qt::DashLine
-                 : m_state.penStyle == PenStyle::Dot ? Qt::DotLine
-                                                     : Qt::SolidLine);
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->setPen(pen);
-    if (steps == 1)
-        m_painter->drawPoint(from.x, from.y);
-    else
-        m_painter->drawLine(QPointF(from.x, from.y), end);
-    m_painter->restore();
+    if (m_painter && m_state.penStyle != PenStyle::Null)
+        PenLine(from, m_current);
+}
+
+void DC::PenLine(CPoint from, CPoint to) {
+    // Whole device pixels: a logical pixel is filled as a square, so lines stay on the pixel grid at every
+    // scale. Dashes are 18 pixels on and 6 off, dots 3 on and 3 off, counted along the line.
+    int on = 0, period = 0;
+    if (m_state.penStyle == PenStyle::Dash) {
+        on = 18;
+        period = 24;
+    } else if (m_state.penStyle == PenStyle::Dot) {
+        on = 3;
+        period = 6;
+    }
+    const QColor c = ToQColor(m_state.penColor);
+    const int w = m_state.penWidth;
+    const int half = w / 2;
+    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int err = dx + dy;
+    int x = from.x, y = from.y;
+    // A run of consecutive inked pixels on one row or column is filled at once.
+    QRect run;
+    auto flush = [&] {
+        if (!run.isNull())
+            m_painter->fillRect(run, c);
+        run = QRect();
+    };
+    for (int step = 0; x != to.x || y != to.y; ++step) {
+        if (period == 0 || step % period < on) {
+            const QRect px(x - half, y - half, w, w);
+            if (!run.isNull() && (dx == 0 || dy == 0))
+                run = run.united(px);
+            else {
+                flush();
+                run = px;
+            }
+        } else {
+            flush();
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    flush();
 }
 
 void DC::DrawFocusRect(const CRect& r) {
@@ -610,9 +741,10 @@ bool DC::RestoreDC(int saved) {
 
 // ---------------------------------------------------------------------------------------------------
 
-ImageDC::ImageDC(CSize size, COLORREF fill)
-    : m_size(std::max(1, size.cx), std::max(1, size.cy)),
-      m_image(std::make_unique<QImage>(m_size.cx, m_size.cy, QImage::Format_RGB32)) {
+ImageDC::ImageDC(CSize size, COLORREF fill, int scale)
+    : m_size(std::max(1, size.cx), std::max(1, size.cy)), m_scale(std::max(1, scale)),
+      m_image(std::make_unique<QImage>(m_size.cx * m_scale, m_size.cy * m_scale, QImage::Format_RGB32)) {
+    m_image->setDevicePixelRatio(m_scale);
     m_image->fill(ToQColor(fill));
     m_ownPainter = std::make_unique<QPainter>(m_image.get());
     Attach(m_ownPainter.get(), CRect(0, 0, m_size.cx, m_size.cy));
@@ -626,6 +758,12 @@ ImageDC::~ImageDC() {
 
 COLORREF ImageDC::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy)
+        return CLR_NONE;
+    return GetDevicePixel(x * m_scale, y * m_scale);
+}
+
+COLORREF ImageDC::GetDevicePixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
         return CLR_NONE;
     const QRgb p = m_image->pixel(x, y);
     return RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
@@ -641,11 +779,12 @@ std::vector<uint8_t> ImageDC::CopyBits(int bitCount, bool bottomUp, int32_t* str
     for (int y = 0; y < m_size.cy; ++y) {
         const int row = bottomUp ? m_size.cy - 1 - y : y;
         uint8_t* dst = out.data() + static_cast<size_t>(row) * rowSize;
-        const QRgb* src = reinterpret_cast<const QRgb*>(m_image->constScanLine(y));
+        const QRgb* src = reinterpret_cast<const QRgb*>(m_image->constScanLine(y * m_scale));
         for (int x = 0; x < m_size.cx; ++x) {
-            dst[x * bytes + 0] = static_cast<uint8_t>(qBlue(src[x]));
-            dst[x * bytes + 1] = static_cast<uint8_t>(qGreen(src[x]));
-            dst[x * bytes + 2] = static_cast<uint8_t>(qRed(src[x]));
+            const QRgb px = src[x * m_scale];
+            dst[x * bytes + 0] = static_cast<uint8_t>(qBlue(px));
+            dst[x * bytes + 1] = static_cast<uint8_t>(qGreen(px));
+            dst[x * bytes + 2] = static_cast<uint8_t>(qRed(px));
             // A rendered image carries 0xFF here; a key-colour compare must see 0.
             if (bytes == 4)
                 dst[x * bytes + 3] = 0;

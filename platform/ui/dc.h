@@ -28,6 +28,10 @@ constexpr uint32_t DT_NOCLIP = 0x0100;
 constexpr uint32_t DT_EXTERNALLEADING = 0x0200;
 constexpr uint32_t DT_CALCRECT = 0x0400;
 constexpr uint32_t DT_NOPREFIX = 0x0800;
+constexpr uint32_t DT_PATH_ELLIPSIS = 0x4000;
+constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
+constexpr uint32_t DT_WORD_ELLIPSIS = 0x40000;
+constexpr uint32_t DT_HIDEPREFIX = 0x100000;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -79,10 +83,13 @@ struct LogFont {
     std::string lfFaceName;
 };
 
-// The installed family that stands in for a face: the face itself when installed, else the table
-// (Arial -> Liberation Sans, Times New Roman -> Liberation Serif, Courier New -> Liberation Mono),
-// else DejaVu Sans.
+// The installed family that stands in for a face: the face itself when installed, else a metric-compatible
+// one from the table (the dialog and interface faces of Windows -> Liberation Sans, Verdana -> DejaVu Sans,
+// Times New Roman -> Liberation Serif, Courier New -> Liberation Mono), else Liberation Sans.
 std::string SubstituteFace(const std::string& face);
+
+// The one default font of windows and DCs that never selected a font: the dialog face, 8 points.
+LogFont DefaultLogFont();
 
 class Font {
 public:
@@ -212,8 +219,8 @@ private:
         CRect clip;
     };
     void ApplyFont() const;
-    void DrawTextLines(const std::vector<std::string>& lines, const CRect& rect, uint32_t format,
-                       int lineHeight);
+    // Fills the pixels of a pen line from..to (end excluded) with the pen's pattern.
+    void PenLine(CPoint from, CPoint to);
 
     QPainter* m_painter = nullptr;
     CRect m_bounds;
@@ -225,16 +232,22 @@ private:
 // A DC that owns a 32-bit image: memory drawing, double buffers, measuring.
 class ImageDC : public DC {
 public:
-    explicit ImageDC(CSize size, COLORREF fill = RGB(255, 255, 255));
+    // scale: device pixels per logical pixel (HiDPI); drawing stays in logical coordinates.
+    explicit ImageDC(CSize size, COLORREF fill = RGB(255, 255, 255), int scale = 1);
     ~ImageDC() override;
     CSize Size() const { return m_size; }
+    int Scale() const { return m_scale; }
+    // A logical pixel (its top-left device pixel).
     COLORREF GetPixel(int x, int y) const;
+    // A device pixel.
+    COLORREF GetDevicePixel(int x, int y) const;
     // The pixels as a DIB of 24 or 32 bits; 32-bit pixels carry 0 in their fourth byte.
     std::vector<uint8_t> CopyBits(int bitCount, bool bottomUp, int32_t* stride) const;
     const QImage& Image() const;
 
 private:
     CSize m_size;
+    int m_scale;
     std::unique_ptr<QImage> m_image;
     std::unique_ptr<QPainter> m_ownPainter;
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/qt_ui.h"
+#include "platform/ui/window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ struct QtEventLoop::Impl : QObject {
 
 QtEventLoop::QtEventLoop() : m_impl(std::make_unique<Impl>()) {
     m_impl->clock.start();
+    InitUiLayer();
 }
 
 QtEventLoop::~QtEventLoop() {

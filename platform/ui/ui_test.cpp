@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/qt_ui.h"
+#include "platform/ui/ui_testing.h"
 #include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
@@ -21,43 +22,7 @@
 namespace plat {
 namespace {
 
-void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    // Gone before main returns, with everything it holds.
-    struct Teardown : ::testing::Environment {
-        void TearDown() override { delete app; }
-    };
-    ::testing::AddGlobalTestEnvironment(new Teardown);
-}
-
-class UiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApp();
-        m_loop = std::make_unique<QtEventLoop>();
-        m_scope = std::make_unique<EventLoopScope>(*m_loop);
-        m_presenterScope = std::make_unique<PresenterScope>(m_presenter);
-    }
-    void TearDown() override {
-        m_presenterScope.reset();
-        m_scope.reset();
-        m_loop.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EventLoop& loop() { return *m_loop; }
-
-    ScriptedPresenter m_presenter;
-    std::unique_ptr<QtEventLoop> m_loop;
-    std::unique_ptr<EventLoopScope> m_scope;
-    std::unique_ptr<PresenterScope> m_presenterScope;
-};
+using UiTest = orbtest::QtUiTest;
 
 struct Recorder : MessageTarget {
     std::vector<std::string> log;
@@ -223,8 +188,8 @@ CRect InkBox(const ImageDC& dc) {
 
 TEST_F(UiTest, FacesAreSubstitutedWithInstalledOnes) {
     EXPECT_EQ(SubstituteFace("Arial"), "Liberation Sans");
-    EXPECT_EQ(SubstituteFace("Exocet"), "DejaVu Sans");
-    EXPECT_EQ(SubstituteFace("Tahoma"), "DejaVu Sans");
+    EXPECT_EQ(SubstituteFace("Exocet"), "Liberation Serif");
+    EXPECT_EQ(SubstituteFace("Tahoma"), "Liberation Sans");
     EXPECT_EQ(SubstituteFace("DejaVu Serif"), "DejaVu Serif");
     Font f;
     LogFont lf;
@@ -396,13 +361,7 @@ TEST_F(UiTest, SavedStatesComeBack) {
 
 // --- controls --------------------------------------------------------------------------------------
 
-struct CommandLog : Window {
-    std::vector<std::pair<int, int>> commands;
-    bool OnCommand(WPARAM w, LPARAM) override {
-        commands.emplace_back(LOWORD(w), HIWORD(w));
-        return true;
-    }
-};
+using orbtest::CommandLog;
 
 TEST_F(UiTest, OwnerDrawnButtonPaintsIntoAnImage) {
     CommandLog parent;

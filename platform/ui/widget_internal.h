@@ -18,8 +18,10 @@ struct Font::Impl {
 // Windows virtual key of a Qt key; 0 for keys without one here.
 uint32_t VirtualKeyOf(int qtKey);
 uint32_t MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
-// The font's QFont, or the application font when it was never created.
+// The font's QFont, or the default font when it was never created.
 QFont QFontOf(const Font& font);
+// The one default font (DefaultLogFont), also the application's font once windows exist.
+QFont DefaultQFont();
 // A registered cursor, or null.
 const QCursor* CursorById(int id);
 inline QColor ToQColor(COLORREF c) {

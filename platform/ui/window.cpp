@@ -2,6 +2,8 @@
 
 #include "platform/ui/widget_internal.h"
 
+#include "platform/core/machine.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -142,7 +144,20 @@ uint32_t MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 QFont QFontOf(const Font& font) {
     if (font.impl())
         return font.impl()->font;
-    return QApplication::font();
+    return DefaultQFont();
+}
+
+void InitUiLayer() {
+    if (!CanCreateWindows())
+        return;
+    static const QApplication* fontSetFor = nullptr;
+    if (fontSetFor != qApp) {
+        // Native controls then use the same default font as the DCs.
+        QApplication::setFont(DefaultQFont());
+        fontSetFor = qApp;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SetScreenSize(CSize(screen->size().width(), screen->size().height()));
 }
 
 int16_t GetKeyState(uint32_t vk) {
@@ -339,6 +354,7 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
         return false;
     if (parent && !parent->m_widget)
         return false;
+    InitUiLayer();
     if (m_parent && m_parent != parent) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

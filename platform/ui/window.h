@@ -94,6 +94,9 @@ constexpr uint16_t EN_CHANGE = 0x0300;
 int16_t GetKeyState(uint32_t vk);
 // True when a Qt application with widgets exists (windows can be created).
 bool CanCreateWindows();
+// With a Qt application: makes the default font the application's and tells platform/core the screen size
+// (GetScreenSize). The Qt event loop and window creation call it; calling it again refreshes the size.
+void InitUiLayer();
 // The full rectangle of the monitor nearest to the window (null: the primary monitor), and of the whole
 // virtual desktop; empty without a display.
 CRect MonitorRectOf(const class Window* window);

@@ -1,0 +1,37 @@
+// The run-length sprite decoder: the first four bytes choose a width and height (1..255), the rest is the
+// stream of an 8-bit sprite with a 16-entry table.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_common.h"
+#include "mirovane/mvgraphics/dib.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Setup();
+    if (size < 4)
+        return 0;
+    const int32_t w = 1 + data[0] % 255, h = 1 + data[2] % 255;
+    std::vector<uint8_t> file(14 + 40 + 64);
+    BITMAPINFOHEADER info{};
+    info.biSize = 40;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 8;
+    info.biCompression = BI_SPRITE_RLE;
+    info.biClrUsed = 16;
+    file[0] = 'B';
+    file[1] = 'M';
+    std::memcpy(file.data() + 14, &info, 40);
+    for (int i = 0; i < 16; ++i)
+        file[54 + 4 * i] = static_cast<uint8_t>(i * 16);
+    file.insert(file.end(), data + 4, data + size);
+    CDIB sprite;
+    if (!sprite.Read(file))
+        return 0;
+    CDIB copy;
+    copy.CopyFrom(&sprite, CSize(0, 0), 16);
+    sprite.DecodeRLEInPlace(16);
+    return 0;
+}

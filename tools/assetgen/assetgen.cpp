@@ -1,0 +1,379 @@
+#include "tools/assetgen/assetgen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvimage/image_arch.h"
+#include "platform/core/archive.h"
+#include "platform/core/files.h"
+#include "platform/media/jpeg.h"
+#include "platform/media/sound.h"
+#include "platform/ui/dc.h"
+
+namespace assetgen {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+COLORREF Mix(COLORREF c, int amount) {
+    auto ch = [&](int v) { return static_cast<uint8_t>(std::clamp(v + amount, 0, 255)); };
+    return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
+}
+
+plat::Font LabelFont(int height) {
+    plat::LogFont lf;
+    lf.lfHeight = -std::clamp(height, 8, 28);
+    lf.lfWeight = plat::FW_BOLD;
+    lf.lfFaceName = "Arial";
+    lf.lfQuality = plat::NONANTIALIASED_QUALITY;
+    plat::Font f;
+    f.CreateFontIndirect(lf);
+    return f;
+}
+
+enum class Look { Plain, Raised, Sunken, Focused, Disabled, Sprite };
+
+// Draws a placeholder: background, a bevel or frame, the label in the middle.
+void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, Look look) {
+    const CRect all(0, 0, size.cx, size.cy);
+    dc.FillSolidRect(all, bg);
+    if (look == Look::Sprite) {
+        // A figure on the key colour: a filled diamond.
+        const COLORREF body = RGB(40, 160, 90);
+        const int cx = size.cx / 2, cy = size.cy / 2, r = std::min(size.cx, size.cy) / 2 - 2;
+        for (int y = -r; y <= r; ++y) {
+            const int half = r - std::abs(y);
+            dc.FillSolidRect(CRect(cx - half, cy + y, cx + half + 1, cy + y + 1), body);
+        }
+    } else if (look == Look::Plain) {
+        dc.FrameRect(all, Mix(bg, 60));
+        for (int x = 4; x < size.cx - 4; x += 8)
+            dc.SetPixel(x, size.cy - 3, Mix(bg, 40));
+    } else {
+        const bool down = look == Look::Sunken;
+        dc.FillSolidRect(CRect(0, 0, size.cx, 1), Mix(bg, down ? -60 : 70));
+        dc.FillSolidRect(CRect(0, 0, 1, size.cy), Mix(bg, down ? -60 : 70));
+        dc.FillSolidRect(CRect(0, size.cy - 1, size.cx, size.cy), Mix(bg, down ? 70 : -60));
+        dc.FillSolidRect(CRect(size.cx - 1, 0, size.cx, size.cy), Mix(bg, down ? 70 : -60));
+        if (look == Look::Focused) {
+            dc.SetPen(plat::PenStyle::Dot, 1, RGB(255, 255, 255));
+            dc.SetBrush(plat::CLR_NONE);
+            dc.Rectangle(CRect(3, 3, size.cx - 3, size.cy - 3));
+        }
+    }
+    if (label.empty())
+        return;
+    dc.SelectFont(LabelFont(std::min(size.cy * 2 / 3, 22)));
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
+                    : look == Look::Sprite ? RGB(255, 255, 255)
+                                           : RGB(250, 250, 240));
+    CRect text = all;
+    if (look == Look::Sunken)
+        text.OffsetRect(1, 1);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// The DC's pixels as a 32-bit picture (0 in the fourth byte).
+void ToDib(const plat::ImageDC& dc, CDIB& out) {
+    int32_t stride = 0;
+    const std::vector<uint8_t> bits = dc.CopyBits(32, true, &stride);
+    out.Create(dc.Size(), 32);
+    std::memcpy(out.GetBits(), bits.data(), bits.size());
+}
+
+// 6 x 6 x 6 colour cube, then 40 greys.
+std::vector<RGBQUAD> CubePalette() {
+    std::vector<RGBQUAD> t;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                t.push_back(RGBQUAD{static_cast<uint8_t>(51 * b), static_cast<uint8_t>(51 * g),
+                                    static_cast<uint8_t>(51 * r), 0});
+    for (int i = 0; i < 40; ++i) {
+        const uint8_t v = static_cast<uint8_t>(6 + i * 6);
+        t.push_back(RGBQUAD{v, v, v, 0});
+    }
+    return t;
+}
+
+uint8_t CubeIndex(COLORREF c) {
+    auto q = [](int v) { return (v + 25) / 51; };
+    return static_cast<uint8_t>(q(GetRValue(c)) * 36 + q(GetGValue(c)) * 6 + q(GetBValue(c)));
+}
+
+// Indices of a 32-bit picture in the cube, bottom row first.
+std::vector<uint8_t> Indices(const CDIB& d32) {
+    const int w = d32.Width(), h = d32.Height();
+    std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            idx[static_cast<size_t>(h - 1 - y) * w + x] = CubeIndex(d32.GetPixel(CPoint(x, y)));
+    return idx;
+}
+
+std::vector<uint8_t> Bmp8File(const CDIB& d32, bool sprite) {
+    const int w = d32.Width(), h = d32.Height();
+    const std::vector<RGBQUAD> table = CubePalette();
+    const std::vector<uint8_t> idx = Indices(d32);
+    std::vector<uint8_t> pixels;
+    if (sprite) {
+        pixels = EncodeSpriteRows(idx, w, h);
+    } else {
+        const int row = DibRowSize(w, 8);
+        pixels.assign(static_cast<size_t>(row) * h, 0);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * row, idx.data() + static_cast<size_t>(y) * w,
+                        static_cast<size_t>(w));
+    }
+    BITMAPINFOHEADER info{};
+    info.biSize = 40;
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 8;
+    info.biCompression = sprite ? BI_SPRITE_RLE : BI_RGB;
+    info.biSizeImage = static_cast<uint32_t>(pixels.size());
+    info.biXPelsPerMeter = info.biYPelsPerMeter = 2834;
+    info.biClrUsed = static_cast<uint32_t>(table.size());
+    const uint32_t offBits = static_cast<uint32_t>(14 + 40 + 4 * table.size());
+    std::vector<uint8_t> file(offBits);
+    const BITMAPFILEHEADER fh{0x4D42, static_cast<uint32_t>(offBits + pixels.size()), 0, 0, offBits};
+    std::memcpy(file.data(), &fh, 14);
+    std::memcpy(file.data() + 14, &info, 40);
+    std::memcpy(file.data() + 54, table.data(), 4 * table.size());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    int err = 0;
+    if (!plat::AtomicWriteFile(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &err))
+        return Fail(error, "cannot write " + path);
+    return true;
+}
+
+std::vector<uint8_t> Wave(int millis, int pitch) {
+    plat::WaveData w;
+    w.channels = 1;
+    w.rate = 22050;
+    w.bits = 16;
+    const int n = w.rate * std::max(1, millis) / 1000;
+    for (int i = 0; i < n; ++i) {
+        // A tone that fades out (integer arithmetic: the same bytes everywhere).
+        const int fade = 8000 * (n - i) / n;
+        int v = 0;
+        if (pitch > 0) {
+            const int period = std::max(2, w.rate / pitch);
+            v = (i % period) < period / 2 ? fade : -fade;
+        }
+        const int16_t s = static_cast<int16_t>(v);
+        w.pcm.push_back(static_cast<uint8_t>(s));
+        w.pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
+    }
+    return plat::MakeWave(w);
+}
+
+} // namespace
+
+std::vector<uint32_t> ParseIds(const std::string& text) {
+    std::vector<uint32_t> ids;
+    std::stringstream s(text);
+    std::string part;
+    while (std::getline(s, part, ',')) {
+        const auto dash = part.find('-');
+        const uint32_t first = static_cast<uint32_t>(std::stoul(part.substr(0, dash)));
+        const uint32_t last =
+            dash == std::string::npos ? first : static_cast<uint32_t>(std::stoul(part.substr(dash + 1)));
+        for (uint32_t id = first; id <= last; ++id)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<uint8_t> EncodeSpriteRows(const std::vector<uint8_t>& idx, int w, int h) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = idx.data() + static_cast<size_t>(y) * w;
+        int x = 0;
+        while (x < w) {
+            int run = 1;
+            while (x + run < w && row[x + run] == row[x] && run < 255)
+                ++run;
+            if (run >= 3) {
+                // A fill group of consecutive runs.
+                std::vector<std::pair<uint8_t, uint8_t>> pairs;
+                while (x < w && pairs.size() < 127) {
+                    int r = 1;
+                    while (x + r < w && row[x + r] == row[x] && r < 255)
+                        ++r;
+                    if (r < 3 && !pairs.empty())
+                        break;
+                    pairs.emplace_back(row[x], static_cast<uint8_t>(r));
+                    x += r;
+                }
+                out.push_back(static_cast<uint8_t>(128 + pairs.size()));
+                for (const auto& [v, len] : pairs) {
+                    out.push_back(v);
+                    out.push_back(len);
+                }
+            } else {
+                // A literal group up to the next run of three.
+                int n = 0;
+                while (x + n < w && n < 128) {
+                    if (x + n + 2 < w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2])
+                        break;
+                    ++n;
+                }
+                n = std::max(n, 1);
+                out.push_back(static_cast<uint8_t>(n));
+                out.insert(out.end(), row + x, row + x + n);
+                x += n;
+            }
+        }
+    }
+    return out;
+}
+
+bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string* error) {
+    std::ifstream in(file);
+    if (!in)
+        return Fail(error, "cannot read " + file);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::stringstream s(line);
+        std::string cell;
+        while (std::getline(s, cell, '\t'))
+            f.push_back(cell);
+        if (f.size() == 5)
+            f.emplace_back();
+        if (f.size() != 6)
+            return Fail(error, file + ":" + std::to_string(number) + ": six tab-separated columns expected");
+        AssetRow r;
+        try {
+            r.path = f[0];
+            r.kind = f[1];
+            r.width = std::stoi(f[2]);
+            r.height = std::stoi(f[3]);
+            const unsigned long rgb = std::stoul(f[4], nullptr, 16);
+            r.colour = RGB(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                           static_cast<uint8_t>(rgb));
+            r.label = f[5];
+            r.line = number;
+            if (r.kind == "nia")
+                ParseIds(r.label);
+        } catch (const std::exception&) {
+            return Fail(error, file + ":" + std::to_string(number) + ": unreadable number");
+        }
+        if (r.path.empty() || r.path.find("..") != std::string::npos || r.path[0] == '/')
+            return Fail(error, file + ":" + std::to_string(number) + ": bad path");
+        if (r.kind != "wav" && (r.width < 1 || r.height < 1 || r.width > 4096 || r.height > 4096))
+            return Fail(error, file + ":" + std::to_string(number) + ": bad size");
+        rows.push_back(r);
+    }
+    return true;
+}
+
+std::vector<std::string> OutputsOf(const AssetRow& row) {
+    if (row.kind == "buttons-ud")
+        return {row.path + "U.bmp", row.path + "D.bmp"};
+    if (row.kind == "buttons-udfx")
+        return {row.path + "U.bmp", row.path + "D.bmp", row.path + "F.bmp", row.path + "X.bmp"};
+    return {row.path};
+}
+
+bool Generate(const AssetRow& row, const std::string& home, std::string* error) {
+    const std::string target = home + "/" + row.path;
+    const CSize size(row.width, row.height);
+    const std::string& k = row.kind;
+    if (k == "wav")
+        return WriteBytes(target, Wave(row.width, row.height), error);
+    if (k == "nia") {
+        MVUI::CImageArch arch;
+        arch.CreateFromIds(row.width, row.height, MVUI::ILC_COLOR32, ParseIds(row.label));
+        arch.FillImages([&](MVUI::CImageList& list, int i, uint32_t id) {
+            plat::ImageDC dc(size);
+            Draw(dc, size, Mix(row.colour, static_cast<int>(id % 7) * 12), std::to_string(id), Look::Plain);
+            CDIB d;
+            ToDib(dc, d);
+            list.Replace(i, d);
+        });
+        plat::Archive ar;
+        arch.Serialize(ar);
+        return WriteBytes(target, ar.TakeBuffer(), error);
+    }
+    if (k == "buttons-ud" || k == "buttons-udfx") {
+        const Look looks[] = {Look::Raised, Look::Sunken, Look::Focused, Look::Disabled};
+        const std::vector<std::string> outputs = OutputsOf(row);
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            plat::ImageDC dc(size);
+            Draw(dc, size, looks[i] == Look::Disabled ? Mix(row.colour, -30) : row.colour, row.label,
+                 looks[i]);
+            CDIB d;
+            ToDib(dc, d);
+            d.ConvertTo(24);
+            if (!WriteBytes(home + "/" + outputs[i], DIBFileBytes(d), error))
+                return false;
+        }
+        return true;
+    }
+    plat::ImageDC dc(size);
+    if (k == "rle") {
+        // Frames of the strip's height side by side, each numbered.
+        const int frames = std::max(1, row.width / std::max(1, row.height));
+        dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), row.colour);
+        for (int f = 0; f < frames; ++f) {
+            plat::ImageDC frame(CSize(row.height, row.height));
+            Draw(frame, CSize(row.height, row.height), row.colour, std::to_string(f + 1), Look::Sprite);
+            dc.BitBlt(f * row.height, 0, row.height, row.height, frame, 0, 0);
+        }
+    } else {
+        Draw(dc, size, row.colour, row.label, Look::Plain);
+    }
+    CDIB d;
+    ToDib(dc, d);
+    if (k == "bmp8" || k == "rle")
+        return WriteBytes(target, Bmp8File(d, k == "rle"), error);
+    if (k == "bmp16" || k == "bmp24" || k == "bmp32") {
+        d.ConvertTo(std::stoi(k.substr(3)));
+        return WriteBytes(target, DIBFileBytes(d), error);
+    }
+    if (k == "jpeg" || k == "jpeg-progressive" || k == "jpeg-gray") {
+        int32_t stride = 0;
+        const std::vector<uint8_t> bgr = dc.CopyBits(24, false, &stride);
+        std::vector<uint8_t> rgb(static_cast<size_t>(size.cx) * size.cy * 3);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(static_cast<size_t>(y) * size.cx + x) * 3 + c] =
+                        bgr[static_cast<size_t>(y) * stride + x * 3 + (2 - c)];
+        const std::vector<uint8_t> jpg =
+            plat::EncodeJpeg(rgb.data(), size.cx, size.cy, {88, k == "jpeg-progressive", k == "jpeg-gray"});
+        if (jpg.empty())
+            return Fail(error, "JPEG encoding failed: " + row.path);
+        return WriteBytes(target, jpg, error);
+    }
+    return Fail(error, "line " + std::to_string(row.line) + ": unknown kind " + k);
+}
+
+} // namespace assetgen

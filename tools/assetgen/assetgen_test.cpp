@@ -1,0 +1,167 @@
+#include "tools/assetgen/assetgen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/dib_testing.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "platform/core/file_testing.h"
+#include "platform/core/files.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "pombrel/ptdata/data_testing.h"
+
+namespace {
+
+using assetgen::AssetRow;
+
+std::vector<AssetRow> Table() {
+    std::vector<AssetRow> rows;
+    std::string error;
+    EXPECT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
+    return rows;
+}
+
+TEST(AssetGen, SpriteEncoderRoundTrips) {
+    const int w = 300, h = 3;
+    std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
+    unsigned s = 5;
+    for (size_t i = 0; i < idx.size(); ++i) {
+        s = s * 1103515245u + 12345u;
+        // Long runs, short runs and noise.
+        idx[i] = i % 100 < 60 ? 7 : static_cast<uint8_t>((s >> 16) % 4 + 1);
+    }
+    std::vector<RGBQUAD> table(8);
+    for (int i = 0; i < 8; ++i)
+        table[i] = RGBQUAD{static_cast<uint8_t>(30 * i + 8), 40, 200, 0};
+    CDIB d;
+    ASSERT_TRUE(
+        d.Read(orbtest::BmpFile(w, h, 8, table, assetgen::EncodeSpriteRows(idx, w, h), BI_SPRITE_RLE)));
+    ASSERT_TRUE(d.DecodeRLEInPlace(16).second);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const RGBQUAD e = table[idx[static_cast<size_t>(y) * w + x]];
+            const uint32_t word = ((e.rgbRed >> 3) << 10) | ((e.rgbGreen >> 3) << 5) | (e.rgbBlue >> 3);
+            ASSERT_EQ(orbtest::RawAt(d, x, h - 1 - y), word) << x << "," << y;
+        }
+    EXPECT_EQ(assetgen::ParseIds("1-3,9"), (std::vector<uint32_t>{1, 2, 3, 9}));
+}
+
+TEST(AssetGen, TableRowsAreChecked) {
+    orbtest::TempDir dir;
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"# comment\n\nbin/a.bmp\tbmp24\t4\t4\tFF0000\tA\n", true},
+        {"bin/a.bmp\tbmp24\t4\t4\tFF0000\n", true},
+        {"bin/a.bmp\tbmp24\t4\n", false},
+        {"bin/a.bmp\tbmp24\tfour\t4\tFF0000\tA\n", false},
+        {"../escape.bmp\tbmp24\t4\t4\tFF0000\tA\n", false},
+        {"bin/a.bmp\tbmp24\t0\t4\tFF0000\tA\n", false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / "t.tsv";
+        plat::AtomicWriteFile(path, c.text);
+        std::vector<AssetRow> rows;
+        std::string error;
+        EXPECT_EQ(assetgen::ReadTable(path, rows, &error), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_NE(error.find(":1"), std::string::npos) << error;
+        }
+    }
+}
+
+class GeneratedHome : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    static void Generate(const std::string& home) {
+        for (const AssetRow& row : Table()) {
+            std::string error;
+            ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
+        }
+    }
+};
+
+TEST_F(GeneratedHome, SameBytesEveryRun) {
+    orbtest::TempDir a, b;
+    Generate(a.Path());
+    Generate(b.Path());
+    size_t files = 0;
+    for (const AssetRow& row : Table())
+        for (const std::string& out : assetgen::OutputsOf(row)) {
+            const auto x = plat::ReadWholeFile(a.Path() + "/" + out);
+            const auto y = plat::ReadWholeFile(b.Path() + "/" + out);
+            ASSERT_TRUE(x && y) << out;
+            EXPECT_EQ(*x, *y) << out;
+            ++files;
+        }
+    EXPECT_GT(files, 80u);
+}
+
+TEST_F(GeneratedHome, EveryFileLoadsThroughTheCachesWithoutAReport) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log(2);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    Generate(home);
+    FlushImages();
+    FlushAnimations();
+    FlushImageArks();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MV::SoundCache().ResetForTest();
+    ASSERT_TRUE(InitSound(nullptr));
+    auto rel = [](std::string p, const std::string& folder) {
+        p = p.substr(folder.size());
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return p;
+    };
+    int loaded = 0;
+    for (const AssetRow& row : Table())
+        for (const std::string& out : assetgen::OutputsOf(row)) {
+            SCOPED_TRACE(out);
+            if (out.rfind("bin/bitmaps/groups/sprites/", 0) == 0) {
+                CDIB* anim = GetAnimation(rel(out, "bin/bitmaps/"), 3);
+                ASSERT_NE(anim, nullptr);
+                EXPECT_EQ(anim->GetBitCount(), 16);
+            } else if (out.rfind("bin/bitmaps/", 0) == 0) {
+                CDIB* picture = GetImage(rel(out, "bin/bitmaps/"), 3);
+                ASSERT_NE(picture, nullptr);
+                EXPECT_EQ(picture->GetSize(), CSize(row.width, row.height));
+            } else if (out.rfind("bin/images/", 0) == 0) {
+                std::string name = rel(out, "bin/images/");
+                name.resize(name.size() - 4);
+                MVUI::CImageArk* set = GetImageArk(name, 3);
+                ASSERT_NE(set, nullptr);
+                ASSERT_NE(set->GetArch(0), nullptr);
+                const auto ids = assetgen::ParseIds(row.label);
+                EXPECT_EQ(set->GetArch(0)->Entries().size(), ids.size());
+                EXPECT_EQ(set->GetArch(0)->IndexOfId(ids.back()), static_cast<int>(ids.size()) - 1);
+            } else if (out.rfind("bin/sounds/", 0) == 0) {
+                ASSERT_NE(GetNamedSound(rel(out, "bin/sounds/"), 3, 0), nullptr);
+            } else {
+                ADD_FAILURE() << "no cache for " << out;
+            }
+            ++loaded;
+        }
+    EXPECT_GT(loaded, 80);
+    EXPECT_TRUE(presenter.Boxes().empty());
+    EXPECT_TRUE(log.Bodies().empty()) << log.Text();
+    // The lobby's avatars answer the ranking pictures 394..405.
+    MVUI::CImageArk* avatars = FindImageArk("lobby\\avatars_32x32x08");
+    ASSERT_NE(avatars, nullptr);
+    EXPECT_NE(avatars->GetArch(0)->IndexOfId(405), 0);
+    ReleaseSounds();
+    FlushImages();
+    FlushAnimations();
+    FlushImageArks();
+}
+
+} // namespace

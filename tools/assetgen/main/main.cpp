@@ -1,0 +1,33 @@
+// orb_assetgen <asset table> <home folder> [stamp file]: draws every asset of the table into the Home tree.
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tools/assetgen/assetgen.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orb_assetgen <asset table> <home folder> [stamp file]\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    std::vector<assetgen::AssetRow> rows;
+    std::string error;
+    if (!assetgen::ReadTable(argv[1], rows, &error)) {
+        std::fprintf(stderr, "orb_assetgen: %s\n", error.c_str());
+        return 1;
+    }
+    for (const assetgen::AssetRow& row : rows) {
+        if (!assetgen::Generate(row, argv[2], &error)) {
+            std::fprintf(stderr, "orb_assetgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (argc > 3)
+        std::ofstream(argv[3]) << rows.size() << " assets\n";
+    return 0;
+}
