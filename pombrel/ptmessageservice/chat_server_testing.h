@@ -70,7 +70,22 @@ public:
     ChatServerRun(const ChatServerRun&) = delete;
     ChatServerRun& operator=(const ChatServerRun&) = delete;
 
+    // Starts the daemon; the first start takes another free port when the one picked was taken meanwhile
+    // (tests run side by side). A restart keeps the port.
     bool Start() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (Start_())
+                return m_started = true;
+            if (m_started)
+                return false;
+            m_port = PickFreePort();
+            WriteFile(ConfigPath(), Config_());
+        }
+        return false;
+    }
+
+private:
+    bool Start_() {
         Stop();
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -95,6 +110,7 @@ public:
         return WaitForPort_();
     }
 
+public:
     // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid.
     void Stop(bool hard = false) {
         if (m_pid <= 0)
@@ -222,6 +238,7 @@ private:
     int m_port = 0;
     int m_linkPort = 0;
     pid_t m_pid = 0;
+    bool m_started = false;
 };
 
 } // namespace orbtest
