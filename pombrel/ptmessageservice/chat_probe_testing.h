@@ -80,12 +80,17 @@ public:
     // The first report from now on that begins with the prefix (earlier unread reports included); empty
     // when none came in time.
     std::string Expect(const std::string& prefix, int timeoutMs = 10000) {
+        return ExpectAny({prefix}, timeoutMs);
+    }
+    // The first report from now on that begins with one of the prefixes.
+    std::string ExpectAny(const std::vector<std::string>& prefixes, int timeoutMs = 10000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             while (m_next < m_lines.size()) {
                 const std::string& line = m_lines[m_next++];
-                if (line.compare(0, prefix.size(), prefix) == 0)
-                    return line;
+                for (const std::string& prefix : prefixes)
+                    if (line.compare(0, prefix.size(), prefix) == 0)
+                        return line;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());

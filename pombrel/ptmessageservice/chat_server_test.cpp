@@ -99,6 +99,18 @@ protected:
         probe->Drain();
         return probe;
     }
+    // Joins the game channel; on linked servers the game may reach the player's server a little later.
+    void Join(ChatProbe& player, const std::string& nick, const std::string& channel) {
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            player.Send("join " + channel);
+            const std::string answer =
+                player.ExpectAny({"command JOIN " + nick + " " + channel, "numeric 473"}, 3000);
+            if (answer.compare(0, 12, "command JOIN") == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ADD_FAILURE() << nick << " could not join " << channel;
+    }
     // Two players in a game channel that the referee knows, each taking only the other's game messages;
     // both have seen the referee's "ready".
     void StartGame(ChatProbe& op, ChatProbe& red, ChatProbe& blue, const std::string& channel) {
@@ -106,8 +118,8 @@ protected:
         op.Drain();
         red.Send("peer bob");
         blue.Send("peer alice");
-        red.Send("join " + channel);
-        blue.Send("join " + channel);
+        Join(red, "alice", channel);
+        Join(blue, "bob", channel);
         EXPECT_FALSE(red.Expect("gmsg 30 0").empty());
         EXPECT_FALSE(blue.Expect("gmsg 30 0").empty());
     }
@@ -294,6 +306,7 @@ TEST_F(ChatServerTest, GameMessagesOfAnySizeArriveWholeAndEncipheredForEachClien
     auto op = Operator();
     auto alice = Login("alice");
     auto bob = Login("bob");
+    ASSERT_TRUE(alice->WaitFor("key ") && bob->WaitFor("key "));
     const std::string aliceKey = alice->LinesWith("key ").at(0);
     const std::string bobKey = bob->LinesWith("key ").at(0);
     EXPECT_NE(aliceKey, bobKey);
