@@ -314,6 +314,8 @@ TEST_F(IrcSocketTest, MessageOfTheDayIsCollectedAndShownOnceARun) {
     ASSERT_EQ(socket->ConnectAndLogIn(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin()), 0);
     Drain();
     EXPECT_EQ(m_presenter.Boxes().size(), 1u); // the option's default: the first of the run only
+    // A new message starts afresh, not after the last one.
+    EXPECT_EQ(socket->GetMotd().GetText(), " Welcome to the realms A~~B");
 }
 
 } // namespace

@@ -268,7 +268,7 @@ TEST_F(ChatServerTest, LinesWaitWhileABoxIsOpenButUrgentOnesOvertake) {
     auto alice = Login("alice");
     auto bob = Login("bob");
     StartGame(*op, *alice, *bob, "#gc20");
-    bob->Send("box 20 1500");
+    bob->Send("box 20 3000");
     alice->Send("post 20 0 0 first");
     ASSERT_FALSE(bob->Expect("box-open").empty());
     alice->Send("post 21 0 0 second");

@@ -173,6 +173,20 @@ TEST_F(DispatcherTest, ScrambledFieldsArriveWithEveryByte) {
     EXPECT_EQ(escaper.Unescape(line.substr(star + 1, line.find(' ') - star - 1)), text);
 }
 
+// Relayed by the server, a piece gains the sender's prefix: a nick of up to 30 characters, a user name of up
+// to 10 and a host of up to 64. It must still fit in 510 characters, whatever the target.
+TEST_F(DispatcherTest, PiecesFitTheRelayedLineForTheirOwnTarget) {
+    const std::string longLine(2000, 'w');
+    for (const std::string target : {"#gc1", "#Orbhold", "#LaunchErr", "someone-with-a-long-nick-name"}) {
+        SCOPED_TRACE(target);
+        const size_t before = Wire().lines.size();
+        EXPECT_TRUE(D()->PostGmsgTo(List(11, {"name", longLine, "end"}), target, 0));
+        ASSERT_GT(Wire().lines.size(), before + 3);
+        for (size_t i = before; i < Wire().lines.size(); ++i)
+            EXPECT_LE(1 + 30 + 1 + 10 + 1 + 64 + 1 + Wire().lines[i].size(), 510u) << Wire().lines[i];
+    }
+}
+
 TEST_F(DispatcherTest, InjectedMessagesAreJournalledAsReceivedAndTravelNowhere) {
     const size_t sentBefore = Wire().lines.size();
     D()->Inject("Warden", List(22, {"-1", "abc"}));
