@@ -111,6 +111,16 @@ protected:
         }
         ADD_FAILURE() << nick << " could not join " << channel;
     }
+    struct SPlayers {
+        std::unique_ptr<ChatProbe> alice;
+        std::unique_ptr<ChatProbe> bob;
+    };
+    // alice and bob logged in and in a game of theirs, as StartGame leaves them.
+    SPlayers Game(ChatProbe& op, const std::string& channel) {
+        SPlayers players{Login("alice"), Login("bob")};
+        StartGame(op, *players.alice, *players.bob, channel);
+        return players;
+    }
     // Two players in a game channel that the referee knows, each taking only the other's game messages;
     // both have seen the referee's "ready".
     void StartGame(ChatProbe& op, ChatProbe& red, ChatProbe& blue, const std::string& channel) {
@@ -265,9 +275,7 @@ TEST_F(ChatServerTest, LinesAreCutAtLineFeedsWhateverTheReadsAre) {
 
 TEST_F(ChatServerTest, LinesWaitWhileABoxIsOpenButUrgentOnesOvertake) {
     auto op = Operator();
-    auto alice = Login("alice");
-    auto bob = Login("bob");
-    StartGame(*op, *alice, *bob, "#gc20");
+    auto [alice, bob] = Game(*op, "#gc20");
     bob->Send("box 20 3000");
     alice->Send("post 20 0 0 first");
     ASSERT_FALSE(bob->Expect("box-open").empty());
@@ -288,9 +296,7 @@ TEST_F(ChatServerTest, LinesWaitWhileABoxIsOpenButUrgentOnesOvertake) {
 
 TEST_F(ChatServerTest, AHandlerThatReleasesTheConnectionStopsDelivery) {
     auto op = Operator();
-    auto alice = Login("alice");
-    auto bob = Login("bob");
-    StartGame(*op, *alice, *bob, "#gc21");
+    auto [alice, bob] = Game(*op, "#gc21");
     bob->Send("release 20");
     alice->Send("seq 20 1 3 0");
     EXPECT_EQ(bob->Expect("gmsg 20 "), "gmsg 20 0 1 n1");
@@ -333,9 +339,7 @@ TEST_F(ChatServerTest, GameMessagesOfAnySizeArriveWholeAndEncipheredForEachClien
 
 TEST_F(ChatServerTest, ADroppedClientGetsEveryPieceItMissedExactlyOnceInOrder) {
     auto op = Operator();
-    auto alice = Login("alice");
-    auto bob = Login("bob");
-    StartGame(*op, *alice, *bob, "#gc40");
+    auto [alice, bob] = Game(*op, "#gc40");
     alice->Send("seq 21 1 10 1");
     ASSERT_EQ(bob->Expect("gmsg 21 0 10 "), "gmsg 21 0 10 n10");
     op->Send("raw WARDEN DROP alice");
@@ -370,10 +374,8 @@ TEST_F(ChatServerTest, ADroppedClientGetsEveryPieceItMissedExactlyOnceInOrder) {
 
 TEST_F(ChatServerTest, TheServerRefusesWhatOnlyItOrTheOpponentMaySend) {
     auto op = Operator();
-    auto alice = Login("alice");
-    auto bob = Login("bob");
+    auto [alice, bob] = Game(*op, "#gc50");
     auto carol = Login("carol");
-    StartGame(*op, *alice, *bob, "#gc50");
     // Nobody but the players joins a game channel.
     carol->Send("join #gc50");
     EXPECT_FALSE(carol->Expect("numeric 473").empty());
@@ -408,18 +410,14 @@ TEST_F(ChatServerTest, TheServerRefusesWhatOnlyItOrTheOpponentMaySend) {
 TEST_F(ChatServerTest, TheRefereeSettlesDisputesAndReportsAbsentPlayers) {
     auto op = Operator();
     {
-        auto alice = Login("alice");
-        auto bob = Login("bob");
-        StartGame(*op, *alice, *bob, "#gc60");
+        auto [alice, bob] = Game(*op, "#gc60");
         alice->Send("post 42 1 0");
         bob->Send("post 40 1 0");
         EXPECT_FALSE(alice->Expect("gmsg 60 0").empty());
         EXPECT_FALSE(bob->Expect("gmsg 60 0").empty());
     }
     {
-        auto alice = Login("alice");
-        auto bob = Login("bob");
-        StartGame(*op, *alice, *bob, "#gc61");
+        auto [alice, bob] = Game(*op, "#gc61");
         alice->Send("post 40 1 0");
         bob->Send("post 40 1 0");
         EXPECT_FALSE(alice->Expect("gmsg 61 0").empty());
@@ -428,9 +426,7 @@ TEST_F(ChatServerTest, TheRefereeSettlesDisputesAndReportsAbsentPlayers) {
         EXPECT_EQ(bob->Expect("gmsg 80 "), "gmsg 80 0 0 1*Amber+Dragon");
     }
     {
-        auto alice = Login("alice");
-        auto bob = Login("bob");
-        StartGame(*op, *alice, *bob, "#gc62");
+        auto [alice, bob] = Game(*op, "#gc62");
         alice->Send("close");
         EXPECT_FALSE(bob->Expect("opponent-lost alice").empty());
         // The grace of this server is two seconds.
