@@ -38,6 +38,15 @@ protected:
     plat::ManualEventLoop loop;
     plat::EventLoopScope loopScope{loop};
     plat::Window top;
+
+    // A chat display of 300 x 80 in the top window, set up and holding the lines "line 0" ... .
+    void FillChat(CChatDisplay& chat, int lines) {
+        ASSERT_TRUE(chat.Create(&top, 1));
+        chat.MoveWindow(CRect(0, 0, 300, 80));
+        chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
+        for (int i = 0; i < lines; ++i)
+            chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
+    }
 };
 
 // --- chat ------------------------------------------------------------------------------------------
@@ -70,29 +79,29 @@ TEST_F(ControlsTest, ChatFollowsOrKeepsTheReadersPlace) {
     for (int policy : {2, 0}) {
         SCOPED_TRACE(policy);
         CChatDisplay chat(policy);
-        ASSERT_TRUE(chat.Create(&top, 1));
-        chat.MoveWindow(CRect(0, 0, 300, 80));
-        chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
-        for (int i = 0; i < 40; ++i)
-            chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
+        FillChat(chat, 40);
         int pos = 0, limit = 0;
         ASSERT_TRUE(chat.GetVScroll(pos, limit));
         if (policy == 2)
             EXPECT_EQ(pos, limit); // followed to the bottom
         else
             EXPECT_EQ(pos, 0); // never follows
-        // A reader who scrolled up keeps the view.
-        chat.LineScroll(-1000);
-        chat.SetSel(0, 0);
-        int before = 0;
-        chat.GetVScroll(before, limit);
-        chat.AppendLine("P", "more", RGB(200, 200, 200));
-        int after = 0;
-        chat.GetVScroll(after, limit);
-        EXPECT_EQ(after, before);
-        int first = -1, last = -1;
-        chat.GetSel(first, last);
-        EXPECT_EQ(first, 0);
+        // A reader who scrolled up keeps the view and the selection: with the caret at the start, and with
+        // the caret at the end but the view more than the policy's lines up.
+        const auto keeps = [&](int lines, int caret) {
+            chat.SetSel(caret < 0 ? chat.GetTextLength() : caret, caret < 0 ? chat.GetTextLength() : caret);
+            chat.LineScroll(lines);
+            int before = 0, after = 0, first = -1, last = -1;
+            chat.GetVScroll(before, limit);
+            const int selBefore = caret < 0 ? chat.GetTextLength() : caret;
+            chat.AppendLine("P", "more", RGB(200, 200, 200));
+            chat.GetVScroll(after, limit);
+            chat.GetSel(first, last);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(first, selBefore);
+        };
+        keeps(-1000, 0);
+        keeps(-5, -1);
     }
 }
 
@@ -109,11 +118,7 @@ TEST_F(ControlsTest, ChatTraceWritesItsLinesOnlyWhenSwitchedOn) {
         orbtest::LogCapture log;
         SetChatDisplayTrace(on);
         CChatDisplay chat(2);
-        ASSERT_TRUE(chat.Create(&top, 1));
-        chat.MoveWindow(CRect(0, 0, 300, 80));
-        chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
-        for (int i = 0; i < 20; ++i)
-            chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
+        FillChat(chat, 20);
         // A reader with the caret amid the text.
         chat.SetSel(3, 3);
         chat.AppendLine("P", "more", RGB(200, 200, 200));
@@ -133,28 +138,6 @@ TEST_F(ControlsTest, ChatTraceWritesItsLinesOnlyWhenSwitchedOn) {
                                 l.find(": amidst") != std::string::npos);
         EXPECT_EQ(amidst, on);
     }
-}
-
-TEST_F(ControlsTest, ChatFollowStopsWhenTheReaderIsMoreThanThePolicyUp) {
-    CChatDisplay chat(2);
-    ASSERT_TRUE(chat.Create(&top, 1));
-    chat.MoveWindow(CRect(0, 0, 300, 80));
-    chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
-    for (int i = 0; i < 30; ++i)
-        chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
-    int pos = 0, limit = 0;
-    ASSERT_TRUE(chat.GetVScroll(pos, limit));
-    // The caret stays at the end, but the view is five lines up: the view stays.
-    chat.LineScroll(-5);
-    int before = 0;
-    chat.GetVScroll(before, limit);
-    chat.AppendLine("P", "new", RGB(200, 200, 200));
-    int after = 0;
-    chat.GetVScroll(after, limit);
-    EXPECT_EQ(after, before);
-    int first = 0, last = 0;
-    chat.GetSel(first, last);
-    EXPECT_LT(first, chat.GetTextLength());
 }
 
 struct Owner : IChatEdit {

@@ -14,17 +14,15 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-uint32_t CountForBits(int bitCount) {
-    switch (bitCount) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
+// Moves length bytes in pieces of kFileChunkBytes, the last one shorter; 0 when a piece comes short.
+template <class Piece> size_t Chunked(size_t length, Piece piece) {
+    for (size_t done = 0; done < length;) {
+        const size_t n = std::min(length - done, kFileChunkBytes);
+        if (piece(done, n) != n)
+            return 0;
+        done += n;
     }
+    return length;
 }
 
 // Image bytes by the row rule: ((bits x width + 31) / 32 x 4) x |height|.
@@ -54,37 +52,24 @@ void FillSizes(BITMAPINFOHEADER& h) {
 
 size_t ReadFileChunked(std::FILE* file, void* buffer, size_t length) {
     auto* at = static_cast<uint8_t*>(buffer);
-    size_t left = length;
-    while (left > 0) {
-        const size_t piece = left > kFileChunkBytes ? kFileChunkBytes : left;
-        if (std::fread(at, 1, piece, file) != piece)
-            return 0;
-        at += piece;
-        left -= piece;
-    }
-    return length;
+    return Chunked(length, [&](size_t done, size_t n) { return std::fread(at + done, 1, n, file); });
 }
 
 size_t WriteFileChunked(std::FILE* file, const void* buffer, size_t length) {
     const auto* at = static_cast<const uint8_t*>(buffer);
-    size_t left = length;
-    while (left > 0) {
-        const size_t piece = left > kFileChunkBytes ? kFileChunkBytes : left;
-        if (std::fwrite(at, 1, piece, file) != piece)
-            return 0;
-        at += piece;
-        left -= piece;
-    }
-    return length;
+    return Chunked(length, [&](size_t done, size_t n) { return std::fwrite(at + done, 1, n, file); });
 }
 
 uint32_t DibColourCount(const uint8_t* header) {
     uint32_t size = 0;
     std::memcpy(&size, header, 4);
     if (size == sizeof(BITMAPCOREHEADER)) {
+        // A core header counts by its bit count alone: a 40-byte header without a count does the same.
         BITMAPCOREHEADER core;
         std::memcpy(&core, header, sizeof core);
-        return CountForBits(core.bcBitCount);
+        BITMAPINFOHEADER info{};
+        info.biBitCount = core.bcBitCount;
+        return DibColourCount(info);
     }
     BITMAPINFOHEADER info;
     std::memcpy(&info, header, sizeof info);

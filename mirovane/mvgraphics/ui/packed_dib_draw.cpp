@@ -41,14 +41,10 @@ PackedDib PackedDibFromBitmap(const plat::ImageDC* bitmap, uint32_t compression,
         return {};
     int32_t stride = 0;
     const std::vector<uint8_t> bits = bitmap->CopyBits(bitCount, true, &stride);
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = size.cx;
-    h.biHeight = size.cy;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<uint16_t>(bitCount);
-    h.biCompression = BI_RGB;
-    h.biSizeImage = static_cast<uint32_t>(bits.size());
+    // Size, one plane, the depth, no compression, the image bytes; nothing else.
+    const BITMAPINFOHEADER h{
+        40, size.cx, size.cy, 1, static_cast<uint16_t>(bitCount), BI_RGB, static_cast<uint32_t>(bits.size()),
+        0,  0,       0,       0};
     PackedDib block(40 + bits.size());
     std::memcpy(block.data(), &h, 40);
     std::memcpy(block.data() + 40, bits.data(), bits.size());
