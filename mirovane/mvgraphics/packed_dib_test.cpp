@@ -226,9 +226,11 @@ TEST(PackedDibFiles, SavedFilesReadBack) {
     ASSERT_EQ(file.size(), block.size() + 14);
     BITMAPFILEHEADER fh;
     std::memcpy(&fh, file.data(), 14);
-    EXPECT_EQ(fh.bfType, 0x4D42);
-    EXPECT_EQ(fh.bfSize, block.size() + 14);
-    EXPECT_EQ(fh.bfOffBits, 14u + 40u + 8u);
+    const uint16_t type = fh.bfType; // the packed fields, copied out aligned
+    const uint32_t size = fh.bfSize, offset = fh.bfOffBits;
+    EXPECT_EQ(type, 0x4D42);
+    EXPECT_EQ(size, block.size() + 14);
+    EXPECT_EQ(offset, 14u + 40u + 8u);
     EXPECT_EQ(LoadPackedDibFile(path), block);
     CDIB back;
     ASSERT_TRUE(back.Load(path));
@@ -239,6 +241,11 @@ TEST(PackedDibFiles, SavedFilesReadBack) {
     EXPECT_FALSE(SavePackedDibFile(path, PackedDib()));
     EXPECT_FALSE(SavePackedDibFile(path, PackedDib(39, 0)));
     EXPECT_FALSE(SavePackedDibFile(dir.Path() + "/no/such/folder/x.bmp", block));
+    // A file that cannot take the bytes is a failure, not a saved picture.
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+        EXPECT_FALSE(SavePackedDibFile("/dev/full", block));
+    }
 }
 
 TEST(PackedDibFiles, HeadersAndPalettes) {
