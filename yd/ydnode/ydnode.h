@@ -47,6 +47,17 @@ public:
         return node;
     }
 
+    // Links a new node with the value right after this one; answers the new node.
+    YDNode* InsertAfter(T* value) {
+        YDNode* node = new YDNode(value);
+        node->m_prev = this;
+        node->m_next = m_next;
+        if (m_next != nullptr)
+            m_next->m_prev = node;
+        m_next = node;
+        return node;
+    }
+
     // Appends the value to the list, creating the first node when the list is empty; answers the new node.
     static YDNode* Append(YDNode*& head, T* value) {
         if (head == nullptr) {

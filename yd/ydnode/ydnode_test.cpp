@@ -65,4 +65,21 @@ TEST(YDNodeTest, DeletingAMiddleNodeCutsTheChain) {
     delete head;
 }
 
+TEST(YDNodeTest, InsertAfterLinksBothWaysInTheMiddleAndAtTheTail) {
+    Item a{1}, b{2}, c{3}, d{4};
+    YDNode<Item>* head = nullptr;
+    YDNode<Item>::Append(head, &a);
+    YDNode<Item>* tail = YDNode<Item>::Append(head, &c);
+    YDNode<Item>* middle = head->InsertAfter(&b);
+    YDNode<Item>* last = tail->InsertAfter(&d);
+    EXPECT_EQ(Ids(head), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(middle->GetPrev(), head);
+    EXPECT_EQ(tail->GetPrev(), middle);
+    EXPECT_EQ(last->GetPrev(), tail);
+    YDNode<Item>::Remove(head, &b);
+    EXPECT_EQ(Ids(head), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(tail->GetPrev(), head);
+    YDNode<Item>::DeleteList(head);
+}
+
 } // namespace

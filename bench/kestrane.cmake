@@ -1,0 +1,1 @@
+orb_benchmark(events_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/events_bench.cpp DEPS kestrane_testing)

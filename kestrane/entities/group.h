@@ -1,0 +1,193 @@
+// CGroup: one to eight minions of one owner that stand on one square, move together, fight as one side
+// and receive group spells together. The group keeps only the head of its minions' list (the list runs
+// through the minions); its controller is always its first minion's. CDeadGroup is the inert group that
+// keeps a minion which left the board.
+//
+// A group holds no spells of its own: a spell cast on it is checked against it and then lives on its
+// minions (copies of an infectious spell on each), and an event raised on it is delivered to each living
+// minion in turn.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "kestrane/spells/_base/spell_target.h"
+#include "mirovane/mvdata/game_constants.h"
+#include "mirovane/mvutilities/randomizer.h"
+#include "platform/core/geometry.h"
+#include "yd/ydnode/ydnode.h"
+
+class YDCreature;
+
+// How a computer-controlled group moves (the values come from the monster definitions).
+struct MoveDescript {
+    CSquare* m_target = nullptr;
+    int m_spare = -1;
+    int m_moveRange = 1;
+    int m_preyKinds = 0;
+    int m_hostility = 0;
+    int m_largestPrey = 0;
+    int m_priorityRule = 9;
+    int m_huntRange = 0;
+    int m_huntStyle = 0;
+
+    MoveDescript() = default;
+    MoveDescript(int spare, int moveRange, int preyKinds, int hostility, int largestPrey, int priorityRule,
+                 int huntRange, int huntStyle)
+        : m_spare(spare), m_moveRange(moveRange), m_preyKinds(preyKinds), m_hostility(hostility),
+          m_largestPrey(largestPrey), m_priorityRule(priorityRule), m_huntRange(huntRange),
+          m_huntStyle(huntStyle) {}
+};
+
+// The most living minions of one group.
+inline constexpr int kMaxGroupSize = MaxGroupSize();
+
+// A monster-summoning spell puts this marker helper on its monsters so that their groups may merge.
+inline constexpr int kMergeMarkerHelper = 4244;
+
+class CGroup : public CSpellTarget, public MV::IInstanceIndex {
+public:
+    static constexpr const char* kClassName = "CGroup";
+
+    // Read back from an archive (the square that reads it places it).
+    CGroup();
+    CGroup(CPlayer* player, CSquare* square);
+    // A computer-controlled group (summoned monsters).
+    CGroup(CPlayer* player, CSquare* square, const MoveDescript& descript, int seed, CSquare* target);
+    ~CGroup() override;
+
+    const char* ClassName() const override { return kClassName; }
+    // Owner, controller, the minions, the bot flag and the sprite's facing.
+    void Serialize(plat::Archive& ar) override;
+
+    // The instance number of the group's own generator (0 without one).
+    int GetIndex() const override;
+    // Groups are numbered by their generator: giving a number is a slip.
+    void SetIndex(int index) override;
+    YDRandomizer* GetRandomizer() const { return m_randomizer.get(); }
+
+    CPlayer* GetOwner() const { return m_owner; }
+    CPlayer* GetStoredController() const { return m_controller; }
+    CSquare* GetSquare() const { return m_square; }
+    void SetSquare(CSquare* square) { m_square = square; }
+
+    // --- the minion list ---
+    YDCreature* GetFirstMinion() const { return m_firstMinion; }
+    void SetFirstMinion(YDCreature* minion) { m_firstMinion = minion; }
+    // Into this group's list at the index (-1 or past the end: appended); no test.
+    void InsertMinion(YDCreature* minion, int position);
+    // InsertMinion when the group accepts the minion.
+    bool AddMinion(YDCreature* minion, int position);
+    // Unlinks the minion; the enemy group and this one forget it as a victim.
+    void RemoveMinion(YDCreature* minion);
+    int IndexOf(const YDCreature* minion) const;
+    // The n-th living minion.
+    YDCreature* GetMinionAt(int n) const;
+    int CountMinions(int typeMask) const;
+    int GetSize() const { return CountMinions(7); }
+    bool HasRoom() const { return GetSize() < kMaxGroupSize; }
+    int GetTotalHitPoints() const;
+    // Kicks every living minion but the spared one; how many died.
+    int KickAll(CSpellTarget* killer, CSpell* spell, int cause, YDCreature* spared);
+
+    // --- controller and kind ---
+    // The first minion's controller, else the stored one.
+    CPlayer* GetController() const;
+    void UpdateController(CPlayer* previous);
+    // The controller when it lists the group.
+    CPlayer* GetResponsiblePlayer() const;
+    // The bot flag passed through event 63 on the first minion.
+    bool IsBot() const;
+    bool GetBotFlag() const { return m_bot; }
+    void SetBotFlag(bool bot) { m_bot = bot; }
+    bool IsRecruitGroup() const;
+    bool IsMergeable() const;
+    MoveDescript* GetMoveDescript() const { return m_descript.get(); }
+    YDNode<CSquare>* GetGuardArea() const { return m_guardArea; }
+    CPoint GetMoveDelta() const { return m_moveDelta; }
+    void SetMoveDelta(CPoint delta) { m_moveDelta = delta; }
+    bool GetMoveCostTrace() const { return m_moveCostTrace; }
+    void SetMoveCostTrace(bool on) { m_moveCostTrace = on; }
+    // Where the group's sprite faces: 0 up, 1 right, 2 down, 3 left.
+    int GetFacing() const { return m_facing; }
+    void SetFacing(int facing) { m_facing = facing; }
+    // Facing 0 for the local player's groups (and ownerless ones), 2 for the others.
+    void ResetSpritePose(CPlayer* player);
+    void UpdateSprite(int flags);
+    void DestroySprite();
+
+    // --- joining ---
+    bool CanAcceptMinion(YDCreature* minion);
+    bool AllowsRecruitJoin(YDCreature* minion);
+    virtual bool CanJoin(CGroup* other);
+    virtual bool TryJoin(CGroup* other);
+    virtual void JoinInto(CGroup* other);
+
+    // --- combat and turns ---
+    CGroup* GetEnemy() const { return m_enemy; }
+    // Null ends the combat: every living minion forgets its victim.
+    void SetEnemy(CGroup* enemy);
+    void ForgetVictim(YDCreature* minion);
+    // The first living minion whose victim is the minion.
+    YDCreature* PickVictimFor(YDCreature* minion) const;
+    virtual void BeginTurn();
+    void KillDeadMinions();
+
+    // --- spells ---
+    bool AddSpell(CSpell* spell) override;
+    bool RemoveSpell(CSpell* spell) override;
+    bool ClearSpells() override;
+    bool Enchant(CSpell* spell, unsigned castFlags) override;
+    bool Disenchant(CSpell* spell) override;
+    bool IsTargetable(CSpell* spell, unsigned castFlags) override;
+    bool IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) override;
+    std::ostream& Print(std::ostream& os) const override;
+    int HandleEvent(SEvent* event) override;
+    // Which minion would take the spell (an infectious spell: whether any would).
+    virtual bool CastOnMinions(CSpell* spell, unsigned castFlags, SCastVerdict* out);
+    // Copies of the spell on the group's minions; how many were cast.
+    int InfectMinions(CSpell* spell, unsigned castFlags, CGroup* group, YDCreature* carrier);
+    bool InfectMinion(CSpell* spell, unsigned castFlags, YDCreature* minion);
+    // Every infectious spell one minion carries goes to the minions that lack it; true when one was cast.
+    bool SpreadInfections();
+    // The infectious potents of the minions go to the minions that lack them (a recruit just trained).
+    void ShareInfections();
+
+protected:
+    struct SNoInit {};
+    // A dead group: no generator, no move description.
+    CGroup(SNoInit, CPlayer* player, CSquare* square);
+
+private:
+    void InitMembers_(CPlayer* player);
+
+    CPlayer* m_owner = nullptr;
+    CPlayer* m_controller = nullptr;
+    CSquare* m_square = nullptr;
+    YDCreature* m_firstMinion = nullptr;
+    CGroup* m_enemy = nullptr;
+    CPoint m_moveDelta{0, 0};
+    bool m_bot = false;
+    std::unique_ptr<YDRandomizer> m_randomizer;
+    std::unique_ptr<MoveDescript> m_descript;
+    YDNode<CSquare>* m_guardArea = nullptr;
+    bool m_moveCostTrace = false;
+    int m_facing = 0;
+};
+
+class CDeadGroup : public CGroup {
+public:
+    // Stands on the off-board square; the minion becomes its first.
+    CDeadGroup(CPlayer* player, YDCreature* minion);
+    bool Enchant(CSpell*, unsigned) override { return false; }
+    int HandleEvent(SEvent*) override { return 4; }
+    bool CanJoin(CGroup*) override { return false; }
+    bool TryJoin(CGroup*) override { return false; }
+    void JoinInto(CGroup*) override {}
+    void BeginTurn() override {}
+};
+
+// Registers the archive classes of the board's entities (groups and minions); later calls do nothing.
+void RegisterEntityArchiveClasses();

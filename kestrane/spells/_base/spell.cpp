@@ -1,0 +1,259 @@
+#include "kestrane/spells/_base/spell.h"
+
+#include <chrono>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/player.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/houses.h"
+#include "pombrel/ptdata/config_switches.h"
+
+namespace {
+
+int64_t WallClockNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The free-spells option makes every base cost this.
+const CSpellCost& FreeCost() {
+    static const CSpellCost empty;
+    return empty;
+}
+
+} // namespace
+
+CSpell::CSpell() {
+    ResetState_();
+}
+
+CSpell::CSpell(int spellType, CPlayer* owner, int targetType)
+    : m_spellType(spellType), m_targetType(targetType), m_owner(owner), m_controller(owner), m_forced(true) {
+    if (owner)
+        SetGame(&owner->Game());
+    ResetState_();
+}
+
+CSpell::~CSpell() = default;
+
+void CSpell::ResetState_() {
+    m_persistentId = 0;
+    m_square = nullptr;
+    m_group = nullptr;
+    m_state = 0;
+    m_castFlags = 0;
+    m_hasCard = true;
+    m_mirageProof = false;
+    m_artId = 0;
+    m_nameId = 0;
+    m_helperId = 0;
+    m_published = false;
+    m_remainingTurns = -1;
+    m_quantity = 0;
+    m_selfRef = SSpellRef{this, WallClockNow()};
+}
+
+void CSpell::CountSpellEvent_(int event) const {
+    if (CGameContext* game = Game())
+        game->CountSpellEvent(event);
+}
+
+void CSpell::Dispel() {
+    DispelFromTarget();
+}
+
+void CSpell::ClearTarget() {
+    m_square = nullptr;
+    m_group = nullptr;
+}
+
+void CSpell::SetCost(const CSpellCost& cost) {
+    m_cost = cost;
+}
+
+std::string CSpell::GetName() const {
+    if (m_helperId != 0)
+        return GetCardManager().GetCardName(GetNameId());
+    if (GetNameId() != 0)
+        return GetCardManager().GetCardField(GetNameId(), kCardTextHelperName);
+    return {};
+}
+
+void CSpell::CopyCostFrom(CSpell* other) {
+    if (other)
+        SetCost(other->GetCost());
+}
+
+std::string CSpell::GetQuantityLabel(int& value) const {
+    if (m_spellType == 4) {
+        value = GetRemainingTurns();
+        return "Remaining turns";
+    }
+    value = 0;
+    return {};
+}
+
+bool CSpell::GetSquareArt(std::string&) const {
+    return false;
+}
+
+bool CSpell::GetSquareOverlayArt(std::string&) const {
+    return false;
+}
+
+void CSpell::SetCreature(YDCreature*) {}
+
+int CSpell::CheckRequirementOn(CSpellTarget*) {
+    return CheckRequirement();
+}
+
+int CSpell::CheckRequirement() {
+    if (m_targetType == 64 && m_square)
+        return m_square->HasStructure() ? 5 : 4;
+    return 5;
+}
+
+CDIB* CSpell::GetArt(int, int) {
+    return nullptr;
+}
+
+BSubscriber* CSpell::CreateSubscriber() {
+    IKSUI* ui = UI();
+    return ui ? ui->CreateSubscriber(this, 0) : nullptr;
+}
+
+bool CSpell::EnsureInstanceIndex() {
+    if (m_instance != 0)
+        return false;
+    CGameContext* game = Game();
+    if (!KS_CHECK(game != nullptr))
+        return false;
+    m_instance = game->NextSpellNumber();
+    return true;
+}
+
+std::string CSpell::GetArtFileName() const {
+    return std::to_string(GetArtId()) + ".bm_";
+}
+
+const CSpellCost& CSpell::GetBaseCost() const {
+    const CGameContext* game = Game();
+    PT::INinjaManager* options = game ? game->Options() : GetNinjaManager();
+    if (options && options->HasOptions(kOptStaticCosts))
+        return FreeCost();
+    if (m_cost.GetHouse() != 0)
+        return m_cost;
+    return GetCardManager().GetSpellCost(GetId());
+}
+
+bool CSpell::ApplyCostAlterations(CSpellCost* cost) {
+    if (!IsInHand())
+        return false;
+    CGameContext* game = Game();
+    if (!KS_CHECK(game != nullptr) || !KS_CHECK(!game->IsAlteringCosts()))
+        return false;
+    game->SetAlteringCosts(true);
+    AlterOwnCost(cost);
+    if (CPlayer* controller = m_controller) {
+        controller->RaiseCostEvent(this, cost);
+        if (IKSKernel* kernel = Kernel()) {
+            const int index = kernel->GetPlayerIndex(controller);
+            if (index == 0 || index == 1)
+                if (CPlayer* opponent = kernel->GetPlayer(1 - index))
+                    opponent->RaiseCostEvent(this, cost);
+        }
+    }
+    game->SetAlteringCosts(false);
+    return true;
+}
+
+CSpellCost CSpell::GetCurrentCost() {
+    CSpellCost cost = GetBaseCost();
+    ApplyCostAlterations(&cost);
+    cost.RaiseTo(0);
+    return cost;
+}
+
+int CSpell::GetHouse() const {
+    const int house = GetBaseCost().GetHouse();
+    if (house == 0 && m_nameId != 0)
+        return GetCardManager().GetSpellCost(m_nameId).GetHouse();
+    return house;
+}
+
+int CSpell::GetHouseMask() const {
+    return HouseToMask(GetHouse());
+}
+
+CSpellTarget* CSpell::DetachFromTarget() {
+    if (IsDispelled())
+        return nullptr;
+    TCountedRef<CSpell> keep(this);
+    m_state = kSpellDispelled;
+    if (m_controller)
+        m_controller->RemoveSpell(this);
+    CSpellTarget* target = GetSpellTargetObject(this);
+    if (!target)
+        return nullptr;
+    target->MarkSpellRemoved(this);
+    if (IKSUI* ui = UI())
+        ui->RemoveSpellFromPane(target, this);
+    return target;
+}
+
+void CSpell::DispelFromTarget() {
+    TCountedRef<CSpell> keep(this);
+    if (CSpellTarget* target = DetachFromTarget())
+        target->DispelAll(this);
+}
+
+void CSpell::RevertGroupEffectIfLast() {
+    YDCreature* minion = GetCreature();
+    if (!minion)
+        return;
+    const CGroup* group = minion->GetGroup();
+    if (!KS_CHECK(group != nullptr))
+        return;
+    const int id = GetSpellId();
+    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext()) {
+        if (m == minion)
+            continue;
+        for (const CSpellNode* n = m->GetFirstSpellNode(false); n; n = n->GetNext(true, false))
+            if (n->GetSpell() && n->GetSpell()->GetSpellId() == id)
+                return;
+    }
+    OnGroupLostEffect();
+}
+
+void CSpell::CopyIdentityFrom(CSpell* other) {
+    if (!other || other == this || m_targetType == 32)
+        return;
+    CopyCostFrom(other);
+    m_artId = other->GetArtId();
+    m_nameId = other->GetNameId();
+}
+
+void CSpell::SetPublished(bool published) {
+    if (published == m_published)
+        return;
+    m_published = published;
+    if (BSubscriber* subscriber = GetSubscriber())
+        subscriber->Refresh(0);
+    if (!published)
+        ClearTarget();
+}
+
+void CSpell::PlayCardSound() {
+    if (IKSUI* ui = UI())
+        ui->PlayCardSound(GetSpellId());
+}

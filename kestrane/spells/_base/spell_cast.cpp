@@ -1,0 +1,139 @@
+#include "kestrane/spells/_base/spell_cast.h"
+
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+
+CSpell* ExecuteThroughKernel(CSpell* spell, unsigned castFlags, CSpell* source) {
+    if (!spell)
+        return nullptr;
+    IKSKernel* kernel = spell->Kernel();
+    if (!KS_CHECK(kernel != nullptr)) {
+        TCountedRef<CSpell> drop(spell);
+        return nullptr;
+    }
+    TCountedRef<CSpell> keep(spell);
+    if (kernel->ExecuteSpell(spell, castFlags, source))
+        return spell;
+    return nullptr; // the reference taken here was the only one: the refused spell goes with it
+}
+
+CSpell* CastSpell(CSpell* spell, CSpell* source, unsigned castFlags) {
+    return ExecuteThroughKernel(spell, castFlags == 0 ? 7u : castFlags | 1u, source);
+}
+
+CSpell* CastSpellOnSquare(CSpell* spell, CSquare* square, CSpell* source, unsigned castFlags) {
+    if (!KS_CHECK(spell != nullptr))
+        return nullptr;
+    spell->SetSquare(square);
+    return CastSpell(spell, source, castFlags);
+}
+
+CSpell* CastSpellOnMinion(CSpell* spell, YDCreature* minion, CSpell* source, unsigned castFlags) {
+    if (!KS_CHECK(spell != nullptr))
+        return nullptr;
+    spell->SetCreature(minion);
+    return CastSpell(spell, source, castFlags);
+}
+
+CSpell* CastSpellOnGroup(CSpell* spell, CGroup* group, CSpell* source, unsigned castFlags) {
+    if (!KS_CHECK(spell != nullptr))
+        return nullptr;
+    spell->SetGroup(group);
+    return CastSpell(spell, source, castFlags);
+}
+
+CSpellTarget* GetSpellTargetObject(const CSpell* spell) {
+    if (!spell)
+        return nullptr;
+    switch (spell->GetTargetType()) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 12:
+        return spell->GetCreature();
+    case 16:
+    case 32:
+    case 64:
+        return spell->GetSquare();
+    case 128:
+        if (IKSKernel* kernel = spell->Kernel())
+            return kernel->GetWorldTarget();
+        return nullptr;
+    default:
+        KS_FAIL("a spell of an unknown target type");
+        return nullptr;
+    }
+}
+
+CSpellTarget* GetSpellTarget(const CSpell* spell) {
+    if (!spell)
+        return nullptr;
+    switch (spell->GetTargetType()) {
+    case 4:
+    case 8:
+    case 12:
+        if (YDCreature* minion = spell->GetCreature())
+            return minion;
+        return spell->GetBoundGroup();
+    default:
+        return GetSpellTargetObject(spell);
+    }
+}
+
+bool SpellRequirementsHold(CSpell* spell) {
+    if (!spell)
+        return false;
+    switch (spell->GetTargetType()) {
+    case 4:
+    case 8:
+    case 12:
+    case 16:
+    case 32:
+    case 64:
+        if (CSquare* square = spell->GetSquare())
+            if (spell->CheckRequirementOn(square) <= 4)
+                return false;
+        break;
+    default:
+        break;
+    }
+    return spell->CheckRequirement() > 4;
+}
+
+int DropIfRequirementFails(CSpell* spell) {
+    if (!spell || spell->IsDispelled() || SpellRequirementsHold(spell))
+        return 0;
+    spell->DispelFromTarget();
+    return 1;
+}
+
+int DropInvalidSpells(CSpellTarget* target, CSpell* except) {
+    if (!KS_CHECK(target != nullptr))
+        return 0;
+    int total = 0;
+    for (;;) {
+        // The spells of this pass, held: dropping one dispels it, and a target may react by dropping more.
+        std::vector<TCountedRef<CSpell>> spells;
+        for (CSpellNode* n = target->GetFirstSpellNode(true); n; n = n->GetNext(true, true))
+            if (n->GetSpell())
+                spells.emplace_back(n->GetSpell());
+        int dropped = 0;
+        for (const TCountedRef<CSpell>& spell : spells)
+            if (spell.Get() != except && !spell->IsDispelled())
+                dropped += DropIfRequirementFails(spell.Get());
+        if (dropped == 0)
+            return total;
+        total += dropped;
+    }
+}

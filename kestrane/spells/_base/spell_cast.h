@@ -1,0 +1,35 @@
+// How a spell is put into play by another spell or by the game (always through the kernel's casting
+// path), how a spell finds what it acts on, and how a target drops the spells whose casting requirement no
+// longer holds.
+#pragma once
+
+#include "kestrane/spells/_interface/game_fwd.h"
+
+// The kernel carries the spell out; a refused spell that nobody holds is destroyed and null is answered.
+CSpell* ExecuteThroughKernel(CSpell* spell, unsigned castFlags, CSpell* source);
+// Flags 0 stand for 7; any other flags gain the forced bit.
+CSpell* CastSpell(CSpell* spell, CSpell* source, unsigned castFlags);
+CSpell* CastSpellOnSquare(CSpell* spell, CSquare* square, CSpell* source, unsigned castFlags);
+CSpell* CastSpellOnMinion(CSpell* spell, YDCreature* minion, CSpell* source, unsigned castFlags);
+CSpell* CastSpellOnGroup(CSpell* spell, CGroup* group, CSpell* source, unsigned castFlags);
+inline CSpell* CastOnMinion(CSpell* spell, YDCreature* minion, CSpell* source, unsigned castFlags) {
+    return CastSpellOnMinion(spell, minion, source, castFlags);
+}
+inline CSpell* CastOnGroup(CSpell* spell, CGroup* group, CSpell* source, unsigned castFlags) {
+    return CastSpellOnGroup(spell, group, source, castFlags);
+}
+
+// The object a spell is attached to, by its target type: its minion (minion and group spells), its square
+// (square, terrain and structure spells) or the world target.
+CSpellTarget* GetSpellTargetObject(const CSpell* spell);
+// What a cast lands on: as GetSpellTargetObject, except that a group spell that holds no minion yet lands on
+// its group.
+CSpellTarget* GetSpellTarget(const CSpell* spell);
+
+// The spell's requirement on its square (group and square spells) and its own requirement still hold.
+bool SpellRequirementsHold(CSpell* spell);
+// Dispels a spell whose requirements no longer hold; 1 when it did.
+int DropIfRequirementFails(CSpell* spell);
+// Scans the target's enchantments again and again, dropping every spell but the excepted one whose
+// requirement fails, until a pass drops none; the number dropped.
+int DropInvalidSpells(CSpellTarget* target, CSpell* except);

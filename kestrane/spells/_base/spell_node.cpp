@@ -1,0 +1,457 @@
+#include "kestrane/spells/_base/spell_node.h"
+
+#include <array>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/walk.h"
+
+namespace {
+
+// A stored list may not be longer than this (a target or a player holds a few dozen spells at most).
+constexpr int kMaxStoredNodes = 4096;
+
+// The group a spell acts on for the stored form: the group of its minion, else its own group.
+const CGroup* StoredGroupOf(const CSpell* spell) {
+    if (const YDCreature* minion = spell->GetCreature())
+        return minion->GetGroup();
+    return spell->GetGroup();
+}
+
+int RawPositionInGroup(const YDCreature* minion) {
+    const CGroup* group = minion ? minion->GetGroup() : nullptr;
+    if (!group)
+        return -1;
+    int index = 0;
+    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext(), ++index)
+        if (m == minion)
+            return index;
+    return -1;
+}
+
+YDCreature* RawMinionAt(const CGroup* group, int position) {
+    if (!group || position < 0)
+        return nullptr;
+    YDCreature* m = group->GetFirstMinion();
+    for (int i = 0; m && i < position; ++i)
+        m = m->GetNext();
+    return m;
+}
+
+} // namespace
+
+CSpellNode::CSpellNode(CSpell* spell) {
+    Take_(spell);
+}
+
+CSpellNode::~CSpellNode() {
+    CSpellNode* n = m_next;
+    m_next = nullptr;
+    while (n) {
+        CSpellNode* after = n->m_next;
+        n->m_next = nullptr;
+        n->m_prev = nullptr;
+        Discard_(n);
+        n = after;
+    }
+    if (m_spell)
+        m_spell->Release();
+}
+
+void CSpellNode::Take_(CSpell* spell) {
+    if (spell)
+        spell->AddRef();
+    if (m_spell)
+        m_spell->Release();
+    m_spell = spell;
+}
+
+void CSpellNode::Discard_(CSpellNode* node) {
+    if (node->m_pins > 0) {
+        node->m_orphan = true;
+        node->m_removed = true;
+        node->m_next = nullptr;
+        node->m_prev = nullptr;
+        return;
+    }
+    delete node;
+}
+
+void CSpellNode::Unpin_() {
+    if (--m_pins == 0 && m_orphan)
+        delete this;
+}
+
+void CSpellNode::Link(CSpellNode* next) {
+    m_next = next;
+    if (next)
+        next->m_prev = this;
+}
+
+CSpellNode* CSpellNode::Step_(CSpellNode* from, CSpellNode* CSpellNode::*link, bool skipRemoved,
+                              bool skipDispelled) {
+    for (CSpellNode* n = from; n; n = n->*link) {
+        if (skipRemoved && n->m_removed)
+            continue;
+        if (skipDispelled && n->m_spell && n->m_spell->IsDispelled())
+            continue;
+        return n;
+    }
+    return nullptr;
+}
+
+CSpellNode* CSpellNode::GetNext(bool skipRemoved, bool skipDispelled) const {
+    return Step_(m_next, &CSpellNode::m_next, skipRemoved, skipDispelled);
+}
+
+CSpellNode* CSpellNode::GetPrev(bool skipRemoved, bool skipDispelled) const {
+    return Step_(m_prev, &CSpellNode::m_prev, skipRemoved, skipDispelled);
+}
+
+void CSpellNode::Add(CSpell* spell) {
+    if (!m_spell) {
+        KS_FAIL("adding to a node that holds no spell");
+        Take_(spell);
+        return;
+    }
+    CSpellNode* last = this;
+    while (last->m_next)
+        last = last->m_next;
+    last->Link(new CSpellNode(spell));
+}
+
+void CSpellNode::InsertAfter(CSpell* spell) {
+    CSpellNode* node = new CSpellNode(spell);
+    node->Link(m_next);
+    Link(node);
+}
+
+CSpellNode* CSpellNode::InsertBefore(CSpell* spell) {
+    CSpellNode* node = new CSpellNode(spell);
+    if (m_prev)
+        m_prev->Link(node);
+    node->Link(this);
+    return node;
+}
+
+void CSpellNode::AddAtEnd(CSpell* spell) {
+    CSpellNode* last = this;
+    while (last->m_next)
+        last = last->m_next;
+    last->InsertAfter(spell);
+}
+
+void CSpellNode::MarkSpell(CSpell* spell) {
+    for (CSpellNode* n = this; n; n = n->m_next)
+        if (!n->m_removed && n->m_spell == spell) {
+            n->m_removed = true;
+            return;
+        }
+}
+
+int CSpellNode::Count() const {
+    int count = m_removed ? 0 : 1;
+    for (const CSpellNode* n = GetNext(true, false); n; n = n->GetNext(true, false))
+        ++count;
+    return count;
+}
+
+CSpell* CSpellNode::Contains(const CSpell* spell) const {
+    if (m_spell == spell)
+        return m_spell;
+    for (const CSpellNode* n = GetNext(true, false); n; n = n->GetNext(true, false))
+        if (n->m_spell == spell)
+            return n->m_spell;
+    return nullptr;
+}
+
+CSpell* CSpellNode::FindById(int id) const {
+    for (const CSpellNode* n = this; n; n = n->m_next)
+        if (!n->m_removed && n->m_spell && n->m_spell->GetPersistentId() == id)
+            return n->m_spell;
+    return nullptr;
+}
+
+CSpellNode* CSpellNode::FindNode(const CSpell* spell) {
+    for (CSpellNode* n = this; n; n = n->m_next)
+        if (n->m_spell == spell)
+            return n;
+    return nullptr;
+}
+
+bool CSpellNode::ShowsEnchantMarker() const {
+    for (const CSpellNode* n = this; n; n = n->GetNext(true, false)) {
+        if (n->m_removed || !n->m_spell)
+            continue;
+        const CSpell* s = n->m_spell;
+        std::string overlay;
+        if (s->HasCard() && !s->GetSquareOverlayArt(overlay) && s->GetTargetType() != 32 &&
+            s->GetSpellType() != 2)
+            return true;
+    }
+    return false;
+}
+
+bool CSpellNode::GetSquareArt(std::string& file) const {
+    bool found = false;
+    for (const CSpellNode* n = this; n; n = n->GetNext(true, false)) {
+        std::string art;
+        if (n->m_spell && n->m_spell->GetSquareArt(art)) {
+            file = art;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool CSpellNode::GetSquareOverlayArt(std::string& file) const {
+    for (const CSpellNode* n = this; n; n = n->GetNext(true, false))
+        if (n->m_spell && n->m_spell->GetSquareOverlayArt(file))
+            return true;
+    return false;
+}
+
+int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
+    if (!m_spell || !ShouldDeliverSpellEvent(m_spell, event->m_event))
+        return 5;
+    return event->Deliver(m_spell, publisher);
+}
+
+int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
+    // The snapshot: every node not marked removed, pinned until the walk is over.
+    std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
+    std::vector<CSpellNode*> more;
+    CSpellNode** nodes = local.data();
+    size_t count = 0;
+    for (CSpellNode* n = this; n; n = n->m_next)
+        if (!n->m_removed)
+            ++count;
+    if (count > local.size()) {
+        more.resize(count);
+        nodes = more.data();
+    }
+    size_t filled = 0;
+    for (CSpellNode* n = this; n && filled < count; n = n->m_next)
+        if (!n->m_removed) {
+            n->Pin_();
+            nodes[filled++] = n;
+        }
+    struct Unpin {
+        CSpellNode** nodes;
+        size_t count;
+        ~Unpin() {
+            for (size_t i = 0; i < count; ++i)
+                nodes[i]->Unpin_();
+        }
+    } unpin{nodes, filled};
+
+    int answer = 5;
+    for (size_t i = 0; i < filled; ++i) {
+        CSpellNode* n = nodes[i];
+        if (n->m_removed) // taken out by an earlier hook of this walk
+            continue;
+        const int a = n->Offer_(event, publisher);
+        if (a == 2)
+            return 2;
+        answer = CombineWalk(answer, a);
+    }
+    return answer;
+}
+
+void CSpellNode::AddSpellToList(CSpellNode*& head, CSpell* spell) {
+    if (!head)
+        head = new CSpellNode(spell);
+    else
+        head->Add(spell);
+}
+
+void CSpellNode::ClearSpellList(CSpellNode*& head) {
+    CSpellNode* first = head;
+    head = nullptr;
+    if (!first)
+        return;
+    std::vector<CSpellNode*> nodes;
+    for (CSpellNode* n = first; n; n = n->m_next)
+        nodes.push_back(n);
+    for (CSpellNode* n : nodes)
+        if (n->m_spell)
+            if (CPlayer* controller = n->m_spell->GetController())
+                controller->DetachSpell(n->m_spell);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        CSpellNode* n = *it;
+        if (n->m_prev)
+            n->m_prev->m_next = nullptr;
+        n->m_prev = nullptr;
+        n->m_next = nullptr;
+        Discard_(n);
+    }
+}
+
+void CSpellNode::DeleteList(CSpellNode*& head) {
+    CSpellNode* first = head;
+    head = nullptr;
+    if (first)
+        Discard_(first);
+}
+
+CSpellNode* CSpellNode::UnlinkNode(CSpellNode*& head, CSpellNode* node) {
+    if (!node)
+        return nullptr;
+    CSpellNode* prev = node->m_prev;
+    CSpellNode* next = node->m_next;
+    if (prev)
+        prev->m_next = next;
+    else if (head == node)
+        head = next;
+    if (next)
+        next->m_prev = prev;
+    node->m_next = nullptr;
+    node->m_prev = nullptr;
+    Discard_(node);
+    return prev;
+}
+
+void CSpellNode::RemoveSpellNode(CSpellNode*& head, CSpell* spell) {
+    if (!head)
+        return;
+    if (CSpellNode* node = head->FindNode(spell))
+        UnlinkNode(head, node);
+}
+
+bool CSpellNode::ShouldDeliverSpellEvent(CSpell* spell, int event) {
+    if (!KS_CHECK(spell != nullptr))
+        return false;
+    if (event == ON_PLAN_RECRUIT_JOIN_GROUP || event == ALTER_MAX_HP || event == ALTER_OWNER ||
+        event == ALTER_EDGE_PLAYER)
+        return true;
+    if ((spell->GetTargetType() & 0xF) == 0)
+        return true;
+    const YDCreature* minion = spell->GetCreature();
+    const CGroup* group = minion ? minion->GetGroup() : nullptr;
+    if (!group)
+        return true;
+    // A minion whose group has left the board (no player lists it) hears only the events above.
+    IKSKernel* kernel = spell->Kernel();
+    if (!kernel)
+        return true;
+    for (int i = 0; i < 3; ++i)
+        if (const CPlayer* p = kernel->GetPlayer(i); p && p->OwnsGroup(group))
+            return true;
+    return false;
+}
+
+void CSpellNode::Serialize(plat::Archive& ar) {
+    if (ar.IsStoring())
+        StoreNode_(ar);
+    else
+        LoadNode_(ar);
+}
+
+void CSpellNode::StoreNode_(plat::Archive& ar) {
+    std::vector<const CSpellNode*> chain;
+    for (const CSpellNode* n = this; n; n = n->m_next)
+        chain.push_back(n);
+    for (const CSpellNode* n : chain)
+        ar.WriteInt32(n->m_next ? 1 : 0);
+    // The record of the next node comes before a node's own fields: the last node's fields come first.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const CSpell* spell = (*it)->m_spell;
+        if (!spell)
+            throw plat::ArchiveError("archive: a spell node without a spell cannot be stored");
+        IKSKernel* kernel = spell->Kernel();
+        int player = kernel ? kernel->GetPlayerIndex(spell->GetController()) : -1;
+        if (player < 0 || player > 2)
+            player = 2;
+        const int type = spell->GetTargetType();
+        const CSquare* square = nullptr;
+        if (type & 0xF) {
+            const CGroup* group = StoredGroupOf(spell);
+            square = group ? group->GetSquare() : nullptr;
+        } else if (type == 16 || type == 32 || type == 64) {
+            square = spell->GetSquare();
+        }
+        const CPoint pos = square ? square->GetPos() : CPoint(-1, -1);
+        ar.WriteInt32(spell->GetId());
+        ar.WriteInt32(player);
+        ar.WriteInt32(pos.x);
+        ar.WriteInt32(pos.y);
+        ar.WriteInt32(type);
+        ar.WriteInt32((type & 3) ? RawPositionInGroup(spell->GetCreature()) : -1);
+        ar.WriteInt32(spell->HasCard() ? 1 : 0);
+        ar.WriteString("");
+        ar.WriteString("");
+        ar.WriteInt32(spell->GetArtId());
+        ar.WriteString("");
+    }
+}
+
+void CSpellNode::LoadNode_(plat::Archive& ar) {
+    if (m_next || m_spell)
+        throw plat::ArchiveError("archive: a spell list is loaded into a node that is not empty");
+    IKSKernel* kernel = SGameArchiveContext::Of(ar).Game().Kernel();
+    if (!kernel)
+        throw plat::ArchiveError("archive: spell lists are read only into a game with a kernel");
+
+    // The chain of has-next flags first, then the nodes' fields from the last node to the first.
+    std::vector<CSpellNode*> chain{this};
+    while (ar.ReadInt32() != 0) {
+        if (static_cast<int>(chain.size()) >= kMaxStoredNodes)
+            throw plat::ArchiveBadDataError("archive: a spell list is longer than any game holds");
+        CSpellNode* next = new CSpellNode();
+        chain.back()->Link(next); // owned by the chain from here on
+        chain.push_back(next);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        CSpellNode* node = *it;
+        const int id = ar.ReadInt32();
+        const int playerIndex = ar.ReadInt32();
+        const int x = ar.ReadInt32();
+        const int y = ar.ReadInt32();
+        const int type = ar.ReadInt32();
+        const int position = ar.ReadInt32();
+        if (playerIndex < 0 || playerIndex > 2)
+            throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " names player " +
+                                            std::to_string(playerIndex));
+        CPlayer* player = kernel->GetPlayer(playerIndex);
+        CSquare* square = (x == -1 && y == -1) ? nullptr : kernel->GetSquareAt(CPoint(x, y), true);
+        if (!square && !(x == -1 && y == -1))
+            throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " stands on no square");
+        CSpell* spell = CreateSpellById(id, player);
+        if (!spell)
+            spell = MakeHelper(id, player);
+        if (!spell)
+            throw plat::ArchiveBadDataError("archive: unknown spell id " + std::to_string(id));
+        node->Take_(spell);
+        if (type & 3) {
+            CGroup* group = square ? square->GetGroup() : nullptr;
+            YDCreature* minion = RawMinionAt(group, position);
+            if (!minion)
+                throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " names no minion");
+            spell->SetCreature(minion);
+        } else if (type & 0xC) {
+            CGroup* group = square ? square->GetGroup() : nullptr;
+            if (!group)
+                throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " names no group");
+            spell->SetGroup(group);
+        } else {
+            spell->SetSquare(square);
+        }
+        spell->SetHasCard(ar.ReadInt32() != 0);
+        ar.ReadString();
+        ar.ReadString();
+        spell->SetArtId(ar.ReadInt32());
+        if (!CastSpell(spell, spell, 0))
+            node->Take_(nullptr);
+        ar.ReadString();
+    }
+}

@@ -1,0 +1,35 @@
+#include "kestrane/spells/_base/spell_trace.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "pombrel/ptlog/logstream.h"
+
+std::string DescribeSpell(const CSpell* spell, SpellTargetFunction target) {
+    std::ostringstream os;
+    os << '(' << static_cast<const void*>(spell) << ' ' << std::setw(4) << (spell ? spell->GetId() : 0) << ' '
+       << (spell ? spell->GetName() : std::string()) << ')';
+    if (target) {
+        os << " @";
+        PrintTarget(os, target(spell));
+    }
+    return os.str();
+}
+
+void LogSpellLine(const char* prefix, const CSpellNode* node, const CSpell* spell,
+                  const std::string& playerName, SpellTargetFunction target) {
+    Log(5) << prefix << playerName << ": " << static_cast<const void*>(node)
+           << DescribeSpell(spell, target ? target : &GetSpellTargetObject) << std::endl;
+}
+
+void LogSpellList(const std::string& name, const CSpellNode* first, SpellTargetFunction target) {
+    Log(5) << name << ": {" << std::endl;
+    for (const CSpellNode* n = first; n; n = n->GetNext(true, false))
+        if (n->GetSpell())
+            Log(5) << "  " << DescribeSpell(n->GetSpell(), target ? target : &GetSpellTargetObject)
+                   << std::endl;
+    Log(5) << "}" << std::endl;
+}

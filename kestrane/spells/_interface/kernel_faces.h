@@ -1,0 +1,397 @@
+// The faces of the game kernel: one pure interface per kind of client. Spells, entities, services, bars,
+// dialogs and agents reach the world only through the face they are handed (the whirlpool gets
+// IWhirlpool, the hand IHand, the chat agent IChatAgent) and never through the whole kernel.
+//
+// IKSKernel is the game's world: players, board, targets, deck and hand, the casting path. IKSUI is the
+// presentation: the game screen implements it, and so does the headless presenter of the tests, the log
+// viewer and computer-versus-computer games.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrane/spells/_interface/game_fwd.h"
+#include "orbhold/scard/card_quantity.h" // SCardRef
+#include "platform/core/geometry.h"
+
+class IPane;
+class CAnimatedSprite;
+class BSubscriber;
+class IMultiProgress;
+
+// Timer ids of the game window (104 the battle timer, 105 and up the sprite animations).
+using KernelTimerId = uintptr_t;
+using KernelTimerProc = void (*)(KernelTimerId id);
+
+class IKSKernel {
+public:
+    virtual ~IKSKernel() = default;
+
+    // Players: index 0 red, 1 blue, 2 neutral.
+    virtual CPlayer* GetPlayer(int index) = 0;
+    virtual CPlayer* GetNeutralPlayer() = 0;
+    // true: the player who holds the edge; false: the other of red and blue.
+    virtual CPlayer* GetPlayerByEdge(bool edge) = 0;
+    virtual CPlayer* GetLocalPlayer() = 0;
+    virtual CPlayer* GetRemotePlayer() = 0;
+    virtual int GetPlayerIndex(const CPlayer* player) = 0;
+    // 1 local, 2 opponent, 4 neutral.
+    virtual int GetPlayerRelation(const CPlayer* player) = 0;
+
+    virtual CWhirlpool* GetWhirlpool() = 0;
+    virtual CRuleTarget* GetWorldTarget() = 0;
+    virtual CSquareArray* GetBoard() = 0;
+    virtual CBattle* GetBattle() = 0;
+    virtual CGameAgent* GetGameAgent() = 0;
+
+    // asIs: the cell is a local-view cell; otherwise it is a board-view cell and takes the half turn on the
+    // blue client. (-1, -1) gives null.
+    virtual CSquare* GetSquareAt(CPoint cell, bool asIs) = 0;
+    virtual CPoint ToLocalView(CPoint cell) = 0;
+    virtual CSquare* GetSquareAtLocal(CPoint cell) = 0;
+    virtual CSquare* GetSquareAtPixel(CPoint clientPoint) = 0;
+
+    virtual void SetPlayerInfo(int index, const std::string& name, int house) = 0;
+    virtual void Commence(uint32_t seed) = 0;
+    virtual void SetLocalIsRed(bool red) = 0;
+    virtual bool IsLocalRed() = 0;
+    virtual int GetLocalPlayerIndex() = 0;
+    virtual bool IsSpellControllerLocal(const CSpell* spell) = 0;
+    virtual bool IsLocalPlayer(const CPlayer* player) = 0;
+    virtual bool LocalHasEdge() = 0;
+    virtual void SetEdgePlayer(CPlayer* player) = 0;
+    virtual bool IsLiveOrders() = 0;
+    virtual int GetMapKind() = 0;
+    virtual bool CanLocalAct() = 0;
+    virtual bool CanCastOn(CSpellTarget* target) = 0;
+    virtual bool CanChangeOrders() = 0;
+    virtual bool IsWaiting() = 0;
+    virtual void ReturnToLobby() = 0;
+    virtual bool IsReturnDeferred() = 0;
+    // Every player, in turn order, drops the group's move order and the group itself.
+    virtual void ForgetGroup(CGroup* group) = 0;
+
+    // Potents and the casting path.
+    virtual bool CastPotent(CSpell* spell) = 0;
+    virtual bool UncastPotent(CSpell* spell) = 0;
+    virtual bool UncastLastPotentOfMana(int manaKind) = 0;
+    virtual bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) = 0;
+    virtual void ChooseMana(int manaKind, CSquare* chooser) = 0;
+
+    // The local deck.
+    virtual void PeekDeck(std::vector<int>& cardIds, int n) = 0;
+    virtual void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) = 0;
+    virtual int RandomDeckPosition() = 0;
+    virtual void PushCardOnDeck(int cardId, int house) = 0;
+    virtual void AppendCardToDeck(SCardRef card) = 0;
+    virtual void InsertCardInDeck(int cardId, int house, int position) = 0;
+    virtual void PartitionDeck(int option) = 0;
+    virtual SCardRef DrawFromDeck() = 0;
+
+    // The local hand.
+    virtual void SetHandMode(bool refill) = 0;
+    virtual CSpell* GetHandActiveSpell() = 0;
+    virtual std::pair<SCardRef, const CSpellCost*> GetHandPending() = 0;
+    virtual bool IsHandEmpty() = 0;
+    virtual int HandIndexOf(const CSpell* spell) = 0;
+    virtual void GetHandCards(std::vector<int>& cardIds, int n) = 0;
+    virtual bool ClearHand(CPlayer* player) = 0;
+    virtual CSpell* AddCardToHand(CPlayer* player, int cardId, int target) = 0;
+};
+
+class IKSUI {
+public:
+    virtual ~IKSUI() = default;
+
+    virtual void UiInvalidate(bool erase) = 0;
+    virtual void UiInvalidateRect(const CRect& rect, bool erase) = 0;
+    virtual void UiKillTimer(KernelTimerId id) = 0;
+    virtual CPoint UiScreenToClient(CPoint point) = 0;
+    virtual void UiUpdateWindow() = 0;
+    virtual CStrategicMap* GetStrategicMap() = 0;
+    virtual CGroupBar* GetGroupBar() = 0;
+    virtual void ShowMinionHelp(YDCreature* minion) = 0;
+    virtual void ShowMinionHelpById(int kindId) = 0;
+    virtual IPane* GetPopupHost() = 0;
+    // The player chooses which minion of the square's group takes the spell (the chosen minion receives
+    // it as a potent); false when cancelled.
+    virtual bool ChooseMinion(CSquare* square, CSpell* spell) = 0;
+    virtual void ClockTextOp(int op) = 0;
+    virtual void StopBattleTimer() = 0;
+    virtual bool StartBattleTimer() = 0;
+    virtual void AddSpellToPane(CSpellTarget* object, CSpell* spell) = 0;
+    virtual bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) = 0;
+    virtual void RefreshPaneOf(CSpellTarget* object) = 0;
+    virtual void StartSpriteAnimation(CAnimatedSprite* sprite) = 0;
+    virtual void BeginBattle(CGroup* first, CGroup* second) = 0;
+    virtual void UpdateManaDisplay() = 0;
+    virtual void UpdateManaDisplayOf(CPlayer* player) = 0;
+    // Only for the local player: removes the matching hand cards (-1 every card, 32 the marked ones).
+    virtual int DiscardHandCards(CPlayer* player, int selector) = 0;
+    virtual void RemoveFromHandBar(CSpell* card) = 0;
+    virtual int AskManaKind(CSpellTarget* target, int options) = 0;
+    // A card pop-up; it never blocks game logic.
+    virtual void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) = 0;
+    virtual CGroup* GetPaneGroup() = 0;
+    virtual IPane* FindGroupBarFor(CGroup* group) = 0;
+    virtual IPane* FindCreatureBarFor(CSpellTarget* object) = 0;
+    virtual void DrawOnBoard(CDIB* picture, CPoint cell) = 0;
+    virtual void CloseSideBar(IPane* pane) = 0;
+    virtual bool GroupBarShowsSquare(CSquare* square) = 0;
+    virtual bool IsObjectShown(CSpellTarget* object) = 0;
+    virtual void GroupBarSelect(int index) = 0;
+    virtual void SelectGroupOnMap(CSpellTarget* object) = 0;
+    virtual void SelectSquareOf(CGroup* group) = 0;
+    virtual void ShowMinionInBar(YDCreature* minion) = 0;
+    virtual void RefreshGroupPane(CGroup* group) = 0;
+    virtual void RefreshSideBar() = 0;
+    // A count above 0 starts a 200 ms flash timer, -1 stops it.
+    virtual void RefreshMinionTile(YDCreature* minion, int flags, int count) = 0;
+    virtual void FlashMinionTile(YDCreature* minion, int flashBits) = 0;
+    // flags 4 show here, 8 send to the opponent, 16 play the chat sound; audience -1 the local player,
+    // 3 the owner of the speaking object, 4 the opponent of the local player.
+    virtual void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) = 0;
+    virtual void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) = 0;
+    virtual void ChatDisplayOp(int op) = 0;
+
+    // The screen objects of the game model. The model keeps no window state of its own: squares repaint,
+    // groups' sprites follow their groups (flags 2 replay the animation, 14 re-skin), spells and minions
+    // get their buttons and tiles (kind 0 a spell's button, else the kind byte of a minion's tile; null
+    // when nothing shows them), and sounds play, all through the presenter.
+    virtual void RepaintSquare(CSquare* square, int flags) = 0;
+    virtual void UpdateGroupSprite(CGroup* group, int flags) = 0;
+    virtual void DestroyGroupSprite(CGroup* group) = 0;
+    virtual BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) = 0;
+    virtual void PlayGameSound(int sound) = 0;
+    virtual void PlayCardSound(int cardId) = 0;
+};
+
+// The board map and the sprites.
+class IMD {
+public:
+    virtual ~IMD() = default;
+    virtual CPlayer* GetLocalPlayer() = 0;
+    virtual bool CanLocalAct() = 0;
+    virtual bool InBattle() = 0;
+    virtual int MapMoveCode(int code) = 0;
+    virtual CSpell* ActiveSpellFor(CSpellTarget* object) = 0;
+    virtual CPoint MapScreenToClient(CPoint point) = 0;
+    virtual void ClosePopups(int level) = 0;
+    virtual void ShowMinionHelp(YDCreature* minion) = 0;
+    virtual void ShowSpellPopup(CSpell* spell) = 0;
+    virtual CSpellTarget* SpecialTarget(int kind) = 0;
+    virtual IPane* ResetMapSelection() = 0;
+    virtual void ShowTooltip(const std::string& text, CPoint screenPoint) = 0;
+};
+
+class IBattle {
+public:
+    virtual ~IBattle() = default;
+    virtual void RepaintBattle() = 0;
+    virtual void EndBattleDisplay() = 0;
+    virtual void FlashMinionTile(YDCreature* minion, int flashBits) = 0;
+};
+
+class IWhirlpool {
+public:
+    virtual ~IWhirlpool() = default;
+    virtual bool CanDiscard(CSpell* card, std::string* reason) = 0;
+    virtual void SetDiscardCard(CSpell* card) = 0;
+};
+
+// The chat edit's and the clock texts' faces (IChatEdit, IClockText) belong to those controls
+// (mirovane/mvcontrols): the game screen implements them there.
+
+class IMenuDialog {
+public:
+    virtual ~IMenuDialog() = default;
+    virtual IPane* GetPopupParent() = 0;
+    virtual void CloseMenu() = 0;
+    virtual void ShowPonderDialog() = 0;
+    virtual void MenuConcede() = 0;
+    virtual void MenuOfferDraw() = 0;
+};
+
+class IMinionHelp {
+public:
+    virtual ~IMinionHelp() = default;
+    virtual IPane* GetPopupParent() = 0;
+    virtual void CloseMinionHelp() = 0;
+};
+
+class ISpellHelp {
+public:
+    virtual ~ISpellHelp() = default;
+    virtual IPane* GetPopupParent() = 0;
+    virtual void CloseSpellHelp() = 0;
+    virtual bool WaitStateAtLeast(int level) = 0;
+};
+
+class IDragManager {
+public:
+    virtual ~IDragManager() = default;
+    virtual IPane* GetPopupParent() = 0;
+    virtual CSquare* SquareAtPixel(CPoint clientPoint) = 0;
+    virtual CGroupBar* GetGroupBar() = 0;
+};
+
+// A face that owns a window.
+class IWnd {
+public:
+    virtual ~IWnd() = default;
+    virtual IPane* GetWnd() = 0;
+};
+
+class ISprite : public IWnd {
+public:
+    virtual CDIB* GetBoardImage() = 0;
+    virtual int SpriteVisibility(CDIB* picture, CPoint point) = 0;
+    virtual void DrawSprite(CDIB* picture, CPoint point) = 0;
+};
+
+class IStrategicMap : public IWnd {
+public:
+    virtual void StartMapTimer(KernelTimerId id, int ms, KernelTimerProc proc) = 0;
+    virtual bool StopMapTimer(KernelTimerId id) = 0;
+    virtual void ShowInGroupBar(CGroup* group, bool force) = 0;
+    virtual void GroupBarSelect(int index) = 0;
+};
+
+class IChooseDialog;
+class IGroupBar;
+
+class IChooseDialog {
+public:
+    virtual ~IChooseDialog() = default;
+    virtual IGroupBar* AsGroupBarFace() = 0;
+    virtual IPane* AsPane() = 0;
+};
+
+class IGroupBar {
+public:
+    virtual ~IGroupBar() = default;
+    virtual IChooseDialog* AsChooseFace() = 0;
+    virtual IPane* AsPane() = 0;
+};
+
+class ISideBar : public IWnd {
+public:
+    virtual CDIB* GetTerrainImage(const CRect& region, int flag) = 0;
+    virtual void DrawTerrainImage(const CRect& region, int flag, CDIB* picture) = 0;
+    virtual void ShowSideBar(IPane* pane) = 0;
+};
+
+class IHand {
+public:
+    virtual ~IHand() = default;
+    virtual SCardRef DrawCard() = 0;
+    virtual void AddToHandBar(CSpell* card, int position) = 0;
+    virtual void RemoveFromHandBar(CSpell* card) = 0;
+};
+
+class ISpellSubscriber : public IWnd {
+public:
+    virtual IMenuDialog* AsMenuDialogFace() = 0;
+    virtual bool AcceptsSpell(CSpell* spell) = 0;
+};
+
+class IAuthErrAgent {
+public:
+    virtual ~IAuthErrAgent() = default;
+    virtual std::string PlayerLogin(bool local) = 0;
+};
+
+class IChatDisplay {
+public:
+    virtual ~IChatDisplay() = default;
+    virtual void DisplayChat(const std::string& speaker, const std::string& text, int kind) = 0;
+    virtual void ChatDisplayOp(int op) = 0;
+};
+
+class IChatAgent : public IChatDisplay {
+public:
+    virtual bool IsLocalRed() = 0;
+    virtual bool IsDeckEmpty() = 0;
+    virtual int GetDeckHouse() = 0;
+    virtual std::string GetLocalName() = 0;
+    virtual std::string GetRemoteName() = 0;
+    virtual void SetPlayerInfo(int index, const std::string& name, int house) = 0;
+    virtual void StartChatTimer(KernelTimerId id, int seconds, KernelTimerProc proc) = 0;
+    virtual void StopChatTimer(KernelTimerId id) = 0;
+    virtual std::string GetGameName() = 0;
+    virtual void Commence(uint32_t seed) = 0;
+    virtual void ReturnToLobby() = 0;
+    virtual int GetChallengeParam(int which) = 0;
+    virtual bool HandleChatCommand(const std::string& text, int flags) = 0;
+    virtual void ChatAgentOp(int op) = 0;
+};
+
+// A cell as an order names it: x, y and the view (-1 board view).
+struct SOrderCell {
+    int x = -1;
+    int y = -1;
+    int view = -1;
+};
+
+class IOrderAgent {
+public:
+    virtual ~IOrderAgent() = default;
+    virtual int GetLocalPlayerIndex() = 0;
+    virtual bool LocalHasEdge() = 0;
+    virtual bool IsExecuting() = 0;
+    virtual CSquare* SquareAt(const SOrderCell& cell) = 0;
+    virtual CGroup* GroupAt(const SOrderCell& cell) = 0;
+    // -1 the local player, 0 the remote player.
+    virtual CPlayer* PlayerBySide(int side) = 0;
+    virtual void SetTurnMoves(CPlayer* player, std::vector<CGroup*> moves) = 0;
+    virtual void SetTurnSpells(CPlayer* player, CSpellNode* spells) = 0;
+    virtual void PostExecuteTurn() = 0;
+    virtual void CompareChecksums(int component, const std::string& text) = 0;
+    virtual void StartOrderTimer(KernelTimerId id, int seconds, KernelTimerProc proc) = 0;
+    virtual void StopOrderTimer(KernelTimerId id) = 0;
+    virtual void SetClock(int value, int turn, uint32_t time) = 0;
+    virtual void SetClockAndWait(int value, int turn, uint32_t time) = 0;
+    virtual void RunClock(int code, const std::string& text) = 0;
+};
+
+class IVictoryAgent {
+public:
+    virtual ~IVictoryAgent() = default;
+    virtual std::string GetRemoteName() = 0;
+    virtual bool IsResultPending() = 0;
+    virtual void SetResultFlag(bool on) = 0;
+    virtual void ReturnToLobby() = 0;
+};
+
+// A journal record replayed by the log viewer.
+class RKio;
+
+class ISheetLogViewer {
+public:
+    virtual ~ISheetLogViewer() = default;
+    virtual void SetWaitState(bool waiting) = 0;
+    virtual void ReturnToLobby() = 0;
+    virtual void RunClock(int code, const std::string& text) = 0;
+    virtual void ReplayChat(const RKio& record) = 0;
+    virtual int ReplayCast(const RKio& record) = 0;
+    virtual int ReplayTrainAtKeep(const RKio& record) = 0;
+    virtual int ReplayTrainAt(const RKio& record) = 0;
+    virtual int ReplayMove(const RKio& record) = 0;
+    virtual int ReplayChooseMana(const RKio& record) = 0;
+};
+
+// The screen face the view manager uses.
+class IKSSwapVw {
+public:
+    virtual ~IKSSwapVw() = default;
+    virtual bool Create() = 0;
+    virtual void Release() = 0;
+    virtual IPane* GetWnd() = 0;
+    virtual void DestroyWnd() = 0;
+    virtual bool Initialize() = 0;
+    virtual bool Destroy() = 0;
+    virtual void OnOK() = 0;
+    virtual void OnCancel() = 0;
+};

@@ -1,0 +1,19 @@
+#include "kestrane/spells/register_spells.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/_base/spell_target.h"
+#include "orbhold/scost/spell_cost.h"
+
+void RegisterGameSpells() {
+    InitSpellRegistries();
+    // The framework's helper files and the card sets' files register here, one call per file.
+}
+
+void RegisterGameArchiveClasses() {
+    RegisterSpellCostClass();
+    plat::ClassRegistry::Register<CSpellTarget>(CSpellTarget::kClassName, CSpellTarget::kClassSchema);
+    plat::ClassRegistry::Register<CSpellNode>(CSpellNode::kClassName, CSpellNode::kClassSchema);
+    RegisterEntityArchiveClasses();
+}

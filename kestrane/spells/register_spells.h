@@ -1,0 +1,9 @@
+// The one place where the spell factory and the archive learn every class of the game: each card file
+// and each file of the framework's helpers has a registration function, and these call them all. The
+// program calls them once at start-up, before the first game.
+#pragma once
+
+// Every card and helper class of the game, by its id.
+void RegisterGameSpells();
+// Every class the game's archives store by name (spell lists, groups, minions).
+void RegisterGameArchiveClasses();

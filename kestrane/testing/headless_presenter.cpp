@@ -1,0 +1,200 @@
+#include "kestrane/testing/headless_presenter.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/spell.h"
+
+namespace {
+
+int IdOf(const CSpell* spell) {
+    return spell ? spell->GetId() : 0;
+}
+
+int IndexOf(const YDCreature* minion) {
+    return minion ? minion->GetIndex() : 0;
+}
+
+int GroupNumber(const CGroup* group) {
+    return group ? group->GetIndex() : 0;
+}
+
+} // namespace
+
+void CHeadlessPresenter::ScriptManaKinds(std::vector<int> kinds) {
+    m_manaKinds.assign(kinds.begin(), kinds.end());
+}
+
+void CHeadlessPresenter::ScriptMinionChoices(std::vector<int> indexes) {
+    m_minionChoices.assign(indexes.begin(), indexes.end());
+}
+
+int CHeadlessPresenter::Count(const std::string& name) const {
+    int count = 0;
+    for (const SCall& call : m_calls)
+        if (call.name == name)
+            ++count;
+    return count;
+}
+
+std::vector<std::vector<int>> CHeadlessPresenter::ValuesOf(const std::string& name) const {
+    std::vector<std::vector<int>> values;
+    for (const SCall& call : m_calls)
+        if (call.name == name)
+            values.push_back(call.values);
+    return values;
+}
+
+void CHeadlessPresenter::Record_(const char* name, std::vector<int> values) {
+    m_calls.push_back({name, std::move(values)});
+}
+
+void CHeadlessPresenter::UiInvalidate(bool erase) {
+    Record_("UiInvalidate", {erase ? 1 : 0});
+}
+void CHeadlessPresenter::UiInvalidateRect(const CRect&, bool erase) {
+    Record_("UiInvalidateRect", {erase ? 1 : 0});
+}
+void CHeadlessPresenter::UiKillTimer(KernelTimerId) {
+    Record_("UiKillTimer");
+}
+void CHeadlessPresenter::UiUpdateWindow() {
+    Record_("UiUpdateWindow");
+}
+void CHeadlessPresenter::ShowMinionHelp(YDCreature* minion) {
+    Record_("ShowMinionHelp", {IndexOf(minion)});
+}
+void CHeadlessPresenter::ShowMinionHelpById(int kindId) {
+    Record_("ShowMinionHelpById", {kindId});
+}
+
+bool CHeadlessPresenter::ChooseMinion(CSquare* square, CSpell* spell) {
+    int choice = -1;
+    if (!m_minionChoices.empty()) {
+        choice = m_minionChoices.front();
+        m_minionChoices.pop_front();
+    }
+    Record_("ChooseMinion", {IdOf(spell), choice});
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    YDCreature* minion = group && choice >= 0 ? group->GetMinionAt(choice) : nullptr;
+    if (!minion || !spell)
+        return false;
+    spell->SetPublished(false);
+    spell->SetCreature(minion);
+    return minion->CSpellTarget::AddSpell(spell);
+}
+
+void CHeadlessPresenter::ClockTextOp(int op) {
+    Record_("ClockTextOp", {op});
+}
+void CHeadlessPresenter::StopBattleTimer() {
+    Record_("StopBattleTimer");
+}
+bool CHeadlessPresenter::StartBattleTimer() {
+    Record_("StartBattleTimer");
+    return false;
+}
+void CHeadlessPresenter::AddSpellToPane(CSpellTarget*, CSpell* spell) {
+    Record_("AddSpellToPane", {IdOf(spell)});
+}
+bool CHeadlessPresenter::RemoveSpellFromPane(CSpellTarget*, CSpell* spell) {
+    Record_("RemoveSpellFromPane", {IdOf(spell)});
+    return false;
+}
+void CHeadlessPresenter::RefreshPaneOf(CSpellTarget*) {
+    Record_("RefreshPaneOf");
+}
+void CHeadlessPresenter::StartSpriteAnimation(CAnimatedSprite*) {
+    Record_("StartSpriteAnimation");
+}
+void CHeadlessPresenter::BeginBattle(CGroup* first, CGroup* second) {
+    Record_("BeginBattle", {GroupNumber(first), GroupNumber(second)});
+}
+void CHeadlessPresenter::UpdateManaDisplay() {
+    Record_("UpdateManaDisplay");
+}
+void CHeadlessPresenter::UpdateManaDisplayOf(CPlayer*) {
+    Record_("UpdateManaDisplayOf");
+}
+int CHeadlessPresenter::DiscardHandCards(CPlayer*, int selector) {
+    Record_("DiscardHandCards", {selector});
+    return 0;
+}
+void CHeadlessPresenter::RemoveFromHandBar(CSpell* card) {
+    Record_("RemoveFromHandBar", {IdOf(card)});
+}
+
+int CHeadlessPresenter::AskManaKind(CSpellTarget*, int options) {
+    int kind = m_defaultManaKind;
+    if (!m_manaKinds.empty()) {
+        kind = m_manaKinds.front();
+        m_manaKinds.pop_front();
+    }
+    Record_("AskManaKind", {options, kind});
+    return kind;
+}
+
+void CHeadlessPresenter::ShowSpellCard(CSpell* spell, CSpellTarget*, int mode) {
+    Record_("ShowSpellCard", {IdOf(spell), mode});
+}
+void CHeadlessPresenter::DrawOnBoard(CDIB*, CPoint cell) {
+    Record_("DrawOnBoard", {cell.x, cell.y});
+}
+void CHeadlessPresenter::CloseSideBar(IPane*) {
+    Record_("CloseSideBar");
+}
+bool CHeadlessPresenter::IsObjectShown(CSpellTarget*) {
+    Record_("IsObjectShown");
+    return false;
+}
+void CHeadlessPresenter::GroupBarSelect(int index) {
+    Record_("GroupBarSelect", {index});
+}
+void CHeadlessPresenter::SelectGroupOnMap(CSpellTarget*) {
+    Record_("SelectGroupOnMap");
+}
+void CHeadlessPresenter::SelectSquareOf(CGroup* group) {
+    Record_("SelectSquareOf", {GroupNumber(group)});
+}
+void CHeadlessPresenter::ShowMinionInBar(YDCreature* minion) {
+    Record_("ShowMinionInBar", {IndexOf(minion)});
+}
+void CHeadlessPresenter::RefreshGroupPane(CGroup* group) {
+    Record_("RefreshGroupPane", {GroupNumber(group)});
+}
+void CHeadlessPresenter::RefreshSideBar() {
+    Record_("RefreshSideBar");
+}
+void CHeadlessPresenter::RefreshMinionTile(YDCreature* minion, int flags, int count) {
+    Record_("RefreshMinionTile", {IndexOf(minion), flags, count});
+}
+void CHeadlessPresenter::FlashMinionTile(YDCreature* minion, int flashBits) {
+    Record_("FlashMinionTile", {IndexOf(minion), flashBits});
+}
+void CHeadlessPresenter::ShowSpeech(CSpellTarget*, const std::string& text, int audience, int flags) {
+    Record_("ShowSpeech", {audience, flags});
+    m_texts.push_back(text);
+}
+void CHeadlessPresenter::ShowMessage(const std::string& name, const std::string& text, int audience,
+                                     int flags) {
+    Record_("ShowMessage", {audience, flags});
+    m_texts.push_back(name + ": " + text);
+}
+void CHeadlessPresenter::ChatDisplayOp(int op) {
+    Record_("ChatDisplayOp", {op});
+}
+void CHeadlessPresenter::RepaintSquare(CSquare* square, int flags) {
+    Record_("RepaintSquare", {square ? square->GetX() : -1, square ? square->GetY() : -1, flags});
+}
+void CHeadlessPresenter::UpdateGroupSprite(CGroup* group, int flags) {
+    Record_("UpdateGroupSprite", {GroupNumber(group), flags});
+}
+void CHeadlessPresenter::DestroyGroupSprite(CGroup* group) {
+    Record_("DestroyGroupSprite", {GroupNumber(group)});
+}
+void CHeadlessPresenter::PlayGameSound(int sound) {
+    Record_("PlayGameSound", {sound});
+}
+void CHeadlessPresenter::PlayCardSound(int cardId) {
+    Record_("PlayCardSound", {cardId});
+}

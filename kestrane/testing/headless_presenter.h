@@ -1,0 +1,96 @@
+// The headless presenter: the game's IKSUI without a screen. Repaints do nothing, card pop-ups never block,
+// and the two questions a game asks the player (which mana kind, which minion takes a spell) are answered
+// from a script. Every call is recorded, so that tests, the log viewer and computer-versus-computer games
+// can see what the game would have shown.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "kestrane/spells/_interface/kernel_faces.h"
+
+class CHeadlessPresenter : public IKSUI {
+public:
+    // One call of the presenter: its name and the values it was given (ids, flags, counts).
+    struct SCall {
+        std::string name;
+        std::vector<int> values;
+    };
+
+    // Answers of AskManaKind, in order; an empty script answers the default kind.
+    void ScriptManaKinds(std::vector<int> kinds);
+    void SetDefaultManaKind(int kind) { m_defaultManaKind = kind; }
+    // Answers of ChooseMinion: the index of the minion in the square's group, -1 to cancel. An empty script
+    // cancels.
+    void ScriptMinionChoices(std::vector<int> indexes);
+
+    const std::vector<SCall>& Calls() const { return m_calls; }
+    int Count(const std::string& name) const;
+    // The values of the calls of that name, in order.
+    std::vector<std::vector<int>> ValuesOf(const std::string& name) const;
+    void ClearCalls() { m_calls.clear(); }
+
+    // --- IKSUI ---
+    void UiInvalidate(bool erase) override;
+    void UiInvalidateRect(const CRect& rect, bool erase) override;
+    void UiKillTimer(KernelTimerId id) override;
+    CPoint UiScreenToClient(CPoint point) override { return point; }
+    void UiUpdateWindow() override;
+    CStrategicMap* GetStrategicMap() override { return nullptr; }
+    CGroupBar* GetGroupBar() override { return nullptr; }
+    void ShowMinionHelp(YDCreature* minion) override;
+    void ShowMinionHelpById(int kindId) override;
+    IPane* GetPopupHost() override { return nullptr; }
+    bool ChooseMinion(CSquare* square, CSpell* spell) override;
+    void ClockTextOp(int op) override;
+    void StopBattleTimer() override;
+    bool StartBattleTimer() override;
+    void AddSpellToPane(CSpellTarget* object, CSpell* spell) override;
+    bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
+    void RefreshPaneOf(CSpellTarget* object) override;
+    void StartSpriteAnimation(CAnimatedSprite* sprite) override;
+    void BeginBattle(CGroup* first, CGroup* second) override;
+    void UpdateManaDisplay() override;
+    void UpdateManaDisplayOf(CPlayer* player) override;
+    int DiscardHandCards(CPlayer* player, int selector) override;
+    void RemoveFromHandBar(CSpell* card) override;
+    int AskManaKind(CSpellTarget* target, int options) override;
+    void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
+    CGroup* GetPaneGroup() override { return nullptr; }
+    IPane* FindGroupBarFor(CGroup*) override { return nullptr; }
+    IPane* FindCreatureBarFor(CSpellTarget*) override { return nullptr; }
+    void DrawOnBoard(CDIB* picture, CPoint cell) override;
+    void CloseSideBar(IPane* pane) override;
+    bool GroupBarShowsSquare(CSquare*) override { return false; }
+    bool IsObjectShown(CSpellTarget* object) override;
+    void GroupBarSelect(int index) override;
+    void SelectGroupOnMap(CSpellTarget* object) override;
+    void SelectSquareOf(CGroup* group) override;
+    void ShowMinionInBar(YDCreature* minion) override;
+    void RefreshGroupPane(CGroup* group) override;
+    void RefreshSideBar() override;
+    void RefreshMinionTile(YDCreature* minion, int flags, int count) override;
+    void FlashMinionTile(YDCreature* minion, int flashBits) override;
+    void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
+    void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
+    void ChatDisplayOp(int op) override;
+    void RepaintSquare(CSquare* square, int flags) override;
+    void UpdateGroupSprite(CGroup* group, int flags) override;
+    void DestroyGroupSprite(CGroup* group) override;
+    BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
+    void PlayGameSound(int sound) override;
+    void PlayCardSound(int cardId) override;
+
+    // The texts of ShowSpeech and ShowMessage, in order.
+    const std::vector<std::string>& Texts() const { return m_texts; }
+
+private:
+    void Record_(const char* name, std::vector<int> values = {});
+
+    std::vector<SCall> m_calls;
+    std::vector<std::string> m_texts;
+    std::deque<int> m_manaKinds;
+    std::deque<int> m_minionChoices;
+    int m_defaultManaKind = 1;
+};

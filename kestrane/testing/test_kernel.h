@@ -1,0 +1,53 @@
+// A kernel for tests: CMageDlg with small stand-ins for the operations whose parts of the kernel are built
+// on top of it (game start, potents and orders, the local deck and hand). Each stand-in records its call.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kestrane/world/magedlg.h"
+
+class CTestKernel : public CMageDlg {
+public:
+    explicit CTestKernel(IKSUI* ui) : CMageDlg(ui) {}
+    ~CTestKernel() override { Reset(); }
+
+    // The calls made to the stand-ins ("UncastPotent 12", ...).
+    const std::vector<std::string>& StandInCalls() const { return m_calls; }
+    // UncastLastPotentOfMana answers this.
+    void SetUncastAnswer(bool answer) { m_uncastAnswer = answer; }
+
+    CSquare* GetSquareAtPixel(CPoint) override { return nullptr; }
+    void SetPlayerInfo(int index, const std::string& name, int house) override;
+    void Commence(uint32_t seed) override;
+    void SetEdgePlayer(CPlayer* player) override;
+    int GetMapKind() override { return 0; }
+    void ReturnToLobby() override;
+    bool IsReturnDeferred() override { return false; }
+    bool CastPotent(CSpell* spell) override;
+    bool UncastPotent(CSpell* spell) override;
+    bool UncastLastPotentOfMana(int manaKind) override;
+    void ChooseMana(int manaKind, CSquare* chooser) override;
+    void PeekDeck(std::vector<int>& cardIds, int) override { cardIds.clear(); }
+    void SetupDeck(int, const std::vector<SCardRef>&, int) override {}
+    int RandomDeckPosition() override { return 0; }
+    void PushCardOnDeck(int, int) override {}
+    void AppendCardToDeck(SCardRef) override {}
+    void InsertCardInDeck(int, int, int) override {}
+    void PartitionDeck(int) override {}
+    SCardRef DrawFromDeck() override { return {}; }
+    void SetHandMode(bool) override {}
+    CSpell* GetHandActiveSpell() override { return nullptr; }
+    std::pair<SCardRef, const CSpellCost*> GetHandPending() override { return {{}, nullptr}; }
+    bool IsHandEmpty() override { return true; }
+    int HandIndexOf(const CSpell*) override { return -1; }
+    void GetHandCards(std::vector<int>& cardIds, int) override { cardIds.clear(); }
+    bool ClearHand(CPlayer*) override { return true; }
+    CSpell* AddCardToHand(CPlayer*, int, int) override { return nullptr; }
+
+private:
+    void Record_(const std::string& call) { m_calls.push_back(call); }
+
+    std::vector<std::string> m_calls;
+    bool m_uncastAnswer = false;
+};

@@ -1,0 +1,176 @@
+#include "kestrane/world/magedlg.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "pombrel/ptlog/logstream.h"
+
+CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
+    m_game.SetKernel(this);
+    m_game.SetUI(ui);
+    SetPlayMode(m_playMode);
+}
+
+CMageDlg::~CMageDlg() {
+    ClearWorld_();
+}
+
+void CMageDlg::SetUI(IKSUI* ui) {
+    m_ui = ui;
+    m_game.SetUI(ui);
+}
+
+void CMageDlg::SetPlayMode(int mode) {
+    m_playMode = mode;
+    // Switches that change rules are this machine's alone: in a game against another client they do nothing.
+    m_game.SetDeveloperRulesAllowed(mode != 2);
+}
+
+void CMageDlg::CreateWorld() {
+    m_game.ReadLogSwitches();
+    m_game.ResetForNewGame();
+    m_board = std::make_unique<CSquareArray>(m_game);
+    m_worldTarget = std::make_unique<CRuleTarget>(&m_game);
+    m_players.clear();
+    for (int index = 0; index < 3; ++index)
+        m_players.push_back(std::make_unique<CPlayer>(m_game, index));
+}
+
+void CMageDlg::DestroyWorld() {
+    if (m_players.empty())
+        return;
+    // The squares and the world target let go of their spells while the spells' controllers still exist.
+    Log(7) << "CMD: ~square array." << std::endl;
+    m_board.reset();
+    m_worldTarget.reset();
+    Log(7) << "CMD: ~players." << std::endl;
+    m_players.clear();
+}
+
+void CMageDlg::Reset() {
+    if (m_players.empty() || m_game.IsResetting())
+        return;
+    Log(7) << "CMD: clearing hand." << std::endl;
+    ClearHand(nullptr);
+    ClearWorld_();
+}
+
+void CMageDlg::ClearWorld_() {
+    if (m_players.empty() || m_game.IsResetting())
+        return;
+    m_game.SetResetting(true);
+    std::vector<CPlayer*> players;
+    for (const auto& p : m_players)
+        if (p)
+            players.push_back(p.get());
+    if (!players.empty()) {
+        Log(7) << "CMD: CS()." << std::endl;
+        for (CPlayer* p : players)
+            p->ClearSpells();
+        Log(7) << "CMD: CDS()." << std::endl;
+        for (int purged = 1; purged > 0;) {
+            purged = 0;
+            for (CPlayer* p : players)
+                purged += p->PurgeRemovedSpells();
+        }
+        Log(7) << "CMD: CG()." << std::endl;
+        for (CPlayer* p : players)
+            p->ClearGroups();
+        Log(7) << "CMD: CF()." << std::endl;
+        for (CPlayer* p : players)
+            p->ClearFactories();
+    }
+    DestroyWorld();
+    Log(7) << "CMD: Done." << std::endl;
+    m_game.SetResetting(false);
+}
+
+void CMageDlg::GetPlayersInTurnOrder(std::vector<CPlayer*>& players) {
+    players.resize(3);
+    players[0] = GetPlayerByEdge(true);
+    players[1] = GetPlayerByEdge(false);
+    players[2] = GetNeutralPlayer();
+}
+
+CPlayer* CMageDlg::GetPlayer(int index) {
+    if (!KS_CHECK(index >= 0) || !KS_CHECK(index <= 2) || static_cast<size_t>(index) >= m_players.size())
+        return nullptr;
+    return m_players[static_cast<size_t>(index)].get();
+}
+
+CPlayer* CMageDlg::GetNeutralPlayer() {
+    return m_players.size() == 3 ? m_players[2].get() : nullptr;
+}
+
+CPlayer* CMageDlg::GetPlayerByEdge(bool edge) {
+    return edge == m_localHasEdge ? GetLocalPlayer() : GetRemotePlayer();
+}
+
+CPlayer* CMageDlg::GetLocalPlayer() {
+    if (!KS_CHECK(!m_players.empty()) || !KS_CHECK(m_localIndex == 0 || m_localIndex == 1))
+        return nullptr;
+    return m_players[static_cast<size_t>(m_localIndex)].get();
+}
+
+CPlayer* CMageDlg::GetRemotePlayer() {
+    if (!KS_CHECK(!m_players.empty()) || !KS_CHECK(m_localIndex == 0 || m_localIndex == 1))
+        return nullptr;
+    return m_players[static_cast<size_t>(1 - m_localIndex)].get();
+}
+
+int CMageDlg::GetPlayerIndex(const CPlayer* player) {
+    for (size_t i = 0; i < m_players.size(); ++i)
+        if (player && m_players[i].get() == player)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CMageDlg::GetPlayerRelation(const CPlayer* player) {
+    if (IsLocalPlayer(player))
+        return 1;
+    if (player && player == GetNeutralPlayer())
+        return 4;
+    return 2;
+}
+
+CSquare* CMageDlg::GetSquareAt(CPoint cell, bool asIs) {
+    if ((cell.x == -1 && cell.y == -1) || !m_board)
+        return nullptr;
+    return m_board->PlayableSquareAtView(cell, asIs);
+}
+
+CPoint CMageDlg::ToLocalView(CPoint cell) {
+    return IsLocalRed() ? cell : HalfTurn(cell);
+}
+
+CSquare* CMageDlg::GetSquareAtLocal(CPoint cell) {
+    return GetSquareAt(cell, IsLocalRed());
+}
+
+bool CMageDlg::IsSpellControllerLocal(const CSpell* spell) {
+    return spell && IsLocalPlayer(spell->GetController());
+}
+
+bool CMageDlg::IsLocalPlayer(const CPlayer* player) {
+    if (!player || (m_localIndex != 0 && m_localIndex != 1) || m_players.size() != 3)
+        return false;
+    return m_players[static_cast<size_t>(m_localIndex)].get() == player;
+}
+
+bool CMageDlg::CanCastOn(CSpellTarget* target) {
+    return IsLiveOrders() && target && !target->IsWhirlpool();
+}
+
+void CMageDlg::ForgetGroup(CGroup* group) {
+    if (m_players.size() != 3)
+        return;
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        if (p)
+            p->ForgetGroup(group);
+}

@@ -1,0 +1,118 @@
+// CMageDlg: the game kernel. It owns the world of one game (the board, the three players, the world
+// target) and the game's context, carries spells out, and offers the world to everything else through its
+// IKSKernel face. It runs without a window: the game screen presents it through IKSUI, and so does the
+// headless presenter of the tests, the log viewer and computer-versus-computer games.
+//
+// Some operations of the face belong to the parts of the kernel that are built on top of this one (the
+// game start, the turn's orders, the local deck and hand); they stay pure here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+
+class IArrivalRules;
+
+// State flag bits of the kernel (a test of several bits holds when all are set).
+inline constexpr uint32_t kKernelSpellOrdersIn = 2;
+inline constexpr uint32_t kKernelMoveOrdersIn = 4;
+inline constexpr uint32_t kKernelExecuting = kKernelSpellOrdersIn | kKernelMoveOrdersIn;
+inline constexpr uint32_t kKernelDrawOffered = 16;
+inline constexpr uint32_t kKernelPondering = 32;
+inline constexpr uint32_t kKernelLeaving = 64;
+inline constexpr uint32_t kKernelReturnPosted = 128;
+
+class CMageDlg : public IKSKernel {
+public:
+    explicit CMageDlg(IKSUI* ui = nullptr);
+    // Takes the world down first (a kernel that holds a hand resets itself in its own destructor, so that
+    // its hand is emptied too).
+    ~CMageDlg() override;
+    CMageDlg(const CMageDlg&) = delete;
+    CMageDlg& operator=(const CMageDlg&) = delete;
+
+    CGameContext& Game() { return m_game; }
+    IKSUI* GetUI() const { return m_ui; }
+    void SetUI(IKSUI* ui);
+    void SetArrivalRules(IArrivalRules* rules) { m_game.SetArrivals(rules); }
+
+    // The objects of one game: the trace switches are read, the game's context starts over, then the
+    // board, the world target and the three players are made.
+    void CreateWorld();
+    // Deletes the board, the world target and the players (nothing when there are no players).
+    void DestroyWorld();
+    // Back to an empty world: every player clears its spells, purges them, clears its groups and its
+    // structure squares, then the world goes.
+    void Reset();
+    // The edge player, the other of red and blue, the neutral player.
+    void GetPlayersInTurnOrder(std::vector<CPlayer*>& players);
+
+    int GetPlayMode() const { return m_playMode; }
+    void SetPlayMode(int mode);
+    int GetOrdersMode() const { return m_ordersMode; }
+    void SetOrdersMode(int mode) { m_ordersMode = mode; }
+    uint32_t GetStateFlags() const { return m_stateFlags; }
+    void SetStateFlags(uint32_t flags) { m_stateFlags = flags; }
+    bool IsExecuting() const { return (m_stateFlags & kKernelExecuting) == kKernelExecuting; }
+    void SetWaitState(int state) { m_waitState = state; }
+    // The local player may still give orders (the end-turn button mirrors it).
+    bool IsOrdering() const { return m_ordering; }
+    void SetOrdering(bool on) { m_ordering = on; }
+    void SetLocalHasEdge(bool edge) { m_localHasEdge = edge; }
+
+    // --- IKSKernel ---
+    CPlayer* GetPlayer(int index) override;
+    CPlayer* GetNeutralPlayer() override;
+    CPlayer* GetPlayerByEdge(bool edge) override;
+    CPlayer* GetLocalPlayer() override;
+    CPlayer* GetRemotePlayer() override;
+    int GetPlayerIndex(const CPlayer* player) override;
+    int GetPlayerRelation(const CPlayer* player) override;
+    CWhirlpool* GetWhirlpool() override { return m_whirlpool; }
+    CRuleTarget* GetWorldTarget() override { return m_worldTarget.get(); }
+    CSquareArray* GetBoard() override { return m_board.get(); }
+    CBattle* GetBattle() override { return m_battle; }
+    CGameAgent* GetGameAgent() override { return m_gameAgent; }
+    CSquare* GetSquareAt(CPoint cell, bool asIs) override;
+    CPoint ToLocalView(CPoint cell) override;
+    CSquare* GetSquareAtLocal(CPoint cell) override;
+    void SetLocalIsRed(bool red) override { m_localIndex = red ? 0 : 1; }
+    bool IsLocalRed() override { return m_localIndex == 0; }
+    int GetLocalPlayerIndex() override { return m_localIndex; }
+    bool IsSpellControllerLocal(const CSpell* spell) override;
+    bool IsLocalPlayer(const CPlayer* player) override;
+    bool LocalHasEdge() override { return m_localHasEdge; }
+    bool IsLiveOrders() override { return m_ordersMode == 1; }
+    bool CanLocalAct() override { return m_ordering && IsLiveOrders(); }
+    bool CanCastOn(CSpellTarget* target) override;
+    bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
+    bool IsWaiting() override { return m_waitState > 0; }
+    void ForgetGroup(CGroup* group) override;
+    // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
+    // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
+    bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) override;
+
+private:
+    void ClearWorld_();
+    void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
+    void SettleAfterActivation_(CSpellTarget* target, CSpell* spell);
+
+    CGameContext m_game;
+    IKSUI* m_ui = nullptr;
+    std::vector<std::unique_ptr<CPlayer>> m_players;
+    std::unique_ptr<CRuleTarget> m_worldTarget;
+    std::unique_ptr<CSquareArray> m_board;
+    CWhirlpool* m_whirlpool = nullptr;
+    CBattle* m_battle = nullptr;
+    CGameAgent* m_gameAgent = nullptr;
+    int m_playMode = 2;
+    int m_ordersMode = 0;
+    int m_localIndex = -1;
+    bool m_localHasEdge = false;
+    bool m_ordering = false;
+    uint32_t m_stateFlags = 0;
+    int m_waitState = 0;
+};
