@@ -1,8 +1,5 @@
 #include "mirovane/mvcontrols/rich_scroll.h"
 
-#include <algorithm>
-#include <cstdio>
-
 namespace afxx {
 
 SEditStream MakeEditStream(RStreamIn& stream) {
@@ -33,46 +30,6 @@ int StreamIn(plat::RichTextView& control, const SEditStream& stream, const plat:
 }
 
 } // namespace afxx
-
-void SRichCtrlScrollState::Capture(const plat::RichTextView& control, int reserve, int countValue,
-                                   int stepValue) {
-    step = stepValue;
-    count = countValue;
-    firstVisible = control.GetFirstVisibleLine();
-    linesBelow = control.GetLineCount() - reserve - firstVisible;
-    int pos = 0, limit = 0;
-    distanceFromBottom = control.GetVScroll(pos, limit) ? limit - pos : 0;
-    scrollPos = pos;
-    control.GetSel(selFirst, selLast);
-    atEnd = false;
-}
-
-std::string SRichCtrlScrollState::SelEnd(plat::RichTextView& control) {
-    const int length = control.GetTextLength();
-    control.SetSel(length, length);
-    int first = 0, last = 0;
-    control.GetSel(first, last);
-    atEnd = first == selFirst;
-    char line[96];
-    std::snprintf(line, sizeof line, "SRCS::SelEnd(): len %3d, old %3d, new %3d: %s", length, selFirst, first,
-                  atEnd ? "at end!" : "amidst");
-    return line;
-}
-
-bool SRichCtrlScrollState::FollowEnd(const plat::RichTextView& control, int reserve, CPoint& out) const {
-    if (step == 0 || !atEnd || step * count < distanceFromBottom)
-        return false;
-    const int first = control.GetFirstVisibleLine();
-    out.x = std::max(control.GetLineCount() - reserve - first - step, -first);
-    int pos = 0, limit = 0;
-    out.y = control.GetVScroll(pos, limit) ? std::max(0, limit - step * count) : -1;
-    return true;
-}
-
-void SRichCtrlScrollState::Restore(plat::RichTextView& control) const {
-    control.SetSel(selFirst, selLast);
-    control.SetVScrollPos(scrollPos);
-}
 
 int EnableLinkDetection(plat::RichTextView& control, bool on) {
     control.EnableLinkDetection(on);

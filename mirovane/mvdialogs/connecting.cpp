@@ -5,8 +5,6 @@
 #include "mirovane/mvgraphics/filedib.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
-#include "pombrel/ptlog/socket_error.h"
-#include "pombrel/pttext/stringlist.h"
 
 namespace {
 
@@ -118,62 +116,27 @@ void CConnectingDlg::OnDestroy() {
 
 namespace MV {
 
-CIrcReconnDlg::CIrcReconnDlg(plat::Window* parent)
-    : CJustConcatDlg(0, "\r\n", parent, kJmdLarge, kJmdButtonsNone, plat::IDNO) {
-    ResetText();
+CIrcReconnView::CIrcReconnView(plat::Window* owner)
+    : CJustConcatDlg(2, "\r\n", owner, kJmdLarge, kJmdButtonsNone, plat::IDNO), m_owner(owner) {}
+
+void CIrcReconnView::Show() {
+    if (!IsCreated() && !CreateModeless(m_owner))
+        return;
+    if (m_owner != nullptr)
+        CenterWindow(m_owner);
+    ShowWindow(plat::SW_SHOW);
+    UpdateWindow();
 }
 
-void CIrcReconnDlg::ResetText() {
-    ClearSlots(5);
-    SetSlot(1, "Lost network connection!");
-    SetSlot(3, "\r\nReconnecting ...");
+void CIrcReconnView::Hide() {
+    if (IsCreated())
+        ShowWindow(plat::SW_HIDE);
 }
 
-void CIrcReconnDlg::Refresh_() {
+void CIrcReconnView::SetText(const std::string& text) {
+    ReplaceSlot(1, text);
     if (IsCreated())
         ShowPage();
-}
-
-void CIrcReconnDlg::NoteSocketError(const std::string& where, int code) {
-    SetSlot(2, "\r\nSocket error in " + where + PT::DescribeSocketError(code));
-    Refresh_();
-}
-
-void CIrcReconnDlg::NoteSendError(const std::string& text) {
-    SetSlot(2, "\r\nWhile sending: " + text);
-    Refresh_();
-}
-
-void CIrcReconnDlg::NoteIrcError(const std::string& text) {
-    SetSlot(2, "\r\nIRC error: " + text);
-    Refresh_();
-}
-
-void CIrcReconnDlg::NoteReconnectTick() {
-    std::string line = GetSlot(3);
-    BumpTrailingNumber(line);
-    ReplaceSlot(3, line);
-    Refresh_();
-}
-
-bool CIrcReconnDlg::OnInitDialog() {
-    CJustConcatDlg::OnInitDialog();
-    Reconnect();
-    EndDialog(plat::IDOK);
-    return true;
-}
-
-int CIrcReconnDlg::Reconnect() {
-    if (m_centreOn)
-        CenterWindow(m_centreOn);
-    ShowWindow(plat::SW_SHOW);
-    const int result = m_loop ? m_loop() : 1;
-    SetSlot(4, "Succeeded!");
-    Refresh_();
-    plat::TheEventLoop().Wait(1);
-    ShowWindow(plat::SW_HIDE);
-    ResetText();
-    return result;
 }
 
 } // namespace MV

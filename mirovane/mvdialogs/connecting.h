@@ -1,14 +1,14 @@
 // The two windows that say the client is busy with the network: the connecting picture, animated while a
-// blocking operation runs (joining the lobby, starting the deck builder), and the reconnection dialog shown
-// while the chat connection is renewed, whose text collects the errors that broke it and counts the tries.
+// blocking operation runs (joining the lobby, starting the deck builder), and the window of the reconnection
+// dialog shown while the chat connection is renewed.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "mirovane/mvdialogs/image_dialog.h"
+#include "mirovane/mvdialogs/irc_reconn_dlg.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvutilities/counters.h"
 
@@ -53,37 +53,18 @@ private:
 
 namespace MV {
 
-// Text slots: 1 "Lost network connection!", 2 the error lines, 3 "\r\nReconnecting ..." and the attempt
-// count, 4 "Succeeded!" at the end. Size L, no buttons, default result IDNO. Running it modally runs the
-// reconnection (its initialisation calls Reconnect and then ends the dialog).
-class CIrcReconnDlg : public CJustConcatDlg {
+// The reconnection dialog's window: the large message picture without buttons, showing the text the
+// dialog collects (page 0 built from slot 1), centred on its owner while the renewal runs.
+class CIrcReconnView : public CJustConcatDlg, public IReconnView {
 public:
-    explicit CIrcReconnDlg(plat::Window* parent);
-    void ResetText();
-    void SetCentreOn(plat::Window* window) { m_centreOn = window; }
-    plat::Window* GetCentreOn() const { return m_centreOn; }
-
-    // What the connection observer reports; each adds to the text.
-    void NoteSocketError(const std::string& where, int code);
-    void NoteSendError(const std::string& text);
-    void NoteIrcError(const std::string& text);
-    void NoteReconnectTick();
-
-    // The renewal loop (the observer's): answers 0 once connected and registered again.
-    void SetReconnectLoop(std::function<int()> loop) { m_loop = std::move(loop); }
-    // Shows the window, runs the loop, says "Succeeded!", hides the window, resets the text; the loop's
-    // result.
-    int Reconnect();
-
-protected:
-    bool OnInitDialog() override;
+    // owner: the window it is centred on (null: the default parent).
+    explicit CIrcReconnView(plat::Window* owner);
+    void Show() override;
+    void Hide() override;
+    void SetText(const std::string& text) override;
 
 private:
-    // Shows the new text when the window exists.
-    void Refresh_();
-
-    plat::Window* m_centreOn = nullptr;
-    std::function<int()> m_loop;
+    plat::Window* m_owner;
 };
 
 } // namespace MV

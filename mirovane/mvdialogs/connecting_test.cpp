@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "mirovane/mvdialogs/dialog_testing.h"
-#include "pombrel/ptlog/socket_error.h"
 
 namespace {
 
@@ -78,31 +77,32 @@ TEST_F(ConnectingTest, AnObjectThatGoesWithItsWindowIsDeletedAfterwards) {
     EXPECT_EQ(gone, 1);
 }
 
-TEST_F(ConnectingTest, ReconnectionTextCollectsErrorsAndCountsTries) {
-    MV::CIrcReconnDlg d(nullptr);
-    EXPECT_EQ(d.GetPages()[0], "Lost network connection!\r\n\r\n\r\nReconnecting ...\r\n");
-    d.NoteSocketError("OnReceive()", 10054);
-    d.NoteSendError("PRIVMSG #x :hello");
-    d.NoteReconnectTick();
-    d.NoteReconnectTick();
-    EXPECT_EQ(d.GetSlot(2), "\r\nSocket error in OnReceive()" + PT::DescribeSocketError(10054) +
-                                "\r\nWhile sending: PRIVMSG #x :hello");
-    EXPECT_EQ(PT::DescribeSocketError(10054).rfind(": WSAECONNRESET(10054)", 0), 0u);
-    EXPECT_EQ(d.GetSlot(3), "\r\nReconnecting ... 2");
+TEST_F(ConnectingTest, ReconnectionWindowShowsTheDialogsTextCentredOnItsOwner) {
+    ASSERT_TRUE(orbtest::WriteArt(home, "intrface\\JmdDroval.jpg", CSize(512, 280), RGB(64, 64, 64)));
+    MV::CIrcReconnView view(&parent);
+    MV::CIrcReconnDlg dialog(&view);
+    dialog.OnSocketError(nullptr, "OnReceive()", 10054);
+    dialog.Tick();
+    dialog.Tick();
+    EXPECT_FALSE(view.IsCreated()); // the text waits for the window
+    EXPECT_EQ(view.GetPages()[0], dialog.GetText());
+    EXPECT_NE(dialog.GetText().find("Socket error in OnReceive()"), std::string::npos);
+    EXPECT_NE(dialog.GetText().find("Reconnecting ... 2"), std::string::npos);
 
-    // Running it modally runs the renewal inside the modal run, then resets the text.
-    int loops = 0;
-    std::string during;
-    d.SetReconnectLoop([&] {
-        ++loops;
-        d.NoteReconnectTick();
-        during = d.GetPages()[0];
-        return 0;
-    });
-    EXPECT_EQ(d.DoModal(), plat::IDOK);
-    EXPECT_EQ(loops, 1);
-    EXPECT_NE(during.find("Reconnecting ... 3"), std::string::npos);
-    EXPECT_EQ(d.GetPages()[0], "Lost network connection!\r\n\r\n\r\nReconnecting ...\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view.Show();
+        ASSERT_TRUE(view.IsCreated());
+        EXPECT_TRUE(view.IsWindowVisible());
+        EXPECT_EQ(view.GetPictureSize(), CSize(512, 280));
+        EXPECT_EQ(view.GetButtonSet(), kJmdButtonsNone);
+        EXPECT_EQ(view.GetWindowRect().CenterPoint(), parent.GetWindowRect().CenterPoint());
+        dialog.Tick();
+        EXPECT_EQ(view.GetPages()[0], dialog.GetText()); // the shown window follows the text
+        view.Hide();
+        EXPECT_FALSE(view.IsWindowVisible());
+    }
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 } // namespace

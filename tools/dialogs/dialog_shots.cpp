@@ -175,11 +175,12 @@ void MessageShots(SShooter& s) {
         Shoot(d, "message-M-scrolling", s);
     }
     {
-        MV::CIrcReconnDlg d(nullptr);
-        d.NoteSocketError("OnReceive()", 10054);
-        d.NoteReconnectTick();
-        d.NoteReconnectTick();
-        d.CreateModeless(nullptr);
+        MV::CIrcReconnView d(nullptr);
+        MV::CIrcReconnDlg dialog(&d);
+        dialog.OnSocketError(nullptr, "OnReceive()", 10054);
+        dialog.Tick();
+        dialog.Tick();
+        d.Show();
         Shoot(d, "reconnecting", s);
     }
 }
