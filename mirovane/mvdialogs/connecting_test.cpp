@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "pombrel/ptlog/socket_error.h"
 
 namespace {
 
@@ -81,13 +82,17 @@ TEST_F(ConnectingTest, ReconnectionWindowShowsTheDialogsTextCentredOnItsOwner) {
     ASSERT_TRUE(orbtest::WriteArt(home, "intrface\\JmdDroval.jpg", CSize(512, 280), RGB(64, 64, 64)));
     MV::CIrcReconnView view(&parent);
     MV::CIrcReconnDlg dialog(&view);
+    EXPECT_EQ(dialog.GetText(), "Lost network connection!\r\n\r\n\r\nReconnecting ...\r\n");
+    // Every error of one cycle stays, each on its own line.
     dialog.OnSocketError(nullptr, "OnReceive()", 10054);
+    dialog.OnSocketError(nullptr, "OnConnect()", 10061);
     dialog.Tick();
     dialog.Tick();
+    EXPECT_EQ(dialog.GetLine(2), "\r\nSocket error in OnReceive()" + PT::DescribeSocketError(10054) +
+                                     "\r\nSocket error in OnConnect()" + PT::DescribeSocketError(10061));
+    EXPECT_EQ(dialog.GetLine(3), "\r\nReconnecting ... 2");
     EXPECT_FALSE(view.IsCreated()); // the text waits for the window
     EXPECT_EQ(view.GetPages()[0], dialog.GetText());
-    EXPECT_NE(dialog.GetText().find("Socket error in OnReceive()"), std::string::npos);
-    EXPECT_NE(dialog.GetText().find("Reconnecting ... 2"), std::string::npos);
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

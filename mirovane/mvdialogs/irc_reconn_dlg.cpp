@@ -26,7 +26,7 @@ void CIrcReconnDlg::SetLine_(int n, const std::string& text) {
 }
 
 void CIrcReconnDlg::OnSocketError(PT::CIrcSocket* socket, const std::string& where, int code) {
-    SetLine_(2, "\r\nSocket error in " + where + PT::DescribeSocketError(code));
+    SetLine_(2, m_lines[1] + "\r\nSocket error in " + where + PT::DescribeSocketError(code));
     CCommIrcReconn::OnSocketError(socket, where, code);
 }
 
@@ -36,13 +36,13 @@ void CIrcReconnDlg::OnSendError(PT::CIrcSocket* socket, const std::string& line,
         shown.pop_back();
     if (shown.compare(0, 5, "PASS ") == 0)
         shown = "PASS";
-    SetLine_(2, "\r\nWhile sending: " + shown);
+    SetLine_(2, m_lines[1] + "\r\nWhile sending: " + shown);
     CCommIrcReconn::OnSendError(socket, line, code);
 }
 
 void CIrcReconnDlg::OnServerError(PT::CIrcSocket* socket, const std::string& tag,
                                   const PT::CIrcMessage& message) {
-    SetLine_(2, "\r\nIRC error: " + message.GetLine());
+    SetLine_(2, m_lines[1] + "\r\nIRC error: " + message.GetLine());
     CCommIrcReconn::OnServerError(socket, tag, message);
 }
 
