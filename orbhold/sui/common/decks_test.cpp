@@ -165,7 +165,8 @@ TEST_F(DecksTest, CheckOutRepeatsUntilADeckIsPlayable) {
     const std::string short29 = DeckFile("Short", 1, 29);
     const std::string full30 = DeckFile("Full", 1, 30);
     const std::string corrupt = home + "/Decks/Corrupt.dck";
-    orbtest::WriteFile(corrupt, std::string("\x0A\x00\x00\x00\x05Cor", 9)); // cut inside the name
+    const char cut[] = {0x0A, 0, 0, 0, 5, 'C', 'o', 'r'}; // cut inside the name
+    orbtest::WriteFile(corrupt, std::string(cut, sizeof cut));
     ScriptedDeckUi ui;
     ui.files = {corrupt, short29, full30};
     CCardCollection deck;
