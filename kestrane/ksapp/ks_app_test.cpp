@@ -79,6 +79,9 @@ TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
     EXPECT_EQ(PT::GetIrcReconn(), static_cast<PT::IIrcReconn*>(GetMainFrame()->GetReconnDlg()));
     (void)first;
 
+    // Closing the main window asks the shown screen first, then ends the run.
+    GetMainFrame()->SendMessage(plat::WM_CLOSE);
+    EXPECT_FALSE(GetMainFrame()->IsWindowVisible());
     app.ExitInstance();
     EXPECT_EQ(GetSwapVwManager(), nullptr);
     EXPECT_EQ(GetMainFrame(), nullptr);
