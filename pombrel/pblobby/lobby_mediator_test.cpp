@@ -1,4 +1,5 @@
 #include "pombrel/pblobby/lobby_mediator.h"
+#include "pombrel/pblobby/lobby_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,6 @@
 
 namespace PT {
 namespace {
-
-// A connected transport whose sending side is recorded.
-class WireRecorder : public CIrcDispatcher {
-public:
-    std::vector<std::string> lines;
-    bool IsConnected() override { return true; }
-    bool SendLine(const std::string& text) override {
-        lines.push_back(text);
-        return true;
-    }
-    bool SendPriv(const std::string& target, const std::string& verb, const std::string& text) override {
-        lines.push_back("PRIVMSG " + target + " :" + verb + "_" + text);
-        return true;
-    }
-    bool Join(const std::string& name) override {
-        lines.push_back("JOIN " + name);
-        SetChannel(name);
-        return true;
-    }
-    bool Part() override {
-        lines.push_back("PART " + GetChannel());
-        SetChannel(std::string());
-        return true;
-    }
-};
 
 class View : public ILobbyView {
 public:
@@ -75,7 +51,7 @@ public:
 
 class MediatorTest : public ::testing::Test {
 protected:
-    WireRecorder wire;
+    orbtest::WireRecorder wire;
     orbtest::TempDir dir;
     View view;
     void SetUp() override {
