@@ -50,6 +50,11 @@ bool ReadChannel(std::istream& in, std::string& channel) {
     return true;
 }
 
+// A challenge passes a few times between two players; a counter far beyond that is refused.
+bool ExchangeOk(int exchange) {
+    return exchange >= 0 && exchange < 1000000;
+}
+
 bool ReadLetter(std::istream& in, char& letter) {
     return static_cast<bool>(in >> letter);
 }
@@ -227,7 +232,7 @@ bool SChallengeData::ReadChallenge(std::istream& in) {
         !ReadLetter(in, layout) || !ReadClock(in, clock) || !(in >> version >> state) ||
         !ReadLetter(in, allowed) || !(in >> exchange))
         return false;
-    if (state < 0 || state >= kChallengeStateCount || mapKind < -1 || mapKind > 6)
+    if (state < 0 || state >= kChallengeStateCount || mapKind < -1 || mapKind > 6 || !ExchangeOk(exchange))
         return false;
     uint32_t word = 0;
     in >> std::hex >> word >> std::dec;
@@ -263,7 +268,7 @@ bool SChallengeData::ReadAccept(std::istream& in) {
     int version = 0, exchange = 0;
     std::unique_ptr<BChallengeClock> clock;
     if (!(in >> sl) || !ReadChannel(in, channel) || !ReadLetter(in, game) || !ReadClock(in, clock) ||
-        !(in >> version >> exchange))
+        !(in >> version >> exchange) || !ExchangeOk(exchange))
         return false;
     uint32_t word = 0;
     in >> std::hex >> word >> std::dec;

@@ -107,6 +107,9 @@ TEST(ChallengeData, RefusesUnreadablePayloads) {
         {"cut before the option word", "bob vale -1 N S N 0 4 N 1"},
         {"empty", ""},
         {"words for numbers", "bob vale x N S N 0 4 N 1 0 Vale"},
+        {"exchange counter at its limit", "bob vale -1 N S N 0 4 N 2147483647 0 Vale"},
+        {"negative exchange counter", "bob vale -1 N S N 0 4 N -3 0 Vale"},
+        {"map beyond the table", "bob vale 7 N S N 0 4 N 1 0 Vale"},
     };
     for (const auto& c : cases) {
         SChallengeData d;
