@@ -60,6 +60,7 @@ protected:
     void TearDown() override {
         probe.reset();
         PT::SetDispatcher(nullptr);
+        PT::ResetServerTableForTest();
     }
     void From(const std::string& sender, const std::string& verb, const std::string& payload) {
         YDStringList line;

@@ -60,7 +60,10 @@ protected:
         view.folder = dir.Path();
         AddServer(eServerLobby, "127.0.0.1:1");
     }
-    void TearDown() override { SetDispatcher(nullptr); }
+    void TearDown() override {
+        SetDispatcher(nullptr);
+        ResetServerTableForTest();
+    }
 };
 
 TEST_F(MediatorTest, ConnectEnterChatAndReconnect) {
