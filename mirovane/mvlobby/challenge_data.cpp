@@ -55,6 +55,11 @@ bool ExchangeOk(int exchange) {
     return exchange >= 0 && exchange < 1000000;
 }
 
+bool ReadOptionWord(std::istream& in, uint32_t& word) {
+    in >> std::hex >> word >> std::dec;
+    return static_cast<bool>(in);
+}
+
 bool ReadLetter(std::istream& in, char& letter) {
     return static_cast<bool>(in >> letter);
 }
@@ -213,6 +218,12 @@ bool SChallengeData::HasOptions(uint32_t mask) const {
     return (m_options[0] & mask) == mask && (m_options[1] & mask) == mask;
 }
 
+// The received counter, and the sender's word in the slot that is the opponent's after the update.
+void SChallengeData::StoreReceived_(int exchange, uint32_t word) {
+    m_exchange = exchange;
+    m_options[1 - (m_exchange & 1)] = word;
+}
+
 std::ostream& SChallengeData::WriteChallenge(std::ostream& out) const {
     out << std::dec << m_sl << ' ' << m_channel.substr(m_channel.empty() ? 0 : 1) << ' ' << m_mapKind << ' '
         << PT::GameKindCode(m_gameKind) << ' ' << LayoutCode(m_layout) << ' ';
@@ -235,8 +246,7 @@ bool SChallengeData::ReadChallenge(std::istream& in) {
     if (state < 0 || state >= kChallengeStateCount || mapKind < -1 || mapKind > 6 || !ExchangeOk(exchange))
         return false;
     uint32_t word = 0;
-    in >> std::hex >> word >> std::dec;
-    if (!in)
+    if (!ReadOptionWord(in, word))
         return false;
     m_sl = sl;
     m_channel = channel;
@@ -247,8 +257,7 @@ bool SChallengeData::ReadChallenge(std::istream& in) {
     m_version = version;
     m_state = state;
     m_allowedKind = PT::GameKindFromCode(allowed);
-    m_exchange = exchange;
-    m_options[1 - (m_exchange & 1)] = word;
+    StoreReceived_(exchange, word);
     m_realm = RestOfLine(in);
     return true;
 }
@@ -271,16 +280,14 @@ bool SChallengeData::ReadAccept(std::istream& in) {
         !(in >> version >> exchange) || !ExchangeOk(exchange))
         return false;
     uint32_t word = 0;
-    in >> std::hex >> word >> std::dec;
-    if (!in)
+    if (!ReadOptionWord(in, word))
         return false;
     m_sl = sl;
     m_channel = channel;
     m_gameKind = PT::GameKindFromCode(game);
     m_clock = std::move(clock);
     m_version = version;
-    m_exchange = exchange;
-    m_options[1 - (m_exchange & 1)] = word;
+    StoreReceived_(exchange, word);
     return true;
 }
 

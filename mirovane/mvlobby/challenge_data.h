@@ -142,6 +142,9 @@ public:
     char m_formLetter = 'D';
     int m_exchange = 0;
     uint32_t m_options[2] = {0, 0xFFFFFFFFu};
+
+private:
+    void StoreReceived_(int exchange, uint32_t word);
 };
 
 } // namespace MV
