@@ -176,7 +176,7 @@ TEST_F(ChallengeFsmTest, ChallengeReceivedAndAccepted) {
 }
 
 TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
-    enum Setup { Idle, Chal, Acpt, Pondering, Composing, Amending };
+    enum Setup { Connecting, Idle, Chal, Acpt, Pondering, Composing, Amending };
     const struct {
         Setup setup;
         const char* from;
@@ -185,7 +185,13 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         int state;        // after the verb (under a dialog: while it is open)
         std::string sent; // the reply, "" for none
     } cases[] = {
+        {Connecting, "bob", "CHAL", ChalFrom("bob"), kChallengeConnecting,
+         "bob DCLN bob CONNECTING I'M_BUSY 0"},
+        {Connecting, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Idle, "bob", "CHAL", ChalFrom("bob"), kChallengeIdle, "bob DCLN bob DCLN MANUAL 0"},
         {Idle, "carol", "COUNTER", ChalFrom("carol"), kChallengeIdle, "carol DCLN carol IDLE WRONG_SENDER 0"},
+        {Idle, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeIdle, ""},
+        {Idle, "WardenRef", "RESTART", "", kChallengeIdle, ""},
         {Idle, "bob", "CLUCK", "alice", kChallengeIdle, ""},
         {Idle, "bob", "ACPT", AcptFrom("alice"), kChallengeIdle, ""},
         {Idle, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeIdle, ""},
@@ -196,6 +202,10 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Chal, "carol", "DCLN", "alice CHAL MANUAL 0", kChallengeChal, ""},
         {Chal, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeIdle, ""},
         {Chal, "bob", "CLUCK", "alice", kChallengeChal, ""},
+        {Chal, "bob", "COUNTER", ChalFrom("bob", -1, kChallengeCounter), kChallengeIdle,
+         "bob DCLN bob DCLN MANUAL 0"},
+        {Chal, "bob", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
+        {Chal, "bob", "PLAY", "alice bob h 1 #gc1 1", kChallengeChal, ""},
         {Chal, "bob", "RESTART", "", kChallengeChal, ""},
         {Chal, "WardenRef", "RESTART", "", kChallengeIdle, ""},
         {Chal, "WardenRef", "TIMEOUT", "alice bob", kChallengeIdle, ""},
@@ -204,6 +214,10 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Acpt, "bob", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
         {Acpt, "bob", "DCLN", "alice ACPT MANUAL 0", kChallengeAcpt, ""},
         {Acpt, "WardenRef", "TIMEOUT", "alice bob", kChallengeAcpt, ""},
+        {Acpt, "bob", "COUNTER", ChalFrom("bob", -1, kChallengeCounter), kChallengeAcpt,
+         "bob DCLN bob ACPT I'M_BUSY 0"},
+        {Acpt, "bob", "CLUCK", "alice", kChallengeAcpt, ""},
+        {Acpt, "WardenRef", "RESTART", "", kChallengeIdle, ""},
         {Pondering, "carol", "CHAL", ChalFrom("carol"), kChallengePondering,
          "carol DCLN carol PONDERING I'M_BUSY 0"},
         {Pondering, "carol", "CLUCK", "alice", kChallengePondering, ""},
@@ -211,6 +225,13 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
          "carol DCLN carol PONDERING WRONG_SENDER 0"},
         {Pondering, "bob", "CLUCK", "alice", kChallengePondering, ""},
         {Pondering, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Pondering, "bob", "ACPT", AcptFrom("alice"), kChallengePondering, ""},
+        {Pondering, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengePondering, ""},
+        {Pondering, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengePondering, ""},
+        {Pondering, "WardenRef", "TIMEOUT", "alice bob", kChallengePondering, ""},
+        {Composing, "bob", "CLUCK", "alice", kChallengeComposing, ""},
+        {Composing, "bob", "ACPT", AcptFrom("alice"), kChallengeComposing, ""},
+        {Composing, "WardenRef", "TIMEOUT", "alice bob", kChallengeComposing, ""},
         {Composing, "carol", "CHAL", ChalFrom("carol"), kChallengeComposing,
          "carol DCLN carol COMPOSING I'M_BUSY 0"},
         {Composing, "WardenRef", "RESTART", "", kChallengeIdle, ""},
@@ -231,6 +252,10 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
             sentDuring = host->sent;
         };
         switch (c.setup) {
+        case Connecting:
+            fsm->ResetToConnecting();
+            inject();
+            break;
         case Idle:
             inject();
             break;
