@@ -18,6 +18,12 @@ namespace MV {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounChallengeFsm() {
+    static const std::string name = "challenge fsm";
+    return name;
+}
+
 using Handler = void (CChallengeFsm::*)(const std::string&, const std::string&);
 
 const std::vector<PT::SDispRegPriv>& VerbTable() {
@@ -125,7 +131,7 @@ const std::string& PeerStateText(int state) {
 }
 
 CChallengeFsm::CChallengeFsm(IChallengeFsm* host)
-    : PT::CLogNoun("challenge fsm"), m_host(host), m_dispatcher(PT::GetDispatcher()),
+    : PT::CLogNoun(NounChallengeFsm()), m_host(host), m_dispatcher(PT::GetDispatcher()),
       m_clock(CreateClock(kClockUnlimited)) {
     for (const auto& entry : VerbTable())
         entry.RegisterWith(*m_dispatcher, this);

@@ -13,6 +13,17 @@ namespace PT {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounLobbySocket() {
+    static const std::string name = "lobby socket";
+    return name;
+}
+
+const std::string& NounLobbyMediator() {
+    static const std::string name = "lobby mediator";
+    return name;
+}
+
 const std::string& Empty() {
     static const std::string empty;
     return empty;
@@ -28,6 +39,8 @@ bool EnsureLobbyServers() {
 } // namespace
 
 // ---- socket ----
+
+CLobbySocket::CLobbySocket(ILobbySocket* host) : CLogNoun(NounLobbySocket()), m_host(host) {}
 
 bool CLobbySocket::Connect(const SIrcLoginInfo& login) {
     if (!EnsureLobbyServers())
@@ -66,7 +79,7 @@ bool CLobbySocket::SendPriv(const std::string& target, const std::string& verb, 
 
 // ---- mediator ----
 
-CLobbyMediator::CLobbyMediator(ILobbyView* view) : CLogNoun("lobby mediator"), m_view(view) {}
+CLobbyMediator::CLobbyMediator(ILobbyView* view) : CLogNoun(NounLobbyMediator()), m_view(view) {}
 
 CLobbyMediator::~CLobbyMediator() {
     if (m_socket)

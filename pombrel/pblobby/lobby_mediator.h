@@ -50,7 +50,7 @@ public:
 // The lobby's side of the process-wide connection.
 class CLobbySocket : public CLogNoun {
 public:
-    explicit CLobbySocket(ILobbySocket* host) : CLogNoun("lobby socket"), m_host(host) {}
+    explicit CLobbySocket(ILobbySocket* host);
     ~CLobbySocket() override { LeaveChannel(); }
     CLobbySocket(const CLobbySocket&) = delete;
     CLobbySocket& operator=(const CLobbySocket&) = delete;

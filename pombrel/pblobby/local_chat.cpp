@@ -14,6 +14,12 @@ namespace PT {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounLocalChat() {
+    static const std::string name = "local chat";
+    return name;
+}
+
 using Handler = void (CLocalChat::*)(const std::string&, const std::string&, const std::string&);
 
 const std::vector<SDispRegPriv>& VerbTable() {
@@ -104,7 +110,7 @@ void CLocalChat::SetColourChooser(ColourChooser chooser) {
 }
 
 CLocalChat::CLocalChat(ILocalChat* host)
-    : CLogNoun("local chat"), m_host(host), m_dispatcher(GetDispatcher()), m_palette(DefaultPalette()) {
+    : CLogNoun(NounLocalChat()), m_host(host), m_dispatcher(GetDispatcher()), m_palette(DefaultPalette()) {
     AddRef();
     for (const auto& entry : VerbTable())
         entry.RegisterWith(*m_dispatcher, this);

@@ -10,13 +10,23 @@
 
 namespace PT {
 
+namespace {
+
+// Log names outlive their objects.
+const std::string& NounLocalData() {
+    static const std::string name = "local data";
+    return name;
+}
+
+} // namespace
+
 bool IsSafeLogin(const std::string& login) {
     return !login.empty() && login.find_first_of("/\\") == std::string::npos &&
            login.find("..") == std::string::npos;
 }
 
 CLocalData::CLocalData(ILocalData* host, const std::string& login)
-    : CLogNoun("local data"), m_host(host),
+    : CLogNoun(NounLocalData()), m_host(host),
       m_personManager(std::make_unique<CPersonManager>(host->ildPersonHost())),
       m_localChat(new CLocalChat(host->ildChatHost())), m_placeAgent(std::make_unique<CPlaceAgent>(this)) {
     m_localPerson = m_personManager->FindOrCreate(login, std::string());

@@ -18,6 +18,12 @@ namespace PT {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounPersonMgr() {
+    static const std::string name = "person mgr";
+    return name;
+}
+
 using Handler = void (CPerson::*)(const std::string&);
 
 const std::vector<SDispRegPriv>& KeywordTable() {
@@ -247,7 +253,7 @@ void CPerson::InvokePriv(DispHandler handler, const CIrcPrivMsg& message) {
 // ---- manager ----
 
 CPersonManager::CPersonManager(IPersonManager* host)
-    : CLogNoun("person mgr"), m_host(host), m_dispatcher(GetDispatcher()) {
+    : CLogNoun(NounPersonMgr()), m_host(host), m_dispatcher(GetDispatcher()) {
     for (const auto& entry : KeywordTable())
         entry.RegisterWith(*m_dispatcher, this);
 }

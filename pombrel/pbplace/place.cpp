@@ -15,6 +15,17 @@ namespace PT {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounPlacesManager() {
+    static const std::string name = "places manager";
+    return name;
+}
+
+const std::string& NounParseNames() {
+    static const std::string name = "parse names";
+    return name;
+}
+
 template <class T> using IrcHandler = void (T::*)(const CIrcMessage&);
 
 struct SPlaceTables {
@@ -242,7 +253,7 @@ int EffectiveGameKind(const CPlace& place, const CPerson& first, const CPerson& 
 // ---- place manager ----
 
 CPlaceManager::CPlaceManager(IPlaceManager* host)
-    : CLogNoun("places manager"), m_host(host), m_dispatcher(GetDispatcher()) {
+    : CLogNoun(NounPlacesManager()), m_host(host), m_dispatcher(GetDispatcher()) {
     RegisterAll(ManagerTable(), *m_dispatcher, this);
 }
 
@@ -321,7 +332,7 @@ void CPlaceAgent::InvokeIrc(DispHandler handler, const CIrcMessage& message) {
 // ---- NAMES collector ----
 
 CParseNames::CParseNames(IParseNames* host)
-    : CLogNoun("parse names"), m_host(host), m_dispatcher(GetDispatcher()) {
+    : CLogNoun(NounParseNames()), m_host(host), m_dispatcher(GetDispatcher()) {
     RegisterAll(NamesTable(), *m_dispatcher, this);
     Reset();
 }

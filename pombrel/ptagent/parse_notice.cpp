@@ -19,6 +19,17 @@ namespace PT {
 
 namespace {
 
+// Log names outlive their objects.
+const std::string& NounParseNotice() {
+    static const std::string name = "parse notice";
+    return name;
+}
+
+const std::string& NounParseTest() {
+    static const std::string name = "parse test";
+    return name;
+}
+
 const char kRestartText[] = "Sorry, the server needs to restart,";
 
 using NoticeHandler = void (CParseNotice::*)(const CIrcMessage&);
@@ -124,7 +135,7 @@ void JBillboard::ShowList(ITestHarness& host, const std::string& title,
 // ---- notices ----
 
 CParseNotice::CParseNotice(IParseNotice* host)
-    : CLogNoun("parse notice"), m_host(host), m_dispatcher(GetDispatcher()) {
+    : CLogNoun(NounParseNotice()), m_host(host), m_dispatcher(GetDispatcher()) {
     for (const auto& e : NoticeTable())
         e.RegisterWith(*m_dispatcher, this);
 }
@@ -220,7 +231,7 @@ void CParseBillboard::ShowWelcome() {
 // ---- test commands ----
 
 CParseTest::CParseTest(IParseTest* host)
-    : CLogNoun("parse test"), m_host(host), m_dispatcher(GetDispatcher()) {
+    : CLogNoun(NounParseTest()), m_host(host), m_dispatcher(GetDispatcher()) {
     SpacesEntry().RegisterWith(*m_dispatcher, this);
 }
 
