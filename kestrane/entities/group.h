@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "kestrane/entities/group_move.h"
 #include "kestrane/spells/_base/spell_target.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvutilities/randomizer.h"
@@ -135,6 +136,47 @@ public:
     virtual void BeginTurn();
     void KillDeadMinions();
 
+    // --- the planned move (the board's rules carry it out) ---
+    // Made on first use, from and to the group's square.
+    CGroupMove* GetGroupMove();
+    CGroupMove* PeekGroupMove() const { return m_move.get(); }
+    void CancelMove();
+    // The move description's range after event 64.
+    int GetMoveRange();
+    // Staying is allowed; monsters and bots never enter a structure; then events 17, 18 and 19.
+    bool CanStep(CSquare* origin, CSquare* destination);
+    bool CanContinueMove(CSquare* origin, CSquare* destination);
+    bool CanEnterEmpty(CSquare* origin, CSquare* destination);
+    // The first half of the planned move: the delta, then the step onto the destination or the bounce.
+    void UpdateMoveDelta();
+    // The second half, when the destination settles the arrival: events 20, 21, 22.
+    bool CompleteMove();
+    // Back to the from square, the move cancelled, the bounce sound; false.
+    bool BounceBack();
+    // Event 23 on each living minion: one answer above 5 moves the group again.
+    bool WantsToMoveAgain();
+    // Plans another step by the last delta.
+    bool ReuseMoveDelta();
+    void PlaceOn(CSquare* square);
+    void ReturnToFromSquare();
+    void AdvanceToToSquare();
+
+    // --- automatic movement: the guard area and the move description ---
+    // The record altered by event 64 on the first minion (unaltered without minions).
+    MoveDescript GetMoveDesc() const;
+    // The old target stops showing; a new target gets a guard area: the target, then its 3 by 3 block.
+    void SetBotTarget(CSquare* target);
+    // 1 guard (the target becomes the group's square), else free; answers the previous mode.
+    int SetBotMode(int mode);
+    // 2 without a guard area or a target in the description; else the guard area is refreshed and 1.
+    int GetBotMode(const MoveDescript& descript, CSquare* square);
+    // A group pushed out of its guard area takes its square (default: its own) as its target.
+    void RefreshGuardArea(CSquare* square = nullptr);
+    CSquare* GetTargetSquare() const { return m_descript->m_target; }
+    void PutTargetSquare(CSquare* square) { m_descript->m_target = square; }
+    int ExchangePriorityRule(int value);
+    int ExchangeHuntRange(int value);
+
     // --- spells ---
     bool AddSpell(CSpell* spell) override;
     bool RemoveSpell(CSpell* spell) override;
@@ -172,6 +214,7 @@ private:
     bool m_bot = false;
     std::unique_ptr<YDRandomizer> m_randomizer;
     std::unique_ptr<MoveDescript> m_descript;
+    std::unique_ptr<CGroupMove> m_move;
     YDNode<CSquare>* m_guardArea = nullptr;
     bool m_moveCostTrace = false;
     int m_facing = 0;

@@ -166,6 +166,8 @@ public:
     virtual BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) = 0;
     virtual void PlayGameSound(int sound) = 0;
     virtual void PlayCardSound(int cardId) = 0;
+    // A moving group's sprite stays drawn at the square until it is released (null) or anchored elsewhere.
+    virtual void AnchorGroupSprite(CGroup* group, CSquare* square) = 0;
 };
 
 // The board map and the sprites.

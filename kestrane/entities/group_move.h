@@ -1,0 +1,40 @@
+// The one planned move of a group in a turn: from the square it stood on when the move was made to a
+// nearby square. A move whose two squares are the same plans nothing. The group owns its record; carrying a
+// move out, its legality and the group's move operations belong to the board's rules (world/group_moves).
+#pragma once
+
+#include <utility>
+
+#include "kestrane/spells/_interface/game_fwd.h"
+
+class CGroupMove {
+public:
+    CGroupMove() = default;
+    CGroupMove(CGroup* group, CSquare* from) : m_group(group), m_from(from), m_to(from) {}
+    virtual ~CGroupMove() = default;
+
+    CGroup* GetGroup() const { return m_group; }
+    CSquare* GetFromSquare() const { return m_from; }
+    CSquare* GetToSquare() const { return m_to; }
+    bool IsStationary() const { return m_from == m_to; }
+
+    // Stores the destination and turns the group toward it; -1 (a refusal) when there is no step there.
+    int SetToSquare(CSquare* destination);
+    // to - from; (0, 0) and a report when a square is missing.
+    std::pair<int, int> GetDelta() const;
+    // The from square lists the group (reported when not).
+    bool IsOnFromSquare(CGroup* group) const;
+    bool IsLegal() const;
+    // The from square stops drawing the planned move's arrow.
+    void ClearArrow();
+
+private:
+    CGroup* m_group = nullptr;
+    CSquare* m_from = nullptr;
+    CSquare* m_to = nullptr;
+};
+
+// Whether the group may go from origin to destination: staying always; onto a group only as a merge (same
+// controller, a recruit group or both carrying the merge marker, and the group's join test); then the step's
+// events.
+bool CanGroupMove(CGroup* group, CSquare* origin, CSquare* destination);
