@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "kestrane/entities/group_move.h"
 #include "kestrane/spells/_base/spell_target.h"
@@ -133,6 +134,10 @@ public:
     void ForgetVictim(YDCreature* minion);
     // The first living minion whose victim is the minion.
     YDCreature* PickVictimFor(YDCreature* minion) const;
+    // Every living minion begins the round; their answers combined from 5.
+    int BeginCombatRound(int round);
+    // Every living minion books its strike on its victim's projection.
+    void ProjectStrikes(int flavorMask);
     virtual void BeginTurn();
     void KillDeadMinions();
 
@@ -177,6 +182,26 @@ public:
     int ExchangePriorityRule(int value);
     int ExchangeHuntRange(int value);
 
+    // --- automatic movement: the plan (the services carry it out) ---
+    // Plans this turn's step: targets first, then hunts; false when no square was chosen.
+    bool PlanBotMove();
+    CSquare* ChooseBotStep(CSquare* square, const MoveDescript& descript, int mode, bool targets);
+    int BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets);
+    void CollectCandidates(const MoveDescript& descript, bool targets, std::vector<int>& out);
+    bool IsCandidate(bool targets, CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    bool IsTargetSquare(CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    bool IsHuntSquare(CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    // Whether the other player passes the hostility mask (0: the group's own description's).
+    bool PassesHostility(int mask, const CPlayer* other) const;
+    int RankCandidates(const MoveDescript& descript, bool targets, const std::vector<int>& candidates,
+                       std::vector<int>& best);
+    int PickCandidate(const std::vector<int>& best);
+    int StepAlongPath(const MoveDescript& descript, int target, CSquare* intercept, std::vector<int>& path);
+    int FaceFirstStep(CSquare* intercept, const std::vector<int>& path);
+    void SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& valid,
+                          const std::vector<int>& best, int target, const std::vector<int>& path, int step);
+    const std::vector<MoveCost>& GetMoveCosts() const { return m_moveCosts; }
+
     // --- spells ---
     bool AddSpell(CSpell* spell) override;
     bool RemoveSpell(CSpell* spell) override;
@@ -215,6 +240,7 @@ private:
     std::unique_ptr<YDRandomizer> m_randomizer;
     std::unique_ptr<MoveDescript> m_descript;
     std::unique_ptr<CGroupMove> m_move;
+    std::vector<MoveCost> m_moveCosts;
     YDNode<CSquare>* m_guardArea = nullptr;
     bool m_moveCostTrace = false;
     int m_facing = 0;

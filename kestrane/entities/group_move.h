@@ -3,7 +3,9 @@
 // move out, its legality and the group's move operations belong to the board's rules (world/group_moves).
 #pragma once
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
 
@@ -38,3 +40,15 @@ private:
 // controller, a recruit group or both carrying the merge marker, and the group's join test); then the step's
 // events.
 bool CanGroupMove(CGroup* group, CSquare* origin, CSquare* destination);
+
+// One node of a computer group's move-cost map: a square reached from its parent node, with the penalty of a
+// step the movement events refuse, the cost and the plain distance from the start.
+struct MoveCost {
+    CSquare* m_square = nullptr;
+    int m_parent = -1;
+    int m_penalty = 0;
+    int m_cost = 0;
+    int m_distance = 0;
+    uint8_t m_candidate = 0;
+    std::vector<int> m_neighbours;
+};

@@ -194,6 +194,10 @@ public:
     virtual void RepaintBattle() = 0;
     virtual void EndBattleDisplay() = 0;
     virtual void FlashMinionTile(YDCreature* minion, int flashBits) = 0;
+    // The next attack waits for a tick when this answers true (a screen); false runs on at once (headless,
+    // or a return to the lobby pending).
+    virtual bool StartBattleTimer() = 0;
+    virtual void StopBattleTimer() = 0;
 };
 
 class IWhirlpool {
