@@ -10,9 +10,11 @@
 #   libraries are resolved when the build is generated, so the order does not matter.
 #
 # orb_finish_tests()
-#   Called once at the end: one GoogleTest program per test group, registered with CTest.
+#   Called once at the end: one GoogleTest program per test group, registered with CTest as ORB_TEST_SHARDS
+#   shards (run one test with the program itself and --gtest_filter).
 
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
+set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
 
 function(orb_library)
     cmake_parse_arguments(ARG "" "NAME;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
@@ -82,9 +84,13 @@ function(orb_finish_tests)
         endif()
         target_compile_definitions(${group}_tests PRIVATE
             ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BINARY_DIR="${PROJECT_BINARY_DIR}")
-        gtest_discover_tests(${group}_tests
-            WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-            DISCOVERY_TIMEOUT 60)
+        # A few shards per program rather than one process per test: starting a sanitized program costs
+        # more than most tests, and the shards still keep every core busy.
+        foreach(shard RANGE 1 ${ORB_TEST_SHARDS})
+            math(EXPR index "${shard} - 1")
+            add_test(NAME ${group}_tests_${shard} COMMAND ${group}_tests WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
+            set_tests_properties(${group}_tests_${shard} PROPERTIES ENVIRONMENT
+                "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ORB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+        endforeach()
     endforeach()
 endfunction()

@@ -159,8 +159,7 @@ template <class T> inline uint32_t RawOf(const uint8_t* p) {
 }
 
 // The hot plain copies of whole forward rows, written so that the compiler vectorises them.
-__attribute__((noinline, target_clones("avx2", "default"))) void Row16To32(const uint8_t* s, uint8_t* d,
-                                                                           int width) {
+__attribute__((target_clones("avx2", "default"))) void Row16To32(const uint8_t* s, uint8_t* d, int width) {
     for (int i = 0; i < width; ++i) {
         uint16_t w;
         std::memcpy(&w, s + 2 * i, 2);
@@ -171,8 +170,7 @@ __attribute__((noinline, target_clones("avx2", "default"))) void Row16To32(const
     }
 }
 
-__attribute__((noinline, target_clones("avx2", "default"))) void Row32To16(const uint8_t* s, uint8_t* d,
-                                                                           int width) {
+__attribute__((target_clones("avx2", "default"))) void Row32To16(const uint8_t* s, uint8_t* d, int width) {
     for (int i = 0; i < width; ++i) {
         uint32_t v;
         std::memcpy(&v, s + 4 * i, 4);

@@ -189,6 +189,23 @@ CSize CBitmapButton::SizeToBitmaps() {
     return size;
 }
 
+bool AutoLoadBitmapButton(CBitmapButton& button, int id, plat::Window* parent) {
+    if (button.IsCreated())
+        return true;
+    plat::Window* control = parent ? parent->GetDlgItem(id) : nullptr;
+    if (!control || control == &button || !control->IsCreated())
+        return false;
+    CRect r = control->GetWindowRect();
+    parent->ScreenToClient(r);
+    const std::string caption = control->GetWindowText();
+    const uint32_t style = control->GetStyle();
+    control->DestroyWindow();
+    control->SetDlgCtrlID(0);
+    if (!button.Create(parent, r, id, style | plat::BS_OWNERDRAW, caption))
+        return false;
+    return button.LoadBitmaps(caption, true) > 0;
+}
+
 void CBmpCheckButton::SetCheck(bool on) {
     SetChecked(on);
 }

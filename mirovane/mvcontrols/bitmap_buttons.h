@@ -76,6 +76,12 @@ protected:
     std::unique_ptr<CDIB> m_bitmaps[4];
 };
 
+// Readies a bitmap button of a dialog once: a button without a window takes the place of the parent's
+// control of that id (its rectangle, style and caption; that control's window goes and gives up the id) and
+// loads its pictures by the caption. A button that has a window is left alone (true). False when the parent
+// has no such control or the caption's up picture does not load.
+bool AutoLoadBitmapButton(CBitmapButton& button, int id, plat::Window* parent);
+
 class CBmpCheckButton : public CBitmapButton {
 public:
     virtual void SetCheck(bool on);

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <sstream>
 
+#include "mirovane/mvgraphics/ui/window_tools.h"
 #include "platform/net/desktop_open.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/escaper.h"
 
 namespace afxx {
@@ -43,7 +47,64 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWhitesmoke = RGB(245, 245, 245);
 
+bool g_chatTrace = false;
+
+void Trace(const std::string& line) {
+    if (g_chatTrace)
+        Log(4) << line << std::endl;
+}
+
 } // namespace
+
+void SetChatDisplayTrace(bool on) {
+    g_chatTrace = on;
+}
+
+bool GetChatDisplayTrace() {
+    return g_chatTrace;
+}
+
+void SRichCtrlScrollState::Capture(const plat::RichTextView& control, int reserve, int lineHeight,
+                                   int policy) {
+    step = policy;
+    count = lineHeight;
+    firstVisible = control.GetFirstVisibleLine();
+    linesBelow = control.GetLineCount() - reserve - firstVisible;
+    int pos = 0, limit = 0;
+    distanceFromBottom = control.GetVScroll(pos, limit) ? limit - pos : 0;
+    scrollPos = pos;
+    control.GetSel(selFirst, selLast);
+    atEnd = false;
+}
+
+std::string SRichCtrlScrollState::SelEnd(plat::RichTextView& control) {
+    const int length = control.GetTextLength();
+    control.SetSel(length, length);
+    int first = 0, last = 0;
+    control.GetSel(first, last);
+    atEnd = first == selFirst;
+    std::ostringstream s;
+    s << "SRCS::SelEnd(): len " << std::setw(3) << length << ", old " << std::setw(3) << selFirst << ", new "
+      << std::setw(3) << first << ": " << (atEnd ? "at end!" : "amidst");
+    return s.str();
+}
+
+bool SRichCtrlScrollState::FollowEnd(const plat::RichTextView& control, int reserve, CPoint& out) const {
+    if (step == 0 || !atEnd || step * count < distanceFromBottom)
+        return false;
+    const int first = control.GetFirstVisibleLine();
+    out.x = std::max(control.GetLineCount() - reserve - first - step, -first);
+    int pos = 0, limit = 0;
+    out.y = control.GetVScroll(pos, limit) ? std::max(0, limit - step * count) : -1;
+    return true;
+}
+
+void SRichCtrlScrollState::Restore(plat::RichTextView& control) const {
+    control.SetSel(selFirst, selLast);
+    // Back to the captured first visible line: the view's lines need not all be one height, so it goes back
+    // to the position it had, which the text added below does not move.
+    control.SetVScrollPos(scrollPos);
+}
 
 CChatDisplay::CChatDisplay()
     : CChatDisplay(SRegistry(std::string(), "Debug", SRegistry::kQuery).Query("ChatEolPolicy", 2)) {}
@@ -77,8 +138,10 @@ void CChatDisplay::SetupFormat(int height, int effects, COLORREF background, COL
     }
     m_format.face = GetFontName().substr(0, 31);
     SetCharFormat(effects, text == plat::CLR_NONE ? kWhite : text, height);
-    EnsureLineMetrics();
-    SetSel(GetTextLength(), GetTextLength());
+    const int visible = EnsureLineMetrics();
+    SRichCtrlScrollState state;
+    state.Capture(*this, visible, m_metrics->lineHeight, m_policy);
+    Trace(state.SelEnd(*this));
 }
 
 void CChatDisplay::SetCharFormat(int effects, COLORREF colour, int height) {
@@ -116,31 +179,68 @@ int CChatDisplay::EnsureLineMetrics() {
 }
 
 void CChatDisplay::AppendLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    EnsureLineMetrics();
-    // The reader's state before the line.
-    int first = 0, last = 0;
-    GetSel(first, last);
-    const bool atEnd = first == GetTextLength();
-    int pos = 0, limit = 0;
-    const bool scrolls = GetVScroll(pos, limit);
-    const int unitsBelow = scrolls ? limit - pos : 0;
-    const int lineHeight = std::max(1, m_metrics->lineHeight);
+    DumpState();
+    const int visible = EnsureLineMetrics();
+    SRichCtrlScrollState state;
+    state.Capture(*this, visible, m_metrics->lineHeight, m_policy);
+    Trace(state.SelEnd(*this));
     if (!speaker.empty())
         InsertText(afxx::STextIn(speaker), colour, kEffectItalic, text.empty() ? nullptr : ": ");
     if (!text.empty())
         InsertText(afxx::STextIn(text), colour, 0, nullptr);
     InsertText(afxx::STextIn("\r\n"), colour, 0, nullptr);
     UpdateWindow();
-    const bool follow = m_policy != 0 && atEnd && m_policy * lineHeight >= unitsBelow;
-    int newPos = 0, newLimit = 0;
-    if (follow) {
-        SetSel(GetTextLength(), GetTextLength());
-        if (GetVScroll(newPos, newLimit))
-            LineScroll(newLimit);
+    DumpState();
+    CPoint to;
+    if (state.FollowEnd(*this, EnsureLineMetrics(), to)) {
+        Trace(state.SelEnd(*this));
+        ScrollToPos_(to.x, to.y);
     } else {
         // The view and the selection stay where the reader had them.
-        SetSel(first, last);
+        state.Restore(*this);
     }
+}
+
+bool CChatDisplay::ScrollToPos_(int lines, int position) {
+    if (g_chatTrace) {
+        Trace("CCD::ScrollToPos_(" + std::to_string(lines) + ", " + std::to_string(position) + "):");
+        DumpState();
+    }
+    int pos = 0, limit = 0;
+    if (!GetVScroll(pos, limit) || position == -1)
+        return false;
+    Trace("  LineScroll(-1)");
+    LineScroll(-1);
+    // The system moves only the scroll bar's thumb here, and its view keeps the end of the text at the
+    // bottom. This view's thumb is the view itself: the end of the text is at its limit.
+    Trace("  SetScrollPos(" + std::to_string(position) + ")");
+    if (GetVScroll(pos, limit))
+        SetVScrollPos(limit);
+    DumpState();
+    return true;
+}
+
+void CChatDisplay::DumpState() {
+    if (!g_chatTrace)
+        return;
+    std::ostringstream s;
+    s << "CREC: lines " << std::setw(2) << GetLineCount() << ", first " << std::setw(2)
+      << GetFirstVisibleLine();
+    plat::ScrollInfo info;
+    if (GetVScrollInfo(info))
+        s << "; page " << std::setw(3) << info.page << ", pos " << std::setw(3) << info.pos << " ["
+          << info.min << ", " << std::setw(3) << info.max << "]";
+    int pos = 0, limit = 0;
+    if (GetVScroll(pos, limit))
+        s << "; limit " << limit;
+    else
+        s << "; no scrollbar";
+    Log(4) << s.str() << std::endl;
+}
+
+void CChatDisplay::OnSize(int cx, int cy) {
+    m_metrics.reset();
+    plat::RichTextView::OnSize(cx, cy);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -154,9 +254,16 @@ bool CColorEdit::OnCreate() {
     return true;
 }
 
-void CColorEdit::RefreshBackground(bool) {
+void CColorEdit::OnVScroll(uint16_t code, int pos) {
+    plat::Edit::OnVScroll(code, pos);
+    if (m_transparent)
+        RefreshBackground(true);
+}
+
+void CColorEdit::RefreshBackground(bool erase) {
     if (!Widget())
         return;
+    InvalidateUnderWindow(this, erase);
     QPalette pal = Widget()->palette();
     pal.setColor(QPalette::Text,
                  QColor(GetRValue(m_textColour), GetGValue(m_textColour), GetBValue(m_textColour)));

@@ -38,6 +38,34 @@ private:
 
 } // namespace afxx
 
+// The selection and scroll state of a rich-text control around an insertion, so that a reader who scrolled
+// back is not thrown to the bottom.
+struct SRichCtrlScrollState {
+    // step: how many lines from the bottom still follow (0: never); count: the line height.
+    void Capture(const plat::RichTextView& control, int reserve, int count, int step);
+    // Collapses the selection to the end; at end when the captured selection started there. Answers the
+    // trace text.
+    std::string SelEnd(plat::RichTextView& control);
+    // Whether to follow the new text: out.x the lines to go, out.y the scroll position (-1 without range).
+    bool FollowEnd(const plat::RichTextView& control, int reserve, CPoint& out) const;
+    // The captured selection back, and the view scrolled back to the captured first visible line.
+    void Restore(plat::RichTextView& control) const;
+
+    int step = 0;
+    int linesBelow = 0;
+    int distanceFromBottom = 0;
+    int count = 0;
+    int firstVisible = 0;
+    int selFirst = 0;
+    int selLast = 0;
+    bool atEnd = false;
+    int scrollPos = 0; // the view's scroll position at capture
+};
+
+// The chat display's trace (the Debug option _LogChatDisplay, set once at start-up).
+void SetChatDisplayTrace(bool on);
+bool GetChatDisplayTrace();
+
 // Effects bits of a character format.
 constexpr int kEffectBold = 1;
 constexpr int kEffectItalic = 2;
@@ -62,8 +90,15 @@ public:
     int EnsureLineMetrics();
     // What a click on a link does: http and https addresses go to the browser; anything else is refused.
     bool OpenLink(const std::string& url);
+    // The trace line of the control's lines and scroll bar (level 4, with the trace on).
+    void DumpState();
+
+protected:
+    // A new size is measured again at the next use.
+    void OnSize(int cx, int cy) override;
 
 private:
+    bool ScrollToPos_(int lines, int position);
     int m_policy;
     std::unique_ptr<LineMetrics> m_metrics;
     plat::CharFormat m_format;
@@ -79,11 +114,12 @@ public:
     COLORREF GetTextColor() const { return m_textColour; }
     COLORREF GetBackColor() const { return m_backColour; }
     bool IsTransparent() const { return m_transparent; }
-    // Puts the colours on the control (they take effect at its next repaint).
+    // Puts the colours on the control and, under a transparent control, invalidates the parent's pixels.
     virtual void RefreshBackground(bool erase);
 
 protected:
     bool OnCreate() override;
+    void OnVScroll(uint16_t code, int pos) override;
 
 private:
     bool m_transparent = false;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "mirovane/mvcontrols/bitmap_buttons.h"
@@ -16,6 +22,7 @@
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -31,6 +38,15 @@ protected:
     plat::ManualEventLoop loop;
     plat::EventLoopScope loopScope{loop};
     plat::Window top;
+
+    // A chat display of 300 x 80 in the top window, set up and holding the lines "line 0" ... .
+    void FillChat(CChatDisplay& chat, int lines) {
+        ASSERT_TRUE(chat.Create(&top, 1));
+        chat.MoveWindow(CRect(0, 0, 300, 80));
+        chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
+        for (int i = 0; i < lines; ++i)
+            chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
+    }
 };
 
 // --- chat ------------------------------------------------------------------------------------------
@@ -63,29 +79,64 @@ TEST_F(ControlsTest, ChatFollowsOrKeepsTheReadersPlace) {
     for (int policy : {2, 0}) {
         SCOPED_TRACE(policy);
         CChatDisplay chat(policy);
-        ASSERT_TRUE(chat.Create(&top, 1));
-        chat.MoveWindow(CRect(0, 0, 300, 80));
-        chat.SetupFormat(-13, 0, RGB(0, 0, 0), plat::CLR_NONE);
-        for (int i = 0; i < 40; ++i)
-            chat.AppendLine("P", "line " + std::to_string(i), RGB(200, 200, 200));
+        FillChat(chat, 40);
         int pos = 0, limit = 0;
         ASSERT_TRUE(chat.GetVScroll(pos, limit));
         if (policy == 2)
             EXPECT_EQ(pos, limit); // followed to the bottom
         else
             EXPECT_EQ(pos, 0); // never follows
-        // A reader who scrolled up keeps the view.
-        chat.LineScroll(-1000);
-        chat.SetSel(0, 0);
-        int before = 0;
-        chat.GetVScroll(before, limit);
+        // A reader who scrolled up keeps the view and the selection: with the caret at the start, and with
+        // the caret at the end but the view more than the policy's lines up.
+        const auto keeps = [&](int lines, int caret) {
+            chat.SetSel(caret < 0 ? chat.GetTextLength() : caret, caret < 0 ? chat.GetTextLength() : caret);
+            chat.LineScroll(lines);
+            int before = 0, after = 0, first = -1, last = -1;
+            chat.GetVScroll(before, limit);
+            const int selBefore = caret < 0 ? chat.GetTextLength() : caret;
+            chat.AppendLine("P", "more", RGB(200, 200, 200));
+            chat.GetVScroll(after, limit);
+            chat.GetSel(first, last);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(first, selBefore);
+        };
+        keeps(-1000, 0);
+        keeps(-5, -1);
+    }
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(ControlsTest, ChatTraceWritesItsLinesOnlyWhenSwitchedOn) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        orbtest::LogCapture log;
+        SetChatDisplayTrace(on);
+        CChatDisplay chat(2);
+        FillChat(chat, 20);
+        // A reader with the caret amid the text.
+        chat.SetSel(3, 3);
         chat.AppendLine("P", "more", RGB(200, 200, 200));
-        int after = 0;
-        chat.GetVScroll(after, limit);
-        EXPECT_EQ(after, before);
-        int first = -1, last = -1;
-        chat.GetSel(first, last);
-        EXPECT_EQ(first, 0);
+        SetChatDisplayTrace(false);
+        const std::vector<std::string> lines = log.Bodies();
+        const char* const traced[] = {"SRCS::SelEnd(): len   0, old   0, new   0: at end!",
+                                      "CREC: lines ",
+                                      "CCD::ScrollToPos_(",
+                                      "  LineScroll(-1)",
+                                      "  SetScrollPos(",
+                                      "SRCS::SelEnd(): len "};
+        for (const char* t : traced)
+            EXPECT_EQ(HasLine(lines, t), on) << t;
+        bool amidst = false;
+        for (const std::string& l : lines)
+            amidst = amidst || (l.find("SRCS::SelEnd()") == 0 && l.find("old   3") != std::string::npos &&
+                                l.find(": amidst") != std::string::npos);
+        EXPECT_EQ(amidst, on);
     }
 }
 
@@ -256,6 +307,54 @@ TEST_F(ControlsTest, ColourListItems) {
     EXPECT_EQ(sel.GetPixel(199, 19), RGB(255, 255, 255));
 }
 
+// A parent that counts its erased repaints (only an invalidation with erase asks for one).
+struct ErasedParent : plat::Window {
+    int erased = 0;
+    bool OnEraseBkgnd(plat::DC& dc) override {
+        ++erased;
+        return plat::Window::OnEraseBkgnd(dc);
+    }
+};
+
+TEST_F(ControlsTest, TransparentControlsRepaintTheParentUnderThemWhenTheyScroll) {
+    ErasedParent parent;
+    ASSERT_TRUE(parent.Create(&top, CRect(0, 0, 300, 100), 20));
+    parent.SetBackgroundColor(RGB(10, 20, 30));
+    CColorEdit edit;
+    ASSERT_TRUE(edit.Create(&parent, CRect(10, 10, 110, 50), 21,
+                            plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_MULTILINE));
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += "row " + std::to_string(i) + "\n";
+    edit.SetWindowText(many);
+    CColorListBox list;
+    ASSERT_TRUE(list.Create(&parent, CRect(150, 10, 250, 60), 22));
+    for (int i = 0; i < 20; ++i)
+        list.AddItem("item " + std::to_string(i), RGB(255, 255, 255), plat::CLR_NONE, plat::CLR_NONE);
+    QCoreApplication::processEvents();
+    auto erasedAfter = [&](const std::function<void()>& act) {
+        parent.erased = 0;
+        act();
+        QCoreApplication::processEvents();
+        return parent.erased;
+    };
+    auto scroll = [](plat::Window& w) {
+        QScrollBar* bar = qobject_cast<QAbstractScrollArea*>(w.Widget())->verticalScrollBar();
+        bar->setValue(bar->value() + 20);
+    };
+    edit.SetTransparent(false);
+    EXPECT_EQ(erasedAfter([&] { scroll(edit); }), 0);
+    edit.SetTransparent(true);
+    EXPECT_GT(erasedAfter([&] { scroll(edit); }), 0);
+    // The list is always transparent: scrolling and a new selection repaint the parent under it.
+    EXPECT_GT(erasedAfter([&] { scroll(list); }), 0);
+    EXPECT_GT(erasedAfter([&] { qobject_cast<QListWidget*>(list.Widget())->setCurrentRow(4); }), 0);
+    // Where no item paints, the parent's background shows through the list.
+    plat::ImageDC shot(CSize(300, 100));
+    parent.RenderInto(shot);
+    EXPECT_EQ(shot.GetPixel(200, 30), RGB(10, 20, 30));
+}
+
 // --- buttons and groups ----------------------------------------------------------------------------
 
 TEST_F(ControlsTest, PictureButtonGeometry) {
@@ -359,6 +458,76 @@ TEST_F(ControlsTest, TimedGroupFollowsTheClock) {
     EXPECT_EQ(group.GetState(), 2);
     EXPECT_EQ(group.Progress().Colors().bar, RGB(8, 8, 8));
     EXPECT_FALSE(group.SetState(5));
+}
+
+TEST_F(ControlsTest, ProgressGroupLabelShowsTheStatePicture) {
+    CDIB pictures[3];
+    const uint32_t colours[3] = {0x7C00, 0x03E0, 0x001F}; // red, green, blue
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pictures[i].Create(CSize(8, 6), 16));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                orbtest::SetRaw(pictures[i], x, y, colours[i]);
+    }
+    CDIB* const list[3] = {&pictures[0], &pictures[1], &pictures[2]};
+    CTimedProgressGrp group(SDdxData{31, 32, 33}, TLocalAttr<SFormatData>(),
+                            TLocalAttr<PictureRange>(PictureRange(list, list + 3)), TLocalAttr<ColorRange>(),
+                            TLocalAttr<unsigned>(10u));
+    ASSERT_TRUE(
+        group.DoDataExchange(&top, CRect(0, 0, 20, 20), CRect(30, 0, 100, 20), CRect(110, 0, 200, 20)));
+    EXPECT_EQ(top.GetDlgItem(31), &group.Label());
+    auto shown = [&](int x, int y) {
+        plat::ImageDC shot(CSize(20, 20));
+        group.Label().RenderInto(shot);
+        return shot.GetPixel(x, y);
+    };
+    const COLORREF bare = shown(2, 2); // no state yet: no picture
+
+    const struct {
+        int (CTimedProgressGrp::*step)();
+        COLORREF colour;
+    } steps[] = {{&CTimedProgressGrp::Reset, RGB(255, 0, 0)},
+                 {&CTimedProgressGrp::Start, RGB(0, 255, 0)},
+                 {&CTimedProgressGrp::Finish, RGB(0, 0, 255)}};
+    for (const auto& st : steps) {
+        (group.*st.step)();
+        // At the top-left corner at its own size; the rest of the label is left alone.
+        EXPECT_EQ(shown(0, 0), st.colour);
+        EXPECT_EQ(shown(7, 5), st.colour);
+        EXPECT_EQ(shown(8, 6), bare);
+        EXPECT_NE(st.colour, bare);
+    }
+}
+
+TEST_F(ControlsTest, AutoLoadedButtonTakesThePlaceOfTheDialogsControl) {
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    std::filesystem::create_directories(home + "/bin/bitmaps/buttons");
+    for (const char* l : {"U", "D"}) {
+        CDIB b;
+        ASSERT_TRUE(b.Create(CSize(50, 18), 24));
+        ASSERT_TRUE(SaveDIBFile(home + "/bin/bitmaps/buttons/OKBTN" + l + ".bmp", b));
+    }
+    plat::PushButton placeholder, other;
+    ASSERT_TRUE(
+        placeholder.Create(&top, CRect(40, 50, 60, 60), 41, plat::WS_CHILD | plat::WS_VISIBLE, "OKBTN"));
+    ASSERT_TRUE(other.Create(&top, CRect(40, 80, 60, 90), 42, plat::WS_CHILD | plat::WS_VISIBLE, "NOPICS"));
+    CBitmapButton button;
+    ASSERT_TRUE(AutoLoadBitmapButton(button, 41, &top));
+    EXPECT_EQ(top.GetDlgItem(41), &button);
+    EXPECT_FALSE(placeholder.IsCreated());
+    EXPECT_EQ(button.CountBitmaps(), 2);
+    CRect r = button.GetWindowRect();
+    top.ScreenToClient(r);
+    EXPECT_EQ(r, CRect(40, 50, 90, 68)); // in the control's place, at the pictures' size
+    // Once only: a second call leaves the ready button alone.
+    EXPECT_TRUE(AutoLoadBitmapButton(button, 42, &top));
+    EXPECT_TRUE(other.IsCreated());
+    CBitmapButton missing, noPictures;
+    EXPECT_FALSE(AutoLoadBitmapButton(missing, 99, &top));
+    EXPECT_FALSE(missing.IsCreated());
+    EXPECT_FALSE(AutoLoadBitmapButton(noPictures, 42, &top));
+    EXPECT_EQ(noPictures.CountBitmaps(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
 
 int ExtendRange(int position, std::pair<int, int>* range) {
     // An empty range has no span to double: it is left as it is (doubling it would never end).
@@ -26,6 +27,18 @@ int ExtendRange(int position, std::pair<int, int>* range) {
     range->first = static_cast<int>(lower);
     range->second = static_cast<int>(upper);
     return position;
+}
+
+void CPictureStatic::SetBitmap(const CDIB* picture) {
+    m_picture = picture;
+    Invalidate(true);
+}
+
+void CPictureStatic::OnPaint(plat::DC& dc) {
+    if (m_picture)
+        DrawDIB(m_picture, dc, CPoint(0, 0));
+    else
+        plat::StaticText::OnPaint(dc);
 }
 
 CLabelProgressGrp::CLabelProgressGrp() : CLabelProgressGrp(SDdxData{}) {}
@@ -105,8 +118,7 @@ int CLabelProgressGrp::Finish() {
 }
 
 void CLabelProgressGrp::SetLabelPicture(CDIB* picture) {
-    m_labelPicture = picture;
-    m_label.Invalidate(true);
+    m_label.SetBitmap(picture);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -23,6 +23,21 @@ struct SDdxData {
 // Widens (lower, upper) by doubling its span until the position is inside; answers the position.
 int ExtendRange(int position, std::pair<int, int>* range);
 
+// A static control of the bitmap kind: it shows its picture at its top-left corner at the picture's own
+// size; without a picture it is a plain static text.
+class CPictureStatic : public plat::StaticText {
+public:
+    // Not owned; shown at the next repaint.
+    void SetBitmap(const CDIB* picture);
+    const CDIB* GetBitmap() const { return m_picture; }
+
+protected:
+    void OnPaint(plat::DC& dc) override;
+
+private:
+    const CDIB* m_picture = nullptr;
+};
+
 using PictureRange = std::pair<CDIB* const*, CDIB* const*>;
 using ColorRange = std::pair<const SColorsData*, const SColorsData*>;
 
@@ -49,8 +64,8 @@ public:
     virtual int Step();
     virtual int Finish();
     CTextProgressCtrl& Progress() { return *m_progress; }
-    plat::StaticText& Label() { return m_label; }
-    const CDIB* LabelPicture() const { return m_labelPicture; }
+    CPictureStatic& Label() { return m_label; }
+    const CDIB* LabelPicture() const { return m_label.GetBitmap(); }
     int SetPosCalls() const { return m_setPosCalls; }
 
 protected:
@@ -58,11 +73,10 @@ protected:
     std::function<int(int, std::pair<int, int>*)> m_rangeExtender;
 
 private:
-    plat::StaticText m_label;
+    CPictureStatic m_label;
     plat::StaticText m_text;
     std::unique_ptr<CTextProgressCtrl> m_progress;
     std::unique_ptr<IAttr<SDdxData>> m_ids;
-    CDIB* m_labelPicture = nullptr;
     int m_setPosCalls = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "mirovane/mvcontrols/timer_texts.h"
 
+#include <QAbstractScrollArea>
+#include <QPalette>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -28,7 +31,28 @@ CColorListBox::CColorListBox(int flags) : m_flags(flags) {}
 
 bool CColorListBox::OnCreate() {
     SetOwnerDraw(kItemHeight, [this](plat::DC& dc, const plat::DrawItemInfo& info) { DrawItem(dc, info); });
+    // Transparent background mode and the hollow brush: the parent shows wherever an item paints nothing.
+    if (auto* list = qobject_cast<QAbstractScrollArea*>(Widget())) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        list->setPalette(pal);
+        list->viewport()->setAutoFillBackground(false);
+    }
     return true;
+}
+
+void CColorListBox::RefreshBackground(bool erase) {
+    InvalidateUnderWindow(this, erase);
+}
+
+void CColorListBox::OnVScroll(uint16_t code, int pos) {
+    plat::ListBox::OnVScroll(code, pos);
+    RefreshBackground(true);
+}
+
+void CColorListBox::OnReflect(uint16_t code) {
+    if (code == plat::LBN_SELCHANGE)
+        RefreshBackground(true);
 }
 
 int CColorListBox::AddItem(const std::string& text, COLORREF textColour, COLORREF background,

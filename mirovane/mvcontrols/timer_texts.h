@@ -29,10 +29,14 @@ public:
     void ResetItems();
     // Draws one item into a DC (what the owner drawing does).
     void DrawItem(plat::DC& dc, const plat::DrawItemInfo& info);
+    // The list's background is the parent's: invalidates the parent's pixels under the list.
+    virtual void RefreshBackground(bool erase);
     static constexpr int kItemHeight = 16;
 
 protected:
     bool OnCreate() override;
+    void OnVScroll(uint16_t code, int pos) override;
+    void OnReflect(uint16_t code) override;
 
 private:
     struct ItemData {

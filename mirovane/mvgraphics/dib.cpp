@@ -20,9 +20,6 @@ int32_t g_bytesInUse = 0;
 bool g_logDIB = false;
 SnoopMaker g_snoopMaker = nullptr;
 
-// Pictures larger than this are refused whatever their file says.
-constexpr int32_t kMaxSide = 32767;
-constexpr int64_t kMaxBlock = 512ll * 1024 * 1024;
 constexpr size_t kMaxFile = 256u * 1024 * 1024;
 
 std::string Pointer(const void* p) {
@@ -68,7 +65,62 @@ bool PromotionHolds(const BITMAPINFOHEADER& h) {
     return ((k - 1) * w - pad) * height < static_cast<int64_t>(h.biClrUsed) * k;
 }
 
+// A top-down picture's rows turned bottom-up in place; its height becomes positive.
+void FlipTopDown(BITMAPINFOHEADER& h, uint8_t* bits) {
+    if (h.biHeight >= 0)
+        return;
+    const int32_t rows = -h.biHeight;
+    const size_t row = static_cast<size_t>(DibRowSize(h.biWidth, h.biBitCount));
+    std::vector<uint8_t> tmp(row);
+    for (int32_t r = 0; r < rows / 2; ++r) {
+        uint8_t* a = bits + r * row;
+        uint8_t* b = bits + (rows - 1 - r) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    h.biHeight = rows;
+}
+
 } // namespace
+
+bool CheckPackedLayout(BITMAPINFOHEADER& h, size_t bytes, size_t* bitsAt, std::string* why) {
+    if (bytes < 40)
+        return Refuse(why, "block too short for its header");
+    if (h.biSize != 40)
+        return Refuse(why,
+                      "header of " + std::to_string(h.biSize) + " bytes (only 40-byte headers are read)");
+    if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
+        h.biHeight > kMaxDibSide)
+        return Refuse(why, "bad picture size");
+    const int32_t rows = std::abs(h.biHeight);
+    if (h.biCompression == BI_SPRITE_RLE) {
+        if (h.biBitCount != 8 || h.biHeight < 0)
+            return Refuse(why, "sprite that is not 8-bit bottom-up");
+    } else if (h.biCompression != BI_RGB) {
+        return Refuse(why, "compression " + std::to_string(h.biCompression) + " is not read");
+    } else if (DibRowSize(h.biWidth, h.biBitCount) == 0) {
+        return Refuse(why, std::to_string(h.biBitCount) + "-bit pictures are not read");
+    }
+    if (h.biClrUsed > 256)
+        return Refuse(why, "colour table too long");
+    const size_t tableEnd = 40 + 4ull * DibColourCount(h);
+    if (tableEnd > bytes)
+        return Refuse(why, "colour table cut short");
+    const size_t available = bytes - tableEnd;
+    if (h.biCompression == BI_RGB) {
+        const size_t needed = static_cast<size_t>(rows) * DibRowSize(h.biWidth, h.biBitCount);
+        if (needed > available)
+            return Refuse(why, "pixel rows cut short");
+        if (h.biSizeImage < needed || h.biSizeImage > available)
+            h.biSizeImage = static_cast<uint32_t>(needed);
+    } else if (h.biSizeImage == 0 || h.biSizeImage > available) {
+        h.biSizeImage = static_cast<uint32_t>(available);
+    }
+    if (bitsAt)
+        *bitsAt = tableEnd;
+    return true;
+}
 
 void SetSnoopMaker(SnoopMaker maker) {
     g_snoopMaker = maker;
@@ -90,7 +142,7 @@ int32_t DibRowSize(int32_t width, int bitCount) {
     }
 }
 
-uint32_t DibColorCount(const BITMAPINFOHEADER& info) {
+uint32_t DibColourCount(const BITMAPINFOHEADER& info) {
     if (info.biCompression == 6)
         return 0;
     if (info.biClrUsed != 0)
@@ -174,7 +226,7 @@ bool CDIB::UpdateLayout() {
     if (h.biSizeImage == 0)
         h.biSizeImage = static_cast<uint32_t>(std::abs(static_cast<int64_t>(h.biHeight)) *
                                               DibRowSize(h.biWidth, h.biBitCount));
-    const uint32_t n = DibColorCount(h);
+    const uint32_t n = DibColourCount(h);
     if (h.biClrUsed == 0)
         h.biClrUsed = n;
     const uint8_t* start = m_fileBlock ? m_fileBlock : reinterpret_cast<const uint8_t*>(m_info);
@@ -197,7 +249,7 @@ bool CDIB::UpdateLayout() {
 }
 
 int32_t CDIB::AllocateBlock(int32_t bytes) {
-    if (bytes < 0 || static_cast<int64_t>(bytes) + 40 > kMaxBlock)
+    if (bytes < 0 || static_cast<int64_t>(bytes) + 40 > kMaxDibBlock)
         return 0;
     const int32_t total = bytes + 40;
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(total)]());
@@ -211,8 +263,8 @@ int32_t CDIB::AllocateBlock(int32_t bytes) {
 std::pair<int32_t, int32_t> CDIB::Allocate(CSize size, int bitCount, int32_t extraBytes) {
     const int32_t row = DibRowSize(size.cx, bitCount);
     const int64_t image = static_cast<int64_t>(std::abs(size.cy)) * row;
-    if (row == 0 || size.cx <= 0 || size.cy == 0 || size.cx > kMaxSide || std::abs(size.cy) > kMaxSide ||
-        image + extraBytes > kMaxBlock)
+    if (row == 0 || size.cx <= 0 || size.cy == 0 || size.cx > kMaxDibSide ||
+        std::abs(size.cy) > kMaxDibSide || image + extraBytes > kMaxDibBlock)
         return {0, 0};
     CDIB fresh;
     const int32_t block = fresh.AllocateBlock(extraBytes + static_cast<int32_t>(image));
@@ -240,7 +292,7 @@ bool CDIB::CopyFromPacked(const BITMAPINFOHEADER* source, CSize size, int bitCou
         return false;
     const CSize target =
         (size.cx == 0 && size.cy == 0) ? CSize(source->biWidth, std::abs(source->biHeight)) : size;
-    const uint32_t colours = std::min<uint32_t>(DibColorCount(*source), 256);
+    const uint32_t colours = std::min<uint32_t>(DibColourCount(*source), 256);
     const int srcBits = source->biBitCount;
     if (source->biCompression != BI_RGB || DibRowSize(source->biWidth, srcBits) == 0)
         return false;
@@ -254,7 +306,7 @@ bool CDIB::CopyFromPacked(const BITMAPINFOHEADER* source, CSize size, int bitCou
     const uint8_t* srcTable = reinterpret_cast<const uint8_t*>(source) + 40;
     std::memcpy(fresh.GetColorTable(), srcTable, colours * 4);
     // Rows are re-laid for the new size: each row keeps its own pixels, bottom rows first.
-    const uint8_t* srcBitsPtr = srcTable + 4 * DibColorCount(*source);
+    const uint8_t* srcBitsPtr = srcTable + 4 * DibColourCount(*source);
     const int32_t srcRow = DibRowSize(source->biWidth, srcBits);
     const int32_t dstRow = DibRowSize(target.cx, srcBits);
     const int32_t rows = std::min(std::abs(source->biHeight), std::abs(target.cy));
@@ -350,57 +402,17 @@ bool CDIB::Read(const std::vector<uint8_t>& file, std::string* why) {
             return Refuse(why, "file too short for its headers");
         BITMAPINFOHEADER h;
         std::memcpy(&h, file.data() + 14, 40);
-        if (h.biSize != 40)
-            return Refuse(why,
-                          "header of " + std::to_string(h.biSize) + " bytes (only 40-byte headers are read)");
-        if (h.biWidth <= 0 || h.biWidth > kMaxSide || h.biHeight == 0 || h.biHeight < -kMaxSide ||
-            h.biHeight > kMaxSide)
-            return Refuse(why, "bad picture size");
-        const int32_t rows = std::abs(h.biHeight);
-        if (h.biCompression == BI_SPRITE_RLE) {
-            if (h.biBitCount != 8 || h.biHeight < 0)
-                return Refuse(why, "sprite that is not 8-bit bottom-up");
-        } else if (h.biCompression != BI_RGB) {
-            return Refuse(why, "compression " + std::to_string(h.biCompression) + " is not read");
-        } else if (DibRowSize(h.biWidth, h.biBitCount) == 0) {
-            return Refuse(why, std::to_string(h.biBitCount) + "-bit pictures are not read");
-        }
-        if (h.biClrUsed > 256)
-            return Refuse(why, "colour table too long");
-        const size_t tableEnd = 14 + 40 + 4ull * DibColorCount(h);
-        if (tableEnd > file.size())
-            return Refuse(why, "colour table cut short");
-        const size_t available = file.size() - tableEnd;
-        if (h.biCompression == BI_RGB) {
-            const size_t needed = static_cast<size_t>(rows) * DibRowSize(h.biWidth, h.biBitCount);
-            if (needed > available)
-                return Refuse(why, "pixel rows cut short");
-            if (h.biSizeImage < needed || h.biSizeImage > available)
-                h.biSizeImage = static_cast<uint32_t>(needed);
-        } else if (h.biSizeImage == 0 || h.biSizeImage > available) {
-            h.biSizeImage = static_cast<uint32_t>(available);
-        }
+        size_t bitsAt = 0;
+        if (!CheckPackedLayout(h, file.size() - 14, &bitsAt, why))
+            return false;
         // Two bytes in front keep the info header 4-byte aligned behind the 14-byte file header.
         std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[file.size() + 2]());
         if (!block)
             return Refuse(why, "no memory");
         uint8_t* fileBlock = block.get() + 2;
         std::memcpy(fileBlock, file.data(), file.size());
+        FlipTopDown(h, fileBlock + 14 + bitsAt);
         std::memcpy(fileBlock + 14, &h, 40);
-        if (h.biHeight < 0) {
-            // A top-down file is turned bottom-up.
-            const size_t row = DibRowSize(h.biWidth, h.biBitCount);
-            uint8_t* bits = fileBlock + tableEnd;
-            std::vector<uint8_t> tmp(row);
-            for (int32_t r = 0; r < rows / 2; ++r) {
-                uint8_t* a = bits + r * row;
-                uint8_t* b = bits + (rows - 1 - r) * row;
-                std::memcpy(tmp.data(), a, row);
-                std::memcpy(a, b, row);
-                std::memcpy(b, tmp.data(), row);
-            }
-            reinterpret_cast<BITMAPINFOHEADER*>(fileBlock + 14)->biHeight = rows;
-        }
         Attach(std::move(block), fileBlock, nullptr, static_cast<int32_t>(file.size()));
     } else if (file[0] == 0xFF && file[1] == 0xD8) {
         std::string reason;
@@ -424,6 +436,29 @@ bool CDIB::Read(const std::vector<uint8_t>& file, std::string* why) {
     if (PromotionHolds(*m_info))
         ConvertTo(32);
     return true;
+}
+
+bool CDIB::LoadFromPackedDib(std::vector<uint8_t> packed, std::string* why) {
+    if (packed.size() < 40 || packed.size() > static_cast<size_t>(kMaxDibBlock))
+        return Refuse(why, "packed picture of " + std::to_string(packed.size()) + " bytes");
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, packed.data(), 40);
+    size_t bitsAt = 0;
+    if (!CheckPackedLayout(h, packed.size(), &bitsAt, why))
+        return false;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[packed.size()]);
+    if (!block)
+        return Refuse(why, "no memory");
+    std::memcpy(block.get(), packed.data(), packed.size());
+    FlipTopDown(h, block.get() + bitsAt);
+    std::memcpy(block.get(), &h, 40);
+    uint8_t* info = block.get();
+    Attach(std::move(block), nullptr, reinterpret_cast<BITMAPINFOHEADER*>(info),
+           static_cast<int32_t>(packed.size()));
+    if (UpdateLayout())
+        return true;
+    Free();
+    return Refuse(why, "bad layout");
 }
 
 bool CDIB::Blit(CDIB* destination, CPoint destPoint, CPoint sourcePoint, CSize size, uint32_t flags,

@@ -14,7 +14,8 @@
 
 namespace plat {
 class DC;
-}
+class ImageDC;
+} // namespace plat
 class IConvolve;
 
 #pragma pack(push, 1)
@@ -55,12 +56,21 @@ constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_SPRITE_RLE = 5;
 constexpr uint32_t SRCCOPY = 0x00CC0020;
 
+// Pictures larger than this are refused whatever their file says.
+constexpr int32_t kMaxDibSide = 32767;
+constexpr int64_t kMaxDibBlock = 512ll * 1024 * 1024;
+
 // Bytes of one pixel row: 8 bits w, 16 bits 2w, 24 bits 3w, each padded to a multiple of 4; 32 bits 4w.
 // 0 for any other depth (no row rule: nothing that needs one proceeds).
 int32_t DibRowSize(int32_t width, int bitCount);
 // Colour-table entries of a header: 0 for compression 6; biClrUsed when set; 2, 16 or 256 for 1, 4 and 8
 // bits; else 0.
-uint32_t DibColorCount(const BITMAPINFOHEADER& info);
+uint32_t DibColourCount(const BITMAPINFOHEADER& info);
+// Checks a 40-byte header against the bytes that hold it, its colour table and its rows (bytes counted
+// from the header on): sizes, depth, compression (none, or the program's sprites), the colour table and
+// the rows inside. A biSizeImage that does not match the rows is set to what they need. bitsAt gets the
+// rows' offset from the header. False with the reason otherwise.
+bool CheckPackedLayout(BITMAPINFOHEADER& info, size_t bytes, size_t* bitsAt, std::string* why);
 
 // A debugging window that mirrors a picture (made by the graphics UI library when one is asked for).
 class BSnoopWindow {
@@ -123,6 +133,10 @@ public:
     bool Load(const std::string& path);
     // The reader behind Load, over the whole file; why gets the reason of a refusal.
     bool Read(const std::vector<uint8_t>& file, std::string* why = nullptr);
+    // Takes a packed DIB (40-byte header, colour table, rows; no file header), checked as a file is.
+    bool LoadFromPackedDib(std::vector<uint8_t> block, std::string* why = nullptr);
+    // The pixels of a bitmap, at their own depth (defined in the graphics UI library).
+    bool LoadFromBitmap(const plat::ImageDC* bitmap);
 
     // Pixel copies (mvblit's engine). flags: 0x04000000 plain, key | 0x18000000 source key,
     // key | 0x28000000 destination key, 0x80000000 corner key. Size (0,0): the whole source.

@@ -25,6 +25,8 @@ namespace orbtest {
 int PickFreePort();
 // True when a TCP connection to 127.0.0.1:port succeeds now.
 bool CanConnect(int port);
+// A TCP connection to 127.0.0.1:port (its descriptor, the caller closes it), or -1.
+int ConnectLoopback(int port);
 
 class ServerProcess {
 public:
@@ -93,14 +95,24 @@ inline int PickFreePort() {
     return port;
 }
 
-inline bool CanConnect(int port) {
+inline int ConnectLoopback(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
-        return false;
+        return -1;
     sockaddr_in addr = detail::Loopback(port);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+inline bool CanConnect(int port) {
+    const int fd = ConnectLoopback(port);
+    if (fd < 0)
+        return false;
     ::close(fd);
-    return ok;
+    return true;
 }
 
 inline bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args,

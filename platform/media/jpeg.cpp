@@ -26,8 +26,7 @@ void OnError(j_common_ptr cinfo) {
 void OnMessage(j_common_ptr, int) {}
 
 // Truncating reduction of a row of blue, green, red, spare bytes to 5-5-5 words (vectorised).
-__attribute__((noinline, target_clones("avx2", "default"))) void BgrxTo555(const uint8_t* s, uint8_t* d,
-                                                                           int width) {
+__attribute__((target_clones("avx2", "default"))) void BgrxTo555(const uint8_t* s, uint8_t* d, int width) {
     for (int i = 0; i < width; ++i) {
         uint32_t v;
         std::memcpy(&v, s + 4 * i, 4);

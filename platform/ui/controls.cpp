@@ -42,6 +42,14 @@ std::string S(const QString& s) {
     return s.toUtf8().toStdString();
 }
 
+// Scrolling of a control's contents reaches the control as WM_VSCROLL.
+void ReportVScroll(QAbstractScrollArea* area, uint64_t serial) {
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, [serial](int pos) {
+        if (auto* self = Live<Window>(serial))
+            self->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<uint16_t>(pos)));
+    });
+}
+
 bool SameTextNoCase(const std::string& a, const std::string& b) {
     return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0;
 }
@@ -380,6 +388,7 @@ QWidget* Edit::CreateNativeWidget(QWidget* parent) {
         text->setPlainText(Q(GetWindowText()));
         QObject::connect(text, &QPlainTextEdit::textChanged,
                          [text, changed] { changed(text->toPlainText()); });
+        ReportVScroll(text, serial);
         return text;
     }
     auto* line = new MaskedLineEdit(serial, parent);
@@ -419,6 +428,7 @@ QWidget* ListBox::CreateNativeWidget(QWidget* parent) {
         if (auto* self = Live<ListBox>(serial))
             self->NotifyParent(LBN_DBLCLK);
     });
+    ReportVScroll(list, serial);
     for (const Item& item : m_items) {
         auto* row = new QListWidgetItem(Q(item.text));
         row->setData(Qt::UserRole, static_cast<qulonglong>(item.data));
@@ -844,6 +854,11 @@ void RichTextView::LineScroll(int lines) {
     }
 }
 
+void RichTextView::SetVScrollPos(int pos) {
+    if (auto* view = qobject_cast<QTextBrowser*>(Widget()))
+        view->verticalScrollBar()->setValue(pos);
+}
+
 bool RichTextView::GetVScroll(int& pos, int& limit) const {
     pos = limit = 0;
     auto* view = qobject_cast<QTextBrowser*>(Widget());
@@ -854,6 +869,19 @@ bool RichTextView::GetVScroll(int& pos, int& limit) const {
         return false;
     pos = bar->value();
     limit = bar->maximum();
+    return true;
+}
+
+bool RichTextView::GetVScrollInfo(ScrollInfo& info) const {
+    info = ScrollInfo{};
+    auto* view = qobject_cast<QTextBrowser*>(Widget());
+    if (!view)
+        return false;
+    const QScrollBar* bar = view->verticalScrollBar();
+    info.min = bar->minimum();
+    info.page = bar->pageStep();
+    info.max = bar->maximum() + std::max(0, info.page - 1);
+    info.pos = bar->value();
     return true;
 }
 

@@ -199,6 +199,15 @@ struct CharFormat {
     int sizeTwips = 0;
 };
 
+// A scroll bar's state as the system reports it: the range min..max covers the contents, page the part
+// shown; the highest position (the limit) is max - page + 1.
+struct ScrollInfo {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+};
+
 // Rich text display over QTextBrowser. Text is always inserted as plain text.
 class RichTextView : public Window {
 public:
@@ -220,8 +229,12 @@ public:
     void SetSel(int first, int last);
     std::string GetTextRange(int first, int last) const;
     void LineScroll(int lines);
+    // Scrolls to a position of the vertical scroll bar (clamped to its range).
+    void SetVScrollPos(int pos);
     // Vertical scroll state: false when there is no range.
     bool GetVScroll(int& pos, int& limit) const;
+    // The vertical scroll bar's state; false without a window.
+    bool GetVScrollInfo(ScrollInfo& info) const;
     std::string GetPlainText() const;
 
 protected:

@@ -489,6 +489,26 @@ void DC::FillSolidRect(const CRect& r, COLORREF color) {
         m_painter->fillRect(ToQRect(r), ToQColor(color));
 }
 
+bool DC::PatBlt(const CRect& r, uint32_t rasterOp) {
+    COLORREF colour = CLR_NONE;
+    switch (rasterOp) {
+    case PATCOPY:
+        colour = m_state.brush;
+        break;
+    case BLACKNESS:
+        colour = RGB(0, 0, 0);
+        break;
+    case WHITENESS:
+        colour = RGB(255, 255, 255);
+        break;
+    default:
+        return false;
+    }
+    if (m_painter && colour != CLR_NONE && !r.IsRectEmpty())
+        m_painter->fillRect(ToQRect(r), ToQColor(colour));
+    return true;
+}
+
 void DC::FrameRect(const CRect& r, COLORREF color) {
     if (!m_painter || r.IsRectEmpty())
         return;

@@ -41,6 +41,11 @@ constexpr int OPAQUE = 2;
 constexpr uint32_t ETO_OPAQUE = 0x0002;
 constexpr uint32_t ETO_CLIPPED = 0x0004;
 
+// Raster operations of pattern fills (PatBlt).
+constexpr uint32_t PATCOPY = 0x00F00021;
+constexpr uint32_t BLACKNESS = 0x00000042;
+constexpr uint32_t WHITENESS = 0x00FF0062;
+
 // Font weights and qualities of LogFont.
 constexpr int32_t FW_DONTCARE = 0;
 constexpr int32_t FW_NORMAL = 400;
@@ -180,6 +185,9 @@ public:
     void LineTo(int x, int y);
     void DrawFocusRect(const CRect& r);
     void SetPixel(int x, int y, COLORREF c);
+    // A pattern fill: PATCOPY with the brush (the null brush paints nothing), BLACKNESS, WHITENESS. False
+    // for any other operation.
+    bool PatBlt(const CRect& r, uint32_t rasterOp);
 
     // Bitmaps. StretchDIBits semantics: the source origin of a bottom-up bitmap is measured from its
     // lower-left corner; an axis is mirrored only when the source and destination sizes on it have

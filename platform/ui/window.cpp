@@ -206,6 +206,23 @@ CRect MonitorRectOf(const Window* window) {
     return screen ? FromQRect(screen->geometry()) : CRect();
 }
 
+WaitCursor::WaitCursor() {
+    if (!CanCreateWindows())
+        return;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_shown = true;
+}
+
+WaitCursor::~WaitCursor() {
+    if (m_shown)
+        QApplication::restoreOverrideCursor();
+}
+
+bool WaitCursor::IsShown() {
+    return CanCreateWindows() && QApplication::overrideCursor() &&
+           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
 CRect VirtualScreenRect() {
     if (!CanCreateWindows() || !QGuiApplication::primaryScreen())
         return {};
@@ -778,6 +795,9 @@ LRESULT Window::HandleMessage(MsgId msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         OnChar(static_cast<uint32_t>(wParam), 1, 0);
         return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), HIWORD(wParam));
+        return 0;
     default:
         return 0;
     }
@@ -792,12 +812,15 @@ void Window::RenderInto(ImageDC& dc) {
 }
 
 void Window::NotifyParent(uint16_t code) {
+    OnReflect(code);
     if (m_parent)
         m_parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(m_id), code),
                               reinterpret_cast<LPARAM>(this));
 }
 
 void Window::OnPaint(DC&) {}
+void Window::OnReflect(uint16_t) {}
+void Window::OnVScroll(uint16_t, int) {}
 
 bool Window::OnEraseBkgnd(DC& dc) {
     if (m_background != CLR_NONE)

@@ -90,6 +90,10 @@ constexpr uint16_t CBN_SELCHANGE = 1;
 constexpr uint16_t CBN_EDITCHANGE = 5;
 constexpr uint16_t EN_CHANGE = 0x0300;
 
+// Vertical scrolling of a control's contents (WM_VSCROLL: LOWORD(wParam) the request, HIWORD the position).
+constexpr MsgId WM_VSCROLL = 0x0115;
+constexpr uint16_t SB_THUMBPOSITION = 4;
+
 // High bit set while the key or mouse button is down (modifiers and mouse buttons only).
 int16_t GetKeyState(uint32_t vk);
 // True when a Qt application with widgets exists (windows can be created).
@@ -101,6 +105,21 @@ void InitUiLayer();
 // virtual desktop; empty without a display.
 CRect MonitorRectOf(const class Window* window);
 CRect VirtualScreenRect();
+
+// The wait cursor over the whole application while the object lives; the previous cursor comes back
+// when it goes, on every path. Nothing without windows.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    // Whether a wait cursor is shown now.
+    static bool IsShown();
+
+private:
+    bool m_shown = false;
+};
 
 class Window : public MessageTarget {
 public:
@@ -204,14 +223,18 @@ protected:
     virtual void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags);
     virtual void OnChar(uint32_t ch, uint32_t repeat, uint32_t flags);
     virtual void OnTimer(TimerId id);
+    // After the contents scrolled (the control has already moved them).
+    virtual void OnVScroll(uint16_t code, int pos);
     // WM_COMMAND: LOWORD(wParam) control id, HIWORD notification; lParam the control (Window*).
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
     virtual void OnClose();
 
     // Controls make their own widget; the default is a plain painted widget.
     virtual QWidget* CreateNativeWidget(QWidget* parent);
-    // Tells the parent: WM_COMMAND (id, code) with this control.
+    // Tells the parent: WM_COMMAND (id, code) with this control, after the control's own OnReflect.
     void NotifyParent(uint16_t code);
+    // A notification this control sends to its parent, seen by the control first.
+    virtual void OnReflect(uint16_t code);
     // Pushes the stored text to the widget (title, caption, contents).
     virtual void ApplyText();
     // Stores text that came from the widget (typing) without pushing it back.

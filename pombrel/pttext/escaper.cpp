@@ -13,6 +13,9 @@ bool SameChar(char a, char b, bool caseSensitive) {
 } // namespace
 
 CTextEscaper::CTextEscaper(std::initializer_list<Pair> pairs, bool caseSensitive)
+    : CTextEscaper(std::vector<Pair>(pairs), caseSensitive) {}
+
+CTextEscaper::CTextEscaper(const std::vector<Pair>& pairs, bool caseSensitive)
     : m_caseSensitive(caseSensitive) {
     for (const Pair& p : pairs)
         m_forward.insert(p);
@@ -89,7 +92,21 @@ const CTextEscaper& GetChatEscaper() {
 }
 
 const CTextEscaper& GetMessageEscaper() {
-    static const CTextEscaper escaper({{" ", "+"}, {"/", "//"}, {"+", "/P"}, {"*", "/M"}, {"_", "/U"}}, true);
+    static const CTextEscaper escaper(
+        [] {
+            std::vector<CTextEscaper::Pair> pairs = {{" ", "+"},  {"/", "//"}, {"+", "/P"}, {"*", "/M"},
+                                                     {"_", "/U"}, {"#", "/H"}, {"$", "/D"}, {"%", "/E"},
+                                                     {"&", "/A"}, {":", "/C"}, {"@", "/O"}};
+            static const char kHex[] = "0123456789abcdef";
+            for (int b = 0; b < 256; ++b) {
+                if (b >= 32 && b <= 126)
+                    continue;
+                pairs.emplace_back(std::string(1, static_cast<char>(b)),
+                                   std::string("/x") + kHex[b >> 4] + kHex[b & 15]);
+            }
+            return pairs;
+        }(),
+        true);
     return escaper;
 }
 

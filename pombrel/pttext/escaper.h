@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class CTextEscaper {
 public:
     using Pair = std::pair<std::string, std::string>; // plain text, escaped text
 
     CTextEscaper(std::initializer_list<Pair> pairs, bool caseSensitive);
+    CTextEscaper(const std::vector<Pair>& pairs, bool caseSensitive);
 
     // plain -> escaped
     std::string Escape(std::string_view text) const;
@@ -35,11 +37,14 @@ private:
 };
 
 // The program's escapers; each lives for the whole run.
-const CTextEscaper& GetServerTextEscaper();  // server message of the day: CR LF, "'"
-const CTextEscaper& GetPlaceFieldEscaper();  // fields of a realm description
-const CTextEscaper& GetNoticeEscaper();      // server notices
-const CTextEscaper& GetChatEscaper();        // chat texts and lobby verbs in private messages
-const CTextEscaper& GetMessageEscaper();     // fields of game messages
+const CTextEscaper& GetServerTextEscaper(); // server message of the day: CR LF, "'"
+const CTextEscaper& GetPlaceFieldEscaper(); // fields of a realm description
+const CTextEscaper& GetNoticeEscaper();     // server notices
+const CTextEscaper& GetChatEscaper();       // chat texts and lobby verbs in private messages
+// Fields of game messages. Its output is always scramblable: besides the separators it escapes the six
+// printable characters outside the scrambler's alphabet and every byte outside 32-126 ("/x" and two hex
+// digits), so a field keeps every byte when its message travels enciphered.
+const CTextEscaper& GetMessageEscaper();
 const CTextEscaper& GetJournalDeckEscaper(); // names in the journal's deck record
 const CTextEscaper& GetCardTextEscaper();    // "<br>" in imported card texts
 const CTextEscaper& GetChatWordFilter();     // rude words, ignoring case (apply with Escape)

@@ -37,6 +37,33 @@ TEST(TextEscaperTest, ShorterKeyWinsAndUnknownSequencesStay) {
     EXPECT_EQ(GetMessageEscaper().Unescape("////"), "//");
 }
 
+// A field of a game message survives the scrambler: what the escaper writes is only alphabet characters,
+// and every byte of the field comes back.
+TEST(TextEscaperTest, MessageFieldsKeepEveryByteAndStayInsideTheScramblerAlphabet) {
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        every += static_cast<char>(b);
+    const struct {
+        const char* name;
+        std::string plain;
+    } cases[] = {
+        {"outside the alphabet", "#add $5 100% R&D 10:30 me@home"},
+        {"control and high bytes", std::string("tab\there \xc3\xa9t\xc3\xa9\x7f")},
+        {"every byte", every},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string escaped = GetMessageEscaper().Escape(c.plain);
+        for (char ch : escaped) {
+            const int code = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(code >= 33 && code <= 126 && std::string("#$%&:@").find(ch) == std::string::npos)
+                << "byte " << code;
+        }
+        EXPECT_EQ(GetMessageEscaper().Unescape(escaped), c.plain);
+    }
+    EXPECT_EQ(GetMessageEscaper().Escape("a#b:c"), "a/Hb/Cc");
+}
+
 TEST(TextEscaperTest, WordFilterIgnoresCaseAndEmotesAreExact) {
     const CTextEscaper& filter = GetChatWordFilter();
     EXPECT_FALSE(filter.IsCaseSensitive());

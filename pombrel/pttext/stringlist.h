@@ -33,6 +33,13 @@ public:
     int32_t GetSecondHeader() const { return m_secondHeader; }
     uint8_t GetTransportFlag() const { return m_transportFlag; }
     uint8_t GetSecondFlag() const { return m_secondFlag; }
+    // The transport's flags: the first scrambles the message's pieces, the second marks them urgent.
+    void SetTransportFlag(uint8_t flag) { m_transportFlag = flag; }
+    void SetSecondFlag(uint8_t flag) { m_secondFlag = flag; }
+    void SetHeaderNumbers(int32_t first, int32_t second) {
+        m_firstHeader = first;
+        m_secondHeader = second;
+    }
     bool HasPartialLine() const { return m_partialLine != 0; }
 
     // Complete: a type, no lines missing, no partial line pending.

@@ -455,3 +455,16 @@ void CSpellNode::LoadNode_(plat::Archive& ar) {
         ar.ReadString();
     }
 }
+
+CSpellNode* AddSpellToList(CSpellNode*& head, CSpell* spell) {
+    CSpellNode::AddSpellToList(head, spell);
+    CSpellNode* last = head;
+    while (last != nullptr && last->GetNextRaw() != nullptr)
+        last = last->GetNextRaw();
+    return last;
+}
+
+CSpellNode*& FreeSpellList(CSpellNode*& head) {
+    CSpellNode::ClearSpellList(head);
+    return head;
+}

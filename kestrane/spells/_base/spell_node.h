@@ -98,3 +98,10 @@ private:
     int m_pins = 0;
     bool m_orphan = false; // taken out of its list while pinned
 };
+
+// The spell lists that order packets build and free: the node that now holds the spell (the new last node,
+// or the new head of an empty list).
+CSpellNode* AddSpellToList(CSpellNode*& head, CSpell* spell);
+// Frees the chain from its head (every controlling player forgets its spell first) and leaves the head null;
+// answers the head.
+CSpellNode*& FreeSpellList(CSpellNode*& head);

@@ -131,4 +131,28 @@ TEST_F(SpellNodeTest, AMinionSpellOffTheBoardHearsOnlyItsOwnEvents) {
     m_world.Red()->AddGroup(group);
 }
 
+TEST_F(SpellNodeTest, SpellListsAreBuiltAtTheirEndAndFreedFromEveryPlayersList) {
+    CSpellNode* head = nullptr;
+    EXPECT_EQ(FreeSpellList(head), nullptr); // an empty list stays empty
+    std::vector<CSpell*> spells;
+    for (int i = 1; i <= 3; ++i) {
+        CSpell* spell = new CTestSquareSpell(m_world.Red(), i, nullptr);
+        m_world.Red()->AddSpell(spell);
+        CSpellNode* node = AddSpellToList(head, spell);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetSpell(), spell);
+        EXPECT_EQ(node->GetNextRaw(), nullptr); // the new spell is last
+        spells.push_back(spell);
+    }
+    EXPECT_EQ(head->GetSpell(), spells.front());
+    EXPECT_EQ(head->Count(), 3);
+    for (CSpell* spell : spells)
+        EXPECT_NE(m_world.Red()->GetSpellNode()->Contains(spell), nullptr);
+    EXPECT_EQ(FreeSpellList(head), nullptr);
+    for (CSpell* spell : spells) {
+        const CSpellNode* list = m_world.Red()->GetSpellNode();
+        EXPECT_TRUE(list == nullptr || list->Contains(spell) == nullptr);
+    }
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 
 #include "mirovane/mvblit/blit.h"
@@ -157,10 +156,7 @@ int CTextDC::DrawText(const std::string& text, CRect rect, uint32_t format) {
 void CTextDC::Commit() {
     if (!m_dc || !m_bitmap)
         return;
-    int32_t stride = 0;
-    const std::vector<uint8_t> bits = m_dc->CopyBits(32, true, &stride);
-    if (m_bitmap->Create(m_size, 32))
-        std::memcpy(m_bitmap->GetBits(), bits.data(), std::min(bits.size(), m_bitmap->BitsCapacity()));
+    m_bitmap->LoadFromBitmap(m_dc.get());
     m_dc.reset();
     m_bitmap = nullptr;
 }
@@ -269,6 +265,14 @@ int ComputeLineMetrics(plat::Window* window, LineMetrics& metrics) {
     return lf != 0 ? metrics.Set(client.bottom, std::abs(lf) + 3) : 0;
 }
 
+CSize GetBitmapSize(const plat::ImageDC* bitmap) {
+    return bitmap ? bitmap->Size() : CSize(0, 0);
+}
+
+CSize GetDCBitmapSize(const plat::DC* dc) {
+    return GetBitmapSize(dynamic_cast<const plat::ImageDC*>(dc));
+}
+
 int CountTextLines(plat::DC& dc, const std::string& text, CSize box) {
     if (box.cx <= 0)
         return 0;
@@ -314,10 +318,5 @@ bool CaptureWindow(plat::Window* window, CDIB& picture, bool) {
         return false;
     plat::ImageDC dc(size);
     window->RenderInto(dc);
-    int32_t stride = 0;
-    const std::vector<uint8_t> bits = dc.CopyBits(32, true, &stride);
-    if (!picture.Create(size, 32))
-        return false;
-    std::memcpy(picture.GetBits(), bits.data(), bits.size());
-    return true;
+    return picture.LoadFromBitmap(&dc);
 }

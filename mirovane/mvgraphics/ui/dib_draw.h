@@ -90,6 +90,9 @@ struct LineMetrics {
     int VisibleLines() const { return pageLines + (partial ? 1 : 0); }
 };
 int ComputeLineMetrics(plat::Window* window, LineMetrics& metrics);
+// A bitmap's size; (0,0) for none. A DC's bitmap is the image of an image DC; other DCs have none.
+CSize GetBitmapSize(const plat::ImageDC* bitmap);
+CSize GetDCBitmapSize(const plat::DC* dc);
 // The text's width in the DC's font divided by the box width, rounded up.
 int CountTextLines(plat::DC& dc, const std::string& text, CSize box);
 // The first font under which the text needs at most maxLines lines; null when none.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QWidget>
+
 #include "mirovane/mvblit/blit.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/ui/snoop.h"
@@ -281,6 +285,44 @@ TEST(WindowTools, RearmingTimerStopsWhenItsObjectSaysSo) {
     loop.AdvanceTime(1000);
     EXPECT_EQ(c.calls, 3);
     EXPECT_FALSE(loop.KillTimer(&target, id));
+}
+
+// Records the rectangles its widget is asked to repaint and whether it was erased.
+struct Parent : plat::Window {
+    int erased = 0;
+    bool OnEraseBkgnd(plat::DC& dc) override {
+        ++erased;
+        return plat::Window::OnEraseBkgnd(dc);
+    }
+};
+
+struct PaintRects : QObject {
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+TEST_F(GraphicsUiTest, InvalidatesWhatLiesUnderAChild) {
+    Parent parent;
+    ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 200, 100), 0, plat::WS_POPUP | plat::WS_VISIBLE));
+    plat::Window child;
+    ASSERT_TRUE(child.Create(&parent, CRect(20, 30, 70, 50), 5));
+    QCoreApplication::processEvents();
+    PaintRects paints;
+    parent.Widget()->installEventFilter(&paints);
+    parent.erased = 0;
+    InvalidateUnderWindow(&child, true);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paints.rects.empty());
+    EXPECT_EQ(paints.rects.back(), QRect(20, 30, 50, 20));
+    EXPECT_EQ(parent.erased, 1);
+    plat::Window orphan;
+    InvalidateUnderWindow(&orphan, true); // no parent: nothing
+    InvalidateUnderWindow(nullptr, true);
+    parent.Widget()->removeEventFilter(&paints);
 }
 
 } // namespace

@@ -13,6 +13,15 @@ void RearmTimerProc(plat::MessageTarget* window, plat::TimerId id) {
         plat::TheEventLoop().SetTimer(window, id, period, RearmTimerProc);
 }
 
+void InvalidateUnderWindow(plat::Window* child, bool erase) {
+    plat::Window* parent = child ? child->GetParent() : nullptr;
+    if (!parent)
+        return;
+    CRect r = child->GetWindowRect();
+    parent->ScreenToClient(r);
+    parent->InvalidateRect(&r, erase);
+}
+
 void DragTrace(const std::string& label, CPoint offset, CPoint point) {
     Log(5) << "  drag ---- " << label << point << " => " << (point + offset) << std::endl;
 }

@@ -1,4 +1,5 @@
-// Window tools: the timer procedure that asks its object for the next period.
+// Window tools: the timer procedure that asks its object for the next period, the drag thunk, and the
+// repaint of what lies under a transparent control.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,10 @@ public:
 // The timer procedure whose timer id is an MV::ITimer pointer: kills the timer, asks the object, and sets
 // the timer again with the answered period unless it is 0 (or the timer was already gone).
 void RearmTimerProc(plat::MessageTarget* window, plat::TimerId id);
+
+// Invalidates, in the child's parent, the rectangle the child covers (erasing first when asked), so that a
+// transparent child is drawn again over fresh parent pixels. Nothing for a null child or one without parent.
+void InvalidateUnderWindow(plat::Window* child, bool erase);
 
 namespace MVUI {
 

@@ -1,0 +1,12 @@
+# The chat server under load (a program of its own, not a Google Benchmark): game messages between 100
+# pairs of clients through a private server. Needs the chat server module.
+if(TARGET orbhold_chat_module)
+    add_executable(chat_load ${CMAKE_CURRENT_LIST_DIR}/chat_load.cpp)
+    target_link_libraries(chat_load PRIVATE pombrel_ptcommservice)
+    target_include_directories(chat_load PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(chat_load PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
+                                                 ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
+    set_target_properties(chat_load PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(chat_load orbhold_chat_module orbhold-accounts)
+    add_dependencies(benchmarks chat_load)
+endif()

@@ -1,0 +1,186 @@
+#include "platform/net/socket/qt_stream_socket.h"
+
+#include <QAbstractSocket>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+
+namespace plat {
+
+namespace {
+
+int WsaCodeOf(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return kWsaEConnRefused;
+    case QAbstractSocket::RemoteHostClosedError:
+        return 0;
+    case QAbstractSocket::HostNotFoundError:
+        return kWsaHostNotFound;
+    case QAbstractSocket::SocketTimeoutError:
+        return kWsaETimedOut;
+    case QAbstractSocket::NetworkError:
+        return kWsaENetDown;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return kWsaEAddrNotAvail;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        return kWsaEAfNoSupport;
+    default:
+        return kWsaEConnReset;
+    }
+}
+
+class QtStreamSocket : public StreamSocket {
+public:
+    QtStreamSocket() {
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { Notify_(WM_SOCKET_READ, 0); });
+        QObject::connect(&m_socket, &QAbstractSocket::errorOccurred,
+                         [this](QAbstractSocket::SocketError e) { OnError_(e); });
+        QObject::connect(&m_socket, &QAbstractSocket::disconnected, [this] { OnDisconnected_(0); });
+    }
+    ~QtStreamSocket() override { Close(); }
+
+    void SetNotifyTarget(MessageTarget* target) override {
+        m_targetSerial = target != nullptr ? target->TargetSerial() : 0;
+    }
+
+    int Connect(const std::string& host, uint16_t port, int timeoutMs) override {
+        m_error = 0;
+        m_connecting = true;
+        m_closeNotified = false;
+        m_closePending = false;
+        m_socket.connectToHost(QString::fromStdString(host), port);
+        const bool done = TheEventLoop().RunUntil(
+            [this] { return m_socket.state() == QAbstractSocket::ConnectedState || m_error != 0; },
+            timeoutMs);
+        m_connecting = false;
+        if (m_socket.state() == QAbstractSocket::ConnectedState)
+            return 0;
+        if (m_error == 0)
+            m_error = done ? kWsaEConnReset : kWsaETimedOut;
+        m_socket.abort();
+        return m_error;
+    }
+
+    long Receive(char* buffer, size_t max) override {
+        if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.bytesAvailable() == 0) {
+            m_error = kWsaENotConn;
+            return -1;
+        }
+        const qint64 n = m_socket.read(buffer, static_cast<qint64>(max));
+        if (n < 0) {
+            m_error = WsaCodeOf(m_socket.error());
+            return -1;
+        }
+        if (m_socket.bytesAvailable() > 0)
+            Notify_(WM_SOCKET_READ, 0);
+        else if (m_closePending)
+            NotifyClose_();
+        return static_cast<long>(n);
+    }
+
+    long Send(std::string_view data) override {
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            m_error = kWsaENotConn;
+            return -1;
+        }
+        const qint64 n = m_socket.write(data.data(), static_cast<qint64>(data.size()));
+        if (n < 0) {
+            m_error = WsaCodeOf(m_socket.error());
+            return -1;
+        }
+        m_socket.flush();
+        return static_cast<long>(n);
+    }
+
+    void Close() override {
+        m_targetSerial = 0;
+        m_closePending = false;
+        m_socket.abort();
+    }
+
+    bool IsConnected() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    int LastError() const override { return m_error; }
+
+    bool LocalEndpoint(std::string& address, unsigned& port) const override {
+        if (!IsConnected())
+            return false;
+        address = m_socket.localAddress().toString().toStdString();
+        port = m_socket.localPort();
+        return true;
+    }
+    bool PeerEndpoint(std::string& address, unsigned& port) const override {
+        if (!IsConnected())
+            return false;
+        address = m_socket.peerAddress().toString().toStdString();
+        port = m_socket.peerPort();
+        return true;
+    }
+    bool SetKeepAlive(bool on) override {
+        if (!IsConnected())
+            return false;
+        m_socket.setSocketOption(QAbstractSocket::KeepAliveOption, on ? 1 : 0);
+        return true;
+    }
+    bool SetLingerOff() override {
+        if (!IsConnected())
+            return false;
+        const linger off{0, 0};
+        return ::setsockopt(static_cast<int>(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &off,
+                            sizeof off) == 0;
+    }
+
+private:
+    void Notify_(MsgId msg, int code) {
+        if (MessageTarget* target = MessageTarget::FromSerial(m_targetSerial))
+            TheEventLoop().Post(target, msg, static_cast<WPARAM>(code), 0);
+    }
+    void OnError_(QAbstractSocket::SocketError e) {
+        const int code = WsaCodeOf(e);
+        if (m_connecting) {
+            m_error = code != 0 ? code : kWsaEConnReset;
+            return;
+        }
+        m_error = code;
+        if (e != QAbstractSocket::RemoteHostClosedError)
+            OnDisconnected_(code);
+    }
+    // Data that arrived before the close is read first: the close is announced once it is gone.
+    void OnDisconnected_(int code) {
+        if (m_connecting)
+            return;
+        m_closeCode = code;
+        if (m_socket.bytesAvailable() > 0)
+            m_closePending = true;
+        else
+            NotifyClose_();
+    }
+    void NotifyClose_() {
+        m_closePending = false;
+        if (m_closeNotified)
+            return;
+        m_closeNotified = true;
+        Notify_(WM_SOCKET_CLOSE, m_closeCode);
+    }
+
+    QTcpSocket m_socket;
+    uint64_t m_targetSerial = 0;
+    int m_error = 0;
+    int m_closeCode = 0;
+    bool m_connecting = false;
+    bool m_closePending = false;
+    bool m_closeNotified = false;
+};
+
+} // namespace
+
+std::unique_ptr<StreamSocket> MakeQtStreamSocket() {
+    return std::make_unique<QtStreamSocket>();
+}
+
+void UseQtStreamSockets() {
+    SetStreamSocketFactory([] { return MakeQtStreamSocket(); });
+}
+
+} // namespace plat

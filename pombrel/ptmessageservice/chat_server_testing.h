@@ -1,0 +1,244 @@
+// Test helpers: the chat server (InspIRCd 3 with our module) as a process of its own on a free loopback
+// port, with a private configuration, module folder, account store and logs in a folder of the test's,
+// started as the `irc` user when the test runs as root (the daemon refuses root), and stopped by its own
+// pid. The test program gets the module's path as ORB_CHAT_MODULE and the account tool's as
+// ORB_ACCOUNTS_TOOL.
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/file_testing.h"
+#include "platform/core/process_testing.h"
+
+namespace orbtest {
+
+inline constexpr const char* kChatDaemon = "/usr/sbin/inspircd";
+inline constexpr const char* kChatPackageModules = "/usr/lib/inspircd/modules";
+// The operator's password in the tests' configurations.
+inline constexpr const char* kChatOperPassword = "warden-test-secret";
+
+class ChatServerRun {
+public:
+    struct Options {
+        std::string name = "chat.orbhold.test";
+        std::string sid = "1OT";
+        int disconnectGrace = 2;
+        std::vector<std::pair<std::string, std::string>> accounts;
+        std::string motd = "- Welcome to~~the realms";
+        bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
+        int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
+        std::string linkPeer;
+        std::string accountStore; // share another run's account store (linked servers)
+    };
+
+    // Whether the daemon can run here; why not otherwise.
+    static bool Available(std::string* why) {
+        if (::access(kChatDaemon, X_OK) != 0) {
+            *why = "the chat daemon (package inspircd) is not installed: scripts/install-deps installs it";
+            return false;
+        }
+        if (!std::filesystem::exists(ORB_CHAT_MODULE)) {
+            *why = "the chat server module was not built (package inspircd-dev is missing)";
+            return false;
+        }
+        if (::geteuid() == 0 && ::getpwnam("irc") == nullptr) {
+            *why = "running as root, and there is no user `irc` to run the daemon as";
+            return false;
+        }
+        return true;
+    }
+
+    explicit ChatServerRun(Options options) : m_options(std::move(options)) {
+        m_port = PickFreePort();
+        m_linkPort = m_options.acceptLinks ? PickFreePort() : 0;
+        Prepare_();
+    }
+    ~ChatServerRun() { Stop(); }
+    ChatServerRun(const ChatServerRun&) = delete;
+    ChatServerRun& operator=(const ChatServerRun&) = delete;
+
+    // Starts the daemon; the first start takes another free port when the one picked was taken meanwhile
+    // (tests run side by side). A restart keeps the port.
+    bool Start() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (Start_())
+                return m_started = true;
+            if (m_started)
+                return false;
+            m_port = PickFreePort();
+            WriteFile(ConfigPath(), Config_());
+        }
+        return false;
+    }
+
+private:
+    bool Start_() {
+        Stop();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int out = ::open((m_dir / "daemon.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (out >= 0) {
+                ::dup2(out, 1);
+                ::dup2(out, 2);
+            }
+            if (::geteuid() == 0) {
+                const passwd* irc = ::getpwnam("irc");
+                if (irc == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(irc->pw_gid) != 0 ||
+                    ::setuid(irc->pw_uid) != 0)
+                    ::_exit(126);
+            }
+            const std::string config = "--config=" + ConfigPath();
+            ::execl(kChatDaemon, kChatDaemon, config.c_str(), "--nofork", "--nopid",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (m_pid < 0)
+            return false;
+        return WaitForPort_();
+    }
+
+public:
+    // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid.
+    void Stop(bool hard = false) {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, hard ? SIGKILL : SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int status = 0;
+        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_pid = 0;
+    }
+
+    bool IsRunning() const { return m_pid > 0 && ::kill(m_pid, 0) == 0; }
+    int Port() const { return m_port; }
+    int LinkPort() const { return m_linkPort; }
+    const std::string& Name() const { return m_options.name; }
+    std::string ConfigPath() const { return m_dir / "inspircd.conf"; }
+    std::string AccountStore() const { return m_store; }
+    std::string Output() const { return ReadFile(m_dir / "daemon.out") + ReadFile(m_dir / "logs/ircd.log"); }
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    bool WaitForPort_() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return false;
+            }
+            if (CanConnect(m_port))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void Prepare_() {
+        namespace fs = std::filesystem;
+        const std::string dir = m_dir.Path();
+        for (const char* sub : {"modules", "data", "logs", "run"})
+            fs::create_directories(m_dir / sub);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(kChatPackageModules, ec))
+            fs::create_symlink(entry.path(), fs::path(m_dir / "modules") / entry.path().filename(), ec);
+        fs::create_symlink(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so", ec);
+        m_store = m_options.accountStore.empty() ? m_dir / "data/accounts.db" : m_options.accountStore;
+        for (const auto& [login, password] : m_options.accounts)
+            RunTool(ORB_ACCOUNTS_TOOL,
+                    {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
+                    password + "\n");
+        WriteFile(m_dir / "motd.txt", m_options.motd + "\n");
+        WriteFile(ConfigPath(), Config_());
+        // The daemon runs as `irc`: it must read the configuration and write its logs and the store.
+        if (::geteuid() == 0) {
+            const passwd* irc = ::getpwnam("irc");
+            if (irc != nullptr) {
+                ::chmod(dir.c_str(), 0755);
+                for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+                    if (::lchown(entry.path().c_str(), irc->pw_uid, irc->pw_gid) != 0)
+                        break;
+                if (::chown(dir.c_str(), irc->pw_uid, irc->pw_gid) != 0)
+                    return;
+                const fs::path storeDir = fs::path(m_store).parent_path();
+                ::chown(storeDir.c_str(), irc->pw_uid, irc->pw_gid);
+                for (const auto& entry : fs::directory_iterator(storeDir, ec))
+                    ::chown(entry.path().c_str(), irc->pw_uid, irc->pw_gid);
+            }
+        }
+    }
+
+    std::string Config_() const {
+        const std::string d = m_dir.Path();
+        std::string c;
+        c += "<server name=\"" + m_options.name +
+             "\" description=\"Orbhold test\" network=\"Orbhold\" id=\"" + m_options.sid + "\">\n";
+        c += "<admin name=\"test\" nick=\"test\" email=\"test@localhost\">\n";
+        c += "<path moduledir=\"" + d + "/modules\" datadir=\"" + d + "/data\" logdir=\"" + d +
+             "/logs\" runtimedir=\"" + d + "/run\">\n";
+        c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) + "\" type=\"clients\">\n";
+        c += "<connect name=\"main\" allow=\"127.0.0.1\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
+             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" "
+             "globalmax=\"1000\" "
+             "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
+        c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
+        c += "<limits maxnick=\"30\" maxline=\"512\">\n";
+        c += "<files motd=\"" + d + "/motd.txt\">\n";
+        c += "<log method=\"file\" type=\"* -USERINPUT -USEROUTPUT\" level=\"default\" target=\"" + d +
+             "/logs/ircd.log\">\n";
+        c += "<module name=\"permchannels\">\n";
+        c += "<permchannels channel=\"#Orbhold\" modes=\"t\" topic=\"The product channel\">\n";
+        c += "<permchannels channel=\"#LaunchErr\" modes=\"t\" topic=\"Launch errors\">\n";
+        c += "<class name=\"WardenClass\" commands=\"WARDEN\">\n";
+        c += "<type name=\"Warden\" classes=\"WardenClass\">\n";
+        c += "<oper name=\"warden\" password=\"" + std::string(kChatOperPassword) +
+             "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";
+        c += "<module name=\"orbhold\">\n";
+        c += "<orbhold accounts=\"" + m_store + "\" disconnectgrace=\"" +
+             std::to_string(m_options.disconnectGrace) + "\">\n";
+        if (m_options.acceptLinks || m_options.linkToPort != 0)
+            c += "<module name=\"spanningtree\">\n";
+        if (m_options.acceptLinks)
+            c +=
+                "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_linkPort) + "\" type=\"servers\">\n";
+        if (m_options.acceptLinks || m_options.linkToPort != 0) {
+            const int port = m_options.linkToPort != 0 ? m_options.linkToPort : 7000;
+            c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" +
+                 std::to_string(port) +
+                 "\" allowmask=\"127.0.0.0/8\" sendpass=\"linkpass\" recvpass=\"linkpass\">\n";
+        }
+        if (m_options.linkToPort != 0)
+            c += "<autoconnect period=\"1s\" server=\"" + m_options.linkPeer + "\">\n";
+        return c;
+    }
+
+    Options m_options;
+    TempDir m_dir;
+    std::string m_store;
+    int m_port = 0;
+    int m_linkPort = 0;
+    pid_t m_pid = 0;
+    bool m_started = false;
+};
+
+} // namespace orbtest

@@ -1,0 +1,315 @@
+#include "servers/chat/chat_rules.h"
+
+#include <algorithm>
+
+#include "pombrel/ptdata/transport_defaults.h"
+
+namespace orbsrv::chat {
+
+namespace {
+
+// The key text's length: as long as the client's own keys, past the cipher's reach of 90.
+constexpr size_t kKeyTextLength = 96;
+
+bool AllAlphabet(const PT::SScramblerTables& tables, const std::string& text, bool blankAllowed) {
+    for (char c : text)
+        if (tables.Position(c) < 0 || (!blankAllowed && c == ' '))
+            return false;
+    return true;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size())
+            return false;
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string Lower(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+STransport STransport::Defaults() {
+    namespace d = PT::transport_defaults;
+    STransport t;
+    t.tables.SetAlphabet(d::kAlphabet);
+    t.tables.SetAllowedBytes(d::kAllowedBytes);
+    t.clientKey = d::kClientKey;
+    t.serverKey = d::kServerKey;
+    t.parseTestMarker = d::kParseTestMarker[0];
+    t.parseTestStart = d::kParseTestStart;
+    const std::string pattern = d::kOperatorNickPattern;
+    t.operatorPrefix = pattern.substr(0, pattern.rfind('*'));
+    t.refereeNick = d::kLocalSenderNick;
+    return t;
+}
+
+bool STransport::Set(const std::string& name, const std::string& value, std::string* why) {
+    if (name == "alphabet")
+        return tables.SetAlphabet(value, why);
+    if (name == "allowedbytes")
+        return tables.SetAllowedBytes(value, why);
+    if (name == "clientkey" || name == "serverkey") {
+        if (!tables.IsUsableKey(value)) {
+            if (why)
+                *why = name + " must be at least 90 alphabet characters";
+            return false;
+        }
+        (name == "clientkey" ? clientKey : serverKey) = value;
+        return true;
+    }
+    if (name == "operatorpattern") {
+        const size_t star = value.rfind('*');
+        if (star == std::string::npos || star == 0) {
+            if (why)
+                *why = "operatorpattern must be letters followed by '*'";
+            return false;
+        }
+        operatorPrefix = value.substr(0, star);
+        return true;
+    }
+    if (name == "referee") {
+        if (value.empty() || value.compare(0, operatorPrefix.size(), operatorPrefix) != 0) {
+            if (why)
+                *why = "referee must match the operator pattern";
+            return false;
+        }
+        refereeNick = value;
+        return true;
+    }
+    if (why)
+        *why = "unknown setting " + name;
+    return false;
+}
+
+bool MakeServerChallenge(const STransport& t, const std::string& sentChallenge, PT::CScramblerRandom& random,
+                         SChallenge& out) {
+    if (sentChallenge.size() < static_cast<size_t>(PT::SScramblerTables::kConfoundMinimum) ||
+        sentChallenge.size() > 200 || !AllAlphabet(t.tables, sentChallenge, true))
+        return false;
+    std::string challenge = sentChallenge;
+    if (!PT::UnscrambleText(challenge, t.clientKey, t.tables))
+        return false;
+    PT::UnconfoundText(challenge);
+    if (challenge.size() != 11 || !AllAlphabet(t.tables, challenge, false))
+        return false;
+    out.clientChallenge = challenge;
+    std::string key = challenge;
+    if (!PT::ConfoundText(key, random, t.tables))
+        return false;
+    // Filler up to the key's length, without the parse-test marker, which goes at one place of the test's
+    // range so that the client finds it there.
+    const int markerAt = t.parseTestStart + random.Below(PT::SScramblerTables::kKeyReach - t.parseTestStart);
+    while (key.size() < kKeyTextLength) {
+        const char c = t.tables.At(1 + random.Below(PT::SScramblerTables::kAlphabetSize - 1));
+        if (c == t.parseTestMarker)
+            continue;
+        key += static_cast<int>(key.size()) == markerAt ? t.parseTestMarker : c;
+    }
+    out.keyText = key;
+    out.pingText = key;
+    return PT::ScrambleText(out.pingText, t.serverKey, t.tables);
+}
+
+bool CheckPong(const STransport& t, const std::string& keyText, const std::string& pongText) {
+    std::string expected = keyText;
+    return !keyText.empty() && PT::ScrambleText(expected, t.clientKey, t.tables) && expected == pongText;
+}
+
+bool DecodePassword(const STransport& t, const std::string& keyText, const std::string& passText,
+                    std::string& password) {
+    if (passText.size() < static_cast<size_t>(PT::SScramblerTables::kConfoundMinimum) ||
+        passText.size() > 200 || !AllAlphabet(t.tables, passText, true))
+        return false;
+    std::string text = passText;
+    if (!PT::UnscrambleText(text, keyText, t.tables))
+        return false;
+    PT::UnconfoundText(text);
+    password = text;
+    return !password.empty();
+}
+
+bool IsReservedNick(const STransport& t, const std::string& nick) {
+    return Lower(nick).compare(0, t.operatorPrefix.size(), Lower(t.operatorPrefix)) == 0;
+}
+
+bool IsPlayerNick(const STransport& t, const std::string& nick) {
+    if (nick.empty() || nick.size() > 30 ||
+        !((nick[0] >= 'A' && nick[0] <= 'Z') || (nick[0] >= 'a' && nick[0] <= 'z')))
+        return false;
+    for (char c : nick)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
+            return false;
+    return !IsReservedNick(t, nick);
+}
+
+bool Encipher(const STransport& t, const std::string& keyText, std::string& text) {
+    return AllAlphabet(t.tables, text, true) && PT::ScrambleText(text, keyText, t.tables);
+}
+
+bool Decipher(const STransport& t, const std::string& keyText, std::string& text) {
+    return AllAlphabet(t.tables, text, true) && PT::UnscrambleText(text, keyText, t.tables);
+}
+
+SPrivText ReadPrivText(const std::string& text) {
+    SPrivText out;
+    size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > pos && StartsWithNoCase(text.substr(pos, end - pos), "URGENT")) {
+            out.urgent = true;
+            pos = end;
+            continue;
+        }
+        break;
+    }
+    while (pos < text.size() && (text[pos] == '_' || text[pos] == ' '))
+        ++pos;
+    size_t end = pos;
+    while (end < text.size() && text[end] != '_' && text[end] != ' ')
+        ++end;
+    out.verb = text.substr(pos, end - pos);
+    if (out.verb == "G" && end < text.size() && text[end] == '_') {
+        int64_t type = 0;
+        size_t i = end + 1, digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
+            type = type * 10 + (text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits > 0 && type <= INT32_MAX)
+            out.pieceType = static_cast<int32_t>(type);
+    }
+    return out;
+}
+
+bool IsGameChannel(const std::string& channel) {
+    return channel.size() > 3 && channel[0] == '#' &&
+           (channel.compare(1, 2, "gc") == 0 || channel.compare(1, 2, "dg") == 0);
+}
+
+bool IsServerMsgType(int32_t type) {
+    return type == 30 || type == 60 || type == 61 || type == 70 || type == 80;
+}
+
+bool IsServerOnlyVerb(const std::string& verb) {
+    return verb == "PLAY" || verb == "TIMEOUT" || verb == "RESTART" || verb == "KILL";
+}
+
+std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
+    std::string text = "G_" + std::to_string(type) + "_" + std::to_string(lines.size()) + "__!0.0*0*0__";
+    for (const std::string& line : lines)
+        text += line + "_";
+    return text;
+}
+
+bool CReferee::OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
+    if (!IsGameChannel(channel) || red.empty() || blue.empty() || Lower(red) == Lower(blue))
+        return false;
+    SGame game;
+    game.channel = channel;
+    game.players[0] = red;
+    game.players[1] = blue;
+    m_games[Lower(channel)] = game;
+    return true;
+}
+
+void CReferee::CloseGame(const std::string& channel) {
+    m_games.erase(Lower(channel));
+}
+
+const CReferee::SGame* CReferee::Find(const std::string& channel) const {
+    auto it = m_games.find(Lower(channel));
+    return it == m_games.end() ? nullptr : &it->second;
+}
+
+CReferee::SGame* CReferee::Find_(const std::string& channel) {
+    auto it = m_games.find(Lower(channel));
+    return it == m_games.end() ? nullptr : &it->second;
+}
+
+int CReferee::PlayerIndex(const std::string& channel, const std::string& nick) const {
+    const SGame* game = Find(channel);
+    if (game == nullptr)
+        return -1;
+    for (int i = 0; i < 2; ++i)
+        if (Lower(game->players[i]) == Lower(nick))
+            return i;
+    return -1;
+}
+
+std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::string& nick) {
+    SGame* game = Find_(channel);
+    const int index = PlayerIndex(channel, nick);
+    if (game == nullptr || index < 0)
+        return {};
+    game->present[index] = true;
+    game->lostAt[index] = 0;
+    if (game->readySent || !game->present[0] || !game->present[1])
+        return {};
+    game->readySent = true;
+    return {SAction{game->channel, std::string(), RefereePiece(30)}};
+}
+
+std::vector<SAction> CReferee::OnLeave(const std::string& channel, const std::string& nick, time_t now) {
+    SGame* game = Find_(channel);
+    const int index = PlayerIndex(channel, nick);
+    if (game == nullptr || index < 0)
+        return {};
+    game->present[index] = false;
+    if (!game->decided && game->readySent)
+        game->lostAt[index] = now;
+    return {};
+}
+
+std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const std::string& nick,
+                                             int32_t type) {
+    SGame* game = Find_(channel);
+    const int index = PlayerIndex(channel, nick);
+    if (game == nullptr || index < 0 || type < 40 || type > 43 || game->decided)
+        return {};
+    game->results[index] = type;
+    if (game->results[0] == 0 || game->results[1] == 0)
+        return {};
+    // Each result as the outcome for its sender: 40 won, 41 and 42 lost, 43 drawn.
+    auto outcome = [](int32_t t) { return t == 40 ? 1 : t == 43 ? 0 : -1; };
+    const bool agreed = outcome(game->results[0]) == -outcome(game->results[1]);
+    game->decided = true;
+    return {SAction{game->channel, std::string(), RefereePiece(agreed ? 60 : 61)}};
+}
+
+std::vector<SAction> CReferee::OnTick(time_t now) {
+    std::vector<SAction> actions;
+    for (auto& [key, game] : m_games) {
+        for (int i = 0; i < 2; ++i) {
+            if (game.lostAt[i] == 0 || game.decided || now - game.lostAt[i] < m_graceSeconds)
+                continue;
+            game.lostAt[i] = 0;
+            if (!game.present[1 - i])
+                continue;
+            game.decided = true;
+            actions.push_back(SAction{game.channel, game.players[1 - i], RefereePiece(70)});
+        }
+    }
+    return actions;
+}
+
+} // namespace orbsrv::chat

@@ -1,0 +1,496 @@
+/*
+ * The Orbhold chat server module for InspIRCd 3.
+ *
+ * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
+ * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
+ * servers/accounts/account_store.cpp, pombrel/ptcommservice/scrambler.cpp), are distributed under the same
+ * licence as part of it. See servers/chat/README.md.
+ *
+ * What it adds to the daemon: the challenge registration (NICK with the client's challenge, our PING, PONG
+ * and PASS checked against the account store, 464/468, then 001); a second login of an account ends the
+ * older session; GMSG, deciphered with the sender's key text and enciphered again for every recipient;
+ * the sender checks of the game (game channels only for their two players, game messages of the referee's
+ * types and the server's verbs only from the server); the referee (30, 60, 61, 70 in game channels); and
+ * the operator's WARDEN command (games, referee messages, NOTICE, KILL, and faults for tests).
+ */
+
+#include "inspircd.h"
+
+#include <sys/socket.h>
+
+#include "servers/accounts/account_store.h"
+#include "servers/chat/chat_rules.h"
+
+using namespace orbsrv::chat;
+
+namespace {
+
+// What the module knows of a connection while it registers, and its key text afterwards.
+struct SUserState {
+    std::string wantedNick;
+    SChallenge challenge;
+    bool pongOk = false;
+    int passResult = -1; // orbsrv::CheckResult once PASS was checked
+    bool refusalSent = false;
+};
+
+} // namespace
+
+class ModuleOrbhold;
+
+// GMSG <target> :<text enciphered with the sender's key text>
+class CommandGmsg : public SplitCommand {
+public:
+    ModuleOrbhold& m_mod;
+    CommandGmsg(Module* creator, ModuleOrbhold& mod) : SplitCommand(creator, "GMSG", 2, 2), m_mod(mod) {
+        Penalty = 0;
+        syntax = "<target> :<text>";
+    }
+    CmdResult HandleLocal(LocalUser* user, const Params& parameters) CXX11_OVERRIDE;
+    RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
+};
+
+// ORBGMSG <target> :<plain text>, from another server of the network (inside ENCAP): each server
+// enciphers for its own users.
+class CommandOrbGmsg : public Command {
+public:
+    ModuleOrbhold& m_mod;
+    CommandOrbGmsg(Module* creator, ModuleOrbhold& mod) : Command(creator, "ORBGMSG", 2, 2), m_mod(mod) {
+        flags_needed = FLAG_SERVERONLY;
+    }
+    CmdResult Handle(User* user, const Params& parameters) CXX11_OVERRIDE;
+    RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
+};
+
+// WARDEN GAME <#channel> <red> <blue> | SEND <#channel|nick> <type> [line] | NOTICE <nick|#channel> :<text>
+//      | KILL <nick> :<reason> | DROP <nick> | REFUSE <nick> <433|471>
+class CommandWarden : public Command {
+public:
+    ModuleOrbhold& m_mod;
+    CommandWarden(Module* creator, ModuleOrbhold& mod) : Command(creator, "WARDEN", 2, 4), m_mod(mod) {
+        flags_needed = 'o';
+        syntax = "GAME|SEND|NOTICE|KILL|DROP|REFUSE <args>";
+    }
+    CmdResult Handle(User* user, const Params& parameters) CXX11_OVERRIDE;
+    RouteDescriptor GetRouting(User*, const Params& parameters) CXX11_OVERRIDE {
+        // Games and referee messages hold on every server; the rest acts where the command was given.
+        if (!parameters.empty() && (parameters[0] == "GAME" || parameters[0] == "SEND"))
+            return ROUTE_OPT_BCAST;
+        return ROUTE_LOCALONLY;
+    }
+};
+
+class RefereeTimer : public Timer {
+public:
+    ModuleOrbhold& m_mod;
+    explicit RefereeTimer(ModuleOrbhold& mod) : Timer(1, true), m_mod(mod) {}
+    bool Tick(time_t now) CXX11_OVERRIDE;
+};
+
+class ModuleOrbhold : public Module {
+public:
+    STransport m_transport = STransport::Defaults();
+    PT::CScramblerRandom m_random;
+    orbsrv::AccountStore m_accounts;
+    bool m_accountsOpen = false;
+    CReferee m_referee;
+    SimpleExtItem<SUserState> m_state;
+    ClientProtocol::EventProvider m_gmsgEvent;
+    ClientProtocol::EventProvider m_killEvent;
+    CommandGmsg m_gmsg;
+    CommandOrbGmsg m_orbGmsg;
+    CommandWarden m_warden;
+    RefereeTimer m_timer;
+    ChanModeReference m_noExternal;
+    std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
+
+    ModuleOrbhold()
+        : m_state("orbhold_state", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
+          m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_warden(this, *this),
+          m_timer(*this), m_noExternal(this, "noextmsg") {}
+
+    void init() CXX11_OVERRIDE { ServerInstance->Timers.AddTimer(&m_timer); }
+    ~ModuleOrbhold() { ServerInstance->Timers.DelTimer(&m_timer); }
+
+    Version GetVersion() CXX11_OVERRIDE {
+        return Version("Orbhold: challenge registration, GMSG, sender checks and the game's referee");
+    }
+
+    void ReadConfig(ConfigStatus&) CXX11_OVERRIDE {
+        ConfigTag* tag = ServerInstance->Config->ConfValue("orbhold");
+        STransport t = STransport::Defaults();
+        const char* names[] = {"alphabet",  "allowedbytes",    "clientkey",
+                               "serverkey", "operatorpattern", "referee"};
+        for (const char* name : names) {
+            const std::string value = tag->getString(name);
+            std::string why;
+            if (!value.empty() && !t.Set(name, value, &why))
+                throw ModuleException("<orbhold:" + std::string(name) + "> " + why);
+        }
+        m_transport = t;
+        m_referee.SetGrace(static_cast<int>(tag->getInt("disconnectgrace", 120, 1, 86400)));
+        const std::string accounts = tag->getString("accounts");
+        if (accounts.empty())
+            throw ModuleException("<orbhold:accounts> must name the account store");
+        std::string why;
+        if (!m_accountsOpen) {
+            if (!m_accounts.Open(accounts, &why))
+                throw ModuleException("account store " + accounts + ": " + why);
+            m_accountsOpen = true;
+        }
+    }
+
+    std::string RefereeSource() const {
+        return m_transport.refereeNick + "!" + m_transport.refereeNick + "@" +
+               ServerInstance->Config->GetServerName();
+    }
+
+    // ---- registration ----
+
+    ModResult OnPreCommand(std::string& command, CommandBase::Params& parameters, LocalUser* user,
+                           bool validated) CXX11_OVERRIDE {
+        if (validated || user->registered == REG_ALL)
+            return MOD_RES_PASSTHRU;
+        if (command == "NICK")
+            return OnRegisterNick(user, parameters);
+        if (command == "PONG") {
+            SUserState* s = m_state.get(user);
+            if (s != NULL && !s->challenge.keyText.empty())
+                s->pongOk =
+                    !parameters.empty() && CheckPong(m_transport, s->challenge.keyText, parameters[0]);
+            return MOD_RES_DENY;
+        }
+        if (command == "PASS") {
+            SUserState* s = m_state.get(user);
+            if (s == NULL || s->challenge.keyText.empty() || parameters.empty())
+                return MOD_RES_DENY;
+            std::string password;
+            if (!DecodePassword(m_transport, s->challenge.keyText, parameters[0], password))
+                s->passResult = static_cast<int>(orbsrv::CheckResult::BadPassword);
+            else
+                s->passResult = static_cast<int>(m_accounts.Check(s->wantedNick, password));
+            FinishRegistration(user);
+            return MOD_RES_DENY;
+        }
+        if (command == "USER" && !parameters.empty()) {
+            // "name@somewhere": the part after '@' is the client's, not an ident.
+            const std::string::size_type at = parameters[0].find('@');
+            if (at != std::string::npos)
+                parameters[0].erase(at);
+        }
+        return MOD_RES_PASSTHRU;
+    }
+
+    void OnPostCommand(Command* command, const CommandBase::Params&, LocalUser* user, CmdResult,
+                       bool) CXX11_OVERRIDE {
+        if (command->name == "USER")
+            FinishRegistration(user);
+    }
+
+    // The daemon asks the modules whether a connection may finish its registration once a second; the
+    // welcome need not wait that long once everything is in.
+    void FinishRegistration(LocalUser* user) {
+        if (user->registered != REG_NICKUSER || user->quitting)
+            return;
+        ModResult res;
+        FIRST_MOD_RESULT(OnCheckReady, res, (user));
+        if (res == MOD_RES_PASSTHRU && !user->quitting)
+            user->FullConnect();
+    }
+
+    ModResult OnRegisterNick(LocalUser* user, CommandBase::Params& parameters) {
+        if (parameters.size() < 2) {
+            user->WriteNumeric(ERR_NEEDMOREPARAMS, "NICK", "Not enough parameters: the challenge is missing");
+            return MOD_RES_DENY;
+        }
+        const std::string& nick = parameters[0];
+        if (!IsPlayerNick(m_transport, nick) || !ServerInstance->IsNick(nick)) {
+            user->WriteNumeric(ERR_ERRONEUSNICKNAME, nick, "Erroneous Nickname");
+            return MOD_RES_DENY;
+        }
+        std::map<std::string, unsigned int>::iterator refusal = m_refusals.find(Lower(nick));
+        if (refusal != m_refusals.end() && refusal->second == 433) {
+            m_refusals.erase(refusal);
+            user->WriteNumeric(ERR_NICKNAMEINUSE, nick, "Nickname is already in use.");
+            return MOD_RES_DENY;
+        }
+        SUserState* s = new SUserState;
+        s->wantedNick = nick;
+        if (!MakeServerChallenge(m_transport, parameters[1], m_random, s->challenge)) {
+            // Not one of our clients: an empty challenge that no client accepts.
+            s->challenge = SChallenge();
+            s->challenge.pingText = "0";
+        }
+        m_state.set(user, s);
+        // The connection registers under its id until the account is proven; then it takes the nick.
+        if (user->nick != user->uuid)
+            user->ChangeNick(user->uuid);
+        user->registered = (user->registered | REG_NICK);
+        ClientProtocol::Messages::Ping ping(s->challenge.pingText);
+        user->Send(ServerInstance->GetRFCEvents().ping, ping);
+        return MOD_RES_DENY;
+    }
+
+    ModResult OnCheckReady(LocalUser* user) CXX11_OVERRIDE {
+        SUserState* s = m_state.get(user);
+        if (s == NULL || !s->pongOk || s->passResult < 0)
+            return MOD_RES_DENY;
+        if (s->refusalSent)
+            return MOD_RES_DENY;
+        const orbsrv::CheckResult result = static_cast<orbsrv::CheckResult>(s->passResult);
+        if (result != orbsrv::CheckResult::Ok) {
+            s->refusalSent = true;
+            if (result == orbsrv::CheckResult::BadPassword)
+                user->WriteNumeric(464, "Password incorrect");
+            else
+                user->WriteNumeric(468, "Your login does not exist on this server");
+            ServerInstance->Users->QuitUser(user, "Login refused");
+            return MOD_RES_DENY;
+        }
+        // A second login of an account ends the session it left behind.
+        User* ghost = ServerInstance->FindNickOnly(s->wantedNick);
+        if (ghost != NULL && ghost != user)
+            ServerInstance->Users->QuitUser(ghost, "Session replaced by a new login");
+        if (!user->ChangeNick(s->wantedNick))
+            return MOD_RES_DENY;
+        return MOD_RES_PASSTHRU;
+    }
+
+    // ---- who may send what ----
+
+    // True when the user may send this private-message text to the target; otherwise tells the user.
+    bool MaySend(LocalUser* user, const std::string& target, const std::string& text) {
+        const SPrivText priv = ReadPrivText(text);
+        std::string why;
+        if (IsServerOnlyVerb(priv.verb))
+            why = "only the server sends " + priv.verb;
+        else if (priv.verb == "G" && IsServerMsgType(priv.pieceType))
+            why = "only the referee sends game message " + ConvToStr(priv.pieceType);
+        else if (priv.verb == "G" && IsGameChannel(target) && m_referee.PlayerIndex(target, user->nick) < 0)
+            why = "only the players of the game send game messages there";
+        if (why.empty())
+            return true;
+        user->WriteNumeric(ERR_CANNOTSENDTOCHAN, target, "Refused: " + why);
+        return false;
+    }
+
+    ModResult OnUserPreMessage(User* user, const MessageTarget& target,
+                               MessageDetails& details) CXX11_OVERRIDE {
+        LocalUser* local = IS_LOCAL(user);
+        if (local == NULL)
+            return MOD_RES_PASSTHRU;
+        const std::string name = target.GetName();
+        if (details.type == MSG_NOTICE) {
+            local->WriteNumeric(ERR_CANNOTSENDTOCHAN, name, "Refused: only the server sends notices");
+            return MOD_RES_DENY;
+        }
+        return MaySend(local, name, details.text) ? MOD_RES_PASSTHRU : MOD_RES_DENY;
+    }
+
+    void OnUserPostMessage(User* user, const MessageTarget& target,
+                           const MessageDetails& details) CXX11_OVERRIDE {
+        if (target.type == MessageTarget::TYPE_CHANNEL)
+            OnGameText(user, target.GetName(), details.text);
+    }
+
+    // A private-message text that reached a channel: the referee watches the game's results.
+    void OnGameText(User* user, const std::string& channel, const std::string& text) {
+        const SPrivText priv = ReadPrivText(text);
+        if (priv.verb == "G" && IsGameChannel(channel))
+            Act(m_referee.OnGameMessage(channel, user->nick, priv.pieceType));
+    }
+
+    ModResult OnUserPreJoin(LocalUser* user, Channel*, const std::string& cname, std::string&,
+                            const std::string&) CXX11_OVERRIDE {
+        std::map<std::string, unsigned int>::iterator refusal = m_refusals.find(Lower(user->nick));
+        if (refusal != m_refusals.end() && refusal->second == 471) {
+            m_refusals.erase(refusal);
+            user->WriteNumeric(ERR_CHANNELISFULL, cname, "Cannot join channel (channel is full)");
+            return MOD_RES_DENY;
+        }
+        if (IsGameChannel(cname) && m_referee.PlayerIndex(cname, user->nick) < 0) {
+            user->WriteNumeric(ERR_INVITEONLYCHAN, cname, "Cannot join channel (not a player of this game)");
+            return MOD_RES_DENY;
+        }
+        return MOD_RES_PASSTHRU;
+    }
+
+    void OnPostJoin(Membership* memb) CXX11_OVERRIDE {
+        Act(m_referee.OnJoin(memb->chan->name, memb->user->nick));
+    }
+
+    void OnUserPart(Membership* memb, std::string&, CUList&) CXX11_OVERRIDE {
+        Act(m_referee.OnLeave(memb->chan->name, memb->user->nick, ServerInstance->Time()));
+    }
+
+    void OnUserKick(User*, Membership* memb, const std::string&, CUList&) CXX11_OVERRIDE {
+        Act(m_referee.OnLeave(memb->chan->name, memb->user->nick, ServerInstance->Time()));
+    }
+
+    void OnUserQuit(User* user, const std::string&, const std::string&) CXX11_OVERRIDE {
+        for (User::ChanList::iterator i = user->chans.begin(); i != user->chans.end(); ++i)
+            Act(m_referee.OnLeave((*i)->chan->name, user->nick, ServerInstance->Time()));
+    }
+
+    // ---- the referee's and the operator's messages ----
+
+    void Act(const std::vector<SAction>& actions) {
+        for (std::vector<SAction>::const_iterator a = actions.begin(); a != actions.end(); ++a)
+            SendAsReferee(a->toNick.empty() ? a->channel : a->toNick, a->text, MSG_PRIVMSG);
+    }
+
+    // To a channel's local members, or to a local user.
+    void SendAsReferee(const std::string& target, const std::string& text, MessageType type) {
+        const std::string source = RefereeSource();
+        if (!target.empty() && target[0] == '#') {
+            Channel* chan = ServerInstance->FindChan(target);
+            if (chan == NULL)
+                return;
+            ClientProtocol::Messages::Privmsg msg(source, chan, text, type);
+            chan->Write(ServerInstance->GetRFCEvents().privmsg, msg);
+            return;
+        }
+        LocalUser* user = IS_LOCAL(ServerInstance->FindNickOnly(target));
+        if (user == NULL)
+            return;
+        ClientProtocol::Messages::Privmsg msg(source, user, text, type);
+        user->Send(ServerInstance->GetRFCEvents().privmsg, msg);
+    }
+
+    void Kill(User* target, const std::string& reason) {
+        LocalUser* local = IS_LOCAL(target);
+        if (local != NULL) {
+            ClientProtocol::Message msg("KILL", RefereeSource());
+            msg.PushParamRef(local->nick);
+            msg.PushParam(reason);
+            local->Send(m_killEvent, msg);
+        }
+        ServerInstance->Users->QuitUser(target, "Killed (" + m_transport.refereeNick + " (" + reason + "))");
+    }
+
+    // ---- GMSG ----
+
+    // Sends a game-message text, enciphered for each, to the local recipients of the target.
+    void DeliverGmsg(User* source, const std::string& target, const std::string& plain) {
+        if (!target.empty() && target[0] == '#') {
+            Channel* chan = ServerInstance->FindChan(target);
+            if (chan == NULL)
+                return;
+            const Channel::MemberMap& members = chan->GetUsers();
+            for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i) {
+                LocalUser* member = IS_LOCAL(i->first);
+                if (member != NULL && member != source)
+                    SendGmsg(source, member, chan->name, plain);
+            }
+            return;
+        }
+        LocalUser* user = IS_LOCAL(ServerInstance->FindNickOnly(target));
+        if (user != NULL)
+            SendGmsg(source, user, user->nick, plain);
+    }
+
+    void SendGmsg(User* source, LocalUser* to, const std::string& target, const std::string& plain) {
+        SUserState* s = m_state.get(to);
+        std::string text = plain;
+        if (s == NULL || !Encipher(m_transport, s->challenge.keyText, text))
+            return;
+        ClientProtocol::Message msg("GMSG", source);
+        msg.PushParam(target);
+        msg.PushParam(text);
+        to->Send(m_gmsgEvent, msg);
+    }
+
+    bool TargetExists(const std::string& target) {
+        if (!target.empty() && target[0] == '#')
+            return ServerInstance->FindChan(target) != NULL;
+        User* u = ServerInstance->FindNickOnly(target);
+        return u != NULL && u->registered == REG_ALL;
+    }
+};
+
+CmdResult CommandGmsg::HandleLocal(LocalUser* user, const Params& parameters) {
+    const std::string& target = parameters[0];
+    SUserState* s = m_mod.m_state.get(user);
+    std::string plain = parameters[1];
+    if (s == NULL || !Decipher(m_mod.m_transport, s->challenge.keyText, plain)) {
+        user->WriteNumeric(ERR_NOTEXTTOSEND, "GMSG text that cannot be read");
+        return CMD_FAILURE;
+    }
+    if (!m_mod.TargetExists(target)) {
+        user->WriteNumeric(Numerics::NoSuchNick(target));
+        return CMD_FAILURE;
+    }
+    if (target[0] == '#') {
+        Channel* chan = ServerInstance->FindChan(target);
+        // As for PRIVMSG: a channel without external messages takes them from its members only.
+        if (chan->IsModeSet(m_mod.m_noExternal) && !chan->HasUser(user)) {
+            user->WriteNumeric(ERR_CANNOTSENDTOCHAN, target, "Cannot send to channel (no external messages)");
+            return CMD_FAILURE;
+        }
+    }
+    if (!m_mod.MaySend(user, target, plain))
+        return CMD_FAILURE;
+    m_mod.DeliverGmsg(user, target, plain);
+    CommandBase::Params forward;
+    forward.push_back(target);
+    forward.push_back(plain);
+    ServerInstance->PI->SendEncapsulatedData("*", "ORBGMSG", forward, user);
+    if (target[0] == '#')
+        m_mod.OnGameText(user, target, plain);
+    return CMD_SUCCESS;
+}
+
+CmdResult CommandOrbGmsg::Handle(User* user, const Params& parameters) {
+    if (IS_LOCAL(user) != NULL)
+        return CMD_FAILURE;
+    m_mod.DeliverGmsg(user, parameters[0], parameters[1]);
+    if (!parameters[0].empty() && parameters[0][0] == '#')
+        m_mod.OnGameText(user, parameters[0], parameters[1]);
+    return CMD_SUCCESS;
+}
+
+CmdResult CommandWarden::Handle(User* user, const Params& p) {
+    const std::string& what = p[0];
+    if (what == "GAME" && p.size() >= 4) {
+        if (!m_mod.m_referee.OpenGame(p[1], p[2], p[3])) {
+            user->WriteNotice("*** WARDEN GAME: bad channel or players");
+            return CMD_FAILURE;
+        }
+        return CMD_SUCCESS;
+    }
+    if (what == "SEND" && p.size() >= 3) {
+        const long type = ConvToNum<long>(p[2]);
+        std::vector<std::string> lines;
+        if (p.size() >= 4)
+            lines.push_back(p[3]);
+        m_mod.SendAsReferee(p[1], RefereePiece(static_cast<int32_t>(type), lines), MSG_PRIVMSG);
+        return CMD_SUCCESS;
+    }
+    if (what == "NOTICE" && p.size() >= 3) {
+        m_mod.SendAsReferee(p[1], p[2], MSG_NOTICE);
+        return CMD_SUCCESS;
+    }
+    User* target = p.size() >= 2 ? ServerInstance->FindNickOnly(p[1]) : NULL;
+    if (what == "KILL" && target != NULL) {
+        m_mod.Kill(target, p.size() >= 3 ? p[2] : std::string("Killed by the operator"));
+        return CMD_SUCCESS;
+    }
+    if (what == "DROP" && IS_LOCAL(target) != NULL) {
+        // The connection breaks without a word, as when a player's line goes down.
+        ::shutdown(IS_LOCAL(target)->eh.GetFd(), SHUT_RDWR);
+        return CMD_SUCCESS;
+    }
+    if (what == "REFUSE" && p.size() >= 3 && (p[2] == "433" || p[2] == "471")) {
+        m_mod.m_refusals[Lower(p[1])] = ConvToNum<unsigned int>(p[2]);
+        return CMD_SUCCESS;
+    }
+    user->WriteNotice("*** WARDEN: unknown request or target");
+    return CMD_FAILURE;
+}
+
+bool RefereeTimer::Tick(time_t now) {
+    m_mod.Act(m_mod.m_referee.OnTick(now));
+    return true;
+}
+
+MODULE_INIT(ModuleOrbhold)
