@@ -4,6 +4,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
@@ -117,6 +118,28 @@ bool GroupsShareSpellId(const CGroup* a, const CGroup* b, int id) {
             return true;
     }
     return CarriesSpell(b->GetFirstMinion(), id);
+}
+
+SControllerSwap::SControllerSwap(CSpell* spell, CPlayer* player, int choice) : m_spell(spell) {
+    if (!m_spell)
+        return;
+    CPlayer* current = m_spell->GetController();
+    if (player) {
+        if (player == current)
+            return;
+    } else {
+        if (choice == 1)
+            return;
+        player = ChoosePlayer(choice, m_spell.Get());
+    }
+    m_previous = current;
+    m_swapped = true;
+    m_spell->SetController(player);
+}
+
+SControllerSwap::~SControllerSwap() {
+    if (m_swapped)
+        m_spell->SetController(m_previous);
 }
 
 SCardFlagHider::SCardFlagHider(CSpell* spell) : m_spell(spell) {

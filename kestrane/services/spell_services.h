@@ -46,6 +46,22 @@ bool GroupHasAnySpellId(const CGroup* group, const int* first, const int* end);
 // With A null, whether B's first minion carries it.
 bool GroupsShareSpellId(const CGroup* a, const CGroup* b, int id);
 
+// The spell acts for another controller for the record's lifetime: the player given, or (without one) the
+// player of the choice code, which may be none; code 1 without a player, or the spell's own controller,
+// changes nothing.
+class SControllerSwap {
+public:
+    SControllerSwap(CSpell* spell, CPlayer* player, int choice);
+    ~SControllerSwap();
+    SControllerSwap(const SControllerSwap&) = delete;
+    SControllerSwap& operator=(const SControllerSwap&) = delete;
+
+private:
+    TCountedRef<CSpell> m_spell;
+    CPlayer* m_previous = nullptr;
+    bool m_swapped = false;
+};
+
 // The spell acts as one without a card for the record's lifetime (no card pop-up, no dispel through the
 // world). The record keeps the spell alive until it gives the flag back.
 class SCardFlagHider {
