@@ -32,6 +32,15 @@ protected:
         m_spells.emplace_back(new CTestMinionSpell(m_world.Red(), id, script));
         return m_spells.back().Get();
     }
+    // A spell of the first minion that costs the amount of the house's first mana.
+    CSpell* CostlyMinionSpell(int id, int amount) {
+        CSpell* spell = NewMinionSpell(id);
+        CSpellCost cost;
+        cost.SetForHouse(2, amount, 0, 0);
+        spell->SetCost(cost);
+        spell->SetCreature(m_group->GetFirstMinion());
+        return spell;
+    }
     bool HasLine(const orbtest::LogCapture& log, const std::string& line) const {
         const std::vector<std::string> bodies = log.Bodies();
         return std::find(bodies.begin(), bodies.end(), line) != bodies.end();
@@ -85,18 +94,14 @@ TEST_F(PotentsTest, BindingFollowsTheTargetKind) {
 
 TEST_F(PotentsTest, CastingPaysAndJournalsAndUncastingRefundsAndJournals) {
     orbtest::LogCapture log; // the test world stands in the spell phase: costs are checked
-    CSpell* spell = NewMinionSpell(501);
-    CSpellCost cost;
-    cost.SetForHouse(2, 2, 0, 0);
-    spell->SetCost(cost);
+    CSpell* spell = CostlyMinionSpell(501, 2);
     YDCreature* minion = m_group->GetFirstMinion();
-    spell->SetCreature(minion);
 
     EXPECT_FALSE(sp_CastPotent(spell, minion));
     EXPECT_EQ(minion->GetFirstPotentNode(), nullptr);
     EXPECT_TRUE(HasLine(log, "Firebolt: sp_CanAffordCost() failed!"));
 
-    m_world.Red()->AddMana(cost.GetFirstManaType(), 5);
+    m_world.Red()->AddMana(spell->GetCost().GetFirstManaType(), 5);
     ASSERT_TRUE(sp_CastPotent(spell, minion));
     EXPECT_EQ(minion->FindPotent(501), spell);
     EXPECT_EQ(m_world.Kernel().StandInCalls().back(), "CastPotent 501");
@@ -115,12 +120,8 @@ TEST_F(PotentsTest, CastingPaysAndJournalsAndUncastingRefundsAndJournals) {
 
 TEST_F(PotentsTest, OutsideTheSpellPhaseTheCostIsNotChecked) {
     m_world.Kernel().SetOrdersMode(0);
-    CSpell* spell = NewMinionSpell(502);
-    CSpellCost cost;
-    cost.SetForHouse(2, 9, 0, 0);
-    spell->SetCost(cost);
+    CSpell* spell = CostlyMinionSpell(502, 9);
     YDCreature* minion = m_group->GetFirstMinion();
-    spell->SetCreature(minion);
     EXPECT_TRUE(sp_CastPotent(spell, minion));
     EXPECT_EQ(minion->FindPotent(502), spell);
 }
