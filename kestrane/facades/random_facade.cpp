@@ -8,6 +8,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -163,6 +164,17 @@ CSquare* PickRandomSquareByType(CGameContext& game, int gatherType, CSquare* ori
 
 CSquare* PickRandomSquareAny(CGameContext& game, uint32_t flags, const SGatherContext* context) {
     return RandomGatheredSquare(game, GatherBoardSquares, nullptr, flags, context);
+}
+
+CSquare* GetSpellTargetSquareOrAny(const CSpell* spell) {
+    if (!spell)
+        return nullptr;
+    if ((spell->GetTargetType() & 128) != 0) {
+        CGameContext* game = spell->Game();
+        return game ? PickRandomSquareAny(*game, kSqNoGroup | kSqNoStructure | kSqNoFootprint, nullptr)
+                    : nullptr;
+    }
+    return GetSpellTargetSquare(spell);
 }
 
 YDNode<CSquare>* PickRandomSquares(CGameContext& game, int n, int gatherType, CSquare* origin, uint32_t flags,

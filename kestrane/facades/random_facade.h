@@ -48,6 +48,9 @@ YDNode<CSquare>* PickRandomSquares(CGameContext& game, int n, int gatherType, CS
                                    const SGatherContext* context);
 // A square of the type around the group's square to which the group may move.
 CSquare* RandomMoveSquare(CGroup* group, int gatherType, uint32_t flags);
+// A world spell's square is a random free board square (no group, no structure, no footprint); any other
+// spell's is its target square.
+CSquare* GetSpellTargetSquareOrAny(const CSpell* spell);
 CRecruitFactory* RandomStructureOfPlayer(CPlayer* player, int kindMask);
 
 YDCreature* RandomMinionOfGroup(CGroup* group, int houseMask, int classMask, const YDCreature* excluded);

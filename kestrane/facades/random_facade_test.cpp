@@ -10,7 +10,9 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
@@ -149,6 +151,25 @@ TEST_F(RandomFacadeTest, NthSquareNodeCountsFromOne) {
     YDNode<CSquare>* blankList = blank;
     EXPECT_EQ(NthSquareNode(blankList, 1), nullptr);
     YDNode<CSquare>::DeleteList(blankList);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RandomFacadeTest, AWorldSpellTakesARandomFreeSquare) {
+    for (int x = 3; x < 9; ++x)
+        m_world.PlaceRecruits(0, {x, 5}, 1);
+    TCountedRef<CSpell> spell(new CTestWorldSpell(m_world.Red(), 7, nullptr));
+    for (int i = 0; i < 20; ++i) {
+        const int before = Rolls();
+        CSquare* square = GetSpellTargetSquareOrAny(spell.Get());
+        ASSERT_NE(square, nullptr);
+        EXPECT_EQ(square->GetGroup(), nullptr);
+        EXPECT_FALSE(square->HasStructure());
+        EXPECT_EQ(Rolls() - before, 1);
+    }
+    EXPECT_EQ(GetSpellTargetSquareOrAny(nullptr), nullptr);
 }
 
 } // namespace

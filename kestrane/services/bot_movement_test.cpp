@@ -157,6 +157,15 @@ TEST(BotMovement, AGroupWaitsForItsTargetAboutToStepNextToIt) {
     EXPECT_EQ(InterceptSquare(prey, world.Square(5, 5)), nullptr);
 }
 
+TEST(BotMovement, ATownHunterHeadsForASquareNextToTheTown) {
+    CTestWorld world;
+    world.BuildStructure(0, {5, 8}, kStructureTown);
+    CGroup* bot = PlaceBot(world, {5, 5}, {.range = 1, .hunt = 2});
+    EXPECT_EQ(Plan(world, bot), CPoint(5, 6));
+    EXPECT_EQ(FindStructureNear(world.Square(5, 7), 12), world.Square(5, 8));
+    EXPECT_EQ(FindStructureNear(world.Square(5, 7), 1), nullptr);
+}
+
 TEST(TargetAlgorithms, TheEdgeIsATargetOnlyThroughAUsableStep) {
     CTestWorld world;
     CGroup* group = world.PlaceRecruits(0, {5, 5}, 1);

@@ -1,11 +1,14 @@
 #include "kestrane/services/player_services.h"
 
+#include <algorithm>
+
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/player.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/sides.h"
 
 namespace {
@@ -227,6 +230,40 @@ std::vector<int> PeekDeckCards(IKSKernel& kernel, int n) {
     std::vector<int> ids;
     kernel.PeekDeck(ids, n);
     return ids;
+}
+
+std::vector<int> CollectCardIds(IKSKernel& kernel, int sources, int count, int skip) {
+    const size_t n = static_cast<size_t>(std::max(0, count) + std::max(0, skip));
+    std::vector<int> ids;
+    if (sources & kCardsFromHand) {
+        kernel.GetHandCards(ids, static_cast<int>(n));
+        if (ids.size() > n)
+            ids.resize(n);
+    }
+    if ((sources & kCardsFromDeck) && ids.size() < n) {
+        std::vector<int> deck;
+        kernel.PeekDeck(deck, static_cast<int>(n - ids.size()));
+        for (size_t i = 0; i < deck.size() && ids.size() < n; ++i)
+            ids.push_back(deck[i]);
+    }
+    if (skip > 0) {
+        if (static_cast<size_t>(skip) >= ids.size())
+            return {};
+        ids.erase(ids.begin(), ids.begin() + skip);
+    }
+    return ids;
+}
+
+std::string FormatCardListLine(IKSKernel& kernel, int possessive, int sources, int count, int skip) {
+    const std::string owner = possessive == 4 ? "Your" : "Opponent's";
+    const std::string source = sources == kCardsFromHand ? "hand" : "deck";
+    std::vector<std::string> names;
+    const std::vector<int> ids = CollectCardIds(kernel, sources, count, skip);
+    for (int id : ids)
+        names.push_back(GetCardManager().GetCardName(id));
+    if (static_cast<int>(ids.size()) < count)
+        names.push_back("(End of " + source + ")");
+    return owner + " " + source + ": " + JoinStrings(names, ", ") + ".";
 }
 
 std::string JoinStrings(const std::vector<std::string>& parts, const std::string& separator) {

@@ -81,4 +81,12 @@ CSpell* AddCardToHand(CPlayer* player, int cardId, int house);
 int TopDeckCard(IKSKernel& kernel);
 std::vector<int> GetHandCards(IKSKernel& kernel, int n);
 std::vector<int> PeekDeckCards(IKSKernel& kernel, int n);
+// Card sources: 1 the local hand, 256 the local deck (hand cards first).
+inline constexpr int kCardsFromHand = 1;
+inline constexpr int kCardsFromDeck = 256;
+// Up to count ids after the first skip of the sources.
+std::vector<int> CollectCardIds(IKSKernel& kernel, int sources, int count, int skip);
+// "Your" (possessive 4) or "Opponent's", "hand" or "deck", ": ", the card names and an end marker when the
+// sources ran out, then a full stop.
+std::string FormatCardListLine(IKSKernel& kernel, int possessive, int sources, int count, int skip);
 std::string JoinStrings(const std::vector<std::string>& parts, const std::string& separator);

@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/spells/_base/game_context.h"
+#include "kestrane/testing/test_kernel.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/internal_error_counter.h"
@@ -86,6 +87,40 @@ TEST(PlayerServices, APauseRestartsOnlyATimerThatRan) {
     EXPECT_TRUE(IsNoBattle(world.Kernel()));
     EXPECT_EQ(JoinStrings({"a", "b", "c"}, ", "), "a, b, c");
     EXPECT_EQ(JoinStrings({}, ", "), "");
+}
+
+// A kernel whose local hand and deck hold the given cards.
+class CCardKernel : public CTestKernel {
+public:
+    CCardKernel(IKSUI* ui, std::vector<int> hand, std::vector<int> deck)
+        : CTestKernel(ui), m_hand(std::move(hand)), m_deck(std::move(deck)) {}
+    void GetHandCards(std::vector<int>& ids, int n) override { Fill_(m_hand, ids, n); }
+    void PeekDeck(std::vector<int>& ids, int n) override { Fill_(m_deck, ids, n); }
+
+private:
+    static void Fill_(const std::vector<int>& from, std::vector<int>& ids, int n) {
+        ids.clear();
+        for (size_t i = 0; i < from.size() && static_cast<int>(i) < n; ++i)
+            ids.push_back(from[i]);
+    }
+    std::vector<int> m_hand;
+    std::vector<int> m_deck;
+};
+
+TEST(PlayerServices, CardListsTakeTheHandFirstSkipAndMarkTheirEnd) {
+    CHeadlessPresenter presenter;
+    CCardKernel six(&presenter, {1, 2}, {11, 12, 13, 14, 15, 16});
+    EXPECT_EQ(CollectCardIds(six, kCardsFromDeck, 3, 5), (std::vector<int>{16}));
+    EXPECT_EQ(CollectCardIds(six, kCardsFromHand | kCardsFromDeck, 3, 1), (std::vector<int>{2, 11, 12}));
+    CCardKernel five(&presenter, {1, 2}, {11, 12, 13, 14, 15});
+    EXPECT_TRUE(CollectCardIds(five, kCardsFromDeck, 3, 5).empty());
+    EXPECT_EQ(TopDeckCard(five), 11);
+    const std::string line = FormatCardListLine(five, 4, kCardsFromHand, 3, 0);
+    EXPECT_EQ(line.substr(0, 11), "Your hand: ");
+    EXPECT_EQ(line.substr(line.size() - 14), "(End of hand).");
+    EXPECT_EQ(FormatCardListLine(five, 8, kCardsFromHand | kCardsFromDeck, 2, 0).find("(End of"),
+              std::string::npos);
+    EXPECT_EQ(FormatCardListLine(five, 8, 257, 2, 0).substr(0, 17), "Opponent's deck: ");
 }
 
 } // namespace
