@@ -7,12 +7,15 @@
 // below the world and reach the player through them without linking it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "orbhold/scost/checked.h"
 #include "platform/core/archive.h"
 #include "yd/ydnode/ydnode.h"
+
+class COrders;
 
 class CPlayer : public plat::Serializable {
 public:
@@ -112,6 +115,9 @@ public:
     void SpreadGroupInfections();
     void UpdateGroupControllers();
 
+    // What the player has ordered for the coming turn.
+    COrders& GetOrders() { return *m_orders; }
+
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
 
@@ -127,4 +133,5 @@ private:
     CSpellNode* m_spells = nullptr;
     CSpellNode* m_defunctSpells = nullptr;
     int m_edgeClaim = 0;
+    std::unique_ptr<COrders> m_orders;
 };
