@@ -51,11 +51,13 @@ private:
     CMageDlg& m_kernel;
 };
 
-// The reference of a potent in its packet: its instance number, so the issuing client finds it again.
-std::string SpellReference(const CSpell* spell) {
+// The reference of a potent in its packet: its place among the issuing client's potents, which finds it
+// again there. Instance numbers are no use: a spell takes its number only when it is carried out, on both
+// clients in the same order.
+std::string SpellReference(int place) {
     std::ostringstream text;
-    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0')
-         << static_cast<uint32_t>(spell->GetIndex()) << "!0";
+    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << static_cast<uint32_t>(place)
+         << "!0";
     return text.str();
 }
 
@@ -79,7 +81,8 @@ bool CMageDlg::SubmitOrders() {
     CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
     if (orders.GetPotents()) {
         message.m_spells = std::make_unique<CSpellChain>();
-        for (CSpellNode* node = orders.GetPotents(); node; node = node->GetNextRaw()) {
+        int place = 0;
+        for (CSpellNode* node = orders.GetPotents(); node; node = node->GetNextRaw(), ++place) {
             CSpell* spell = node->GetSpell();
             CSpellTarget* target = spell ? GetSpellTarget(spell) : nullptr;
             if (!spell || !target)
@@ -87,7 +90,7 @@ bool CMageDlg::SubmitOrders() {
             CSpellPacket packet;
             packet.m_id = spell->GetId();
             packet.m_targetType = spell->GetTargetType();
-            packet.m_reference = SpellReference(spell);
+            packet.m_reference = SpellReference(place);
             CSquare* square = nullptr;
             if (packet.m_targetType & kTargetMinion) {
                 auto* minion = static_cast<YDCreature*>(target);
@@ -186,13 +189,14 @@ void CMageDlg::BadOrder_(const std::string& what) {
 
 CSpell* CMageDlg::RebuildSpell_(const CSpellPacket& packet, CPlayer* player, bool local) {
     if (local) {
-        for (CSpellNode* node = player->GetOrders().GetPotents(); node; node = node->GetNextRaw())
-            if (node->GetSpell() && SpellReference(node->GetSpell()) == packet.m_reference)
+        int place = 0;
+        for (CSpellNode* node = player->GetOrders().GetPotents(); node; node = node->GetNextRaw(), ++place)
+            if (node->GetSpell() && SpellReference(place) == packet.m_reference)
                 return node->GetSpell();
         BadOrder_("Our own spell " + std::to_string(packet.m_id) + " is no longer among the potents");
         return nullptr;
     }
-    CSquare* square = packet.m_cell.x >= 0 ? GetSquareAt(packet.m_cell, false) : nullptr;
+    CSquare* square = packet.m_cell.x >= 0 ? GetSquareAt(packet.m_cell, IsLocalRed()) : nullptr;
     CGroup* group = square ? square->GetGroup() : nullptr;
     CSpellTarget* target = nullptr;
     if (packet.m_targetType & kTargetMinion)

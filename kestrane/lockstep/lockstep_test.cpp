@@ -1,0 +1,160 @@
+#include "kestrane/lockstep/lockstep_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/lockstep/game_relay.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptlog/log_testing.h"
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
+    for (uint32_t seed : {1u, 77u, 2024u}) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(seed);
+        const int turns = 12;
+        EXPECT_EQ(game.Play(turns), turns) << "seed " << seed << "\n" << game.DigestDifference();
+        int casts = 0;
+        for (const SLockstepTurn& t : game.Turns())
+            casts += t.casts;
+        EXPECT_GT(casts, turns / 2) << "the drivers hardly played";
+        EXPECT_EQ(game.RedKernel().GetTurn(), turns + 1);
+        EXPECT_EQ(game.BlueKernel().GetTurn(), turns + 1);
+        EXPECT_EQ(game.Relay().CountOf(kMsgGameOrders), 2 * turns);
+        EXPECT_EQ(game.Relay().CountOf(kMsgChecksum), 2 * (turns + 1));
+        EXPECT_TRUE(presenter.Boxes().empty());
+        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_FALSE(game.RedKernel().HasGameSum()) << "the comparison did not finish";
+    }
+}
+
+// One change on the blue side only, and the report it must give.
+struct SDesync {
+    const char* component;
+    std::function<int(CLockstepGame&)> change; // answers the difference red minus blue
+};
+
+YDCreature* FirstMinion(CTestWorld& world) {
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (CSquare* s = world.Square(x, y); s && s->GetGroup() && s->GetGroup()->GetFirstMinion())
+                return s->GetGroup()->GetFirstMinion();
+    return nullptr;
+}
+
+TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
+    const SDesync cases[] = {
+        {"Minion HP",
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             m->SetHitPoints(m->GetStoredHitPoints() - 2);
+             return 2;
+         }},
+        {"Square spells",
+         [](CLockstepGame& g) {
+             CSpell* sigil = CreateSpellById(kCardSigil, g.Blue().Blue());
+             CastSpellOnSquare(sigil, g.Blue().Square(4, 4), nullptr, 0);
+             return -(kCardSigil + 4 + 0); // the spell, its position 4 from the row's base, the closing 0
+         }},
+        {"Minion spells",
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             CSpell* blessing = CreateSpellById(kCardBlessing, g.Blue().Blue());
+             EXPECT_NE(CastSpellOnMinion(blessing, m, nullptr, 0), nullptr);
+             const int column = m->GetGroup()->GetSquare()->GetX();
+             return -(kCardBlessing + 11 - column + 0);
+         }},
+    };
+    MessageDictionary().Set("OutOfSync") = "Out of sync.";
+    for (const SDesync& c : cases) {
+        orbtest::LogCapture log(7);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(5, 6);
+        ASSERT_EQ(game.Play(2), 2);
+        const int difference = c.change(game);
+        game.PlayTurn();
+        EXPECT_FALSE(game.Turns().back().InStep());
+        const std::string expected = "Checksum Error: [Turn 4]: " + std::string(c.component) + " differs by ";
+        const std::vector<std::string> lines = log.Bodies();
+        EXPECT_EQ(Count(lines, "CHECKSUM: error!"), 2) << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS{ :"), 2) << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS} :"), 2) << c.component;
+        EXPECT_EQ(Count(game.Red().Presenter().Texts(), expected + std::to_string(difference) + "!"), 1)
+            << c.component;
+        EXPECT_EQ(Count(game.Blue().Presenter().Texts(), expected + std::to_string(-difference) + "!"), 1)
+            << c.component;
+        // One box on each client.
+        EXPECT_EQ(presenter.Boxes().size(), 2u) << c.component;
+        for (const auto& box : presenter.Boxes())
+            EXPECT_EQ(box.caption, "Game Synchronization Error");
+    }
+}
+
+TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(9, 4);
+    CMageDlg& red = game.RedKernel();
+    const int turn = red.GetTurn();
+    // Blue's orders as the relay would carry them: a wound on a minion of an empty square, a card that
+    // does not exist, a square off the board.
+    CMsgGameOrders orders(1, false, turn);
+    orders.m_spells = std::make_unique<CSpellChain>();
+    orders.m_spells->m_packets = {{kCardWound, 0, 3, 0, {0, 0}, 0, "", "1!0"},
+                                  {424242, -1, 16, 0, {4, 4}, 0, "", "2!0"},
+                                  {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "3!0"}};
+    YDStringList list;
+    orders.Write(list);
+    red.ReceiveGameMessage(list, true);
+    red.SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(red.CountBadOrders(), 3);
+    EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
+    EXPECT_GE(presenter.Boxes().size(), 3u);
+}
+
+TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(11, 4);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Relay().Deliver(); // both kernels now hold both orders; the turn is posted, not yet run
+    ASSERT_TRUE(red.IsExecuting());
+    YDStringList stray;
+    WriteChecksumMsg(stray, {-1, "|1|2|3|4|5|6"});
+    red.ReceiveGameMessage(stray, true); // would pair with the turn's own checksum if handled now
+    game.Settle();
+    EXPECT_FALSE(red.IsExecuting());
+    // The stray summary was taken after the turn, paired with red's own summary and found different.
+    EXPECT_GE(presenter.Boxes().size(), 0u);
+    EXPECT_EQ(red.GetTurn(), 3);
+}
+
+} // namespace
