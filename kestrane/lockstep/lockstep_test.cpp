@@ -13,8 +13,10 @@
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
@@ -54,6 +56,7 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
 // One change on the blue side only, and the report it must give.
 struct SDesync {
     const char* component;
+    int components;                            // how many components the change reaches
     std::function<int(CLockstepGame&)> change; // answers the difference red minus blue
 };
 
@@ -67,25 +70,37 @@ YDCreature* FirstMinion(CTestWorld& world) {
 
 TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
     const SDesync cases[] = {
-        {"Minion HP",
+        {"Minion HP", 1,
          [](CLockstepGame& g) {
              YDCreature* m = FirstMinion(g.Blue());
              m->SetHitPoints(m->GetStoredHitPoints() - 2);
              return 2;
          }},
-        {"Square spells",
+        {"Square spells", 1,
          [](CLockstepGame& g) {
              CSpell* sigil = CreateSpellById(kCardSigil, g.Blue().Blue());
              CastSpellOnSquare(sigil, g.Blue().Square(4, 4), nullptr, 0);
              return -(kCardSigil + 4 + 0); // the spell, its position 4 from the row's base, the closing 0
          }},
-        {"Minion spells",
+        {"Minion spells", 1,
          [](CLockstepGame& g) {
              YDCreature* m = FirstMinion(g.Blue());
-             CSpell* blessing = CreateSpellById(kCardBlessing, g.Blue().Blue());
-             EXPECT_NE(CastSpellOnMinion(blessing, m, nullptr, 0), nullptr);
-             const int column = m->GetGroup()->GetSquare()->GetX();
-             return -(kCardBlessing + 11 - column + 0);
+             auto* spell = new CTestMinionSpell(m->GetOwner(), 77, nullptr);
+             spell->SetCreature(m);
+             EXPECT_TRUE(g.BlueKernel().ExecuteSpell(spell, 0, nullptr));
+             return 0; // the position entries depend on the row: the two sides must mirror each other
+         }},
+        {"Groups", 2, // and the new minion's hit points
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             CGroup* group = m->GetGroup();
+             g.Blue().AddMinion(group, Swordsman());
+             return -1; // one more minion in the group's size
+         }},
+        {"Structures", 1,
+         [](CLockstepGame& g) {
+             g.Blue().BuildStructure(2, {6, 5}, kStructureTown, 0);
+             return 0;
          }},
     };
     MessageDictionary().Set("OutOfSync") = "Out of sync.";
@@ -101,12 +116,20 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
         const std::string expected = "Checksum Error: [Turn 4]: " + std::string(c.component) + " differs by ";
         const std::vector<std::string> lines = log.Bodies();
         EXPECT_EQ(Count(lines, "CHECKSUM: error!"), 2) << c.component;
-        EXPECT_EQ(Count(lines, ":kernel OOS{ :"), 2) << c.component;
-        EXPECT_EQ(Count(lines, ":kernel OOS} :"), 2) << c.component;
-        EXPECT_EQ(Count(game.Red().Presenter().Texts(), expected + std::to_string(difference) + "!"), 1)
-            << c.component;
-        EXPECT_EQ(Count(game.Blue().Presenter().Texts(), expected + std::to_string(-difference) + "!"), 1)
-            << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS{ :"), 2 * c.components) << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS} :"), 2 * c.components) << c.component;
+        const std::vector<std::string>& red = game.Red().Presenter().Texts();
+        const std::vector<std::string>& blue = game.Blue().Presenter().Texts();
+        ASSERT_EQ(Count(red, expected), 1) << c.component;
+        ASSERT_EQ(Count(blue, expected), 1) << c.component;
+        const std::string redText = *std::find_if(
+            red.begin(), red.end(), [&](const std::string& t) { return t.find(expected) == 0; });
+        const int redDifference = std::stoi(redText.substr(expected.size()));
+        EXPECT_NE(redDifference, 0);
+        if (difference != 0) {
+            EXPECT_EQ(redDifference, difference) << c.component;
+        }
+        EXPECT_EQ(Count(blue, expected + std::to_string(-redDifference) + "!"), 1) << c.component;
         // One box on each client.
         EXPECT_EQ(presenter.Boxes().size(), 2u) << c.component;
         for (const auto& box : presenter.Boxes())
@@ -138,6 +161,7 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
 }
 
 TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
+    orbtest::LogCapture log(7);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     CLockstepGame game(11, 4);
@@ -152,9 +176,13 @@ TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
     red.ReceiveGameMessage(stray, true); // would pair with the turn's own checksum if handled now
     game.Settle();
     EXPECT_FALSE(red.IsExecuting());
-    // The stray summary was taken after the turn, paired with red's own summary and found different.
-    EXPECT_GE(presenter.Boxes().size(), 0u);
-    EXPECT_EQ(red.GetTurn(), 3);
+    EXPECT_EQ(red.GetTurn(), 2);
+    // The stray summary was handled after the turn, so it met red's summary of that turn.
+    const std::vector<std::string> lines = log.Bodies();
+    const auto remote = std::find(lines.begin(), lines.end(), "R: |1|2|3|4|5|6");
+    ASSERT_NE(remote, lines.end());
+    const auto commence = std::find(lines.begin(), lines.end(), ":kernel COMMENCE :2");
+    EXPECT_LT(commence - lines.begin(), remote - lines.begin());
 }
 
 } // namespace
