@@ -1,5 +1,8 @@
 #include "kestrane/spells/register_spells.h"
 
+#include "kestrane/entities/keep.h"
+#include "kestrane/entities/town.h"
+
 #include "kestrane/entities/group.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -16,4 +19,7 @@ void RegisterGameArchiveClasses() {
     plat::ClassRegistry::Register<CSpellTarget>(CSpellTarget::kClassName, CSpellTarget::kClassSchema);
     plat::ClassRegistry::Register<CSpellNode>(CSpellNode::kClassName, CSpellNode::kClassSchema);
     RegisterEntityArchiveClasses();
+    plat::ClassRegistry::Register<CRecruitFactory>(CRecruitFactory::kClassName, 1);
+    plat::ClassRegistry::Register<CKeep>(CKeep::kClassName, 1);
+    plat::ClassRegistry::Register<CTown>(CTown::kClassName, 1);
 }

@@ -103,6 +103,8 @@ public:
     bool CanCastOn(CSpellTarget* target) override;
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
     bool IsWaiting() override { return m_waitState > 0; }
+    bool IsSpellPhase() override { return m_spellPhase; }
+    void SetSpellPhase(bool on) { m_spellPhase = on; }
     void ForgetGroup(CGroup* group) override;
     // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
@@ -185,4 +187,5 @@ private:
     std::unique_ptr<SGameSum_> m_gameSum;
     std::string m_sumTexts[2]; // local, remote
     bool m_sumHave[2] = {false, false};
+    bool m_spellPhase = false;
 };
