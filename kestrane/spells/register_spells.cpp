@@ -7,11 +7,16 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/prehelper.h"
+#include "kestrane/spells/_support/revhelper.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
     InitSpellRegistries();
     // The framework's helper files and the card sets' files register here, one call per file.
+    RegisterPreHelpers();
+    RegisterMergeMarkerHelper();
+    RegisterRevHelpers();
 }
 
 void RegisterGameArchiveClasses() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/espell.h"
 
 struct STestSpellScript {
@@ -167,4 +168,14 @@ public:
 
 private:
     int m_terrain;
+};
+
+// The game's own cards and helpers registered for the scope's lifetime; the registries as they were come
+// back when it ends. Make it before the test world, whose world target asks for its helper at birth.
+class SGameSpellsScope {
+public:
+    SGameSpellsScope();
+
+private:
+    SSpellRegistryScope m_registry;
 };
