@@ -26,6 +26,7 @@ CGameRelay::~CGameRelay() {
 
 void CGameRelay::Send_(const YDStringList& message, CMageDlg* receiver) {
     ++m_counts[message.GetType()];
+    m_history.push_back({message, receiver == &m_blue});
     m_queue.push_back({message, receiver});
 }
 

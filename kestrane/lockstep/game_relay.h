@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "kestrane/world/game_link.h"
 #include "pombrel/pttext/stringlist.h"
@@ -23,6 +24,12 @@ public:
     bool IsIdle() const { return m_queue.empty(); }
     // How many messages of a number went through.
     int CountOf(int32_t type) const;
+    // Every message sent, in order, with its sender (true for red).
+    struct SSent {
+        YDStringList message;
+        bool fromRed;
+    };
+    const std::vector<SSent>& History() const { return m_history; }
     // A message on its way may be altered (tests of bad input); null when there is none.
     YDStringList* Peek() { return m_queue.empty() ? nullptr : &m_queue.front().message; }
 
@@ -40,4 +47,5 @@ private:
     std::unique_ptr<CEnd> m_blueEnd;
     std::deque<SInFlight> m_queue;
     std::map<int32_t, int> m_counts;
+    std::vector<SSent> m_history;
 };

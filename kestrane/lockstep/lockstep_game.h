@@ -48,6 +48,8 @@ public:
 
 private:
     void SetUp_(CTestWorld& world, uint32_t seed, int groups);
+    uint32_t m_seed;
+    int m_groups;
     SLockstepTurn Record_(int casts);
 
     plat::ManualEventLoop m_loop;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "kestrane/entities/group.h"
@@ -183,6 +185,26 @@ TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
     ASSERT_NE(remote, lines.end());
     const auto commence = std::find(lines.begin(), lines.end(), ":kernel COMMENCE :2");
     EXPECT_LT(commence - lines.begin(), remote - lines.begin());
+}
+
+// Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
+TEST(Lockstep, ManySeededGames) {
+    const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
+    const char* turns = std::getenv("ORB_LOCKSTEP_TURNS");
+    if (!games)
+        GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
+    const int count = std::atoi(games);
+    const int length = turns ? std::atoi(turns) : 100;
+    int casts = 0;
+    for (int seed = 1; seed <= count; ++seed) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
+        ASSERT_EQ(game.Play(length), length) << "seed " << seed << "\n" << game.DigestDifference();
+        for (const SLockstepTurn& t : game.Turns())
+            casts += t.casts;
+    }
+    std::printf("lockstep: %d games of %d turns in step, %d casts\n", count, length, casts);
 }
 
 } // namespace
