@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_common.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/testing/test_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             static_cast<SKioDeck*>(record.get())
                 ->SetKeyText("a key text for the fuzzer, long enough for the cipher");
         std::istringstream body(text.payload);
+        // A cast names a target on the board: look it up as the log viewer would.
+        if (auto* cast = dynamic_cast<SKioCastPotent*>(record.get()); cast && record->ReadBody(body)) {
+            static CTestWorld* world = new CTestWorld; // outlives nothing it needs at exit
+            world->Kernel().GetSquareAt(CPoint{cast->m_targetRef.m_x, cast->m_targetRef.m_y}, true);
+            continue;
+        }
         if (record->ReadBody(body)) {
             std::ostringstream out;
             record->WriteBody(out);
