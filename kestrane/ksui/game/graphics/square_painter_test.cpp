@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
+#include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/ui_images.h"
+#include "platform/core/files.h"
 #include "platform/ui/ui_testing.h"
 #include "tools/assetgen/assetgen.h"
 
@@ -39,13 +44,16 @@ protected:
         ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error))
             << error;
         for (const assetgen::AssetRow& row : rows)
-            if (row.path.find("bin/bitmaps/squares/") == 0) {
+            if (row.path.find("bin/bitmaps/squares/") == 0 ||
+                row.path.find("bin/bitmaps/intrface/game/") == 0) {
                 ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
             }
         FlushImages();
         ResetUIImagesForTest();
         ASSERT_EQ(PreloadUIImages(88, 91), 0);
         ASSERT_EQ(PreloadUIImages(108, 145), 0);
+        ASSERT_EQ(PreloadUIImages(94, 97), 0);
+        ASSERT_EQ(PreloadUIImages(223, 236), 0);
     }
     void TearDown() override {
         ResetUIImagesForTest();
@@ -142,4 +150,29 @@ TEST_F(SquarePainterTest, SelectionAndFrontNeighbours) {
     auto masked = Blank();
     ComposeSquare(square, &m_world.Board(), masked.get(), 0x100000 | 0x400000); // only (0, 1) asked for
     EXPECT_TRUE(SamePixels(*masked, *composed));
+}
+
+TEST_F(SquarePainterTest, WholeBoardFromTheGeneratedArt) {
+    ResetBoardUiState();
+    ResetBoardArt();
+    CStrategicMap map(nullptr);
+    ASSERT_EQ(map.GetBoardDIB()->GetSize(), CSize(800, 600)); // the generated mainboard
+    map.ShowPhase(-1);
+    m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit);
+    ShowBotTarget(&m_world.Board(), CPoint(8, 8), true, 1);
+    // Every square whose picture lies inside the visible board is drawn whole.
+    int inside = 0;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (m_world.Board().PlayableSquareAt(CPoint(x, y))) {
+                CRect r = BoardToWindow(SquareImageRect(x, y));
+                CRect both;
+                both.IntersectRect(r, GetVisibleBoardRect());
+                inside += both == r;
+            }
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(RepaintWholeBoard(map, m_world.Board()), inside);
+    // Kept for looking at: build/artifacts/board.bmp.
+    plat::MakeDirectories(std::string(ORB_BINARY_DIR) + "/artifacts");
+    EXPECT_TRUE(SaveDIBFile(std::string(ORB_BINARY_DIR) + "/artifacts/board.bmp", *map.GetBoardDIB()));
 }

@@ -6,9 +6,11 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/draw_queues.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "orbhold/sui/common/ui_images.h"
@@ -310,4 +312,26 @@ void ResetStrategicMapState() {
     g_lastAnimationId = 105;
     g_pendingSelection = nullptr;
     g_refreshQueue.clear();
+}
+
+int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
+    std::vector<CPoint> cells;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (board.PlayableSquareAt(CPoint(x, y)))
+                cells.emplace_back(x, y);
+    std::stable_sort(cells.begin(), cells.end(), IsoLess);
+    CDIB picture;
+    int whole = 0;
+    const CRect clip = GetVisibleBoardRect();
+    for (CPoint cell : cells) {
+        const CSquare* square = board.PlayableSquareAt(cell);
+        picture.Create(kSpriteCellSize, 16);
+        map.DrawSquareBorder(&picture, square);
+        ComposeSquare(square, &board, &picture, 0);
+        whole +=
+            map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
+                            clip, plat::CLR_NONE) == 2;
+    }
+    return whole;
 }

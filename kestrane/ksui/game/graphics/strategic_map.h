@@ -99,3 +99,8 @@ void QueueSquareRefresh(CSquare* square);
 size_t PendingRefreshCount();
 void FlushPendingBoardUpdates();
 void ResetStrategicMapState();
+
+class CSquareArray;
+// Draws every playable square back to front into the map's picture (rim pieces, the square's layers, tall
+// neighbours in front); answers how many squares were drawn whole.
+int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board);
