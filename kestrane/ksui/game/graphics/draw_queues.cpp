@@ -95,7 +95,8 @@ bool QueueSpritesAroundOnTop(CPoint cell, bool holdsGroup) {
 }
 
 int FlushSprites() {
-    if (SpriteQueue().IsEmpty())
+    // An appended cell alone (the selected square's sprite) is drawn too, not left for a later flush.
+    if (SpriteQueue().IsEmpty() && !SpriteQueue().HasAppended())
         return 0;
     SDrawSprite_ visitor;
     return SpriteQueue().Drain(visitor);

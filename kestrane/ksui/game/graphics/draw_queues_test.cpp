@@ -140,10 +140,11 @@ TEST_F(DrawQueuesTest, RepaintQueuedDuringFlushWaitsAndClearsItsNeighbourBit) {
     EXPECT_EQ(RepaintMaskOf(CPoint(2, 2)), kRepaintNeighbourBits | kRepaintBorderBit);
 }
 
-TEST_F(DrawQueuesTest, OnTopCellDrawsLastAndAppendedAloneDoesNotFlush) {
+TEST_F(DrawQueuesTest, OnTopCellDrawsLastAndAnAppendedCellAloneIsDrawnToo) {
     SpriteQueue().Append(CPoint(5, 5));
-    EXPECT_EQ(FlushSprites(), 0); // only an appended cell: nothing yet
-    ResetDrawQueues();
+    EXPECT_EQ(FlushSprites(), 1);
+    EXPECT_EQ(m_drawer.m_log, (std::vector<std::string>{"S5,5"}));
+    m_drawer.m_log.clear();
     {
         SSpriteDrawSentry sentry;
         QueueSpritesAroundOnTop(CPoint(5, 5), true);

@@ -41,6 +41,7 @@ public:
     TFastTotem() { ResetStamps_(); }
 
     bool IsEmpty() const override { return m_sorted.empty(); }
+    bool HasAppended() const { return !m_appended.empty(); }
     void Clear() override {
         NewGeneration();
         m_sorted.clear();
