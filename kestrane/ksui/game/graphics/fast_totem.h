@@ -67,16 +67,7 @@ public:
     }
     int VisitAll(IVisitor& visitor) override {
         m_enabled = false;
-        int count = 0;
-        for (const CPoint& p : m_sorted) {
-            visitor.Visit(p);
-            ++count;
-        }
-        for (const CPoint& p : m_appended) {
-            visitor.Visit(p);
-            ++count;
-        }
-        return count;
+        return VisitParts_(visitor, m_sorted, m_appended);
     }
     int VisitSnapshot(IVisitor& visitor) override {
         Sorted sorted;
@@ -84,16 +75,7 @@ public:
         sorted.swap(m_sorted);
         appended.swap(m_appended);
         NewGeneration();
-        int count = 0;
-        for (const CPoint& p : sorted) {
-            visitor.Visit(p);
-            ++count;
-        }
-        for (const CPoint& p : appended) {
-            visitor.Visit(p);
-            ++count;
-        }
-        return count;
+        return VisitParts_(visitor, sorted, appended);
     }
     int Drain(IVisitor& visitor) override {
         int count = 0;
@@ -133,6 +115,18 @@ public:
 private:
     using Sorted = std::set<CPoint, Less>;
 
+    static int VisitParts_(IVisitor& visitor, const Sorted& sorted, const std::list<CPoint>& appended) {
+        int count = 0;
+        for (const CPoint& p : sorted) {
+            visitor.Visit(p);
+            ++count;
+        }
+        for (const CPoint& p : appended) {
+            visitor.Visit(p);
+            ++count;
+        }
+        return count;
+    }
     static bool Markable_(CPoint p) { return p.x >= 0 && p.x < N && p.y >= 0 && p.y < N; }
     static size_t Index_(CPoint p) { return static_cast<size_t>(p.x * N + p.y); }
     int32_t& Stamp_(CPoint p) { return m_stamps[Index_(p)]; }
