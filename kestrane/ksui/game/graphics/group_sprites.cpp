@@ -83,6 +83,9 @@ void CGroupSprites::UpdateGroupSprite(CGroup* group, int flags) {
                  .first;
     }
     CAnimatedSprite& sprite = *it->second;
+    // A pip per living minion, in the controller's colour.
+    const CPlayer* controller = group->GetController();
+    sprite.RefreshPips(GetUIImage(PlayerImage(controller ? controller->GetIndex() : 2)), group->GetSize());
     if (flags & kSpriteRedraw)
         sprite.Redraw();
     if ((flags & kSpriteFollow) && sprite.GetPosition() != SpritePointOf_(group))
