@@ -88,6 +88,37 @@ void CTwoClockText::Sync(int side, int seconds) {
     clock->SetValue(seconds);
 }
 
+void CTwoClockText::ClockEnter1(int side, uintptr_t value) {
+    if (CClockText* clock = GetClock(side))
+        clock->StartClock(value);
+}
+
+void CTwoClockText::ClockEnterL(int side) {
+    if (CClockText* clock = GetClock(side))
+        clock->BeginTurn();
+}
+
+void CTwoClockText::ClockEnterM(int side) {
+    if (CClockText* clock = GetClock(side))
+        clock->MarkOrders();
+}
+
+int CTwoClockText::ClockNotifyA(int side, uintptr_t value) {
+    CClockText* clock = m_enabled ? GetClock(side) : nullptr;
+    if (!clock)
+        return 0;
+    clock->RunClock(value);
+    return 1;
+}
+
+int CTwoClockText::ClockNotifyB(int side, uintptr_t value) {
+    CClockText* clock = m_enabled ? GetClock(side) : nullptr;
+    if (!clock)
+        return 0;
+    clock->HaltClock(value);
+    return 1;
+}
+
 std::string FormatTurnText(int turn) {
     char text[32];
     std::snprintf(text, sizeof text, "Turn: %3d", turn);

@@ -37,6 +37,13 @@ public:
     // Corrects the time a side shows; a local discrepancy is logged (never a box: it is routine).
     void Sync(int side, int seconds);
     bool IsEnabled() const { return m_enabled; }
+    // The clock phases of a side: '1' the game starts, 'L' a turn starts, 'M' the orders went.
+    void ClockEnter1(int side, uintptr_t value);
+    void ClockEnterL(int side);
+    void ClockEnterM(int side);
+    // Run and halt a side's clock while the pair is enabled; 1 when the clock was told.
+    int ClockNotifyA(int side, uintptr_t value);
+    int ClockNotifyB(int side, uintptr_t value);
 
 private:
     std::unique_ptr<CClockText> m_remote;

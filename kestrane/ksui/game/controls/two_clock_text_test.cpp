@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "orbhold/sui/const/colors.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -74,4 +75,21 @@ TEST_F(TwoClockTextTest, TickOnlyWhileEnabledAndTurnText) {
     ShowTurnCounter(counter, 7);
     EXPECT_EQ(counter.GetWindowText(), "Turn:   7");
     EXPECT_EQ(counter.GetTextColor(), GetX11Color(136));
+}
+
+TEST_F(TwoClockTextTest, ClockPhasesReachTheirSideOnlyWhileEnabled) {
+    m_pair.Setup([](plat::MessageTarget*, plat::TimerId) {}, false, true, "Bob", "Ann");
+    auto grace = MV::CreateClock(MV::kClockGrace);
+    grace->StoreTime(30);
+    m_pair.SetClock(*grace);
+    m_pair.ClockEnterL(kLocalSide);
+    EXPECT_EQ(m_pair.ClockNotifyA(kLocalSide, 100), 0); // not enabled
+    EXPECT_FALSE(m_pair.IsRunning(kLocalSide));
+    m_pair.Setup([](plat::MessageTarget*, plat::TimerId) {}, true, true, "Bob", "Ann");
+    EXPECT_EQ(m_pair.ClockNotifyA(kLocalSide, 100), 1);
+    EXPECT_TRUE(m_pair.IsRunning(kLocalSide));
+    EXPECT_FALSE(m_pair.IsRunning(kRemoteSide));
+    EXPECT_EQ(m_pair.ClockNotifyB(kLocalSide, 100), 1);
+    EXPECT_FALSE(m_pair.IsRunning(kLocalSide));
+    EXPECT_EQ(m_pair.ClockNotifyA(3, 100), 0); // no such side
 }
