@@ -12,7 +12,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "mirovane/mvcontrols/chat_controls.h"
 
+#include <QAbstractScrollArea>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "mirovane/mvcontrols/rich_scroll.h"
 #include "mirovane/mvgraphics/ui/window_tools.h"
 #include "platform/net/desktop_open.h"
 #include "pombrel/ptdata/data_dirs.h"
@@ -153,6 +156,11 @@ void CChatDisplay::SetCharFormat(int effects, COLORREF colour, int height) {
         m_format.sizeTwips = std::abs(height) * 15; // pixels at 96 dpi to twips
 }
 
+void CChatDisplay::SetCharFace(const std::string& face) {
+    if (!face.empty())
+        m_format.face = face;
+}
+
 int CChatDisplay::InsertText(const std::string& text, int effects, COLORREF colour, int height) {
     SetCharFormat(effects, colour, height);
     const int before = GetTextLength();
@@ -165,7 +173,7 @@ void CChatDisplay::InsertText(const afxx::STextIn& text, COLORREF colour, int ef
         return;
     SetCharFormat(effects, colour, 0);
     afxx::STextIn copy = text;
-    AppendText(copy.ReadAll(), m_format, false);
+    afxx::StreamIn(*this, afxx::MakeEditStream(copy), m_format);
     if (suffix)
         AppendText(suffix, m_format, false);
 }
@@ -272,6 +280,14 @@ void CColorEdit::RefreshBackground(bool erase) {
                       : QColor(GetRValue(m_backColour), GetGValue(m_backColour), GetBValue(m_backColour));
     pal.setColor(QPalette::Base, back);
     Widget()->setPalette(pal);
+    // A transparent field shows the picture under it: no frame and no background of its own.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget())) {
+        area->setFrameShape(m_transparent ? QFrame::NoFrame : QFrame::StyledPanel);
+        area->viewport()->setAutoFillBackground(!m_transparent);
+    } else if (auto* line = qobject_cast<QLineEdit*>(Widget())) {
+        line->setFrame(!m_transparent);
+    }
+    Widget()->setAutoFillBackground(!m_transparent);
     Widget()->update();
 }
 

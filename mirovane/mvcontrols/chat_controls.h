@@ -82,6 +82,8 @@ public:
     void SetupFormat(int height, int effects, COLORREF background, COLORREF text);
     // Colour -1 keeps the colour; height 0 keeps the size.
     void SetCharFormat(int effects, COLORREF colour, int height);
+    // The face of the text inserted next (empty keeps it).
+    void SetCharFace(const std::string& face);
     int InsertText(const std::string& text, int effects, COLORREF colour, int height);
     // Nothing for an empty text, not even the suffix.
     void InsertText(const afxx::STextIn& text, COLORREF colour, int effects, const char* suffix);

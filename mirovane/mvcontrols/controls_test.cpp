@@ -12,6 +12,7 @@
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "mirovane/mvcontrols/progress_groups.h"
+#include "mirovane/mvcontrols/rich_scroll.h"
 #include "mirovane/mvcontrols/timer_texts.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -102,6 +103,21 @@ TEST_F(ControlsTest, ChatFollowsOrKeepsTheReadersPlace) {
         };
         keeps(-1000, 0);
         keeps(-5, -1);
+        if (policy == 2) {
+            // Scrolled back with the caret still at the end: the view stays, line for line.
+            chat.LineScroll(-10);
+            const int firstLine = chat.GetFirstVisibleLine();
+            for (int i = 0; i < 3; ++i)
+                chat.AppendLine("Q", "news " + std::to_string(i), RGB(200, 200, 200));
+            EXPECT_EQ(chat.GetFirstVisibleLine(), firstLine);
+            // Back at the bottom with the caret at the end, new lines are followed again.
+            chat.LineScroll(1000);
+            chat.SetSel(chat.GetTextLength(), chat.GetTextLength());
+            chat.AppendLine("Q", "latest", RGB(200, 200, 200));
+            chat.GetVScroll(pos, limit);
+            EXPECT_EQ(pos, limit);
+            EXPECT_EQ(GetTextRangeString(chat, chat.GetTextLength() - 7, chat.GetTextLength()), "latest\n");
+        }
     }
 }
 
@@ -138,6 +154,55 @@ TEST_F(ControlsTest, ChatTraceWritesItsLinesOnlyWhenSwitchedOn) {
                                 l.find(": amidst") != std::string::npos);
         EXPECT_EQ(amidst, on);
     }
+}
+
+TEST(TextStream, DeliversInChunksThenNothing) {
+    afxx::STextIn abc("abc");
+    char buffer[16];
+    int count = -1;
+    const afxx::SEditStream stream = afxx::MakeEditStream(abc);
+    EXPECT_EQ(stream.callback(stream.cookie, buffer, 10, &count), 0u);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(stream.callback(stream.cookie, buffer, 10, &count), 0u);
+    EXPECT_EQ(count, 0);
+    const std::string ten = "0123456789";
+    afxx::STextIn text(ten);
+    std::vector<int> sizes;
+    for (int i = 0; i < 4; ++i) {
+        afxx::StreamInCallback(reinterpret_cast<uintptr_t>(&text), buffer, 4, &count);
+        sizes.push_back(count);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{4, 4, 2, 0}));
+}
+
+TEST_F(ControlsTest, SelEndTellsWhetherTheCaretWasAtTheEnd) {
+    plat::RichTextView view;
+    ASSERT_TRUE(view.Create(&top, CRect(0, 0, 200, 60), 1));
+    view.AppendText("hello world", plat::CharFormat{});
+    SRichCtrlScrollState state;
+    view.SetSel(11, 11);
+    state.Capture(view, 3, 15, 2);
+    EXPECT_EQ(state.SelEnd(view), "SRCS::SelEnd(): len  11, old  11, new  11: at end!");
+    EXPECT_TRUE(state.atEnd);
+    view.SetSel(2, 5);
+    state.Capture(view, 3, 15, 2);
+    EXPECT_EQ(state.SelEnd(view), "SRCS::SelEnd(): len  11, old   2, new  11: amidst");
+    CPoint out;
+    EXPECT_FALSE(state.FollowEnd(view, 3, out)); // the reader's caret was elsewhere
+    state.Restore(view);
+    int first = 0, last = 0;
+    view.GetSel(first, last);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 5));
+    // Few lines: no scroll range, so the follow position is -1.
+    view.SetSel(11, 11);
+    state.Capture(view, 3, 15, 2);
+    state.SelEnd(view);
+    ASSERT_TRUE(state.FollowEnd(view, 3, out));
+    EXPECT_EQ(out.y, -1);
+    SRichCtrlScrollState never;
+    never.Capture(view, 3, 15, 0);
+    never.SelEnd(view);
+    EXPECT_FALSE(never.FollowEnd(view, 3, out)); // step 0 never follows
 }
 
 struct Owner : IChatEdit {

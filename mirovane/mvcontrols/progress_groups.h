@@ -101,6 +101,7 @@ public:
     int Finish() override;
     // Wall-clock seconds (tests set a clock).
     void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+    std::time_t GetStartTime() const { return m_start; }
 
 private:
     std::unique_ptr<IAttr<PictureRange>> m_pictures;

@@ -4,6 +4,7 @@
 #include "platform/loop/presenter.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptlog/socket_error.h"
+#include "pombrel/pttext/stringlist.h"
 
 namespace MV {
 
@@ -25,7 +26,7 @@ void CIrcReconnDlg::SetLine_(int n, const std::string& text) {
 }
 
 void CIrcReconnDlg::OnSocketError(PT::CIrcSocket* socket, const std::string& where, int code) {
-    SetLine_(2, "\r\nSocket error in " + where + PT::DescribeSocketError(code));
+    SetLine_(2, m_lines[1] + "\r\nSocket error in " + where + PT::DescribeSocketError(code));
     CCommIrcReconn::OnSocketError(socket, where, code);
 }
 
@@ -35,29 +36,29 @@ void CIrcReconnDlg::OnSendError(PT::CIrcSocket* socket, const std::string& line,
         shown.pop_back();
     if (shown.compare(0, 5, "PASS ") == 0)
         shown = "PASS";
-    SetLine_(2, "\r\nWhile sending: " + shown);
+    SetLine_(2, m_lines[1] + "\r\nWhile sending: " + shown);
     CCommIrcReconn::OnSendError(socket, line, code);
 }
 
 void CIrcReconnDlg::OnServerError(PT::CIrcSocket* socket, const std::string& tag,
                                   const PT::CIrcMessage& message) {
-    SetLine_(2, "\r\nIRC error: " + message.GetLine());
+    SetLine_(2, m_lines[1] + "\r\nIRC error: " + message.GetLine());
     CCommIrcReconn::OnServerError(socket, tag, message);
 }
 
 void CIrcReconnDlg::Tick() {
-    std::string& line = m_lines[2];
-    const size_t blank = line.rfind(' ');
-    const std::string last = blank == std::string::npos ? line : line.substr(blank + 1);
-    const bool counted =
-        !last.empty() && last.find_first_not_of("0123456789") == std::string::npos && last.size() < 9;
-    SetLine_(3, counted ? line.substr(0, blank + 1) + std::to_string(std::stoi(last) + 1) : line + " 1");
+    std::string line = m_lines[2];
+    BumpTrailingNumber(line);
+    SetLine_(3, line);
     CCommIrcReconn::Tick();
 }
 
 int CIrcReconnDlg::Reconnect() {
-    if (m_view != nullptr)
+    if (m_view != nullptr) {
+        // The lines collected so far, even when no error line came before the renewal.
+        m_view->SetText(GetText());
         m_view->Show();
+    }
     const int result = CCommIrcReconn::Reconnect();
     if (result == 0) {
         SetLine_(4, "Succeeded!");

@@ -1,7 +1,7 @@
 // The main frame's reconnect dialog: the connection observer that shows the player what the renewal of a
-// broken chat connection is doing. Its text is four lines: what happened, the last error, the attempts,
-// and the outcome. The screen that shows it is a view behind IReconnView; without one the dialog runs its
-// logic unseen (tests, headless runs).
+// broken chat connection is doing. Its text is four lines: what happened, the errors of this cycle (each on
+// its own line), the attempts, and the outcome. The screen that shows it is a view behind IReconnView;
+// without one the dialog runs its logic unseen (tests, headless runs).
 #pragma once
 
 #include <string>

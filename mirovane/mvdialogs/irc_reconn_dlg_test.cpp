@@ -48,6 +48,8 @@ TEST(IrcReconnDlgTest, ShowsTheErrorAndTheAttemptsUntilTheRenewalSucceeds) {
     EXPECT_EQ(dialog.DoModal(), plat::IDOK);
     loop.KillTimer(&owner, 1);
     EXPECT_EQ(view.shows, 1);
+    ASSERT_FALSE(view.shown.empty());
+    EXPECT_EQ(view.shown.front().rfind("Lost network connection!\r\n\r\nIRC error: ERROR", 0), 0u);
     EXPECT_EQ(view.hides, 1);
     bool countedThree = false, succeeded = false;
     for (const std::string& text : view.shown) {

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "mirovane/mvblit/blit.h"
+#include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 
 namespace orbtest {
@@ -89,6 +92,27 @@ inline std::vector<std::string> PictureText(const CDIB& d) {
         rows.push_back(r);
     }
     return rows;
+}
+
+// A picture of one colour with a one-pixel frame of another (the frame's colour is a keyed blit's transparent
+// colour), saved as a BMP at home/bin/bitmaps/<relative> ("\" allowed; a ".jpg" name is fine: pictures are
+// recognised by their contents).
+inline bool WriteArt(const std::string& home, const std::string& relative, CSize size, COLORREF fill,
+                     COLORREF frame = RGB(255, 0, 255)) {
+    CDIB d;
+    if (!d.Create(size, 16))
+        return false;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const bool edge = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
+            SetRaw(d, x, y, ColorTo555(edge ? frame : fill));
+        }
+    std::string path = home + "/bin/bitmaps/" + relative;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return SaveDIBFile(path, d);
 }
 
 } // namespace orbtest

@@ -3,6 +3,24 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/debug.h"
+
+namespace MV::detail {
+
+// What an extern holder that refers to nothing reads: one default value per type.
+template <class T> T* SharedAttrDefault() {
+    static T value{};
+    return &value;
+}
+
+inline void ReportEmptyAttr(const char* type) {
+    plat::LogLine(2, std::string("Assertion failed in iattr: extern holder without a value (") + type + ")");
+}
+
+} // namespace MV::detail
 
 template <class T> class IAttr {
 public:
@@ -37,12 +55,20 @@ template <class T> class TExternAttr : public IAttr<T> {
 public:
     explicit TExternAttr(T* value = nullptr) : m_value(value) {}
     std::unique_ptr<IAttr<T>> Clone() const override { return std::make_unique<TExternAttr<T>>(m_value); }
-    const T* Get() const override { return m_value; }
-    T* Get() override { return m_value; }
+    // Without a value: an assertion, then the type's shared default (never null).
+    const T* Get() const override { return Value_(); }
+    T* Get() override { return Value_(); }
     // Refers to the given value (it must outlive the holder).
     void Set(const T* value) override { m_value = const_cast<T*>(value); }
     bool IsLocal() const override { return false; }
 
 private:
+    T* Value_() const {
+        if (m_value)
+            return m_value;
+        MV::detail::ReportEmptyAttr(typeid(T).name());
+        return MV::detail::SharedAttrDefault<T>();
+    }
+
     T* m_value;
 };

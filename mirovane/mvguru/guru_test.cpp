@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/debug.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/ui_testing.h"
@@ -32,6 +37,30 @@ TEST(Attributes, LocalAndExternHolders) {
     other.Assign(TExternAttr<int>(&kept)); // a local copies
     EXPECT_EQ(*other.Get(), 6);
     EXPECT_NE(other.Get(), &kept);
+}
+
+TEST(Attributes, ExternHolderWithoutValueReadsTheSharedDefault) {
+    std::vector<std::string> lines;
+    auto previous = plat::SetLogSink([&](int, const std::string& line) { lines.push_back(line); });
+    TExternAttr<SFormatData> format;
+    TExternAttr<unsigned> count;
+    TExternAttr<std::pair<const SColorsData*, const SColorsData*>> colours;
+    ASSERT_NE(format.Get(), nullptr);
+    EXPECT_EQ(format.Get()->kind, 2);
+    EXPECT_EQ(format.Get()->text, "");
+    EXPECT_EQ(*count.Get(), 0u);
+    EXPECT_EQ(colours.Get()->first, nullptr);
+    EXPECT_EQ(colours.Get()->second, nullptr);
+    // One default per type, shared by every empty holder.
+    EXPECT_EQ(TExternAttr<unsigned>().Get(), count.Get());
+    plat::SetLogSink(previous);
+    ASSERT_EQ(lines.size(), 8u); // one assertion line per read
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("extern holder without a value"), std::string::npos);
+    // A local holder assigned from an empty extern one takes the default.
+    TLocalAttr<SFormatData> local(SFormatData{0, "x"});
+    local.Assign(format);
+    EXPECT_EQ(local.Get()->kind, 2);
 }
 
 TEST_F(GuruTest, TextProgressTexts) {

@@ -5,21 +5,24 @@
 
 #include "orbhold/scard/card_quantity.h"
 #include "orbhold/selements/internal_error.h"
+#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 
 namespace {
 
-// The colours the activities use (X11 and interface colour tables).
-constexpr COLORREF kBlack = RGB(0, 0, 0);                    // X11 0
-constexpr COLORREF kWhite = RGB(255, 255, 255);              // X11 137
-constexpr COLORREF kSpringGreen = RGB(0, 255, 127);          // X11 13
-constexpr COLORREF kDarkSlateGray = RGB(47, 79, 79);         // X11 20
-constexpr COLORREF kUiGray = RGB(0x80, 0x80, 0x80);          // interface 1
-constexpr COLORREF kUiChatRed = RGB(0xFF, 0x00, 0x00);       // interface 2
-constexpr COLORREF kUiChatBlue = RGB(0x00, 0x4F, 0xD0);      // interface 3
-constexpr COLORREF kUiLobbyPicogray = RGB(0x14, 0x14, 0x14); // interface 4
-constexpr COLORREF kUiGoldenlit = RGB(0xE9, 0xA8, 0x2E);     // interface 6
-constexpr COLORREF kUiGold = RGB(0xFF, 0xD7, 0x32);          // interface 8
+// The colours the activities use, by their numbers in the X11 and interface colour tables.
+COLORREF Black() {
+    return GetX11Color(0);
+}
+COLORREF White() {
+    return GetX11Color(137);
+}
+COLORREF SpringGreen() {
+    return GetX11Color(13);
+}
+COLORREF DarkSlateGray() {
+    return GetX11Color(20);
+}
 
 // The program-wide gauge characters: full, empty, padding.
 constexpr char kGauge[] = "-- ";
@@ -43,7 +46,7 @@ COLORREF MixHighlight(COLORREF base, uint32_t weight) {
     uint32_t divisor = s + w;
     if (divisor == 0)
         divisor = 1;
-    return (base * s + kSpringGreen * w) / divisor;
+    return (base * s + SpringGreen() * w) / divisor;
 }
 
 int32_t AsCount(uint32_t n) {
@@ -137,7 +140,7 @@ void RDeckActivity::SetCount(CCardQuantity& entry, int32_t n) const {
 }
 
 COLORREF RDeckActivity::GetTextColour() const {
-    return kBlack;
+    return Black();
 }
 
 // ---- 'B' ----
@@ -146,19 +149,19 @@ std::unique_ptr<JCollActivity> SCollBarActivity::Clone() const {
     return std::make_unique<SCollBarActivity>();
 }
 COLORREF SCollBarActivity::GetTileColour(bool, uint32_t) const {
-    return kBlack;
+    return Black();
 }
 COLORREF SCollBarActivity::GetFrameColour() const {
-    return kBlack;
+    return Black();
 }
 COLORREF SCollBarActivity::GetTextColour() const {
-    return kWhite;
+    return White();
 }
 std::string SCollBarActivity::GetCountText(const CCardQuantity& entry) const {
     return std::to_string(int64_t{entry.GetQuantity()} - entry.GetCheckedOut());
 }
 COLORREF SCollBarActivity::GetViewBackColour() const {
-    return kWhite;
+    return White();
 }
 CollLimit SCollBarActivity::GetLimit(const CCardQuantity& entry, const CCardQuantity* other) const {
     if (!other)
@@ -181,16 +184,16 @@ int32_t SOwnedDeckActivity::RemoveCopies(CCardQuantity& entry, int32_t n) const 
     return shortfall;
 }
 COLORREF SOwnedDeckActivity::GetTileColour(bool selected, uint32_t weight) const {
-    return MixHighlight(selected ? kUiGoldenlit : kUiGray, weight);
+    return MixHighlight(selected ? GetUIColor(6) : GetUIColor(1), weight);
 }
 COLORREF SOwnedDeckActivity::GetFrameColour() const {
-    return kWhite;
+    return White();
 }
 std::string SOwnedDeckActivity::GetCountText(const CCardQuantity& entry) const {
     return std::to_string(entry.GetQuantity());
 }
 COLORREF SOwnedDeckActivity::GetViewBackColour() const {
-    return kUiLobbyPicogray;
+    return GetUIColor(4);
 }
 bool SOwnedDeckActivity::OnIncrease(ICollActivity& target, uint32_t n) const {
     target.AddCardCopies(n);
@@ -230,16 +233,16 @@ int32_t SPreconDeckActivity::RemoveCopies(CCardQuantity& entry, int32_t n) const
     return shortfall;
 }
 COLORREF SPreconDeckActivity::GetTileColour(bool selected, uint32_t weight) const {
-    return MixHighlight(selected ? kUiChatRed : kUiChatBlue, weight);
+    return MixHighlight(selected ? GetUIColor(2) : GetUIColor(3), weight);
 }
 COLORREF SPreconDeckActivity::GetFrameColour() const {
-    return kUiGold;
+    return GetUIColor(8);
 }
 std::string SPreconDeckActivity::GetCountText(const CCardQuantity& entry) const {
     return MakeGaugeText(entry.GetCheckedOut(), entry.GetQuantity());
 }
 COLORREF SPreconDeckActivity::GetViewBackColour() const {
-    return kDarkSlateGray;
+    return DarkSlateGray();
 }
 bool SPreconDeckActivity::OnIncrease(ICollActivity& target, uint32_t n) const {
     target.ChangeQuantity(AsCount(n));

@@ -38,7 +38,11 @@ QString QtFilter(const std::string& filter) {
             break;
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        out << parts[i] + QStringLiteral(" (") + patterns + u')';
+        // A text that already names its patterns ("Deck Files (*.dck)") is used as it is.
+        if (parts[i].contains(u'(') && parts[i].endsWith(u')'))
+            out << parts[i];
+        else
+            out << parts[i] + QStringLiteral(" (") + patterns + u')';
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -164,8 +168,38 @@ FileDialog::~FileDialog() {
     Close(IDCANCEL);
 }
 
-void FileDialog::AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick) {
-    m_extras.push_back({id, text, std::move(onClick)});
+void FileDialog::AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick,
+                           bool inButtonBox) {
+    m_extras.push_back({id, text, std::move(onClick), inButtonBox});
+}
+
+void FileDialog::HideCancel() {
+    m_hideCancel = true;
+    if (auto* dlg = static_cast<QFileDialog*>(m_open)) {
+        if (auto* box = dlg->findChild<QDialogButtonBox*>()) {
+            if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+                cancel->hide();
+        }
+    }
+}
+
+std::optional<CRect> FileDialog::ButtonRect(int id) const {
+    auto* dlg = static_cast<QFileDialog*>(m_open);
+    if (!dlg)
+        return std::nullopt;
+    QAbstractButton* button = nullptr;
+    auto* box = dlg->findChild<QDialogButtonBox*>();
+    if (id == IDOK && box)
+        button = box->button(QDialogButtonBox::Open) ? box->button(QDialogButtonBox::Open)
+                                                     : box->button(QDialogButtonBox::Save);
+    else if (id == IDCANCEL && box)
+        button = box->button(QDialogButtonBox::Cancel);
+    else
+        button = dlg->findChild<QPushButton*>(QString::number(id));
+    if (!button || !button->isVisible())
+        return std::nullopt;
+    const QPoint tl = button->mapTo(dlg, QPoint(0, 0));
+    return CRect(CPoint(tl.x(), tl.y()), CSize(button->width(), button->height()));
 }
 
 void FileDialog::SetFileName(const std::string& name) {
@@ -209,6 +243,7 @@ int FileDialog::DoModal(Window* parent) {
         dlg.setDefaultSuffix(QString::fromStdString(m_defaultExt));
     if (!m_pendingName.empty())
         dlg.selectFile(QString::fromStdString(m_pendingName));
+    auto* buttonBox = dlg.findChild<QDialogButtonBox*>();
     if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
         const int row = grid->rowCount();
         int column = 0;
@@ -219,13 +254,10 @@ int FileDialog::DoModal(Window* parent) {
                 if (extra.onClick)
                     extra.onClick(*this);
             });
-            grid->addWidget(button, row, column++);
-        }
-    }
-    if (m_hideCancel) {
-        if (auto* box = dlg.findChild<QDialogButtonBox*>()) {
-            if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
-                cancel->hide();
+            if (extra.inButtonBox && buttonBox)
+                buttonBox->addButton(button, QDialogButtonBox::ActionRole);
+            else
+                grid->addWidget(button, row, column++);
         }
     }
     bool finished = false;
@@ -233,6 +265,8 @@ int FileDialog::DoModal(Window* parent) {
     dlg.setWindowModality(Qt::ApplicationModal);
     dlg.show();
     m_open = &dlg;
+    if (m_hideCancel)
+        HideCancel();
     if (m_onInit)
         m_onInit(*this);
     TheEventLoop().RunUntil([&finished] { return finished; });

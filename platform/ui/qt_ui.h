@@ -73,9 +73,15 @@ public:
 
     // The chosen file must exist (open).
     void SetMustExist(bool on) { m_mustExist = on; }
-    // An extra push button beside the standard ones; its handler runs while the dialog is open.
-    void AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick);
-    void HideCancel() { m_hideCancel = true; }
+    // An extra push button, below the file list or (inButtonBox) among the standard buttons; its handler runs
+    // while the dialog is open.
+    void AddButton(int id, const std::string& text, std::function<void(FileDialog&)> onClick,
+                   bool inButtonBox = false);
+    // Hides the Cancel button (at once when the dialog is open).
+    void HideCancel();
+    // A shown button's rectangle in the dialog (IDOK, IDCANCEL or an extra button's id); nullopt when the
+    // dialog is not open or the button is missing or hidden.
+    std::optional<CRect> ButtonRect(int id) const;
     // Runs once the dialog is shown (posting a message from here is the usual use).
     void SetOnInit(std::function<void(FileDialog&)> f) { m_onInit = std::move(f); }
     // Puts a name into the file-name field; callable while the dialog is open.
@@ -96,6 +102,7 @@ private:
         int id;
         std::string text;
         std::function<void(FileDialog&)> onClick;
+        bool inButtonBox;
     };
     Mode m_mode;
     std::string m_title, m_initialDir, m_filter, m_defaultExt, m_pendingName;

@@ -359,6 +359,19 @@ TEST_F(UiTest, SavedStatesComeBack) {
     EXPECT_FALSE(dc.RestoreDC(-1));
 }
 
+TEST_F(UiTest, AChildMadeHiddenStaysHiddenWhenItsParentIsShown) {
+    Window parent;
+    ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 100, 100), 0, WS_POPUP));
+    Window hidden, shown;
+    ASSERT_TRUE(hidden.Create(&parent, CRect(0, 0, 10, 10), 1, WS_CHILD));
+    ASSERT_TRUE(shown.Create(&parent, CRect(10, 0, 20, 10), 2, WS_CHILD | WS_VISIBLE));
+    parent.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_TRUE(shown.IsWindowVisible());
+    hidden.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(hidden.IsWindowVisible());
+}
+
 // --- controls --------------------------------------------------------------------------------------
 
 using orbtest::CommandLog;

@@ -418,6 +418,8 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
     }
     if (m_widget && (m_style & WS_VISIBLE))
         w->show();
+    else if (m_widget)
+        w->hide(); // a hidden child stays hidden when its parent is shown
     EnsurePreTranslateFilter();
     return m_widget != nullptr;
 }

@@ -42,6 +42,17 @@ const plat::Font* GetFontAt(size_t index) {
     return GetFontManager().GetFont(index);
 }
 
+const plat::Font& GetFontOrDefault(size_t index) {
+    if (const plat::Font* f = GetFontAt(index))
+        return *f;
+    static const plat::Font fallback = [] {
+        plat::Font f;
+        f.CreateFontIndirect(plat::DefaultLogFont());
+        return f;
+    }();
+    return fallback;
+}
+
 bool CreateInterfaceFont(plat::Font& font, int32_t height, int32_t weight, bool italic, uint8_t quality,
                          const char* face) {
     plat::LogFont lf;

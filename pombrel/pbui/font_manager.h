@@ -40,6 +40,8 @@ private:
 CFontManager& GetFontManager();
 size_t RegisterFonts(size_t start, const SFontDef* first, const SFontDef* last);
 const plat::Font* GetFontAt(size_t index);
+// The font of an index, or the one default font when the slot is empty.
+const plat::Font& GetFontOrDefault(size_t index);
 bool CreateInterfaceFont(plat::Font& font, int32_t height, int32_t weight, bool italic, uint8_t quality,
                          const char* face);
 // Registers slot 0 (empty) and the graphics library's fonts 1 to 4; called once at start-up.

@@ -24,6 +24,10 @@ TEST_F(PbuiTest, FontTable) {
     EXPECT_EQ(four->GetLogFont().lfHeight, -14);
     EXPECT_EQ(four->GetLogFont().lfWeight, 700);
     EXPECT_EQ(PBUI::GetFontAt(PBUI::GetFontManager().Size()), nullptr);
+    // An empty slot gives the one default font.
+    EXPECT_EQ(&PBUI::GetFontOrDefault(4), four);
+    EXPECT_EQ(&PBUI::GetFontOrDefault(0), &PBUI::GetFontOrDefault(9999));
+    EXPECT_EQ(PBUI::GetFontOrDefault(0).GetLogFont().lfFaceName, plat::DefaultLogFont().lfFaceName);
     // Registering at a start grows the table with empty slots before it.
     PBUI::CFontManager m;
     const PBUI::SFontDef defs[] = {{1, -15, 400}, {2, -18, 400}, {3, -24, 400}, {4, -14, 700}};

@@ -1,121 +1,140 @@
 #include "orbhold/sui/card/card_face.h"
 
-#include <string>
-
-#include "mirovane/mvgeometry2d/planetiling.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
-#include "orbhold/scost/spell_cost.h"
-#include "orbhold/sui/common/ui_images.h"
-#include "orbhold/sui/common/ui_tables.h"
-#include "orbhold/sui/const/colors.h"
-#include "pombrel/ptdata/registry.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/card_messages.h"
+#include "orbhold/selements/art_credits.h"
+#include "orbhold/selements/rarity.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
+#include "orbhold/sui/const/ui_colors.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/window.h"
+#include "pombrel/pbui/font_manager.h"
 
 namespace {
 
-constexpr int kManaRows[7] = {0, 301, 281, 321, 341, 361, 381};
-constexpr int kCardNumberFont = 20;
-constexpr int kTownNumberFont = 25;
+constexpr int kBillboardImage = 167;
 
-int Sign_(int v) {
-    return (v > 0) - (v < 0);
+// The interface font of a number (the default font when it has none).
+const plat::Font& FontOr(int number) {
+    GetUIFont(number); // the table registered
+    return PBUI::GetFontOrDefault(static_cast<size_t>(number));
+}
+
+int KindsWithCost(const CSpellCost& cost) {
+    int kinds = 0;
+    for (int m = 1; m <= 6; ++m)
+        kinds += cost.GetCostAt(m) != 0 ? 1 : 0;
+    return kinds;
 }
 
 } // namespace
 
-SArtPlacement GetCardArtPlacement(int flags) {
-    const bool half = (flags & 4) != 0;
-    const bool raised = (flags & 8) != 0;
-    if (half)
-        return {raised ? kCardArtHalfPosRaised : kCardArtHalfPos, kCardArtHalfSource};
-    return {raised ? kCardArtFullPosRaised : kCardArtFullPos, kCardArtFullSource};
-}
-
-SArtPlacement GetDefaultCardArtPlacement() {
-    return GetCardArtPlacement(0);
-}
-
-int ManaPipRow(int manaPosition) {
-    return manaPosition >= 1 && manaPosition <= 6 ? kManaRows[manaPosition] : 0;
-}
-
-CPoint GetHandCardPos(int index) {
-    static const MV2d::CPlaneTiling tiling(kHandBarOrigin, kHandBarGap, kHandCardSize);
-    return tiling.PointOfCell(index, false);
-}
-
-int MaxSymbolsOnCard() {
-    return QueryRegistryValue("Debug", "MaxSymCostCard");
-}
-
-int MaxSymbolsInTown() {
-    return QueryRegistryValue("Debug", "MaxSymCostTown");
-}
-
 CPoint DrawCardCost(const CSpellCost& cost, CDIB* picture, CPoint position, CSize step) {
-    const bool symbols = cost.GetTotal() <= MaxSymbolsOnCard();
-    for (int mana = 1; mana <= 6; ++mana) {
-        const int n = cost.GetCostAt(mana);
-        CDIB* symbol = GetManaImage(mana);
+    const bool symbols = cost.GetTotal() <= static_cast<int>(GetMaxSymCostCard());
+    for (int m = 1; m <= 6; ++m) {
+        const int n = cost.GetCostAt(m);
+        CDIB* symbol = GetManaImage(m);
         if (n == 0 || !symbol)
             continue;
-        const CSize size = symbol->GetSize();
         if (symbols) {
-            // Down the card unless the step points elsewhere.
-            const CSize direction = step == CSize(0, 0) ? CSize(0, 1) : CSize(Sign_(step.cx), Sign_(step.cy));
-            for (int i = 0; i < n; ++i) {
-                BlitDIBTransparent(symbol, picture, position, CPoint(0, 0), size);
-                position += CPoint(direction.cx * size.cx + step.cx, direction.cy * size.cy + step.cy);
-            }
+            position = BlitDIBRepeat(symbol, picture, position, step, step,
+                                     CRect(CPoint(0, 0), symbol->GetSize()), n, &BlitDIBTransparentRect);
             continue;
         }
-        if (const plat::Font* font = GetUIFont(kCardNumberFont)) {
-            const CSize text = DrawTextBoxOnDIB(picture, position, std::to_string(n), *font, plat::CLR_NONE,
-                                                plat::DT_RIGHT | plat::DT_SINGLELINE, size);
-            position.y += text.cy;
-        }
-        BlitDIBTransparent(symbol, picture, position, CPoint(0, 0), size);
-        position += CPoint(step.cx, size.cy + 1 + step.cy);
+        const CSize box = symbol->GetSize();
+        const CSize text = DrawTextBoxOnDIB(picture, position, std::to_string(n), FontOr(20), plat::CLR_NONE,
+                                            plat::DT_RIGHT | plat::DT_SINGLELINE, box);
+        position.y += text.cy;
+        BlitDIBTransparent(symbol, picture, position, CPoint(0, 0), CSize(0, 0));
+        position.y += box.cy + 1 + step.cy;
+        position.x += step.cx;
     }
     return position;
 }
 
 CPoint DrawTownCost(const CSpellCost& cost, CDIB* picture) {
-    CDIB* pips = GetUIImage(167);
     CPoint position = kTownCostPos;
-    if (!pips)
+    const CDIB* board = GetUIImage(kBillboardImage);
+    if (!board)
         return position;
-    const bool symbols = cost.GetTotal() <= MaxSymbolsInTown();
-    for (int mana = 1; mana <= 6; ++mana) {
-        const int n = cost.GetCostAt(mana);
+    const bool symbols = cost.GetTotal() <= static_cast<int>(GetMaxSymCostTown());
+    for (int m = 1; m <= 6; ++m) {
+        const int n = cost.GetCostAt(m);
         if (n == 0)
             continue;
-        const CPoint source(kManaPipColumn, ManaPipRow(mana));
+        const CPoint cell(kManaPipColumn, ManaPipRow(m));
         if (symbols) {
-            for (int i = 0; i < n; ++i) {
-                BlitDIBTransparent(pips, picture, position, source, kManaPipSize);
+            for (int k = 0; k < n; ++k) {
+                BlitDIBTransparent(board, picture, position, cell, kManaPipSize);
                 position.x += kManaPipSize.cx + kTownCostGap.cx;
             }
             continue;
         }
-        if (const plat::Font* font = GetUIFont(kTownNumberFont)) {
-            const CSize text =
-                DrawTextOnDIB(picture, position + CPoint(0, 2), std::to_string(n), *font, GetX11Color(0));
-            position.x += text.cx + 1;
-        }
-        BlitDIBTransparent(pips, picture, position, source, kManaPipSize);
+        const CSize text = DrawTextOnDIB(picture, CPoint(position.x, position.y + 2), std::to_string(n),
+                                         FontOr(25), GetX11Color(kX11Black));
+        position.x += text.cx + 1;
+        BlitDIBTransparent(board, picture, position, cell, kManaPipSize);
         position.x += kManaPipSize.cx + 2;
     }
     return position;
 }
 
 bool TownCostIsWide(const CSpellCost& cost) {
-    const int total = cost.GetTotal();
-    if (total > MaxSymbolsInTown()) {
-        int kinds = 0;
-        for (int mana = 1; mana <= 6; ++mana)
-            kinds += cost.GetCostAt(mana) != 0;
-        return kinds > 2;
-    }
-    return total > 4;
+    if (cost.GetTotal() > static_cast<int>(GetMaxSymCostTown()))
+        return KindsWithCost(cost) > 2;
+    return cost.GetTotal() > 4;
+}
+
+void DrawCreditRule(int cardId, CDIB* picture) {
+    if (!picture || !FindCardArtCredit(cardId))
+        return;
+    BlitDIBOpaque(picture, picture, kCreditRulePos, kCreditRuleSource.TopLeft(), kCreditRuleSource.Size());
+}
+
+void DrawCreditLine(const CCardData* record, plat::DC& dc) {
+    if (!record)
+        return;
+    const SCardArtCredit* credit = FindCardArtCredit(record->defn.id);
+    if (!credit)
+        return;
+    const auto [text, back] = GetCardSetColours(GetCardSetIndex(record->defn.id));
+    dc.SetTextColor(text);
+    dc.SetBkColor(back);
+    dc.SetBkMode(plat::OPAQUE);
+    dc.SelectFont(FontOr(13));
+    CRect r = kCreditLineRect;
+    dc.DrawText(" ILLUSTRATION BY " + credit->nameInCapitals + " ", r,
+                plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+void DrawRarityLine(const CCardData* record, plat::DC& dc) {
+    if (!record)
+        return;
+    const std::string& name = GetRarityName(record->cost.GetRarity());
+    if (name.empty())
+        return;
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(GetX11Color(kX11White));
+    dc.SelectFont(FontOr(19));
+    CRect r = kRarityRect;
+    dc.DrawText(name, r, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+void SetWindowTextFrom(plat::Window* window, const std::string& text) {
+    if (window)
+        window->SetWindowText(text);
+}
+
+CCardData& GetCardRecord(int cardId) {
+    return GetCardManager().GetCardDataOrEmpty(cardId);
+}
+
+CCardData& GetEquivalentCardRecord(int cardId) {
+    const int equivalent = GetCardRecord(cardId).defn.GetEquivalentId();
+    return GetCardManager().GetCardDataOrEmpty(equivalent);
 }

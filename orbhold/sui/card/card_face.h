@@ -1,55 +1,38 @@
-// Card faces and town panes: placing a card's art on its frame, drawing a spell cost as mana symbols (or,
-// past a total set in the Debug settings, as numbers beside one symbol each), and the hand row's places.
+// Drawing onto card pictures: a cost as mana symbols (or, above a threshold, as numbers beside one symbol
+// each) on card faces and in town panes, the illustration credit and the rarity of the big card; and the
+// card manager's rows by card id.
 #pragma once
+
+#include <string>
 
 #include "platform/core/geometry.h"
 
 class CDIB;
 class CSpellCost;
+struct CCardData;
+namespace plat {
+class DC;
+class Window;
+} // namespace plat
 
-// A blit placement: the destination point and the source rectangle.
-struct SArtPlacement {
-    CPoint point;
-    CRect source;
-};
-
-inline constexpr CRect kCardArtHalfSource{0, 0, 94, 125};
-inline constexpr CRect kCardArtFullSource{0, 0, 188, 250};
-inline constexpr CPoint kCardArtHalfPos{32, 44};
-inline constexpr CPoint kCardArtHalfPosRaised{32, 31};
-inline constexpr CPoint kCardArtFullPos{22, 20};
-inline constexpr CPoint kCardArtFullPosRaised{22, 9};
-inline constexpr CPoint kHandBarOrigin{233, 6};
-inline constexpr CSize kHandCardSize{105, 149};
-inline constexpr int kHandBarGap = 9;
-inline constexpr CRect kSpellButtonTextRect{2, 3, 107, 23};
-inline constexpr CPoint kCardCostPosIndented{12, 23};
-inline constexpr CPoint kCardCostPos{0, 23};
-inline constexpr CPoint kCardDialogCostPos{7, 286};
-inline constexpr CRect kCreditLineRect{30, 485, 203, 496};
-inline constexpr CRect kCreditRuleSource{30, 495, 203, 496};
-inline constexpr CPoint kCreditRulePos{30, 487};
-inline constexpr CRect kRarityRect{9, 5, 69, 16};
-inline constexpr CPoint kTownCostPos{6, 2};
-inline constexpr CRect kTownCostRect{6, 2, 186, 23};
-inline constexpr CSize kManaPipSize{19, 19};
-inline constexpr int kManaPipColumn = 7;
-inline constexpr CSize kTownCostGap{1, 0};
-inline constexpr CSize kCardCostGap{0, 1};
-
-// Flag 4 the half-size art, flag 8 the raised position.
-SArtPlacement GetCardArtPlacement(int flags);
-SArtPlacement GetDefaultCardArtPlacement();
-// Top of mana position 1..6's symbol in interface image 167 (column 7).
-int ManaPipRow(int manaPosition);
-// Card i of the hand row: 233 + 114 i, 6.
-CPoint GetHandCardPos(int index);
-
-// Symbols while the total is at most "MaxSymCostCard" (Debug, default 9), else numbers; answers the
-// position after the last symbol.
+// Draws the cost from the position, kind after kind (Order to World): with a total up to the "MaxSymCostCard"
+// setting (9) each copy of a symbol one symbol further in the direction of the step (down for (0, 0)) plus
+// the step; above it, per kind the amount in numbers over one symbol. Answers the position after the last.
 CPoint DrawCardCost(const CSpellCost& cost, CDIB* picture, CPoint position, CSize step);
-// The town pane's cost from (6, 2); "MaxSymCostTown" (Debug, default 8). Nothing without image 167.
+// A town pane's cost from (6, 2): symbols in a row up to "MaxSymCostTown" (8), numbers and one symbol each
+// above it; nothing without the board picture (interface image 167).
 CPoint DrawTownCost(const CSpellCost& cost, CDIB* picture);
+// Whether a town pane needs its wide form.
 bool TownCostIsWide(const CSpellCost& cost);
-int MaxSymbolsOnCard();
-int MaxSymbolsInTown();
+
+// The credit's separator line, copied within the picture when the credits name an artist for the card.
+void DrawCreditRule(int cardId, CDIB* picture);
+// " ILLUSTRATION BY <artist> " centred in the credit rectangle in the card set's colours.
+void DrawCreditLine(const CCardData* record, plat::DC& dc);
+// The rarity's name at the top left of the big card, in white.
+void DrawRarityLine(const CCardData* record, plat::DC& dc);
+void SetWindowTextFrom(plat::Window* window, const std::string& text);
+
+// The card manager's row of the id (the shared empty row when unknown) and that of its equivalent card.
+CCardData& GetCardRecord(int cardId);
+CCardData& GetEquivalentCardRecord(int cardId);

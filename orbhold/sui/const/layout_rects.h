@@ -1,34 +1,30 @@
-// The program-wide layout registry: every control of the picture-backed screens is placed by a fixed pixel
-// rectangle looked up by control id + 1000 x variant. Static tables are merged into it at start-up.
+// The layout registry: the pixel rectangles where dialogs and views place their controls, keyed by control
+// id + 1000 x variant (variant 0 the plain layout, 1 to 3 alternatives). The card library's own table (the
+// card dialog's text fields 711 to 714 and the remove-cards dialog's list 721 and buttons 722 to 725) is in
+// the registry from its first use; the board screens merge theirs at start-up.
 #pragma once
-
-#include <cstdint>
 
 #include "platform/core/geometry.h"
 
 struct SLayoutRect {
-    int32_t key = 0; // 0: skipped
+    int key; // 0: skipped
     CRect rect;
 };
 
-inline constexpr int32_t LayoutKey(int32_t id, int32_t variant) {
+constexpr int LayoutKey(int id, int variant) {
     return id + 1000 * variant;
 }
 
-// Merges a table; true when every record was taken. A key already present is a programming error: it
-// counts as a failure and the first rectangle stays.
+// Merges the records; a key already present is an assertion and counts as a failure (the first rectangle
+// stays). True when every record was taken.
 bool RegisterLayoutRects(const SLayoutRect* first, const SLayoutRect* last);
-// The rectangle of id + 1000 x variant, or null after reporting "CantFindResId" and the key.
-const CRect* GetLayoutRect(int32_t id, int32_t variant = 0);
-// The same without the report (callers that only ask whether a rectangle exists).
-const CRect* FindLayoutRect(int32_t id, int32_t variant = 0);
-// Registers the card library's own table (card dialog fields, remove-cards dialog) once; later calls do
-// nothing. True when the table is in the registry.
-bool RegisterCardLayoutRects();
-// Tests: an empty registry.
-void ResetLayoutRegistryForTest();
+// The rectangle of the key, or null after the squawk "CantFindResId <key>.".
+const CRect* GetLayoutRect(int id, int variant);
+// The same without a report.
+const CRect* FindLayoutRect(int id, int variant);
 
-// Places kept with the card library's table.
-const CRect& GetBuildLabelRect();
-const CRect& GetVersionLabelRect();
-const CPoint& GetManaDlgOrigin();
+// The labels at the foot of the pre-game screens: the build label and the product name with its version.
+CRect GetBuildLabelRect();
+CRect GetVersionLabelRect();
+// Where the mana dialog draws.
+CPoint GetManaDlgOrigin();

@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
-#include "orbhold/sui/common/ui_tables.h"
-#include "orbhold/sui/const/colors.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
 constexpr int kX11Ivory = 136;
-constexpr int kX11Black = 0;
 constexpr int kTurnFont = 27;
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include "kestrane/ksui/game/controls/two_clock_text.h"
 #include "mirovane/mvlobby/challenge_clock.h"
-#include "orbhold/sui/const/colors.h"
+#include "orbhold/sui/const/ui_colors.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"

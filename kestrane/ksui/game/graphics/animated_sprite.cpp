@@ -4,7 +4,7 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "pombrel/ptlog/logstream.h"
 
 SFacingView FacingToView(int facing) {

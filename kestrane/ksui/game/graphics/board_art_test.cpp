@@ -7,7 +7,7 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kestrane/spells/_base/spell_event_table.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "mirovane/mvgraphics/blit_front.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 
 namespace {
 

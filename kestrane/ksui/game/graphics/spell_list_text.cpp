@@ -5,16 +5,16 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/player.h"
-#include "orbhold/sui/const/colors.h"
+#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 
 COLORREF PlayerTextColour(const CPlayer* player) {
     static const std::vector<COLORREF> colours = [] {
         std::vector<COLORREF> list;
         for (const char* name : {"deeppink", "blue", "silver"})
-            for (int i = 0; i < kX11ColorCount; ++i)
-                if (std::string(GetX11Entry(i).name) == name)
-                    list.push_back(GetX11Color(i));
+            for (const SNamedColor& entry : GetX11ColorTable())
+                if (std::string(entry.name) == name)
+                    list.push_back(entry.value);
         return list;
     }();
     if (!player)

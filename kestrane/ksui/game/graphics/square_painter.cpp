@@ -7,7 +7,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvgraphics/blit_front.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 
 namespace {
 

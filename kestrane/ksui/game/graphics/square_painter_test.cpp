@@ -15,7 +15,7 @@
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui_testing.h"
 #include "tools/assetgen/assetgen.h"

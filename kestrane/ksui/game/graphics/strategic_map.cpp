@@ -13,8 +13,8 @@
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/blit_front.h"
-#include "orbhold/sui/common/ui_images.h"
-#include "orbhold/sui/common/ui_tables.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/ui_sounds.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

@@ -130,26 +130,22 @@ TEST_F(BoardGeometryTest, FlagWordAndSmallFormulas) {
 TEST(ScreenLayoutTest, TableRegistersAndAnswersItsEdgeCases) {
     plat::ScriptedPresenter boxes;
     plat::PresenterScope scope(boxes);
-    ResetLayoutRegistryForTest();
-    ForgetScreenLayoutRegistration();
     ASSERT_TRUE(RegisterScreenLayout());
     EXPECT_EQ(ScreenLayoutEnd() - ScreenLayoutBegin(), 72);
     EXPECT_EQ(*GetLayoutRect(193, 1), CRect(26, 296, 115, 309));
     EXPECT_EQ(*GetLayoutRect(193, 0), CRect(26, 296, 204, 309));
-    EXPECT_EQ(*GetLayoutRect(66666), CRect(480, 12, 789, 430));
+    EXPECT_EQ(*GetLayoutRect(66666, 0), CRect(480, 12, 789, 430));
     struct Pair {
         int a, b;
     };
     for (Pair p : {Pair{148, 152}, Pair{150, 153}, Pair{162, 163}, Pair{193, 196}})
-        EXPECT_EQ(*GetLayoutRect(p.a), *GetLayoutRect(p.b)) << p.a << " " << p.b;
-    EXPECT_EQ(*GetLayoutRect(174), GridCellRect(1, 1));
+        EXPECT_EQ(*GetLayoutRect(p.a, 0), *GetLayoutRect(p.b, 0)) << p.a << " " << p.b;
+    EXPECT_EQ(*GetLayoutRect(174, 0), GridCellRect(1, 1));
     EXPECT_EQ(GridCellRect(1, 2), CRect(197, 148, 361, 184));
-    EXPECT_EQ(GetLayoutRect(177)->Size(), CSize(148, 31));
+    EXPECT_EQ(GetLayoutRect(177, 0)->Size(), CSize(148, 31));
     EXPECT_TRUE(boxes.Boxes().empty());
     // The card library's table and the screens' do not collide.
-    EXPECT_TRUE(RegisterCardLayoutRects());
+    EXPECT_NE(FindLayoutRect(711, 0), nullptr);
     EXPECT_EQ(KeepBannerRect(2), CRect(5, 120, 178, 140));
     EXPECT_EQ(KeepBannerRow(11), 11);
-    ResetLayoutRegistryForTest();
-    ForgetScreenLayoutRegistration();
 }

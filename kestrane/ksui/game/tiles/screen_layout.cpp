@@ -154,7 +154,3 @@ bool RegisterScreenLayout() {
         g_registered = RegisterLayoutRects(ScreenLayoutBegin(), ScreenLayoutEnd());
     return g_registered;
 }
-
-void ForgetScreenLayoutRegistration() {
-    g_registered = false;
-}

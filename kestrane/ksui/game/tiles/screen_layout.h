@@ -115,5 +115,3 @@ const SLayoutRect* ScreenLayoutBegin();
 const SLayoutRect* ScreenLayoutEnd();
 // Registers the screen table once (start-up); true when it is in the registry.
 bool RegisterScreenLayout();
-// Tests: registered again after the registry was emptied.
-void ForgetScreenLayoutRegistration();

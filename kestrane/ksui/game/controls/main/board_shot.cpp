@@ -21,7 +21,7 @@
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/dib.h"
-#include "orbhold/sui/common/ui_images.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "platform/core/settings.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/window.h"

@@ -1,31 +1,13 @@
-#include "orbhold/sui/common/ui_tables.h"
+#include "orbhold/sui/common/ui_sounds.h"
 
 #include <array>
-#include <iterator>
 
 #include "mirovane/mvsound/directx_sound.h"
 #include "mirovane/mvui/resource_caches.h"
-#include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
-
-constexpr PBUI::SFontDef kUIFonts[kUIFontCount] = {
-    {5, -8, 400, false, 0, "Exocet"},    {6, -8, 400, false, 0, "Arial Rounded MT Bold"},
-    {7, -7, 500, false, 0, "Tahoma"},    {8, -8, 500, false, 0, "Tahoma"},
-    {9, -9, 400, false, 0, "Tahoma"},    {10, -10, 400, false, 0, "Tahoma"},
-    {11, -11, 400, false, 0, "Tahoma"},  {12, -7, 500, false, 0, "Verdana"},
-    {13, -8, 500, false, 0, "Verdana"},  {14, -9, 400, false, 0, "Verdana"},
-    {15, -10, 400, false, 0, "Verdana"}, {16, -11, 400, false, 0, "Verdana"},
-    {17, -8, 400, false, 0, nullptr},    {18, -9, 400, false, 0, nullptr},
-    {19, -10, 400, false, 0, nullptr},   {20, -11, 400, false, 0, nullptr},
-    {21, -12, 400, false, 0, nullptr},   {22, -12, 700, false, 0, nullptr},
-    {23, -13, 600, false, 0, nullptr},   {24, -14, 400, false, 0, nullptr},
-    {25, -14, 600, false, 0, nullptr},   {26, -14, 600, true, 0, nullptr},
-    {27, -15, 700, false, 0, nullptr},   {28, -16, 700, false, 0, nullptr},
-    {29, -22, 400, false, 0, nullptr},
-};
 
 const std::array<std::string, kSoundCount> kSoundFiles = {
     "",
@@ -97,14 +79,6 @@ int Preload_(void* window, int last, unsigned long flags) {
 }
 
 } // namespace
-
-void RegisterUIFonts() {
-    PBUI::RegisterFonts(kFirstUIFont, std::begin(kUIFonts), std::end(kUIFonts));
-}
-
-const plat::Font* GetUIFont(int number) {
-    return number < 0 ? nullptr : PBUI::GetFontAt(static_cast<size_t>(number));
-}
 
 const std::string& GetSoundFileName(int number) {
     return number > 0 && number < kSoundCount ? kSoundFiles[static_cast<size_t>(number)] : kSoundFiles[0];

@@ -1,22 +1,12 @@
-// The interface font table and the game's numbered sounds: fonts by number through the font manager,
-// sounds by number from a table of file names, made on first use through the sound cache.
+// The game's numbered sounds: a table of file names, each sound made on first use through the sound cache.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace plat {
-class Font;
-}
 class CDirectXSound;
 
-inline constexpr int kFirstUIFont = 5;
-inline constexpr int kUIFontCount = 25;
 inline constexpr int kSoundCount = 41;
-
-// Hands fonts 5..29 to the font manager (start-up).
-void RegisterUIFonts();
-const plat::Font* GetUIFont(int number);
 
 // The file of a sound number ("" for 0 and numbers outside the table).
 const std::string& GetSoundFileName(int number);

@@ -1,0 +1,273 @@
+#include "orbhold/sui/card/card_dialog.h"
+
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/sui/card/card_face.h"
+#include "orbhold/sui/card/layout_windows.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
+#include "orbhold/sui/const/layout_rects.h"
+#include "orbhold/sui/const/ui_colors.h"
+#include "platform/core/debug.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+// The template's size before the picture is known.
+constexpr CSize kTemplateSize(230, 510);
+
+void Assert(const char* what) {
+    plat::LogLine(2, std::string("Assertion failed in CCardDlg: ") + what);
+}
+
+const std::string& EmptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+CDIB* GetCardArtPicture(int cardId) {
+    return GetArtImage(MakeBigCardArtPath(cardId), MV::kReportLog);
+}
+
+CCardDlg::CCardDlg(int cardId, plat::Window* parent, int secondId) : CZoomDialog(kTemplateSize, parent) {
+    SetCard(cardId, secondId);
+}
+
+CCardDlg::~CCardDlg() {
+    DestroyWindow();
+}
+
+void CCardDlg::SetCard(int cardId, int secondId) {
+    m_faces[0] = &GetCardRecord(cardId);
+    m_faces[1] = secondId != 0 ? &GetCardRecord(secondId) : &GetEquivalentCardRecord(cardId);
+}
+
+int CCardDlg::GetShownFace() const {
+    if (m_shownFace == -1)
+        return 0;
+    if (m_shownFace == 0 || m_shownFace == 1)
+        return m_shownFace;
+    Assert("shown face");
+    return 0;
+}
+
+const CCardData* CCardDlg::Shown_() const {
+    return m_faces[GetShownFace()];
+}
+
+const CSpellCost& CCardDlg::GetCardCost() const {
+    if (!m_faces[0]) {
+        Assert("no card");
+        return GetEmptySpellCost();
+    }
+    return m_faces[0]->cost;
+}
+
+std::string CCardDlg::GetNameText() const {
+    if (!Shown_()) {
+        Assert("no face");
+        return EmptyText();
+    }
+    return Shown_()->defn.name;
+}
+
+std::string CCardDlg::GetKindText() {
+    if (!Shown_()) {
+        Assert("no face");
+        return EmptyText();
+    }
+    const std::string text = Shown_()->defn.Describe(GetCardCost().GetHouse());
+    // A kind line on two lines pushes the card text down.
+    const bool twoLines = CountWindowTextLines(&m_kind, text, CSize(0, 0)) >= 2;
+    PlaceCardText(twoLines ? 2 : 0);
+    return text;
+}
+
+std::string CCardDlg::GetCardText() const {
+    if (!Shown_()) {
+        Assert("no face");
+        return EmptyText();
+    }
+    return GetCardManager().GetCardText(*Shown_(), m_shownField < 0 ? 0 : m_shownField);
+}
+
+SBlitRect CCardDlg::GetArtPlacement() const {
+    return GetDefaultCardArtPlacement();
+}
+
+void CCardDlg::PlaceNameText(int variant) {
+    MoveToLayoutRect(&m_name, kCardNameText, variant);
+    if (const plat::Font* f = GetUIFont(25))
+        m_name.SetFont(*f);
+}
+
+void CCardDlg::PlaceKindText(int variant) {
+    MoveToLayoutRect(&m_kind, kCardKindText, variant);
+    if (const plat::Font* f = GetUIFont(19))
+        m_kind.SetFont(*f);
+}
+
+void CCardDlg::PlaceCardText(int variant) {
+    MoveToLayoutRect(&m_text, kCardTextText, variant);
+    if (const plat::Font* f = GetUIFont(20))
+        m_text.SetFont(*f);
+}
+
+void CCardDlg::CreateControls() {
+    for (plat::StaticText* t : {&m_name, &m_kind, &m_text}) {
+        const int id = t == &m_name ? kCardNameText : t == &m_kind ? kCardKindText : kCardTextText;
+        t->Create(this, CRect(0, 0, 0, 0), id, plat::WS_CHILD | plat::WS_VISIBLE);
+        t->SetColors(GetX11Color(kX11Black), plat::CLR_NONE);
+    }
+    m_name.SetAlignment(plat::DT_CENTER);
+    m_kind.SetAlignment(plat::DT_CENTER);
+}
+
+bool CCardDlg::LoadCardPicture(int cardId) {
+    const std::string path = FindSetArt(cardId);
+    if (path.empty() || !GetPicture() || !GetPicture()->Load(path))
+        return false;
+    if (ShowsCredit())
+        DrawCreditRule(cardId, GetPicture());
+    return true;
+}
+
+bool CCardDlg::DrawCardArt(int cardId) {
+    const CardArtSource source = GetArtSource();
+    if (!source)
+        return false;
+    BlitDIBOpaqueRect(source(cardId), GetPicture(), GetArtPlacement());
+    return true;
+}
+
+void CCardDlg::BuildPicture_() {
+    const int id = m_faces[0] ? m_faces[0]->defn.id : 0;
+    if (id == 0)
+        return;
+    if (LoadCardPicture(id) && DrawCardArt(id) && ShowsCost())
+        DrawCardCost(GetCardCost(), GetPicture(), kCardDialogCostPos, CSize(0, 0));
+    FitToPicture();
+}
+
+bool CCardDlg::OnInitDialog() {
+    CZoomDialog::OnInitDialog();
+    BuildPicture_();
+    if (ShowsName()) {
+        PlaceNameText(0);
+        m_name.SetWindowText(GetNameText());
+    }
+    if (ShowsKindLine()) {
+        PlaceKindText(0);
+        m_kind.SetWindowText(GetKindText());
+    }
+    if (ShowsCardText()) {
+        PlaceCardText(0);
+        ShowCard(0, 0);
+    }
+    return true;
+}
+
+void CCardDlg::ShowCard(int face, int textField) {
+    if (face == m_shownFace && textField == m_shownField)
+        return;
+    m_shownField = textField;
+    if (face != m_shownFace) {
+        m_shownFace = face;
+        if (ShowsName())
+            m_name.SetWindowText(GetNameText());
+        if (ShowsKindLine())
+            m_kind.SetWindowText(GetKindText());
+    }
+    if (ShowsCardText())
+        m_text.SetWindowText(GetCardText());
+    ++m_redraws;
+    Invalidate(true);
+    UpdateWindow();
+}
+
+void CCardDlg::SelectTextField(int index) {
+    static const int fields[] = {0, 1, 2, 5};
+    if (index < 0 || index > 3) {
+        Assert("text field choice");
+        return;
+    }
+    const int v = fields[index];
+    if (v == 5)
+        ShowCard(1, 0);
+    else
+        ShowCard(0, v);
+}
+
+void CCardDlg::ShowTextChoices(int id1, int id2, int id3) {
+    const CCardData* card = m_faces[0];
+    const bool has[3] = {card && !card->texts[1].empty(), card && !card->texts[2].empty(),
+                         card && card->helperId != 0};
+    const int ids[3] = {id1, id2, id3};
+    for (int i = 0; i < 3; ++i) {
+        plat::Window* item = GetDlgItem(ids[i]);
+        if (!item)
+            continue;
+        item->EnableWindow(has[i]);
+        item->ShowWindow(has[i] ? plat::SW_SHOW : plat::SW_HIDE);
+    }
+}
+
+void CCardDlg::Draw(plat::DC& dc) {
+    CZoomDialog::Draw(dc);
+    if (ShowsCredit())
+        DrawCreditLine(m_faces[0], dc);
+    if (m_text.IsWindowVisible())
+        DrawRarityLine(m_faces[0], dc);
+}
+
+// --- text fitting ---------------------------------------------------------------------------------------
+
+const std::vector<const plat::Font*>& GetFitFontList() {
+    static const std::vector<const plat::Font*> list = {
+        GetUIFont(20), GetUIFont(19), GetUIFont(18), GetUIFont(8), GetUIFont(12), GetUIFont(7), nullptr};
+    return list;
+}
+
+void DrawFittedText(plat::DC& dc, const std::string& text, const CRect& rect, int maxLines, uint32_t format) {
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(GetX11Color(kX11White));
+    const plat::Font* font = ChooseFittingFont(dc, text, rect.Size(), GetFitFontList(), maxLines);
+    CRect r = rect;
+    dc.DrawText(text, r, format);
+    if (!font) {
+        Assert("no font fits the text");
+        return;
+    }
+    if (text != "0 " && IsOptionSet("Debug", "_LogFitText", 0)) {
+        const plat::LogFont& lf = font->GetLogFont();
+        Log(5) << "DrawFittedText: " << rect.Width() << "x" << rect.Height() << " font " << lf.lfFaceName
+               << " " << lf.lfHeight << "/" << lf.lfWeight << " \"" << text << "\"" << std::endl;
+    }
+}
+
+void DrawFittedPair(plat::DC& dc, const std::string& left, const std::string& right, const CRect& rect,
+                    COLORREF colour, int maxLines, const std::string& separator) {
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(colour);
+    ChooseFittingFont(dc, left + separator + right, rect.Size(), GetFitFontList(), maxLines);
+    CRect l = rect, r = rect;
+    dc.DrawText(left, l, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    dc.DrawText(right, r, plat::DT_RIGHT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+bool FitWindowFont(plat::Window* window, const std::string& text, int layoutId, int variant, int maxLines) {
+    const CRect* rect = FindLayoutRect(layoutId, variant);
+    MoveToLayoutRect(window, layoutId, variant);
+    if (!rect || !window)
+        return false;
+    plat::ImageDC dc(CSize(1, 1));
+    if (const plat::Font* font = ChooseFittingFont(dc, text, rect->Size(), GetFitFontList(), maxLines))
+        window->SetFont(*font);
+    return true;
+}

@@ -1,0 +1,331 @@
+#include "tools/dialogs/dialog_shots.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "mirovane/mvdata/library_startup.h"
+#include "mirovane/mvdialogs/connecting.h"
+#include "mirovane/mvdialogs/edit_dialog.h"
+#include "mirovane/mvdialogs/image_dialog.h"
+#include "mirovane/mvdialogs/message_dialog.h"
+#include "mirovane/mvdialogs/progress_dialogs.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/sconstraint/coll_constraint.h"
+#include "orbhold/selements/art_credits.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/sui/card/card_dialog.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/game_library.h"
+#include "orbhold/sui/common/house_table.h"
+#include "orbhold/sui/dialogs/deck_dialogs.h"
+#include "orbhold/sui/dialogs/deck_open_dialog.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/dc.h"
+#include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptdata/registry.h"
+
+namespace shots {
+
+namespace {
+
+constexpr int kPaintMs = 400;
+
+plat::ScriptedPresenter& Boxes() {
+    static plat::ScriptedPresenter presenter;
+    return presenter;
+}
+
+void Pump(int ms) {
+    plat::TheEventLoop().Wait(ms);
+}
+
+// Where the pictures go and how they are named.
+struct SShooter {
+    std::string folder;
+    std::string tag;
+    SShotResult result;
+
+    // What the screen shows of the widget, written as a PNG; the picture in device pixels.
+    QImage Grab(QWidget* w, const std::string& name) {
+        if (!w) {
+            result.failures.push_back(name + ": no window");
+            return {};
+        }
+        w->raise();
+        Pump(kPaintMs);
+        const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+        const std::string file = folder + "/dialog-" + name + "-" + tag + ".png";
+        if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG")) {
+            result.failures.push_back(name + ": cannot write " + file);
+            return {};
+        }
+        result.written.push_back(file);
+        return shot.toImage();
+    }
+};
+
+// Shows a modeless dialog, lets it paint, takes its picture and closes it.
+template <class D> QImage Shoot(D& dialog, const std::string& name, SShooter& s) {
+    if (!dialog.IsCreated()) {
+        s.result.failures.push_back(name + ": not created");
+        return {};
+    }
+    QImage picture = s.Grab(dialog.Widget(), name);
+    dialog.DestroyWindow();
+    Pump(50);
+    return picture;
+}
+
+// The pixels the connecting dialog must show with one of its frames: the background with the frame copied in
+// at (97, 0) and the target picture at (6, 121).
+QImage ExpectedConnecting(const CConnectingDlg& d, int frame, const std::string& target) {
+    CDIB background;
+    CDIB targetPicture;
+    if (!background.Load(FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\Connex.bm_", "", 1)) ||
+        !targetPicture.Load(target))
+        return {};
+    if (CDIB* f = d.GetFramePicture(frame))
+        BlitDIBOpaque(f, &background, CConnectingDlg::kFramePos, CPoint(0, 0), CSize(0, 0));
+    plat::ImageDC dc(background.GetSize());
+    DrawDIB(&background, dc, CPoint(0, 0));
+    DrawDIB(&targetPicture, dc, CConnectingDlg::kTargetPos);
+    return dc.Image().copy();
+}
+
+// Whether the shot (at its device scale) shows the expected picture pixel for pixel.
+bool SamePixels(const QImage& shot, const QImage& expected) {
+    if (shot.isNull() || expected.isNull() || expected.width() == 0)
+        return false;
+    const int scale = shot.width() / expected.width();
+    if (scale < 1 || shot.height() / expected.height() != scale)
+        return false;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if ((shot.pixel(x * scale, y * scale) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// Runs f inside the modal loop of whatever dialog runs next.
+class CLater : public plat::MessageTarget {
+public:
+    explicit CLater(std::function<void()> f) : m_f(std::move(f)) {
+        plat::TheEventLoop().Post(this, plat::WM_USER);
+    }
+    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override {
+        if (m_f)
+            std::exchange(m_f, {})();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+void MessageShots(SShooter& s) {
+    {
+        CJustMessageDlg d("Connection to the lobby was lost.", kJmdSmall, kJmdButtonsOK, nullptr, plat::IDOK);
+        d.CreateModeless(nullptr);
+        Shoot(d, "message-S-ok", s);
+    }
+    {
+        std::string text =
+            "Your deck has only 29 cards. Playing Orbhold requires a deck of at least 30 cards. "
+            "Do you want to save this deck anyway? You can add cards to it later in the deck "
+            "builder, before you take it into a game.";
+        CJustMessageDlg d(text, PickJustMessageSize(text), kJmdButtonsYesNo, nullptr, plat::IDNO);
+        d.CreateModeless(nullptr);
+        Shoot(d, "message-M-yesno", s);
+    }
+    {
+        CJustMessageDlg d(
+            std::vector<std::string>{"Welcome to the tutorial. This first page explains the board.",
+                                     "The second page shows how to move a group.",
+                                     "The last page: press Play to begin."},
+            kJmdLarge, kJmdButtonsPages, nullptr, plat::IDNO);
+        d.CreateModeless(nullptr);
+        d.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(kJmdNext, plat::BN_CLICKED));
+        Shoot(d, "message-L-pages", s);
+    }
+    {
+        CJustMessageDlg d("Your opponent lost the connection. Wait for the return, or leave the game?",
+                          {"Wait", "Leave"}, kJmdSmall, nullptr, 1);
+        d.CreateModeless(nullptr);
+        Shoot(d, "message-S-labelled", s);
+    }
+    {
+        std::string text;
+        for (int i = 1; i <= 30; ++i)
+            text += "Line " + std::to_string(i) + " of a report too long for the picture.\r\n";
+        CJustMessageDlg d(text, kJmdMedium, kJmdButtonsOK, nullptr, plat::IDOK);
+        d.CreateModeless(nullptr);
+        Shoot(d, "message-M-scrolling", s);
+    }
+    {
+        MV::CIrcReconnView d(nullptr);
+        MV::CIrcReconnDlg dialog(&d);
+        dialog.OnSocketError(nullptr, "OnReceive()", 10054);
+        dialog.Tick();
+        dialog.Tick();
+        d.Show();
+        Shoot(d, "reconnecting", s);
+    }
+}
+
+void PictureShots(SShooter& s) {
+    {
+        CConnectingDlg d(kConnectLobby, false, true);
+        d.Open(0, false, nullptr);
+        Pump(kPaintMs);
+        const std::string target =
+            FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\2Kestrane.bmp", "", 1);
+        CConnectingDlg* dialog = &d;
+        const QImage shot = Shoot(d, "connecting", s);
+        bool matched = false;
+        for (int frame = 0; frame < 5 && !matched; ++frame)
+            matched = SamePixels(shot, ExpectedConnecting(*dialog, frame, target));
+        if (!matched)
+            s.result.failures.push_back("connecting: the screen differs from its art");
+    }
+    {
+        CJustImageDlg d;
+        d.Create(
+            FindGameFile(MV::kGDirBitmaps, "deck\\usage\\RemoveCardsDlg.jpg", "CantFindUIImage", 3),
+            FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\2Player.bmp", "CantFindConnectImage", 3),
+            CPoint(20, 20), 0, true, nullptr);
+        Shoot(d, "picture", s);
+    }
+    {
+        plat::Window owner;
+        owner.Create(nullptr, CRect(200, 200, 600, 260), 0, plat::WS_POPUP | plat::WS_VISIBLE);
+        CEditDialog d(CRect(0, 0, 400, 60), "A long chat line to edit in its own box", &owner);
+        d.SetEditFont(GetUIFont(20));
+        d.SetLimit(200);
+        d.CreateModeless(&owner);
+        Shoot(d, "edit", s);
+    }
+    {
+        static const SColorsData colours[3] = {{RGB(128, 128, 128), plat::CLR_DEFAULT, RGB(255, 255, 224)},
+                                               {plat::CLR_DEFAULT, plat::CLR_DEFAULT, plat::CLR_DEFAULT},
+                                               {plat::CLR_DEFAULT, plat::CLR_DEFAULT, RGB(192, 192, 192)}};
+        CTimedProgressDlg d(CSize(410, 124), SFormatData{3, "%d"}, PictureRange{nullptr, nullptr},
+                            ColorRange{std::begin(colours), std::end(colours)}, 10, {0, 4}, nullptr);
+        d.CreateModeless(nullptr);
+        const char* rows[] = {"Close Lobby", "Create Kernel", "Get Collection", "Get Spell Costs"};
+        for (int i = 0; i < 4; ++i)
+            d.SetGroupLabel(i, rows[i]);
+        d.SendMessage(WM_PROGRESS_RESET);
+        d.Begin(1);
+        d.Next(2);
+        Shoot(d, "progress", s);
+    }
+}
+
+void CardShots(SShooter& s) {
+    CCardData& card = GetCardManager().GetOrAddCardData(12);
+    card.defn.id = 12;
+    card.defn.name = "Big Rock";
+    card.defn.targetType = 1;
+    card.defn.spellType = 1;
+    card.texts = {"Deals 4 damage to the target group. The rock stays on the square.", "",
+                  "Quarried in the hills of the first realm."};
+    card.cost.SetForHouse(kHouseMaking, 2, 1, 2);
+    RegisterCardArtCredits({{"", "Sample Artist", "SAMPLE ARTIST"}}, {{12, 0}});
+    PreloadUIImages(3, 8);
+    plat::Window board;
+    board.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP);
+    CCardDlg d(12, &board);
+    d.CreateModeless(&board);
+    d.ZoomFrom(CPoint(400, 300));
+    Pump(600); // grown to its full size
+    Shoot(d, "card-zoom", s);
+    RegisterCardArtCredits({}, {});
+}
+
+void DeckShots(SShooter& s) {
+    // Owned cards: thirty Life cards; a deck that asks for two cards the player lacks.
+    CCardCollection owned('B');
+    CCardCollection deck;
+    for (int id = 4; id <= 33; ++id) {
+        CCardData& c = GetCardManager().GetOrAddCardData(id);
+        c.defn.id = id;
+        c.defn.name = "Sample " + std::to_string(id);
+        c.cost.SetForHouse(kHouseLife, 1, 1, 0);
+        owned.AddCopies(id, id < 32 ? 2 : 0);
+        deck.AddCopies(id, 1);
+    }
+    {
+        CDeckSelectHouseDlg::DisableHouse(kHouseDeath);
+        CDeckSelectHouseDlg d(kHouseLife, "My Deck", nullptr);
+        d.CreateModeless(nullptr);
+        Shoot(d, "deck-house", s);
+        ResetHouseSelectionForTest();
+    }
+    CCollEdict edict;
+    edict.Check(&owned, deck);
+    for (int mode : {1, 2}) {
+        CDeckRemoveCardsDlg d(edict, mode, nullptr);
+        d.CreateModeless(nullptr);
+        Shoot(d, mode == 1 ? "deck-remove-edit" : "deck-remove-play", s);
+    }
+    {
+        CDeckOpenBuildDlg d(&owned, "Choose your deck", GetFolder(MV::kGDirDecks, 2), nullptr);
+        // Inside the modal loop, after the dialog's own initialisation.
+        std::unique_ptr<CLater> again;
+        CLater later([&] {
+            again = std::make_unique<CLater>([&] {
+                s.Grab(static_cast<QWidget*>(static_cast<QFileDialog*>(d.Dialog().NativeDialog())),
+                       "deck-open");
+                d.Dialog().Close(plat::IDCANCEL);
+            });
+        });
+        d.DoModal(nullptr);
+    }
+}
+
+} // namespace
+
+bool PrepareProgram(const std::string& home, std::string* error) {
+    plat::InstallPresenter(&Boxes());
+    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
+    if (!StartGameLibrary("Lobby")) {
+        if (error)
+            *error = "the game library did not start on " + home;
+        return false;
+    }
+    PBUI::RegisterInterfaceFonts();
+    RegisterUIFonts();
+    return true;
+}
+
+void FinishProgram() {
+    StopGameLibrary();
+    plat::InstallPresenter(nullptr);
+}
+
+SShotResult ShootAll(const std::string& folder, const std::string& tag) {
+    SShooter s{folder, tag, {}};
+    const size_t before = Boxes().Boxes().size();
+    MessageShots(s);
+    PictureShots(s);
+    CardShots(s);
+    DeckShots(s);
+    for (size_t i = before; i < Boxes().Boxes().size(); ++i)
+        s.result.failures.push_back("box: " + Boxes().Boxes()[i].text);
+    return s.result;
+}
+
+} // namespace shots
