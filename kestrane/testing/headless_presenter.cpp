@@ -198,3 +198,7 @@ void CHeadlessPresenter::PlayGameSound(int sound) {
 void CHeadlessPresenter::PlayCardSound(int cardId) {
     Record_("PlayCardSound", {cardId});
 }
+
+void CHeadlessPresenter::AnchorGroupSprite(CGroup*, CSquare* square) {
+    Record_("AnchorGroupSprite", {square ? 1 : 0});
+}

@@ -81,6 +81,8 @@ public:
     BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
+    // Recorded with 1 for a square, 0 for a release.
+    void AnchorGroupSprite(CGroup* group, CSquare* square) override;
 
     // The texts of ShowSpeech and ShowMessage, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }

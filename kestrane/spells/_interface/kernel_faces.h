@@ -166,6 +166,8 @@ public:
     virtual BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) = 0;
     virtual void PlayGameSound(int sound) = 0;
     virtual void PlayCardSound(int cardId) = 0;
+    // A moving group's sprite stays drawn at the square until it is released (null) or anchored elsewhere.
+    virtual void AnchorGroupSprite(CGroup* group, CSquare* square) = 0;
 };
 
 // The board map and the sprites.
@@ -192,6 +194,10 @@ public:
     virtual void RepaintBattle() = 0;
     virtual void EndBattleDisplay() = 0;
     virtual void FlashMinionTile(YDCreature* minion, int flashBits) = 0;
+    // The next attack waits for a tick when this answers true (a screen); false runs on at once (headless,
+    // or a return to the lobby pending).
+    virtual bool StartBattleTimer() = 0;
+    virtual void StopBattleTimer() = 0;
 };
 
 class IWhirlpool {
