@@ -33,7 +33,7 @@ CGroup::CGroup(CPlayer* player, CSquare* square, const MoveDescript& descript, i
       m_randomizer(std::make_unique<YDRandomizer>(static_cast<uint32_t>(seed))),
       m_descript(std::make_unique<MoveDescript>(descript)) {
     InitMembers_(player);
-    m_descript->m_target = target;
+    SetBotTarget(target);
 }
 
 CGroup::CGroup(SNoInit, CPlayer* player, CSquare* square)

@@ -12,7 +12,9 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "kestrane/entities/group_move.h"
 #include "kestrane/spells/_base/spell_target.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvutilities/randomizer.h"
@@ -132,8 +134,73 @@ public:
     void ForgetVictim(YDCreature* minion);
     // The first living minion whose victim is the minion.
     YDCreature* PickVictimFor(YDCreature* minion) const;
+    // Every living minion begins the round; their answers combined from 5.
+    int BeginCombatRound(int round);
+    // Every living minion books its strike on its victim's projection.
+    void ProjectStrikes(int flavorMask);
     virtual void BeginTurn();
     void KillDeadMinions();
+
+    // --- the planned move (the board's rules carry it out) ---
+    // Made on first use, from and to the group's square.
+    CGroupMove* GetGroupMove();
+    CGroupMove* PeekGroupMove() const { return m_move.get(); }
+    void CancelMove();
+    // The move description's range after event 64.
+    int GetMoveRange();
+    // Staying is allowed; monsters and bots never enter a structure; then events 17, 18 and 19.
+    bool CanStep(CSquare* origin, CSquare* destination);
+    bool CanContinueMove(CSquare* origin, CSquare* destination);
+    bool CanEnterEmpty(CSquare* origin, CSquare* destination);
+    // The first half of the planned move: the delta, then the step onto the destination or the bounce.
+    void UpdateMoveDelta();
+    // The second half, when the destination settles the arrival: events 20, 21, 22.
+    bool CompleteMove();
+    // Back to the from square, the move cancelled, the bounce sound; false.
+    bool BounceBack();
+    // Event 23 on each living minion: one answer above 5 moves the group again.
+    bool WantsToMoveAgain();
+    // Plans another step by the last delta.
+    bool ReuseMoveDelta();
+    void PlaceOn(CSquare* square);
+    void ReturnToFromSquare();
+    void AdvanceToToSquare();
+
+    // --- automatic movement: the guard area and the move description ---
+    // The record altered by event 64 on the first minion (unaltered without minions).
+    MoveDescript GetMoveDesc() const;
+    // The old target stops showing; a new target gets a guard area: the target, then its 3 by 3 block.
+    void SetBotTarget(CSquare* target);
+    // 1 guard (the target becomes the group's square), else free; answers the previous mode.
+    int SetBotMode(int mode);
+    // 2 without a guard area or a target in the description; else the guard area is refreshed and 1.
+    int GetBotMode(const MoveDescript& descript, CSquare* square);
+    // A group pushed out of its guard area takes its square (default: its own) as its target.
+    void RefreshGuardArea(CSquare* square = nullptr);
+    CSquare* GetTargetSquare() const { return m_descript->m_target; }
+    void PutTargetSquare(CSquare* square) { m_descript->m_target = square; }
+    int ExchangePriorityRule(int value);
+    int ExchangeHuntRange(int value);
+
+    // --- automatic movement: the plan (the services carry it out) ---
+    // Plans this turn's step: targets first, then hunts; false when no square was chosen.
+    bool PlanBotMove();
+    CSquare* ChooseBotStep(CSquare* square, const MoveDescript& descript, int mode, bool targets);
+    int BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets);
+    void CollectCandidates(const MoveDescript& descript, bool targets, std::vector<int>& out);
+    bool IsCandidate(bool targets, CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    bool IsTargetSquare(CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    bool IsHuntSquare(CSquare* square, const MoveDescript& descript, const MoveCost* node);
+    // Whether the other player passes the hostility mask (0: the group's own description's).
+    bool PassesHostility(int mask, const CPlayer* other) const;
+    int RankCandidates(const MoveDescript& descript, bool targets, const std::vector<int>& candidates,
+                       std::vector<int>& best);
+    int PickCandidate(const std::vector<int>& best);
+    int StepAlongPath(const MoveDescript& descript, int target, CSquare* intercept, std::vector<int>& path);
+    int FaceFirstStep(CSquare* intercept, const std::vector<int>& path);
+    void SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& valid,
+                          const std::vector<int>& best, int target, const std::vector<int>& path, int step);
+    const std::vector<MoveCost>& GetMoveCosts() const { return m_moveCosts; }
 
     // --- spells ---
     bool AddSpell(CSpell* spell) override;
@@ -172,6 +239,8 @@ private:
     bool m_bot = false;
     std::unique_ptr<YDRandomizer> m_randomizer;
     std::unique_ptr<MoveDescript> m_descript;
+    std::unique_ptr<CGroupMove> m_move;
+    std::vector<MoveCost> m_moveCosts;
     YDNode<CSquare>* m_guardArea = nullptr;
     bool m_moveCostTrace = false;
     int m_facing = 0;

@@ -29,6 +29,18 @@ YDCreature* CGroup::PickVictimFor(YDCreature* minion) const {
     return nullptr;
 }
 
+int CGroup::BeginCombatRound(int round) {
+    int answer = 5;
+    for (CMinionIter it(this); !it.AtEnd(); ++it)
+        answer = CombineWalk(answer, (*it)->BeginCombatRound(round));
+    return answer;
+}
+
+void CGroup::ProjectStrikes(int flavorMask) {
+    for (CMinionIter it(this); !it.AtEnd(); ++it)
+        (*it)->ProjectStrike(flavorMask);
+}
+
 void CGroup::BeginTurn() {
     for (CMinionIter it(this); !it.AtEnd(); ++it)
         (*it)->BeginTurn();

@@ -152,6 +152,32 @@ public:
     // The sound of an outcome: the first spell that offers one for the weapon, else the default.
     void PlayAttackSound(int outcome);
 
+    // --- the attacker's side of a blow ---
+    // Missile damage for a flavour with bit 2, else melee damage.
+    int GetRangeDamage(int flavor);
+    // A ziggy's larger damage; else the missile damage of a minion with a missile attack, else melee.
+    int GetCombatDamage();
+    // Armour, attacks and projections anew, a dead victim dropped, event 28; answers event 28.
+    int BeginCombatRound(int round);
+    // Event 33 may set a victim; whether there is one now.
+    bool EnsureVictim();
+    // The first living enemy minion that has this one as its victim.
+    YDCreature* PickVictim();
+    void ChooseVictim() { m_victim = PickVictim(); }
+    void UseAttack() { --m_attacksLeft; }
+    void CountMiss() { ++m_missCount; }
+    // The armour projected for the round takes the amount first, then the hit points.
+    void ProjectDamage(int amount);
+    // Books the strike on the victim's projection when the round's flavour shares a bit with the mask.
+    void ProjectStrike(int flavorMask);
+    // One attack on the victim: it hits or the victim reports the miss.
+    void AttackVictim(int round);
+    // The miss count against the level gap, then events 34 and 35.
+    bool AttackWillHit(YDCreature* victim);
+    void DealDamage_(int round);
+    bool HandleDamage_(std::pair<int, int> result);
+    void Kills_(YDCreature* victim);
+
     // --- training ---
     int GetTrainingState() const { return m_trainingState; }
     void SetTrainingState(int state) { m_trainingState = state; }

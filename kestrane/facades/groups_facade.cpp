@@ -9,6 +9,8 @@
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/houses.h"
 
 std::pair<char, int> GroupOrderKey(const CGroup* group) {
     if (!group)
@@ -22,6 +24,46 @@ std::pair<char, int> GroupOrderKey(const CGroup* group) {
             side = 'o';
     }
     return {side, group->GetIndex()};
+}
+
+namespace {
+
+int GroupHostility(const CGroup* group) {
+    return group->IsRecruitGroup() ? 1 : group->GetMoveDesc().m_hostility;
+}
+
+} // namespace
+
+bool GroupsAreHostile(const CGroup* first, const CGroup* second) {
+    if (!first || !second)
+        return false;
+    const CPlayer* neutral = first->Kernel() ? first->Kernel()->GetNeutralPlayer() : nullptr;
+    const int a = GroupHostility(first);
+    const int b = GroupHostility(second);
+    if ((neutral && (first->GetController() == neutral || second->GetController() == neutral)) || a == 3 ||
+        b == 3)
+        return true;
+    const int bit = first->GetController() != second->GetController() ? 1 : 2;
+    return ((a | b) & bit) != 0;
+}
+
+std::string MonsterCardName(YDCreature* minion) {
+    return minion ? GetCardManager().GetCardName(minion->GetArt()) : std::string();
+}
+
+std::string MinionNameText(YDCreature* minion) {
+    if (!minion)
+        return {};
+    if (minion->IsMonster())
+        return MonsterCardName(minion);
+    if (const int card = minion->GetArt(); card != 0)
+        if (const std::string& name = GetCardManager().GetCardName(card); !name.empty())
+            return name;
+    return GetHouseRaceName(minion->GetHouse());
+}
+
+std::string GroupNameText(const CGroup* group) {
+    return group ? MinionNameText(group->GetFirstMinion()) : std::string();
 }
 
 int CountGroupMinions(const CGroup* group) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,16 @@
 // (side letter, group number): 'i' when the group's controller holds the edge this turn, 'o' for the other
 // of red and blue, 'n' otherwise; the number is the group's instance number.
 std::pair<char, int> GroupOrderKey(const CGroup* group);
+// Whether the two groups fight: always when either is the neutral player's or has hostility 3; else groups of
+// different controllers when either hostility has bit 1, of one controller when either has bit 2. A recruit
+// group's hostility is 1, a computer group's that of its move description.
+bool GroupsAreHostile(const CGroup* first, const CGroup* second);
+// The name of the card the minion's card id names; empty for null.
+std::string MonsterCardName(YDCreature* minion);
+// A monster's card name; a recruit's inspection card name, else its house's race name; empty for null.
+std::string MinionNameText(YDCreature* minion);
+// The name of the first minion; empty for null.
+std::string GroupNameText(const CGroup* group);
 int CountGroupMinions(const CGroup* group);
 // The different houses among the minions.
 int CountGroupHouses(const CGroup* group);

@@ -75,12 +75,16 @@ public:
     void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
     void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
     void ChatDisplayOp(int op) override;
+    void RefreshStructurePane(CRecruitFactory* structure) override;
+    void CloseStructurePane(CRecruitFactory* structure) override;
     void RepaintSquare(CSquare* square, int flags) override;
     void UpdateGroupSprite(CGroup* group, int flags) override;
     void DestroyGroupSprite(CGroup* group) override;
     BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
+    // Recorded with 1 for a square, 0 for a release.
+    void AnchorGroupSprite(CGroup* group, CSquare* square) override;
 
     // The texts of ShowSpeech and ShowMessage, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }

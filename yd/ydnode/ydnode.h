@@ -87,6 +87,21 @@ public:
         return head;
     }
 
+    // Unlinks and deletes the node (the head moves on when it is that node); answers the node after it.
+    static YDNode* Erase(YDNode*& head, YDNode* node) {
+        YDNode* next = node->m_next;
+        if (node->m_prev != nullptr)
+            node->m_prev->m_next = next;
+        else
+            head = next;
+        if (next != nullptr)
+            next->m_prev = node->m_prev;
+        node->m_next = nullptr;
+        node->m_prev = nullptr;
+        delete node;
+        return next;
+    }
+
     // Deletes the whole list and empties the head pointer.
     static void DeleteList(YDNode*& head) {
         delete head;

@@ -100,6 +100,9 @@ public:
     // The round of the battle being fought (0 while none is): minions read their weapon by it.
     int CombatRound() const { return m_combatRound; }
     void SetCombatRound(int round) { m_combatRound = round; }
+    // Whether the battle-step timer runs (so that a pause restarts only a timer that ran).
+    bool BattleTimerRunning() const { return m_battleTimerRunning; }
+    void SetBattleTimerRunning(bool running) { m_battleTimerRunning = running; }
 
     // The off-board square on which the groups of minions that left the board stand (owned by the board).
     CSquare* DeadSquare() const { return m_deadSquare; }
@@ -144,6 +147,7 @@ private:
     int m_spellCount = 0;
     int m_castCount = 0;
     int m_combatRound = 0;
+    bool m_battleTimerRunning = false;
     CSquare* m_deadSquare = nullptr;
     std::vector<CGroupIter*> m_liveGroupIters;
     std::vector<CGroup*> m_animatingGroups;

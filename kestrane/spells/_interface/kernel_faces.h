@@ -68,6 +68,9 @@ public:
     virtual bool CanCastOn(CSpellTarget* target) = 0;
     virtual bool CanChangeOrders() = 0;
     virtual bool IsWaiting() = 0;
+    // The turn's spells are being given or carried out: a structure the local player takes now asks which
+    // mana it makes.
+    virtual bool IsSpellPhase() = 0;
     virtual void ReturnToLobby() = 0;
     virtual bool IsReturnDeferred() = 0;
     // Every player, in turn order, drops the group's move order and the group itself.
@@ -155,6 +158,10 @@ public:
     virtual void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) = 0;
     virtual void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) = 0;
     virtual void ChatDisplayOp(int op) = 0;
+    // A structure's pane shows its novices, its mana and its owner: redraw it when the structure is the one
+    // shown; close it when the structure leaves its square.
+    virtual void RefreshStructurePane(CRecruitFactory* structure) = 0;
+    virtual void CloseStructurePane(CRecruitFactory* structure) = 0;
 
     // The screen objects of the game model. The model keeps no window state of its own: squares repaint,
     // groups' sprites follow their groups (flags 2 replay the animation, 14 re-skin), spells and minions
@@ -166,6 +173,8 @@ public:
     virtual BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) = 0;
     virtual void PlayGameSound(int sound) = 0;
     virtual void PlayCardSound(int cardId) = 0;
+    // A moving group's sprite stays drawn at the square until it is released (null) or anchored elsewhere.
+    virtual void AnchorGroupSprite(CGroup* group, CSquare* square) = 0;
 };
 
 // The board map and the sprites.
@@ -192,6 +201,10 @@ public:
     virtual void RepaintBattle() = 0;
     virtual void EndBattleDisplay() = 0;
     virtual void FlashMinionTile(YDCreature* minion, int flashBits) = 0;
+    // The next attack waits for a tick when this answers true (a screen); false runs on at once (headless,
+    // or a return to the lobby pending).
+    virtual bool StartBattleTimer() = 0;
+    virtual void StopBattleTimer() = 0;
 };
 
 class IWhirlpool {

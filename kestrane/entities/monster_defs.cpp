@@ -1,0 +1,272 @@
+#include "kestrane/entities/monster_defs.h"
+
+#include <map>
+#include <set>
+
+#include "kestrane/entities/creature_spell.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "platform/core/settings.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+struct SMonsterRow {
+    int id;
+    MonsterDefn defn;
+};
+
+struct SMoveRow {
+    int id;
+    MoveDescript move;
+};
+
+// id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
+//      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
+const SMonsterRow kMonsters[] = {
+    {15, {8, 2, {2, 0, 4, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},     // SLegionOfTheDead
+    {32, {7, 1, {4, 0, 18, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 3, 5, 3)}},     // SWerewolf
+    {39, {1, 2, {4, 0, 12, 2, 2, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 0)}},    // SMechanicalMan
+    {40, {9, 2, {2, 0, 5, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},     // SRevenants
+    {41, {8, 2, {3, 0, 10, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},    // SSkeleton
+    {59, {12, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SStalkingBlyk
+    {60, {9, 1, {3, 0, 10, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 4, 5)}},     // STrolls
+    {64, {3, 2, {3, 0, 12, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 3, 0)}},    // SManOfIron
+    {67, {5, 2, {4, 0, 20, 2, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 12, 3)}},   // SObsidianDragon
+    {68, {7, 1, {8, 0, 10, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 3, 5, 5)}},     // SManticore
+    {69, {4, 1, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 6, 0)}},     // STreeMan
+    {71, {9, 1, {4, 0, 10, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SBanshee
+    {80, {10, 1, {2, 0, 18, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 0)}},    // SBogHorror
+    {109, {8, 1, {4, 0, 15, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 4, 5, 5)}},    // SSkeletalHorror
+    {130, {4, 1, {3, 0, 10, 2, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 3, 4)}},    // SHuntsman
+    {177, {5, 2, {5, 0, 18, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 3, 0)}},   // SGolem
+    {223, {2, 2, {4, 0, 12, 2, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 3, 0)}},   // SPrismaticSerpent
+    {276, {2, 1, {0, 3, 15, 0, 2, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 5)}},    // SSylph
+    {312, {6, 1, {4, 0, 12, 2, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 4)}},    // SMinotaur
+    {313, {7, 2, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 1)}},   // SBoggart
+    {317, {12, 1, {4, 0, 12, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 6, 5, 4)}},   // SYfreet
+    {318, {3, 2, {4, 0, 12, 1, 1, 2, 0}, MoveDescript(-1, 2, 1, 1, 8, 3, 6, 3)}},   // SPegasus
+    {321, {6, 2, {4, 0, 16, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},   // SGiant
+    {324, {12, 1, {4, 0, 15, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 0)}},   // SCelestialSphere
+    {325, {10, 2, {4, 0, 15, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 8, 3)}},  // SMalochHorror
+    {327, {11, 1, {4, 0, 16, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},   // SBrimstoneDragon
+    {401, {10, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 5, 5, 3)}},  // SEntrailEater
+    {417, {1, 4, {4, 0, 25, 2, 2, 1, 0}, MoveDescript(-1, 1, 0, 0, 0, 9, 0, 0)}},   // SKarkara
+    {428, {7, 2, {2, 0, 16, 2, 4, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SFinglesFolly
+    {431, {11, 1, {4, 0, 12, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},   // SSalamander
+    {435, {5, 0, {2, 0, 18, 3, 2, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SEbonGuardian
+    {437, {2, 0, {2, 0, 15, 0, 1, 3, 0}, MoveDescript(0, 1, 3, 1, 0, 3, 0, 0)}},    // SUndine
+    {439, {9, 1, {2, 0, 7, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SGorgon
+    {441, {3, 1, {2, 0, 7, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SUnicornHerd
+    {444, {8, 2, {2, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 3, 5, 1)}},   // SSandSphinx
+    {447, {6, 1, {2, 0, 14, 4, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},    // SPriodont
+    {449, {12, 3, {3, 0, 15, 0, 3, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SLochDweller
+    {451, {4, 1, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SSimianWarriors
+    {461, {4, 1, {1, 0, 3, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // second monster of 451
+    {471, {4, 1, {2, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // third monster of 451
+    {501, {10, 2, {4, 0, 20, 1, 2, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 12, 3)}}, // SVolgaris
+    {502, {10, 2, {3, 0, 7, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SHusks
+    {508, {6, 2, {3, 0, 16, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SBlueAuk
+    {509, {6, 2, {3, 0, 18, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SGreatBear
+    {515, {8, 1, {3, 0, 12, 1, 2, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},    // SMasterVampire
+    {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
+    {522, {9, 2, {0, 2, 14, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SPhantom
+    {523, {9, 2, {3, 0, 10, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 3)}},   // SMakva
+    {529, {3, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},   // SGriffin
+    {530, {3, 2, {0, 2, 12, 0, 2, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SCentaurs
+    {536, {5, 2, {4, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 12, 3)}},  // STindelhunden
+    {537, {5, 2, {4, 0, 16, 2, 1, 1, 0}, MoveDescript(-1, 2, 3, 1, 8, 4, 12, 0)}},  // SAlabasterGuardian
+    {543, {2, 3, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SArboriads
+    {544, {2, 2, {3, 0, 6, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 5, 8, 3)}},    // SQuestingBeast
+    {550, {1, 2, {5, 0, 20, 0, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 3)}},   // SGnome
+    {551, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SCombustioneers
+    {565, {4, 0, {4, 0, 15, 1, 2, 2, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SJadeDragon
+    {566, {4, 1, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(2, 1, 1, 3, 8, 5, 5, 3)}},     // SGoldcaps
+    {572, {7, 2, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 1, 4, 3)}},   // SCockatrice
+    {573, {7, 1, {2, 0, 4, 0, 1, 0, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},     // SGnax
+    {579, {11, 2, {4, 0, 16, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},  // SHellion
+    {580, {11, 2, {2, 0, 6, 2, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 0)}},   // SWyrmling
+    {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
+    {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
+    {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII
+    {676, {4, 1, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 3)}},    // SWolfPack
+    {704, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SHomunculi
+    {805, {10, 2, {1, 0, 2, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 15, 3)}},  // SFiend
+    {810, {10, 2, {3, 0, 2, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},   // SWingedMonkeys
+    {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders
+    {836, {9, 1, {3, 0, 13, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},    // SFrostDragon
+    {876, {1, 2, {10, 0, 40, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},  // SJuggernaut
+    {902, {4, 2, {1, 0, 1, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 3, 8, 5, 5, 1)}},    // SIcecaps
+    {905, {4, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 10, 3)}},  // SUproot
+    {919, {11, 3, {2, 0, 12, 0, 2, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SFirewyrm
+    {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},   // SCarnivorousPlant
+    {1026, {9, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 4, 8, 3)}},  // SNightmare
+    {1041, {5, 3, {4, 0, 15, 3, 1, 2, 0}, MoveDescript(-1, 0, 1, 1, 8, 5, 8, 0)}},  // SGraniteGuardian
+};
+
+// id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}
+const SMoveRow kMoves[] = {
+    {433, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SRenegades
+    {456, MoveDescript(-1, 0, 1, 1, 8, 3, 3, 0)},   // SCitizensMilitia
+    {510, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SCessaoRift
+    {558, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)},   // SRakshasa
+    {891, MoveDescript(-1, 1, 3, 1, 0, 3, 8, 3)},   // SNarhuha
+    {908, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SDevolution
+    {1056, MoveDescript(-1, 0, 3, 1, 8, 9, 3, 0)},  // SAppealToHope
+    {1075, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)},   // SSmellTheRoses
+    {4214, MoveDescript(-1, 1, 3, 1, 0, 3, 12, 3)}, // helper 4214 of card 544
+    {4310, MoveDescript(-1, 1, 3, 1, 0, 3, -1, 3)}, // HExile
+};
+
+const std::map<int, MonsterDefn>& MonsterTable() {
+    static const std::map<int, MonsterDefn> table = [] {
+        std::map<int, MonsterDefn> t;
+        for (const SMonsterRow& row : kMonsters)
+            t.emplace(row.id, row.defn);
+        return t;
+    }();
+    return table;
+}
+
+// Grows only by the default entry under key 0.
+std::map<int, MoveDescript>& MoveTable() {
+    static std::map<int, MoveDescript> table = [] {
+        std::map<int, MoveDescript> t;
+        for (const SMoveRow& row : kMoves)
+            t.emplace(row.id, row.move);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+const MonsterDefn* FindMonsterDefn(int id) {
+    const auto& table = MonsterTable();
+    auto it = table.find(id);
+    return it != table.end() ? &it->second : nullptr;
+}
+
+const MoveDescript* GetMoveDesc(int id) {
+    if (const MonsterDefn* defn = FindMonsterDefn(id))
+        return &defn->m_move;
+    auto& table = MoveTable();
+    if (auto it = table.find(id); it != table.end())
+        return &it->second;
+    // A card whose data lacks a description still plays (its group does not hunt); one line per id is
+    // enough to find it, not one box per turn.
+    static std::set<int> reported;
+    if (reported.insert(id).second)
+        Log(2) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
+    return &table.try_emplace(0).first->second;
+}
+
+std::vector<int> MonsterTableIds() {
+    std::vector<int> ids;
+    for (const auto& [id, defn] : MonsterTable())
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> MoveDescTableIds() {
+    std::vector<int> ids;
+    for (const auto& [id, move] : MoveTable())
+        ids.push_back(id);
+    return ids;
+}
+
+CGroup* CreateMonsterGroup(CSpell* spell, int seed, const std::vector<int>& ids,
+                           const std::vector<YDCreatureSpell*>& spells, const char* name,
+                           const MonsterDefn* defn, int artId, int spriteId,
+                           const std::vector<int>* spellCounts, CGroup* group) {
+    if (!KS_CHECK(spell != nullptr && !ids.empty()))
+        return nullptr;
+    CPlayer* controller = spell->GetController();
+    CSquare* square = spell->GetSquare();
+    if (!defn)
+        defn = FindMonsterDefn(ids.front());
+    if (!KS_CHECK(defn != nullptr))
+        return nullptr;
+    if (!group) {
+        switch (defn->m_groupKind) {
+        case -1:
+            KS_FAIL("monster group kind -1");
+            return nullptr;
+        case 1:
+            group = new CGroup(controller, square, defn->m_move, seed, square);
+            break;
+        case 4:
+            group = new CGroup(controller, square);
+            break;
+        default:
+            group = new CGroup(controller, square, defn->m_move, seed, nullptr);
+            break;
+        }
+        if (square)
+            square->AddGroup(group);
+    }
+    const std::string monsterName = name ? std::string(name) : spell->GetName();
+    const int art = artId != 0 ? artId : spell->GetArtId();
+    const int sprite = spriteId != 0 ? spriteId : spell->GetArtId();
+    size_t nextSpell = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0 && ids[i] != ids[i - 1]) {
+            defn = FindMonsterDefn(ids[i]);
+            if (!KS_CHECK(defn != nullptr))
+                return nullptr;
+        }
+        auto* minion =
+            new COtherCreature(controller, group, defn->m_stats, defn->m_house, monsterName, art, sprite);
+        size_t first = 0;
+        size_t last = spells.size();
+        if (spellCounts) {
+            first = nextSpell;
+            last = std::min(spells.size(),
+                            first + static_cast<size_t>(i < spellCounts->size() ? (*spellCounts)[i] : 0));
+            nextSpell = last;
+        }
+        for (size_t s = first; s < last; ++s) {
+            YDCreatureSpell* listed = spells[s];
+            if (!KS_CHECK(listed != nullptr) || listed->IsInfectious())
+                continue;
+            CSpell* bound = listed;
+            if (i > 0 && !spellCounts) {
+                bound = CreateSpellOrHelper(listed->GetId(), listed->GetController());
+                if (!KS_CHECK(bound != nullptr))
+                    continue;
+                bound->SetHasCard(listed->HasCard());
+            }
+            bound->SetCreature(minion);
+            bound->SetSeed(seed);
+            CastSpellOnMinion(bound, minion, spell, 0);
+        }
+        if (!group->AddMinion(minion, -1)) {
+            // A full group: the monster never reaches the board.
+            minion->Bury();
+        }
+    }
+    for (YDCreatureSpell* listed : spells) {
+        if (listed && listed->IsInfectious()) {
+            listed->SetSeed(seed);
+            CastSpellOnGroup(listed, group, spell, 0);
+        }
+    }
+    if (GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('c') != std::string::npos)
+        group->SetMoveCostTrace(true);
+    group->UpdateSprite(2);
+    return group;
+}
+
+CGroup* CreateMonsterGroupOf(CSpell* spell, int seed, int id, const std::vector<YDCreatureSpell*>& spells,
+                             int count, const char* name, const MonsterDefn* defn, int artId, int spriteId,
+                             const std::vector<int>* spellCounts, CGroup* group) {
+    return CreateMonsterGroup(spell, seed, std::vector<int>(static_cast<size_t>(std::max(count, 0)), id),
+                              spells, name, defn, artId, spriteId, spellCounts, group);
+}

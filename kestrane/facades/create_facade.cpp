@@ -1,0 +1,32 @@
+#include "kestrane/facades/create_facade.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/recruits.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/player.h"
+
+CGroup* CreateGroup(CPlayer* player, CSquare* square) {
+    if (!KS_CHECK(player != nullptr && square != nullptr))
+        return nullptr;
+    auto* group = new CGroup(player, square);
+    square->AddGroup(group);
+    return group;
+}
+
+YDCreature* CreateRecruitInGroup(CGroup* group, CSquare* square, int houseBit, int classCode, int extra) {
+    if (!KS_CHECK(group != nullptr && group->Game() != nullptr))
+        return nullptr;
+    return CreateRecruit(*group->Game(), group->GetController(), square, classCode >> 12, houseBit, group,
+                         extra);
+}
+
+bool RemoveNationAbility(CSpellTarget* target) {
+    CSpell* ability = target ? target->FindSpell(kNationAbilityHelper) : nullptr;
+    if (!ability)
+        return false;
+    ability->Dispel();
+    return true;
+}

@@ -1,0 +1,64 @@
+// A player's card collection and the spell costs, fetched from the card web site into the cache folder and
+// read from there: the download goes next to the cached file, is checked, and only then replaces it, so a
+// failed or garbled download leaves the last good copy in use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pombrel/ptinfoservice/info_request.h"
+
+namespace MV {
+
+// The constants of the password hash, shared with the web site ("Web" settings).
+struct SCardHash {
+    uint32_t start = 0;
+    uint32_t modulus = 0;
+    uint32_t addend = 0;
+    static SCardHash FromSettings();
+};
+
+// Letter case does not count; the plain password never leaves the program.
+uint32_t CardPasswordHash(const std::string& password, const SCardHash& hash = SCardHash::FromSettings());
+// "/config/<product>/<kind>?player=..&pass=<hash>&key=<n>[&realm=..]", the values percent-encoded.
+std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& password,
+                             const std::string& realm);
+// A complete card file: "**" first and last; a "!" first line is the server's error.
+bool ValidateCardFile(const std::string& path);
+const std::string& GetLastServerError();
+
+// Fetch flag: download before opening.
+constexpr int kCardFetch = 2;
+
+class CCardRequest : public PT::CCachingInfoRequest {
+public:
+    explicit CCardRequest(std::string path) : PT::CCachingInfoRequest(std::move(path)) {}
+    bool IsValid(const std::string& temporaryPath) override { return ValidateCardFile(temporaryPath); }
+    // The next data line (neither empty nor a marker); false at the end and at a server error.
+    bool ReadDataLine(std::string& line);
+
+protected:
+    bool Request_(const std::string& kind, const std::string& player, const std::string& password,
+                  const std::string& realm, int flags);
+};
+
+// "<cache>/<player>.dacl"; an unsafe login gives a request that cannot open.
+class CCollRequest : public CCardRequest {
+public:
+    CCollRequest(const std::string& player, const std::string& cacheFolder);
+    bool RequestCollection(const std::string& player, const std::string& password, const std::string& realm,
+                           int flags) {
+        return Request_("coll", player, password, realm, flags);
+    }
+};
+
+// "<cache>/<product>.nsc".
+class CCostsRequest : public CCardRequest {
+public:
+    explicit CCostsRequest(const std::string& cacheFolder);
+    bool RequestCosts(const std::string& player, const std::string& password, int flags) {
+        return Request_("costs", player, password, std::string(), flags);
+    }
+};
+
+} // namespace MV

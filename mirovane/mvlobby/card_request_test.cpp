@@ -1,0 +1,101 @@
+#include "mirovane/mvlobby/card_request.h"
+
+#include <gtest/gtest.h>
+
+#include "pombrel/ptinfoservice/info_testing.h"
+
+namespace {
+
+using namespace MV;
+
+std::string EndOf(const std::string& path) {
+    return path.substr(path.find("&key=") + 5);
+}
+
+TEST(CardRequests, PathsAndHash) {
+    orbtest::InfoEnv env;
+    const std::string product = GetProductName();
+    const std::string plain = BuildRequestPath("coll", "alice", "pw", "");
+    const std::string start =
+        "/config/" + product + "/coll?player=alice&pass=" + std::to_string(CardPasswordHash("pw")) + "&key=";
+    EXPECT_EQ(plain.substr(0, start.size()), start);
+    EXPECT_EQ(EndOf(plain).find_first_not_of("0123456789"), std::string::npos);
+    const std::string splash = BuildRequestPath("coll", "alice", "pw", "Splash");
+    EXPECT_EQ(splash.substr(splash.size() - 13), "&realm=Splash");
+    const std::string realm = BuildRequestPath("coll", "a&b c", "pw", "Vale of Ash&x=1");
+    EXPECT_NE(realm.find("?player=a%26b%20c&pass="), std::string::npos);
+    EXPECT_EQ(realm.substr(realm.size() - 30), "&realm=Vale%20of%20Ash%26x%3D1");
+    EXPECT_EQ(BuildRequestPath("costs", "bob", "", "").find("&realm"), std::string::npos);
+
+    const SCardHash h = SCardHash::FromSettings();
+    EXPECT_EQ(CardPasswordHash("", h), h.start);
+    EXPECT_EQ(CardPasswordHash("Secret!"), CardPasswordHash("sECRET!"));
+    EXPECT_NE(CardPasswordHash("secret"), CardPasswordHash("secreu"));
+    EXPECT_LT(CardPasswordHash(std::string(1000, '\xff')), h.modulus + h.addend);
+}
+
+TEST(CardRequests, ValidationAndDataLines) {
+    orbtest::TempDir dir;
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"**\r\n", false},                     // no second line
+        {"**\r\n**\r\n", true},                // no data
+        {"**\r\n**", true},                    // no line end after the marker
+        {"**\r\n12 3\r\n*\r\n", false},        // bad last line
+        {"x\r\n**\r\n", false},                // bad first line
+        {"", false},                           // bad first line
+        {"! down for maintenance \r\n", false} // server error
+    };
+    for (const auto& c : cases) {
+        orbtest::WriteFile(dir / "f.dacl", c.text);
+        EXPECT_EQ(ValidateCardFile(dir / "f.dacl"), c.ok) << c.text;
+    }
+    EXPECT_EQ(GetLastServerError(), "down for maintenance");
+    EXPECT_FALSE(ValidateCardFile(dir / "missing.dacl"));
+
+    orbtest::WriteFile(dir / "alice.dacl", "** collection\r\n101,2\r\n\r\n**\r\n");
+    CCollRequest request("alice", dir.Path());
+    ASSERT_TRUE(request.RequestCollection("alice", "pw", "", 0));
+    std::string line;
+    EXPECT_TRUE(request.ReadDataLine(line));
+    EXPECT_EQ(line, "101,2");
+    EXPECT_FALSE(request.ReadDataLine(line));
+    CCollRequest nothing("nobody", dir.Path());
+    EXPECT_FALSE(nothing.RequestCollection("nobody", "pw", "", 0));
+    CCollRequest escape("../alice", dir.Path());
+    EXPECT_FALSE(escape.RequestCollection("../alice", "pw", "", kCardFetch));
+}
+
+// Against the web service: the hash stands in for the password on the wire.
+TEST(CardRequests, FetchedFromTheWebService) {
+    orbtest::InfoEnv env;
+    const std::string root = env.Root("site");
+    const std::string store = env / "accounts.db";
+    ASSERT_TRUE(orbtest::AddAccount(store, "alice", std::to_string(CardPasswordHash("Open Sesame"))));
+    const std::string doc = root + "/config/" + GetProductName() + "/coll";
+    orbtest::WriteFile(doc, "**\r\n7,1\r\n**\r\n");
+    orbtest::WebServiceRun web(root, store, {"--product", GetProductName()});
+    ASSERT_TRUE(web.Started());
+    orbtest::WriteFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
+    PT::AddServer(PT::eServerConfigDefault, web.Address());
+    const std::string cache = env / "Cache";
+    std::filesystem::create_directories(cache);
+
+    auto fetch = [&](const std::string& password) {
+        CCollRequest request("alice", cache);
+        std::string line;
+        return request.RequestCollection("alice", password, "Vale of Ash", kCardFetch) &&
+               request.ReadDataLine(line) && line == "7,1";
+    };
+    EXPECT_TRUE(fetch("OPEN SESAME")) << web.LogText();
+    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), "**\n7,1\n**\n");
+    orbtest::WriteFile(doc, "**\r\n8,1\r\n");
+    EXPECT_FALSE(fetch("open sesame")); // cut short: refused
+    EXPECT_FALSE(fetch("wrong"));       // refused by the site
+    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), "**\n7,1\n**\n");
+    EXPECT_EQ(web.LogText().find("Sesame"), std::string::npos);
+}
+
+} // namespace
