@@ -9,6 +9,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "platform/core/machine.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/pttext/wording.h"
@@ -44,7 +45,10 @@ protected:
     void SetUp() override {
         MessageDictionary().Set("NinjaDiff") = "Options differ.\nOnly shared ones count.";
     }
-    void TearDown() override { SetLastRealmFlagsSource({}); }
+    void TearDown() override {
+        SetLastRealmFlagsSource({});
+        GetLocalNinjaManager().SetOptions(0); // the option bits announce the local powers
+    }
 
     orbtest::DataEnv m_env;
     plat::ScriptedPresenter m_presenter;
