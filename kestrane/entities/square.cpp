@@ -267,6 +267,11 @@ void CSquare::Serialize(plat::Archive& ar) {
     if (CRecruitFactory* structure = ar.ReadObjectAs<CRecruitFactory>()) {
         context.Place(structure, "structure");
         m_structure.reset(structure);
+        if (!structure->GetSquare())
+            structure->SetSquare(this);
+        else if (structure->GetSquare() != this)
+            throw plat::ArchiveBadDataError("archive: the structure on square " + TargetText(this) +
+                                            " names another square");
         if (structure->GetStructureKind() != m_structureKind)
             m_structureKind = structure->GetStructureKind();
     }

@@ -76,6 +76,23 @@ public:
     void SetStructurePart(int part) { m_structurePart = part; }
     // The square takes the structure (and deletes the one it held).
     void SetStructure(std::unique_ptr<CRecruitFactory> structure);
+    // Puts a structure on a square that has none: the square's card enchantments are dispelled, it becomes
+    // Plains, it takes the structure's kind.
+    void InstallStructure(std::unique_ptr<CRecruitFactory> structure);
+    // A town of the kernel's player of that index (0 red, 1 blue, 2 neutral).
+    CTown* CreateTown(int playerIndex);
+    // A town made a colony by the colony helper, which takes the source spell's picture and cost.
+    CTown* CreateColony(int playerIndex, CSpell* source);
+    // Marks the keep's footprint: this square part 0, the squares in directions 1, 3, 2, 4 parts 1, 3, 2, 4.
+    // False (nothing marked) when a neighbour is missing.
+    bool MarkKeepFootprint(CPlayer* owner);
+    // Takes a town off the square: deleted (its owner losing it) or handed back (the owner forgets this
+    // square but stays its owner). Keeps are never removed: null.
+    std::unique_ptr<CRecruitFactory> RemoveStructure(bool destroy);
+    // Installs a structure taken from another square (an ownerless one becomes neutral) and binds it here.
+    CRecruitFactory* PlaceStructure(std::unique_ptr<CRecruitFactory> structure);
+    // Repaints the square, and for a keep the eight squares around it.
+    void RedrawStructureArea();
 
     // --- drawing state kept with the square ---
     uint32_t GetMoveArrowBits() const { return m_moveArrowBits; }

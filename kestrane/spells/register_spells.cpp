@@ -1,14 +1,22 @@
 #include "kestrane/spells/register_spells.h"
 
+#include "kestrane/entities/keep.h"
+#include "kestrane/entities/town.h"
+
 #include "kestrane/entities/group.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/prehelper.h"
+#include "kestrane/spells/_support/revhelper.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
     InitSpellRegistries();
     // The framework's helper files and the card sets' files register here, one call per file.
+    RegisterPreHelpers();
+    RegisterMergeMarkerHelper();
+    RegisterRevHelpers();
 }
 
 void RegisterGameArchiveClasses() {
@@ -16,4 +24,7 @@ void RegisterGameArchiveClasses() {
     plat::ClassRegistry::Register<CSpellTarget>(CSpellTarget::kClassName, CSpellTarget::kClassSchema);
     plat::ClassRegistry::Register<CSpellNode>(CSpellNode::kClassName, CSpellNode::kClassSchema);
     RegisterEntityArchiveClasses();
+    plat::ClassRegistry::Register<CRecruitFactory>(CRecruitFactory::kClassName, 1);
+    plat::ClassRegistry::Register<CKeep>(CKeep::kClassName, 1);
+    plat::ClassRegistry::Register<CTown>(CTown::kClassName, 1);
 }

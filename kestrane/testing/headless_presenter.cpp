@@ -19,6 +19,12 @@ int GroupNumber(const CGroup* group) {
     return group ? group->GetIndex() : 0;
 }
 
+// The cell of the structure's square, (-1, -1) without one.
+CPoint StructureCell(const CRecruitFactory* structure) {
+    const CSquare* square = structure ? structure->GetSquare() : nullptr;
+    return square ? square->GetPos() : CPoint(-1, -1);
+}
+
 } // namespace
 
 void CHeadlessPresenter::ScriptManaKinds(std::vector<int> kinds) {
@@ -182,6 +188,12 @@ void CHeadlessPresenter::ShowMessage(const std::string& name, const std::string&
 }
 void CHeadlessPresenter::ChatDisplayOp(int op) {
     Record_("ChatDisplayOp", {op});
+}
+void CHeadlessPresenter::RefreshStructurePane(CRecruitFactory* structure) {
+    Record_("RefreshStructurePane", {StructureCell(structure).x, StructureCell(structure).y});
+}
+void CHeadlessPresenter::CloseStructurePane(CRecruitFactory* structure) {
+    Record_("CloseStructurePane", {StructureCell(structure).x, StructureCell(structure).y});
 }
 void CHeadlessPresenter::RepaintSquare(CSquare* square, int flags) {
     Record_("RepaintSquare", {square ? square->GetX() : -1, square ? square->GetY() : -1, flags});

@@ -75,6 +75,8 @@ public:
     void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
     void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
     void ChatDisplayOp(int op) override;
+    void RefreshStructurePane(CRecruitFactory* structure) override;
+    void CloseStructurePane(CRecruitFactory* structure) override;
     void RepaintSquare(CSquare* square, int flags) override;
     void UpdateGroupSprite(CGroup* group, int flags) override;
     void DestroyGroupSprite(CGroup* group) override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/espell.h"
 
 struct STestSpellScript {
@@ -38,6 +39,14 @@ public:
     }
 
     void OnCommencePhase() override { Hook_(1, "OnCommencePhase"); }
+    int OnStructureAddNovice() override { return Hook_(4, "OnStructureAddNovice"); }
+    int OnStructureCreateMana(CRecruitFactory*) override { return Hook_(5, "OnStructureCreateMana"); }
+    int OnAllowDiscard(CSpell*, CStringList* reasons) override {
+        const int answer = Hook_(9, "OnAllowDiscard");
+        if (answer < 5 && reasons)
+            reasons->push_back("kept by " + std::to_string(m_id));
+        return answer;
+    }
     void OnCreateRecruit(YDCreature*) override { Hook_(6, "OnCreateRecruit"); }
     void OnUncreateRecruit(YDCreature*) override { Hook_(7, "OnUncreateRecruit"); }
     int OnPlanRecruitJoinGroup() override { return Hook_(8, "OnPlanRecruitJoinGroup"); }
@@ -88,6 +97,12 @@ public:
         *bot = v != 0;
     }
     void AlterMana(CPlayer*, int* v, int) override { Alter_(76, "AlterMana", v); }
+    void OnStructureCapture() override { Hook_(46, "OnStructureCapture"); }
+    void OnStructureChangeOwner() override { Hook_(47, "OnStructureChangeOwner"); }
+    void AlterNovicePeriod(int* v) override { Alter_(80, "AlterNovicePeriod", v); }
+    void AlterNoviceUntil(int* v, int) override { Alter_(81, "AlterNoviceUntil", v); }
+    void AlterNoviceQuantity(int* v) override { Alter_(82, "AlterNoviceQuantity", v); }
+    void AlterNoviceNation(int* v) override { Alter_(83, "AlterNoviceNation", v); }
     void AlterEdgePlayer(int* v) override { Alter_(84, "AlterEdgePlayer", v); }
 
 protected:
@@ -153,4 +168,14 @@ public:
 
 private:
     int m_terrain;
+};
+
+// The game's own cards and helpers registered for the scope's lifetime; the registries as they were come
+// back when it ends. Make it before the test world, whose world target asks for its helper at birth.
+class SGameSpellsScope {
+public:
+    SGameSpellsScope();
+
+private:
+    SSpellRegistryScope m_registry;
 };

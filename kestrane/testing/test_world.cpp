@@ -11,6 +11,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/minions.h"
 #include "platform/core/file_testing.h"
 
@@ -40,8 +41,15 @@ SMinionSpec Monster(int level, int hitPoints, int monsterHouse, int melee, int a
 }
 
 CTestStructure::CTestStructure(CPlayer* owner, CSquare* square, int kind, int mana)
-    : CRecruitFactory(square), m_kind(kind), m_mana(mana) {
+    : CRecruitFactory(square, 4, 0, 0), m_kind(kind) {
     m_owner = owner;
+    SetMana(mana);
+}
+
+void CTestStructure::SetMana(int mana) {
+    for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+        AddBasicMana(kind, mana - m_mana);
+    m_mana = mana;
 }
 
 void CTestStructure::Serialize(plat::Archive& ar) {
@@ -50,7 +58,7 @@ void CTestStructure::Serialize(plat::Archive& ar) {
         ar.WriteInt32(m_mana);
     } else {
         m_kind = ar.ReadInt32();
-        m_mana = ar.ReadInt32();
+        SetMana(ar.ReadInt32());
     }
 }
 

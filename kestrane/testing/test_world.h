@@ -42,8 +42,8 @@ public:
     const char* ClassName() const override { return kClassName; }
     void Serialize(plat::Archive& ar) override;
     int GetStructureKind() const override { return m_kind; }
-    int GetManaOf(int) override { return m_mana; }
-    void SetMana(int mana) { m_mana = mana; }
+    // The same amount of every kind.
+    void SetMana(int mana);
 
 private:
     int m_kind = kStructureTown;

@@ -133,7 +133,7 @@ TEST_F(GameArchiveTest, ABoardAndItsSpellsReadBackIntoAFreshWorld) {
     CSquare* town = target.Square(2, 5);
     EXPECT_EQ(town->GetStructureKind(), kStructureTown);
     ASSERT_NE(town->GetStructure(), nullptr);
-    EXPECT_EQ(town->GetStructure()->GetManaOf(1), 2);
+    EXPECT_EQ(town->GetStructure()->GetManaProduction(1), 2);
     CSpell* squareSpell = target.Square(4, 4)->FindSpell(kSquareSpellId);
     ASSERT_NE(squareSpell, nullptr);
     EXPECT_EQ(squareSpell->GetController(), target.Blue());

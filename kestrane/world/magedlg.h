@@ -90,6 +90,8 @@ public:
     bool CanCastOn(CSpellTarget* target) override;
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
     bool IsWaiting() override { return m_waitState > 0; }
+    bool IsSpellPhase() override { return m_spellPhase; }
+    void SetSpellPhase(bool on) { m_spellPhase = on; }
     void ForgetGroup(CGroup* group) override;
     // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
@@ -115,4 +117,5 @@ private:
     bool m_ordering = false;
     uint32_t m_stateFlags = 0;
     int m_waitState = 0;
+    bool m_spellPhase = false;
 };

@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_trace.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_messages.h"
@@ -22,9 +23,8 @@ namespace {
 // The journal's cast flags beyond the forced bit.
 constexpr unsigned kCastNoCard = 0x80;
 
-// A journal record of the kernel: "<stamp>:kernel <TAG> :<body>".
 void Journal(const char* tag, const std::string& body) {
-    Log(5) << ":kernel " << tag << " :" << body << std::endl;
+    WriteJournalLine(tag, body);
 }
 
 std::string SpellText(const CSpell* spell) {

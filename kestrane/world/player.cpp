@@ -273,7 +273,7 @@ int CPlayer::GetManaIncome(int manaKind) {
         CRecruitFactory* structure = n->GetValue() ? n->GetValue()->GetStructure() : nullptr;
         if (!KS_CHECK(structure != nullptr))
             continue;
-        sum += structure->GetManaOf(manaKind);
+        sum += structure->GetManaProduction(manaKind);
     }
     if (IKSKernel* kernel = m_game.Kernel())
         for (bool edge : {true, false})
@@ -355,6 +355,7 @@ void CPlayer::BeginTurn() {
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
         if (IKSUI* ui = m_game.UI())
             ui->DiscardHandCards(this, 32);
+    m_trainOrders.Clear();
 }
 
 void CPlayer::KillExhaustedMinions() {

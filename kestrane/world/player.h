@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "kestrane/entities/train_orders.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "orbhold/scost/checked.h"
 #include "platform/core/archive.h"
@@ -35,6 +36,8 @@ public:
     int GetIndex() const { return m_index; }
     void SetIndex(int index) { m_index = index; }
     int GetHouse() const { return m_house; }
+    // The house bit of the nation of the player's novices and recruits.
+    int GetNation() const { return m_houseMask; }
     int GetHouseMask() const { return m_houseMask; }
     void SetHouse(int house);
     CCheckedSpellCost& GetManaPool() { return m_manaPool; }
@@ -52,8 +55,8 @@ public:
     bool HasEdge() const;
 
     // --- lists ---
-    void AddSquare(CSquare* square);
-    void RemoveSquare(CSquare* square);
+    virtual void AddSquare(CSquare* square);
+    virtual void RemoveSquare(CSquare* square);
     virtual void AddGroup(CGroup* group);
     bool OwnsGroup(const CGroup* group) const { return group && m_groups && m_groups->Contains(group); }
     bool HasDeadGroup(const CGroup* group) const {
@@ -100,11 +103,16 @@ public:
     void ProduceMana();
     // A change that would take the pool below 0 while orders may still change takes back the last potent
     // paid with that kind first; while they may not, it is dropped.
-    void AddMana(int manaKind, int delta);
+    virtual void AddMana(int manaKind, int delta);
     CSpellCost GetAvailableMana() const;
     bool CanAffordSpell(CSpell* spell);
     void PaySpell(CSpell* spell);
     void RefundSpell(CSpell* spell);
+
+    // --- the recruits the player trained this turn ---
+    STrainOrders& GetTrainOrders() { return m_trainOrders; }
+    virtual bool AddTrainOrder(YDCreature* recruit) { return m_trainOrders.Add(recruit); }
+    virtual void RemoveTrainOrder(YDCreature* recruit) { m_trainOrders.Remove(recruit); }
 
     // --- the player's part of a turn ---
     void BeginTurn();
@@ -127,4 +135,5 @@ private:
     CSpellNode* m_spells = nullptr;
     CSpellNode* m_defunctSpells = nullptr;
     int m_edgeClaim = 0;
+    STrainOrders m_trainOrders;
 };

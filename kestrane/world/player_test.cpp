@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,10 @@ TEST_F(PlayerTest, TheEdgePlayersSpellsAlterManaFirstAndAlterEitherPlayer) {
                                                    "AlterMana:2"};
         const std::vector<std::string> blueFirst = {"AlterMana:2", "AlterMana:1", "AlterMana:2",
                                                     "AlterMana:1"};
-        EXPECT_EQ(m_log, localHasEdge ? redFirst : blueFirst);
+        std::vector<std::string> alters; // the structures' own events (5) are heard too
+        std::copy_if(m_log.begin(), m_log.end(), std::back_inserter(alters),
+                     [](const std::string& entry) { return entry.starts_with("AlterMana:"); });
+        EXPECT_EQ(alters, localHasEdge ? redFirst : blueFirst);
     }
 }
 

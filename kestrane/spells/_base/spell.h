@@ -64,6 +64,8 @@ public:
     virtual CSpell* GetMother() const { return nullptr; }
     virtual void SetMother(CSpell*) {}
     virtual void SetSeed(int) {}
+    // The last step of a helper's Clone: layers with state of their own copy it into the copy first.
+    virtual CSpell* ReturnClone(CSpell* copy) { return copy; }
     // 5 allows, below 5 refuses.
     virtual int CheckRequirementOn(CSpellTarget* candidate);
     virtual int CheckRequirement();

@@ -26,6 +26,31 @@ CSpell* ExecuteThroughKernel(CSpell* spell, unsigned castFlags, CSpell* source) 
     return nullptr; // the reference taken here was the only one: the refused spell goes with it
 }
 
+CSpell* ExecuteSpellPlain(CSpell* spell, unsigned castFlags) {
+    return ExecuteThroughKernel(spell, castFlags, nullptr);
+}
+
+CSpell* ExecuteOnSquare(CSpell* spell, CSquare* square, unsigned castFlags) {
+    if (!spell)
+        return nullptr;
+    spell->SetSquare(square);
+    return ExecuteSpellPlain(spell, castFlags);
+}
+
+CSpell* ExecuteOnMinion(CSpell* spell, YDCreature* minion, unsigned castFlags) {
+    if (!spell)
+        return nullptr;
+    spell->SetCreature(minion);
+    return ExecuteSpellPlain(spell, castFlags);
+}
+
+CSpell* ExecuteOnGroup(CSpell* spell, CGroup* group, unsigned castFlags) {
+    if (!spell)
+        return nullptr;
+    spell->SetGroup(group);
+    return ExecuteSpellPlain(spell, castFlags);
+}
+
 CSpell* CastSpell(CSpell* spell, CSpell* source, unsigned castFlags) {
     return ExecuteThroughKernel(spell, castFlags == 0 ? 7u : castFlags | 1u, source);
 }
@@ -118,22 +143,24 @@ int DropIfRequirementFails(CSpell* spell) {
     return 1;
 }
 
+int DropFailingSpellsOnce(CSpellNode* node, CSpell* except) {
+    // The spells of this pass, held: dropping one dispels it, and a target may react by dropping more.
+    std::vector<TCountedRef<CSpell>> spells;
+    for (CSpellNode* n = node; n; n = n->GetNext(true, true))
+        if (!n->IsRemoved() && n->GetSpell())
+            spells.emplace_back(n->GetSpell());
+    int dropped = 0;
+    for (const TCountedRef<CSpell>& spell : spells)
+        if (spell.Get() != except && !spell->IsDispelled())
+            dropped += DropIfRequirementFails(spell.Get());
+    return dropped;
+}
+
 int DropInvalidSpells(CSpellTarget* target, CSpell* except) {
     if (!KS_CHECK(target != nullptr))
         return 0;
     int total = 0;
-    for (;;) {
-        // The spells of this pass, held: dropping one dispels it, and a target may react by dropping more.
-        std::vector<TCountedRef<CSpell>> spells;
-        for (CSpellNode* n = target->GetFirstSpellNode(true); n; n = n->GetNext(true, true))
-            if (n->GetSpell())
-                spells.emplace_back(n->GetSpell());
-        int dropped = 0;
-        for (const TCountedRef<CSpell>& spell : spells)
-            if (spell.Get() != except && !spell->IsDispelled())
-                dropped += DropIfRequirementFails(spell.Get());
-        if (dropped == 0)
-            return total;
+    while (const int dropped = DropFailingSpellsOnce(target->GetFirstSpellNode(true), except))
         total += dropped;
-    }
+    return total;
 }

@@ -7,6 +7,12 @@
 
 // The kernel carries the spell out; a refused spell that nobody holds is destroyed and null is answered.
 CSpell* ExecuteThroughKernel(CSpell* spell, unsigned castFlags, CSpell* source);
+// The same with the flags as they are and no source; the Execute variants bind the spell first (a null spell
+// gives null).
+CSpell* ExecuteSpellPlain(CSpell* spell, unsigned castFlags);
+CSpell* ExecuteOnSquare(CSpell* spell, CSquare* square, unsigned castFlags);
+CSpell* ExecuteOnMinion(CSpell* spell, YDCreature* minion, unsigned castFlags);
+CSpell* ExecuteOnGroup(CSpell* spell, CGroup* group, unsigned castFlags);
 // Flags 0 stand for 7; any other flags gain the forced bit.
 CSpell* CastSpell(CSpell* spell, CSpell* source, unsigned castFlags);
 CSpell* CastSpellOnSquare(CSpell* spell, CSquare* square, CSpell* source, unsigned castFlags);
@@ -30,6 +36,9 @@ CSpellTarget* GetSpellTarget(const CSpell* spell);
 bool SpellRequirementsHold(CSpell* spell);
 // Dispels a spell whose requirements no longer hold; 1 when it did.
 int DropIfRequirementFails(CSpell* spell);
+// One pass over a list from the node on (removed nodes and dispelled spells skipped): every spell but the
+// excepted one whose requirement fails is dropped; how many.
+int DropFailingSpellsOnce(CSpellNode* node, CSpell* except);
 // Scans the target's enchantments again and again, dropping every spell but the excepted one whose
 // requirement fails, until a pass drops none; the number dropped.
 int DropInvalidSpells(CSpellTarget* target, CSpell* except);

@@ -66,6 +66,7 @@ TEST(SpellFactory, MakeSpellTurnsACardIntoAHelperOfTheTargetType) {
 
 // Every id the game registers is registered once and makes a spell that answers that id.
 TEST(SpellFactory, EveryRegisteredIdIsUniqueAndCreatable) {
+    SSpellRegistryScope scope; // the game's spells stay out of the tests that run after this one
     CTestWorld world;
     RegisterGameSpells();
     std::set<std::pair<int, bool>> seen;

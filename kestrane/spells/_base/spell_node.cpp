@@ -307,6 +307,14 @@ void CSpellNode::DeleteList(CSpellNode*& head) {
 CSpellNode* CSpellNode::UnlinkNode(CSpellNode*& head, CSpellNode* node) {
     if (!node)
         return nullptr;
+    CSpellNode* prev = DetachNode(head, node);
+    Discard_(node);
+    return prev;
+}
+
+CSpellNode* CSpellNode::DetachNode(CSpellNode*& head, CSpellNode* node) {
+    if (!node)
+        return nullptr;
     CSpellNode* prev = node->m_prev;
     CSpellNode* next = node->m_next;
     if (prev)
@@ -317,7 +325,6 @@ CSpellNode* CSpellNode::UnlinkNode(CSpellNode*& head, CSpellNode* node) {
         next->m_prev = prev;
     node->m_next = nullptr;
     node->m_prev = nullptr;
-    Discard_(node);
     return prev;
 }
 

@@ -73,6 +73,8 @@ public:
     // Joins the node's neighbours (the head moves on when it was the head), releases its spell, deletes it;
     // answers the former previous node.
     static CSpellNode* UnlinkNode(CSpellNode*& head, CSpellNode* node);
+    // The same without deleting the node: it keeps its spell and has no links any more.
+    static CSpellNode* DetachNode(CSpellNode*& head, CSpellNode* node);
     static void RemoveSpellNode(CSpellNode*& head, CSpell* spell);
 
     // Events that reach a minion's spells even after its group left the board.

@@ -33,3 +33,7 @@ void LogSpellList(const std::string& name, const CSpellNode* first, SpellTargetF
                    << std::endl;
     Log(5) << "}" << std::endl;
 }
+
+void WriteJournalLine(const char* tag, const std::string& body) {
+    Log(5) << ":kernel " << tag << " :" << body << std::endl;
+}

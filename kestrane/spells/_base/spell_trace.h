@@ -15,3 +15,5 @@ void LogSpellLine(const char* prefix, const CSpellNode* node, const CSpell* spel
                   const std::string& playerName, SpellTargetFunction target = nullptr);
 // "<name>: {", one line per spell from the node on (removed nodes skipped), "}".
 void LogSpellList(const std::string& name, const CSpellNode* first, SpellTargetFunction target = nullptr);
+// A record of the game's journal at level 5: "<stamp>:kernel <TAG> :<body>".
+void WriteJournalLine(const char* tag, const std::string& body);

@@ -68,6 +68,9 @@ public:
     virtual bool CanCastOn(CSpellTarget* target) = 0;
     virtual bool CanChangeOrders() = 0;
     virtual bool IsWaiting() = 0;
+    // The turn's spells are being given or carried out: a structure the local player takes now asks which
+    // mana it makes.
+    virtual bool IsSpellPhase() = 0;
     virtual void ReturnToLobby() = 0;
     virtual bool IsReturnDeferred() = 0;
     // Every player, in turn order, drops the group's move order and the group itself.
@@ -155,6 +158,10 @@ public:
     virtual void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) = 0;
     virtual void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) = 0;
     virtual void ChatDisplayOp(int op) = 0;
+    // A structure's pane shows its novices, its mana and its owner: redraw it when the structure is the one
+    // shown; close it when the structure leaves its square.
+    virtual void RefreshStructurePane(CRecruitFactory* structure) = 0;
+    virtual void CloseStructurePane(CRecruitFactory* structure) = 0;
 
     // The screen objects of the game model. The model keeps no window state of its own: squares repaint,
     // groups' sprites follow their groups (flags 2 replay the animation, 14 re-skin), spells and minions

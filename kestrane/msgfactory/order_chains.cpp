@@ -1,0 +1,128 @@
+#include "kestrane/msgfactory/order_chains.h"
+
+#include <sstream>
+
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+// Reads the count line; -1 when it is no count or out of range.
+int ReadCount(SStringListReader& reader) {
+    std::istringstream line;
+    reader >> line;
+    int count = -1;
+    if (!(line >> count) || count < 0 || count > kMaxOrderPackets)
+        return -1;
+    return count;
+}
+
+// Every separator position consumes one character, whatever it is.
+bool ReadInts(std::istream& in, std::initializer_list<int32_t*> fields) {
+    bool first = true;
+    for (int32_t* field : fields) {
+        if (!first && in.get() == std::char_traits<char>::eof())
+            return false;
+        first = false;
+        if (!(in >> *field))
+            return false;
+    }
+    return true;
+}
+
+std::string ReadToStar(std::istream& in) {
+    std::string text;
+    std::getline(in, text, '*');
+    return text;
+}
+
+template <class Packet, class ReadOne>
+bool ReadPackets(SStringListReader& reader, std::vector<Packet>& packets, ReadOne readOne) {
+    packets.clear();
+    const int count = ReadCount(reader);
+    if (count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        std::istringstream line;
+        reader >> line;
+        Packet packet;
+        if (!readOne(line, packet)) {
+            packets.clear();
+            return false;
+        }
+        packets.push_back(packet);
+    }
+    return true;
+}
+
+} // namespace
+
+void CMoveChain::Write(YDStringList& list) const {
+    list << std::to_string(m_packets.size());
+    for (const CMovePacket& p : m_packets) {
+        std::ostringstream line;
+        line << p.m_to.x << '*' << p.m_to.y << '*' << p.m_from.x << '*' << p.m_from.y;
+        list << line;
+    }
+}
+
+bool CMoveChain::Read(SStringListReader& reader) {
+    return ReadPackets(reader, m_packets, [](std::istream& in, CMovePacket& p) {
+        return ReadInts(in, {&p.m_to.x, &p.m_to.y, &p.m_from.x, &p.m_from.y});
+    });
+}
+
+void CTrainChain::Write(YDStringList& list) const {
+    list << std::to_string(m_packets.size());
+    for (const CTrainPacket& p : m_packets) {
+        std::ostringstream line;
+        line << p.m_minionType << '*' << p.m_house << '*' << p.m_cell.x << '*' << p.m_cell.y << '*'
+             << p.m_owner;
+        list << line;
+    }
+}
+
+bool CTrainChain::Read(SStringListReader& reader) {
+    return ReadPackets(reader, m_packets, [](std::istream& in, CTrainPacket& p) {
+        return ReadInts(in, {&p.m_minionType, &p.m_house, &p.m_cell.x, &p.m_cell.y, &p.m_owner});
+    });
+}
+
+void CSpellChain::Write(YDStringList& list) const {
+    std::string ids = "~";
+    for (const CSpellPacket& p : m_packets)
+        ids += std::to_string(p.m_id) + "+";
+    list << ids + "~";
+    list << std::to_string(m_packets.size());
+    for (const CSpellPacket& p : m_packets) {
+        std::ostringstream line;
+        line << 0 << '*' << p.m_position << '*' << p.m_targetType << '*' << p.m_time << '*' << p.m_cell.x
+             << '*' << p.m_cell.y << '*' << p.m_quantity << '*' << p.m_cost << '*' << p.m_reference;
+        list << line;
+    }
+}
+
+bool CSpellChain::Read(SStringListReader& reader) {
+    const std::string ids = reader.NextLine();
+    const bool ok = ReadPackets(reader, m_packets, [](std::istream& in, CSpellPacket& p) {
+        int32_t zero = 0;
+        if (!ReadInts(in, {&zero, &p.m_position, &p.m_targetType, &p.m_time, &p.m_cell.x, &p.m_cell.y,
+                           &p.m_quantity}) ||
+            in.get() != '*')
+            return false;
+        p.m_cost = ReadToStar(in);
+        std::getline(in, p.m_reference);
+        return true;
+    });
+    if (!ok)
+        return false;
+    std::istringstream in(ids);
+    if (in.get() != '~')
+        return m_packets.clear(), false;
+    for (CSpellPacket& p : m_packets) {
+        if (!(in >> p.m_id) || in.get() != '+')
+            return m_packets.clear(), false;
+    }
+    if (in.get() != '~')
+        return m_packets.clear(), false;
+    return true;
+}

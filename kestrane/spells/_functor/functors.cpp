@@ -1,0 +1,83 @@
+#include "kestrane/spells/_functor/functors.h"
+
+#include <cstdlib>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/spells/_base/spell.h"
+
+bool IsAlterationOrConjuration(int spellType) {
+    return spellType == 3 || spellType == 4;
+}
+
+bool SAlterationOrConjuration::operator()(const CSpell* spell) const {
+    return spell && IsAlterationOrConjuration(spell->GetSpellType());
+}
+
+bool SCardAlterationOrConjuration::operator()(const CSpell* spell) const {
+    return spell && spell->HasCard() && IsAlterationOrConjuration(spell->GetSpellType());
+}
+
+bool SUnforcedAlterationOrConjuration::operator()(const CSpell* spell) const {
+    return spell && !spell->IsForced() && IsAlterationOrConjuration(spell->GetSpellType());
+}
+
+int SNewestSpell::operator()(CSpell* spell) {
+    if (!spell)
+        return 0;
+    if (held && held->GetIndex() >= spell->GetIndex())
+        return 0;
+    held = spell;
+    return 1;
+}
+
+bool SPauliCandidate::operator()(const CSpell* spell) const {
+    return spell && spell->HasCard() && !spell->IsMirageProof();
+}
+
+bool SSamePauliSpell::operator()(const CSpell* spell) const {
+    return SPauliCandidate()(spell) && m_incoming &&
+           spell->GetPersistentId() == m_incoming->GetPersistentId();
+}
+
+bool SSameTarget::operator()(const CSpell* spell) const {
+    return spell && GetSpellTargetObject(spell) == m_object;
+}
+
+bool SIsntMother::operator()(const CSpell* child) const {
+    const CSpell* mother = child ? child->GetMother() : nullptr;
+    return mother && mother->GetCreature() != child->GetCreature();
+}
+
+int SDistanceToMother::operator()(const CSpell* spell, const YDCreature* minion) const {
+    const CSpell* mother = spell ? spell->GetMother() : nullptr;
+    if (!mother)
+        return 0;
+    const CGroup* group = minion ? minion->GetGroup() : nullptr;
+    const CSquare* from = group ? group->GetSquare() : nullptr;
+    const CSquare* to = GetSpellTargetSquare(mother);
+    if (!from || !to)
+        return 0;
+    return std::abs(from->GetX() - to->GetX()) + std::abs(from->GetY() - to->GetY());
+}
+
+bool SExchangeClass::operator()(const CSpell*, YDCreature* minion) const {
+    return SwapRecruitClass(minion);
+}
+
+bool BOnFactory::ApplyToFactoryOf(const CSquare* square) {
+    CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+    return structure ? OnFactory(structure) : false;
+}
+
+void BGroupMinionApplier::operator()(const CSquare* square) {
+    const CGroup* group = square ? square->GetGroup() : nullptr;
+    for (YDCreature* minion = group ? group->GetFirstMinion() : nullptr; minion;) {
+        YDCreature* next = minion->GetNext();
+        OnMinion(minion);
+        minion = next;
+    }
+}

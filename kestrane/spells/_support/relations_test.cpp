@@ -1,0 +1,148 @@
+#include "kestrane/spells/_support/relations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "orbhold/selements/internal_error_counter.h"
+#include "pombrel/ptlog/log_testing.h"
+
+namespace {
+
+constexpr int kPact = 4990;
+template <int kAction> using TPact = TSuicidePactRelation<kPact, kAction, CTestGroupSpell>;
+
+class RelationsTest : public ::testing::Test {
+protected:
+    RelationsTest() {
+        m_a = m_world.PlaceGroup(0, {4, 4}, {Swordsman()});
+        m_b = m_world.PlaceGroup(1, {6, 6}, {Swordsman()});
+        m_c = m_world.PlaceGroup(1, {8, 6}, {Swordsman()});
+    }
+    // A relation of the action on the group's minion, bound to the partner.
+    template <int kAction> TPact<kAction>* Bind(CGroup* group, CGroup* partner) {
+        auto* pact = new TPact<kAction>(group->GetController(), kPact, nullptr);
+        EXPECT_TRUE(CastSpellOnMinion(pact, group->GetFirstMinion(), nullptr, 0));
+        pact->SetPartner(partner);
+        return pact;
+    }
+    bool Logged(const orbtest::LogCapture& log, const std::string& part) const {
+        return log.Text().find(part) != std::string::npos;
+    }
+
+    SGameSpellsScope m_spells;
+    CTestWorld m_world;
+    CGroup* m_a = nullptr;
+    CGroup* m_b = nullptr;
+    CGroup* m_c = nullptr;
+};
+
+TEST_F(RelationsTest, APartnerGoneOnTheBoardEndsTheRelationByItsAction) {
+    orbtest::LogCapture log(5);
+    YDCreature* minion = m_a->GetFirstMinion();
+    {
+        TCountedRef<TPact<1>> pact(Bind<1>(m_a, m_b));
+        EXPECT_TRUE(UpdateRelation({pact.Get(), m_b, nullptr, false, 1}));
+        EXPECT_TRUE(pact->IsDispelled());
+        EXPECT_TRUE(minion->IsAlive());
+        EXPECT_TRUE(Logged(log, ": Dispels."));
+    }
+    {
+        TCountedRef<TPact<2>> pact(Bind<2>(m_a, m_b));
+        m_a->ExchangeHuntRange(3);
+        m_a->ExchangePriorityRule(2);
+        EXPECT_TRUE(UpdateRelation({pact.Get(), m_b, nullptr, false, 2}));
+        EXPECT_TRUE(pact->IsDispelled());
+        EXPECT_EQ(m_a->ExchangeHuntRange(0), 0);
+        EXPECT_EQ(m_a->ExchangePriorityRule(9), 9);
+        EXPECT_EQ(pact->GetPartner(), nullptr);
+    }
+    {
+        TCountedRef<TPact<3>> pact(Bind<3>(m_a, m_b));
+        EXPECT_TRUE(UpdateRelation({pact.Get(), m_b, nullptr, false, 3}));
+        EXPECT_TRUE(pact->IsDispelled());
+        CSpell* suspended = minion->FindSpell(4260);
+        ASSERT_NE(suspended, nullptr);
+        EXPECT_FALSE(suspended->HasCard());
+    }
+    {
+        TCountedRef<TPact<0>> pact(Bind<0>(m_a, m_b));
+        EXPECT_FALSE(UpdateRelation({pact.Get(), m_b, nullptr, false, 0}));
+        EXPECT_FALSE(minion->IsAlive());
+        EXPECT_TRUE(Logged(log, ": Commits suicide!"));
+        EXPECT_EQ(pact->GetPartner(), nullptr);
+    }
+}
+
+TEST_F(RelationsTest, OffTheBoardEvenASuicidePactOnlyDispels) {
+    orbtest::LogCapture log(5);
+    TCountedRef<TPact<0>> pact(Bind<0>(m_a, m_b));
+    EXPECT_TRUE(UpdateRelation({pact.Get(), m_b, nullptr, true, 0}));
+    EXPECT_TRUE(pact->IsDispelled());
+    EXPECT_TRUE(m_a->GetFirstMinion() && m_a->GetFirstMinion()->IsAlive());
+    EXPECT_TRUE(Logged(log, ": Dispels (Off the board)."));
+}
+
+TEST_F(RelationsTest, ARelationFollowsItsPartnerAndIgnoresStaleRequests) {
+    YDCreature* minion = m_a->GetFirstMinion();
+    TCountedRef<TPact<0>> pact(Bind<0>(m_a, m_b));
+    EXPECT_FALSE(UpdateRelation({pact.Get(), m_b, m_c, false, 0}));
+    EXPECT_EQ(pact->GetPartner(), m_c);
+    CInternalErrorCounter errors;
+    EXPECT_FALSE(UpdateRelation({pact.Get(), m_b, nullptr, false, 0})); // b is no longer the partner
+    EXPECT_EQ(errors.Count(), 1);
+    EXPECT_EQ(pact->GetPartner(), m_c);
+    EXPECT_TRUE(minion->IsAlive());
+    // Without an old partner the relation ends even when a new one is named.
+    EXPECT_FALSE(UpdateRelation({pact.Get(), nullptr, m_b, false, 0}));
+    EXPECT_FALSE(minion->IsAlive());
+}
+
+TEST_F(RelationsTest, AChangeTravelsToThePartnersRelationsOnce) {
+    orbtest::LogCapture log(5);
+    TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
+    TCountedRef<TPact<1>> theirs(Bind<1>(m_b, m_a));
+    // a becomes c: b's relation follows.
+    EXPECT_FALSE(PropagatePartnerChange(mine.Get(), m_a, m_c));
+    EXPECT_EQ(theirs->GetPartner(), m_c);
+    EXPECT_TRUE(Logged(log, ": PRNG "));
+    // a is gone: b's relation ends, and the end does not travel back to its sender.
+    theirs->SetPartner(m_a);
+    EXPECT_TRUE(mine->NotifyOnce(m_a, nullptr));
+    EXPECT_TRUE(theirs->IsDispelled());
+    EXPECT_EQ(mine->GetPartner(), nullptr);
+    EXPECT_FALSE(mine->IsDispelled());
+    // An unbound relation passes nothing on.
+    EXPECT_FALSE(PropagatePartnerChange(mine.Get(), m_a, m_c));
+}
+
+TEST_F(RelationsTest, SquaresRelatedByKind) {
+    CSquare* a = m_world.Square(4, 4);
+    EXPECT_TRUE(IsSquareRelated(a, m_world.Square(5, 4), 4));
+    EXPECT_FALSE(IsSquareRelated(a, m_world.Square(6, 4), 4));
+    // Kind 8 measures the squared distance: the diagonal neighbours, not two cells along a row.
+    EXPECT_TRUE(IsSquareRelated(a, m_world.Square(5, 5), 8));
+    EXPECT_FALSE(IsSquareRelated(a, m_world.Square(5, 5), 4));
+    EXPECT_FALSE(IsSquareRelated(a, m_world.Square(6, 4), 8));
+    EXPECT_FALSE(IsSquareRelated(a, m_world.Game().DeadSquare(), 8));
+    CInternalErrorCounter errors;
+    EXPECT_FALSE(IsSquareRelated(a, a, 5));
+    EXPECT_EQ(errors.Count(), 1);
+}
+
+TEST_F(RelationsTest, AHunterHeadsBesideTheSpellsGroup) {
+    TCountedRef<TPact<1>> pact(Bind<1>(m_a, m_b));
+    CGoalSpellTargeting targeting(pact.Get());
+    EXPECT_TRUE(targeting.IsTarget(m_b, m_world.Square(4, 5), nullptr));
+    EXPECT_FALSE(targeting.IsTarget(m_b, m_world.Square(4, 6), nullptr));
+}
+
+} // namespace
