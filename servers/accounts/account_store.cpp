@@ -59,8 +59,7 @@ public:
         sqlite3_bind_int64(m_stmt, i, value);
         return *this;
     }
-    bool IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    int64_t Int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
     int Step() { return sqlite3_step(m_stmt); }
     std::string Text(int column) const {
         const unsigned char* t = sqlite3_column_text(m_stmt, column);
@@ -253,37 +252,12 @@ std::vector<AccountInfo> AccountStore::List() {
     return out;
 }
 
-CheckResult AccountStore::Check(const std::string& login, const std::string& password) {
-    std::string hash;
-    bool disabled = false;
-    {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        if (!m_db)
-            return CheckResult::StoreError;
-        Statement select(m_db, "SELECT password_hash, disabled FROM accounts WHERE login = ?1;");
-        if (!select.Ok())
-            return CheckResult::StoreError;
-        const int rc = select.Bind(1, login).Step();
-        if (rc == SQLITE_DONE)
-            return CheckResult::NoSuchLogin;
-        if (rc != SQLITE_ROW)
-            return CheckResult::StoreError;
-        hash = select.Text(0);
-        disabled = select.Int(1) != 0;
-    }
-    if (disabled)
-        return CheckResult::Disabled;
-    if (!IsValidPassword(password))
-        return CheckResult::BadPassword;
-    const int rc = argon2id_verify(hash.c_str(), password.data(), password.size());
-    return rc == ARGON2_OK ? CheckResult::Ok : CheckResult::BadPassword;
-}
-
-CheckResult AccountStore::CheckCardHash(const std::string& login, const std::string& value) {
+CheckResult AccountStore::Stored_(const char* column, const std::string& login, std::string& secret) {
     std::lock_guard<std::mutex> hold(m_mutex);
     if (!m_db)
         return CheckResult::StoreError;
-    Statement select(m_db, "SELECT card_hash, disabled FROM accounts WHERE login = ?1;");
+    Statement select(
+        m_db, (std::string("SELECT ") + column + ", disabled FROM accounts WHERE login = ?1;").c_str());
     if (!select.Ok())
         return CheckResult::StoreError;
     const int rc = select.Bind(1, login).Step();
@@ -291,13 +265,33 @@ CheckResult AccountStore::CheckCardHash(const std::string& login, const std::str
         return CheckResult::NoSuchLogin;
     if (rc != SQLITE_ROW)
         return CheckResult::StoreError;
-    if (select.Int(1) != 0)
-        return CheckResult::Disabled;
-    if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
-        select.IsNull(0))
+    secret = select.Text(0);
+    return select.Int(1) != 0 ? CheckResult::Disabled : CheckResult::Ok;
+}
+
+CheckResult AccountStore::Check(const std::string& login, const std::string& password) {
+    std::string hash;
+    const CheckResult found = Stored_("password_hash", login, hash);
+    if (found != CheckResult::Ok)
+        return found;
+    if (!IsValidPassword(password))
         return CheckResult::BadPassword;
-    return std::stoull(value) == static_cast<uint64_t>(select.Int64(0)) ? CheckResult::Ok
-                                                                        : CheckResult::BadPassword;
+    const int rc = argon2id_verify(hash.c_str(), password.data(), password.size());
+    return rc == ARGON2_OK ? CheckResult::Ok : CheckResult::BadPassword;
+}
+
+CheckResult AccountStore::CheckCardHash(const std::string& login, const std::string& value) {
+    std::string stored; // empty when the password was set before the store kept card hashes
+    const CheckResult found = Stored_("card_hash", login, stored);
+    if (found != CheckResult::Ok)
+        return found;
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return isNumber(value) && isNumber(stored) && std::stoull(value) == std::stoull(stored)
+               ? CheckResult::Ok
+               : CheckResult::BadPassword;
 }
 
 bool AccountStore::SetCardCount(const std::string& login, int cardId, int count, std::string* why) {

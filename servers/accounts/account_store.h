@@ -86,6 +86,9 @@ private:
 
     sqlite3* m_db = nullptr;
     bool Migrate_(std::string* why);
+    // The stored value of a column of the account and whether it may log in: Ok, NoSuchLogin, Disabled or
+    // StoreError.
+    CheckResult Stored_(const char* column, const std::string& login, std::string& secret);
 
     HashCost m_cost;
     CardHash m_cardHash;
