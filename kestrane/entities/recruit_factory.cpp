@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/target_ref.h"
@@ -336,6 +337,57 @@ bool CRecruitFactory::OrderManaTrainingAt(int index, int nation, int delta, int 
         return false;
     }
     return TrainMana(GetNoviceFor(index, nation), nation, delta, kind);
+}
+
+YDCreature* CRecruitFactory::OrderTraining(CNovice* novice, int nation, int delta, int recruitClass) {
+    if (!KS_CHECK(novice != nullptr && m_square != nullptr))
+        return nullptr;
+    CGroup* group = m_square->GetGroup();
+    // A square without a group always takes the recruit; a group needs room and its spells' consent.
+    if (delta > 0 && group && !(group->HasRoom() && group->RaiseEvent(ON_PLAN_RECRUIT_JOIN_GROUP) > 4))
+        return nullptr;
+    if (delta != 1 && delta != -1) {
+        KS_FAIL("a training delta other than 1 or -1");
+        return nullptr;
+    }
+    std::ostringstream body;
+    body << GetHouseRaceName(nation) << " #" << static_cast<uint32_t>(IndexOfNovice(novice)) << " @";
+    WritePosition(body, m_square->GetPos());
+    body << " as " << delta << " " << recruitClass;
+    WriteJournalLine("TRRE", body.str());
+    CGameContext* game = m_square->Game();
+    if (delta == 1) {
+        YDCreature* recruit =
+            game ? CreateRecruit(*game, m_owner, m_square, recruitClass, nation, nullptr, -1) : nullptr;
+        novice->SetRecruit(recruit);
+        if (!recruit)
+            return nullptr;
+        if (m_owner)
+            m_owner->AddTrainOrder(recruit);
+        OnRecruitCommand(1);
+        RefreshPane_();
+        return recruit;
+    }
+    YDCreature* recruit = novice->GetRecruit();
+    if (!KS_CHECK(recruit != nullptr))
+        return nullptr;
+    recruit->Uncreate();
+    if (m_owner)
+        m_owner->RemoveTrainOrder(recruit);
+    OnRecruitCommand(-1);
+    novice->SetRecruit(nullptr);
+    RefreshPane_();
+    return recruit;
+}
+
+YDCreature* CRecruitFactory::OrderTrainingAt(int index, int nation, int delta, int recruitClass) {
+    std::string reason;
+    if (!IsValidTrainingOrder(index, nation, delta, recruitClass, false, &reason)) {
+        Log(2) << "CRF::OTA(): invalid training order at " << TargetText(m_square) << ": " << reason
+               << std::endl;
+        return nullptr;
+    }
+    return OrderTraining(GetNoviceFor(index, nation), nation, delta, recruitClass);
 }
 
 // --- the archive ---

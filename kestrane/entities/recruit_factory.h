@@ -169,6 +169,11 @@ public:
     bool IsValidTrainingOrder(int index, int nation, int delta, int value, bool mana,
                               std::string* reason) const;
     bool OrderManaTrainingAt(int index, int nation, int delta, int kind);
+    // Trains the novice into a recruit of the class (1 warrior, 2 archer) that joins the group on the
+    // square (delta +1), or takes the training back (-1). The recruit, or the former one; null when the
+    // group has no room, the recruit was refused or the order is void.
+    YDCreature* OrderTraining(CNovice* novice, int nation, int delta, int recruitClass);
+    YDCreature* OrderTrainingAt(int index, int nation, int delta, int recruitClass);
 
     // When the owner is the local player, the structure's squares are redrawn.
     void RefreshIfLocal();

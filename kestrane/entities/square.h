@@ -81,6 +81,9 @@ public:
     void InstallStructure(std::unique_ptr<CRecruitFactory> structure);
     // A town of the kernel's player of that index (0 red, 1 blue, 2 neutral).
     CTown* CreateTown(int playerIndex);
+    // The player's keep with its footprint, a garrison of two warriors and two archers of the player's
+    // nation, and six novices.
+    CKeep* CreateKeep(int playerIndex);
     // A town made a colony by the colony helper, which takes the source spell's picture and cost.
     CTown* CreateColony(int playerIndex, CSpell* source);
     // Marks the keep's footprint: this square part 0, the squares in directions 1, 3, 2, 4 parts 1, 3, 2, 4.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "kestrane/entities/keep.h"
+#include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -13,6 +14,9 @@
 #include "kestrane/world/player.h"
 
 namespace {
+
+// The novices waiting in a new keep.
+constexpr int kKeepStartNovices = 6;
 
 // The terrain helper of Plains.
 constexpr int kPlainsHelper = 4101;
@@ -58,6 +62,22 @@ CTown* CSquare::CreateTown(int playerIndex) {
     auto town = std::make_unique<CTown>(this, kernel->GetPlayer(playerIndex), 0, 0);
     CTown* created = town.get();
     InstallStructure(std::move(town));
+    return created;
+}
+
+CKeep* CSquare::CreateKeep(int playerIndex) {
+    IKSKernel* kernel = Kernel();
+    if (!KS_CHECK(kernel != nullptr && Game() != nullptr))
+        return nullptr;
+    CPlayer* owner = kernel->GetPlayer(playerIndex);
+    auto keep = std::make_unique<CKeep>(this, owner, 0, 0);
+    CKeep* created = keep.get();
+    InstallStructure(std::move(keep));
+    MarkKeepFootprint(owner);
+    const int nation = owner ? owner->GetNation() : 0;
+    for (int recruitClass : {1, 1, 2, 2})
+        CreateRecruit(*Game(), owner, this, recruitClass, nation, nullptr, -1);
+    created->AddNovices(kKeepStartNovices, 0, true);
     return created;
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/keep.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/town.h"
@@ -355,6 +357,59 @@ TEST_F(StructureTest, TheFootprintMarksFourNeighboursAndNeedsThemAll) {
     EXPECT_EQ(edge->GetStructurePart(), -1);
     EXPECT_EQ(edge->GetStructureKind(), kStructureKeepUnmarked);
     edge->SetStructureKind(kStructureNone);
+}
+
+TEST_F(StructureTest, ANewKeepHasItsFootprintAGarrisonOfFourAndSixNovices) {
+    CSquare* square = m_world.Square(5, 5);
+    CKeep* keep = square->CreateKeep(1);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(square->GetStructureKind(), kStructureKeep);
+    EXPECT_EQ(square->GetStructurePart(), 0);
+    EXPECT_EQ(m_world.Square(5, 4)->GetStructurePart(), 1);
+    EXPECT_EQ(m_world.Blue()->GetKeep(), keep);
+    ASSERT_NE(square->GetGroup(), nullptr);
+    EXPECT_EQ(square->GetGroup()->GetController(), m_world.Blue());
+    std::vector<int> types;
+    for (CMinionIter it(square->GetGroup()); !it.AtEnd(); ++it) {
+        types.push_back((*it)->GetMinionType());
+        EXPECT_EQ((*it)->GetHouse(), kBlueNation);
+    }
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_EQ(types[0], types[1]);
+    EXPECT_EQ(types[2], types[3]);
+    EXPECT_NE(types[0], types[2]); // two warriors, then two archers
+    EXPECT_EQ(keep->GetNoviceCount(), 6);
+    EXPECT_EQ(keep->GetNovices().back()->GetNation(), kBlueNation);
+}
+
+TEST_F(StructureTest, ATrainedRecruitJoinsTheSquaresGroupUntilTakenBack) {
+    CTown* town = Town(0, {3, 3});
+    CSquare* square = m_world.Square(3, 3);
+    town->AddNovices(3, 0, false);
+    CNovice* first = town->GetNoviceAt(0);
+    YDCreature* recruit = town->OrderTraining(first, kRedNation, 1, 2);
+    ASSERT_NE(recruit, nullptr);
+    EXPECT_EQ(first->GetRecruit(), recruit);
+    ASSERT_NE(square->GetGroup(), nullptr);
+    EXPECT_EQ(square->GetGroup()->GetSize(), 1);
+    EXPECT_TRUE(m_world.Red()->GetTrainOrders().Contains(recruit));
+    EXPECT_EQ(town->CountFreeNovices(), 2);
+
+    EXPECT_EQ(town->OrderTraining(first, kRedNation, -1, 2), recruit);
+    EXPECT_EQ(first->GetRecruit(), nullptr);
+    EXPECT_FALSE(m_world.Red()->GetTrainOrders().Contains(recruit));
+    EXPECT_EQ(town->CountFreeNovices(), 3);
+
+    ASSERT_NE(town->OrderTrainingAt(-1, kRedNation, 1, 1), nullptr);
+    EXPECT_EQ(town->OrderTrainingAt(5, kRedNation, 1, 1), nullptr); // no such novice: dropped
+    town->CommitTrainees();
+    EXPECT_EQ(town->GetNoviceCount(), 2); // the free ones stay
+
+    CTown* full = Town(0, {6, 6});
+    full->AddNovices(1, 0, false);
+    m_world.PlaceRecruits(0, {6, 6}, 8);
+    EXPECT_EQ(full->OrderTraining(full->GetNoviceAt(0), kRedNation, 1, 1), nullptr);
+    EXPECT_EQ(full->CountFreeNovices(), 1);
 }
 
 TEST_F(StructureTest, AKeepTrainsOneNoviceATurnIntoManaOfItsHouse) {

@@ -309,6 +309,38 @@ std::istream& ReadStarPos(std::istream& in, CPoint& cell) {
     return in >> cell.x >> c >> cell.y;
 }
 
+std::unique_ptr<RKio> MakeKioRecord(const std::string& tag) {
+    using Maker = std::unique_ptr<RKio> (*)();
+    static const std::pair<const char*, Maker> makers[] = {
+        {"BOARD{", [] { return std::unique_ptr<RKio>(new SKioBoardBegin); }},
+        {"BOARDTOWNS", [] { return std::unique_ptr<RKio>(new SKioBoardTowns); }},
+        {"BOARDORBHOLDS", [] { return std::unique_ptr<RKio>(new SKioBoardOrbholds); }},
+        {"BOARDTERRAIN", [] { return std::unique_ptr<RKio>(new SKioBoardTerrain); }},
+        {"BOARD}", [] { return std::unique_ptr<RKio>(new SKioBoardEnd); }},
+        {"OOS{", [] { return std::unique_ptr<RKio>(new SKioOOSBegin); }},
+        {"OOS}", [] { return std::unique_ptr<RKio>(new SKioOOSEnd); }},
+        {"COMMENCE", [] { return std::unique_ptr<RKio>(new SKioTurnCommence); }},
+        {"SPELLANCHOR", [] { return std::unique_ptr<RKio>(new SKioTurnSpellAnchor); }},
+        {"PLAYER", [] { return std::unique_ptr<RKio>(new SKioTurnPlayer); }},
+        {"ORDERS", [] { return std::unique_ptr<RKio>(new SKioTurnOrders); }},
+        {"DECK", [] { return std::unique_ptr<RKio>(new SKioDeck); }},
+        {"HAND", [] { return std::unique_ptr<RKio>(new SKioHand); }},
+        {"SPELLACTIVE", [] { return std::unique_ptr<RKio>(new SKioSpellActive); }},
+        {"SPELLEXECUTE", [] { return std::unique_ptr<RKio>(new SKioSpellExecute); }},
+        {"SPELLSQUANDER", [] { return std::unique_ptr<RKio>(new SKioSpellSquander); }},
+        {"#ADD", [] { return std::unique_ptr<RKio>(new SKioAddCard); }},
+        {"CAST", [] { return std::unique_ptr<RKio>(new SKioCastPotent); }},
+        {"TRMA", [] { return std::unique_ptr<RKio>(new SKioTrainMana); }},
+        {"TRRE", [] { return std::unique_ptr<RKio>(new SKioTrainRecruit); }},
+        {"MOVE", [] { return std::unique_ptr<RKio>(new SKioMoveGroup); }},
+        {"MANA", [] { return std::unique_ptr<RKio>(new SKioChooseMana); }},
+    };
+    for (const auto& [name, make] : makers)
+        if (tag == name)
+            return make();
+    return nullptr;
+}
+
 void WriteKio(int level, const RKio& record) {
     Log(level) << record << std::endl;
 }

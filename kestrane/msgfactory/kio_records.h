@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "kestrane/entities/target_ref.h"
@@ -224,6 +225,9 @@ std::ostream& WritePairPos(std::ostream& out, CPoint cell);
 std::istream& ReadPairPos(std::istream& in, CPoint& cell);
 std::ostream& WriteStarPos(std::ostream& out, CPoint cell);
 std::istream& ReadStarPos(std::istream& in, CPoint& cell);
+
+// An empty record of the tag (matched exactly), for reading a journal line; null for another tag.
+std::unique_ptr<RKio> MakeKioRecord(const std::string& tag);
 
 // Writes the record into the program log at the level, as one line.
 void WriteKio(int level, const RKio& record);

@@ -154,3 +154,37 @@ TEST(JournalRecords, DeckTravelsScrambledUnderALoginKey) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JournalRecords, EveryTagReadsBackWhatItWrote) {
+    const std::vector<std::shared_ptr<RKio>> written = {
+        std::make_shared<SKioBoardTowns>(),
+        std::make_shared<SKioTurnOrders>(9),
+        std::make_shared<SKioHand>(SCardRef{12, 0}, 3),
+        std::make_shared<SKioAddCard>("Rat #1", 4),
+        std::make_shared<SKioTrainMana>(4, 2, CPoint{8, 9}, -1, 2),
+        std::make_shared<SKioTrainRecruit>(4, -1, CPoint{0, 7}, 1, 1),
+        std::make_shared<SKioMoveGroup>(CPoint{1, 2}, CPoint{3, 4}),
+        std::make_shared<SKioChooseMana>(4, CPoint{10, 11}),
+        std::make_shared<SKioCastPotent>("Bolt", 0, nullptr),
+        std::make_shared<SKioDeck>("1 2 3", ""),
+    };
+    for (const auto& record : written) {
+        std::ostringstream line;
+        PT::WriteLioRecord(line, *record);
+        PT::SStampedLioText text;
+        ASSERT_TRUE(PT::ParseStampedRecord("2013/11/02 21:15:07  " + line.str(), text)) << line.str();
+        EXPECT_EQ(text.category, "kernel");
+        std::unique_ptr<RKio> back = MakeKioRecord(text.tag);
+        ASSERT_NE(back, nullptr) << text.tag;
+        std::istringstream body(text.payload);
+        ASSERT_TRUE(back->ReadBody(body)) << line.str();
+        std::ostringstream again;
+        PT::WriteLioRecord(again, *back);
+        EXPECT_EQ(again.str(), line.str());
+    }
+    EXPECT_EQ(MakeKioRecord("commence"), nullptr); // tags match exactly
+}
+
+} // namespace

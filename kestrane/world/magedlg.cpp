@@ -3,11 +3,15 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/stringlist.h"
 
 CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
     m_game.SetKernel(this);

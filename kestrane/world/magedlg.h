@@ -8,13 +8,23 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 
 class IArrivalRules;
+class IGameLink;
+class YDStringList;
+class SGameSum_;
+class CMsgGameOrders;
+namespace plat {
+class MessageTarget;
+}
 
 // State flag bits of the kernel (a test of several bits holds when all are set).
 inline constexpr uint32_t kKernelSpellOrdersIn = 2;
@@ -24,6 +34,9 @@ inline constexpr uint32_t kKernelDrawOffered = 16;
 inline constexpr uint32_t kKernelPondering = 32;
 inline constexpr uint32_t kKernelLeaving = 64;
 inline constexpr uint32_t kKernelReturnPosted = 128;
+
+// The screen's message that carries a turn out once both players' orders are in.
+inline constexpr uint32_t kMsgExecuteTurn = 1531;
 
 class CMageDlg : public IKSKernel {
 public:
@@ -97,8 +110,54 @@ public:
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
     bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) override;
 
+    // --- turns and orders (magedlg_kernel.cpp) ---
+    // Game messages leave through the link (none: they are only handled here).
+    void SetGameLink(IGameLink* link) { m_link = link; }
+    int GetTurn() const { return m_turn; }
+    // -1 none, 0 turn finished, 1 new turn, 2 orders, 3 spells, 4 movement, 5 combat, 6 all combat over.
+    int GetPhase() const { return m_phase; }
+    // A game message of this client's own agent or of the opponent's client. Messages that arrive while a
+    // turn is carried out wait until it is over.
+    void ReceiveGameMessage(const YDStringList& message, bool fromOpponent);
+    // The local player's orders of the turn go to both clients as message 20; false when they were sent
+    // for this turn already.
+    bool SubmitOrders();
+    void OnExecuteTurn();
+    // The first turn of a game against another player: NewTurn, then the orders phase.
+    void StartFirstTurn();
+    // The edge goes to the player (none: red), after the players' spells had their say.
+    void ApplyEdgePlayer(CPlayer* player);
+    // How many orders named something this world does not have (each is reported out of sync).
+    int CountBadOrders() const { return m_badOrders; }
+
+    // --- the checksum of a turn (magedlg_checksum.cpp) ---
+    bool SendGameSum();
+    void CompareChecksums(int component, const std::string& local, const std::string& remote);
+    bool HasGameSum() const { return m_gameSum != nullptr; }
+
 private:
     void ClearWorld_();
+    void HandleGameMessage_(const YDStringList& message, bool fromOpponent);
+    void TakeOrders_(const YDStringList& message, bool fromOpponent);
+    void StartExecution_();
+    CSpellNode* RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local);
+    CSpell* RebuildSpell_(const struct CSpellPacket& packet, CPlayer* player, bool local);
+    void BadOrder_(const std::string& what);
+    void SendChecksum_(int component, const std::string& text);
+    void FinishGameSum_(bool reported);
+    void ExecuteTurn_();
+    void SpellPhase_();
+    void MovementPhase_();
+    void CombatPhase_();
+    void CleanUpPhase_();
+    void NewTurn_();
+    void CommencePhase_();
+    void StartTurn_();
+    void ProduceManaAll_();
+    void UpdateEdge_(int argument);
+    void CheckEndOfGame_();
+    void ReadyForOrders_();
+    bool IsLeaving_() const { return (m_stateFlags & kKernelLeaving) != 0; }
     void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
     void SettleAfterActivation_(CSpellTarget* target, CSpell* spell);
 
@@ -117,5 +176,16 @@ private:
     bool m_ordering = false;
     uint32_t m_stateFlags = 0;
     int m_waitState = 0;
+    IGameLink* m_link = nullptr;
+    int m_turn = 0;
+    int m_phase = -1;
+    int m_badOrders = 0;
+    int m_ordersSentFor = -1;
+    std::unique_ptr<CMsgGameOrders> m_turnOrders[2]; // local, remote
+    std::deque<std::pair<std::unique_ptr<YDStringList>, bool>> m_deferred;
+    std::unique_ptr<plat::MessageTarget> m_target;
+    std::unique_ptr<SGameSum_> m_gameSum;
+    std::string m_sumTexts[2]; // local, remote
+    bool m_sumHave[2] = {false, false};
     bool m_spellPhase = false;
 };

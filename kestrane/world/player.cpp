@@ -1,4 +1,5 @@
 #include "kestrane/world/player.h"
+#include "kestrane/world/orders.h"
 
 #include <sstream>
 #include <vector>
@@ -34,9 +35,11 @@ template <class T> std::vector<T*> Snapshot(const YDNode<T>* list) {
 
 } // namespace
 
-CPlayer::CPlayer(CGameContext& game, int index) : m_game(game), m_index(index) {}
+CPlayer::CPlayer(CGameContext& game, int index)
+    : m_game(game), m_index(index), m_orders(std::make_unique<COrders>()) {}
 
 CPlayer::~CPlayer() {
+    m_orders.reset();
     KS_CHECK(m_groups == nullptr && m_structureSquares == nullptr);
     for (CGroup* group : Snapshot(m_deadGroups))
         delete group;
@@ -188,6 +191,7 @@ bool CPlayer::ClearSpells() {
     }
     line << " }.";
     Log(7) << line.str() << std::endl;
+    m_orders->ClearSpellOrders();
     return true;
 }
 
@@ -355,6 +359,7 @@ void CPlayer::BeginTurn() {
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
         if (IKSUI* ui = m_game.UI())
             ui->DiscardHandCards(this, 32);
+    m_orders->ClearTraining();
     m_trainOrders.Clear();
 }
 

@@ -7,6 +7,7 @@
 // below the world and reach the player through them without linking it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "kestrane/entities/train_orders.h"
@@ -14,6 +15,8 @@
 #include "orbhold/scost/checked.h"
 #include "platform/core/archive.h"
 #include "yd/ydnode/ydnode.h"
+
+class COrders;
 
 class CPlayer : public plat::Serializable {
 public:
@@ -120,6 +123,9 @@ public:
     void SpreadGroupInfections();
     void UpdateGroupControllers();
 
+    // What the player has ordered for the coming turn.
+    COrders& GetOrders() { return *m_orders; }
+
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
 
@@ -135,5 +141,6 @@ private:
     CSpellNode* m_spells = nullptr;
     CSpellNode* m_defunctSpells = nullptr;
     int m_edgeClaim = 0;
+    std::unique_ptr<COrders> m_orders;
     STrainOrders m_trainOrders;
 };

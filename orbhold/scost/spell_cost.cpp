@@ -11,6 +11,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/rarity.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -427,6 +428,26 @@ void CSpellCost::WriteCostFields(std::ostream& out) const {
     ManaPair pair = HousePair(m_house);
     auto raw = [this](ManaType bit) { return bit == kNoMana ? 0 : GetRawCost(bit); };
     out << ':' << raw(pair.first) << ':' << raw(pair.second) << ':' << m_house << ':' << m_rarity;
+}
+
+void CSpellCost::TransmuteCost(int newHouse, std::string_view spellName) {
+    if (newHouse == 0 || newHouse == m_house)
+        return;
+    const ManaPair from = HousePair(m_house);
+    const int first = from.first == kNoMana ? 0 : GetCost(from.first);
+    const int second = from.second == kNoMana ? 0 : GetCost(from.second);
+    if (WrapAdd(first, second) != GetTotal()) {
+        std::string text;
+        TextForm(text, true, 0);
+        Log(5) << "TransmuteCost(" << (spellName.empty() ? std::string_view("(unknown)") : spellName) << ", "
+               << text << "): " << first << "+" << second << " != " << GetTotal() << "!" << std::endl;
+        ReportInternalError("spellcost", "mana outside the house's two kinds");
+    }
+    Clear();
+    const ManaPair to = HousePair(newHouse);
+    AddCost(to.first, first);
+    AddCost(to.second, second);
+    SetHouse(newHouse);
 }
 
 void RegisterSpellCostClass() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "orbhold/selements/mana.h"
@@ -36,6 +37,11 @@ public:
     // Writing: house letter then "o<n>s<n>c<n>m<n>i<n>d<n>" (e.g. "mo2s0c0m0i1d0"), the given house or,
     // when 0, the cost's own. Reading: parses that form; false (cost cleared) when an amount is missing.
     virtual bool TextForm(std::string& text, bool writing, int house);
+
+    // Moves the cost into the two mana kinds of another house, first kind to first, second to second;
+    // mana of other kinds is dropped (logged with the spell's name, empty for "(unknown)", and reported).
+    // House 0 or the cost's own house leaves the cost as it is.
+    void TransmuteCost(int newHouse, std::string_view spellName = {});
 
     int GetHouse() const { return m_house; }
     void SetHouse(int house) { m_house = house; }

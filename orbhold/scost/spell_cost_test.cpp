@@ -11,6 +11,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "platform/core/archive.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -322,3 +323,73 @@ TEST(SpellCostArchive, ObjectByClassName) {
 }
 
 } // namespace
+
+TEST(SpellCost, TransmuteMovesFirstToFirstAndSecondToSecond) {
+    struct Case {
+        const char* what;
+        int fromHouse;
+        std::vector<std::pair<ManaType, int>> costs;
+        int toHouse;
+        std::vector<std::pair<ManaType, int>> expected;
+        int errors;
+    };
+    const Case cases[] = {
+        {"Making to Life",
+         kHouseMaking,
+         {{kManaOrder, 2}, {kManaWill, 1}},
+         kHouseLife,
+         {{kManaClarity, 2}, {kManaWorld, 1}},
+         0},
+        // Hope is Clarity/Order, Nature World/Order: Order moves from second to second.
+        {"Hope to Nature",
+         kHouseHope,
+         {{kManaClarity, 3}, {kManaOrder, 1}},
+         kHouseNature,
+         {{kManaWorld, 3}, {kManaOrder, 1}},
+         0},
+        {"a stray Strife is dropped",
+         kHouseMaking,
+         {{kManaOrder, 2}, {kManaWill, 1}, {kManaStrife, 1}},
+         kHouseLife,
+         {{kManaClarity, 2}, {kManaWorld, 1}},
+         1},
+        {"no house empties a cost", kHouseNone, {{kManaOrder, 2}}, kHouseLife, {}, 1},
+    };
+    for (const Case& c : cases) {
+        CSpellCost cost;
+        cost.SetHouse(c.fromHouse);
+        for (const auto& [bit, amount] : c.costs)
+            cost.SetCost(bit, amount);
+        orbtest::LogCapture log;
+        CInternalErrorCounter errors;
+        cost.TransmuteCost(c.toHouse, "Quake");
+        EXPECT_EQ(errors.Count(), c.errors) << c.what;
+        EXPECT_EQ(cost.GetHouse(), c.toHouse) << c.what;
+        CSpellCost expected;
+        for (const auto& [bit, amount] : c.expected)
+            expected.SetCost(bit, amount);
+        EXPECT_TRUE(cost.Equals(expected)) << c.what << ": " << cost.ToText();
+        EXPECT_EQ(log.Text().find(" != ") != std::string::npos, c.errors > 0) << c.what;
+    }
+}
+
+TEST(SpellCost, TransmuteToNoHouseOrItsOwnLeavesTheCost) {
+    for (int house : {kHouseNone, kHouseMaking}) {
+        CSpellCost cost = MakingCost();
+        cost.TransmuteCost(house);
+        EXPECT_TRUE(cost.Equals(MakingCost())) << house;
+        EXPECT_EQ(cost.GetHouse(), kHouseMaking) << house;
+        EXPECT_EQ(cost.GetRarity(), 2) << house;
+    }
+}
+
+TEST(SpellCost, TransmuteLogsTheSpellAndTheCost) {
+    CSpellCost cost = MakingCost();
+    cost.AddCost(kManaStrife, 1);
+    orbtest::LogCapture log;
+    CInternalErrorCounter errors;
+    cost.TransmuteCost(kHouseLife);
+    EXPECT_NE(log.Text().find("TransmuteCost((unknown), mo2s1c0m0i1d0): 2+1 != 4!"), std::string::npos)
+        << log.Text();
+    EXPECT_EQ(errors.Count(), 1);
+}

@@ -45,8 +45,18 @@ public:
             // even if it happens to live at the same address.
             if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
                 m_offered = nullptr;
+            // A key's release is offered once, where it lands (F12 acts on release).
+            if (event->type() == QEvent::KeyRelease && g_preTranslate && obj->isWidgetType() &&
+                event != m_releaseOffered && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                m_releaseOffered = event;
+                const uint32_t vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+                if (vk != 0)
+                    return g_preTranslate(
+                        PreMsg{Window::FromWidget(static_cast<QWidget*>(obj)), WM_KEYUP, vk, 0});
+            }
             return false;
         }
+        m_releaseOffered = nullptr;
         if (!g_preTranslate || !obj->isWidgetType())
             return false;
         // An ignored key press climbs the parents with the same event object: offer it once only,
@@ -63,6 +73,7 @@ public:
 
 private:
     const QEvent* m_offered = nullptr;
+    const QEvent* m_releaseOffered = nullptr;
 };
 
 void EnsurePreTranslateFilter() {

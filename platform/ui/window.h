@@ -263,7 +263,7 @@ private:
 // manager routes Enter and Escape this way). window: the window the key is for (focus), may be null.
 struct PreMsg {
     Window* window;
-    MsgId message; // WM_KEYDOWN
+    MsgId message; // WM_KEYDOWN or WM_KEYUP
     WPARAM wParam; // virtual key
     LPARAM lParam;
 };

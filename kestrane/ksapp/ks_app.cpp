@@ -1,0 +1,177 @@
+#include "kestrane/ksapp/ks_app.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "mirovane/mvcontrols/chat_controls.h"
+#include "mirovane/mvdialogs/connecting.h"
+#include "mirovane/mvdialogs/message_dialog.h"
+#include "mirovane/mvdialogs/window_ops.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/common/game_library.h"
+#include "platform/loop/event_loop.h"
+#include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptlog/modal_trace.h"
+
+namespace {
+
+CKestraneApp* g_app = nullptr;
+
+} // namespace
+
+CKSMainFrame::CKSMainFrame() = default;
+
+CKSMainFrame::~CKSMainFrame() {
+    // The observer must not outlive the dialog.
+    PT::SetIrcReconn(nullptr);
+    m_reconnDlg.reset();
+    DestroyWindow();
+    m_reconnView.reset();
+}
+
+bool CKSMainFrame::CreateFrame() {
+    const CRect screen = plat::VirtualScreenRect();
+    const int x = screen.left + std::max(0, (screen.Width() - kClientWidth) / 2);
+    const int y = screen.top + std::max(0, (screen.Height() - kClientHeight) / 2);
+    if (!Create(nullptr, CRect(x, y, x + kClientWidth, y + kClientHeight), 0, plat::WS_CAPTION, "Orbhold"))
+        return false;
+    m_reconnView = std::make_unique<MV::CIrcReconnView>(this);
+    InstallReconnDlg_();
+    return true;
+}
+
+void CKSMainFrame::InstallReconnDlg_() {
+    m_reconnDlg = std::make_unique<MV::CIrcReconnDlg>(m_reconnView.get());
+    PT::SetIrcReconn(m_reconnDlg.get());
+}
+
+plat::LRESULT CKSMainFrame::OnRenewReconnDlg() {
+    std::unique_ptr<MV::CIrcReconnDlg> old = std::move(m_reconnDlg);
+    InstallReconnDlg_();
+    if (old) {
+        Log(5) << "CKSMF::ORI(): renewing the connection" << std::endl;
+        old->DoModal();
+    }
+    return 0;
+}
+
+plat::LRESULT CKSMainFrame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == WM_KS_RENEW_RECONN_DLG)
+        return OnRenewReconnDlg();
+    if (msg == WM_MV_RELEASE_VIEW) {
+        if (CKSSwapVwManager* manager = ::GetSwapVwManager())
+            manager->HandleReleaseMessage(plat::PreMsg{this, msg, wParam, lParam});
+        return 0;
+    }
+    return plat::Window::HandleMessage(msg, wParam, lParam);
+}
+
+void CKSMainFrame::OnClose() {
+    if (CKSSwapVwManager* manager = ::GetSwapVwManager())
+        if (ISwapVw* screen = manager->GetCurrentScreen(); screen && !screen->Destroy())
+            return;
+    ShowWindow(plat::SW_HIDE);
+    plat::TheEventLoop().PostQuit(0);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CKestraneApp::CKestraneApp() {
+    g_app = this;
+}
+
+CKestraneApp::~CKestraneApp() {
+    if (m_libraryStarted || m_manager || m_frame)
+        ExitInstance();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+bool CKestraneApp::InitInstance(SScreens screens) {
+    if (!StartGameLibrary("Lobby"))
+        return false;
+    m_libraryStarted = true;
+    PBUI::RegisterInterfaceFonts();
+    RegisterUIFonts();
+    SetChatDisplayTrace(IsOptionSet("Debug", "_LogChatDisplay", 0));
+
+    m_doc = std::make_unique<CKestraneDoc>();
+    m_frame = std::make_unique<CKSMainFrame>();
+    if (!m_frame->CreateFrame()) {
+        Log(0) << "CKSA: the main window could not be created" << std::endl;
+        return false;
+    }
+    plat::TheEventLoop().SetMainTarget(m_frame.get());
+    SetDefaultParentProvider([] { return GetCurrentView(); });
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    plat::SetPreTranslateHook([this](const plat::PreMsg& m) { return PreTranslateMessage(m); });
+
+    std::unique_ptr<ISwapVw> splash = screens.splash ? screens.splash() : nullptr;
+    ISwapVw* first = splash.get();
+    m_manager = std::make_unique<CKSSwapVwManager>(m_doc.get(), m_frame.get(), std::move(splash),
+                                                   std::move(screens.others));
+    if (!first || m_manager->GetSwapVw(kScreenSplash) != first)
+        return false;
+    if (plat::Window* w = first->GetWnd())
+        w->ShowWindow(plat::SW_SHOW);
+    first->Initialize();
+    m_frame->ShowWindow(plat::SW_SHOW);
+    return true;
+}
+
+int CKestraneApp::ExitInstance() {
+    plat::SetPreTranslateHook(nullptr);
+    m_manager.reset();
+    SetDefaultParentProvider({});
+    if (m_frame && plat::TheEventLoop().MainTarget() == m_frame.get())
+        plat::TheEventLoop().SetMainTarget(nullptr);
+    m_frame.reset();
+    m_doc.reset();
+    if (m_libraryStarted)
+        StopGameLibrary();
+    m_libraryStarted = false;
+    return 0;
+}
+
+std::optional<int> CKestraneApp::DoMessageBox(const std::string& text, uint32_t type) {
+    int result = 0;
+    if (ShowJustMessageBox(text, type, &result, "CKSA::DMB"))
+        return result;
+    return std::nullopt;
+}
+
+bool CKestraneApp::PreTranslateMessage(const plat::PreMsg& message) {
+    if (message.message == plat::WM_KEYUP && message.wParam == plat::VK_F12 && PT::GetModalDepth() == 0) {
+        if (m_frame)
+            m_frame->ShowWindow(plat::SW_MINIMIZE);
+        return true;
+    }
+    return m_manager && m_manager->PreTranslateKeys(message);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CKestraneApp* GetApp() {
+    return g_app;
+}
+
+CKSMainFrame* GetMainFrame() {
+    return g_app ? g_app->GetMainFrame() : nullptr;
+}
+
+CKSSwapVwManager* GetSwapVwManager() {
+    return g_app ? g_app->GetSwapVwManager() : nullptr;
+}
+
+CKestraneDoc* GetKestraneDoc() {
+    return g_app ? g_app->GetDocument() : nullptr;
+}
+
+plat::Window* GetCurrentView() {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    return manager ? manager->GetCurrentWnd() : nullptr;
+}

@@ -1,0 +1,90 @@
+// The client application and its main frame. The frame is the one top-level window of the pre-game
+// screens: a captioned window with a client area of exactly 800 x 600. Every message box of the program
+// goes through the application: plain OK and Yes/No boxes show the picture message dialog, the rest the
+// standard box.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kestrane/ksapp/swap_manager.h"
+#include "platform/ui/window.h"
+
+class CKestraneDoc;
+class CKSMainFrame;
+namespace MV {
+class CIrcReconnDlg;
+class CIrcReconnView;
+} // namespace MV
+
+// Renews the reconnection dialog (posted by the chat layer when the connection is lost).
+constexpr plat::MsgId WM_KS_RENEW_RECONN_DLG = 7024;
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 600;
+
+class CKSMainFrame : public plat::Window {
+public:
+    CKSMainFrame();
+    ~CKSMainFrame() override;
+
+    // The window, centred on the screen, hidden until a screen is shown.
+    bool CreateFrame();
+    MV::CIrcReconnDlg* GetReconnDlg() const { return m_reconnDlg.get(); }
+    // The chat layer's 7024: a fresh dialog takes the observer's place, the old one runs.
+    plat::LRESULT OnRenewReconnDlg();
+
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+protected:
+    // The current screen is asked to let go first; it may keep the program running.
+    void OnClose() override;
+
+private:
+    void InstallReconnDlg_();
+
+    std::unique_ptr<MV::CIrcReconnView> m_reconnView;
+    std::unique_ptr<MV::CIrcReconnDlg> m_reconnDlg;
+};
+
+class CKestraneApp {
+public:
+    // Makes the splash screen (screen 0) and the other screens on demand.
+    struct SScreens {
+        std::function<std::unique_ptr<ISwapVw>()> splash;
+        CKSSwapVwManager::ScreenFactory others;
+    };
+
+    CKestraneApp();
+    ~CKestraneApp();
+
+    // Library, document, frame, splash screen, manager; false ends the program before any window shows.
+    bool InitInstance(SScreens screens);
+    // Manager, frame and library go, in that order; the exit code.
+    int ExitInstance();
+
+    // Plain OK and Yes/No boxes in the picture message dialog (the answer); nothing for the others, which
+    // the standard box shows.
+    static std::optional<int> DoMessageBox(const std::string& text, uint32_t type);
+    // F12 released minimises unless a logged modal dialog is open; then the manager's routing (Enter,
+    // Escape). True when handled.
+    bool PreTranslateMessage(const plat::PreMsg& message);
+
+    CKSSwapVwManager* GetSwapVwManager() const { return m_manager.get(); }
+    CKSMainFrame* GetMainFrame() const { return m_frame.get(); }
+    CKestraneDoc* GetDocument() const { return m_doc.get(); }
+
+private:
+    bool m_libraryStarted = false;
+    std::unique_ptr<CKestraneDoc> m_doc;
+    std::unique_ptr<CKSMainFrame> m_frame;
+    std::unique_ptr<CKSSwapVwManager> m_manager;
+};
+
+// The program's objects (null outside their lifetimes).
+CKestraneApp* GetApp();
+CKSMainFrame* GetMainFrame();
+CKSSwapVwManager* GetSwapVwManager();
+CKestraneDoc* GetKestraneDoc();
+plat::Window* GetCurrentView();

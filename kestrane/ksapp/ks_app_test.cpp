@@ -1,0 +1,96 @@
+#include "kestrane/ksapp/ks_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvdialogs/irc_reconn_dlg.h"
+#include "platform/loop/modal.h"
+#include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptlog/modal_trace.h"
+
+namespace {
+
+// A screen in the frame that counts Enter and Escape.
+class KeyScreen : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+    void OnOK() override { ++oks; }
+    void OnCancel() override { ++cancels; }
+    int oks = 0;
+    int cancels = 0;
+};
+
+class AppTest : public orbtest::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        std::filesystem::copy_file(ORB_SOURCE_DIR "/data/Orbhold Messages.xml",
+                                   home + "/Cache/Orbhold Messages.xml");
+        std::filesystem::create_directories(home + "/Decks");
+    }
+    void TearDown() override { app.ExitInstance(); }
+    CKestraneApp app;
+};
+
+TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
+    KeyScreen* splash = nullptr;
+    CKestraneApp::SScreens screens;
+    screens.splash = [&] {
+        auto s = std::make_unique<KeyScreen>();
+        splash = s.get();
+        return s;
+    };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    EXPECT_EQ(GetApp(), &app);
+    ASSERT_NE(GetMainFrame(), nullptr);
+    EXPECT_EQ(GetMainFrame()->GetClientRect().Size(), CSize(800, 600));
+    EXPECT_TRUE(GetMainFrame()->IsWindowVisible());
+    ASSERT_NE(GetSwapVwManager(), nullptr);
+    EXPECT_EQ(GetSwapVwManager()->GetCurrentScreen(), splash);
+    EXPECT_EQ(GetKestraneDoc(), app.GetDocument());
+    EXPECT_EQ(GetCurrentView(), GetMainFrame());
+    ASSERT_NE(GetMainFrame()->GetReconnDlg(), nullptr);
+    EXPECT_EQ(PT::GetIrcReconn(), static_cast<PT::IIrcReconn*>(GetMainFrame()->GetReconnDlg()));
+
+    // Enter and Escape go to the shown screen.
+    EXPECT_TRUE(app.PreTranslateMessage({nullptr, plat::WM_KEYDOWN, plat::VK_RETURN, 0}));
+    EXPECT_TRUE(app.PreTranslateMessage({nullptr, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0}));
+    EXPECT_EQ(splash->oks, 1);
+    EXPECT_EQ(splash->cancels, 1);
+    // F12 released minimises, but not while a logged modal dialog runs.
+    EXPECT_TRUE(app.PreTranslateMessage({nullptr, plat::WM_KEYUP, plat::VK_F12, 0}));
+    bool takenInModal = true;
+    plat::FakeModalDialog modal([&](plat::FakeModalDialog& d) {
+        takenInModal = app.PreTranslateMessage({nullptr, plat::WM_KEYUP, plat::VK_F12, 0});
+        d.EndDialog(1);
+    });
+    PT::LoggedDoModal(modal, "test");
+    EXPECT_FALSE(takenInModal);
+    EXPECT_FALSE(app.PreTranslateMessage({nullptr, plat::WM_KEYDOWN, plat::VK_F12, 0}));
+
+    // A lost connection: the running dialog is replaced by a fresh registered one.
+    MV::CIrcReconnDlg* first = GetMainFrame()->GetReconnDlg();
+    GetMainFrame()->SendMessage(WM_KS_RENEW_RECONN_DLG);
+    EXPECT_NE(GetMainFrame()->GetReconnDlg(), nullptr);
+    EXPECT_EQ(PT::GetIrcReconn(), static_cast<PT::IIrcReconn*>(GetMainFrame()->GetReconnDlg()));
+    (void)first;
+
+    // Closing the main window asks the shown screen first, then ends the run.
+    GetMainFrame()->SendMessage(plat::WM_CLOSE);
+    EXPECT_FALSE(GetMainFrame()->IsWindowVisible());
+    app.ExitInstance();
+    EXPECT_EQ(GetSwapVwManager(), nullptr);
+    EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+TEST(AppBoxes, OnlyPlainOkAndYesNoGoToTheMessageDialog) {
+    for (uint32_t type : {plat::MB_OKCANCEL, plat::MB_OK | plat::MB_ICONWARNING, plat::MB_YESNOCANCEL,
+                          plat::MB_YESNO | plat::MB_ICONQUESTION})
+        EXPECT_FALSE(CKestraneApp::DoMessageBox("text", type).has_value()) << type;
+}
+
+} // namespace

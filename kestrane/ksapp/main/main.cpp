@@ -1,0 +1,29 @@
+// orbhold: the game client. Starts the libraries, shows the splash screen in the main frame and runs until
+// the main window closes. Exits non-zero when the start-up fails.
+#include <QApplication>
+
+#include "kestrane/ksapp/ks_app.h"
+#include "kestrane/ksui/views/pregame_screens.h"
+#include "platform/ui/qt_ui.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::QtPresenter presenter;
+    presenter.SetAppBoxHandler(&CKestraneApp::DoMessageBox);
+    plat::PresenterScope boxes(presenter);
+
+    CKestraneApp app;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<CKSSplashView>(); };
+    screens.others = &MakePregameScreen;
+    RegisterPregameLayoutRects();
+    if (!app.InitInstance(std::move(screens))) {
+        app.ExitInstance();
+        return 1;
+    }
+    // Until the main window closes (WM_QUIT).
+    loop.RunUntil([] { return false; });
+    return app.ExitInstance();
+}

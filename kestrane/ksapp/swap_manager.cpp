@@ -1,0 +1,147 @@
+#include "kestrane/ksapp/swap_manager.h"
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/connecting.h"
+#include "platform/core/process.h"
+#include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+std::string& ForlanePathOverride() {
+    static std::string path;
+    return path;
+}
+
+// The connecting picture for the length of a blocking step (nothing without windows).
+class SConnectingPicture {
+public:
+    SConnectingPicture(int target, plat::Window* parent) : m_dlg(target, false, true) {
+        m_dlg.Open(0, false, parent);
+    }
+
+private:
+    CConnectingDlg m_dlg;
+};
+
+} // namespace
+
+CKSSwapVwManager* IKSSwapVw::GetSwapVwManager() const {
+    return static_cast<CKSSwapVwManager*>(GetManager());
+}
+
+CKestraneDoc* IKSSwapVw::GetDoc() const {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    return manager ? manager->GetDocument() : nullptr;
+}
+
+CKSSwapVwManager::CKSSwapVwManager(CKestraneDoc* doc, plat::Window* frame, std::unique_ptr<ISwapVw> splash,
+                                   ScreenFactory factory)
+    : m_doc(doc), m_frame(frame), m_splash(std::move(splash)), m_factory(std::move(factory)) {
+    SetScreenCount(kScreenCount);
+    EnsureView(kScreenSplash, true);
+}
+
+CKSSwapVwManager::~CKSSwapVwManager() = default;
+
+std::unique_ptr<ISwapVw> CKSSwapVwManager::CreateView(int index) {
+    std::unique_ptr<ISwapVw> screen;
+    if (index == kScreenSplash)
+        screen = std::move(m_splash);
+    else if (index > 0 && index < kScreenCount && m_factory)
+        screen = m_factory(index);
+    if (!screen)
+        MakeSquawkSentry(0, plat::MB_OK) << "Couldn't create view!";
+    return screen;
+}
+
+plat::Window* CKSSwapVwManager::GetHostWnd(int index) {
+    if (index == kScreenGame) {
+        ISwapVw* game = GetScreen(kScreenGame);
+        return game ? game->GetWnd() : nullptr;
+    }
+    return m_frame;
+}
+
+CSize CKSSwapVwManager::GetHostSize() {
+    return {800, 600};
+}
+
+void CKSSwapVwManager::OnViewShown(int index) {
+    if (index == kScreenGame) {
+        if (m_frame)
+            m_frame->ShowWindow(plat::SW_HIDE);
+        return;
+    }
+    if (ISwapVw* screen = GetScreen(index))
+        if (plat::Window* w = screen->GetWnd())
+            w->Invalidate(true);
+    if (m_frame)
+        m_frame->ShowWindow(plat::SW_SHOW);
+}
+
+bool CKSSwapVwManager::LaunchGame(bool release, int startKind) {
+    if (!SwitchTo(kScreenGame, release))
+        return false;
+    if (ISwapVw* game = GetCurrentScreen())
+        if (plat::Window* w = game->GetWnd())
+            w->PostMessage(WM_KS_START_GAME, static_cast<plat::WPARAM>(startKind), 0);
+    return true;
+}
+
+bool CKSSwapVwManager::EnterLobby() {
+    SConnectingPicture picture(kConnectLobby, m_frame);
+    if (SwitchTo(kScreenLobby, true))
+        return true;
+    SwitchTo(kScreenLogin, true);
+    return false;
+}
+
+bool CKSSwapVwManager::LaunchLobbyGame() {
+    if (LaunchGame(true, kSessionGame))
+        return true;
+    MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+    SwitchTo(kScreenLogin, true);
+    return false;
+}
+
+bool CKSSwapVwManager::ReturnFromGame(int sessionKind) {
+    switch (sessionKind) {
+    case kSessionGame:
+        return SwitchTo(kScreenLobby, true) || SwitchTo(kScreenLogin, true);
+    case kSessionLogViewer:
+    case kSessionAI:
+        return SwitchTo(kScreenContents, true);
+    default:
+        return SwitchTo(kScreenSplash, true);
+    }
+}
+
+bool CKSSwapVwManager::LaunchForlane() {
+    SConnectingPicture picture(kConnectDeckBuilder, m_frame);
+    std::string login;
+    std::string password;
+    if (m_doc) {
+        login = m_doc->GetLogin();
+        password = m_doc->GetPassword();
+    }
+    // The password goes through the child's standard input only, never its command line.
+    const plat::LaunchResult r = plat::LaunchProcess(GetForlanePath(), {login}, password + "\n");
+    if (!r.started) {
+        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchFL");
+        return false;
+    }
+    return true;
+}
+
+std::string GetForlanePath() {
+    if (!ForlanePathOverride().empty())
+        return ForlanePathOverride();
+    return GetProgramFolder() + "/Forlane";
+}
+
+void SetForlanePathForTest(const std::string& path) {
+    ForlanePathOverride() = path;
+}

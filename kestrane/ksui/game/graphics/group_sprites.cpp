@@ -1,0 +1,113 @@
+#include "kestrane/ksui/game/graphics/group_sprites.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell_event_table.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/common/art_paths.h"
+
+namespace {
+
+constexpr int kMonsterType = 4;
+constexpr int kNeutralIndex = 2;
+constexpr int kEventAlterGroupBmpString = 75;
+
+CPoint SpritePointOf_(const CGroup* group) {
+    const CSquare* square = group->GetSquare();
+    const CPoint cell = square ? square->GetPos() : CPoint(0, 0);
+    return SquareImagePos(cell.x, cell.y, kSpriteSize.cx, kSpriteSize.cy);
+}
+
+} // namespace
+
+std::string GroupStripBase(CGroup* group, bool* isMonster, int* monsterId) {
+    if (isMonster)
+        *isMonster = false;
+    YDCreature* leader = group ? group->GetFirstMinion() : nullptr;
+    if (!leader)
+        return {};
+    std::string named;
+    leader->RaiseEventWithText(kEventAlterGroupBmpString, &named);
+    if (!named.empty())
+        return named;
+    if (leader->GetMinionType() == kMonsterType) {
+        if (isMonster)
+            *isMonster = true;
+        if (monsterId)
+            *monsterId = leader->GetMonsterExtra();
+        return MakeMonsterArtPath(leader->GetMonsterExtra());
+    }
+    const CPlayer* controller = group->GetController();
+    const int house =
+        !controller || controller->GetIndex() == kNeutralIndex ? leader->GetHouse() : controller->GetHouse();
+    return MakeRaceArtPath(house);
+}
+
+CDIB* GetGroupPicture(CGroup* group, bool combat) {
+    bool monster = false;
+    int monsterId = 0;
+    const std::string base = GroupStripBase(group, &monster, &monsterId);
+    if (base.empty())
+        return nullptr;
+    const SFacingView fv = FacingToView(group->GetFacing());
+    const int action = combat ? 1 : 0;
+    if (monster)
+        return LoadMonsterStrip(monsterId, action, fv.view);
+    return LoadSpriteStrip(base, action, fv.view, MV::kReportBox);
+}
+
+CGroupSprites::CGroupSprites() = default;
+CGroupSprites::~CGroupSprites() = default;
+
+void CGroupSprites::UpdateGroupSprite(CGroup* group, int flags) {
+    if (!group)
+        return;
+    auto it = m_sprites.find(group);
+    if (group->GetSize() == 0) {
+        if (it != m_sprites.end() && it->second->IsShown())
+            it->second->Hide();
+        return;
+    }
+    const int sign = FacingToView(group->GetFacing()).sign;
+    if (it == m_sprites.end()) {
+        CDIB* strip = GetGroupPicture(group, false);
+        if (!strip)
+            return; // nothing to show it with (the art is missing and reported)
+        it = m_sprites
+                 .emplace(group, std::make_unique<CAnimatedSprite>(group, strip, sign, SpritePointOf_(group)))
+                 .first;
+    }
+    CAnimatedSprite& sprite = *it->second;
+    // A pip per living minion, in the controller's colour.
+    const CPlayer* controller = group->GetController();
+    sprite.RefreshPips(GetUIImage(PlayerImage(controller ? controller->GetIndex() : 2)), group->GetSize());
+    if (flags & kSpriteRedraw)
+        sprite.Redraw();
+    if ((flags & kSpriteFollow) && sprite.GetPosition() != SpritePointOf_(group))
+        sprite.MoveTo(SpritePointOf_(group));
+    if (flags & kSpriteHide)
+        sprite.Hide();
+    if (flags & kSpriteRepicture)
+        if (CDIB* strip = GetGroupPicture(group, group->GetEnemy() != nullptr))
+            sprite.ChangeStrip(strip, sign, -2);
+    if (flags & kSpriteHide)
+        sprite.Show();
+}
+
+void CGroupSprites::DestroyGroupSprite(CGroup* group) {
+    m_sprites.erase(group);
+}
+
+CAnimatedSprite* CGroupSprites::Find(const CGroup* group) const {
+    auto it = m_sprites.find(group);
+    return it != m_sprites.end() ? it->second.get() : nullptr;
+}
+
+void CGroupSprites::Clear() {
+    m_sprites.clear();
+}

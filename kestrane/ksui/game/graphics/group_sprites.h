@@ -1,0 +1,41 @@
+// The screen half of a group's sprite: the board interface keeps one animated sprite per group, made on
+// the group's first update, and chooses its strip: a picture a spell names, a monster's (monster 60's when
+// its own is missing), the house of a neutral group's leader, else its controller's house; walking or
+// attacking, seen from the group's facing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CAnimatedSprite;
+class CDIB;
+class CGroup;
+
+// Update flags: 1 redraw, 2 follow the group to its square, 4 hide (and show again at the end), 8 take the
+// current picture (combat while the group has an enemy).
+inline constexpr int kSpriteRedraw = 1;
+inline constexpr int kSpriteFollow = 2;
+inline constexpr int kSpriteHide = 4;
+inline constexpr int kSpriteRepicture = 8;
+
+// The base path of the group's strips (without "-walk-up.bmp"); empty without a first minion.
+std::string GroupStripBase(CGroup* group, bool* isMonster, int* monsterId);
+CDIB* GetGroupPicture(CGroup* group, bool combat);
+
+class CGroupSprites {
+public:
+    CGroupSprites();
+    ~CGroupSprites();
+    CGroupSprites(const CGroupSprites&) = delete;
+    CGroupSprites& operator=(const CGroupSprites&) = delete;
+
+    void UpdateGroupSprite(CGroup* group, int flags);
+    void DestroyGroupSprite(CGroup* group);
+    CAnimatedSprite* Find(const CGroup* group) const;
+    size_t Count() const { return m_sprites.size(); }
+    void Clear();
+
+private:
+    std::map<const CGroup*, std::unique_ptr<CAnimatedSprite>> m_sprites;
+};

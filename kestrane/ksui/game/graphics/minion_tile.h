@@ -1,0 +1,28 @@
+// The pieces a minion's tile is painted from (the tile's observer decides their order): frame, hit-point
+// bar, level pips, ability icons, weapon icon and status overlay, each an interface image at a fixed place.
+#pragma once
+
+#include "platform/core/geometry.h"
+
+class CDIB;
+class YDCreature;
+
+// Image 56, or 57 when lit, opaquely at (0, 0).
+void DrawTileFrame(CDIB* tile, bool lit);
+// The empty bar (image 60) at (4, 3), then the bottom h rows of image 61 + colour.
+void DrawHitPointBar(CDIB* tile, int colour, int height);
+CSize BlitOpaqueFromOrigin(const CDIB* source, CDIB* target, CPoint point, CSize size);
+// One pip (image 58, or 59 with the flag) per level from (3, 68), each overlapping the last by two pixels.
+void DrawLevelPips(YDCreature* minion, CDIB* tile, bool flag);
+int DrawLevelPipCount(CDIB* tile, int level, bool flag);
+// Bit 32 alone, else bits 1, 2, 4, 8, 16 in order, from (52, 68) rightwards: image 62 + 2k + mark.
+int DrawAbilityIcons(YDCreature* minion, CDIB* tile, int mark);
+int AbilityIconImage(int bit, int mark);
+// Image 77 + (flavour bit 0 clear: 1) + (flag value bit 2: 2) at (13, 3); monsters carry none.
+int WeaponIconImage(int flavour, int flagValue);
+void DrawWeaponIcon(YDCreature* minion, CDIB* tile, bool mirrored, int flagValue);
+// Flag value bit 4: image 81; bit 16 alone: 82; else nothing.
+int StatusOverlayImage(int flagValue);
+void DrawStatusOverlay(CDIB* tile, bool mirrored, int flagValue);
+// Mouse key flags: Ctrl (8) 0, Shift (4) -1, else 1.
+int TileFacing(unsigned keyFlags);

@@ -1,0 +1,211 @@
+#include "kestrane/ksui/game/graphics/square_painter.h"
+
+#include <string>
+
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "orbhold/sui/common/art_paths.h"
+
+namespace {
+
+struct SArrowImage {
+    uint32_t bit;
+    int image;
+};
+// This square's own arrows, in drawing order.
+constexpr SArrowImage kOwnArrows[] = {{0x10, 122},   {0x20, 124},   {0x100, 130},  {0x200, 132},
+                                      {0x1000, 138}, {0x8000, 140}, {0x2000, 142}, {0x4000, 144}};
+
+struct SNeighbourArrow {
+    CPoint offset; // of the neighbour that holds the bit
+    uint32_t bit;
+    int image;
+};
+constexpr SNeighbourArrow kIncomingArrows[] = {
+    {{-1, 0}, 0x40, 126}, {{0, -1}, 0x80, 128}, {{-1, 0}, 0x400, 134}, {{0, -1}, 0x800, 136}};
+
+struct SBorderImage {
+    uint32_t bit;
+    int image;
+};
+// Drawing order of the border segments with their pictures.
+constexpr SBorderImage kBorders[] = {{4, 110},     {0x10, 111},   {2, 112},     {8, 113},
+                                     {0x40, 114},  {0x100, 115},  {0x20, 116},  {0x80, 117},
+                                     {0x400, 118}, {0x1000, 119}, {0x200, 120}, {0x800, 121}};
+
+struct SDirection {
+    CPoint delta;
+    uint32_t bit;
+    CPoint shownOffset; // from the start cell
+};
+// Tested in this order.
+constexpr SDirection kDirections[] = {
+    {{-1, 0}, 0x20, {0, 0}},  {{0, -1}, 0x10, {0, 0}},   {{-2, 0}, 0x200, {0, 0}},
+    {{0, -2}, 0x100, {0, 0}}, {{0, 1}, 0x80, {0, 1}},    {{1, 0}, 0x40, {1, 0}},
+    {{0, 2}, 0x800, {0, 1}},  {{2, 0}, 0x400, {1, 0}},   {{-1, -1}, 0x1000, {0, 0}},
+    {{1, 1}, 0x8000, {0, 0}}, {{1, -1}, 0x2000, {0, 0}}, {{-1, 1}, 0x4000, {0, 0}}};
+
+struct SNeighbourBit {
+    uint32_t bit;
+    CPoint cell;
+    CPoint pixel;
+};
+constexpr SNeighbourBit kNeighbours[] = {
+    {0x200000, {1, 0}, {40, 20}},      {0x400000, {0, 1}, {-40, 20}},      {0x800000, {1, 1}, {0, 40}},
+    {0x2000000, {0, -1}, {40, -20}},   {0x4000000, {-1, 0}, {-40, -20}},   {0x8000000, {-1, -1}, {0, -40}},
+    {0x20000000, {-1, -2}, {40, -60}}, {0x40000000, {-2, -1}, {-40, -60}}, {0x80000000, {-2, -2}, {0, -80}}};
+
+constexpr SOutlineCell kOutline[8] = {{{-1, -1}, 6}, {{-1, 0}, 4}, {{0, -1}, 2}, {{-1, 1}, 20},
+                                      {{1, -1}, 10}, {{0, 1}, 16}, {{1, 0}, 8},  {{1, 1}, 24}};
+
+const CSquare* At_(const CSquareArray* board, CPoint cell) {
+    return board ? board->PlayableSquareAt(cell) : nullptr;
+}
+
+int CountPotents_(const CSquare* square) {
+    int n = 0;
+    for (const CSpellNode* node = square->GetFirstPotentNode(); node; node = node->GetNext(true, true))
+        ++n;
+    return n;
+}
+
+bool SpellArt_(const CSquare* square, std::string& file, bool overlay) {
+    const CSpellNode* first = square->GetFirstSpellNode(true);
+    if (!first)
+        return false;
+    return overlay ? first->GetSquareOverlayArt(file) : first->GetSquareArt(file);
+}
+
+void Layer_(CDIB* target, int image, int dx = 0, int dy = 0) {
+    BlitUIImage(target, image, 0, 0, dx, dy, 0, 0);
+}
+
+} // namespace
+
+uint32_t BorderColourShift(int playerIndex) {
+    return playerIndex == 1 ? 4 : playerIndex == 2 ? 8 : 0;
+}
+
+SMoveArrow MoveArrowFor(CPoint from, CPoint to) {
+    const CPoint d = to - from;
+    for (const SDirection& dir : kDirections)
+        if (dir.delta == d)
+            return {dir.bit, from + dir.shownOffset};
+    return {};
+}
+
+bool SquareIsTall(const CSquare* square, const CSquareArray* board, bool countPotents) {
+    if (!square)
+        return false;
+    if (square->GetStructurePart() != -1 || square->GetStructureKind() == 4)
+        return true;
+    if (square->GetMoveArrowBits() != 0)
+        return true;
+    if (countPotents && square->GetFirstPotentNode())
+        return true;
+    const CPoint p = square->GetPos();
+    if (const CSquare* nw = At_(board, p + CPoint(-1, 0)); nw && (nw->GetMoveArrowBits() & 0x440))
+        return true;
+    if (const CSquare* ne = At_(board, p + CPoint(0, -1)); ne && (ne->GetMoveArrowBits() & 0x880))
+        return true;
+    switch (square->GetTerrainOverride()) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 11:
+        return true;
+    default:
+        break;
+    }
+    std::string file;
+    return SpellArt_(square, file, true);
+}
+
+void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, int flags) {
+    if (!square || !target)
+        return;
+    std::string file;
+    // Ground: a spell's picture, else the plains (a keep's footprint brings its own ground).
+    if (SpellArt_(square, file, false))
+        BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);
+    else if (square->GetTerrainOverride() == 0 && square->GetStructurePart() == -1)
+        Layer_(target, 88);
+    if (SpellArt_(square, file, true))
+        BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);
+    const CSpellNode* first = square->GetFirstSpellNode(true);
+    const bool tall = SquareIsTall(square, board, false);
+    if (first && first->ShowsEnchantMarker())
+        Layer_(target, tall ? 109 : 108);
+    const uint32_t highlights = square->GetHighlightBits();
+    if ((highlights & kHighlightSelected) || (flags & kSquareDrawSelection))
+        Layer_(target, tall ? 90 : 89);
+    for (const SBorderImage& border : kBorders)
+        if (highlights & border.bit)
+            Layer_(target, border.image);
+    if (square->GetCanMoveMark())
+        Layer_(target, 91);
+    // Arrows: red (the yellow form belongs to moves the movement rules flag).
+    const uint32_t arrows = square->GetMoveArrowBits();
+    for (const SArrowImage& arrow : kOwnArrows)
+        if (arrows & arrow.bit)
+            Layer_(target, arrow.image, 0, -2);
+    for (const SNeighbourArrow& in : kIncomingArrows)
+        if (const CSquare* from = At_(board, square->GetPos() + in.offset);
+            from && (from->GetMoveArrowBits() & in.bit))
+            Layer_(target, in.image, 0, -4);
+    const int potents = CountPotents_(square);
+    if (potents >= 1 && potents <= 5)
+        if (CDIB* badge = GetUIImage(217 + potents))
+            Layer_(target, 217 + potents, (80 - badge->Width()) / 2, (6 - badge->Height()) / 2);
+}
+
+const CSquare* DrawNeighbourInto(const CSquare* square, const CSquareArray* board, CDIB* target,
+                                 uint32_t bit) {
+    if (!square)
+        return nullptr;
+    for (const SNeighbourBit& n : kNeighbours) {
+        if (n.bit != bit)
+            continue;
+        const CSquare* neighbour = At_(board, square->GetPos() + n.cell);
+        if (!neighbour || !SquareIsTall(neighbour, board, true))
+            return neighbour;
+        CDIB picture;
+        picture.Create(kSpriteCellSize, 16);
+        DrawSquare(neighbour, board, &picture, 0);
+        BlitDIBClippedTransparent(&picture, target, CRect(CPoint(n.pixel.x, n.pixel.y), picture.GetSize()),
+                                  CRect(CPoint(0, 0), target->GetSize()));
+        return neighbour;
+    }
+    return nullptr;
+}
+
+void ComposeSquare(const CSquare* square, const CSquareArray* board, CDIB* target, int flags) {
+    DrawSquare(square, board, target, flags);
+    const uint32_t f = static_cast<uint32_t>(flags);
+    if ((f & 0xF00000) == 0x100000)
+        return;
+    for (uint32_t bit : {0x200000u, 0x400000u, 0x800000u})
+        if (!(f & 0x100000) || (f & bit))
+            DrawNeighbourInto(square, board, target, bit);
+}
+
+const SOutlineCell (&BotTargetOutline())[8] {
+    return kOutline;
+}
+
+int ShowBotTarget(CSquareArray* board, CPoint target, bool show, int controllerIndex) {
+    int changed = 0;
+    for (const SOutlineCell& cell : kOutline) {
+        CSquare* square = board ? board->PlayableSquareAt(target + cell.offset) : nullptr;
+        if (!square)
+            continue;
+        square->SetHighlightBits(show ? cell.segments << BorderColourShift(controllerIndex) : 0);
+        square->Repaint(0);
+        ++changed;
+    }
+    return changed;
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
+#include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib_testing.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "platform/core/files.h"
+#include "platform/ui/ui_testing.h"
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+bool SamePixels(const CDIB& a, const CDIB& b) {
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (orbtest::RawAt(a, x, y) != orbtest::RawAt(b, x, y))
+                return false;
+    return true;
+}
+
+// The square pictures drawn from the generated placeholder art of the asset table.
+class SquarePainterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        std::vector<assetgen::AssetRow> rows;
+        std::string error;
+        ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error))
+            << error;
+        for (const assetgen::AssetRow& row : rows)
+            if (row.path.find("bin/bitmaps/squares/") == 0 ||
+                row.path.find("bin/bitmaps/intrface/game/") == 0) {
+                ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
+            }
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(88, 91), 0);
+        ASSERT_EQ(PreloadUIImages(108, 145), 0);
+        ASSERT_EQ(PreloadUIImages(94, 97), 0);
+        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+    }
+    void TearDown() override {
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+    static std::unique_ptr<CDIB> Blank() {
+        auto d = std::make_unique<CDIB>();
+        d->Create(CSize(80, 90), 16);
+        return d;
+    }
+    orbtest::DataEnv m_env;
+    CTestWorld m_world;
+};
+
+} // namespace
+
+TEST_F(SquarePainterTest, BarePlainsIsImage88Only) {
+    auto drawn = Blank();
+    auto expected = Blank();
+    DrawSquare(m_world.Square(5, 5), &m_world.Board(), drawn.get(), 0);
+    BlitUIImage(expected.get(), 88, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    EXPECT_FALSE(SamePixels(*drawn, *Blank())); // the placeholder's label shows
+    EXPECT_FALSE(SquareIsTall(m_world.Square(5, 5), &m_world.Board(), true));
+}
+
+TEST_F(SquarePainterTest, ArrowsOfDirectionsTenAndThree) {
+    // Direction 10, two cells right: drawn on the start square.
+    const SMoveArrow right = MoveArrowFor(CPoint(5, 5), CPoint(6, 4));
+    EXPECT_EQ(right.bit, 0x2000u);
+    EXPECT_EQ(right.shownOn, CPoint(5, 5));
+    CSquare* start = m_world.Square(5, 5);
+    start->SetMoveArrowBits(right.bit);
+    auto drawn = Blank();
+    auto expected = Blank();
+    DrawSquare(start, &m_world.Board(), drawn.get(), 0);
+    BlitUIImage(expected.get(), 88, 0, 0, 0, 0, 0, 0);
+    BlitUIImage(expected.get(), 142, 0, 0, 0, -2, 0, 0);
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    EXPECT_TRUE(SquareIsTall(start, &m_world.Board(), false));
+
+    // Direction 3, down-right: the destination shows it and is tall while it stays.
+    const SMoveArrow down = MoveArrowFor(CPoint(5, 5), CPoint(6, 5));
+    EXPECT_EQ(down.bit, 0x40u);
+    EXPECT_EQ(down.shownOn, CPoint(6, 5));
+    start->SetMoveArrowBits(down.bit);
+    CSquare* destination = m_world.Square(6, 5);
+    EXPECT_TRUE(SquareIsTall(destination, &m_world.Board(), false));
+    auto onDestination = Blank();
+    auto expected2 = Blank();
+    DrawSquare(destination, &m_world.Board(), onDestination.get(), 0);
+    BlitUIImage(expected2.get(), 88, 0, 0, 0, 0, 0, 0);
+    BlitUIImage(expected2.get(), 126, 0, 0, 0, -4, 0, 0);
+    EXPECT_TRUE(SamePixels(*onDestination, *expected2));
+
+    EXPECT_EQ(MoveArrowFor(CPoint(5, 5), CPoint(5, 7)).shownOn, CPoint(5, 6)); // direction 8
+    EXPECT_EQ(MoveArrowFor(CPoint(5, 5), CPoint(8, 5)).bit, 0u);               // not one of the twelve
+}
+
+TEST_F(SquarePainterTest, BotTargetOutlineInTheControllersColour) {
+    EXPECT_EQ(ShowBotTarget(&m_world.Board(), CPoint(5, 5), true, 1), 8);
+    EXPECT_EQ(m_world.Square(4, 4)->GetHighlightBits(), 6u << 4);  // NE + NW, blue
+    EXPECT_EQ(m_world.Square(6, 6)->GetHighlightBits(), 24u << 4); // SE + SW
+    EXPECT_EQ(m_world.Square(5, 5)->GetHighlightBits(), 0u);       // the target itself stays plain
+    auto drawn = Blank();
+    auto expected = Blank();
+    DrawSquare(m_world.Square(4, 4), &m_world.Board(), drawn.get(), 0);
+    BlitUIImage(expected.get(), 88, 0, 0, 0, 0, 0, 0);
+    BlitUIImage(expected.get(), 114, 0, 0, 0, 0, 0, 0); // NW blue before NE blue
+    BlitUIImage(expected.get(), 116, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    ShowBotTarget(&m_world.Board(), CPoint(5, 5), false, 1);
+    EXPECT_EQ(m_world.Square(4, 4)->GetHighlightBits(), 0u);
+}
+
+TEST_F(SquarePainterTest, SelectionAndFrontNeighbours) {
+    CSquare* square = m_world.Square(5, 5);
+    auto drawn = Blank();
+    auto expected = Blank();
+    DrawSquare(square, &m_world.Board(), drawn.get(), kSquareDrawSelection);
+    BlitUIImage(expected.get(), 88, 0, 0, 0, 0, 0, 0);
+    BlitUIImage(expected.get(), 89, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    // A flat neighbour in front is not drawn in; an arrow makes it tall and it is.
+    auto alone = Blank();
+    auto composed = Blank();
+    ComposeSquare(square, &m_world.Board(), alone.get(), 0);
+    DrawSquare(square, &m_world.Board(), composed.get(), 0);
+    EXPECT_TRUE(SamePixels(*alone, *composed));
+    m_world.Square(6, 5)->SetMoveArrowBits(0x2000);
+    auto withFront = Blank();
+    ComposeSquare(square, &m_world.Board(), withFront.get(), 0);
+    EXPECT_FALSE(SamePixels(*withFront, *composed));
+    auto masked = Blank();
+    ComposeSquare(square, &m_world.Board(), masked.get(), 0x100000 | 0x400000); // only (0, 1) asked for
+    EXPECT_TRUE(SamePixels(*masked, *composed));
+}
+
+TEST_F(SquarePainterTest, WholeBoardFromTheGeneratedArt) {
+    ResetBoardUiState();
+    ResetBoardArt();
+    CStrategicMap map(nullptr);
+    ASSERT_EQ(map.GetBoardDIB()->GetSize(), CSize(800, 600)); // the generated mainboard
+    map.ShowPhase(-1);
+    m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit);
+    ShowBotTarget(&m_world.Board(), CPoint(8, 8), true, 1);
+    // Every square whose picture lies inside the visible board is drawn whole.
+    int inside = 0;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (m_world.Board().PlayableSquareAt(CPoint(x, y))) {
+                CRect r = BoardToWindow(SquareImageRect(x, y));
+                CRect both;
+                both.IntersectRect(r, GetVisibleBoardRect());
+                inside += both == r;
+            }
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(RepaintWholeBoard(map, m_world.Board()), inside);
+    // Kept for looking at: build/artifacts/board.bmp.
+    plat::MakeDirectories(std::string(ORB_BINARY_DIR) + "/artifacts");
+    EXPECT_TRUE(SaveDIBFile(std::string(ORB_BINARY_DIR) + "/artifacts/board.bmp", *map.GetBoardDIB()));
+}

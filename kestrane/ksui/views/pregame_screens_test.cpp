@@ -1,0 +1,147 @@
+#include "kestrane/ksui/views/pregame_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/views/login_text.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptinfoservice/info_server.h"
+
+namespace {
+
+TEST(LoginText, CleaningComesBeforeTheEmptyTest) {
+    EXPECT_EQ(std::string(kLoginForbidden).size(), 32u);
+    struct Case {
+        SLoginInput typed;
+        SLoginInput kept;
+        const char* refusal;
+    };
+    const std::string longTag(200, 'x');
+    const Case cases[] = {
+        {{"Rowan", "pw", "hi"}, {"Rowan", "pw", "hi"}, nullptr},
+        {{"Ro wan!", "p'w\"d", "hi"}, {"Rowan", "pwd", "hi"}, nullptr},
+        // Made only of refused characters: empty after cleaning, so refused.
+        {{"!@#$ ", "pw", ""}, {"", "pw", ""}, "You must type an account name to log on"},
+        {{"Rowan", "\t\\/", ""}, {"Rowan", "", ""}, "You must type a password to log on"},
+        {{"abcdefghijklmnopq", "pw", ""}, {"abcdefghijklmnop", "pw", ""}, nullptr},
+        // Nothing of CR, LF or NUL reaches a chat line.
+        {{std::string("Ro\r\nw\0an", 8), "p\nw", "two\r\nlines\ttab"},
+         {"Rowan", "pw", "two  lines tab"},
+         nullptr},
+        {{"Rowan", "pw", longTag}, {"Rowan", "pw", std::string(180, 'x')}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.login);
+        const SLoginInput kept = CleanLoginInput(c.typed);
+        EXPECT_EQ(kept.login, c.kept.login);
+        EXPECT_EQ(kept.password, c.kept.password);
+        EXPECT_EQ(kept.tag, c.kept.tag);
+        const char* refusal = LoginRefusal(kept);
+        EXPECT_EQ(refusal ? std::string(refusal) : std::string(),
+                  c.refusal ? std::string(c.refusal) : std::string());
+    }
+    // A multi-byte character is never cut in half.
+    EXPECT_EQ(
+        CleanLoginText("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"),
+        std::string(32, ' ').replace(0, 32,
+                                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"));
+}
+
+// A stand-in for the screens the pre-game screens lead to: it notes how often it was entered.
+class CountingScreen : public IKSSwapVw {
+public:
+    explicit CountingScreen(std::function<void()> onEnter = {}) : m_onEnter(std::move(onEnter)) {}
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+    bool Initialize() override {
+        ++entered;
+        if (m_onEnter)
+            m_onEnter();
+        return true;
+    }
+    int entered = 0;
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+class PregameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::InstallPresenter(&m_boxes);
+        // The screens the tested screen leads to are stand-ins; the tested screen is made by the test.
+        m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CountingScreen>(),
+                                                       [this](int index) -> std::unique_ptr<ISwapVw> {
+                                                           auto screen = std::make_unique<CountingScreen>(
+                                                               index == kScreenLobby ? m_onLobby : nullptr);
+                                                           if (index == kScreenLobby)
+                                                               m_lobby = screen.get();
+                                                           return screen;
+                                                       });
+    }
+    void TearDown() override {
+        m_manager.reset();
+        plat::InstallPresenter(nullptr);
+    }
+
+    orbtest::DataEnv m_env;
+    plat::ScriptedPresenter m_boxes;
+    CKestraneDoc m_doc;
+    std::unique_ptr<CKSSwapVwManager> m_manager;
+    CountingScreen* m_lobby = nullptr;
+    std::function<void()> m_onLobby;
+};
+
+TEST_F(PregameTest, LoginContinuesWithCleanedInputAndStoresTheTagOnce) {
+    CKSLoginView login;
+    ASSERT_TRUE(login.ISwapVw::Create(kScreenLogin, m_manager.get()));
+    login.Edit(CKSLoginView::kAccount).SetWindowText("Ro wan");
+    login.Edit(CKSLoginView::kPassword).SetWindowText("se;cret");
+    login.Edit(CKSLoginView::kTag).SetWindowText(std::string(200, 't'));
+    m_boxes.Clear(); // the missing screen pictures
+    EXPECT_TRUE(login.OnContinue());
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+    EXPECT_EQ(m_doc.GetLogin(), "Rowan");
+    EXPECT_EQ(m_doc.GetPassword(), "secret");
+    const std::string stored = m_doc.GetTag();
+    EXPECT_EQ(stored, CKestraneDoc::GetTagPrefix() + std::string(180, 't'));
+    // Coming back shows the stored tag; continuing again and again changes nothing.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(m_manager->SwitchTo(kScreenSplash, false));
+        login.Edit(CKSLoginView::kTag).SetWindowText(m_doc.GetTag());
+        EXPECT_TRUE(login.OnContinue());
+    }
+    EXPECT_EQ(m_doc.GetTag(), stored);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    login.Edit(CKSLoginView::kAccount).SetWindowText("@@@");
+    EXPECT_FALSE(login.OnContinue());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "You must type an account name to log on");
+    EXPECT_EQ(m_doc.GetLogin(), "Rowan");
+}
+
+TEST_F(PregameTest, ContentsCommandsAndKeys) {
+    CKSContentsView page;
+    ASSERT_TRUE(page.ISwapVw::Create(kScreenContents, m_manager.get()));
+    // Unknown names do nothing; the table's names answer true.
+    for (const char* name : {"btnNothing", "", "BTNPLAY", "btnPlay "})
+        EXPECT_FALSE(page.OnAppCommand(name)) << name;
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenSplash);
+
+    // Enter plays: the lobby is entered once even when a second click comes while it is being entered.
+    m_onLobby = [&] { page.OnAppCommand("btnPlay"); };
+    page.OnOK();
+    ASSERT_NE(m_lobby, nullptr);
+    EXPECT_EQ(m_lobby->entered, 1);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenLobby);
+
+    // Escape goes back to the login screen.
+    page.OnCancel();
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenLogin);
+}
+
+} // namespace

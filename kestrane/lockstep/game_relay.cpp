@@ -1,0 +1,47 @@
+#include "kestrane/lockstep/game_relay.h"
+
+#include "kestrane/world/magedlg.h"
+
+class CGameRelay::CEnd final : public IGameLink {
+public:
+    CEnd(CGameRelay& relay, CMageDlg& opponent) : m_relay(relay), m_opponent(opponent) {}
+    void SendToOpponent(const YDStringList& message) override { m_relay.Send_(message, &m_opponent); }
+
+private:
+    CGameRelay& m_relay;
+    CMageDlg& m_opponent;
+};
+
+CGameRelay::CGameRelay(CMageDlg& red, CMageDlg& blue)
+    : m_red(red), m_blue(blue), m_redEnd(std::make_unique<CEnd>(*this, blue)),
+      m_blueEnd(std::make_unique<CEnd>(*this, red)) {
+    m_red.SetGameLink(m_redEnd.get());
+    m_blue.SetGameLink(m_blueEnd.get());
+}
+
+CGameRelay::~CGameRelay() {
+    m_red.SetGameLink(nullptr);
+    m_blue.SetGameLink(nullptr);
+}
+
+void CGameRelay::Send_(const YDStringList& message, CMageDlg* receiver) {
+    ++m_counts[message.GetType()];
+    m_history.push_back({message, receiver == &m_blue});
+    m_queue.push_back({message, receiver});
+}
+
+int CGameRelay::Deliver() {
+    int delivered = 0;
+    while (!m_queue.empty()) {
+        SInFlight next = std::move(m_queue.front());
+        m_queue.pop_front();
+        next.receiver->ReceiveGameMessage(next.message, true);
+        ++delivered;
+    }
+    return delivered;
+}
+
+int CGameRelay::CountOf(int32_t type) const {
+    const auto it = m_counts.find(type);
+    return it == m_counts.end() ? 0 : it->second;
+}

@@ -1,0 +1,132 @@
+#include "kestrane/lockstep/lockstep_game.h"
+
+#include <sstream>
+
+#include "kestrane/lockstep/game_relay.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvutilities/randomizer.h"
+
+namespace {
+
+std::string Summary(CMageDlg& kernel) {
+    SGameSum_ sum(kernel.IsLocalRed());
+    SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
+    return sum.SummaryText();
+}
+
+} // namespace
+
+CLockstepGame::CLockstepGame(uint32_t seed, int groups)
+    : m_loopScope(m_loop), m_red(std::make_unique<CTestWorld>(true)),
+      m_blue(std::make_unique<CTestWorld>(false)) {
+    RegisterLockstepCards();
+    SetUp_(*m_red, seed, groups);
+    SetUp_(*m_blue, seed, groups);
+    m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
+    m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1);
+    m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2);
+    RedKernel().StartFirstTurn();
+    BlueKernel().StartFirstTurn();
+    Settle();
+}
+
+CLockstepGame::~CLockstepGame() {
+    m_relay.reset();
+    m_blue.reset();
+    m_red.reset();
+}
+
+CMageDlg& CLockstepGame::RedKernel() {
+    return m_red->Kernel();
+}
+
+CMageDlg& CLockstepGame::BlueKernel() {
+    return m_blue->Kernel();
+}
+
+void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
+    CMageDlg& kernel = world.Kernel();
+    kernel.SetPlayMode(2);
+    kernel.SetOrdersMode(1);
+    kernel.SetLocalHasEdge(kernel.IsLocalRed());
+    kernel.Game().SeedRandom(seed);
+    world.BuildStructure(0, {8, 9}, kStructureKeep, 3);
+    world.BuildStructure(1, {3, 2}, kStructureKeep, 3);
+    world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+    // The same set-up on both sides: a generator of its own, seeded alike.
+    YDRandomizer layout(seed ^ 0x5eedu);
+    std::vector<CPoint> cells;
+    for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();)
+        cells.push_back(cursor.Cell());
+    for (int i = 0; i < groups && !cells.empty(); ++i) {
+        const size_t at = static_cast<size_t>(layout.Roll(static_cast<uint32_t>(cells.size() - 1)));
+        const CPoint cell = cells[at];
+        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at));
+        const int owner = i % 3;
+        const int size = layout.Roll(2) + 1;
+        CGroup* group = world.PlaceGroup(owner, cell, {});
+        for (int m = 0; m < size; ++m)
+            world.AddMinion(group,
+                            owner == 2 ? Monster(2, 6 + layout.Roll(6)) : (m % 2 ? Archer() : Swordsman()));
+    }
+}
+
+void CLockstepGame::Settle() {
+    while (m_relay->Deliver() > 0 || m_loop.DrainPosted() > 0) {
+    }
+}
+
+SLockstepTurn CLockstepGame::Record_(int casts) {
+    SLockstepTurn record;
+    record.turn = RedKernel().GetTurn();
+    record.redSum = Summary(RedKernel());
+    record.blueSum = Summary(BlueKernel());
+    record.redDigest = StateDigest(RedKernel());
+    record.blueDigest = StateDigest(BlueKernel());
+    record.casts = casts;
+    return record;
+}
+
+const SLockstepTurn& CLockstepGame::PlayTurn() {
+    int casts = m_redDriver->PlayTurn(RedKernel());
+    casts += m_blueDriver->PlayTurn(BlueKernel());
+    Settle();
+    m_turns.push_back(Record_(casts));
+    return m_turns.back();
+}
+
+int CLockstepGame::Play(int turns) {
+    int inStep = 0;
+    for (int i = 0; i < turns; ++i) {
+        if (!PlayTurn().InStep())
+            break;
+        ++inStep;
+    }
+    return inStep;
+}
+
+std::string CLockstepGame::DigestDifference() {
+    std::istringstream red(StateDigestText(RedKernel()));
+    std::istringstream blue(StateDigestText(BlueKernel()));
+    std::ostringstream out;
+    std::string r;
+    std::string b;
+    for (int line = 1;; ++line) {
+        const bool moreRed = static_cast<bool>(std::getline(red, r));
+        const bool moreBlue = static_cast<bool>(std::getline(blue, b));
+        if (!moreRed && !moreBlue)
+            break;
+        if (r != b)
+            out << "line " << line << "\n  red:  " << r << "\n  blue: " << b << '\n';
+        r.clear();
+        b.clear();
+    }
+    return out.str();
+}

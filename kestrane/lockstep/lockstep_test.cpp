@@ -1,0 +1,210 @@
+#include "kestrane/lockstep/lockstep_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/lockstep/game_relay.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptlog/log_testing.h"
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
+    for (uint32_t seed : {1u, 77u, 2024u}) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(seed);
+        const int turns = 12;
+        EXPECT_EQ(game.Play(turns), turns) << "seed " << seed << "\n" << game.DigestDifference();
+        int casts = 0;
+        for (const SLockstepTurn& t : game.Turns())
+            casts += t.casts;
+        EXPECT_GT(casts, turns / 2) << "the drivers hardly played";
+        EXPECT_EQ(game.RedKernel().GetTurn(), turns + 1);
+        EXPECT_EQ(game.BlueKernel().GetTurn(), turns + 1);
+        EXPECT_EQ(game.Relay().CountOf(kMsgGameOrders), 2 * turns);
+        EXPECT_EQ(game.Relay().CountOf(kMsgChecksum), 2 * (turns + 1));
+        EXPECT_TRUE(presenter.Boxes().empty());
+        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_FALSE(game.RedKernel().HasGameSum()) << "the comparison did not finish";
+    }
+}
+
+// One change on the blue side only, and the report it must give.
+struct SDesync {
+    const char* component;
+    int components;                            // how many components the change reaches
+    std::function<int(CLockstepGame&)> change; // answers the difference red minus blue
+};
+
+YDCreature* FirstMinion(CTestWorld& world) {
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (CSquare* s = world.Square(x, y); s && s->GetGroup() && s->GetGroup()->GetFirstMinion())
+                return s->GetGroup()->GetFirstMinion();
+    return nullptr;
+}
+
+TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
+    const SDesync cases[] = {
+        {"Minion HP", 1,
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             m->SetHitPoints(m->GetStoredHitPoints() - 2);
+             return 2;
+         }},
+        {"Square spells", 1,
+         [](CLockstepGame& g) {
+             CSpell* sigil = CreateSpellById(kCardSigil, g.Blue().Blue());
+             CastSpellOnSquare(sigil, g.Blue().Square(4, 4), nullptr, 0);
+             return -(kCardSigil + 4 + 0); // the spell, its position 4 from the row's base, the closing 0
+         }},
+        {"Minion spells", 1,
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             auto* spell = new CTestMinionSpell(m->GetOwner(), 77, nullptr);
+             spell->SetCreature(m);
+             EXPECT_TRUE(g.BlueKernel().ExecuteSpell(spell, 0, nullptr));
+             return 0; // the position entries depend on the row: the two sides must mirror each other
+         }},
+        {"Groups", 2, // and the new minion's hit points
+         [](CLockstepGame& g) {
+             YDCreature* m = FirstMinion(g.Blue());
+             CGroup* group = m->GetGroup();
+             g.Blue().AddMinion(group, Swordsman());
+             return -1; // one more minion in the group's size
+         }},
+        {"Structures", 1,
+         [](CLockstepGame& g) {
+             g.Blue().BuildStructure(2, {6, 5}, kStructureTown, 0);
+             return 0;
+         }},
+    };
+    MessageDictionary().Set("OutOfSync") = "Out of sync.";
+    for (const SDesync& c : cases) {
+        orbtest::LogCapture log(7);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(5, 6);
+        ASSERT_EQ(game.Play(2), 2);
+        const int difference = c.change(game);
+        game.PlayTurn();
+        EXPECT_FALSE(game.Turns().back().InStep());
+        const std::string expected = "Checksum Error: [Turn 4]: " + std::string(c.component) + " differs by ";
+        const std::vector<std::string> lines = log.Bodies();
+        EXPECT_EQ(Count(lines, "CHECKSUM: error!"), 2) << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS{ :"), 2 * c.components) << c.component;
+        EXPECT_EQ(Count(lines, ":kernel OOS} :"), 2 * c.components) << c.component;
+        const std::vector<std::string>& red = game.Red().Presenter().Texts();
+        const std::vector<std::string>& blue = game.Blue().Presenter().Texts();
+        ASSERT_EQ(Count(red, expected), 1) << c.component;
+        ASSERT_EQ(Count(blue, expected), 1) << c.component;
+        const std::string redText = *std::find_if(
+            red.begin(), red.end(), [&](const std::string& t) { return t.find(expected) == 0; });
+        const int redDifference = std::stoi(redText.substr(expected.size()));
+        EXPECT_NE(redDifference, 0);
+        if (difference != 0) {
+            EXPECT_EQ(redDifference, difference) << c.component;
+        }
+        EXPECT_EQ(Count(blue, expected + std::to_string(-redDifference) + "!"), 1) << c.component;
+        // One box on each client.
+        EXPECT_EQ(presenter.Boxes().size(), 2u) << c.component;
+        for (const auto& box : presenter.Boxes())
+            EXPECT_EQ(box.caption, "Game Synchronization Error");
+    }
+}
+
+TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(9, 4);
+    CMageDlg& red = game.RedKernel();
+    const int turn = red.GetTurn();
+    // Blue's orders as the relay would carry them: a wound on a minion of an empty square, a card that
+    // does not exist, a square off the board.
+    CMsgGameOrders orders(1, false, turn);
+    orders.m_spells = std::make_unique<CSpellChain>();
+    orders.m_spells->m_packets = {{kCardWound, 0, 3, 0, {0, 0}, 0, "", "1!0"},
+                                  {424242, -1, 16, 0, {4, 4}, 0, "", "2!0"},
+                                  {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "3!0"}};
+    YDStringList list;
+    orders.Write(list);
+    red.ReceiveGameMessage(list, true);
+    red.SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(red.CountBadOrders(), 3);
+    EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
+    EXPECT_GE(presenter.Boxes().size(), 3u);
+}
+
+TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
+    orbtest::LogCapture log(7);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(11, 4);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Relay().Deliver(); // both kernels now hold both orders; the turn is posted, not yet run
+    ASSERT_TRUE(red.IsExecuting());
+    YDStringList stray;
+    WriteChecksumMsg(stray, {-1, "|1|2|3|4|5|6"});
+    red.ReceiveGameMessage(stray, true); // would pair with the turn's own checksum if handled now
+    game.Settle();
+    EXPECT_FALSE(red.IsExecuting());
+    EXPECT_EQ(red.GetTurn(), 2);
+    // The stray summary was handled after the turn, so it met red's summary of that turn.
+    const std::vector<std::string> lines = log.Bodies();
+    const auto remote = std::find(lines.begin(), lines.end(), "R: |1|2|3|4|5|6");
+    ASSERT_NE(remote, lines.end());
+    const auto commence = std::find(lines.begin(), lines.end(), ":kernel COMMENCE :2");
+    EXPECT_LT(commence - lines.begin(), remote - lines.begin());
+}
+
+// Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
+TEST(Lockstep, ManySeededGames) {
+    const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
+    const char* turns = std::getenv("ORB_LOCKSTEP_TURNS");
+    if (!games)
+        GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
+    const int count = std::atoi(games);
+    const int length = turns ? std::atoi(turns) : 100;
+    int casts = 0;
+    for (int seed = 1; seed <= count; ++seed) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
+        ASSERT_EQ(game.Play(length), length) << "seed " << seed << "\n" << game.DigestDifference();
+        for (const SLockstepTurn& t : game.Turns())
+            casts += t.casts;
+    }
+    std::printf("lockstep: %d games of %d turns in step, %d casts\n", count, length, casts);
+}
+
+} // namespace

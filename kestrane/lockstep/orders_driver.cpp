@@ -1,0 +1,95 @@
+#include "kestrane/lockstep/orders_driver.h"
+
+#include <algorithm>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvutilities/randomizer.h"
+
+namespace {
+
+constexpr int kTargetMinion = 3;
+constexpr int kTargetGroup = 12;
+constexpr int kTargetSquare = 16;
+constexpr int kTargetWorld = 128;
+
+} // namespace
+
+COrdersDriver::COrdersDriver(uint32_t seed, std::vector<int> repertoire)
+    : m_random(std::make_unique<YDRandomizer>(seed)), m_repertoire(std::move(repertoire)) {
+    if (m_repertoire.empty()) {
+        m_repertoire = LockstepCardIds();
+        for (int id : GetRegisteredSpellIds())
+            if (std::find(m_repertoire.begin(), m_repertoire.end(), id) == m_repertoire.end())
+                m_repertoire.push_back(id);
+    }
+}
+
+COrdersDriver::~COrdersDriver() = default;
+
+int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
+    int cast = 0;
+    const int wanted = m_random->Roll(static_cast<uint32_t>(std::max(0, maxCards)), "driver");
+    for (int i = 0; i < wanted; ++i)
+        if (CastOne_(kernel))
+            ++cast;
+    m_casts += cast;
+    kernel.SubmitOrders();
+    return cast;
+}
+
+bool COrdersDriver::CastOne_(CMageDlg& kernel) {
+    if (m_repertoire.empty())
+        return false;
+    CPlayer* player = kernel.GetLocalPlayer();
+    const int id =
+        m_repertoire[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(m_repertoire.size() - 1)))];
+    TCountedRef<CSpell> spell(CreateSpellById(id, player));
+    if (!spell)
+        return false;
+    spell->SetGame(&kernel.Game());
+    const int type = spell->GetTargetType();
+    // The legal targets, in board-view order.
+    std::vector<CSquare*> squares;
+    std::vector<CGroup*> groups;
+    std::vector<YDCreature*> minions;
+    for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+        CSquare* square = *cursor;
+        squares.push_back(square);
+        if (CGroup* group = square->GetGroup()) {
+            groups.push_back(group);
+            for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+                if (m->IsAlive())
+                    minions.push_back(m);
+        }
+    }
+    auto pick = [&](const auto& list) {
+        return list[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(list.size() - 1)))];
+    };
+    if ((type & kTargetMinion) && type < 4) {
+        if (minions.empty())
+            return false;
+        spell->SetCreature(pick(minions));
+    } else if (type & kTargetGroup) {
+        if (groups.empty())
+            return false;
+        spell->SetGroup(pick(groups));
+    } else if (type == kTargetSquare) {
+        spell->SetSquare(pick(squares));
+    } else if (type != kTargetWorld) {
+        return false;
+    }
+    if (!player->CanAffordSpell(spell.Get()))
+        return false;
+    player->PaySpell(spell.Get());
+    return player->GetOrders().AddPotent(spell.Get());
+}

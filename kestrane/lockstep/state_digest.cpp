@@ -1,0 +1,103 @@
+#include "kestrane/lockstep/state_digest.h"
+
+#include <sstream>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvutilities/randomizer.h"
+
+namespace {
+
+void WriteSpells(std::ostream& out, const CSpellNode* head) {
+    out << " {";
+    for (const CSpellNode* node = head; node; node = node->GetNextRaw()) {
+        const CSpell* spell = node->GetSpell();
+        if (!spell || node->IsRemoved())
+            continue;
+        out << ' ' << spell->GetId() << '&' << spell->GetIndex() << ':' << spell->GetState();
+        if (spell->IsDispelled())
+            out << 'x';
+    }
+    out << " }";
+}
+
+CPoint BoardCell(CMageDlg& kernel, const CSquare* square) {
+    const CPoint local{square->GetX(), square->GetY()};
+    return kernel.IsLocalRed() ? local : HalfTurn(local);
+}
+
+void WriteMinion(std::ostream& out, YDCreature* m) {
+    out << "  minion %" << m->GetIndex() << " life " << m->GetLifeState() << " type " << m->GetMinionType()
+        << " hp " << m->GetStoredHitPoints() << '/' << m->GetHitPoints() << '/' << m->GetMaxHitPoints()
+        << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
+    WriteSpells(out, m->GetFirstSpellNode(false));
+    out << '\n';
+}
+
+} // namespace
+
+std::string StateDigestText(CMageDlg& kernel) {
+    std::ostringstream out;
+    CGameContext& game = kernel.Game();
+    out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
+        << " minions " << game.LastMinionNumber() << " random " << game.Random().GetSeed() << '/'
+        << game.Random().GetRollCount() << '\n';
+    for (int index = 0; index < 3; ++index) {
+        CPlayer* player = kernel.GetPlayer(index);
+        if (!player)
+            continue;
+        out << "player " << index << " house " << player->GetHouse() << " mana";
+        for (int position = 1; position <= 6; ++position)
+            out << ' ' << player->GetManaPool().GetCostAt(position);
+        WriteSpells(out, player->GetSpellNode());
+        out << " orders " << player->GetOrders().CountPotents() << '/' << player->GetOrders().CountMoves()
+            << '\n';
+    }
+    if (CRuleTarget* world = kernel.GetWorldTarget()) {
+        out << "world";
+        WriteSpells(out, world->GetFirstSpellNode(false));
+        out << '\n';
+    }
+    for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+        CSquare* square = *cursor;
+        const CPoint cell = BoardCell(kernel, square);
+        out << "square " << cell.x << ',' << cell.y << " terrain " << square->GetTerrainOverride();
+        WriteSpells(out, square->GetFirstSpellNode(false));
+        if (CRecruitFactory* structure = square->GetStructure())
+            out << " structure " << structure->GetStructureKind() << " of "
+                << (structure->GetOwner() ? structure->GetOwner()->GetIndex() : -1);
+        out << '\n';
+        for (CGroup* group = square->GetGroup(); group; group = nullptr) {
+            out << " group $" << group->GetIndex() << " owner "
+                << (group->GetOwner() ? group->GetOwner()->GetIndex() : -1) << " controller "
+                << (group->GetController() ? group->GetController()->GetIndex() : -1);
+            WriteSpells(out, group->GetFirstSpellNode(false));
+            out << '\n';
+            for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+                WriteMinion(out, m);
+        }
+    }
+    return out.str();
+}
+
+uint64_t DigestOfText(const std::string& text) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+uint64_t StateDigest(CMageDlg& kernel) {
+    return DigestOfText(StateDigestText(kernel));
+}

@@ -1,0 +1,16 @@
+// A digest of a whole game as one client knows it, fuller than the turn's checksum: every square with its
+// terrain, spells and structure; every group and minion with its numbers and spells; every player's mana,
+// spells and orders; the world's spells; the instance counters and the generator's state. Two clients in
+// step have equal digests after every turn; the text shows where they part.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CMageDlg;
+
+// One line per object, in board-view order, with cells in board view.
+std::string StateDigestText(CMageDlg& kernel);
+// FNV-1a of the text.
+uint64_t StateDigest(CMageDlg& kernel);
+uint64_t DigestOfText(const std::string& text);

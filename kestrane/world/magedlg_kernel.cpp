@@ -1,0 +1,478 @@
+// The turn: orders arrive as message 20 from both clients, the turn is carried out in phases on the event
+// loop (message 1531), the next turn begins and the checksum of the turn goes out.
+#include <iomanip>
+#include <sstream>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/world/game_link.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "orbhold/scard/card_messages.h"
+#include "orbhold/selements/walk.h"
+#include "platform/loop/event_loop.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+constexpr uint32_t kDrawOffered = 16;
+constexpr int kTargetMinion = 3;
+constexpr int kTargetGroup = 12;
+constexpr int kTargetSquareKinds = 16 | 32 | 64;
+constexpr int kTargetWorld = 128;
+
+// Forwards the screen's messages to the kernel.
+class CKernelTarget final : public plat::MessageTarget {
+public:
+    explicit CKernelTarget(CMageDlg& kernel) : m_kernel(kernel) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg == kMsgExecuteTurn)
+            m_kernel.OnExecuteTurn();
+        return 0;
+    }
+
+private:
+    CMageDlg& m_kernel;
+};
+
+// The reference of a potent in its packet: its place among the issuing client's potents, which finds it
+// again there. Instance numbers are no use: a spell takes its number only when it is carried out, on both
+// clients in the same order.
+std::string SpellReference(int place) {
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << static_cast<uint32_t>(place)
+         << "!0";
+    return text.str();
+}
+
+CPoint BoardViewCell(IKSKernel* kernel, const CSquare* square) {
+    const CPoint local{square->GetX(), square->GetY()};
+    return kernel->IsLocalRed() ? local : HalfTurn(local);
+}
+
+} // namespace
+
+bool CMageDlg::SubmitOrders() {
+    CPlayer* local = GetLocalPlayer();
+    if (!KS_CHECK(local != nullptr))
+        return false;
+    if (m_ordersSentFor == m_turn) {
+        Log(2) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already" << std::endl;
+        return false;
+    }
+    COrders& orders = local->GetOrders();
+    orders.GetTrainingOrders().Prepare();
+    CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
+    if (orders.GetPotents()) {
+        message.m_spells = std::make_unique<CSpellChain>();
+        int place = 0;
+        for (CSpellNode* node = orders.GetPotents(); node; node = node->GetNextRaw(), ++place) {
+            CSpell* spell = node->GetSpell();
+            CSpellTarget* target = spell ? GetSpellTarget(spell) : nullptr;
+            if (!spell || !target)
+                continue;
+            CSpellPacket packet;
+            packet.m_id = spell->GetId();
+            packet.m_targetType = spell->GetTargetType();
+            packet.m_reference = SpellReference(place);
+            CSquare* square = nullptr;
+            if (packet.m_targetType & kTargetMinion) {
+                auto* minion = static_cast<YDCreature*>(target);
+                CGroup* group = minion->GetGroup();
+                square = group ? group->GetSquare() : nullptr;
+                packet.m_position = group ? group->IndexOf(minion) : -1;
+            } else if (packet.m_targetType & kTargetGroup) {
+                CGroup* group = spell->GetGroup();
+                square = group ? group->GetSquare() : nullptr;
+            } else if (packet.m_targetType & kTargetSquareKinds) {
+                square = spell->GetSquare();
+            }
+            if (square)
+                packet.m_cell = BoardViewCell(this, square);
+            message.m_spells->m_packets.push_back(packet);
+        }
+    }
+    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
+    YDStringList list;
+    message.Write(list);
+    m_ordersSentFor = m_turn;
+    m_ordering = false;
+    if (m_link)
+        m_link->SendToOpponent(list);
+    ReceiveGameMessage(list, false);
+    return true;
+}
+
+void CMageDlg::ReceiveGameMessage(const YDStringList& message, bool fromOpponent) {
+    if (IsExecuting() || !m_deferred.empty()) {
+        m_deferred.emplace_back(std::make_unique<YDStringList>(message), fromOpponent);
+        return;
+    }
+    HandleGameMessage_(message, fromOpponent);
+}
+
+void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent) {
+    switch (message.GetType()) {
+    case kMsgGameOrders:
+        TakeOrders_(message, fromOpponent);
+        break;
+    case kMsgChecksum: {
+        SStringListReader reader(message);
+        SMsgGameSum_ sum;
+        ReadChecksumMsg(reader, sum);
+        const int side = fromOpponent ? 1 : 0;
+        m_sumTexts[side] = sum.m_text;
+        m_sumHave[side] = true;
+        if (m_sumHave[0] && m_sumHave[1]) {
+            m_sumHave[0] = m_sumHave[1] = false;
+            CompareChecksums(sum.m_component, m_sumTexts[0], m_sumTexts[1]);
+        }
+        break;
+    }
+    case kMsgAtL:
+    case kMsgAtM:
+    case kMsgClock:
+        Log(6) << "CMD: clock message " << message.GetType() << " for turn " << m_turn << std::endl;
+        break;
+    default:
+        Log(4) << "CMD: unexpected game message " << message.GetType() << std::endl;
+        break;
+    }
+}
+
+void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
+    auto orders = std::make_unique<CMsgGameOrders>();
+    SStringListReader reader(message);
+    orders->Read(reader);
+    if (fromOpponent)
+        orders->ToOpponentView();
+    const int side = fromOpponent ? 1 : 0;
+    if (orders->m_turn != m_turn) {
+        Log(2) << "**** GLITCH: orders for turn " << orders->m_turn << " arrived in turn " << m_turn
+               << std::endl;
+        BadOrder_("Orders for turn " + std::to_string(orders->m_turn) + " arrived in turn " +
+                  std::to_string(m_turn));
+        return;
+    }
+    if (m_turnOrders[side]) {
+        Log(2) << "**** GLITCH: a second set of orders for turn " << m_turn << std::endl;
+        return;
+    }
+    if (orders->m_damaged)
+        BadOrder_("Damaged orders for turn " + std::to_string(m_turn));
+    m_turnOrders[side] = std::move(orders);
+    if (m_turnOrders[0] && m_turnOrders[1])
+        StartExecution_();
+}
+
+void CMageDlg::BadOrder_(const std::string& what) {
+    ++m_badOrders;
+    Log(2) << "CMD: bad order: " << what << std::endl;
+    ReportOutOfSync(what);
+}
+
+CSpell* CMageDlg::RebuildSpell_(const CSpellPacket& packet, CPlayer* player, bool local) {
+    if (local) {
+        int place = 0;
+        for (CSpellNode* node = player->GetOrders().GetPotents(); node; node = node->GetNextRaw(), ++place)
+            if (node->GetSpell() && SpellReference(place) == packet.m_reference)
+                return node->GetSpell();
+        BadOrder_("Our own spell " + std::to_string(packet.m_id) + " is no longer among the potents");
+        return nullptr;
+    }
+    CSquare* square = packet.m_cell.x >= 0 ? GetSquareAt(packet.m_cell, IsLocalRed()) : nullptr;
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    CSpellTarget* target = nullptr;
+    if (packet.m_targetType & kTargetMinion)
+        target = group ? group->GetMinionAt(packet.m_position) : nullptr;
+    else if (packet.m_targetType & kTargetGroup)
+        target = group;
+    else if (packet.m_targetType & kTargetSquareKinds)
+        target = square;
+    else if (packet.m_targetType == kTargetWorld)
+        target = GetWorldTarget();
+    if (!target) {
+        BadOrder_("The target of spell " + std::to_string(packet.m_id) + " does not exist");
+        return nullptr;
+    }
+    CSpell* spell = CreateSpellById(packet.m_id, player);
+    if (!spell) {
+        BadOrder_("Spell " + std::to_string(packet.m_id) + " does not exist");
+        return nullptr;
+    }
+    if (spell->GetTargetType() != packet.m_targetType) {
+        TCountedRef<CSpell> drop(spell);
+        BadOrder_("Spell " + std::to_string(packet.m_id) + " ordered on the wrong kind of target");
+        return nullptr;
+    }
+    spell->SetGame(&m_game);
+    if (packet.m_targetType & kTargetMinion)
+        spell->SetCreature(static_cast<YDCreature*>(target));
+    else if (packet.m_targetType & kTargetGroup)
+        spell->SetGroup(group);
+    else if (packet.m_targetType & kTargetSquareKinds)
+        spell->SetSquare(square);
+    return spell;
+}
+
+CSpellNode* CMageDlg::RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local) {
+    CSpellNode* head = nullptr;
+    if (!orders.m_spells)
+        return head;
+    for (const CSpellPacket& packet : orders.m_spells->m_packets)
+        if (CSpell* spell = RebuildSpell_(packet, player, local)) {
+            TCountedRef<CSpell> keep(spell);
+            AddSpellToList(head, spell);
+        }
+    return head;
+}
+
+void CMageDlg::StartExecution_() {
+    WriteKio(5, SKioTurnOrders(m_turn));
+    CPlayer* local = GetLocalPlayer();
+    CPlayer* remote = GetRemotePlayer();
+    CSpellNode* localSpells = RebuildSpells_(*m_turnOrders[0], local, true);
+    CSpellNode* remoteSpells = RebuildSpells_(*m_turnOrders[1], remote, false);
+    local->GetOrders().SetPotents(localSpells);
+    remote->GetOrders().SetPotents(remoteSpells);
+    m_stateFlags |= kKernelSpellOrdersIn;
+    local->GetOrders().SetMoves(nullptr);
+    remote->GetOrders().SetMoves(nullptr);
+    m_stateFlags |= kKernelMoveOrdersIn;
+    m_turnOrders[0].reset();
+    m_turnOrders[1].reset();
+    if (!m_target)
+        m_target = std::make_unique<CKernelTarget>(*this);
+    plat::TheEventLoop().Post(m_target.get(), kMsgExecuteTurn);
+}
+
+void CMageDlg::OnExecuteTurn() {
+    if (!IsExecuting())
+        return;
+    ExecuteTurn_();
+    m_stateFlags &= ~kKernelExecuting;
+    if (IsLeaving_())
+        ReturnToLobby();
+    // What arrived meanwhile is handled now, in the order it came.
+    while (!m_deferred.empty() && !IsExecuting()) {
+        auto [message, fromOpponent] = std::move(m_deferred.front());
+        m_deferred.pop_front();
+        HandleGameMessage_(*message, fromOpponent);
+    }
+}
+
+void CMageDlg::ExecuteTurn_() {
+    SpellPhase_();
+    if (IsLeaving_())
+        return;
+    MovementPhase_();
+    if (IsLeaving_())
+        return;
+    CombatPhase_();
+    if (IsLeaving_())
+        return;
+    CleanUpPhase_();
+    if (IsLeaving_())
+        return;
+    NewTurn_();
+    ReadyForOrders_();
+}
+
+void CMageDlg::SpellPhase_() {
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseEvent(ON_PRE_SPELL_PHASE);
+    if (IsLeaving_())
+        return;
+    m_phase = 3;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players) {
+        COrders& orders = p->GetOrders();
+        std::vector<TCountedRef<CSpell>> spells;
+        for (CSpellNode* node = orders.GetPotents(); node; node = node->GetNextRaw())
+            if (node->GetSpell())
+                spells.emplace_back(node->GetSpell());
+        for (const TCountedRef<CSpell>& spell : spells)
+            ExecuteSpell(spell.Get(), 0, nullptr);
+        orders.SetPotents(nullptr);
+    }
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->UpdateGroupControllers();
+}
+
+void CMageDlg::MovementPhase_() {
+    m_phase = 4;
+    Log(6) << "Before movement phase" << std::endl;
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseEvent(ON_PRE_MOVE_PHASE);
+    if (IsLeaving_())
+        return;
+    Log(6) << "Sync after movement" << std::endl;
+    for (CPlayer* p : players)
+        p->SpreadGroupInfections();
+    for (CPlayer* p : players)
+        p->GetOrders().SetMoves(nullptr);
+    Log(6) << "Movement ends" << std::endl;
+}
+
+void CMageDlg::CombatPhase_() {
+    m_phase = 5;
+    Log(6) << "Before combat phase" << std::endl;
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    int verdict = 5;
+    for (CPlayer* p : players)
+        CombineWalkInto(verdict, p->RaiseEvent(ON_PRE_COMBAT_PHASE));
+    if (verdict <= 4 || IsLeaving_())
+        return;
+    Log(6) << "Combat phase" << std::endl;
+    Log(6) << "Combat ends" << std::endl;
+}
+
+void CMageDlg::CleanUpPhase_() {
+    m_phase = 6;
+    Log(6) << "All combat over phase" << std::endl;
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseEvent(ON_ALL_COMBAT_OVER);
+    if (IsLeaving_())
+        return;
+    Log(6) << "Collecting defunct spells" << std::endl;
+    for (CPlayer* p : players)
+        p->PurgeRemovedSpells();
+    Log(6) << "Collecting dead groups" << std::endl;
+    for (CPlayer* p : players)
+        p->PurgeDead();
+    Log(6) << "Collect ends" << std::endl;
+}
+
+void CMageDlg::StartFirstTurn() {
+    NewTurn_();
+    ReadyForOrders_();
+}
+
+void CMageDlg::NewTurn_() {
+    ++m_turn;
+    WriteKio(5, SKioTurnCommence(m_turn));
+    m_phase = 1;
+    m_stateFlags &= ~kDrawOffered;
+    if (!KS_CHECK(m_game.AnimatingGroups().empty()))
+        m_game.AnimatingGroups().clear();
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->BeginTurn();
+    CommencePhase_();
+    WriteKio(5, SKioTurnSpellAnchor(m_turn));
+    StartTurn_();
+}
+
+void CMageDlg::CommencePhase_() {
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseEvent(ON_COMMENCE_PHASE);
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseEvent(ON_POST_COMMENCE_PHASE);
+    for (CPlayer* p : players)
+        p->KillExhaustedMinions();
+    for (CPlayer* p : players)
+        p->SpreadGroupInfections();
+    if (m_ui)
+        m_ui->RefreshSideBar();
+}
+
+void CMageDlg::StartTurn_() {
+    ProduceManaAll_();
+    UpdateEdge_(1);
+    ProduceManaAll_();
+    CheckEndOfGame_();
+    if (IsLeaving_())
+        return;
+    m_phase = 0;
+    SendGameSum();
+}
+
+void CMageDlg::ProduceManaAll_() {
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->ProduceMana();
+    if (m_ui)
+        m_ui->UpdateManaDisplay();
+}
+
+void CMageDlg::UpdateEdge_(int argument) {
+    (void)argument; // the factories' new novices come with the structures
+    CPlayer* local = GetLocalPlayer();
+    CPlayer* remote = GetRemotePlayer();
+    const int l = local->TakeEdgeClaim();
+    const int r = remote->TakeEdgeClaim();
+    if (l > r && !LocalHasEdge())
+        SetEdgePlayer(local);
+    else if (l < r && LocalHasEdge())
+        SetEdgePlayer(remote);
+}
+
+void CMageDlg::ApplyEdgePlayer(CPlayer* player) {
+    if (!player)
+        player = GetPlayer(0);
+    int index = GetPlayerIndex(player);
+    if (index == 2) {
+        Log(4) << "CMD::SE: Ignoring neutral player." << std::endl;
+        return;
+    }
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseIntEvent(ALTER_EDGE_PLAYER, &index);
+    m_localHasEdge = index == m_localIndex;
+}
+
+void CMageDlg::CheckEndOfGame_() {
+    CPlayer* local = GetLocalPlayer();
+    CPlayer* remote = GetRemotePlayer();
+    CRecruitFactory* localKeep = local ? local->GetKeep() : nullptr;
+    CRecruitFactory* remoteKeep = remote ? remote->GetKeep() : nullptr;
+    if (!KS_CHECK(localKeep != nullptr) || !KS_CHECK(remoteKeep != nullptr))
+        return;
+    auto lost = [](CRecruitFactory* keep) {
+        CSquare* square = keep->GetSquare();
+        CGroup* group = square ? square->GetGroup() : nullptr;
+        return group && group->GetOwner() != keep->GetOwner();
+    };
+    const int result = (lost(localKeep) ? 1 : 0) | (lost(remoteKeep) ? 2 : 0);
+    static const char* const lines[] = {"", "Sending Defeat Message", "Sending Victory Message",
+                                        "Sending Draw Message"};
+    if (result != 0)
+        Log(5) << lines[result] << std::endl;
+}
+
+void CMageDlg::ReadyForOrders_() {
+    m_phase = 2;
+    m_waitState = 0;
+    WriteKio(5, SKioTurnPlayer(m_turn));
+    m_ordering = IsLiveOrders();
+}
