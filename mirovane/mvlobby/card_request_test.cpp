@@ -68,15 +68,20 @@ TEST(CardRequests, ValidationAndDataLines) {
     EXPECT_FALSE(escape.RequestCollection("../alice", "pw", "", kCardFetch));
 }
 
-// Against the web service: the hash stands in for the password on the wire.
+// Against the web service: the hash stands in for the password on the wire, and the site computes the
+// same hash from the password the account was made with.
 TEST(CardRequests, FetchedFromTheWebService) {
     orbtest::InfoEnv env;
     const std::string root = env.Root("site");
     const std::string store = env / "accounts.db";
-    ASSERT_TRUE(orbtest::AddAccount(store, "alice", std::to_string(CardPasswordHash("Open Sesame"))));
-    const std::string doc = root + "/config/" + GetProductName() + "/coll";
-    orbtest::WriteFile(doc, "**\r\n7,1\r\n**\r\n");
-    orbtest::WebServiceRun web(root, store, {"--product", GetProductName()});
+    ASSERT_TRUE(orbtest::AddAccount(store, "alice", "Open-Sesame"));
+    auto grant = [&](const char* card, const char* count) {
+        return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", store, "card", "alice", card, count}).exitCode ==
+               0;
+    };
+    ASSERT_TRUE(grant("7", "1"));
+    orbtest::WriteFile(root + "/costs.txt", "7:1:0:2:1\n");
+    orbtest::WebServiceRun web(root, store, {"--product", GetProductName(), "--costs", root + "/costs.txt"});
     ASSERT_TRUE(web.Started());
     orbtest::WriteFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
     PT::AddServer(PT::eServerConfigDefault, web.Address());
@@ -89,12 +94,20 @@ TEST(CardRequests, FetchedFromTheWebService) {
         return request.RequestCollection("alice", password, "Vale of Ash", kCardFetch) &&
                request.ReadDataLine(line) && line == "7,1";
     };
-    EXPECT_TRUE(fetch("OPEN SESAME")) << web.LogText();
-    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), "**\n7,1\n**\n");
-    orbtest::WriteFile(doc, "**\r\n8,1\r\n");
-    EXPECT_FALSE(fetch("open sesame")); // cut short: refused
-    EXPECT_FALSE(fetch("wrong"));       // refused by the site
-    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), "**\n7,1\n**\n");
+    EXPECT_TRUE(fetch("OPEN-SESAME")) << web.LogText();
+    const std::string first = orbtest::ReadFile(cache + "/alice.dacl");
+    EXPECT_NE(first.find("7,1"), std::string::npos) << first;
+    ASSERT_TRUE(grant("7", "0"));
+    EXPECT_FALSE(fetch("wrong")); // refused by the site: the old copy stays
+    EXPECT_EQ(GetLastServerError(), "Unknown player or wrong password.");
+    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), first);
+
+    CCostsRequest costs(cache);
+    std::string line;
+    ASSERT_TRUE(costs.RequestCosts("alice", "open-sesame", kCardFetch));
+    EXPECT_TRUE(costs.ReadDataLine(line));
+    EXPECT_EQ(line, "7:1:0:2:1");
+    EXPECT_FALSE(costs.ReadDataLine(line));
     EXPECT_EQ(web.LogText().find("Sesame"), std::string::npos);
 }
 

@@ -10,19 +10,32 @@ namespace orbsrv {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts (
+// Each step takes the file from the version before it to its own.
+const char* const kSteps[] = {
+    R"sql(
+CREATE TABLE accounts (
     login         TEXT    NOT NULL PRIMARY KEY COLLATE NOCASE,
     password_hash TEXT    NOT NULL,
     disabled      INTEGER NOT NULL DEFAULT 0,
     created       TEXT    NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
 );
 PRAGMA user_version = 1;
-)sql";
+)sql",
+    R"sql(
+ALTER TABLE accounts ADD COLUMN card_hash INTEGER;
+CREATE TABLE collections (
+    login   TEXT    NOT NULL COLLATE NOCASE REFERENCES accounts (login) ON DELETE CASCADE,
+    card_id INTEGER NOT NULL,
+    count   INTEGER NOT NULL CHECK (count > 0),
+    PRIMARY KEY (login, card_id)
+);
+PRAGMA user_version = 2;
+)sql",
+};
 
 } // namespace
 
@@ -42,6 +55,11 @@ public:
         sqlite3_bind_int(m_stmt, i, value);
         return *this;
     }
+    Statement& Bind(int i, uint32_t value) {
+        sqlite3_bind_int64(m_stmt, i, value);
+        return *this;
+    }
+
     int Step() { return sqlite3_step(m_stmt); }
     std::string Text(int column) const {
         const unsigned char* t = sqlite3_column_text(m_stmt, column);
@@ -83,14 +101,44 @@ bool AccountStore::Open(const std::string& path, std::string* why) {
     }
     // The chat server, the web service and the admin tool share the file.
     sqlite3_busy_timeout(m_db, 5000);
-    if (!Exec_("PRAGMA journal_mode = WAL;", why) || !Exec_(kSchema, why))
-        return false;
-    Statement version(m_db, "PRAGMA user_version;");
-    if (!version.Ok() || version.Step() != SQLITE_ROW || version.Int(0) != kSchemaVersion) {
+    return Exec_("PRAGMA journal_mode = WAL;", why) && Migrate_(why);
+}
+
+bool AccountStore::Migrate_(std::string* why) {
+    int version = -1;
+    {
+        Statement query(m_db, "PRAGMA user_version;");
+        if (query.Ok() && query.Step() == SQLITE_ROW)
+            version = query.Int(0);
+    }
+    if (version < 0 || version > kSchemaVersion) {
         Say(why, "the file is not an account store of schema version " + std::to_string(kSchemaVersion));
         return false;
     }
+    for (; version < kSchemaVersion; ++version) {
+        if (!Exec_("BEGIN IMMEDIATE;", why))
+            return false;
+        // Another program may have upgraded the file meanwhile.
+        Statement again(m_db, "PRAGMA user_version;");
+        const int now = again.Ok() && again.Step() == SQLITE_ROW ? again.Int(0) : -1;
+        if (now == version && !Exec_(kSteps[version], why)) {
+            Exec_("ROLLBACK;", nullptr);
+            return false;
+        }
+        if (!Exec_("COMMIT;", why))
+            return false;
+    }
     return true;
+}
+
+uint32_t CardHashOf(const std::string& password, const CardHash& constants) {
+    const uint64_t modulus = constants.modulus ? constants.modulus : 1;
+    uint64_t value = constants.start;
+    for (char c : password) {
+        const uint64_t lower = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        value = (lower * value) % modulus + constants.addend;
+    }
+    return static_cast<uint32_t>(value);
 }
 
 bool AccountStore::Exec_(const char* sql, std::string* why) {
@@ -157,8 +205,9 @@ bool AccountStore::Add(const std::string& login, const std::string& password, st
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement insert(m_db, "INSERT INTO accounts (login, password_hash) VALUES (?1, ?2);");
-    if (!insert.Ok() || insert.Bind(1, login).Bind(2, hash).Step() != SQLITE_DONE) {
+    Statement insert(m_db, "INSERT INTO accounts (login, password_hash, card_hash) VALUES (?1, ?2, ?3);");
+    if (!insert.Ok() ||
+        insert.Bind(1, login).Bind(2, hash).Bind(3, CardHashOf(password, m_cardHash)).Step() != SQLITE_DONE) {
         Say(why, "cannot add " + login + ": " + sqlite3_errmsg(m_db));
         return false;
     }
@@ -170,8 +219,8 @@ bool AccountStore::SetPassword(const std::string& login, const std::string& pass
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement update(m_db, "UPDATE accounts SET password_hash = ?2 WHERE login = ?1;");
-    update.Bind(2, hash);
+    Statement update(m_db, "UPDATE accounts SET password_hash = ?2, card_hash = ?3 WHERE login = ?1;");
+    update.Bind(2, hash).Bind(3, CardHashOf(password, m_cardHash));
     return UpdateOne_(update, login, why);
 }
 
@@ -203,30 +252,82 @@ std::vector<AccountInfo> AccountStore::List() {
     return out;
 }
 
+CheckResult AccountStore::Stored_(const char* column, const std::string& login, std::string& secret) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    if (!m_db)
+        return CheckResult::StoreError;
+    Statement select(
+        m_db, (std::string("SELECT ") + column + ", disabled FROM accounts WHERE login = ?1;").c_str());
+    if (!select.Ok())
+        return CheckResult::StoreError;
+    const int rc = select.Bind(1, login).Step();
+    if (rc == SQLITE_DONE)
+        return CheckResult::NoSuchLogin;
+    if (rc != SQLITE_ROW)
+        return CheckResult::StoreError;
+    secret = select.Text(0);
+    return select.Int(1) != 0 ? CheckResult::Disabled : CheckResult::Ok;
+}
+
 CheckResult AccountStore::Check(const std::string& login, const std::string& password) {
     std::string hash;
-    bool disabled = false;
-    {
-        std::lock_guard<std::mutex> hold(m_mutex);
-        if (!m_db)
-            return CheckResult::StoreError;
-        Statement select(m_db, "SELECT password_hash, disabled FROM accounts WHERE login = ?1;");
-        if (!select.Ok())
-            return CheckResult::StoreError;
-        const int rc = select.Bind(1, login).Step();
-        if (rc == SQLITE_DONE)
-            return CheckResult::NoSuchLogin;
-        if (rc != SQLITE_ROW)
-            return CheckResult::StoreError;
-        hash = select.Text(0);
-        disabled = select.Int(1) != 0;
-    }
-    if (disabled)
-        return CheckResult::Disabled;
+    const CheckResult found = Stored_("password_hash", login, hash);
+    if (found != CheckResult::Ok)
+        return found;
     if (!IsValidPassword(password))
         return CheckResult::BadPassword;
     const int rc = argon2id_verify(hash.c_str(), password.data(), password.size());
     return rc == ARGON2_OK ? CheckResult::Ok : CheckResult::BadPassword;
+}
+
+CheckResult AccountStore::CheckCardHash(const std::string& login, const std::string& value) {
+    std::string stored; // empty when the password was set before the store kept card hashes
+    const CheckResult found = Stored_("card_hash", login, stored);
+    if (found != CheckResult::Ok)
+        return found;
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return isNumber(value) && isNumber(stored) && std::stoull(value) == std::stoull(stored)
+               ? CheckResult::Ok
+               : CheckResult::BadPassword;
+}
+
+bool AccountStore::SetCardCount(const std::string& login, int cardId, int count, std::string* why) {
+    if (count < 0) {
+        Say(why, "a count is never negative");
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(m_mutex);
+    {
+        Statement known(m_db, "SELECT 1 FROM accounts WHERE login = ?1;");
+        if (!known.Ok() || known.Bind(1, login).Step() != SQLITE_ROW) {
+            Say(why, "no account " + login);
+            return false;
+        }
+    }
+    Statement change(m_db, count == 0 ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
+                                      : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
+                                        "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
+    change.Bind(1, login).Bind(2, cardId);
+    if (count > 0)
+        change.Bind(3, count);
+    if (!change.Ok() || change.Step() != SQLITE_DONE) {
+        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<int, int>> AccountStore::Collection(const std::string& login) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    std::vector<std::pair<int, int>> out;
+    Statement select(m_db, "SELECT card_id, count FROM collections WHERE login = ?1 ORDER BY card_id;");
+    select.Bind(1, login);
+    while (select.Ok() && select.Step() == SQLITE_ROW)
+        out.emplace_back(select.Int(0), select.Int(1));
+    return out;
 }
 
 std::string AccountStore::StoredHash(const std::string& login) {

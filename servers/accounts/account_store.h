@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -21,6 +22,17 @@ struct HashCost {
     uint32_t memoryKiB = 65536;
     uint32_t lanes = 1;
 };
+
+// The constants of the card site's password hash: a small number the client sends in place of the password
+// on card requests. They must match the client's settings ("Web" CardHashStart, CardHashModulus,
+// CardHashAddend).
+struct CardHash {
+    uint32_t start = 17;
+    uint32_t modulus = 9973;
+    uint32_t addend = 31;
+};
+// Letter case does not count.
+uint32_t CardHashOf(const std::string& password, const CardHash& constants);
 
 enum class CheckResult { Ok, NoSuchLogin, BadPassword, Disabled, StoreError };
 
@@ -40,6 +52,8 @@ public:
     // Opens the file, creating it and its schema when new. False, with the reason, when it cannot be used.
     bool Open(const std::string& path, std::string* why = nullptr);
     void SetHashCost(const HashCost& cost) { m_cost = cost; }
+    // Used when a password is set: the store keeps the card hash beside the argon2 hash.
+    void SetCardHash(const CardHash& constants) { m_cardHash = constants; }
 
     // A login: 1-30 characters, letters, digits, '_' and '-', beginning with a letter (it is a chat nick
     // and a file name part on the client).
@@ -53,6 +67,13 @@ public:
     std::vector<AccountInfo> List();
     // Logins compare without regard to case, as chat nicks do.
     CheckResult Check(const std::string& login, const std::string& password);
+    // A card request's "pass" value against the stored card hash (decimal digits only). An account whose
+    // password was set before the store kept card hashes is refused until its password is set again.
+    CheckResult CheckCardHash(const std::string& login, const std::string& value);
+
+    // A player's collection: card id and count, ascending by id. Count 0 removes the card.
+    bool SetCardCount(const std::string& login, int cardId, int count, std::string* why = nullptr);
+    std::vector<std::pair<int, int>> Collection(const std::string& login);
 
     // The stored hash of an account (empty when none): for tests and diagnostics.
     std::string StoredHash(const std::string& login);
@@ -64,7 +85,13 @@ private:
     std::string Hash_(const std::string& password, std::string* why) const;
 
     sqlite3* m_db = nullptr;
+    bool Migrate_(std::string* why);
+    // The stored value of a column of the account and whether it may log in: Ok, NoSuchLogin, Disabled or
+    // StoreError.
+    CheckResult Stored_(const char* column, const std::string& login, std::string& secret);
+
     HashCost m_cost;
+    CardHash m_cardHash;
     std::mutex m_mutex;
 };
 

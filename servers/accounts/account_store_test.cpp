@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "platform/core/process_testing.h"
@@ -92,6 +94,89 @@ TEST_F(AccountStoreTest, SharedBetweenConnections) {
     EXPECT_EQ(broken.Check("bob", "pw1"), CheckResult::StoreError);
 }
 
+// The card site's hash stands in for the password: kept beside the argon2 hash, set with the password.
+TEST_F(AccountStoreTest, CardHashAndCollection) {
+    const orbsrv::CardHash constants;
+    // 17 -> (97 * 17) % 9973 + 31 = 1680 -> (98 * 1680) % 9973 + 31 = 5103
+    EXPECT_EQ(orbsrv::CardHashOf("aB", constants), 5103u);
+    EXPECT_EQ(orbsrv::CardHashOf("", constants), 17u);
+    EXPECT_EQ(orbsrv::CardHashOf("Open-Sesame", constants), orbsrv::CardHashOf("OPEN-sesame", constants));
+    EXPECT_EQ(orbsrv::CardHashOf("ab", {5, 7, 1}), 1u); // (97*5) % 7 + 1 = 2, (98*2) % 7 + 1 = 1
+    ASSERT_TRUE(store.Add("Bob", "s3cret!"));
+    const std::string good = std::to_string(orbsrv::CardHashOf("S3CRET!", constants));
+    const struct {
+        const char* login;
+        std::string value;
+        CheckResult result;
+    } cases[] = {
+        {"bob", good, CheckResult::Ok},
+        {"Bob", "0" + good, CheckResult::Ok},
+        {"Bob", std::to_string(std::stoul(good) + 1), CheckResult::BadPassword},
+        {"Bob", "s3cret!", CheckResult::BadPassword},
+        {"Bob", "", CheckResult::BadPassword},
+        {"Bob", "-" + good, CheckResult::BadPassword},
+        {"Bob", "99999999999999999999", CheckResult::BadPassword},
+        {"Carol", good, CheckResult::NoSuchLogin},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(store.CheckCardHash(c.login, c.value), c.result) << c.login << " " << c.value;
+    store.SetCardHash({3, 101, 7});
+    ASSERT_TRUE(store.SetPassword("Bob", "n3w-one"));
+    EXPECT_EQ(store.CheckCardHash("Bob", std::to_string(orbsrv::CardHashOf("n3w-one", {3, 101, 7}))),
+              CheckResult::Ok);
+    ASSERT_TRUE(store.SetDisabled("Bob", true));
+    EXPECT_EQ(store.CheckCardHash("Bob", std::to_string(orbsrv::CardHashOf("n3w-one", {3, 101, 7}))),
+              CheckResult::Disabled);
+
+    std::string why;
+    EXPECT_TRUE(store.SetCardCount("bob", 300, 2));
+    EXPECT_TRUE(store.SetCardCount("Bob", 12, 1));
+    EXPECT_TRUE(store.SetCardCount("Bob", 300, 4)); // replaces
+    EXPECT_TRUE(store.SetCardCount("Bob", 55, 3));
+    EXPECT_TRUE(store.SetCardCount("Bob", 55, 0)); // removes
+    EXPECT_FALSE(store.SetCardCount("Bob", 7, -1, &why));
+    EXPECT_FALSE(store.SetCardCount("Nobody", 7, 1, &why));
+    EXPECT_EQ(store.Collection("BOB"), (std::vector<std::pair<int, int>>{{12, 1}, {300, 4}}));
+    EXPECT_TRUE(store.Collection("Nobody").empty());
+}
+
+// A file of the first schema gains the card hashes; its accounts need a new password for the card site.
+TEST_F(AccountStoreTest, UpgradesTheFirstSchema) {
+    const std::string old = dir + "/old.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE accounts (login TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                               "password_hash TEXT NOT NULL, disabled INTEGER NOT NULL DEFAULT 0, "
+                               "created TEXT NOT NULL DEFAULT '2026-01-01T00:00:00Z');"
+                               "INSERT INTO accounts (login, password_hash) VALUES ('ann', 'x');"
+                               "PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    AccountStore upgraded;
+    upgraded.SetHashCost({1, 1024, 1});
+    ASSERT_TRUE(upgraded.Open(old));
+    const std::string hash = std::to_string(orbsrv::CardHashOf("pw", orbsrv::CardHash()));
+    EXPECT_EQ(upgraded.CheckCardHash("ann", hash), CheckResult::BadPassword);
+    ASSERT_TRUE(upgraded.SetPassword("ann", "pw"));
+    EXPECT_EQ(upgraded.CheckCardHash("ann", hash), CheckResult::Ok);
+    AccountStore again; // opening an upgraded file changes nothing
+    ASSERT_TRUE(again.Open(old));
+    EXPECT_EQ(again.CheckCardHash("ann", hash), CheckResult::Ok);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA user_version = 9;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string why;
+    AccountStore newer;
+    EXPECT_FALSE(newer.Open(old, &why));
+}
+
 // The admin tool reads passwords from standard input, never from its arguments.
 TEST_F(AccountStoreTest, AdminTool) {
     using orbtest::RunTool;
@@ -115,6 +200,22 @@ TEST_F(AccountStoreTest, AdminTool) {
     EXPECT_EQ(store.Check("erin", "n3wer"), CheckResult::Ok);
     EXPECT_EQ(run({"add", "frank"}, "has blank\n").exitCode, 1);
     EXPECT_EQ(run({"remove", "erin"}).exitCode, 2);
+    EXPECT_EQ(run({"card", "erin", "12", "3"}).exitCode, 0);
+    EXPECT_EQ(run({"card", "erin", "40", "1"}).exitCode, 0);
+    EXPECT_EQ(run({"card", "erin", "40", "0"}).exitCode, 0);
+    EXPECT_EQ(run({"card", "erin", "x", "1"}).exitCode, 2);
+    EXPECT_EQ(run({"card", "erin", "12", "-1"}).exitCode, 2);
+    EXPECT_EQ(run({"card", "nobody", "12", "1"}).exitCode, 1);
+    EXPECT_EQ(run({"cards", "erin"}).output, "12\t3\n");
+    // The card hash's constants are the client's settings; the tool takes the same.
+    EXPECT_EQ(run({"--card-hash-start", "3", "--card-hash-modulus", "101", "--card-hash-addend", "7",
+                   "passwd", "erin"},
+                  "n3wer\n")
+                  .exitCode,
+              0);
+    EXPECT_EQ(store.CheckCardHash("erin", std::to_string(orbsrv::CardHashOf("n3wer", {3, 101, 7}))),
+              CheckResult::Ok);
+    EXPECT_EQ(run({"--card-hash-modulus", "0", "list"}).exitCode, 2);
     EXPECT_EQ(run({}).exitCode, 2);
 }
 

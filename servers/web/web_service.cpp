@@ -132,6 +132,42 @@ std::string WebService::LinkTarget(const std::string& name) const {
     return {};
 }
 
+std::string WebService::CardAnswer(const std::string& kind, const std::string& player,
+                                   const std::string& pass) {
+    // One answer for every refusal, so that the site tells no one which logins exist.
+    if (!m_accounts || m_accounts->CheckCardHash(player, pass) != CheckResult::Ok)
+        return "!Unknown player or wrong password.\r\n";
+    std::string text;
+    if (kind == "coll") {
+        text = "** collection\r\n";
+        for (const auto& [card, count] : m_accounts->Collection(player))
+            text += std::to_string(card) + "," + std::to_string(count) + "\r\n";
+        return text + "**\r\n";
+    }
+    std::string authored;
+    if (m_options.costsPath.empty() || !ReadFile(m_options.costsPath, authored))
+        return "!No spell costs on this site.\r\n";
+    text = "** costs\r\n";
+    std::istringstream lines(authored);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = line.substr(0, line.find('#'));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        // A line the client would read as a marker or an error must not reach it.
+        const size_t colon = line.find(':');
+        if (colon == 0 || colon == std::string::npos ||
+            line.find_first_not_of("0123456789", line[0] == '-' ? 1 : 0) != colon) {
+            LogLine_("costs: skipped line: " + line);
+            continue;
+        }
+        text += line + "\r\n";
+    }
+    return text + "**\r\n";
+}
+
 void WebService::Routes_() {
     httplib::Server& s = *m_server;
     // Address reuse only: with port sharing a second service on the same port would silently take half
@@ -168,6 +204,15 @@ void WebService::Routes_() {
             return;
         }
         res.set_redirect(target);
+    });
+
+    s.Get(R"(/config/([^/]+)/(coll|costs))", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1] != m_options.product) {
+            Text(res, 404, "unknown product\n");
+            return;
+        }
+        Text(res, 200,
+             CardAnswer(req.matches[2], req.get_param_value("player"), req.get_param_value("pass")));
     });
 
     s.Get(R"(/config/(.+))", [this](const httplib::Request& req, httplib::Response& res) {

@@ -1,7 +1,8 @@
 // The web service the client reads over HTTP: the configuration file at /config/servers (and
 // /config/servers.fw), documents under /config/, and the redirects of the game's web links at
-// /config/<product>/urls?<LinkName>&login=<login>. A request that names a player must carry that
-// player's password; the account store checks it. Every request is logged with its secrets masked.
+// /config/<product>/urls?<LinkName>&login=<login>, and the card site: a player's collection
+// (/config/<product>/coll) and the spell costs (/config/<product>/costs). A request that names a player must
+// carry that player's password; the account store checks it. Every request is logged with its secrets masked.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,8 @@ struct WebOptions {
     std::vector<std::string> www; // configuration lines served when root has no configuration file
     std::vector<std::string> lobby;
     std::string accountsPath; // empty: requests that name a player are refused
+    // The authored spell costs, one line "id:first:second:house:rarity" per card; '#' begins a comment.
+    std::string costsPath;
 };
 
 class WebService {
@@ -42,6 +45,9 @@ public:
     // The configuration text for a request of servers (or servers.fw): the file when root has one, else
     // the lines of the options; empty with found false when there is neither.
     std::string ConfigText(bool firewall, bool& found) const;
+    // The answer to a card request ("coll" or "costs") with its query values: a card file, "**" lines
+    // around the data lines, or a "!" line with the reason; CR LF line ends.
+    std::string CardAnswer(const std::string& kind, const std::string& player, const std::string& pass);
     // The target of a link name from root/urls.txt (http and https only); empty when unknown.
     std::string LinkTarget(const std::string& name) const;
 

@@ -52,6 +52,23 @@ protected:
         return reply.substr(0, reply.find("\r\n"));
     }
 
+    struct Case {
+        std::string path;
+        int status;
+        std::string body; // checked when not empty
+    };
+    static void ExpectAnswers(int port, const std::vector<Case>& cases) {
+        httplib::Client client("127.0.0.1", port);
+        for (const Case& c : cases) {
+            auto res = client.Get(c.path.c_str());
+            ASSERT_TRUE(res) << c.path;
+            EXPECT_EQ(res->status, c.status) << c.path;
+            if (!c.body.empty()) {
+                EXPECT_EQ(res->body, c.body) << c.path;
+            }
+        }
+    }
+
     std::string root;
 };
 
@@ -59,11 +76,7 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
     WebServiceRun web(root, root + "/accounts.db", {"--www", "w.example:8480", "--lobby", "l.example:6667"});
     ASSERT_TRUE(web.Started());
     httplib::Client client("127.0.0.1", web.Port());
-    const struct {
-        std::string path;
-        int status;
-        std::string body; // checked when not empty
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"/config/servers?dev=19&randSeed=4", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
         {"/config/servers.fw", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
         {"/config/cards/data.txt", 200, "cards\n"},
@@ -78,17 +91,10 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
         {"/config/Orbhold/urls?Unknown&login=bob", 404, ""},
         {"/elsewhere", 404, ""},
     };
-    for (const auto& c : cases) {
-        auto res = client.Get(c.path.c_str());
-        ASSERT_TRUE(res) << c.path;
-        EXPECT_EQ(res->status, c.status) << c.path;
-        if (!c.body.empty()) {
-            EXPECT_EQ(res->body, c.body) << c.path;
-        }
-        if (c.status == 302) {
-            EXPECT_EQ(res->get_header_value("Location"), "https://help.example/login");
-        }
-    }
+    ExpectAnswers(web.Port(), cases);
+    auto link = client.Get("/config/Orbhold/urls?HelpLogin&login=bob");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->get_header_value("Location"), "https://help.example/login");
     auto post = client.Post("/config/servers", "x", "text/plain");
     ASSERT_TRUE(post);
     EXPECT_GE(post->status, 400);
@@ -97,6 +103,51 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
     const std::string log = web.LogText();
     EXPECT_EQ(log.find("pw-bob"), std::string::npos);
     EXPECT_NE(log.find("pass=***&key=***"), std::string::npos);
+}
+
+// The card site answers from the store's collections and the authored costs, checked against the card hash.
+TEST_F(WebServiceTest, CollectionsAndCosts) {
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        ASSERT_TRUE(store.SetCardCount("bob", 300, 2));
+        ASSERT_TRUE(store.SetCardCount("bob", 12, 1));
+        ASSERT_TRUE(store.Add("cleo", "pw-cleo"));
+        ASSERT_TRUE(store.SetDisabled("cleo", true));
+    }
+    orbtest::WriteFile(root + "/costs.txt",
+                       "# authored\n12:2:1:1:2\n\n300:0:3:4:1  # late\r\n**:1\n!x:1\n7\n");
+    WebServiceRun web(root, root + "/accounts.db", {"--costs", root + "/costs.txt"});
+    ASSERT_TRUE(web.Started());
+    httplib::Client client("127.0.0.1", web.Port());
+    const std::string bob = std::to_string(orbsrv::CardHashOf("PW-BOB", orbsrv::CardHash()));
+    const std::string cleo = std::to_string(orbsrv::CardHashOf("pw-cleo", orbsrv::CardHash()));
+    const std::string refused = "!Unknown player or wrong password.\r\n";
+    ExpectAnswers(
+        web.Port(),
+        {
+            {"/config/Orbhold/coll?player=bob&pass=" + bob + "&key=77&realm=Vale%20of%20Ash", 200,
+             "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
+            {"/config/Orbhold/coll?player=BOB&pass=" + bob + "&key=1", 200,
+             "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
+            {"/config/Orbhold/costs?player=bob&pass=" + bob + "&key=3", 200,
+             "** costs\r\n12:2:1:1:2\r\n300:0:3:4:1\r\n**\r\n"},
+            {"/config/Orbhold/coll?player=bob&pass=pw-bob&key=1", 200, refused},
+            {"/config/Orbhold/coll?player=bob&pass=" + std::to_string(std::stoul(bob) + 1), 200, refused},
+            {"/config/Orbhold/coll?player=bob", 200, refused},
+            {"/config/Orbhold/costs?pass=" + bob, 200, refused},
+            {"/config/Orbhold/coll?player=cleo&pass=" + cleo, 200, refused},
+            {"/config/Orbhold/coll?player=nobody&pass=" + bob, 200, refused},
+            {"/config/Other/coll?player=bob&pass=" + bob, 404, ""},
+        });
+    std::filesystem::remove(root + "/costs.txt");
+    auto none = client.Get(("/config/Orbhold/costs?player=bob&pass=" + bob).c_str());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->body, "!No spell costs on this site.\r\n");
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    EXPECT_EQ(log.find("pass=" + bob), std::string::npos) << log;
+    EXPECT_NE(log.find("costs: skipped line: **:1"), std::string::npos) << log;
 }
 
 TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {

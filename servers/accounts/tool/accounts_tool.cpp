@@ -13,12 +13,17 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: orbhold-accounts --db FILE [--hash-time N] [--hash-memory KIB] COMMAND\n"
-                 "  add LOGIN        add an account; the password is read from standard input\n"
-                 "  passwd LOGIN     set an account's password (read from standard input)\n"
-                 "  disable LOGIN    refuse the account's logins\n"
-                 "  enable LOGIN     accept them again\n"
-                 "  list             list the accounts\n";
+    std::cerr
+        << "usage: orbhold-accounts --db FILE [--hash-time N] [--hash-memory KIB]\n"
+           "                        [--card-hash-start N] [--card-hash-modulus N] [--card-hash-addend N]\n"
+           "                        COMMAND\n"
+           "  add LOGIN        add an account; the password is read from standard input\n"
+           "  passwd LOGIN     set an account's password (read from standard input)\n"
+           "  disable LOGIN    refuse the account's logins\n"
+           "  enable LOGIN     accept them again\n"
+           "  list             list the accounts\n"
+           "  card LOGIN ID N  set the count of a card in the account's collection (0 removes it)\n"
+           "  cards LOGIN      list the account's collection\n";
     return 2;
 }
 
@@ -43,10 +48,10 @@ std::string ReadPassword() {
     return line;
 }
 
-bool ReadNumber(const char* text, uint32_t& out) {
+bool ReadNumber(const char* text, uint32_t& out, unsigned long least = 1) {
     char* end = nullptr;
     const unsigned long v = std::strtoul(text, &end, 10);
-    if (!end || *end || v == 0 || v > (1u << 24))
+    if (!end || *end || *text < '0' || *text > '9' || v < least || v > (1u << 24))
         return false;
     out = static_cast<uint32_t>(v);
     return true;
@@ -57,6 +62,7 @@ bool ReadNumber(const char* text, uint32_t& out) {
 int main(int argc, char** argv) {
     std::string db;
     orbsrv::HashCost cost;
+    orbsrv::CardHash cardHash;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
         if (i + 1 >= argc)
@@ -66,6 +72,12 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--hash-time") && ReadNumber(argv[i + 1], cost.timeCost))
             continue;
         else if (!std::strcmp(argv[i], "--hash-memory") && ReadNumber(argv[i + 1], cost.memoryKiB))
+            continue;
+        else if (!std::strcmp(argv[i], "--card-hash-start") && ReadNumber(argv[i + 1], cardHash.start, 0))
+            continue;
+        else if (!std::strcmp(argv[i], "--card-hash-modulus") && ReadNumber(argv[i + 1], cardHash.modulus))
+            continue;
+        else if (!std::strcmp(argv[i], "--card-hash-addend") && ReadNumber(argv[i + 1], cardHash.addend, 0))
             continue;
         else
             return Usage();
@@ -77,6 +89,7 @@ int main(int argc, char** argv) {
 
     orbsrv::AccountStore store;
     store.SetHashCost(cost);
+    store.SetCardHash(cardHash);
     std::string why;
     if (!store.Open(db, &why)) {
         std::cerr << "orbhold-accounts: " << why << "\n";
@@ -91,6 +104,15 @@ int main(int argc, char** argv) {
         ok = store.Add(login, ReadPassword(), &why);
     } else if (command == "passwd" && !login.empty()) {
         ok = store.SetPassword(login, ReadPassword(), &why);
+    } else if (command == "cards" && !login.empty() && i + 2 == argc) {
+        for (const auto& [card, count] : store.Collection(login))
+            std::cout << card << "\t" << count << "\n";
+        return 0;
+    } else if (command == "card" && !login.empty() && i + 4 == argc) {
+        uint32_t card = 0, count = 0;
+        if (!ReadNumber(argv[i + 2], card) || !ReadNumber(argv[i + 3], count, 0))
+            return Usage();
+        ok = store.SetCardCount(login, static_cast<int>(card), static_cast<int>(count), &why);
     } else if ((command == "disable" || command == "enable") && !login.empty()) {
         ok = store.SetDisabled(login, command == "disable", &why);
     } else {

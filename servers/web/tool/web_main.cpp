@@ -12,8 +12,9 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: orbhold-web --root DIR [--bind HOST] [--port N] [--product NAME] [--accounts FILE]\n"
-                 "                   [--www HOST:PORT]... [--lobby HOST:PORT]... [--log FILE]\n";
+    std::cerr
+        << "usage: orbhold-web --root DIR [--bind HOST] [--port N] [--product NAME] [--accounts FILE]\n"
+           "                   [--costs FILE] [--www HOST:PORT]... [--lobby HOST:PORT]... [--log FILE]\n";
     return 2;
 }
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             options.product = value;
         else if (key == "--accounts")
             options.accountsPath = value;
+        else if (key == "--costs")
+            options.costsPath = value;
         else if (key == "--www")
             options.www.push_back(value);
         else if (key == "--lobby")
