@@ -65,7 +65,7 @@ int Wrap(int c, int n) {
     return c >= 0 ? c % n : (n - ((-c) % n)) % n;
 }
 
-// The key of a bitmap from a key specification, as a raw value (-1 when an 8-bit colour is missing: 0).
+// The key of a bitmap from a key choice, as a raw value (-1 when an 8-bit colour is missing: 0).
 uint32_t KeyOf(const CDIB& d, uint32_t spec) {
     if (spec & kBlitCornerKey)
         return RawAt(d, (spec & kBlitCornerRight) ? d.Width() - 1 : 0,

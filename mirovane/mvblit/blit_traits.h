@@ -57,7 +57,7 @@ template <class S, class D> inline void ConvertPixel(const uint8_t* s, uint8_t* 
     }
 }
 
-// The raw key of a format from a key specification: a corner pixel of the whole bitmap, or a colour
+// The raw key of a format from a key choice: a corner pixel of the whole bitmap, or a colour
 // (an 8-bit bitmap's index of it). False when an 8-bit colour is not in the table (the key is left alone).
 template <class T> bool GetKey(const CBlitData& data, uint32_t spec, uint8_t key[4]) {
     if (spec & kBlitCornerKey) {

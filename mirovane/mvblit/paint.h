@@ -18,7 +18,7 @@ struct SRowMajorLess {
 };
 using PointList = std::vector<CPoint>;
 
-// FindRowEnd pixel specification bits.
+// Flag bits FindRowEnd reads from its pixel argument.
 constexpr uint32_t kPaintUseMatchKey = 0x08000000;
 constexpr uint32_t kPaintDiffering = 0x40000000;
 
