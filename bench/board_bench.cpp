@@ -40,20 +40,6 @@ struct SBoardFixture {
     CStrategicMap m_map;
 };
 
-class MapSpriteHost : public ISprite {
-public:
-    explicit MapSpriteHost(CStrategicMap& map) : m_map(map) {}
-    IPane* GetWnd() override { return nullptr; }
-    CDIB* GetBoardImage() override { return m_map.GetBoardDIB(); }
-    int SpriteVisibility(CDIB*, CPoint) override { return 2; }
-    void DrawSprite(CDIB* picture, CPoint point) override {
-        m_map.DrawOnBoard(picture, point, GetVisibleBoardRect(), plat::CLR_NONE);
-    }
-
-private:
-    CStrategicMap& m_map;
-};
-
 void BM_FullBoardRepaint(benchmark::State& state) {
     SBoardFixture f;
     for (auto _ : state)
@@ -64,7 +50,7 @@ BENCHMARK(BM_FullBoardRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationTickAllGroupsSliding(benchmark::State& state) {
     SBoardFixture f;
-    MapSpriteHost host(f.m_map);
+    CMapSpriteHost host(f.m_map);
     SetSpriteHost(&host);
     CDIB strip;
     strip.Create(CSize(360, 90), 16);

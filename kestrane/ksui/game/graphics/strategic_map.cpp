@@ -335,3 +335,7 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
     }
     return whole;
 }
+
+void CMapSpriteHost::DrawSprite(CDIB* picture, CPoint point) {
+    m_map.DrawOnBoard(picture, point, GetVisibleBoardRect(), plat::CLR_NONE);
+}

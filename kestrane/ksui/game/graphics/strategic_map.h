@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kestrane/ksui/game/graphics/phase_lamps.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
 #include "platform/core/geometry.h"
 
 class CDIB;
@@ -83,6 +84,19 @@ private:
     std::vector<std::pair<CSquare*, uintptr_t>> m_animating;
     CSquare* m_selected = nullptr;
     CSquare* m_moveMark = nullptr;
+};
+
+// Sprites drawn straight onto a map's board picture, every cell visible.
+class CMapSpriteHost : public ISprite {
+public:
+    explicit CMapSpriteHost(CStrategicMap& map) : m_map(map) {}
+    IPane* GetWnd() override { return nullptr; }
+    CDIB* GetBoardImage() override { return m_map.GetBoardDIB(); }
+    int SpriteVisibility(CDIB*, CPoint) override { return 2; }
+    void DrawSprite(CDIB* picture, CPoint point) override;
+
+private:
+    CStrategicMap& m_map;
 };
 
 // The map of the game on screen (set by the game window while it shows a board).

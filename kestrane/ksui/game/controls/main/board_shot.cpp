@@ -39,20 +39,6 @@ private:
     CStrategicMap& m_map;
 };
 
-class MapSprites : public ISprite {
-public:
-    explicit MapSprites(CStrategicMap& map) : m_map(map) {}
-    IPane* GetWnd() override { return nullptr; }
-    CDIB* GetBoardImage() override { return m_map.GetBoardDIB(); }
-    int SpriteVisibility(CDIB*, CPoint) override { return 2; }
-    void DrawSprite(CDIB* picture, CPoint point) override {
-        m_map.DrawOnBoard(picture, point, GetVisibleBoardRect(), plat::CLR_NONE);
-    }
-
-private:
-    CStrategicMap& m_map;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +69,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetCurrentStrategicMap(&map);
-    MapSprites spriteHost(map);
+    CMapSpriteHost spriteHost(map);
     SetSpriteHost(&spriteHost);
     map.ShowPhase(-1);
     map.ShowPhase(3);
