@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "kestrane/ksapp/ks_app.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/ksui/views/pregame_screens.h"
 #include "platform/ui/qt_ui.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     CKestraneApp::SScreens screens;
     screens.splash = [] { return std::make_unique<CKSSplashView>(); };
     screens.others = &MakePregameScreen;
-    RegisterPregameLayoutRects();
+    RegisterScreenLayout();
     if (!app.InitInstance(std::move(screens))) {
         app.ExitInstance();
         return 1;

@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kWebSite = 2;
 
-const SLayoutRect kPregameRects[] = {
-    {120, CRect(612, 37, 772, 116)},  {121, CRect(612, 184, 799, 263)}, {122, CRect(612, 336, 772, 415)},
-    {123, CRect(612, 482, 772, 561)}, {124, CRect(615, 54, 771, 79)},   {125, CRect(615, 133, 771, 158)},
-    {126, CRect(615, 212, 771, 314)}, {127, CRect(613, 349, 773, 396)}, {129, CRect(613, 431, 800, 478)},
-    {128, CRect(613, 515, 773, 562)},
-};
-
 bool g_splashExists = false;
 
 void PlaceButton(CBitmapButton& button, plat::Window* parent, int id, const char* picture) {
@@ -33,12 +26,6 @@ void PlaceButton(CBitmapButton& button, plat::Window* parent, int id, const char
 }
 
 } // namespace
-
-void RegisterPregameLayoutRects() {
-    for (const SLayoutRect& r : kPregameRects)
-        if (!FindLayoutRect(r.key, 0))
-            RegisterLayoutRects(&r, &r + 1);
-}
 
 bool OpenSiteLink(const std::string& linkName) {
     if (PT::OpenWebLink(linkName, false, kWebSite))

@@ -10,9 +10,6 @@
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "platform/ui/controls.h"
 
-// The splash and login rows of the screen layout table (rows already registered stay as they are).
-void RegisterPregameLayoutRects();
-
 // Opens a page of the game's site; says so in a box when no browser starts.
 bool OpenSiteLink(const std::string& linkName);
 
