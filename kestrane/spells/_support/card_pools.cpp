@@ -54,9 +54,11 @@ bool KindAccepts(int kind, int param, int id, const CCardData& data) {
     }
 }
 
+// A set is in play while its bit is in force; start-up announces every set, so a
+// pool keeps the cards of the sets both players have and drops the others.
 bool CardSetSwitchedOff(CGameContext& game, int id) {
     const PT::INinjaManager* options = game.Options();
-    return options && options->HasOptions(1u << GetCardSetIndex(id));
+    return options && !options->HasOptions(1u << GetCardSetIndex(id));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_world.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
@@ -31,7 +32,10 @@ protected:
         Define(22, "Gale", 0, 16, 5, "22:1:1:2:0"); // has another printing, 615
         Define(2000, "Helper", 0, 3, 3, "2000:0:0:1:0");
         m_world.Game().SeedRandom(7);
+        m_options.SetOptions(kAllCardSetsMask);
+        m_world.Game().SetOptions(&m_options);
     }
+    ~CardPoolsTest() override { m_world.Game().SetOptions(nullptr); }
     void Define(int id, const std::string& name, int equivalent, int targetType, int spellType,
                 const char* cost) {
         m_world.DefineCard(id, name, equivalent);
@@ -43,6 +47,7 @@ protected:
     int Rolls() { return m_world.Game().Random().GetRollCount(); }
 
     CTestWorld m_world;
+    SLocalManager_ m_options;
     CCardPools m_pools;
 };
 
@@ -84,15 +89,16 @@ TEST_F(CardPoolsTest, PoolsByKindAreBuiltOnceFromTheCards) {
 }
 
 TEST_F(CardPoolsTest, TheCardsOfASwitchedOffSetAreLeftOut) {
-    SLocalManager_ options;
-    options.SetOptions(1u << GetCardSetIndex(12));
-    m_world.Game().SetOptions(&options);
+    m_options.SetOptions(kAllCardSetsMask & ~(1u << GetCardSetIndex(12)));
     CardPool expected;
     for (int id : {10, 12, 14})
         if (GetCardSetIndex(id) != GetCardSetIndex(12))
             expected.push_back(id);
     EXPECT_EQ(m_pools.Get(m_world.Game(), kPoolByManaTotal, 1), expected);
-    m_world.Game().SetOptions(nullptr);
+
+    // Start-up announces every set: then no card is left out.
+    m_options.SetOptions(kAllCardSetsMask);
+    EXPECT_EQ(CCardPools().Get(m_world.Game(), kPoolByManaTotal, 1), (CardPool{10, 12, 14}));
 }
 
 TEST_F(CardPoolsTest, PicksDrawOnceAndOriginalsTwiceOnlyWithAnotherPrinting) {
