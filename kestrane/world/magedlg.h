@@ -71,6 +71,7 @@ public:
     void SetStateFlags(uint32_t flags) { m_stateFlags = flags; }
     bool IsExecuting() const { return (m_stateFlags & kKernelExecuting) == kKernelExecuting; }
     void SetWaitState(int state) { m_waitState = state; }
+    int GetWaitState() const { return m_waitState; }
     // The local player may still give orders (the end-turn button mirrors it).
     bool IsOrdering() const { return m_ordering; }
     void SetOrdering(bool on) { m_ordering = on; }

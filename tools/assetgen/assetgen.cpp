@@ -376,4 +376,16 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     return Fail(error, "line " + std::to_string(row.line) + ": unknown kind " + k);
 }
 
+bool GenerateFolders(const std::string& table, const std::vector<std::string>& folders,
+                     const std::string& home, std::string* error) {
+    std::vector<AssetRow> rows;
+    if (!ReadTable(table, rows, error))
+        return false;
+    for (const AssetRow& row : rows)
+        for (const std::string& folder : folders)
+            if (row.path.compare(0, folder.size(), folder) == 0 && !Generate(row, home, error))
+                return false;
+    return true;
+}
+
 } // namespace assetgen

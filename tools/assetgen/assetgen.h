@@ -31,6 +31,10 @@ std::vector<std::string> OutputsOf(const AssetRow& row);
 // Writes the row's files under home; false with a message.
 bool Generate(const AssetRow& row, const std::string& home, std::string* error);
 
+// Writes the files of every row of the table whose path starts with one of the folders; false with a message.
+bool GenerateFolders(const std::string& table, const std::vector<std::string>& folders,
+                     const std::string& home, std::string* error);
+
 // Run-length sprite stream of 8-bit rows (bottom row first, each width bytes): literal groups of up to 128
 // indices and fill groups of up to 127 (value, length) pairs.
 std::vector<uint8_t> EncodeSpriteRows(const std::vector<uint8_t>& indices, int width, int height);

@@ -266,6 +266,27 @@ void BPublisher::Unpublish() {
     m_subscriber = nullptr;
 }
 
+BSubscriber* BPublisher::RenewSubscriber(BSubscriber*& keep) {
+    if (!KS_CHECK(keep == nullptr))
+        return m_subscriber;
+    keep = m_subscriber;
+    m_subscriber = CreateSubscriber();
+    if (keep)
+        keep->HandOver(m_subscriber);
+    return m_subscriber;
+}
+
+BSubscriber* BPublisher::AdoptSubscriber(BSubscriber*& keep) {
+    if (!keep)
+        return nullptr;
+    if (m_subscriber)
+        m_subscriber->HandOver(keep);
+    delete m_subscriber;
+    m_subscriber = keep;
+    keep = nullptr;
+    return m_subscriber;
+}
+
 SSpellIter::SSpellIter(const CSpellTarget* target, int choice) {
     if (!target)
         return;

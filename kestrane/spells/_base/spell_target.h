@@ -169,6 +169,8 @@ public:
     virtual void Refresh(int code) = 0;
     // The publisher lets go of it: the window goes.
     virtual void ReleaseWindow() {}
+    // Told which subscriber takes its place.
+    virtual void HandOver(BSubscriber*) {}
 };
 
 // A spell target that a screen object observes: spells and minions.
@@ -186,6 +188,11 @@ public:
     BSubscriber* PeekSubscriber() const { return m_subscriber; }
     void SetSubscriber(BSubscriber* subscriber);
     void Unpublish();
+    // The held subscriber goes into the empty keep slot and a fresh one takes its place (a dialog shows the
+    // object for a while); answers the fresh one.
+    BSubscriber* RenewSubscriber(BSubscriber*& keep);
+    // The kept subscriber comes back and the one in its place goes; null and no change for an empty slot.
+    BSubscriber* AdoptSubscriber(BSubscriber*& keep);
 
 private:
     BSubscriber* m_subscriber = nullptr;

@@ -278,3 +278,98 @@ TEST_F(SpellTargetTest, SpellIteratorStartsAfterARemovedFirstNode) {
 }
 
 } // namespace
+
+namespace {
+
+// Subscribers that record who replaced them and when they go.
+struct SSubscriberLog {
+    int made = 0;
+    int deleted = 0;
+    int unpublished = 0;
+    std::vector<std::pair<int, int>> handOvers; // (from, to) by number
+};
+
+class CLoggedSubscriber : public BSubscriber {
+public:
+    CLoggedSubscriber(SSubscriberLog& log, int number) : m_log(log), m_number(number) {}
+    ~CLoggedSubscriber() override { ++m_log.deleted; }
+    void Refresh(int) override {}
+    void HandOver(BSubscriber* next) override {
+        m_log.handOvers.push_back({m_number, next ? static_cast<CLoggedSubscriber*>(next)->m_number : 0});
+    }
+    int Number() const { return m_number; }
+
+private:
+    SSubscriberLog& m_log;
+    int m_number;
+};
+
+class CLoggedPublisher : public BPublisher {
+public:
+    CLoggedPublisher(SSubscriberLog& log, bool makes) : m_log(log), m_makes(makes) {}
+    void OnUnpublish() override { ++m_log.unpublished; }
+    BSubscriber* CreateSubscriber() override {
+        if (!m_makes)
+            return nullptr;
+        ++m_log.made;
+        return new CLoggedSubscriber(m_log, m_log.made);
+    }
+
+private:
+    SSubscriberLog& m_log;
+    bool m_makes;
+};
+
+int NumberOf(BSubscriber* subscriber) {
+    return subscriber ? static_cast<CLoggedSubscriber*>(subscriber)->Number() : 0;
+}
+
+TEST(Publisher, AMissingSubscriberIsAskedForAgainEachTime) {
+    SSubscriberLog log;
+    CLoggedPublisher publisher(log, false);
+    EXPECT_EQ(publisher.GetSubscriber(), nullptr);
+    EXPECT_EQ(publisher.GetSubscriber(), nullptr);
+    EXPECT_EQ(publisher.PeekSubscriber(), nullptr);
+    publisher.Unpublish();
+    EXPECT_EQ(log.unpublished, 1); // the hook runs without a subscriber too
+    EXPECT_EQ(log.deleted, 0);
+}
+
+TEST(Publisher, RenewThenAdoptBringsTheFirstSubscriberBack) {
+    SSubscriberLog log;
+    {
+        CLoggedPublisher publisher(log, true);
+        BSubscriber* first = publisher.GetSubscriber();
+        ASSERT_EQ(NumberOf(first), 1);
+        BSubscriber* keep = nullptr;
+        BSubscriber* fresh = publisher.RenewSubscriber(keep);
+        EXPECT_EQ(keep, first);
+        EXPECT_EQ(NumberOf(fresh), 2);
+        EXPECT_EQ(publisher.PeekSubscriber(), fresh);
+        EXPECT_EQ(publisher.AdoptSubscriber(keep), first);
+        EXPECT_EQ(keep, nullptr);
+        EXPECT_EQ(publisher.PeekSubscriber(), first);
+        EXPECT_EQ(log.deleted, 1); // the dialog's subscriber
+        const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 1}};
+        EXPECT_EQ(log.handOvers, expected);
+        // An empty keep slot changes nothing.
+        EXPECT_EQ(publisher.AdoptSubscriber(keep), nullptr);
+        EXPECT_EQ(publisher.PeekSubscriber(), first);
+    }
+    EXPECT_EQ(log.deleted, 2); // the publisher takes its subscriber with it
+}
+
+TEST(Publisher, RenewWithoutASubscriberKeepsNothing) {
+    SSubscriberLog log;
+    CLoggedPublisher publisher(log, true);
+    BSubscriber* keep = nullptr;
+    BSubscriber* fresh = publisher.RenewSubscriber(keep);
+    EXPECT_EQ(keep, nullptr);
+    EXPECT_EQ(NumberOf(fresh), 1);
+    EXPECT_TRUE(log.handOvers.empty());
+    // Adopting from the empty slot leaves the fresh one in place.
+    EXPECT_EQ(publisher.AdoptSubscriber(keep), nullptr);
+    EXPECT_EQ(publisher.PeekSubscriber(), fresh);
+}
+
+} // namespace

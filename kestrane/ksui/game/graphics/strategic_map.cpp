@@ -336,6 +336,20 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
     return whole;
 }
 
+bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square) {
+    if (!square)
+        return false;
+    const CPoint cell = square->GetLocalViewPos();
+    if (board.PlayableSquareAt(cell) != square)
+        return false;
+    CDIB picture;
+    picture.Create(kSpriteCellSize, 16);
+    map.DrawSquareBorder(&picture, square);
+    ComposeSquare(square, &board, &picture, 0);
+    return map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
+                           GetVisibleBoardRect(), plat::CLR_NONE) == 2;
+}
+
 void CMapSpriteHost::DrawSprite(CDIB* picture, CPoint point) {
     m_map.DrawOnBoard(picture, point, GetVisibleBoardRect(), plat::CLR_NONE);
 }

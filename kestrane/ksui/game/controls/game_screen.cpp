@@ -1,0 +1,587 @@
+#include "kestrane/ksui/game/controls/game_screen.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/board_paint.h"
+#include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/graphics/animation_timer.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
+#include "kestrane/ksui/game/graphics/draw_queues.h"
+#include "kestrane/ksui/game/graphics/mana_panel.h"
+#include "kestrane/ksui/game/graphics/sprite.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "orbhold/selements/houses.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/dc.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+#include "yd/ydnode/ydnode.h"
+
+namespace {
+
+// A sprite animation that never ends would hold the timer forever.
+constexpr int kMaxAnimationTicks = 1000;
+
+} // namespace
+
+CGameScreen::CGameScreen(CMageDlg& kernel)
+    : m_kernel(kernel), m_map(this), m_spriteHost(m_map), m_chat(this),
+      m_animation(IsOptionsOptionSet("Animation", 0)) {}
+
+CGameScreen::~CGameScreen() {
+    Detach();
+    if (IsCreated())
+        DestroyWindow();
+}
+
+void CGameScreen::Attach() {
+    if (m_attached)
+        return;
+    m_attached = true;
+    // Nothing of the board of the last game shown stays.
+    ResetBoardUiState();
+    ResetDrawQueues();
+    ResetStrategicMapState();
+    ResetBoardArt();
+    ResetAnimationTimer();
+    m_kernel.SetUI(this);
+    SetCurrentStrategicMap(&m_map);
+    SetSpriteHost(&m_spriteHost);
+}
+
+void CGameScreen::Detach() {
+    if (!m_attached)
+        return;
+    m_attached = false;
+    CloseRightBar();
+    m_running.clear();
+    m_drag.Reset();
+    m_sprites.Clear();
+    if (m_kernel.GetUI() == this)
+        m_kernel.SetUI(nullptr);
+    if (GetSpriteHost() == &m_spriteHost)
+        SetSpriteHost(nullptr);
+    if (GetCurrentStrategicMap() == &m_map)
+        SetCurrentStrategicMap(nullptr);
+    // The corner art names pictures of this game's owners.
+    ResetBoardArt();
+}
+
+bool CGameScreen::CreateScreen(plat::Window* parent) {
+    const uint32_t style = parent ? plat::WS_CHILD | plat::WS_VISIBLE : plat::WS_POPUP | plat::WS_VISIBLE;
+    return Create(parent, CRect(0, 0, 800, 600), 0, style);
+}
+
+void CGameScreen::RedrawAll() {
+    if (CSquareArray* board = m_kernel.GetBoard())
+        RepaintWholeBoard(m_map, *board);
+    std::vector<CPlayer*> players;
+    m_kernel.GetPlayersInTurnOrder(players);
+    for (CPlayer* player : players)
+        for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext())
+            m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteFollow);
+    UpdateManaDisplay();
+}
+
+void CGameScreen::OnPaint(plat::DC& dc) {
+    PaintStrategicMap(dc, m_map, nullptr);
+    if (m_rightBar && m_rightBar->GetImage())
+        DrawDIB(m_rightBar->GetImage(), dc, m_rightBar->GetOrigin());
+}
+
+bool CGameScreen::OnEraseBkgnd(plat::DC&) {
+    return true; // the picture covers the whole window
+}
+
+// --- animations ---
+
+void CGameScreen::StartSpriteAnimation(CAnimatedSprite* sprite) {
+    if (!sprite)
+        return;
+    if (!m_animation) {
+        for (int i = 0; i < kMaxAnimationTicks && !sprite->GetStep().IsIdle(); ++i)
+            sprite->Step().Tick();
+        return;
+    }
+    if (std::find(m_running.begin(), m_running.end(), sprite) == m_running.end())
+        m_running.push_back(sprite);
+    if (IsCreated())
+        SetTimer(kSpriteAnimationTimer, static_cast<uint32_t>(GroupAnimationPeriod(true)),
+                 [this](plat::MessageTarget*, plat::TimerId) { StepAnimations(); });
+}
+
+void CGameScreen::StepAnimations() {
+    // A copy: a tick may start or end other animations.
+    const std::vector<CAnimatedSprite*> running = m_running;
+    for (CAnimatedSprite* sprite : running)
+        sprite->Step().Tick();
+    std::erase_if(m_running, [](CAnimatedSprite* s) { return s->GetStep().IsIdle(); });
+    if (m_running.empty() && IsCreated())
+        KillTimer(kSpriteAnimationTimer);
+}
+
+// --- IKSUI ---
+
+void CGameScreen::UiInvalidate(bool erase) {
+    if (IsCreated())
+        Invalidate(erase);
+}
+
+void CGameScreen::UiInvalidateRect(const CRect& rect, bool erase) {
+    if (IsCreated())
+        plat::Window::InvalidateRect(&rect, erase);
+}
+
+void CGameScreen::UiKillTimer(KernelTimerId id) {
+    if (IsCreated())
+        KillTimer(static_cast<plat::TimerId>(id));
+}
+
+CPoint CGameScreen::UiScreenToClient(CPoint point) {
+    if (IsCreated())
+        ScreenToClient(point);
+    return point;
+}
+
+void CGameScreen::UiUpdateWindow() {
+    if (IsCreated())
+        UpdateWindow();
+}
+
+void CGameScreen::ShowMinionHelp(YDCreature*) {}
+void CGameScreen::ShowMinionHelpById(int) {}
+
+bool CGameScreen::ChooseMinion(CSquare*, CSpell*) {
+    // Without the dialog the choice is cancelled, as a player closing it would.
+    return false;
+}
+
+void CGameScreen::ClockTextOp(int) {
+    m_clocks.Tick();
+}
+
+void CGameScreen::StopBattleTimer() {}
+
+bool CGameScreen::StartBattleTimer() {
+    // Battles run to their end at once until the battle display steps them.
+    return false;
+}
+
+void CGameScreen::AddSpellToPane(CSpellTarget*, CSpell*) {}
+bool CGameScreen::RemoveSpellFromPane(CSpellTarget*, CSpell*) {
+    return false;
+}
+void CGameScreen::RefreshPaneOf(CSpellTarget*) {}
+void CGameScreen::BeginBattle(CGroup*, CGroup*) {}
+
+void CGameScreen::UpdateManaDisplay() {
+    CPlayer* local = LocalPlayer_();
+    if (!local)
+        return;
+    DrawManaPanel(m_map.GetBoardDIB(), ManaAmountsOf(local->GetManaPool()));
+    InvalidateRect(ManaPanelInvalidRect());
+    UiUpdateWindow();
+}
+
+void CGameScreen::UpdateManaDisplayOf(CPlayer* player) {
+    if (player && player == LocalPlayer_())
+        UpdateManaDisplay();
+}
+
+int CGameScreen::DiscardHandCards(CPlayer*, int) {
+    return 0;
+}
+void CGameScreen::RemoveFromHandBar(CSpell*) {}
+
+int CGameScreen::AskManaKind(CSpellTarget*, int) {
+    // The dialog's default answer: the first mana of the local deck's house.
+    CPlayer* local = LocalPlayer_();
+    const int house = local ? local->GetHouse() : 0;
+    const int kind = house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 1;
+    m_popups.CloseAllPopups();
+    m_popups.WaitChange(1, "CMD::mana");
+    m_popups.WaitChange(0, "CMD::mana");
+    return kind;
+}
+
+void CGameScreen::ShowSpellCard(CSpell*, CSpellTarget*, int) {}
+
+void CGameScreen::DrawOnBoard(CDIB* picture, CPoint cell) {
+    if (picture)
+        m_map.DrawOnBoard(picture, SquareImagePos(cell.x, cell.y, picture->Width(), picture->Height()),
+                          GetVisibleBoardRect(), plat::CLR_NONE);
+}
+
+void CGameScreen::CloseSideBar(IPane*) {}
+
+bool CGameScreen::IsObjectShown(CSpellTarget*) {
+    return false;
+}
+
+void CGameScreen::GroupBarSelect(int) {}
+
+void CGameScreen::SelectGroupOnMap(CSpellTarget* object) {
+    if (auto* group = dynamic_cast<CGroup*>(object))
+        SelectSquareOf(group);
+}
+
+void CGameScreen::SelectSquareOf(CGroup* group) {
+    if (group && group->GetSquare())
+        m_map.SelectSquare(group->GetSquare(), 1);
+}
+
+void CGameScreen::ShowMinionInBar(YDCreature*) {}
+void CGameScreen::RefreshGroupPane(CGroup*) {}
+void CGameScreen::RefreshSideBar() {}
+void CGameScreen::RefreshMinionTile(YDCreature*, int, int) {}
+void CGameScreen::FlashMinionTile(YDCreature*, int) {}
+
+void CGameScreen::ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) {
+    m_chat.ShowSpeech(object, text, audience, flags);
+}
+
+void CGameScreen::ShowMessage(const std::string& name, const std::string& text, int audience, int flags) {
+    m_chat.ShowMessage(name, text, audience, flags);
+}
+
+void CGameScreen::ChatDisplayOp(int) {}
+void CGameScreen::RefreshStructurePane(CRecruitFactory*) {}
+void CGameScreen::CloseStructurePane(CRecruitFactory*) {}
+
+void CGameScreen::RepaintSquare(CSquare* square, int) {
+    RepaintCell_(square);
+}
+
+void CGameScreen::RepaintCell_(CSquare* square) {
+    CSquareArray* board = m_kernel.GetBoard();
+    if (square && board)
+        RepaintSquareOnMap(m_map, *board, square);
+}
+
+void CGameScreen::UpdateGroupSprite(CGroup* group, int flags) {
+    m_sprites.UpdateGroupSprite(group, flags);
+}
+
+void CGameScreen::DestroyGroupSprite(CGroup* group) {
+    std::erase(m_running, m_sprites.Find(group));
+    m_sprites.DestroyGroupSprite(group);
+}
+
+void CGameScreen::PlayGameSound(int sound) {
+    m_sounds.push_back(sound);
+}
+
+void CGameScreen::PlayCardSound(int) {}
+
+void CGameScreen::AnchorGroupSprite(CGroup* group, CSquare* square) {
+    if (CAnimatedSprite* sprite = m_sprites.Find(group); sprite && square)
+        sprite->MoveTo(SquarePixel(square->GetLocalViewPos()));
+}
+
+// --- IMapHost ---
+
+void CGameScreen::StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) {
+    if (IsCreated())
+        SetTimer(id, static_cast<uint32_t>(periodMs),
+                 [proc](plat::MessageTarget*, plat::TimerId timer) { proc(timer); });
+}
+
+bool CGameScreen::StopMapTimer(uintptr_t id) {
+    return IsCreated() && KillTimer(id);
+}
+
+void CGameScreen::ShowInGroupBar(CSquare*, int) {}
+
+void CGameScreen::InvalidateRect(const CRect& rect) {
+    UiInvalidateRect(rect, false);
+}
+
+void CGameScreen::ShowMoveTarget(CSquare* square, bool) {
+    RepaintCell_(square);
+}
+
+void CGameScreen::ShowMoveArrow(CSquare* square, CSquare* target) {
+    RepaintCell_(square);
+    RepaintCell_(target);
+}
+
+void CGameScreen::OnSquareAnimationTick(CSquare* square, uintptr_t) {
+    RepaintCell_(square);
+}
+
+// --- chat ---
+
+int CGameScreen::LocalPlayerIndex() {
+    return m_kernel.GetLocalPlayerIndex();
+}
+
+int CGameScreen::CurrentTurn() {
+    return m_kernel.GetTurn();
+}
+
+int CGameScreen::ControllerIndexOf(CSpellTarget* object) {
+    CPlayer* controller = nullptr;
+    if (auto* spell = dynamic_cast<CSpell*>(object))
+        controller = spell->GetController();
+    else if (auto* group = dynamic_cast<CGroup*>(object))
+        controller = group->GetController();
+    else if (auto* minion = dynamic_cast<YDCreature*>(object))
+        controller = minion->GetController();
+    return controller ? controller->GetIndex() : -1;
+}
+
+std::string CGameScreen::NameOf(CSpellTarget* object) {
+    if (auto* spell = dynamic_cast<CSpell*>(object))
+        return spell->GetName();
+    if (auto* minion = dynamic_cast<YDCreature*>(object))
+        return minion->GetName();
+    return {};
+}
+
+void CGameScreen::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
+    m_chatShown.push_back({speaker, text, colour});
+}
+
+void CGameScreen::SendChatLine(const std::string& speaker, const std::string& text, int) {
+    m_chatSent.push_back(speaker.empty() ? text : speaker + ": " + text);
+}
+
+void CGameScreen::PlayChatSound(int sound) {
+    PlayGameSound(sound);
+}
+
+// --- mouse ---
+
+CPlayer* CGameScreen::LocalPlayer_() {
+    const int local = m_kernel.GetLocalPlayerIndex();
+    return local == 0 || local == 1 ? m_kernel.GetPlayer(local) : nullptr;
+}
+
+void CGameScreen::CaptureMouse() {
+    m_captured = true;
+    if (IsCreated())
+        SetCapture();
+}
+
+void CGameScreen::ReleaseMouse() {
+    m_captured = false;
+    if (IsCreated() && GetCapture() == this)
+        ReleaseCapture();
+}
+
+bool CGameScreen::HasMouseCapture() {
+    return m_captured;
+}
+
+CSquare* CGameScreen::SquareAtPixel(CPoint windowPoint) {
+    if (!m_kernel.GetBoard() || !BoardViewRect().PtInRect(windowPoint))
+        return nullptr;
+    return m_kernel.GetSquareAtLocal(WindowToSquare(windowPoint));
+}
+
+CDIB* CGameScreen::GroupFrameImage(CGroup* group) {
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    return sprite ? sprite->GetFrameImage() : nullptr;
+}
+
+void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
+    CPlayer* player = group ? group->GetController() : nullptr;
+    if (!player)
+        return;
+    if (!target || target == group->GetSquare()) {
+        group->CancelMove();
+        player->GetOrders().RemoveMove(group);
+        return;
+    }
+    if (group->GetGroupMove()->SetToSquare(target) < 0)
+        return;
+    player->GetOrders().AddMove(group, false);
+}
+
+void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
+    if (!m_kernel.CanChangeOrders())
+        return;
+    m_popups.CloseAllPopups();
+    if (m_rightBar && m_rightBar->IsOpen()) {
+        // A click beside the open pane closes it and starts nothing.
+        if (!m_rightBar->GetPaneRect()->PtInRect(pt))
+            CloseRightBar();
+        return;
+    }
+    CSquare* square = SquareAtPixel(pt);
+    m_map.OnClick(pt, square);
+    m_drag.BeginDrag(this, pt, square);
+}
+
+void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
+    try {
+        CSquare* square = SquareAtPixel(pt);
+        const int flags = (m_kernel.CanLocalAct() ? kDropAllowClick : 0) |
+                          (m_kernel.CanChangeOrders() ? kDropAllowDrop : 0);
+        if (m_drag.EndDrag(this, square, flags) == kDropClick && square && square->HasStructure()) {
+            m_structureClicked = square;
+            ++m_structurePanes;
+            OpenRightBar(square);
+        }
+    } catch (const std::exception& e) {
+        Log(1) << "CMD::OLBU_(): std::exception: " << e.what() << std::endl;
+        Log(1) << "CMD::OLBU_(" << pt.x << "," << pt.y << ") " << m_drag << std::endl;
+        m_drag.Reset();
+        ReleaseMouse();
+    }
+}
+
+void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
+    if (m_kernel.CanLocalAct())
+        CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
+}
+
+void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
+    if ((flags & plat::MK_LBUTTON) && m_kernel.CanLocalAct())
+        m_drag.OnMouseMove(this, pt, LocalPlayer_());
+}
+
+void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {
+    if (flags & plat::MK_CONTROL) {
+        if (m_kernel.CanChangeOrders()) {
+            // Armed but not captured: the next right clicks capture for their own step.
+            m_drag.BeginDrag(this, pt, SquareAtPixel(pt));
+            ReleaseMouse();
+        }
+    } else if (flags & plat::MK_SHIFT) {
+        if (m_kernel.CanChangeOrders()) {
+            CaptureMouse();
+            m_drag.EndDrag(this, SquareAtPixel(pt), kDropAllowDrop);
+        }
+    } else if (m_kernel.CanLocalAct()) {
+        CaptureMouse();
+        m_drag.OnMouseMove(this, pt, LocalPlayer_());
+        ReleaseMouse();
+    }
+}
+
+// --- the end of the orders and the popups ---
+
+void CGameScreen::OnEndTurn() {
+    if (m_kernel.GetStateFlags() & kKernelLeaving)
+        return;
+    m_kernel.SetOrdering(false);
+    if (m_kernel.IsExecuting()) {
+        Log(6) << "SOI_: busy executing." << std::endl;
+        return;
+    }
+    m_kernel.SubmitOrders();
+}
+
+bool CGameScreen::IsOrdering() {
+    return m_kernel.IsOrdering();
+}
+
+int CGameScreen::GetWaitState() {
+    return m_kernel.GetWaitState();
+}
+
+void CGameScreen::StoreWaitState(int level) {
+    m_kernel.SetWaitState(level);
+}
+
+void CGameScreen::NotifyWait(int code, const std::string& text) {
+    m_gameMessages.push_back("25 " + std::to_string(code) + " " + text);
+}
+
+void CGameScreen::ExciteLocalClock() {
+    m_gameMessages.push_back("excite");
+}
+
+void CGameScreen::DestroyPopup(EPopup, void*) {}
+
+bool CGameScreen::PopupIsWaiting(void* popup) {
+    return popup != nullptr;
+}
+
+int CGameScreen::PlayMode() {
+    return m_kernel.GetPlayMode();
+}
+
+void CGameScreen::SendGameMessage(int id) {
+    m_gameMessages.push_back(std::to_string(id));
+}
+
+void CGameScreen::ReturnToLobby() {
+    m_kernel.SetStateFlags(m_kernel.GetStateFlags() | kKernelLeaving);
+}
+
+bool CGameScreen::Ask(const std::string& messageId) {
+    int answer = 0;
+    {
+        auto sentry = MakeSquawkSentry(4, plat::MB_YESNO);
+        sentry << MsgText(messageId) << BlogAnswerTo(answer);
+    }
+    return answer != plat::IDNO;
+}
+
+void CGameScreen::Tell(const std::string& messageId) {
+    MakeSquawkSentry(7, plat::MB_OK) << MsgText(messageId);
+}
+
+bool CGameScreen::DrawOffered() {
+    return (m_kernel.GetStateFlags() & kKernelDrawOffered) != 0;
+}
+
+void CGameScreen::SetDrawOffered() {
+    m_kernel.SetStateFlags(m_kernel.GetStateFlags() | kKernelDrawOffered);
+}
+
+// --- the structure pane ---
+
+void CGameScreen::OpenRightBar(CSquare* square) {
+    if (!square || !square->HasStructure())
+        return;
+    CloseRightBar();
+    const CPoint point = SquarePixel(square->GetLocalViewPos());
+    Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
+    m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
+    m_rightBar->Open(point);
+    ShowSideBar(m_rightBar.get());
+    Log(5) << "} // CMD: open right bar: done" << std::endl;
+}
+
+void CGameScreen::CloseRightBar() {
+    if (!m_rightBar)
+        return;
+    Log(5) << "{ // CMD: close right bar" << std::endl;
+    if (m_rightBar->IsOpen())
+        m_rightBar->Close();
+    m_rightBar.reset();
+    UiInvalidate(false);
+    Log(5) << "} // CMD: close right bar" << std::endl;
+}
+
+CDIB* CGameScreen::GetTerrainImage(const CRect& region, int flag) {
+    return m_map.TakeBoardUnderPane(region, flag != 0).release();
+}
+
+void CGameScreen::DrawTerrainImage(const CRect& region, int flag, CDIB* picture) {
+    m_map.GiveBoardUnderPane(region, flag != 0, std::unique_ptr<CDIB>(picture));
+}
+
+void CGameScreen::ShowSideBar(IPane* pane) {
+    if (pane)
+        UiInvalidateRect(*pane->GetPaneRect(), false);
+}

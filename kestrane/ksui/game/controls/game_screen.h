@@ -1,0 +1,229 @@
+// The game screen: the window that shows a kernel's game. It presents the kernel through IKSUI exactly as
+// the headless presenter does, and adds the picture: everything is drawn into the strategic map's one
+// 800 x 600 screen picture, which the window's paint only copies (a scaled window scales the copy). The
+// board, the sprites, the mana panel and the chat are kept here; the mouse turns into selections and drags.
+// Painting reads the game and never changes it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "kestrane/ksui/game/graphics/chat_routing.h"
+#include "kestrane/ksui/game/graphics/drag_manager.h"
+#include "kestrane/ksui/game/graphics/group_sprites.h"
+#include "kestrane/ksui/game/graphics/popup_slots.h"
+#include "kestrane/ksui/game/graphics/side_bar.h"
+#include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "platform/ui/window.h"
+
+class CMageDlg;
+
+// Ids of the screen's own timers.
+inline constexpr plat::TimerId kSpriteAnimationTimer = 105;
+
+class CGameScreen : public plat::Window,
+                    public IKSUI,
+                    public IMapHost,
+                    public IChatRouterHost,
+                    public IBoardDragHost,
+                    public IPopupHost,
+                    public ISideBar,
+                    public IClockText {
+public:
+    explicit CGameScreen(CMageDlg& kernel);
+    ~CGameScreen() override;
+    CGameScreen(const CGameScreen&) = delete;
+    CGameScreen& operator=(const CGameScreen&) = delete;
+
+    // The screen becomes the kernel's presenter and the board's sprite host; Detach gives both back.
+    void Attach();
+    void Detach();
+    // The 800 x 600 top-level window (parent null) or a child of the shell's frame.
+    bool CreateScreen(plat::Window* parent = nullptr);
+
+    CMageDlg& Kernel() { return m_kernel; }
+    CStrategicMap& Map() { return m_map; }
+    CChatRouter& Chat() { return m_chat; }
+    CDragManager& Drag() { return m_drag; }
+    CGroupSprites& Sprites() { return m_sprites; }
+    CPopupSlots& Popups() { return m_popups; }
+    CTwoClockText& Clocks() { return m_clocks; }
+    // The end-turn button: the local orders go.
+    void OnEndTurn();
+    // The game messages the screen asked the game agent to send (wait notices, concession, draw).
+    const std::vector<std::string>& GameMessagesSent() const { return m_gameMessages; }
+    // The "Animation" option (off unless set): sprites step on a timer; off, each animation ends at once.
+    void SetAnimation(bool on) { m_animation = on; }
+    bool GetAnimation() const { return m_animation; }
+    size_t RunningAnimations() const { return m_running.size(); }
+    // One tick of every running sprite animation (the timer's work).
+    void StepAnimations();
+
+    // Draws the whole board, every group's sprite and the mana panel into the screen picture.
+    void RedrawAll();
+
+    struct SChatShown {
+        std::string speaker;
+        std::string text;
+        COLORREF colour;
+    };
+    const std::vector<SChatShown>& ChatShown() const { return m_chatShown; }
+    const std::vector<int>& SoundsPlayed() const { return m_sounds; }
+    // Lines the opponent should receive (the game link carries them once it exists).
+    const std::vector<std::string>& ChatSent() const { return m_chatSent; }
+
+    // Mouse input over the board, in window pixels (public so that scripted sessions can drive it).
+    void OnLButtonDown(uint32_t flags, CPoint pt) override;
+    void OnLButtonUp(uint32_t flags, CPoint pt) override;
+    void OnLButtonDblClk(uint32_t flags, CPoint pt) override;
+    void OnMouseMove(uint32_t flags, CPoint pt) override;
+    void OnRButtonDown(uint32_t flags, CPoint pt) override;
+    // The structure's pane over the right of the board, opened from its square.
+    void OpenRightBar(CSquare* square);
+    void CloseRightBar();
+    CStructurePane* GetRightBar() const { return m_rightBar.get(); }
+    // The square whose structure pane a plain click opened last (null when none).
+    CSquare* LastStructureClicked() const { return m_structureClicked; }
+    int StructurePanesOpened() const { return m_structurePanes; }
+
+    // --- IKSUI ---
+    void UiInvalidate(bool erase) override;
+    void UiInvalidateRect(const CRect& rect, bool erase) override;
+    void UiKillTimer(KernelTimerId id) override;
+    CPoint UiScreenToClient(CPoint point) override;
+    void UiUpdateWindow() override;
+    CStrategicMap* GetStrategicMap() override { return &m_map; }
+    CGroupBar* GetGroupBar() override { return nullptr; }
+    void ShowMinionHelp(YDCreature* minion) override;
+    void ShowMinionHelpById(int kindId) override;
+    IPane* GetPopupHost() override { return nullptr; }
+    bool ChooseMinion(CSquare* square, CSpell* spell) override;
+    void ClockTextOp(int op) override;
+    void StopBattleTimer() override;
+    bool StartBattleTimer() override;
+    void AddSpellToPane(CSpellTarget* object, CSpell* spell) override;
+    bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
+    void RefreshPaneOf(CSpellTarget* object) override;
+    void StartSpriteAnimation(CAnimatedSprite* sprite) override;
+    void BeginBattle(CGroup* first, CGroup* second) override;
+    void UpdateManaDisplay() override;
+    void UpdateManaDisplayOf(CPlayer* player) override;
+    int DiscardHandCards(CPlayer* player, int selector) override;
+    void RemoveFromHandBar(CSpell* card) override;
+    int AskManaKind(CSpellTarget* target, int options) override;
+    void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
+    CGroup* GetPaneGroup() override { return nullptr; }
+    IPane* FindGroupBarFor(CGroup*) override { return nullptr; }
+    IPane* FindCreatureBarFor(CSpellTarget*) override { return nullptr; }
+    void DrawOnBoard(CDIB* picture, CPoint cell) override;
+    void CloseSideBar(IPane* pane) override;
+    bool GroupBarShowsSquare(CSquare*) override { return false; }
+    bool IsObjectShown(CSpellTarget* object) override;
+    void GroupBarSelect(int index) override;
+    void SelectGroupOnMap(CSpellTarget* object) override;
+    void SelectSquareOf(CGroup* group) override;
+    void ShowMinionInBar(YDCreature* minion) override;
+    void RefreshGroupPane(CGroup* group) override;
+    void RefreshSideBar() override;
+    void RefreshMinionTile(YDCreature* minion, int flags, int count) override;
+    void FlashMinionTile(YDCreature* minion, int flashBits) override;
+    void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
+    void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
+    void ChatDisplayOp(int op) override;
+    void RefreshStructurePane(CRecruitFactory* structure) override;
+    void CloseStructurePane(CRecruitFactory* structure) override;
+    void RepaintSquare(CSquare* square, int flags) override;
+    void UpdateGroupSprite(CGroup* group, int flags) override;
+    void DestroyGroupSprite(CGroup* group) override;
+    BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
+    void PlayGameSound(int sound) override;
+    void PlayCardSound(int cardId) override;
+    void AnchorGroupSprite(CGroup* group, CSquare* square) override;
+
+    // --- IMapHost ---
+    void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
+    bool StopMapTimer(uintptr_t id) override;
+    void ShowInGroupBar(CSquare* square, int flags) override;
+    void InvalidateRect(const CRect& rect) override;
+    void ShowMoveTarget(CSquare* square, bool show) override;
+    void ShowMoveArrow(CSquare* square, CSquare* target) override;
+    void OnSquareAnimationTick(CSquare* square, uintptr_t timerId) override;
+
+    // --- IChatRouterHost ---
+    int LocalPlayerIndex() override;
+    int CurrentTurn() override;
+    int ControllerIndexOf(CSpellTarget* object) override;
+    std::string NameOf(CSpellTarget* object) override;
+    void ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) override;
+    void SendChatLine(const std::string& speaker, const std::string& text, int flags) override;
+    void PlayChatSound(int sound) override;
+
+    // --- IBoardDragHost ---
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    bool HasMouseCapture() override;
+    CSquare* SquareAtPixel(CPoint windowPoint) override;
+    CDIB* GroupFrameImage(CGroup* group) override;
+    void OrderGroupMove(CGroup* group, CSquare* target) override;
+
+    // --- IPopupHost ---
+    bool IsOrdering() override;
+    int GetWaitState() override;
+    void StoreWaitState(int level) override;
+    void NotifyWait(int code, const std::string& text) override;
+    void EndTurn() override { OnEndTurn(); }
+    void ExciteLocalClock() override;
+    void DestroyPopup(EPopup kind, void* popup) override;
+    bool PopupIsWaiting(void* popup) override;
+    int PlayMode() override;
+    void SendGameMessage(int id) override;
+    void ReturnToLobby() override;
+    bool Ask(const std::string& messageId) override;
+    void Tell(const std::string& messageId) override;
+    bool DrawOffered() override;
+    void SetDrawOffered() override;
+
+    // --- ISideBar ---
+    IPane* GetWnd() override { return nullptr; }
+    CDIB* GetTerrainImage(const CRect& region, int flag) override;
+    void DrawTerrainImage(const CRect& region, int flag, CDIB* picture) override;
+    void ShowSideBar(IPane* pane) override;
+
+    // --- IClockText ---
+    void PlayTickSound() override { PlayGameSound(1); }
+    void RaiseWaitState(int level) override { m_popups.RaiseWaitState(level); }
+    void ClockExpired() override { m_popups.ConcedeOrLeave(); }
+    void ConfirmDelay() override { OnEndTurn(); }
+    void ClockExpired2() override { m_popups.DrawOrLeave(); }
+
+protected:
+    void OnPaint(plat::DC& dc) override;
+    bool OnEraseBkgnd(plat::DC& dc) override;
+
+private:
+    CPlayer* LocalPlayer_();
+    void RepaintCell_(CSquare* square);
+
+    CMageDlg& m_kernel;
+    CStrategicMap m_map;
+    CMapSpriteHost m_spriteHost;
+    CGroupSprites m_sprites;
+    CChatRouter m_chat;
+    CDragManager m_drag;
+    CPopupSlots m_popups{this};
+    std::unique_ptr<CStructurePane> m_rightBar;
+    CTwoClockText m_clocks{this};
+    std::vector<std::string> m_gameMessages;
+    bool m_attached = false;
+    bool m_animation = false;
+    bool m_captured = false;
+    std::vector<CAnimatedSprite*> m_running;
+    std::vector<SChatShown> m_chatShown;
+    std::vector<std::string> m_chatSent;
+    std::vector<int> m_sounds;
+    CSquare* m_structureClicked = nullptr;
+    int m_structurePanes = 0;
+};

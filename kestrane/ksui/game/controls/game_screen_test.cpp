@@ -1,0 +1,379 @@
+#include "kestrane/ksui/game/controls/game_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/mana_panel.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/dib_testing.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+bool SamePicture(const CDIB& a, const CDIB& b) {
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
+                return false;
+    return true;
+}
+
+// The screen over the build's generated art; a box raised by missing art fails the test.
+class GameScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        std::string error;
+        ASSERT_TRUE(assetgen::GenerateFolders(
+            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/"},
+            home, &error))
+            << error;
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(22, 50), 0);
+        ASSERT_EQ(PreloadUIImages(88, 145), 0);
+        ASSERT_EQ(PreloadUIImages(208, 211), 0);
+        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+    }
+    void TearDown() override {
+        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+            ADD_FAILURE() << "a box was raised: " << box.text;
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+
+    orbtest::DataEnv m_env;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+};
+
+// Plays the same seeded game three times, one after the other (each game installs its own event loop):
+// headless, through a screen with animation and through one without, redrawing the whole screen every turn.
+// Every turn's digest of the local side must agree, and the redraw must not change it.
+constexpr uint32_t kSameSeed = 20;
+constexpr int kSameTurns = 6;
+
+std::vector<SLockstepTurn> PlayHeadless() {
+    CLockstepGame game(kSameSeed);
+    game.Play(kSameTurns);
+    return game.Turns();
+}
+
+std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges) {
+    CLockstepGame game(kSameSeed);
+    CGameScreen screen(game.RedKernel());
+    screen.SetAnimation(animation);
+    screen.Attach();
+    screen.RedrawAll();
+    for (int turn = 0; turn < kSameTurns; ++turn) {
+        if (!game.PlayTurn().InStep())
+            break;
+        const std::string before = StateDigestText(game.RedKernel());
+        screen.RedrawAll();
+        screen.UpdateManaDisplay();
+        while (screen.RunningAnimations() > 0)
+            screen.StepAnimations();
+        *paintChanges += StateDigestText(game.RedKernel()) != before;
+    }
+    screen.Detach();
+    return game.Turns();
+}
+
+TEST_F(GameScreenTest, PlayingThroughTheScreenGivesTheHeadlessResult) {
+    const std::vector<SLockstepTurn> plain = PlayHeadless();
+    ASSERT_EQ(plain.size(), static_cast<size_t>(kSameTurns));
+    int casts = 0;
+    for (const SLockstepTurn& turn : plain)
+        casts += turn.casts;
+    EXPECT_GT(casts, 0); // the game does something
+    for (bool animation : {true, false}) {
+        int paintChanges = 0;
+        const std::vector<SLockstepTurn> shown = PlayThroughScreen(animation, &paintChanges);
+        ASSERT_EQ(shown.size(), plain.size()) << "animation " << animation;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_TRUE(shown[i].InStep()) << "turn " << i;
+            EXPECT_EQ(shown[i].redDigest, plain[i].redDigest) << "turn " << i << ", animation " << animation;
+            EXPECT_EQ(shown[i].redSum, plain[i].redSum) << "turn " << i << ", animation " << animation;
+        }
+        EXPECT_EQ(paintChanges, 0) << "painting changed the game, animation " << animation;
+    }
+}
+
+TEST_F(GameScreenTest, TheWindowShowsTheScreenPicture) {
+    CTestWorld world;
+    world.PlaceGroup(0, {5, 5}, {Swordsman()});
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.RedrawAll();
+    CDIB shot;
+    ASSERT_TRUE(CaptureWindow(&screen, shot, true));
+    ASSERT_EQ(shot.GetSize(), CSize(800, 600));
+    const CDIB* picture = screen.Map().GetBoardDIB();
+    // The 16-bit picture widens to 24 bits in the window: channels agree within one 5-bit step.
+    for (CPoint p : {CPoint(1, 1), CPoint(400, 300), SquareToWindow(CPoint(5, 5)), CPoint(120, 80)}) {
+        const COLORREF shown = shot.GetPixel(p);
+        const COLORREF drawn = picture->GetPixel(p);
+        for (int shift : {0, 8, 16})
+            EXPECT_LE(std::abs(static_cast<int>((shown >> shift) & 0xFF) -
+                               static_cast<int>((drawn >> shift) & 0xFF)),
+                      8)
+                << p.x << "," << p.y;
+    }
+    screen.Detach();
+}
+
+TEST_F(GameScreenTest, ManaPanelShowsTheLocalPool) {
+    CTestWorld world;
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    CDIB* picture = screen.Map().GetBoardDIB();
+    ASSERT_FALSE(picture->IsEmpty());
+    world.Red()->GetManaPool().SetCost(1, 7);
+    world.Red()->GetManaPool().SetCost(2, -12);
+    screen.UpdateManaDisplay();
+    // The first bar is 53 pixels of picture 43, then picture 49; the second ends in 92 pixels of 44.
+    const CDIB* full = GetUIImage(43);
+    const CDIB* empty = GetUIImage(49);
+    const CDIB* second = GetUIImage(44);
+    EXPECT_EQ(picture->GetPixel(CPoint(41 + 10, 11 + 5)), full->GetPixel(CPoint(10, 5)));
+    EXPECT_EQ(picture->GetPixel(CPoint(41 + 60, 11 + 5)), empty->GetPixel(CPoint(60 - 53, 5)));
+    EXPECT_EQ(picture->GetPixel(CPoint(41 + 100, 37 + 5)), second->GetPixel(CPoint(38, 5)));
+    EXPECT_EQ(picture->GetPixel(CPoint(41 + 20, 37 + 5)), empty->GetPixel(CPoint(20, 5)));
+    screen.Detach();
+}
+
+// The mouse over a small world: red's keep and group, blue's group.
+class ScreenMouseTest : public GameScreenTest {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
+        m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman()});
+        m_world.PlaceGroup(1, {3, 5}, {Swordsman()});
+        m_world.Kernel().SetOrdersMode(1);
+        m_world.Kernel().SetOrdering(true);
+        // Made once the art exists: the screen loads its picture at once.
+        m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
+        m_screen->Attach();
+        m_screen->RedrawAll();
+    }
+    void TearDown() override {
+        if (m_screen)
+            m_screen->Detach();
+        m_screen.reset();
+        GameScreenTest::TearDown();
+    }
+    CPoint At(CPoint cell) { return SquareToWindow(cell); }
+    void Drag(CPoint from, CPoint to) {
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, from);
+        m_screen->OnMouseMove(plat::MK_LBUTTON, CPoint(from.x + 4, from.y + 1));
+        m_screen->OnMouseMove(plat::MK_LBUTTON, to);
+        m_screen->OnLButtonUp(0, to);
+    }
+    COrders& RedOrders() { return m_world.Red()->GetOrders(); }
+
+    CTestWorld m_world;
+    std::unique_ptr<CGameScreen> m_screen;
+    CGroup* m_group = nullptr;
+};
+
+TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot) {
+    const CDIB* picture = m_screen->Map().GetBoardDIB();
+    const auto before = CopyDIBRect(picture, CRect(0, 0, 800, 600));
+    const CPoint keep = At({8, 8});
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
+    m_screen->OnMouseMove(plat::MK_LBUTTON, CPoint(keep.x + 2, keep.y + 2));
+    m_screen->OnLButtonUp(0, CPoint(keep.x + 2, keep.y + 2));
+    EXPECT_EQ(m_screen->LastStructureClicked(), m_world.Square(8, 8));
+    EXPECT_EQ(m_screen->StructurePanesOpened(), 1);
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    EXPECT_TRUE(m_screen->GetRightBar()->IsOpen());
+    EXPECT_TRUE(m_screen->GetRightBar()->IsKeep());
+    EXPECT_EQ(GetCurrentPane(), m_screen->GetRightBar());
+    EXPECT_FALSE(SamePicture(*picture, *before)); // the board slid left under the pane
+
+    // A click beside the pane closes it and starts no press.
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
+    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(GetCurrentPane(), nullptr);
+    EXPECT_FALSE(m_screen->Drag().IsArmed());
+
+    // With the keep selected already, opening and closing its pane gives the picture back pixel for pixel.
+    const auto selected = CopyDIBRect(picture, CRect(0, 0, 800, 600));
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
+    m_screen->OnLButtonUp(0, keep);
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    EXPECT_FALSE(SamePicture(*picture, *selected));
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
+    EXPECT_TRUE(SamePicture(*picture, *selected));
+
+    // A click on a square without a structure, and a drag ending on the keep, open nothing.
+    m_screen->OnLButtonDown(0, At({5, 5}));
+    m_screen->OnLButtonUp(0, At({5, 5}));
+    Drag(At({5, 5}), keep);
+    EXPECT_EQ(m_screen->StructurePanesOpened(), 2);
+    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+}
+
+TEST_F(ScreenMouseTest, DraggingTheOwnGroupOrdersItsMove) {
+    Drag(At({5, 5}), At({5, 4}));
+    EXPECT_TRUE(RedOrders().HasMove(m_group));
+    ASSERT_NE(m_group->PeekGroupMove(), nullptr);
+    EXPECT_EQ(m_group->PeekGroupMove()->GetToSquare(), m_world.Square(5, 4));
+    EXPECT_EQ(m_screen->Map().GetMoveMark(), m_world.Square(5, 5));
+    // A double click on the square takes the order back.
+    m_screen->OnLButtonDblClk(0, At({5, 5}));
+    EXPECT_FALSE(RedOrders().HasMove(m_group));
+    EXPECT_EQ(m_group->PeekGroupMove(), nullptr);
+}
+
+TEST_F(ScreenMouseTest, TheOpponentsGroupNeverDrags) {
+    Drag(At({3, 5}), At({3, 4}));
+    EXPECT_EQ(RedOrders().CountMoves(), 0);
+    EXPECT_FALSE(m_screen->HasMouseCapture());
+}
+
+TEST_F(ScreenMouseTest, WhileOrdersCannotChangeLeftClicksDoNothing) {
+    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().SetStateFlags(kKernelExecuting);
+    Drag(At({5, 5}), At({5, 4}));
+    EXPECT_EQ(RedOrders().CountMoves(), 0);
+    EXPECT_EQ(m_screen->Map().GetSelectedSquare(), nullptr);
+    EXPECT_FALSE(m_screen->HasMouseCapture());
+}
+
+TEST_F(ScreenMouseTest, RightClicksDragInThreeSteps) {
+    // Ctrl on the source, plain on the destination, Shift on the destination.
+    m_screen->OnRButtonDown(plat::MK_CONTROL, At({5, 5}));
+    EXPECT_FALSE(m_screen->HasMouseCapture());
+    m_screen->OnRButtonDown(0, At({5, 4}));
+    EXPECT_TRUE(m_screen->Drag().IsDragging());
+    m_screen->OnRButtonDown(plat::MK_SHIFT, At({5, 4}));
+    EXPECT_TRUE(RedOrders().HasMove(m_group));
+    EXPECT_FALSE(m_screen->Drag().IsArmed());
+
+    // Ctrl then directly Shift: no drag image appeared, nothing drops.
+    m_group->CancelMove();
+    RedOrders().RemoveMove(m_group);
+    m_screen->OnRButtonDown(plat::MK_CONTROL, At({5, 5}));
+    m_screen->OnRButtonDown(plat::MK_SHIFT, At({5, 4}));
+    EXPECT_FALSE(RedOrders().HasMove(m_group));
+}
+
+TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
+    m_screen->Chat().SendTypedLine("Red", "hi");
+    ASSERT_EQ(m_screen->ChatSent().size(), 1u);
+    EXPECT_EQ(m_screen->ChatSent()[0], "Red: hi");
+    ASSERT_FALSE(m_screen->ChatShown().empty());
+    EXPECT_EQ(m_screen->ChatShown().back().text, "hi");
+    EXPECT_TRUE(m_screen->SoundsPlayed().empty());
+    m_screen->ShowMessage("Quenz", "boo", 4, 0);
+    EXPECT_EQ(m_screen->SoundsPlayed(), std::vector<int>{4});
+}
+
+} // namespace
+
+namespace {
+
+// The first of the local player's groups with a free playable square beside it, and that square.
+std::pair<CGroup*, CSquare*> MovableGroup(CMageDlg& kernel) {
+    CPlayer* local = kernel.GetLocalPlayer();
+    for (YDNode<CGroup>* n = local->GetGroups(); n; n = n->GetNext()) {
+        CGroup* group = n->GetValue();
+        const CPoint cell = group->GetSquare()->GetLocalViewPos();
+        for (CPoint step : {CPoint(0, -1), CPoint(-1, 0), CPoint(1, 0), CPoint(0, 1)}) {
+            CSquare* next = kernel.GetSquareAtLocal(cell + step);
+            if (next && !next->GetGroup() && !next->HasStructure() &&
+                BoardViewRect().PtInRect(SquareToWindow(cell + step)))
+                return {group, next};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+} // namespace
+
+// The clock's hurry: level 1 while ordering sends a notice, level 2 ends the orders as the button does.
+TEST_F(GameScreenTest, RaisingTheWaitStateWhileOrderingNoticesOrSubmits) {
+    CLockstepGame game(11);
+    CGameScreen screen(game.RedKernel());
+    screen.Attach();
+    CMageDlg& red = game.RedKernel();
+    ASSERT_TRUE(red.IsOrdering());
+    const int turn = red.GetTurn();
+    screen.RaiseWaitState(1);
+    EXPECT_EQ(screen.GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
+    EXPECT_TRUE(red.IsOrdering());
+    EXPECT_EQ(red.GetWaitState(), 0);
+    screen.RaiseWaitState(2);
+    EXPECT_FALSE(red.IsOrdering());
+    EXPECT_EQ(red.GetWaitState(), 0);
+    // The orders went: once blue's are in too, the turn is carried out.
+    COrdersDriver(5).PlayTurn(game.BlueKernel());
+    game.Settle();
+    EXPECT_EQ(red.GetTurn(), turn + 1);
+    EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel()));
+    screen.Detach();
+}
+
+// Red plays with the mouse through the screen, blue with the orders driver: each turn red drags a group one
+// square and ends the turn; the turn goes on and both sides stay in step.
+TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
+    CLockstepGame game(7);
+    CGameScreen screen(game.RedKernel());
+    screen.Attach();
+    screen.RedrawAll();
+    COrdersDriver blue(99);
+    for (int turn = 0; turn < 3; ++turn) {
+        CMageDlg& red = game.RedKernel();
+        ASSERT_TRUE(red.CanLocalAct()) << "turn " << turn;
+        const int before = red.GetTurn();
+        auto [group, target] = MovableGroup(red);
+        ASSERT_NE(group, nullptr);
+        const CPoint from = SquareToWindow(group->GetSquare()->GetLocalViewPos());
+        const CPoint to = SquareToWindow(target->GetLocalViewPos());
+        screen.OnLButtonDown(plat::MK_LBUTTON, from);
+        screen.OnMouseMove(plat::MK_LBUTTON, CPoint(from.x + 5, from.y));
+        screen.OnMouseMove(plat::MK_LBUTTON, to);
+        screen.OnLButtonUp(0, to);
+        EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasMove(group)) << "turn " << turn;
+        screen.OnEndTurn();
+        EXPECT_FALSE(red.IsOrdering());
+        blue.PlayTurn(game.BlueKernel());
+        game.Settle();
+        EXPECT_EQ(red.GetTurn(), before + 1);
+        EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
+        screen.RedrawAll();
+    }
+    screen.Detach();
+}

@@ -1,0 +1,92 @@
+// orb_screen_shot <out.png> <home folder> <settings folder>: shows the game screen over a small game drawn
+// from the art of the home folder (the build's generated placeholders): the board with groups, the mana
+// panel and a keep's pane opened by a click, and writes what the screen shows as a
+// PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is missing, a box was
+// raised or the window shows nothing.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_dirs.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "platform/core/settings.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/registry.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: orb_screen_shot <out.png> <home folder> <settings folder>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope boxScope(boxes);
+    plat::SettingsStore settings(argv[3]);
+    SetRegistryStore(&settings);
+    const std::string home = argv[2];
+    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
+    SetProgramFolderForTest(home + "/bin");
+    if (!InitGameDirectories(nullptr)) {
+        std::fprintf(stderr, "orb_screen_shot: %s is no home folder\n", argv[2]);
+        return 1;
+    }
+    const int missing = PreloadUIImages(22, 50) + PreloadUIImages(88, 145) + PreloadUIImages(208, 211) +
+                        PreloadUIImages(223, 236);
+
+    CTestWorld world;
+    world.BuildStructure(0, {8, 8}, kStructureKeep, 3);
+    world.BuildStructure(1, {3, 2}, kStructureKeep, 3);
+    world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+    world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
+    world.PlaceGroup(2, {2, 7}, {Monster(2, 8)});
+    world.Red()->GetManaPool().SetCost(1, 7);
+    world.Red()->GetManaPool().SetCost(4, -3);
+    world.Red()->GetManaPool().SetCost(32, 12);
+    world.Kernel().SetOrdersMode(1);
+    world.Kernel().SetOrdering(true);
+
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    if (!screen.CreateScreen()) {
+        std::fprintf(stderr, "orb_screen_shot: cannot create the window\n");
+        return 1;
+    }
+    screen.RedrawAll();
+    // A plain click on red's keep opens its pane.
+    const CPoint keep = SquareToWindow(CPoint(8, 8));
+    screen.OnLButtonDown(plat::MK_LBUTTON, keep);
+    screen.OnLButtonUp(0, keep);
+    QWidget* w = screen.Widget();
+    w->show();
+    w->raise();
+    loop.RunUntil([] { return false; }, 700);
+    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "orb_screen_shot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    const QImage image = shot.toImage();
+    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
+    const QRgb centre = image.pixel(400 * scale, 342 * scale) & 0xFFFFFF;
+    std::printf(
+        "orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %d pictures missing, %zu boxes -> %s\n",
+        shot.width(), shot.height(), scale, screen.GetRightBar() ? "open" : "closed", missing,
+        boxes.Boxes().size(), argv[1]);
+    const bool good = centre != 0 && missing == 0 && boxes.Boxes().empty() && screen.GetRightBar();
+    screen.Detach();
+    SetRegistryStore(nullptr);
+    return good ? 0 : 1;
+}
