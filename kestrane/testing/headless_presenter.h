@@ -30,6 +30,8 @@ public:
     // The values of the calls of that name, in order.
     std::vector<std::vector<int>> ValuesOf(const std::string& name) const;
     void ClearCalls() { m_calls.clear(); }
+    // A presenter that shows battles makes each attack wait for a tick of the battle timer.
+    void SetBattleTicks(bool on) { m_battleTicks = on; }
 
     // --- IKSUI ---
     void UiInvalidate(bool erase) override;
@@ -97,4 +99,5 @@ private:
     std::deque<int> m_manaKinds;
     std::deque<int> m_minionChoices;
     int m_defaultManaKind = 1;
+    bool m_battleTicks = false;
 };

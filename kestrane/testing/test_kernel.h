@@ -16,6 +16,9 @@ public:
     const std::vector<std::string>& StandInCalls() const { return m_calls; }
     // UncastLastPotentOfMana answers this.
     void SetUncastAnswer(bool answer) { m_uncastAnswer = answer; }
+    // How often a turn start asked for the hand to be refilled.
+    int Refills() const { return m_refills; }
+    void RefillHand() override { ++m_refills; }
 
     CSquare* GetSquareAtPixel(CPoint) override { return nullptr; }
     void SetPlayerInfo(int index, const std::string& name, int house) override;
@@ -50,4 +53,5 @@ private:
 
     std::vector<std::string> m_calls;
     bool m_uncastAnswer = false;
+    int m_refills = 0;
 };

@@ -93,6 +93,8 @@ public:
     void RaiseMinionNumber(int number);
     void SetLastMinionNumber(int number) { m_minionCount = number; }
     int NextGroupNumber() { return ++m_groupCount; }
+    int LastGroupNumber() const { return m_groupCount; }
+    void SetLastGroupNumber(int number) { m_groupCount = number; }
     int NextSpellNumber() { return ++m_spellCount; }
     // The order in which spells were carried out (ties between spells are broken by it).
     int NextCastNumber() { return ++m_castCount; }
