@@ -136,6 +136,10 @@ public:
     // local deck and hand does it; this one holds none.
     virtual void RefillHand() {}
 
+    // --- game start (magedlg_start.cpp) ---
+    // The first turn of a scenario read from its archive: no new turn, the turn's start, then orders.
+    void BeginScenario();
+
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
     bool SendGameSum();
     void CompareChecksums(int component, const std::string& local, const std::string& remote);
