@@ -34,7 +34,9 @@ public:
     void PeekDeck(std::vector<int>& cardIds, int) override { cardIds.clear(); }
     void SetupDeck(int, const std::vector<SCardRef>&, int) override {}
     int RandomDeckPosition() override { return 0; }
-    void PushCardOnDeck(int, int) override {}
+    void PushCardOnDeck(int cardId, int house) override {
+        Record_("PushCardOnDeck " + std::to_string(cardId) + " " + std::to_string(house));
+    }
     void AppendCardToDeck(SCardRef) override {}
     void InsertCardInDeck(int, int, int) override {}
     void PartitionDeck(int) override {}
