@@ -60,7 +60,14 @@ public:
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
     CGroup* GetPaneGroup() override { return nullptr; }
-    IPane* FindGroupBarFor(CGroup*) override { return nullptr; }
+    IPane* FindGroupBarFor(CGroup* group) override {
+        return group && group == m_barGroup ? m_barPane : nullptr;
+    }
+    // The pane FindGroupBarFor answers for the group (none: no group is shown).
+    void SetGroupBarPane(CGroup* group, IPane* pane) {
+        m_barGroup = group;
+        m_barPane = pane;
+    }
     IPane* FindCreatureBarFor(CSpellTarget*) override { return nullptr; }
     void DrawOnBoard(CDIB* picture, CPoint cell) override;
     void CloseSideBar(IPane* pane) override;
@@ -96,6 +103,8 @@ private:
 
     std::vector<SCall> m_calls;
     std::vector<std::string> m_texts;
+    CGroup* m_barGroup = nullptr;
+    IPane* m_barPane = nullptr;
     std::deque<int> m_manaKinds;
     std::deque<int> m_minionChoices;
     int m_defaultManaKind = 1;
