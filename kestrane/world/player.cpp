@@ -494,12 +494,7 @@ bool CPlayer::PlanMoves(const Halt& halt) {
     for (CGroup* group : Snapshot(m_groups))
         if (group->IsBot() && rules && rules->PlanBotMove(group))
             AddMoveOrder(group);
-    for (CGroup* group : MoveList(*m_orders)) {
-        group->UpdateMoveDelta();
-        if (halt && halt())
-            return true;
-    }
-    return false;
+    return StartOrderedMoves_(halt);
 }
 
 bool CPlayer::PlanPostMoves(const Halt& halt) {
@@ -511,6 +506,10 @@ bool CPlayer::PlanPostMoves(const Halt& halt) {
         if (group->WantsToMoveAgain())
             AddMoveOrder(group);
     }
+    return StartOrderedMoves_(halt);
+}
+
+bool CPlayer::StartOrderedMoves_(const Halt& halt) {
     for (CGroup* group : MoveList(*m_orders)) {
         group->UpdateMoveDelta();
         if (halt && halt())

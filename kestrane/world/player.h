@@ -158,6 +158,8 @@ public:
 
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
+    // Every group with a move order starts its move (or bounces, or drops a move it cannot start).
+    bool StartOrderedMoves_(const Halt& halt);
 
     CGameContext& m_game;
     std::string m_name;
