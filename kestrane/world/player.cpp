@@ -111,6 +111,14 @@ int CPlayer::RemoveTrainee(YDCreature* recruit) {
     return m_orders->RemoveTrainee(recruit);
 }
 
+bool CPlayer::AddTrainOrder(YDCreature* recruit) {
+    return AddTrainee(recruit);
+}
+
+void CPlayer::RemoveTrainOrder(YDCreature* recruit) {
+    RemoveTrainee(recruit);
+}
+
 CSpellNode* CPlayer::GetPotentOrders() const {
     return m_orders->GetPotents();
 }

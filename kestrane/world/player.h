@@ -119,8 +119,8 @@ public:
     bool AddTrainee(YDCreature* recruit);
     int RemoveTrainee(YDCreature* recruit);
     // The structures train through these.
-    virtual bool AddTrainOrder(YDCreature* recruit) { return AddTrainee(recruit); }
-    virtual void RemoveTrainOrder(YDCreature* recruit) { RemoveTrainee(recruit); }
+    virtual bool AddTrainOrder(YDCreature* recruit);
+    virtual void RemoveTrainOrder(YDCreature* recruit);
     CSpellNode* GetPotentOrders() const;
     void SetPotentOrders(CSpellNode* head);
     bool AddPotentOrder(CSpell* spell);
