@@ -261,6 +261,8 @@ TEST(Lockstep, ManySeededGames) {
         plat::PresenterScope scope(presenter);
         CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
         ASSERT_EQ(game.Play(length), length) << "seed " << seed << "\n" << game.DigestDifference();
+        ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
+            << "seed " << seed;
         for (const SLockstepTurn& t : game.Turns()) {
             casts += t.casts;
             moves += t.moves;

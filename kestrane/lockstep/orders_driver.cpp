@@ -60,8 +60,12 @@ int COrdersDriver::Train_(CMageDlg& kernel) {
             structures.push_back(n->GetValue()->GetStructure());
     int trained = 0;
     for (CRecruitFactory* structure : structures) {
-        // One novice at most per structure and turn, half the time.
+        // One novice at most per structure and turn, half the time, and only where no other player's
+        // group stands (the recruit would join it).
         if (m_random->Roll(1) == 0)
+            continue;
+        CGroup* there = structure->GetSquare() ? structure->GetSquare()->GetGroup() : nullptr;
+        if (there && there->GetController() != player)
             continue;
         const auto& novices = structure->GetNovices();
         for (size_t i = 0; i < novices.size(); ++i) {

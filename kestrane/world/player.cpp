@@ -111,6 +111,14 @@ int CPlayer::RemoveTrainee(YDCreature* recruit) {
     return m_orders->RemoveTrainee(recruit);
 }
 
+bool CPlayer::AddTrainOrder(YDCreature* recruit) {
+    return AddTrainee(recruit);
+}
+
+void CPlayer::RemoveTrainOrder(YDCreature* recruit) {
+    RemoveTrainee(recruit);
+}
+
 CSpellNode* CPlayer::GetPotentOrders() const {
     return m_orders->GetPotents();
 }
@@ -494,12 +502,7 @@ bool CPlayer::PlanMoves(const Halt& halt) {
     for (CGroup* group : Snapshot(m_groups))
         if (group->IsBot() && rules && rules->PlanBotMove(group))
             AddMoveOrder(group);
-    for (CGroup* group : MoveList(*m_orders)) {
-        group->UpdateMoveDelta();
-        if (halt && halt())
-            return true;
-    }
-    return false;
+    return StartOrderedMoves_(halt);
 }
 
 bool CPlayer::PlanPostMoves(const Halt& halt) {
@@ -511,6 +514,10 @@ bool CPlayer::PlanPostMoves(const Halt& halt) {
         if (group->WantsToMoveAgain())
             AddMoveOrder(group);
     }
+    return StartOrderedMoves_(halt);
+}
+
+bool CPlayer::StartOrderedMoves_(const Halt& halt) {
     for (CGroup* group : MoveList(*m_orders)) {
         group->UpdateMoveDelta();
         if (halt && halt())

@@ -119,8 +119,8 @@ public:
     bool AddTrainee(YDCreature* recruit);
     int RemoveTrainee(YDCreature* recruit);
     // The structures train through these.
-    virtual bool AddTrainOrder(YDCreature* recruit) { return AddTrainee(recruit); }
-    virtual void RemoveTrainOrder(YDCreature* recruit) { RemoveTrainee(recruit); }
+    virtual bool AddTrainOrder(YDCreature* recruit);
+    virtual void RemoveTrainOrder(YDCreature* recruit);
     CSpellNode* GetPotentOrders() const;
     void SetPotentOrders(CSpellNode* head);
     bool AddPotentOrder(CSpell* spell);
@@ -158,6 +158,8 @@ public:
 
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
+    // Every group with a move order starts its move (or bounces, or drops a move it cannot start).
+    bool StartOrderedMoves_(const Halt& halt);
 
     CGameContext& m_game;
     std::string m_name;
