@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
+#include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
@@ -17,6 +18,8 @@ void RegisterGameSpells() {
     RegisterPreHelpers();
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
+    RegisterAldAbominationSpells();
+    RegisterAldBodySpells();
 }
 
 void RegisterGameArchiveClasses() {

@@ -1,0 +1,123 @@
+// Every card and helper of the card set's files against the spell factory and the authored card data.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/rarity.h"
+
+namespace {
+
+enum EMade { kRegistered, kDirect };
+
+struct SCardRow {
+    int id;
+    const char* name; // the card's own name; a helper's from the card data
+    int spellType;
+    int targetType;
+    int house;
+    EMade made;
+};
+
+// The ids, names and types of the card files; each file's sphere is the house of its cards.
+const SCardRow kCards[] = {
+    // aldabomination
+    {114, "Accursed Minion", 4, 3, kHouseAbomination, kRegistered},
+    {12, "Altar of Blood", 4, 64, kHouseAbomination, kRegistered},
+    {160, "Arcane Stigma", 3, 3, kHouseAbomination, kRegistered},
+    {11, "Beast's Embrace", 3, 3, kHouseAbomination, kRegistered},
+    {80, "Bog Horror", 1, 16, kHouseAbomination, kRegistered},
+    {117, "Cannibalism", 3, 3, kHouseAbomination, kRegistered},
+    {171, "Demon's Tongue", 3, 1, kHouseAbomination, kRegistered},
+    {172, "False Prophet", 3, 64, kHouseAbomination, kRegistered},
+    {325, "Maloch Horror", 1, 16, kHouseAbomination, kRegistered},
+    {124, "Mark of Ulanoth", 3, 1, kHouseAbomination, kRegistered},
+    {352, "Pestilence", 4, 128, kHouseAbomination, kRegistered},
+    {104, "Rain of Blood", 2, 12, kHouseAbomination, kRegistered},
+    {707, "Unholy Aura", 3, 3, kHouseAbomination, kRegistered},
+    {4140, "Bog Horror's Mire", 3, 2, kHouseAbomination, kRegistered},
+    {4274, "Altar of Blood's Offering", 2, 128, kHouseAbomination, kDirect},
+    // aldbody
+    {688, "Complacency", 4, 12, kHouseBody, kRegistered},
+    {687, "Fleetness", 2, 4, kHouseBody, kRegistered},
+    {212, "Fortitude", 3, 12, kHouseBody, kRegistered},
+    {98, "Healing Balm", 3, 1, kHouseBody, kRegistered},
+    {312, "Minotaur", 1, 16, kHouseBody, kRegistered},
+    {356, "Mountain Climb", 3, 12, kHouseBody, kRegistered},
+    {141, "Nomadic Tribe", 3, 4, kHouseBody, kRegistered},
+    {79, "Regenerate", 3, 3, kHouseBody, kRegistered},
+    {6, "Rite of Growth", 3, 3, kHouseBody, kRegistered},
+    {146, "Ritual Cleansing", 2, 1, kHouseBody, kRegistered},
+    {187, "Shaman's Walk", 3, 1, kHouseBody, kRegistered},
+    {44, "Strength of Body", 3, 1, kHouseBody, kRegistered},
+    {4120, "Shaman's Flight", 3, 4, kHouseBody, kDirect},
+    {4142, "Minotaur's Axe", 3, 1, kHouseBody, kRegistered},
+    {4144, "Giant's Stride", 3, 2, kHouseBody, kRegistered},
+};
+
+bool IsHelper(int id) {
+    return id > kLastCardId;
+}
+
+TEST(AldrenCards, EveryCardAndHelperIsMadeAsItsFileSays) {
+    SGameSpellsScope spells;
+    CTestWorld world;
+    for (const SCardRow& row : kCards) {
+        SCOPED_TRACE(row.id);
+        const auto& log = GetSpellRegistrations();
+        const auto registrations = std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) {
+            return r.id == row.id && r.helper == IsHelper(row.id);
+        });
+        TCountedRef<CSpell> spell(CreateSpellOrHelper(row.id, world.Red()));
+        if (row.made == kDirect) {
+            EXPECT_EQ(registrations, 0);
+            EXPECT_FALSE(spell);
+            continue;
+        }
+        EXPECT_EQ(registrations, 1);
+        ASSERT_TRUE(spell);
+        EXPECT_EQ(spell->GetId(), row.id);
+        if (!IsHelper(row.id)) {
+            EXPECT_EQ(spell->GetName(), row.name);
+        }
+        EXPECT_EQ(spell->GetSpellType(), row.spellType);
+        EXPECT_EQ(spell->GetTargetType(), row.targetType);
+        EXPECT_EQ(spell->GetController(), world.Red());
+    }
+}
+
+// The authored data that both clients load agrees with the compiled cards: names, types, the house of the
+// card's sphere, a cost in that house's mana only; helpers carry no cost.
+TEST(AldrenCards, TheLoadedCardDataAgreesWithTheCards) {
+    CTestWorld world;
+    std::string error;
+    ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+    CCardManager& cards = GetCardManager();
+    for (const SCardRow& row : kCards) {
+        SCOPED_TRACE(row.id);
+        const CCardData* data = cards.FindCardData(row.id);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->defn.name, row.name);
+        EXPECT_EQ(data->defn.spellType, row.spellType);
+        EXPECT_EQ(data->defn.targetType, row.targetType);
+        if (IsHelper(row.id)) {
+            EXPECT_EQ(data->cost.GetTotal(), 0);
+            continue;
+        }
+        EXPECT_EQ(data->cost.GetHouse(), row.house);
+        EXPECT_GT(data->cost.GetTotal(), 0);
+        EXPECT_EQ(data->cost.GetManaMask() & ~GetHouseManaMask(row.house), 0);
+        EXPECT_GE(data->cost.GetRarity(), kRarityCommon);
+    }
+    EXPECT_TRUE(cards.AreCostsLoaded());
+    EXPECT_NE(cards.GetSpellCostChecksum(), 0);
+}
+
+} // namespace
