@@ -20,6 +20,8 @@ void RegisterGameSpells() {
     RegisterRevHelpers();
     RegisterAldAbominationSpells();
     RegisterAldBodySpells();
+    RegisterAldDeathSpells();
+    RegisterAldDespairSpells();
 }
 
 void RegisterGameArchiveClasses() {

@@ -15,12 +15,9 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/espell.h"
 
-// Cast flags that are not a group's later copy (0x20 without 0x40).
-inline bool CastFlagsNotBit5Only(int flags) {
-    return (flags & 0x20) == 0 || (flags & 0x40) != 0;
-}
 // Orders the group onto the square: its planned move and its controller's move orders.
 bool MoveGroupTo(CGroup* group, CSquare* square);
 

@@ -9,6 +9,8 @@
 // The card ids of one file, then its registered helper ids, in registration order.
 void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
+void RegisterAldDeathSpells();
+void RegisterAldDespairSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \
