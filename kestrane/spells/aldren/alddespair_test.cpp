@@ -13,6 +13,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -20,34 +21,6 @@
 #include "kestrane/world/player.h"
 
 namespace {
-
-struct SDespairWorld {
-    SGameSpellsScope spells;
-    CTestWorld world;
-
-    CSpell* Card(int id, int player = 0) { return CreateSpellById(id, world.Player(player)); }
-    CSpell* OnMinion(int id, YDCreature* m, int player = 0) {
-        return CastSpellOnMinion(Card(id, player), m, nullptr, 0);
-    }
-    CSpell* OnGroup(int id, CGroup* g, int player = 0) {
-        return CastSpellOnGroup(Card(id, player), g, nullptr, 0);
-    }
-    CSpell* OnSquare(int id, CPoint cell, int player = 0) {
-        return CastSpellOnSquare(Card(id, player), world.Square(cell), nullptr, 0);
-    }
-    static std::vector<int> Wounds(CGroup* g) {
-        std::vector<int> out;
-        for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
-            out.push_back(m->GetMaxHitPoints() - m->GetHitPoints());
-        return out;
-    }
-    static int Carriers(CGroup* g, int id) {
-        int n = 0;
-        for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
-            n += m->FindSpell(id) ? 1 : 0;
-        return n;
-    }
-};
 
 // The minion alterations: the stat they change on a swordsman, and whether a bowman is refused.
 TEST(DespairCards, MinionAlterations) {
@@ -61,7 +34,7 @@ TEST(DespairCards, MinionAlterations) {
     for (const SCase& c :
          {SCase{297, &YDCreature::GetMeleeDamage, -1, true}, SCase{82, &YDCreature::GetMeleeDamage, 1, true},
           SCase{100, &YDCreature::GetLevel, -1, false}}) {
-        SDespairWorld w;
+        SCardWorld w;
         CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10), Swordsman()});
         YDCreature* fighter = g->GetFirstMinion();
         YDCreature* bowman = fighter->GetNext();
@@ -75,7 +48,7 @@ TEST(DespairCards, MinionAlterations) {
 
 TEST(DespairCards, AlbatrossHurtsTheHostsGroupMatesEachTurn) {
     for (const int size : {1, 4}) {
-        SDespairWorld w;
+        SCardWorld w;
         CGroup* g = w.world.PlaceRecruits(1, {5, 5}, size);
         CGroup* enemy = w.world.PlaceRecruits(0, {5, 6}, 1);
         g->SetEnemy(enemy);
@@ -85,14 +58,14 @@ TEST(DespairCards, AlbatrossHurtsTheHostsGroupMatesEachTurn) {
         g->GetFirstMinion()->RaiseEvent(ON_COMMENCE_PHASE);
         std::vector<int> expected(static_cast<size_t>(size), 1);
         expected[0] = 0;
-        EXPECT_EQ(SDespairWorld::Wounds(g), expected);
-        EXPECT_EQ(SDespairWorld::Wounds(enemy), std::vector<int>{0});
+        EXPECT_EQ(SCardWorld::Wounds(g), expected);
+        EXPECT_EQ(SCardWorld::Wounds(enemy), std::vector<int>{0});
         EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
     }
 }
 
 TEST(DespairCards, TheBansheeKillsOneEnemyAsTheCombatBegins) {
-    SDespairWorld w;
+    SCardWorld w;
     ASSERT_NE(w.OnSquare(71, {5, 5}), nullptr);
     CGroup* banshee = w.world.Square(5, 5)->GetGroup();
     ASSERT_NE(banshee, nullptr);
@@ -108,7 +81,7 @@ TEST(DespairCards, TheBansheeKillsOneEnemyAsTheCombatBegins) {
 }
 
 TEST(DespairCards, ChangelingsMarkEveryRecruitMadeOnTheStructureAfterwards) {
-    SDespairWorld w;
+    SCardWorld w;
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
     YDCreature* before =
         CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
@@ -126,7 +99,7 @@ TEST(DespairCards, ChangelingsMarkEveryRecruitMadeOnTheStructureAfterwards) {
 
 TEST(DespairCards, DisorientStepsOnceAndNeverOntoThePlannedSquare) {
     for (int seed = 0; seed < 4; ++seed) {
-        SDespairWorld w;
+        SCardWorld w;
         for (int i = 0; i < seed; ++i)
             w.world.Game().Random().Roll(7);
         CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 3);
@@ -142,22 +115,22 @@ TEST(DespairCards, DisorientStepsOnceAndNeverOntoThePlannedSquare) {
 }
 
 TEST(DespairCards, FearStopsTheGroupForTwoTurns) {
-    SDespairWorld w;
+    SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
     ASSERT_GE(g->GetGroupMove()->SetToSquare(w.world.Square(6, 5)), 0);
     ASSERT_NE(w.OnGroup(686, g), nullptr);
-    EXPECT_EQ(SDespairWorld::Carriers(g, 686), 2);
+    EXPECT_EQ(SCardWorld::Carriers(g, 686), 2);
     EXPECT_EQ(g->GetGroupMove()->GetToSquare(), w.world.Square(5, 5));
     EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
     for (int turn = 0; turn < 2; ++turn)
         for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
             m->RaiseEvent(ON_COMMENCE_PHASE);
-    EXPECT_EQ(SDespairWorld::Carriers(g, 686), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, 686), 0);
     EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
 }
 
 TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
-    SDespairWorld w;
+    SCardWorld w;
     w.world.BuildStructure(0, {6, 5}, kStructureTown);
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
     YDCreature* m = g->GetFirstMinion();
@@ -171,10 +144,10 @@ TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
 }
 
 TEST(DespairCards, HarrowingCryLowersEveryMinionOnceForGood) {
-    SDespairWorld w;
+    SCardWorld w;
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10), Monster(3, 10), Monster(3, 10)});
     ASSERT_NE(w.OnGroup(185, g), nullptr);
-    EXPECT_EQ(SDespairWorld::Carriers(g, 4111), 3);
+    EXPECT_EQ(SCardWorld::Carriers(g, 4111), 3);
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
         EXPECT_EQ(m->GetLevel(), 2);
     YDCreature* late = w.world.AddMinion(g, Monster(3, 10));
@@ -182,7 +155,7 @@ TEST(DespairCards, HarrowingCryLowersEveryMinionOnceForGood) {
 }
 
 TEST(DespairCards, InsurrectionEmptiesTheTrainingPaneUntilAGroupEnters) {
-    SDespairWorld w;
+    SCardWorld w;
     CTestStructure* keep = w.world.BuildStructure(0, {5, 5}, kStructureKeep);
     keep->AddNovices(2, 0, false);
     ASSERT_EQ(keep->GetNoviceCount(), 2);
@@ -200,7 +173,7 @@ TEST(DespairCards, InsurrectionEmptiesTheTrainingPaneUntilAGroupEnters) {
 
 TEST(DespairCards, SummonedTerrors) {
     for (const int id : {40, 60}) {
-        SDespairWorld w;
+        SCardWorld w;
         ASSERT_NE(w.OnSquare(id, {5, 5}), nullptr) << id;
         CGroup* g = w.world.Square(5, 5)->GetGroup();
         ASSERT_NE(g, nullptr) << id;
@@ -209,7 +182,7 @@ TEST(DespairCards, SummonedTerrors) {
 }
 
 TEST(DespairCards, SpectresCurseWoundsItsMinionEachTurn) {
-    SDespairWorld w;
+    SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10)})->GetFirstMinion();
     ASSERT_NE(w.OnMinion(712, m), nullptr);
     for (int turn = 1; turn <= 3; ++turn) {
@@ -219,7 +192,7 @@ TEST(DespairCards, SpectresCurseWoundsItsMinionEachTurn) {
 }
 
 TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
-    SDespairWorld w;
+    SCardWorld w;
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10), Monster(2, 10), Monster(2, 10)});
     YDCreature* boy = g->GetFirstMinion();
     YDCreature* mate = boy->GetNext();
@@ -228,7 +201,7 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
     ASSERT_NE(card.Get(), nullptr);
     EXPECT_EQ(boy->GetMaxHitPoints(), 14);
     EXPECT_EQ(boy->GetHitPoints(), 10);
-    EXPECT_EQ(SDespairWorld::Carriers(g, 4107), 3);
+    EXPECT_EQ(SCardWorld::Carriers(g, 4107), 3);
 
     struct SCase {
         YDCreature* hit;
@@ -248,7 +221,7 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
     boy->SetHitPoints(1);
     mate->Ding(nullptr, nullptr, 3, 1);
     EXPECT_TRUE(boy->IsDead());
-    EXPECT_EQ(SDespairWorld::Carriers(g, 4107), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, 4107), 0);
 }
 
 } // namespace
