@@ -44,9 +44,13 @@ template <class Chain> class TWhileOwned : public TExpires<Chain> {
 public:
     using TExpires<Chain>::TExpires;
 
+    // Its own answer, also when a later expiry layer of the chain answers the card question otherwise.
     void OnStructureChangeOwner() override {
         TExpires<Chain>::OnStructureChangeOwner();
-        this->Expire();
+        TCountedRef<CSpell> keep(this);
+        if (TWhileOwned::ShowsCardOnExpiry())
+            ShowSpellCard(this, nullptr);
+        this->Dispel();
     }
     bool ShowsCardOnExpiry() override {
         if (!this->HasCard())

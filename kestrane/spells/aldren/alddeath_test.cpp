@@ -181,20 +181,25 @@ TEST(DeathCards, WinnowingSigilDispelsTheCardsAimedAtTheMinionOnly) {
 }
 
 TEST(DeathCards, BolsteringSpiritArmoursRecruitsOnItsStructureUntilItChangesHands) {
-    SCardWorld w;
-    w.world.BuildStructure(0, {5, 5}, kStructureKeep);
-    CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Monster(2, 8, 8, 2, 1)});
-    YDCreature* sword = g->GetFirstMinion();
-    YDCreature* monster = sword->GetNext();
-    const int swordArmor = sword->GetArmor();
-    const int monsterArmor = monster->GetArmor();
-    TCountedRef<CSpell> card(w.OnSquare(691, {5, 5}));
-    ASSERT_NE(card.Get(), nullptr);
-    EXPECT_EQ(sword->GetArmor(), swordArmor + 1);
-    EXPECT_EQ(monster->GetArmor(), monsterArmor);
-    w.world.Square(5, 5)->GetStructure()->SetOwner(w.world.Blue(), false);
-    EXPECT_TRUE(card->IsDispelled());
-    EXPECT_EQ(sword->GetArmor(), swordArmor);
+    // The card shows at the change only while the structure has an owner.
+    for (const int owner : {0, -1}) {
+        SCardWorld w;
+        w.world.BuildStructure(owner, {5, 5}, kStructureKeep);
+        CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Monster(2, 8, 8, 2, 1)});
+        YDCreature* sword = g->GetFirstMinion();
+        YDCreature* monster = sword->GetNext();
+        const int swordArmor = sword->GetArmor();
+        const int monsterArmor = monster->GetArmor();
+        TCountedRef<CSpell> card(w.OnSquare(691, {5, 5}));
+        ASSERT_NE(card.Get(), nullptr) << owner;
+        EXPECT_EQ(sword->GetArmor(), swordArmor + 1);
+        EXPECT_EQ(monster->GetArmor(), monsterArmor);
+        w.world.Presenter().ClearCalls();
+        w.world.Square(5, 5)->GetStructure()->SetOwner(w.world.Blue(), false);
+        EXPECT_TRUE(card->IsDispelled());
+        EXPECT_EQ(sword->GetArmor(), swordArmor);
+        EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), owner == 0 ? 1 : 0) << owner;
+    }
 }
 
 } // namespace
