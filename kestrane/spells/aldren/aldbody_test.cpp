@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -15,6 +16,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/internal_error_counter.h"
 
 namespace {
 
@@ -250,6 +252,72 @@ TEST_F(BodyCards, GiantStrikesAtCombatStart) {
     EXPECT_EQ(before - after, 5);
     EXPECT_EQ(w.Presenter().ValuesOf("PlayGameSound"), (std::vector<std::vector<int>>{{26}}));
     EXPECT_EQ(w.Presenter().Count("ShowSpellCard"), 1);
+}
+
+// Recruits become wolves for their owner, whoever cast it; the wolves take over the ordered move; when the
+// wolves' group spell goes, the living wolves that still carry their helper come back as their recruits with
+// their wounds.
+TEST_F(BodyCards, LycanthropyRoundTrip) {
+    CInternalErrorCounter errors;
+    CSquare* square = w.Square(5, 5);
+    CGroup* recruits = w.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Archer(4)});
+    recruits->GetGroupMove()->SetToSquare(w.Square(5, 6));
+    const std::vector<YDCreature*> before = Minions(recruits);
+    ASSERT_TRUE(CastSpellOnGroup(Make(314, w.Blue()), recruits, nullptr, 0));
+    for (YDCreature* m : before)
+        EXPECT_FALSE(m->IsAlive());
+    CGroup* wolves = square->GetGroup();
+    ASSERT_NE(wolves, nullptr);
+    ASSERT_NE(wolves, recruits);
+    EXPECT_EQ(wolves->GetOwner(), w.Red());
+    const std::vector<YDCreature*> pack = Minions(wolves);
+    ASSERT_EQ(pack.size(), 3u);
+    for (YDCreature* wolf : pack) {
+        EXPECT_EQ(wolf->GetMinionType(), 4);
+        ASSERT_NE(wolf->FindSpell(4191), nullptr);
+        EXPECT_EQ(wolf->FindSpell(4191)->GetController(), w.Blue());
+        ASSERT_NE(wolf->FindSpell(4190), nullptr);
+        EXPECT_EQ(wolf->FindSpell(4190)->GetController(), w.Blue());
+    }
+    ASSERT_NE(wolves->PeekGroupMove(), nullptr);
+    EXPECT_EQ(wolves->PeekGroupMove()->GetToSquare(), w.Square(5, 6));
+
+    // The first wolf (a swordsman) takes 3 wounds, the second dies, the third (the archer) is whole.
+    pack[0]->Ding(nullptr, nullptr, 3, 12);
+    pack[1]->Kick(nullptr, nullptr, 4);
+    pack[2]->FindSpell(4190)->Dispel();
+    for (YDCreature* wolf : pack)
+        EXPECT_FALSE(wolf->IsAlive());
+    CGroup* back = square->GetGroup();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetOwner(), w.Red());
+    const std::vector<YDCreature*> restored = Minions(back);
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[0]->GetMinionType(), 1);
+    EXPECT_EQ(restored[0]->GetWounds(), 3);
+    EXPECT_EQ(restored[1]->GetMinionType(), 2);
+    EXPECT_EQ(restored[1]->GetWounds(), 0);
+    EXPECT_EQ(errors.Count(), 0);
+}
+
+TEST_F(BodyCards, LycanthropyLeavesWhatItCannotTurnBack) {
+    // A wolf without its helper stays a wolf's loss: it is not turned back.
+    CGroup* recruits = w.PlaceRecruits(0, {4, 4}, 2);
+    ASSERT_TRUE(OnGroup(314, recruits));
+    CGroup* wolves = w.Square(4, 4)->GetGroup();
+    ASSERT_NE(wolves, nullptr);
+    const std::vector<YDCreature*> pack = Minions(wolves);
+    ASSERT_EQ(pack.size(), 2u);
+    pack[0]->FindSpell(4191)->Dispel();
+    pack[1]->FindSpell(4190)->Dispel();
+    ASSERT_NE(w.Square(4, 4)->GetGroup(), nullptr);
+    EXPECT_EQ(w.Square(4, 4)->GetGroup()->GetSize(), 1);
+
+    // Not on a group in a structure.
+    w.BuildStructure(0, {6, 6}, kStructureKeep, 1);
+    CGroup* inside = w.PlaceRecruits(0, {6, 6}, 2);
+    EXPECT_EQ(OnGroup(314, inside), nullptr);
+    EXPECT_EQ(inside->GetSize(), 2);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ const SCardRow kCards[] = {
     {687, "Fleetness", 2, 4, kHouseBody, kRegistered},
     {212, "Fortitude", 3, 12, kHouseBody, kRegistered},
     {98, "Healing Balm", 3, 1, kHouseBody, kRegistered},
+    {314, "Lycanthropy", 3, 4, kHouseBody, kRegistered},
     {312, "Minotaur", 1, 16, kHouseBody, kRegistered},
     {356, "Mountain Climb", 3, 12, kHouseBody, kRegistered},
     {141, "Nomadic Tribe", 3, 4, kHouseBody, kRegistered},
@@ -60,6 +61,8 @@ const SCardRow kCards[] = {
     {4120, "Shaman's Flight", 3, 4, kHouseBody, kDirect},
     {4142, "Minotaur's Axe", 3, 1, kHouseBody, kRegistered},
     {4144, "Giant's Stride", 3, 2, kHouseBody, kRegistered},
+    {4190, "Wolf Pack", 3, 8, kHouseBody, kDirect},
+    {4191, "Wolf", 3, 2, kHouseBody, kDirect},
 };
 
 bool IsHelper(int id) {
