@@ -305,6 +305,45 @@ TEST_F(AbominationCards, Pestilence) {
     EXPECT_EQ(red->GetNoviceCount(), 1);
 }
 
+// The caster's until its next combat ends: no joining, no structures, no spell of the caster's.
+TEST_F(AbominationCards, Possession) {
+    CTestStructure* keep = w.BuildStructure(1, {6, 4}, kStructureKeep, 1);
+    CGroup* g = w.PlaceRecruits(1, {5, 4}, 2);
+    const std::vector<YDCreature*> m = Minions(g);
+    ASSERT_TRUE(OnGroup(155, g));
+    EXPECT_EQ(m[0]->GetController(), w.Red());
+    EXPECT_EQ(m[1]->GetController(), w.Red());
+    EXPECT_EQ(g->GetController(), w.Red());
+    ASSERT_NE(m[1]->FindSpell(155), nullptr);
+    EXPECT_EQ(m[1]->FindSpell(155)->GetRemainingTurns(), 5);
+
+    EXPECT_EQ(
+        g->RaiseEventWithMinion(ON_PLAN_RECRUIT_JOIN_GROUP, w.PlaceRecruits(1, {7, 4}, 1)->GetFirstMinion()),
+        4);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, keep->GetSquare()), 4);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(5, 5)), 5);
+    struct SCase {
+        CPlayer* caster;
+        bool allowed;
+    } cases[] = {{w.Red(), false}, {w.Blue(), true}};
+    for (const SCase& c : cases) {
+        TCountedRef<CSpell> spell(Make(44, c.caster));
+        spell->SetCreature(m[0]);
+        SCastVerdict verdict;
+        EXPECT_EQ(m[0]->IC(spell.Get(), 0, &verdict), c.allowed);
+        EXPECT_EQ(verdict.text, c.allowed ? "" : "Possession");
+    }
+    // In a structure it cannot be cast.
+    CGroup* inside = w.PlaceRecruits(1, {6, 4}, 1);
+    EXPECT_EQ(OnGroup(155, inside), nullptr);
+    // The end of its next combat ends it.
+    m[0]->RaiseEvent(ON_POST_COMBAT);
+    EXPECT_EQ(m[0]->FindSpell(155), nullptr);
+    EXPECT_EQ(m[1]->FindSpell(155), nullptr);
+    EXPECT_EQ(m[0]->GetController(), w.Blue());
+    EXPECT_EQ(g->GetController(), w.Blue());
+}
+
 // The unenchanted die; a card enchantment saves, a helper does not; no card shows during the sweep.
 TEST_F(AbominationCards, RainOfBlood) {
     CGroup* g = w.PlaceRecruits(1, {3, 3}, 4);

@@ -358,6 +358,13 @@ public:
     KS_CARD_IDENTITY(44, "Strength of Body")
 };
 
+// Unseen by everyone but its controller for five turns.
+class SXiasWalk final : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, 4, 3>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(163, "Xia's Walk")
+};
+
 } // namespace
 
 void RegisterAldBodySpells() {
@@ -374,6 +381,7 @@ void RegisterAldBodySpells() {
     RegisterSpellCreator(141, CreateSpellOf<SNomadicTribe>);
     RegisterSpellCreator(187, CreateSpellOf<SShamansWalk>);
     RegisterSpellCreator(44, CreateSpellOf<SStrengthOfBody>);
+    RegisterSpellCreator(163, CreateSpellOf<SXiasWalk>);
     RegisterHelperCreator(4144, CreateSpellOf<HGiant>);
     RegisterHelperCreator(4142, CreateSpellOf<HMinotaursAxe>);
 }

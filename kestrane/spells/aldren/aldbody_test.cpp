@@ -254,6 +254,21 @@ TEST_F(BodyCards, GiantStrikesAtCombatStart) {
     EXPECT_EQ(w.Presenter().Count("ShowSpellCard"), 1);
 }
 
+// Unseen by the other players for five turns.
+TEST_F(BodyCards, XiasWalk) {
+    CGroup* g = w.PlaceRecruits(0, {4, 4}, 2);
+    YDCreature* walker = g->GetFirstMinion();
+    ASSERT_TRUE(OnMinion(163, walker));
+    EXPECT_TRUE(walker->IsVisibleTo(w.Red()));
+    EXPECT_FALSE(walker->IsVisibleTo(w.Blue()));
+    EXPECT_FALSE(walker->IsVisibleTo(w.Neutral()));
+    EXPECT_TRUE(walker->GetNext()->IsVisibleTo(w.Blue()));
+    Commence(4);
+    EXPECT_FALSE(walker->IsVisibleTo(w.Blue()));
+    Commence();
+    EXPECT_TRUE(walker->IsVisibleTo(w.Blue()));
+}
+
 // Recruits become wolves for their owner, whoever cast it; the wolves take over the ordered move; when the
 // wolves' group spell goes, the living wolves that still carry their helper come back as their recruits with
 // their wounds.
