@@ -20,10 +20,20 @@ template <class Check, class Chain, int kPassRank, int kFailRank> class TCheckRe
 public:
     using Chain::Chain;
 
+    // The chain's answer for a candidate may come through CheckRequirement again: that inner call gives
+    // the chain's answer only, so that the check is merged once, with the candidate.
     int CheckRequirementOn(CSpellTarget* candidate) override {
-        return ApplyCheck(Chain::CheckRequirementOn(candidate), candidate);
+        const bool outer = m_withCandidate;
+        m_withCandidate = true;
+        const int code = Chain::CheckRequirementOn(candidate);
+        m_withCandidate = outer;
+        return ApplyCheck(code, candidate);
     }
-    int CheckRequirement() override { return ApplyCheck(Chain::CheckRequirement(), nullptr); }
+    int CheckRequirement() override {
+        if (m_withCandidate)
+            return Chain::CheckRequirement();
+        return ApplyCheck(Chain::CheckRequirement(), nullptr);
+    }
 
     virtual bool IsCheckActive() { return true; }
 
@@ -41,6 +51,9 @@ public:
         return rank;
     }
     int RunCheck(CSpellTarget* candidate) { return Check()(this, candidate) ? kPassRank : kFailRank; }
+
+private:
+    bool m_withCandidate = false;
 };
 
 template <int kStateBits, class Check, class Chain, int kPassRank, int kFailRank>

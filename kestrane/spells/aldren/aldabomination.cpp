@@ -14,6 +14,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/bot_layers.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
@@ -23,6 +24,7 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -153,6 +155,23 @@ public:
     }
 };
 
+// The caster's for five turns or until its next combat ends; meanwhile it joins no one, enters no structure
+// and takes no spell of the caster.
+class SPossession final
+    : public TFinite2<
+          5,
+          TCheckReq<TCheckInStructure<0, 1>,
+                    TChangeOwner<
+                        3, TCantJoin<TCantEnterStructure<TSquander<
+                               TCmpCaster<1>,
+                               TExpireAfterCombat<TExpires<ESpell<CInfectiousCreatureSpell, 4, 4>>>, 5, 4>>>>,
+                    1, 4>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(155, "Possession")
+    KS_CARD_CLONE(SPossession)
+};
+
 class SRainOfBlood final : public TIterGroup<SDiesNaked, ESpell<CInfectiousCreatureSpell, 2, 12>> {
 public:
     using TIterGroup::TIterGroup;
@@ -181,6 +200,7 @@ void RegisterAldAbominationSpells() {
     RegisterSpellCreator(325, CreateSpellOf<SMalochHorror>);
     RegisterSpellCreator(124, CreateSpellOf<SMarkOfUlanoth>);
     RegisterSpellCreator(352, CreateSpellOf<SPestilence>);
+    RegisterSpellCreator(155, CreateSpellOf<SPossession>);
     RegisterSpellCreator(104, CreateSpellOf<SRainOfBlood>);
     RegisterSpellCreator(707, CreateSpellOf<SUnholyAura>);
     RegisterHelperCreator(4140, CreateSpellOf<HBogHorror>);

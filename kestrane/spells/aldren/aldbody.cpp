@@ -1,13 +1,17 @@
 // The sphere Body of the card set Aldren.
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/create_facade.h"
+#include "kestrane/facades/groups_facade.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
@@ -16,7 +20,9 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/bot_layers.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/expiry_layers.h"
 #include "kestrane/spells/_support/finite.h"
@@ -75,6 +81,188 @@ class SHealingBalm final : public TChangeHpFixed<1, ESpell<YDCreatureSpell, 3, 1
 public:
     using TChangeHpFixed::TChangeHpFixed;
     KS_CARD_IDENTITY(98, "Healing Balm")
+};
+
+// --- Lycanthropy: a recruit group becomes wolves, and the wolves become those recruits again ---
+
+// What one minion was: house bit, class code and wounds.
+struct SLycanthropyMember {
+    int house = 0;
+    int classCode = 0;
+    int wounds = 0;
+};
+
+class HLycanthropy final : public THelper<4191, 0, TCardArt<ESpell<YDCreatureSpell, 3, 2>>> {
+public:
+    HLycanthropy(CPlayer* owner, int house, int classCode)
+        : THelper(owner), m_house(house), m_classCode(classCode) {}
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) HLycanthropy(GetController(), m_house, m_classCode);
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+    int GetHouse() const { return m_house; }
+    int GetClassCode() const { return m_classCode; }
+
+private:
+    int m_house;
+    int m_classCode;
+};
+
+class SLycanthropyRecord {
+public:
+    void CaptureRecruits(CGroup* group) {
+        m_owner = group->GetOwner();
+        m_destination = group->GetGroupMove()->GetToSquare();
+        for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            if (m->IsAlive())
+                m_members.push_back({m->GetHouse(), GetMinionClassCode(m), 0});
+    }
+    // The wolves take over the recruits' ordered move, and each remembers the recruit it was.
+    void ApplyToWolves(CGroup* wolves, CPlayer* player, CSpell* mother);
+    // Only wolves that still carry their helper are turned back.
+    void CaptureWolves(CGroup* group) {
+        m_owner = group->GetOwner();
+        for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            if (m->IsAlive())
+                if (auto* helper = dynamic_cast<HLycanthropy*>(m->FindSpell(4191)))
+                    m_members.push_back({helper->GetHouse(), helper->GetClassCode(), m->GetWounds()});
+        m_group = group;
+    }
+    void RestoreRecruits(CSquare* square);
+    CPlayer* GetOwner() const { return m_owner; }
+
+private:
+    CGroup* m_group = nullptr;
+    CPlayer* m_owner = nullptr;
+    CSquare* m_destination = nullptr;
+    std::vector<SLycanthropyMember> m_members;
+};
+
+void SLycanthropyRecord::ApplyToWolves(CGroup* wolves, CPlayer* player, CSpell* mother) {
+    if (m_destination && m_destination != wolves->GetSquare())
+        wolves->GetGroupMove()->SetToSquare(m_destination);
+    std::vector<YDCreature*> living;
+    for (YDCreature* m = wolves->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            living.push_back(m);
+    for (size_t i = 0; i < living.size() && i < m_members.size(); ++i) {
+        auto* helper = new (std::nothrow) HLycanthropy(player, m_members[i].house, m_members[i].classCode);
+        if (!helper)
+            return;
+        helper->SetGame(mother->Game());
+        CastSpellOnMinion(helper, living[i], mother, 0);
+    }
+}
+
+void SLycanthropyRecord::RestoreRecruits(CSquare* square) {
+    if (m_group && ListContainsObject(m_group, square->GetGroups())) {
+        RemoveGroupIfEmpty(m_group);
+        m_group = nullptr;
+    }
+    auto* group = new CGroup(m_owner, square);
+    square->AddGroup(group);
+    m_group = group;
+    for (const SLycanthropyMember& member : m_members)
+        CreateRecruitInGroupIfRoom(group, member.house, member.classCode);
+    KS_CHECK(group->GetFirstMinion() != nullptr);
+    std::vector<YDCreature*> living;
+    for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            living.push_back(m);
+    // A recruit keeps its wolf's wounds, and dies of them when they reach its hit points.
+    for (size_t i = 0; i < living.size() && i < m_members.size(); ++i)
+        if (m_members[i].wounds > 0)
+            living[i]->Ding(nullptr, nullptr, m_members[i].wounds, 12);
+}
+
+// The wolf group's spell: while it lies on the wolves they are the player's own group; when its last copy
+// goes, the living wolves turn back.
+class HLycanthropyGroup final
+    : public THelper<
+          4190, 314,
+          TRealshift<TSuspendBot<TDiesGroup<4, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 8>>>>>> {
+public:
+    explicit HLycanthropyGroup(CPlayer* owner) : THelper(owner) { SetInfectiousFlag(false); }
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) HLycanthropyGroup(GetController());
+        if (copy)
+            copy->SetSeed(GetSeed());
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+
+    void Deactivate() override {
+        THelper::Deactivate();
+        RevertGroupEffectIfLast();
+    }
+    void OnGroupLostEffect() override {
+        if (!KS_CHECK(!m_record))
+            return;
+        THelper::OnGroupLostEffect();
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (!KS_CHECK(group != nullptr))
+            return;
+        if (!GroupHasLivingMinion(group))
+            return;
+        m_record = std::make_unique<SLycanthropyRecord>();
+        m_record->CaptureWolves(group);
+        KillGroup();
+    }
+    void OnGroupDied(CSquare* square, int) override { m_record->RestoreRecruits(square); }
+
+private:
+    std::unique_ptr<SLycanthropyRecord> m_record;
+};
+
+class SLycanthropy final
+    : public TCheckReq<
+          TCheckInStructure<0, 1>,
+          TTypeshift<
+              1, 1, TDiesGroup<4, TCreatesMonsterGroup<0, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>,
+          1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(314, "Lycanthropy")
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) SLycanthropy(GetController());
+        if (copy)
+            copy->SetSeed(GetSeed());
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+
+    void Activate() override {
+        TCheckReq::Activate();
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (!KS_CHECK(minion != nullptr) || !KS_CHECK(group != nullptr))
+            return;
+        m_record = std::make_unique<SLycanthropyRecord>();
+        m_record->CaptureRecruits(group);
+        KillGroup();
+    }
+    const char* GetGroupName() override { return "Wolf"; }
+    void CollectGroupSpells(CPlayer* player, std::vector<CSpell*>& spells) override {
+        if (auto* helper = new (std::nothrow) HLycanthropyGroup(player)) {
+            helper->SetGame(Game());
+            spells.push_back(helper);
+        }
+    }
+    void SetCreatedGroup(CGroup* group) override {
+        if (!group)
+            return;
+        m_record->ApplyToWolves(group, GetController(), this);
+        group->SetMoveCostTrace(true);
+    }
+    // The wolves stand where the recruits stood, for the recruits' owner, as many as lived.
+    void OnGroupDied(CSquare* square, int count) override {
+        SetSquare(square);
+        CreateGroup(count, 676, m_record->GetOwner());
+    }
+
+private:
+    std::unique_ptr<SLycanthropyRecord> m_record;
 };
 
 class SMinotaur final
@@ -170,6 +358,13 @@ public:
     KS_CARD_IDENTITY(44, "Strength of Body")
 };
 
+// Unseen by everyone but its controller for five turns.
+class SXiasWalk final : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, 4, 3>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(163, "Xia's Walk")
+};
+
 } // namespace
 
 void RegisterAldBodySpells() {
@@ -177,6 +372,7 @@ void RegisterAldBodySpells() {
     RegisterSpellCreator(687, CreateSpellOf<SFleetness>);
     RegisterSpellCreator(212, CreateSpellOf<SFortitude>);
     RegisterSpellCreator(98, CreateSpellOf<SHealingBalm>);
+    RegisterSpellCreator(314, CreateSpellOf<SLycanthropy>);
     RegisterSpellCreator(312, CreateSpellOf<SMinotaur>);
     RegisterSpellCreator(356, CreateSpellOf<SMountainClimb>);
     RegisterSpellCreator(79, CreateSpellOf<SRegenerate>);
@@ -185,6 +381,7 @@ void RegisterAldBodySpells() {
     RegisterSpellCreator(141, CreateSpellOf<SNomadicTribe>);
     RegisterSpellCreator(187, CreateSpellOf<SShamansWalk>);
     RegisterSpellCreator(44, CreateSpellOf<SStrengthOfBody>);
+    RegisterSpellCreator(163, CreateSpellOf<SXiasWalk>);
     RegisterHelperCreator(4144, CreateSpellOf<HGiant>);
     RegisterHelperCreator(4142, CreateSpellOf<HMinotaursAxe>);
 }

@@ -15,8 +15,8 @@
 namespace {
 
 // The cards of the files that a player can order (the drivers pick targets by the target type).
-const std::vector<int> kAbomination = {114, 12, 160, 11, 80, 117, 171, 172, 325, 124, 352, 104, 707};
-const std::vector<int> kBody = {688, 687, 212, 98, 312, 356, 141, 79, 6, 146, 187, 44};
+const std::vector<int> kAbomination = {114, 12, 160, 11, 80, 117, 171, 172, 325, 124, 352, 155, 104, 707};
+const std::vector<int> kBody = {688, 687, 212, 98, 314, 312, 356, 141, 79, 6, 146, 187, 44, 163};
 
 TEST(AldrenLockstep, GamesOfTheCardSetStayInStep) {
     struct SCase {
