@@ -24,6 +24,12 @@ YDCreature* CreateRecruitInGroup(CGroup* group, CSquare* square, int houseBit, i
                          extra);
 }
 
+YDCreature* CreateRecruitInGroupIfRoom(CGroup* group, int houseBit, int classCode) {
+    if (!group || !group->HasRoom())
+        return nullptr;
+    return CreateRecruitInGroup(group, group->GetSquare(), houseBit, classCode, -1);
+}
+
 bool RemoveNationAbility(CSpellTarget* target) {
     CSpell* ability = target ? target->FindSpell(kNationAbilityHelper) : nullptr;
     if (!ability)

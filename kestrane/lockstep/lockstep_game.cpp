@@ -25,7 +25,7 @@ std::string Summary(CMageDlg& kernel) {
 
 } // namespace
 
-CLockstepGame::CLockstepGame(uint32_t seed, int groups)
+CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck)
     : m_loopScope(m_loop), m_redRules(std::make_unique<CBoardTurnRules>()),
       m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
       m_blue(std::make_unique<CTestWorld>(false)) {
@@ -35,8 +35,8 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups)
     SetUp_(*m_red, seed, groups);
     SetUp_(*m_blue, seed, groups);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
-    m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1);
-    m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2);
+    m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
+    m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
     RedKernel().StartFirstTurn();
     BlueKernel().StartFirstTurn();
     Settle();

@@ -30,7 +30,8 @@ struct SLockstepTurn {
 
 class CLockstepGame {
 public:
-    explicit CLockstepGame(uint32_t seed, int groups = 8);
+    // deck: the card ids both drivers cast from (empty: the drivers' default repertoire).
+    explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {});
     ~CLockstepGame();
     CLockstepGame(const CLockstepGame&) = delete;
     CLockstepGame& operator=(const CLockstepGame&) = delete;

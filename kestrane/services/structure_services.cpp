@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/magedlg.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/registry.h"
 
@@ -109,6 +110,11 @@ int CurrentTurnWithDelta(CGameContext* game, int turn) {
         return turn;
     return turn +
            static_cast<int>(SRegistry(std::string(), "Debug", SRegistry::kQuery).Query("GameTurnDelta", 0));
+}
+
+int CurrentTurn(const CSpellTarget* context) {
+    const auto* kernel = context ? dynamic_cast<const CMageDlg*>(context->Kernel()) : nullptr;
+    return kernel ? kernel->GetTurn() : 0;
 }
 
 bool CheckTurnDelimiter(int currentTurn, int* rememberedTurn, std::string* text) {

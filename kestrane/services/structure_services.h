@@ -36,5 +36,7 @@ int CurrentTurn(CGameContext* game);
 // The turn plus the developer's "GameTurnDelta" (section Debug), which counts only where no other client's
 // options count.
 int CurrentTurnWithDelta(CGameContext* game, int turn);
+// The turn of the game the object belongs to (0 when it belongs to none).
+int CurrentTurn(const CSpellTarget* context);
 // When the current turn differs from the remembered one: remembers it, sets the text and answers true.
 bool CheckTurnDelimiter(int currentTurn, int* rememberedTurn, std::string* text);

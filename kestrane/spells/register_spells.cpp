@@ -11,6 +11,7 @@
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
+#include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
@@ -20,6 +21,10 @@ void RegisterGameSpells() {
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
     SetGroupPotentCheck(&UncastInvalidPotentsOfGroup);
+    RegisterAldAbominationSpells();
+    RegisterAldBodySpells();
+    RegisterAldDeathSpells();
+    RegisterAldDespairSpells();
 }
 
 void RegisterGameArchiveClasses() {

@@ -1,5 +1,6 @@
 #include "kestrane/testing/test_world.h"
 
+#include <fstream>
 #include <memory>
 
 #include "kestrane/entities/group.h"
@@ -96,6 +97,22 @@ void CTestWorld::DefineCard(int id, const std::string& name, int equivalentId) {
     data.defn.name = name;
     data.defn.equivalentId = equivalentId;
     m_definedCards = true;
+}
+
+bool CTestWorld::LoadCardSetData(std::string* error) {
+    const std::string folder = ORB_HOME_CACHE_DIR;
+    CCardManager& cards = GetCardManager();
+    m_definedCards = true;
+    std::ifstream in(folder + "/Orbhold.ncd", std::ios::binary);
+    if (!in || !cards.ReadCardData(in, error))
+        return false;
+    cards.SetCostsRequestFactory(
+        [folder] { return std::make_unique<CCachedCostsRequest>(folder + "/Orbhold.nsc"); });
+    const bool costs = cards.LoadSpellCosts(std::string(), std::string(), 0);
+    cards.SetCostsRequestFactory({});
+    if (!costs && error)
+        *error = "the spell costs of " + folder + " cannot be read";
+    return costs;
 }
 
 CSquareArray& CTestWorld::Board() {

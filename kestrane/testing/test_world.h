@@ -80,6 +80,9 @@ public:
     // Card data for the card id while the world lives (the card manager is the program's, so the world
     // clears it again when it goes).
     void DefineCard(int id, const std::string& name, int equivalentId = 0);
+    // The card sets' data as the build's home folder holds it (card-data cache and spell costs), loaded as
+    // the program loads it, while the world lives; false (with the reason) when it cannot be read.
+    bool LoadCardSetData(std::string* error = nullptr);
 
 private:
     bool m_settings;

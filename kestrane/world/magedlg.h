@@ -117,6 +117,8 @@ public:
     // Game messages leave through the link (none: they are only handled here).
     void SetGameLink(IGameLink* link) { m_link = link; }
     int GetTurn() const { return m_turn; }
+    // Tests and tools that stage a turn without playing the turns before it.
+    void SetTurn(int turn) { m_turn = turn; }
     // -1 none, 0 turn finished, 1 new turn, 2 orders, 3 spells, 4 movement, 5 combat, 6 all combat over.
     int GetPhase() const { return m_phase; }
     // A game message of this client's own agent or of the opponent's client. Messages that arrive while a

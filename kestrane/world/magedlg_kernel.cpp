@@ -102,7 +102,8 @@ bool CMageDlg::SubmitOrders() {
                 square = group ? group->GetSquare() : nullptr;
                 packet.m_position = group ? group->IndexOf(minion) : -1;
             } else if (packet.m_targetType & kTargetGroup) {
-                CGroup* group = spell->GetGroup();
+                // A group spell ordered on a group holds no minion yet: its group is the one it is bound to.
+                CGroup* group = spell->GetGroup() ? spell->GetGroup() : spell->GetBoundGroup();
                 square = group ? group->GetSquare() : nullptr;
             } else if (packet.m_targetType & kTargetSquareKinds) {
                 square = spell->GetSquare();

@@ -113,8 +113,10 @@ bool CSpell::GetSquareOverlayArt(std::string&) const {
 
 void CSpell::SetCreature(YDCreature*) {}
 
+// The base requirement, not the class's own CheckRequirement: a layer's check without a candidate must not
+// refuse a cast that names one.
 int CSpell::CheckRequirementOn(CSpellTarget*) {
-    return CheckRequirement();
+    return CSpell::CheckRequirement();
 }
 
 int CSpell::CheckRequirement() {

@@ -126,6 +126,18 @@ TEST_F(SpellTest, TheBaseRequirementOfAStructureSpell) {
     EXPECT_EQ(square->CheckRequirement(), 5);
 }
 
+// A class's own check without a candidate does not stand in for the base check of a named candidate.
+TEST_F(SpellTest, TheRequirementOnACandidateIsTheBaseRequirement) {
+    STestSpellScript script;
+    script.requirement = 4;
+    TCountedRef<CSpell> spell(new CTestSquareSpell(m_world.Red(), 8, &script));
+    EXPECT_EQ(spell->CheckRequirement(), 4);
+    EXPECT_EQ(spell->CheckRequirementOn(m_world.Square(5, 5)), 5);
+    TCountedRef<CSpell> structure(new CStructureSpell(m_world.Red()));
+    structure->SetSquare(m_world.Square(5, 5));
+    EXPECT_EQ(structure->CheckRequirementOn(m_world.Square(5, 5)), 4);
+}
+
 // A hook of event 79 that asks for a spell's current cost again.
 class CCostAsker : public CTestWorldSpell {
 public:

@@ -1,0 +1,85 @@
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+
+int DispelSpellsOn(CSpellTarget* target, const CSpell* spared, int weight, int targetMask) {
+    if (!target)
+        return 0;
+    return DispelMatching(target, SExceptSpell(spared, targetMask), SDispel(weight));
+}
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/facades/group_relations.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+
+CSpell* SCastsHelper::CastOnMinion(CSpell* spell, YDCreature* minion, CSpell* source) {
+    if (spell && spell->IsInfectious())
+        return CastSpellOnGroup(spell, minion ? minion->GetGroup() : nullptr, source, 0);
+    return CastSpellOnMinion(spell, minion, source, 0);
+}
+
+CSpell* SCastsHelper::CastOnGroup(CSpell* spell, CGroup* group, CSpell* source) {
+    return CastSpellOnGroup(spell, group, source, 0);
+}
+
+CSpell* SCastsHelper::CastOnMinionShown(CSpell* spell, YDCreature* minion, CSpell* source) {
+    if (spell && spell->IsInfectious())
+        return ShowAndCastOnGroup(spell, minion ? minion->GetGroup() : nullptr, source);
+    return ShowAndCastOnMinion(spell, minion, source);
+}
+
+CSpell* SCastsHelper::ShowAndCastOnMinion(CSpell* spell, YDCreature* minion, CSpell* source) {
+    if (!spell)
+        return nullptr;
+    TCountedRef<CSpell> keep(spell);
+    spell->SetSquare(GroupOfMinionSquare(minion));
+    spell->CopyIdentityFrom(source);
+    ShowSpellCard(spell, nullptr);
+    return CastSpellOnMinion(spell, minion, source, 0);
+}
+
+CSpell* SCastsHelper::ShowAndCastOnGroup(CSpell* spell, CGroup* group, CSpell* source) {
+    if (!spell)
+        return nullptr;
+    TCountedRef<CSpell> keep(spell);
+    spell->SetSquare(group ? group->GetSquare() : nullptr);
+    spell->CopyIdentityFrom(source);
+    ShowSpellCard(spell, nullptr);
+    return CastSpellOnGroup(spell, group, source, 0);
+}
+
+#include "kestrane/spells/_support/art_layers.h"
+#include "orbhold/sui/common/art_paths.h"
+
+CDIB* LoadNationExtraArt(const std::string& name, const char* suffix) {
+    if (name.empty())
+        return GetUIImage(212);
+    return GetArtImage(MakeNationExtraArtPath(name, suffix), 1);
+}
+
+#include "kestrane/spells/_support/mana_layers.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
+
+int HouseManaMask(int house) {
+    return GetHouseManaMask(house);
+}
+
+bool AddManaIfHouse(int& value, int kind, const CSpell* spell, int amount, int houseBit,
+                    int (*houseToManaMask)(int)) {
+    if (!spell)
+        return false;
+    int bit = houseBit;
+    if (bit == 0) {
+        if (const YDCreature* minion = spell->GetCreature())
+            bit = minion->GetHouse();
+        else if (const CPlayer* player = GetTargetControllerOrOwn(spell))
+            bit = HouseToMaskNoCheck(player->GetHouse());
+    }
+    if (bit == 0 || (kind & houseToManaMask(MaskToHouse(bit))) == 0)
+        return false;
+    value += amount != 0 ? amount : spell->GetQuantity();
+    return true;
+}

@@ -1,0 +1,90 @@
+// Casting requirements beyond the target type: TCheckReq merges a check functor's verdict into the spell's
+// two requirement hooks (with a candidate target while a cast is planned, without one once the spell has
+// a target); TCheckState merges it only while the spell has one of the given states. A functor is a
+// stateless struct with bool operator()(CSpell* spell, CSpellTarget* candidate).
+#pragma once
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/groups_facade.h"
+#include "kestrane/spells/espell.h"
+#include "orbhold/selements/walk.h"
+
+inline int MaxWalkRank(int a, int b) {
+    return a > b ? a : b;
+}
+
+// passRank and failRank are the precedence ranks a passing and a failing check add (1 and 4: codes 5, 4).
+template <class Check, class Chain, int kPassRank, int kFailRank> class TCheckReq : public Chain {
+public:
+    using Chain::Chain;
+
+    // The chain's answer for a candidate may come through CheckRequirement again: that inner call gives
+    // the chain's answer only, so that the check is merged once, with the candidate.
+    int CheckRequirementOn(CSpellTarget* candidate) override {
+        const bool outer = m_withCandidate;
+        m_withCandidate = true;
+        const int code = Chain::CheckRequirementOn(candidate);
+        m_withCandidate = outer;
+        return ApplyCheck(code, candidate);
+    }
+    int CheckRequirement() override {
+        if (m_withCandidate)
+            return Chain::CheckRequirement();
+        return ApplyCheck(Chain::CheckRequirement(), nullptr);
+    }
+
+    virtual bool IsCheckActive() { return true; }
+
+    int ApplyCheck(int code, CSpellTarget* candidate) {
+        if (!IsCheckActive())
+            return code;
+        return WalkFromRank(CombineCheck(WalkRank(code), candidate));
+    }
+    // A refusal or stop of the chain stands without asking; an allowing answer yields to the check's.
+    int CombineCheck(int rank, CSpellTarget* candidate) {
+        if (rank <= 1)
+            return RunCheck(candidate);
+        if (rank <= 3)
+            return MaxWalkRank(rank, RunCheck(candidate));
+        return rank;
+    }
+    int RunCheck(CSpellTarget* candidate) { return Check()(this, candidate) ? kPassRank : kFailRank; }
+
+private:
+    bool m_withCandidate = false;
+};
+
+template <int kStateBits, class Check, class Chain, int kPassRank, int kFailRank>
+class TCheckState : public TCheckReq<Check, Chain, kPassRank, kFailRank> {
+public:
+    using TCheckReq<Check, Chain, kPassRank, kFailRank>::TCheckReq;
+    bool IsCheckActive() override { return SpellHasState(kStateBits, this); }
+};
+
+// The spell's target group has at least n living minions; with kCandidatePasses any candidate passes.
+template <int kN, int kCandidatePasses> struct TCheckAtLeastN {
+    bool operator()(CSpell* spell, CSpellTarget* candidate) const {
+        if (kCandidatePasses == 1 && candidate)
+            return true;
+        const CGroup* group = GetSpellTargetGroup(spell);
+        return group && group->GetSize() >= kN;
+    }
+};
+
+// The spell's minion is of the house and class (a candidate always passes).
+template <int kHouseMask, int kClassMask> struct TCheckMinionHouse {
+    bool operator()(CSpell* spell, CSpellTarget* candidate) const {
+        return candidate || MinionIsKind(spell->GetCreature(), kHouseMask, kClassMask);
+    }
+};
+
+// Whether the spell's minion's group stands in a structure is kInStructure.
+template <int kInStructure, int kCandidatePasses> struct TCheckInStructure {
+    bool operator()(CSpell* spell, CSpellTarget* candidate) const {
+        if (kCandidatePasses == 1 && candidate)
+            return true;
+        return MinionGroupIsInStructure(spell->GetCreature()) == (kInStructure != 0);
+    }
+};

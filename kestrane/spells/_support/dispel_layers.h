@@ -1,0 +1,61 @@
+// Keeping spells off a target: TSquander refuses spells cast on the target while it lies there when a
+// comparator matches them (naming itself as the reason); TDispel removes the card enchantments already
+// there when it takes effect; TWrack does both for one target-type mask.
+#pragma once
+
+#include "kestrane/services/player_services.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/espell.h"
+
+// Dispels the card enchantments (spell type 3 or 4) of the target whose target type has a bit of the mask
+// (0: any), sparing one spell; the sum of the weights (a negative weight ends the walk).
+int DispelSpellsOn(CSpellTarget* target, const CSpell* spared, int weight, int targetMask);
+
+// Comparators: (this spell, other spell) -> bool.
+template <int kMask> struct TCmpTT {
+    bool operator()(const CSpell*, const CSpell* other) const {
+        return other && (other->GetTargetType() & kMask) != 0;
+    }
+};
+template <int kChoice> struct TCmpCaster {
+    bool operator()(const CSpell* self, const CSpell* other) const {
+        return other && PlayerMatchesChoice(kChoice, other->GetController(), self->GetController());
+    }
+};
+
+template <class Cmp, class Chain, int kOkCode, int kRefusedCode> class TSquander : public Chain {
+public:
+    using Chain::Chain;
+
+    virtual bool IsSquanderActive(CSpell*) { return true; }
+    virtual void OnSquandered(CSpell*) {}
+
+    // An objection of the chain stands; an allowance above 5 gives way to this layer's own answer.
+    int OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
+        const int result = Chain::OnAllowEnchant(spell, reasons);
+        if (result < 5 || !IsSquanderActive(spell))
+            return result;
+        if (Cmp()(this, spell)) {
+            if (reasons)
+                reasons->push_back(this->GetName());
+            OnSquandered(spell);
+            return kRefusedCode;
+        }
+        return kOkCode;
+    }
+};
+
+template <int kTargetMask, class Chain> class TDispel : public Chain {
+public:
+    using Chain::Chain;
+    void Activate() override {
+        DispelSpellsOn(GetSpellTarget(this), this, 1, kTargetMask);
+        Chain::Activate();
+    }
+};
+
+template <int kTargetMask, class Chain>
+class TWrack : public TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, 5, 4>> {
+public:
+    using TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, 5, 4>>::TDispel;
+};

@@ -1,0 +1,72 @@
+// Limits and changes of a group's movement: the planned move dropped when the spell takes effect
+// (TCancelMove) and the usual pinning chain built on it (TFiniteCantMove), a second step by the same delta
+// after the move (TMoveTwice), and refusals of joining (TCantJoin) and of moves onto structures
+// (TCantEnterStructure).
+#pragma once
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/espell.h"
+
+// Cast flags that hold 0x20 without 0x40 keep the group's planned move.
+inline bool CastFlagsNotBit5Only(int flags) {
+    return (flags & 0x60) != 0x20;
+}
+
+template <class Chain> class TCancelMove : public Chain {
+public:
+    using Chain::Chain;
+    void Activate() override {
+        if (CastFlagsNotBit5Only(this->GetCastFlags()))
+            if (YDCreature* minion = this->GetCreature(); minion && minion->GetGroup())
+                minion->GetGroup()->CancelMove();
+        Chain::Activate();
+    }
+};
+
+template <class Check, int kN, class Chain>
+class TFiniteCantMove : public TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, 1, 4> {
+public:
+    using TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, 1, 4>::TCheckReq;
+};
+
+// One copy per group plans the same step again in the post-move pass (answer 6).
+template <class Chain> class TMoveTwice : public Chain {
+public:
+    using Chain::Chain;
+    int OnPostMove() override {
+        Chain::OnPostMove();
+        YDCreature* minion = this->GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (group && this->TryBecomeActiveCopy() && group->ReuseMoveDelta())
+            return 6;
+        return 5;
+    }
+    // The group it joins repeats the step this group last made.
+    void OnRemoveGroupFromGame(CGroup* removed, CGroup* joined) override {
+        Chain::OnRemoveGroupFromGame(removed, joined);
+        if (removed && joined)
+            joined->SetMoveDelta(removed->GetMoveDelta());
+    }
+};
+
+template <class Chain> class TCantJoin : public Chain {
+public:
+    using Chain::Chain;
+    int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return 4; }
+    int OnPlanRecruitJoinGroup() override { return 4; }
+};
+
+template <class Chain> class TCantEnterStructure : public Chain {
+public:
+    using Chain::Chain;
+    int OnPlanMove(CGroup* group, CSquare* square) override {
+        if (square && square->HasStructure())
+            return 4;
+        return Chain::OnPlanMove(group, square);
+    }
+};

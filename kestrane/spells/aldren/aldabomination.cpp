@@ -1,0 +1,207 @@
+// The sphere Abomination of the card set Aldren.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/bot_layers.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/mana_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/structure_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/world/player.h"
+#include "yd/ydnode/ydnode.h"
+
+namespace {
+
+class SAccursedMinion final
+    : public TCheckState<3, TCheckAtLeastN<2, 1>, TGetEnemy<27, ESpell<YDCreatureSpell, 4, 3>>, 1, 4> {
+public:
+    using TCheckState::TCheckState;
+    KS_CARD_IDENTITY(114, "Accursed Minion")
+
+    // Takes everyone with it: its own mates and the whole enemy group.
+    int OnEnemyFound(CGroup* own, CGroup* enemy, CSquare*) override {
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        DispelSpell(this, nullptr);
+        own->KickAll(minion, this, 3, minion);
+        enemy->KickAll(minion, this, 3, nullptr);
+        return 5;
+    }
+};
+
+// Mana for the player who sacrificed, until the movement phase of the next turn.
+using HAltarMana = THelper<4274, 0, TNextTurnOnly<TAddMana<THouseMana<0, 64>, ESpell<CSpell, 2, 128>>>>;
+
+class SAltarOfBlood final : public TApplyToTrainees<TUntilEntered<TExpires<ESpell<CSpell, 4, 64>>>> {
+public:
+    using TApplyToTrainees::TApplyToTrainees;
+    KS_CARD_IDENTITY(12, "Altar of Blood")
+
+    bool ApplyToGroup(CGroup*, const std::vector<YDCreature*>& recruits) override {
+        CPlayer* player = recruits.front()->GetController();
+        for (YDCreature* recruit : recruits)
+            recruit->Kick(nullptr, this, 4);
+        if (auto* mana = new (std::nothrow) HAltarMana(player)) {
+            mana->SetGame(Game());
+            mana->SetQuantity(2 * static_cast<int>(recruits.size()));
+            CastSpell(mana, this, 0);
+        }
+        if (!SpellPlayerMatchesChoice(1, this))
+            Expire();
+        return true;
+    }
+};
+
+class SArcaneStigma final : public TWrack<3, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TWrack::TWrack;
+    KS_CARD_IDENTITY(160, "Arcane Stigma")
+};
+
+class SBeastsEmbrace final : public TCountVisible<3, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TCountVisible::TCountVisible;
+    KS_CARD_IDENTITY(11, "Beast's Embrace")
+    void AlterOwnArmorPoints(int* value) override { *value += GetCount(); }
+};
+
+class SBogHorror final
+    : public TAddOneSpell<TMakeSpell<4140, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(80, "Bog Horror")
+};
+
+// Casts spell 176, shown as a card, on the enemy's first minion at the start of each combat.
+using HBogHorror = THelper<4140, 0,
+                           TCastOnBeginCombat<SIsTrue, SCastAlways, TVisible<TMakeGroupSpell<176, 0>, 1>,
+                                              ESpell<YDCreatureSpell, 3, 2>>>;
+
+class SCannibalism final : public TDines<SOtherMostDamaged, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TDines::TDines;
+    KS_CARD_IDENTITY(117, "Cannibalism")
+    int DinesSound() override { return 20; }
+    void Activate() override { Dine(0); }
+    void OnEndCombat() override { Dine(2); }
+};
+
+class SDemonsTongue final
+    : public TAlterVary<1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                                TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+public:
+    using TAlterVary::TAlterVary;
+    KS_CARD_IDENTITY(171, "Demon's Tongue")
+    std::string GetArtName() override { return "demon"; }
+    void OnKill(YDCreature*, YDCreature*) override { Vary(1); }
+};
+
+class SFalseProphet final : public TCancelStructureMana<12, ESpell<CSpell, 3, 64>> {
+public:
+    using TCancelStructureMana::TCancelStructureMana;
+    KS_CARD_IDENTITY(172, "False Prophet")
+};
+
+class SMalochHorror final
+    : public TAddOneSpell<TMakeSpell<371, 12>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(325, "Maloch Horror")
+};
+
+class SMarkOfUlanoth final : public TAlterDamageTaken<2, -4, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TAlterDamageTaken::TAlterDamageTaken;
+    KS_CARD_IDENTITY(124, "Mark of Ulanoth")
+};
+
+class SPestilence final
+    : public TFinite2<4, TCancelNovice<TAlterNovicePeriod<SPostpone, ESpell<CSpell, 4, 128>>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(352, "Pestilence")
+
+    // Every structure of red, blue and the neutral player loses its novices in training.
+    void Activate() override {
+        IKSKernel* kernel = Kernel();
+        for (int index = 0; kernel && index < 3; ++index) {
+            CPlayer* player = kernel->GetPlayer(index);
+            for (YDNode<CSquare>* n = player ? player->GetStructureSquares() : nullptr; n; n = n->GetNext())
+                if (CRecruitFactory* structure = n->GetValue() ? n->GetValue()->GetStructure() : nullptr)
+                    structure->ClearNovices();
+        }
+    }
+};
+
+// The caster's for five turns or until its next combat ends; meanwhile it joins no one, enters no structure
+// and takes no spell of the caster.
+class SPossession final
+    : public TFinite2<
+          5,
+          TCheckReq<TCheckInStructure<0, 1>,
+                    TChangeOwner<
+                        3, TCantJoin<TCantEnterStructure<TSquander<
+                               TCmpCaster<1>,
+                               TExpireAfterCombat<TExpires<ESpell<CInfectiousCreatureSpell, 4, 4>>>, 5, 4>>>>,
+                    1, 4>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(155, "Possession")
+    KS_CARD_CLONE(SPossession)
+};
+
+class SRainOfBlood final : public TIterGroup<SDiesNaked, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+public:
+    using TIterGroup::TIterGroup;
+    KS_CARD_IDENTITY(104, "Rain of Blood")
+    KS_CARD_CLONE(SRainOfBlood)
+};
+
+class SUnholyAura final : public TTakeNoDamageIf<TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>,
+                                                 ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TTakeNoDamageIf::TTakeNoDamageIf;
+    KS_CARD_IDENTITY(707, "Unholy Aura")
+};
+
+} // namespace
+
+void RegisterAldAbominationSpells() {
+    RegisterSpellCreator(114, CreateSpellOf<SAccursedMinion>);
+    RegisterSpellCreator(12, CreateSpellOf<SAltarOfBlood>);
+    RegisterSpellCreator(160, CreateSpellOf<SArcaneStigma>);
+    RegisterSpellCreator(11, CreateSpellOf<SBeastsEmbrace>);
+    RegisterSpellCreator(80, CreateSpellOf<SBogHorror>);
+    RegisterSpellCreator(117, CreateSpellOf<SCannibalism>);
+    RegisterSpellCreator(171, CreateSpellOf<SDemonsTongue>);
+    RegisterSpellCreator(172, CreateSpellOf<SFalseProphet>);
+    RegisterSpellCreator(325, CreateSpellOf<SMalochHorror>);
+    RegisterSpellCreator(124, CreateSpellOf<SMarkOfUlanoth>);
+    RegisterSpellCreator(352, CreateSpellOf<SPestilence>);
+    RegisterSpellCreator(155, CreateSpellOf<SPossession>);
+    RegisterSpellCreator(104, CreateSpellOf<SRainOfBlood>);
+    RegisterSpellCreator(707, CreateSpellOf<SUnholyAura>);
+    RegisterHelperCreator(4140, CreateSpellOf<HBogHorror>);
+}

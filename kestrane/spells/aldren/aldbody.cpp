@@ -1,0 +1,387 @@
+// The sphere Body of the card set Aldren.
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/facades/create_facade.h"
+#include "kestrane/facades/groups_facade.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/bot_layers.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+class SComplacency final
+    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3, ESpell<CInfectiousCreatureSpell, 4, 12>> {
+public:
+    using TFiniteCantMove::TFiniteCantMove;
+    KS_CARD_IDENTITY(688, "Complacency")
+    KS_CARD_CLONE(SComplacency)
+};
+
+class SFleetness final
+    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, 2, 4>>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(687, "Fleetness")
+    KS_CARD_CLONE(SFleetness)
+};
+
+class SFortitude final : public TAlterMaxCurHp<2, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>> {
+public:
+    using TAlterMaxCurHp::TAlterMaxCurHp;
+    KS_CARD_IDENTITY(212, "Fortitude")
+    KS_CARD_CLONE(SFortitude)
+};
+
+// The giant climbs, and at each combat start a random enemy takes 5.
+class HGiant final
+    : public TCloneAs<HGiant, THelper<4144, 0, TTerrainWalk<4, ESpell<YDCreatureSpell, 3, 2>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    int OnBeginCombat() override {
+        TCountedRef<CSpell> keep(this);
+        YDCreature* giant = GetCreature();
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, 4095, 0x7000)) {
+            PlayGameSound(this, 26);
+            ShowSpellCard(this, nullptr);
+            victim->Ding(giant, this, 5, 12);
+        }
+        return 5;
+    }
+};
+
+class SHealingBalm final : public TChangeHpFixed<1, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TChangeHpFixed::TChangeHpFixed;
+    KS_CARD_IDENTITY(98, "Healing Balm")
+};
+
+// --- Lycanthropy: a recruit group becomes wolves, and the wolves become those recruits again ---
+
+// What one minion was: house bit, class code and wounds.
+struct SLycanthropyMember {
+    int house = 0;
+    int classCode = 0;
+    int wounds = 0;
+};
+
+class HLycanthropy final : public THelper<4191, 0, TCardArt<ESpell<YDCreatureSpell, 3, 2>>> {
+public:
+    HLycanthropy(CPlayer* owner, int house, int classCode)
+        : THelper(owner), m_house(house), m_classCode(classCode) {}
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) HLycanthropy(GetController(), m_house, m_classCode);
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+    int GetHouse() const { return m_house; }
+    int GetClassCode() const { return m_classCode; }
+
+private:
+    int m_house;
+    int m_classCode;
+};
+
+class SLycanthropyRecord {
+public:
+    void CaptureRecruits(CGroup* group) {
+        m_owner = group->GetOwner();
+        m_destination = group->GetGroupMove()->GetToSquare();
+        for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            if (m->IsAlive())
+                m_members.push_back({m->GetHouse(), GetMinionClassCode(m), 0});
+    }
+    // The wolves take over the recruits' ordered move, and each remembers the recruit it was.
+    void ApplyToWolves(CGroup* wolves, CPlayer* player, CSpell* mother);
+    // Only wolves that still carry their helper are turned back.
+    void CaptureWolves(CGroup* group) {
+        m_owner = group->GetOwner();
+        for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            if (m->IsAlive())
+                if (auto* helper = dynamic_cast<HLycanthropy*>(m->FindSpell(4191)))
+                    m_members.push_back({helper->GetHouse(), helper->GetClassCode(), m->GetWounds()});
+        m_group = group;
+    }
+    void RestoreRecruits(CSquare* square);
+    CPlayer* GetOwner() const { return m_owner; }
+
+private:
+    CGroup* m_group = nullptr;
+    CPlayer* m_owner = nullptr;
+    CSquare* m_destination = nullptr;
+    std::vector<SLycanthropyMember> m_members;
+};
+
+void SLycanthropyRecord::ApplyToWolves(CGroup* wolves, CPlayer* player, CSpell* mother) {
+    if (m_destination && m_destination != wolves->GetSquare())
+        wolves->GetGroupMove()->SetToSquare(m_destination);
+    std::vector<YDCreature*> living;
+    for (YDCreature* m = wolves->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            living.push_back(m);
+    for (size_t i = 0; i < living.size() && i < m_members.size(); ++i) {
+        auto* helper = new (std::nothrow) HLycanthropy(player, m_members[i].house, m_members[i].classCode);
+        if (!helper)
+            return;
+        helper->SetGame(mother->Game());
+        CastSpellOnMinion(helper, living[i], mother, 0);
+    }
+}
+
+void SLycanthropyRecord::RestoreRecruits(CSquare* square) {
+    if (m_group && ListContainsObject(m_group, square->GetGroups())) {
+        RemoveGroupIfEmpty(m_group);
+        m_group = nullptr;
+    }
+    auto* group = new CGroup(m_owner, square);
+    square->AddGroup(group);
+    m_group = group;
+    for (const SLycanthropyMember& member : m_members)
+        CreateRecruitInGroupIfRoom(group, member.house, member.classCode);
+    KS_CHECK(group->GetFirstMinion() != nullptr);
+    std::vector<YDCreature*> living;
+    for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            living.push_back(m);
+    // A recruit keeps its wolf's wounds, and dies of them when they reach its hit points.
+    for (size_t i = 0; i < living.size() && i < m_members.size(); ++i)
+        if (m_members[i].wounds > 0)
+            living[i]->Ding(nullptr, nullptr, m_members[i].wounds, 12);
+}
+
+// The wolf group's spell: while it lies on the wolves they are the player's own group; when its last copy
+// goes, the living wolves turn back.
+class HLycanthropyGroup final
+    : public THelper<
+          4190, 314,
+          TRealshift<TSuspendBot<TDiesGroup<4, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 8>>>>>> {
+public:
+    explicit HLycanthropyGroup(CPlayer* owner) : THelper(owner) { SetInfectiousFlag(false); }
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) HLycanthropyGroup(GetController());
+        if (copy)
+            copy->SetSeed(GetSeed());
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+
+    void Deactivate() override {
+        THelper::Deactivate();
+        RevertGroupEffectIfLast();
+    }
+    void OnGroupLostEffect() override {
+        if (!KS_CHECK(!m_record))
+            return;
+        THelper::OnGroupLostEffect();
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (!KS_CHECK(group != nullptr))
+            return;
+        if (!GroupHasLivingMinion(group))
+            return;
+        m_record = std::make_unique<SLycanthropyRecord>();
+        m_record->CaptureWolves(group);
+        KillGroup();
+    }
+    void OnGroupDied(CSquare* square, int) override { m_record->RestoreRecruits(square); }
+
+private:
+    std::unique_ptr<SLycanthropyRecord> m_record;
+};
+
+class SLycanthropy final
+    : public TCheckReq<
+          TCheckInStructure<0, 1>,
+          TTypeshift<
+              1, 1, TDiesGroup<4, TCreatesMonsterGroup<0, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>,
+          1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(314, "Lycanthropy")
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) SLycanthropy(GetController());
+        if (copy)
+            copy->SetSeed(GetSeed());
+        return copy ? ReturnClone(copy) : nullptr;
+    }
+
+    void Activate() override {
+        TCheckReq::Activate();
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (!KS_CHECK(minion != nullptr) || !KS_CHECK(group != nullptr))
+            return;
+        m_record = std::make_unique<SLycanthropyRecord>();
+        m_record->CaptureRecruits(group);
+        KillGroup();
+    }
+    const char* GetGroupName() override { return "Wolf"; }
+    void CollectGroupSpells(CPlayer* player, std::vector<CSpell*>& spells) override {
+        if (auto* helper = new (std::nothrow) HLycanthropyGroup(player)) {
+            helper->SetGame(Game());
+            spells.push_back(helper);
+        }
+    }
+    void SetCreatedGroup(CGroup* group) override {
+        if (!group)
+            return;
+        m_record->ApplyToWolves(group, GetController(), this);
+        group->SetMoveCostTrace(true);
+    }
+    // The wolves stand where the recruits stood, for the recruits' owner, as many as lived.
+    void OnGroupDied(CSquare* square, int count) override {
+        SetSquare(square);
+        CreateGroup(count, 676, m_record->GetOwner());
+    }
+
+private:
+    std::unique_ptr<SLycanthropyRecord> m_record;
+};
+
+class SMinotaur final
+    : public THasHelper<4142, TAddOneSpell<TMakeSpell<4141, 0>,
+                                           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(312, "Minotaur")
+};
+
+class HMinotaursAxe final
+    : public TCloneAs<
+          HMinotaursAxe,
+          THelper<4142, 312,
+                  TAlterFixed<1, 1,
+                              TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                                   TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    std::string GetArtName() override { return "minotaur"; }
+};
+
+class SMountainClimb final : public TTerrainWalk<4, ESpell<CInfectiousCreatureSpell, 3, 12>> {
+public:
+    using TTerrainWalk::TTerrainWalk;
+    KS_CARD_IDENTITY(356, "Mountain Climb")
+    KS_CARD_CLONE(SMountainClimb)
+};
+
+class SNomadicTribe final : public TPeriodic<2, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+public:
+    using TPeriodic::TPeriodic;
+    KS_CARD_IDENTITY(141, "Nomadic Tribe")
+    KS_CARD_CLONE(SNomadicTribe)
+
+    // One copy per group recruits: a swordsman while the group is small, else an archer; every copy then
+    // counts down from the same value.
+    void OnPeriod() override {
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (!KS_CHECK(minion != nullptr) || !KS_CHECK(group != nullptr))
+            return;
+        if (!TryBecomeActiveCopy())
+            return;
+        CreateRecruitInGroupIfRoom(group, 1, group->GetSize() < 4 ? 0x1000 : 0x2000);
+        const int remaining = GetRemainingTurns();
+        LiftToGroup(
+            this,
+            [remaining](CSpell* copy) {
+                copy->SetRemainingTurns(remaining);
+                return 0;
+            },
+            -1);
+    }
+};
+
+class SRegenerate final : public ESpell<YDCreatureSpell, 3, 3> {
+public:
+    using ESpell::ESpell;
+    KS_CARD_IDENTITY(79, "Regenerate")
+    void OnCommencePhase() override { HealMinion(GetCreature(), -1); }
+};
+
+class SRiteOfGrowth final
+    : public TAlterFixed<1, 1, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(6, "Rite of Growth")
+};
+
+class SRitualCleansing final : public TDispel<3, ESpell<YDCreatureSpell, 2, 1>> {
+public:
+    using TDispel::TDispel;
+    KS_CARD_IDENTITY(146, "Ritual Cleansing")
+};
+
+class SShamansWalk;
+// Flight for the shaman's whole group while the shaman's spell lasts.
+using HShamansFlight =
+    THelper<4120, 0, TTellsMother<SShamansWalk, TTerrainWalk<32, ESpell<CInfectiousCreatureSpell, 3, 4>>>>;
+
+class SShamansWalk final : public TGroupMother<HShamansFlight, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TGroupMother::TGroupMother;
+    KS_CARD_IDENTITY(187, "Shaman's Walk")
+};
+
+class SStrengthOfBody final
+    : public TCheckReq<TCheckMinionHouse<4095, 4096>,
+                       TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(44, "Strength of Body")
+};
+
+// Unseen by everyone but its controller for five turns.
+class SXiasWalk final : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, 4, 3>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(163, "Xia's Walk")
+};
+
+} // namespace
+
+void RegisterAldBodySpells() {
+    RegisterSpellCreator(688, CreateSpellOf<SComplacency>);
+    RegisterSpellCreator(687, CreateSpellOf<SFleetness>);
+    RegisterSpellCreator(212, CreateSpellOf<SFortitude>);
+    RegisterSpellCreator(98, CreateSpellOf<SHealingBalm>);
+    RegisterSpellCreator(314, CreateSpellOf<SLycanthropy>);
+    RegisterSpellCreator(312, CreateSpellOf<SMinotaur>);
+    RegisterSpellCreator(356, CreateSpellOf<SMountainClimb>);
+    RegisterSpellCreator(79, CreateSpellOf<SRegenerate>);
+    RegisterSpellCreator(6, CreateSpellOf<SRiteOfGrowth>);
+    RegisterSpellCreator(146, CreateSpellOf<SRitualCleansing>);
+    RegisterSpellCreator(141, CreateSpellOf<SNomadicTribe>);
+    RegisterSpellCreator(187, CreateSpellOf<SShamansWalk>);
+    RegisterSpellCreator(44, CreateSpellOf<SStrengthOfBody>);
+    RegisterSpellCreator(163, CreateSpellOf<SXiasWalk>);
+    RegisterHelperCreator(4144, CreateSpellOf<HGiant>);
+    RegisterHelperCreator(4142, CreateSpellOf<HMinotaursAxe>);
+}

@@ -1,0 +1,208 @@
+// The death cards of the set: killing, saving from death, the dead raised as monsters, and curses on the
+// living.
+#include <new>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_deaths.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/dying_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/square_appliers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+class SApocalypse final
+    : public TApplyToSquares<0, 1, 4194320, TApplyEachMinion<TMinionHouse<4095, 12288>, TKicksTheBucket<1>>,
+                             ESpell<CSpell, 3, 128>> {
+public:
+    using TApplyToSquares::TApplyToSquares;
+    KS_CARD_IDENTITY(333, "Apocalypse")
+};
+
+class SBodyRot final
+    : public TAlterFixed<1, -1, TAlterFixed<2, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(97, "Body Rot")
+};
+
+class SBolsteringSpirit final
+    : public TAlterTheirsIf<8, 1, TMinionHouse<4095, 12288>,
+                            TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, 4, 64>>>>> {
+public:
+    using TAlterTheirsIf::TAlterTheirsIf;
+    KS_CARD_IDENTITY(691, "Bolstering Spirit")
+};
+
+class SGiftsOfTheFallen final : public TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, 3, 12>> {
+public:
+    using TCountDiesInCombat::TCountDiesInCombat;
+    KS_CARD_IDENTITY(136, "Gifts of the Fallen")
+    KS_CARD_CLONE(SGiftsOfTheFallen)
+    // The group that lost minions in the combat is healed fully, once.
+    void OnCombatDeaths(unsigned int) override {
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        ShowSpellCard(this, nullptr);
+        for (YDCreature* m = group ? group->GetFirstMinion() : nullptr; m; m = m->GetNext())
+            if (m->IsAlive())
+                HealMinion(m, -1);
+    }
+};
+
+class SLegionOfTheDead final : public TCreateMonsterGroup<1, 8, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(15, "Legion of the Dead")
+    const char* GetGroupName() override { return "Undead Warrior"; }
+};
+
+class SNecromancer;
+
+// Saves its minion from death once, at the price of 2 maximum hit points; never the Necromancer's own.
+class HNecromancer final
+    : public THelper<4127, 0,
+                     TTellsMother<SNecromancer, TCancelDying<3, 0, ESpell<CInfectiousCreatureSpell, 3, 4>>>> {
+public:
+    using THelper::THelper;
+    KS_CARD_CLONE(HNecromancer)
+    bool ShowsCardOnCancel() override { return true; }
+    bool IsMothersMinion(const YDCreature* minion) const {
+        const CSpell* mother = GetMother();
+        return mother && mother->GetCreature() == minion;
+    }
+    int OnOwnDying() override {
+        if (m_used)
+            return 5;
+        YDCreature* minion = GetCreature();
+        if (!KS_CHECK(minion != nullptr))
+            return 5;
+        if (IsMothersMinion(minion) || !minion->IsDying())
+            return 5;
+        TCountedRef<CSpell> keep(this); // the rescue's dispel (mask 3) may take this helper off the minion
+        const int answer = THelper::OnOwnDying();
+        if (CSpell* price = CreateHelperById(4256, GetController())) {
+            price->SetQuantity(-2);
+            CastOnMinion(price, minion, this, 0);
+        }
+        minion->GetHitPointRange();
+        m_used = true;
+        return answer;
+    }
+
+private:
+    bool m_used = false;
+};
+
+class SNecromancer final : public TGroupMother<HNecromancer, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TGroupMother::TGroupMother;
+    KS_CARD_IDENTITY(137, "Necromancer")
+};
+
+class SPlague final
+    : public TTouchCurHpFixed<-2, TAlterFixed<32, -2, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+public:
+    using TTouchCurHpFixed::TTouchCurHpFixed;
+    KS_CARD_IDENTITY(176, "Plague")
+    KS_CARD_CLONE(SPlague)
+};
+
+// Saves its minion once, then goes.
+class SReanimate final : public TCancelDying<0, 0, ESpell<YDCreatureSpell, 4, 3>> {
+public:
+    using TCancelDying::TCancelDying;
+    KS_CARD_IDENTITY(167, "Reanimate")
+    int OnOwnDying() override {
+        TCountedRef<CSpell> keep(this); // it dispels itself from its own hook
+        const int answer = TCancelDying::OnOwnDying();
+        if (answer < 5)
+            Dispel();
+        return answer;
+    }
+};
+
+class SSkeletalHorror final
+    : public TAddOneSpell<
+          TMakeSpell<356, 0>,
+          TAddOneSpell<TMakeSpell<4269, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(109, "Skeletal Horror")
+};
+
+class SSkeleton final
+    : public TAddOneSpell<TMakeSpell<4269, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(41, "Skeleton")
+};
+
+class SSlayMonster final : public TCheckReq<TCheckMinionHouse<4095, 16384>,
+                                            TDieGroup<1, ESpell<CInfectiousCreatureSpell, 2, 8>>, 1, 4> {
+public:
+    explicit SSlayMonster(CPlayer* owner) : TCheckReq(owner) { SetInfectiousFlag(true); }
+    KS_CARD_IDENTITY(690, "Slay Monster")
+    KS_CARD_CLONE(SSlayMonster)
+};
+
+class SVenomdArrow final : public TThwip<1, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TThwip::TThwip;
+    KS_CARD_IDENTITY(24, "Venom'd Arrow")
+    int GetThwipSound() override { return 19; }
+};
+
+class SVenomdBlade final
+    : public TAlterFixed<1, 2,
+                         TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                              TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(701, "Venom'd Blade")
+    std::string GetArtName() override { return "venom"; }
+};
+
+class SWinnowingSigil final : public TDispel<3, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TDispel::TDispel;
+    KS_CARD_IDENTITY(692, "Winnowing Sigil")
+};
+
+} // namespace
+
+void RegisterAldDeathSpells() {
+    RegisterSpellCreator(333, &CreateSpellOf<SApocalypse>);
+    RegisterSpellCreator(97, &CreateSpellOf<SBodyRot>);
+    RegisterSpellCreator(691, &CreateSpellOf<SBolsteringSpirit>);
+    RegisterSpellCreator(136, &CreateSpellOf<SGiftsOfTheFallen>);
+    RegisterSpellCreator(15, &CreateSpellOf<SLegionOfTheDead>);
+    RegisterSpellCreator(137, &CreateSpellOf<SNecromancer>);
+    RegisterSpellCreator(176, &CreateSpellOf<SPlague>);
+    RegisterSpellCreator(167, &CreateSpellOf<SReanimate>);
+    RegisterSpellCreator(109, &CreateSpellOf<SSkeletalHorror>);
+    RegisterSpellCreator(41, &CreateSpellOf<SSkeleton>);
+    RegisterSpellCreator(690, &CreateSpellOf<SSlayMonster>);
+    RegisterSpellCreator(24, &CreateSpellOf<SVenomdArrow>);
+    RegisterSpellCreator(701, &CreateSpellOf<SVenomdBlade>);
+    RegisterSpellCreator(692, &CreateSpellOf<SWinnowingSigil>);
+}

@@ -1,0 +1,205 @@
+// The death cards on the test world: one scenario each, with the edges that can go wrong.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/aldren/card_test_world.h"
+#include "kestrane/testing/combat_test_support.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "orbhold/selements/internal_error_counter.h"
+
+namespace {
+
+// The minion alterations: the stat they change, on a minion that takes them, and a minion they refuse.
+TEST(DeathCards, MinionAlterations) {
+    using Getter = int (YDCreature::*)();
+    struct SCase {
+        int id;
+        bool onArcher;
+        Getter stat;
+        int delta;
+        bool refusesArcher;
+    };
+    for (const SCase& c : {SCase{97, false, &YDCreature::GetMeleeDamage, -1, false},
+                           SCase{97, true, &YDCreature::GetMissileDamage, -1, false},
+                           SCase{701, false, &YDCreature::GetMeleeDamage, 2, true}}) {
+        SCardWorld w;
+        CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+        YDCreature* sword = g->GetFirstMinion();
+        YDCreature* archer = sword->GetNext();
+        YDCreature* target = c.onArcher ? archer : sword;
+        const int before = (target->*c.stat)();
+        ASSERT_GT(before, 0) << c.id;
+        ASSERT_NE(w.OnMinion(c.id, target), nullptr) << c.id;
+        EXPECT_EQ((target->*c.stat)(), before + c.delta) << c.id;
+        if (!c.onArcher) {
+            EXPECT_EQ(w.OnMinion(c.id, archer) == nullptr, c.refusesArcher) << c.id;
+        }
+    }
+}
+
+TEST(DeathCards, ApocalypseKillsEveryRecruitOfGroupsLedByRecruitsAfterItsWalk) {
+    SCardWorld w;
+    CGroup* mixed = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Monster(2, 8), Archer()});
+    CGroup* blue = w.world.PlaceRecruits(1, {7, 7}, 2);
+    CGroup* monsters = w.world.PlaceGroup(2, {3, 3}, {Monster(2, 8), Swordsman()});
+    YDCreature* monster = mixed->GetMinionAt(1);
+    ASSERT_NE(CastSpell(w.Card(333), nullptr, 0), nullptr);
+    EXPECT_EQ(SCardWorld::Minions(mixed), std::vector<YDCreature*>{monster});
+    EXPECT_EQ(blue->GetSize(), 0);
+    EXPECT_EQ(monsters->GetSize(), 2); // led by a monster: its recruit lives
+}
+
+TEST(DeathCards, GiftsOfTheFallenHealsTheGroupOnceAfterACombatWithDeaths) {
+    for (const int deaths : {0, 2}) {
+        SCardWorld w;
+        CGroup* g =
+            w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10), Monster(2, 10), Monster(2, 10), Monster(2, 10)});
+        CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
+        ASSERT_NE(w.OnGroup(136, g), nullptr);
+        YDCreature* survivor = g->GetMinionAt(3);
+        survivor->SetHitPoints(3);
+        SCardWorld::BeginCombat(g, enemy);
+        for (int i = 0; i < deaths; ++i)
+            g->GetFirstMinion()->Kick(nullptr, nullptr, 3);
+        w.world.Presenter().ClearCalls();
+        SCardWorld::EndCombat(g, enemy);
+        EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), deaths == 0 ? 0 : 1);
+        EXPECT_EQ(survivor->GetHitPoints(), deaths == 0 ? 3 : survivor->GetMaxHitPoints());
+    }
+}
+
+TEST(DeathCards, SummonedUndead) {
+    struct SCase {
+        int id;
+        int count;
+        std::vector<int> helpers;
+    };
+    for (const SCase& c : {SCase{15, 8, {}}, SCase{41, 1, {4269}}, SCase{109, 1, {4269}}}) {
+        SCardWorld w;
+        ASSERT_NE(w.OnSquare(c.id, {5, 5}), nullptr) << c.id;
+        CGroup* g = w.world.Square(5, 5)->GetGroup();
+        ASSERT_NE(g, nullptr) << c.id;
+        EXPECT_EQ(g->GetSize(), c.count) << c.id;
+        EXPECT_EQ(g->GetController(), w.world.Red()) << c.id;
+        for (const int helper : c.helpers)
+            EXPECT_NE(g->GetFirstMinion()->FindSpell(helper), nullptr) << c.id << " " << helper;
+    }
+}
+
+TEST(DeathCards, TheNecromancersHelpersSaveEachOtherMinionOnceAtAPrice) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
+    const std::vector<YDCreature*> m = SCardWorld::Minions(g);
+    const int full = m[1]->GetMaxHitPoints();
+    ASSERT_NE(w.OnMinion(137, m[0]), nullptr);
+    for (YDCreature* x : m)
+        ASSERT_NE(x->FindSpell(4127), nullptr);
+
+    m[1]->Ding(nullptr, nullptr, 50, 12);
+    EXPECT_TRUE(m[1]->IsAlive());
+    EXPECT_EQ(m[1]->GetMaxHitPoints(), full - 2);
+    EXPECT_LE(m[1]->GetHitPoints(), full - 2);
+    EXPECT_GT(m[1]->GetHitPoints(), 0);
+    // A helper that is not called on a dying minion does nothing and stays unused.
+    EXPECT_EQ(m[2]->FindSpell(4127)->OnOwnDying(), 5);
+    m[1]->Ding(nullptr, nullptr, 50, 12);
+    EXPECT_TRUE(m[1]->IsDead());
+    // The Necromancer's own minion is not saved; its death takes every helper with it.
+    m[0]->Ding(nullptr, nullptr, 50, 12);
+    EXPECT_TRUE(m[0]->IsDead());
+    EXPECT_EQ(m[2]->FindSpell(4127), nullptr);
+}
+
+TEST(DeathCards, PlagueLowersMaximumAndWoundsEveryMinion) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10), Monster(2, 10)});
+    ASSERT_NE(w.OnGroup(176, g), nullptr);
+    for (YDCreature* m : SCardWorld::Minions(g)) {
+        EXPECT_EQ(m->GetMaxHitPoints(), 8);
+        EXPECT_EQ(m->GetHitPoints(), 6);
+    }
+}
+
+TEST(DeathCards, ReanimateSavesOnceAndGoes) {
+    SCardWorld w;
+    YDCreature* m = w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10)})->GetFirstMinion();
+    TCountedRef<CSpell> card(w.OnMinion(167, m));
+    ASSERT_NE(card.Get(), nullptr);
+    m->Ding(nullptr, nullptr, 50, 12);
+    EXPECT_TRUE(m->IsAlive());
+    EXPECT_EQ(m->GetHitPoints(), 10);
+    EXPECT_TRUE(card->IsDispelled());
+    EXPECT_EQ(m->FindSpell(167), nullptr);
+    m->Ding(nullptr, nullptr, 50, 12);
+    EXPECT_TRUE(m->IsDead());
+}
+
+TEST(DeathCards, SlayMonsterKillsAMonsterGroupAndRefusesRecruits) {
+    SCardWorld w;
+    CGroup* monsters = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 8), Monster(2, 8), Monster(2, 8)});
+    CGroup* recruits = w.world.PlaceRecruits(1, {7, 7}, 2);
+    EXPECT_EQ(w.OnGroup(690, recruits), nullptr);
+    EXPECT_EQ(recruits->GetSize(), 2);
+    const CInternalErrorCounter errors;
+    CSpell* card = w.OnGroup(690, monsters);
+    EXPECT_NE(card, nullptr);
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(monsters->GetSize(), 0);
+}
+
+TEST(DeathCards, VenomdArrowKillsWithItsSound) {
+    SCardWorld w;
+    YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Monster(4, 30)})->GetFirstMinion();
+    w.world.Presenter().ClearCalls();
+    w.OnMinion(24, m);
+    EXPECT_TRUE(m->IsDead());
+    EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"), std::vector<std::vector<int>>{{19}});
+}
+
+TEST(DeathCards, WinnowingSigilDispelsTheCardsAimedAtTheMinionOnly) {
+    SCardWorld w;
+    YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Swordsman()})->GetFirstMinion();
+    ASSERT_NE(w.OnMinion(97, m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(100, m, 1), nullptr);
+    STestSpellScript helper;
+    CastTestHelper(m, 5500, &helper);
+    w.OnMinion(692, m);
+    EXPECT_EQ(m->FindSpell(97), nullptr);
+    EXPECT_EQ(m->FindSpell(100), nullptr);
+    EXPECT_NE(m->FindSpell(5500), nullptr);
+}
+
+TEST(DeathCards, BolsteringSpiritArmoursRecruitsOnItsStructureUntilItChangesHands) {
+    // The card shows at the change only while the structure has an owner.
+    for (const int owner : {0, -1}) {
+        SCardWorld w;
+        w.world.BuildStructure(owner, {5, 5}, kStructureKeep);
+        CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Monster(2, 8, 8, 2, 1)});
+        YDCreature* sword = g->GetFirstMinion();
+        YDCreature* monster = sword->GetNext();
+        const int swordArmor = sword->GetArmor();
+        const int monsterArmor = monster->GetArmor();
+        TCountedRef<CSpell> card(w.OnSquare(691, {5, 5}));
+        ASSERT_NE(card.Get(), nullptr) << owner;
+        EXPECT_EQ(sword->GetArmor(), swordArmor + 1);
+        EXPECT_EQ(monster->GetArmor(), monsterArmor);
+        w.world.Presenter().ClearCalls();
+        w.world.Square(5, 5)->GetStructure()->SetOwner(w.world.Blue(), false);
+        EXPECT_TRUE(card->IsDispelled());
+        EXPECT_EQ(sword->GetArmor(), swordArmor);
+        EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), owner == 0 ? 1 : 0) << owner;
+    }
+}
+
+} // namespace

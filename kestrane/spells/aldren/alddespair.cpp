@@ -1,0 +1,218 @@
+// The despair cards of the set: curses that wear minions down, fear that stops groups, monsters of terror
+// and structures turned against their owners.
+#include <new>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/cast_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/despair_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/structure_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+// Each turn hurts the host's group around the host.
+class SAlbatross final : public TDamagesGroupsSkip<1, 0, SGrHost, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TDamagesGroupsSkip::TDamagesGroupsSkip;
+    KS_CARD_IDENTITY(37, "Albatross")
+    void OnCommencePhase() override {
+        TDamagesGroupsSkip::OnCommencePhase();
+        DamageHostGroups();
+    }
+};
+
+// The Banshee's scream kills one minion of the group it fights as the combat begins.
+class HBanshee final : public THelper<4143, 0, ESpell<YDCreatureSpell, 3, 2>> {
+public:
+    using THelper::THelper;
+    KS_CARD_CLONE(HBanshee)
+    int OnBeginCombat() override {
+        THelper::OnBeginCombat();
+        TCountedRef<CSpell> keep(this);
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), 4095, 0x7000)) {
+            PlayGameSound(this, 22);
+            KillMinionBySpell(this, victim, GetCreature(), nullptr, nullptr);
+        }
+        return 5;
+    }
+};
+
+class SBanshee final
+    : public TAddOneSpell<TMakeSpell<4143, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(71, "Banshee")
+};
+
+using HBleakIsleTrainee =
+    THelper<4273, 0, TTerrainWalk<2, TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>;
+using HBleakIsleGroup = THelper<4272, 210, TTerrainWalk<2, ESpell<CInfectiousCreatureSpell, 3, 4>>>;
+
+using HChangeling = THelper<
+    4126, 72,
+    TAlterFixed<1, -1, TAlterFixed<2, -1, TAlterMaxCurHp<-3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>>;
+
+class SChangelings final : public TEquipTrainee<4126, ESpell<CSpell, 3, 64>> {
+public:
+    using TEquipTrainee::TEquipTrainee;
+    KS_CARD_IDENTITY(72, "Changelings")
+};
+
+using HDisorient = THelper<4271, 0, TRandomMove<4, 0, ESpell<CInfectiousCreatureSpell, 2, 12>>>;
+
+// A disoriented group never steps onto the square it meant to reach; it stays where it starts instead.
+class SDisorient final : public HDisorient {
+public:
+    explicit SDisorient(CPlayer* owner) : HDisorient(owner) { SetHasCard(true); }
+    KS_CARD_IDENTITY(55, "Disorient")
+    KS_CARD_CLONE(SDisorient)
+    CSquare* AdjustMoveSquare(CSquare* square, CGroup* group) override {
+        CGroupMove* move = group ? group->GetGroupMove() : nullptr;
+        if (move && square == move->GetToSquare())
+            return move->GetFromSquare();
+        return square;
+    }
+};
+
+class SFear final
+    : public TFiniteCantMove<TCheckInStructure<0, 1>, 2, ESpell<CInfectiousCreatureSpell, 4, 12>> {
+public:
+    using TFiniteCantMove::TFiniteCantMove;
+    KS_CARD_IDENTITY(686, "Fear")
+    KS_CARD_CLONE(SFear)
+};
+
+class SForsaken final : public TFinite2<3, TCantEnterStructure<ESpell<YDCreatureSpell, 4, 1>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(132, "Forsaken")
+};
+
+class SHarrowingCry final : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, 0>, -1>,
+                                                 ESpell<CInfectiousCreatureSpell, 2, 12>> {
+public:
+    using TCastOnMinion::TCastOnMinion;
+    KS_CARD_IDENTITY(185, "Harrowing Cry")
+    KS_CARD_CLONE(SHarrowingCry)
+};
+
+class SInsurrection final
+    : public TEliminateNovices<TCancelNovice<TUntilEntered<TExpires<ESpell<CSpell, 4, 64>>>>> {
+public:
+    using TEliminateNovices::TEliminateNovices;
+    KS_CARD_IDENTITY(14, "Insurrection")
+};
+
+class SPantogarsCurse final
+    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
+                       4> {
+public:
+    explicit SPantogarsCurse(CPlayer* owner) : TCheckReq(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(297, "Pantogar's Curse")
+};
+
+class SRevenants final : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(40, "Revenants")
+};
+
+class SSpectresCurse final : public TChangeHpFixed<-1, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TChangeHpFixed::TChangeHpFixed;
+    KS_CARD_IDENTITY(712, "Spectre's Curse")
+};
+
+class SStupefy final : public TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(100, "Stupefy")
+};
+
+class STrolls final : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(60, "Trolls")
+};
+
+class SViciousStrength final
+    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
+                       4> {
+public:
+    explicit SViciousStrength(CPlayer* owner) : TCheckReq(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(82, "Vicious Strength")
+};
+
+class SWhippingBoy;
+
+// Melee and missile damage to a group-mate goes to the Whipping Boy instead.
+class HWhippingBoy final
+    : public THelper<4107, 0,
+                     TTellsMother<SWhippingBoy, TSavesEnumDamage<ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+public:
+    using THelper::THelper;
+    KS_CARD_CLONE(HWhippingBoy)
+    int OnTakeDamage(YDCreature* attacker, int amount) override {
+        TCountedRef<CSpell> mother(GetMother());
+        YDCreature* boy = mother ? mother->GetCreature() : nullptr;
+        if (!boy || boy == GetCreature())
+            return 5;
+        if ((GetSavedDamageFlags() & 3) == 0)
+            return 5;
+        TCountedRef<CSpell> keep(this); // the boy's death dispels every copy, this one too
+        boy->Ding(attacker, this, amount, 12);
+        return 4;
+    }
+};
+
+class SWhippingBoy final
+    : public TGroupMother<HWhippingBoy, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>> {
+public:
+    using TGroupMother::TGroupMother;
+    KS_CARD_IDENTITY(121, "Whipping Boy")
+};
+
+} // namespace
+
+void RegisterAldDespairSpells() {
+    RegisterSpellCreator(37, &CreateSpellOf<SAlbatross>);
+    RegisterSpellCreator(71, &CreateSpellOf<SBanshee>);
+    RegisterSpellCreator(72, &CreateSpellOf<SChangelings>);
+    RegisterSpellCreator(55, &CreateSpellOf<SDisorient>);
+    RegisterSpellCreator(686, &CreateSpellOf<SFear>);
+    RegisterSpellCreator(132, &CreateSpellOf<SForsaken>);
+    RegisterSpellCreator(185, &CreateSpellOf<SHarrowingCry>);
+    RegisterSpellCreator(14, &CreateSpellOf<SInsurrection>);
+    RegisterSpellCreator(297, &CreateSpellOf<SPantogarsCurse>);
+    RegisterSpellCreator(40, &CreateSpellOf<SRevenants>);
+    RegisterSpellCreator(712, &CreateSpellOf<SSpectresCurse>);
+    RegisterSpellCreator(100, &CreateSpellOf<SStupefy>);
+    RegisterSpellCreator(60, &CreateSpellOf<STrolls>);
+    RegisterSpellCreator(82, &CreateSpellOf<SViciousStrength>);
+    RegisterSpellCreator(121, &CreateSpellOf<SWhippingBoy>);
+    RegisterHelperCreator(4143, &CreateSpellOf<HBanshee>);
+    RegisterHelperCreator(4273, &CreateSpellOf<HBleakIsleTrainee>);
+    RegisterHelperCreator(4272, &CreateSpellOf<HBleakIsleGroup>);
+    RegisterHelperCreator(4126, &CreateSpellOf<HChangeling>);
+    RegisterHelperCreator(4271, &CreateSpellOf<HDisorient>);
+}

@@ -1,0 +1,50 @@
+// Seeded two-kernel games whose players cast only the card set's cards: both kernels must agree after every
+// turn, and the cards must actually be cast.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "platform/loop/presenter.h"
+
+namespace {
+
+// The cards of the files that a player can order (the drivers pick targets by the target type).
+const std::vector<int> kAbomination = {114, 12, 160, 11, 80, 117, 171, 172, 325, 124, 352, 155, 104, 707};
+const std::vector<int> kBody = {688, 687, 212, 98, 314, 312, 356, 141, 79, 6, 146, 187, 44, 163};
+
+TEST(AldrenLockstep, GamesOfTheCardSetStayInStep) {
+    struct SCase {
+        const char* deck;
+        std::vector<int> cards;
+        uint32_t seed;
+    };
+    std::vector<int> both = kAbomination;
+    both.insert(both.end(), kBody.begin(), kBody.end());
+    const SCase cases[] = {
+        {"abomination", kAbomination, 5}, {"body", kBody, 11}, {"both", both, 23}, {"both", both, 99}};
+    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " seed " + std::to_string(c.seed));
+        SGameSpellsScope spells;
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(c.seed, 10, c.cards);
+        std::string error;
+        ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
+        const int turns = 10;
+        EXPECT_EQ(game.Play(turns), turns) << game.DigestDifference();
+        int casts = 0;
+        for (const SLockstepTurn& t : game.Turns())
+            casts += t.casts;
+        EXPECT_GE(casts, turns) << "the drivers hardly played";
+        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Every card and helper of the card set's files against the spell factory and the authored card data.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/rarity.h"
+
+namespace {
+
+enum EMade { kRegistered, kDirect };
+
+struct SCardRow {
+    int id;
+    const char* name; // the card's own name; a helper's from the card data
+    int spellType;
+    int targetType;
+    int house;
+    EMade made;
+};
+
+// The ids, names and types of the card files; each file's sphere is the house of its cards.
+const SCardRow kCards[] = {
+    // aldabomination
+    {114, "Accursed Minion", 4, 3, kHouseAbomination, kRegistered},
+    {12, "Altar of Blood", 4, 64, kHouseAbomination, kRegistered},
+    {160, "Arcane Stigma", 3, 3, kHouseAbomination, kRegistered},
+    {11, "Beast's Embrace", 3, 3, kHouseAbomination, kRegistered},
+    {80, "Bog Horror", 1, 16, kHouseAbomination, kRegistered},
+    {117, "Cannibalism", 3, 3, kHouseAbomination, kRegistered},
+    {171, "Demon's Tongue", 3, 1, kHouseAbomination, kRegistered},
+    {172, "False Prophet", 3, 64, kHouseAbomination, kRegistered},
+    {325, "Maloch Horror", 1, 16, kHouseAbomination, kRegistered},
+    {124, "Mark of Ulanoth", 3, 1, kHouseAbomination, kRegistered},
+    {352, "Pestilence", 4, 128, kHouseAbomination, kRegistered},
+    {155, "Possession", 4, 4, kHouseAbomination, kRegistered},
+    {104, "Rain of Blood", 2, 12, kHouseAbomination, kRegistered},
+    {707, "Unholy Aura", 3, 3, kHouseAbomination, kRegistered},
+    {4140, "Bog Horror's Mire", 3, 2, kHouseAbomination, kRegistered},
+    {4274, "Altar of Blood's Offering", 2, 128, kHouseAbomination, kDirect},
+    // aldbody
+    {688, "Complacency", 4, 12, kHouseBody, kRegistered},
+    {687, "Fleetness", 2, 4, kHouseBody, kRegistered},
+    {212, "Fortitude", 3, 12, kHouseBody, kRegistered},
+    {98, "Healing Balm", 3, 1, kHouseBody, kRegistered},
+    {314, "Lycanthropy", 3, 4, kHouseBody, kRegistered},
+    {312, "Minotaur", 1, 16, kHouseBody, kRegistered},
+    {356, "Mountain Climb", 3, 12, kHouseBody, kRegistered},
+    {141, "Nomadic Tribe", 3, 4, kHouseBody, kRegistered},
+    {79, "Regenerate", 3, 3, kHouseBody, kRegistered},
+    {6, "Rite of Growth", 3, 3, kHouseBody, kRegistered},
+    {146, "Ritual Cleansing", 2, 1, kHouseBody, kRegistered},
+    {187, "Shaman's Walk", 3, 1, kHouseBody, kRegistered},
+    {44, "Strength of Body", 3, 1, kHouseBody, kRegistered},
+    {163, "Xia's Walk", 4, 3, kHouseBody, kRegistered},
+    {4120, "Shaman's Flight", 3, 4, kHouseBody, kDirect},
+    {4142, "Minotaur's Axe", 3, 1, kHouseBody, kRegistered},
+    {4144, "Giant's Stride", 3, 2, kHouseBody, kRegistered},
+    {4190, "Wolf Pack", 3, 8, kHouseBody, kDirect},
+    {4191, "Wolf", 3, 2, kHouseBody, kDirect},
+    // alddeath
+    {333, "Apocalypse", 3, 128, kHouseDeath, kRegistered},
+    {97, "Body Rot", 3, 1, kHouseDeath, kRegistered},
+    {691, "Bolstering Spirit", 4, 64, kHouseDeath, kRegistered},
+    {136, "Gifts of the Fallen", 3, 12, kHouseDeath, kRegistered},
+    {15, "Legion of the Dead", 1, 16, kHouseDeath, kRegistered},
+    {137, "Necromancer", 3, 1, kHouseDeath, kRegistered},
+    {176, "Plague", 3, 12, kHouseDeath, kRegistered},
+    {167, "Reanimate", 4, 3, kHouseDeath, kRegistered},
+    {109, "Skeletal Horror", 1, 16, kHouseDeath, kRegistered},
+    {41, "Skeleton", 1, 16, kHouseDeath, kRegistered},
+    {690, "Slay Monster", 2, 8, kHouseDeath, kRegistered},
+    {24, "Venom'd Arrow", 2, 3, kHouseDeath, kRegistered},
+    {701, "Venom'd Blade", 3, 1, kHouseDeath, kRegistered},
+    {692, "Winnowing Sigil", 2, 3, kHouseDeath, kRegistered},
+    {4127, "Necromancer's Pact", 3, 4, kHouseDeath, kDirect},
+    // alddespair
+    {37, "Albatross", 3, 3, kHouseDespair, kRegistered},
+    {71, "Banshee", 1, 16, kHouseDespair, kRegistered},
+    {72, "Changelings", 3, 64, kHouseDespair, kRegistered},
+    {55, "Disorient", 2, 12, kHouseDespair, kRegistered},
+    {686, "Fear", 4, 12, kHouseDespair, kRegistered},
+    {132, "Forsaken", 4, 1, kHouseDespair, kRegistered},
+    {185, "Harrowing Cry", 2, 12, kHouseDespair, kRegistered},
+    {14, "Insurrection", 4, 64, kHouseDespair, kRegistered},
+    {297, "Pantogar's Curse", 3, 3, kHouseDespair, kRegistered},
+    {40, "Revenants", 1, 16, kHouseDespair, kRegistered},
+    {712, "Spectre's Curse", 3, 3, kHouseDespair, kRegistered},
+    {100, "Stupefy", 3, 3, kHouseDespair, kRegistered},
+    {60, "Trolls", 1, 16, kHouseDespair, kRegistered},
+    {82, "Vicious Strength", 3, 3, kHouseDespair, kRegistered},
+    {121, "Whipping Boy", 3, 3, kHouseDespair, kRegistered},
+    {4143, "Banshee's Wail", 3, 2, kHouseDespair, kRegistered},
+    {4273, "Bleak Isle's Exile", 3, 1, kHouseDespair, kRegistered},
+    {4272, "Bleak Isle's Tide", 3, 4, kHouseDespair, kRegistered},
+    {4126, "Changeling", 3, 1, kHouseDespair, kRegistered},
+    {4271, "Disorientation", 2, 12, kHouseDespair, kRegistered},
+    {4107, "Whipping Boy's Lash", 3, 12, kHouseDespair, kDirect},
+};
+
+bool IsHelper(int id) {
+    return id > kLastCardId;
+}
+
+TEST(AldrenCards, EveryCardAndHelperIsMadeAsItsFileSays) {
+    SGameSpellsScope spells;
+    CTestWorld world;
+    for (const SCardRow& row : kCards) {
+        SCOPED_TRACE(row.id);
+        const auto& log = GetSpellRegistrations();
+        const auto registrations = std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) {
+            return r.id == row.id && r.helper == IsHelper(row.id);
+        });
+        TCountedRef<CSpell> spell(CreateSpellOrHelper(row.id, world.Red()));
+        if (row.made == kDirect) {
+            EXPECT_EQ(registrations, 0);
+            EXPECT_FALSE(spell);
+            continue;
+        }
+        EXPECT_EQ(registrations, 1);
+        ASSERT_TRUE(spell);
+        EXPECT_EQ(spell->GetId(), row.id);
+        if (!IsHelper(row.id)) {
+            EXPECT_EQ(spell->GetName(), row.name);
+        }
+        EXPECT_EQ(spell->GetSpellType(), row.spellType);
+        EXPECT_EQ(spell->GetTargetType(), row.targetType);
+        EXPECT_EQ(spell->GetController(), world.Red());
+    }
+}
+
+// The authored data that both clients load agrees with the compiled cards: names, types, the house of the
+// card's sphere, a cost in that house's mana only; helpers carry no cost.
+TEST(AldrenCards, TheLoadedCardDataAgreesWithTheCards) {
+    CTestWorld world;
+    std::string error;
+    ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+    CCardManager& cards = GetCardManager();
+    for (const SCardRow& row : kCards) {
+        SCOPED_TRACE(row.id);
+        const CCardData* data = cards.FindCardData(row.id);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->defn.name, row.name);
+        EXPECT_EQ(data->defn.spellType, row.spellType);
+        EXPECT_EQ(data->defn.targetType, row.targetType);
+        if (IsHelper(row.id)) {
+            EXPECT_EQ(data->cost.GetTotal(), 0);
+            continue;
+        }
+        EXPECT_EQ(data->cost.GetHouse(), row.house);
+        EXPECT_GT(data->cost.GetTotal(), 0);
+        EXPECT_EQ(data->cost.GetManaMask() & ~GetHouseManaMask(row.house), 0);
+        EXPECT_GE(data->cost.GetRarity(), kRarityCommon);
+    }
+    EXPECT_TRUE(cards.AreCostsLoaded());
+    EXPECT_NE(cards.GetSpellCostChecksum(), 0);
+}
+
+} // namespace

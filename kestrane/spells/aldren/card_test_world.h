@@ -1,0 +1,61 @@
+// The test world of the card scenarios: the game's spells registered, cards cast by id the way the game
+// casts them, and the small readings the scenarios compare.
+#pragma once
+
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+
+struct SCardWorld {
+    SGameSpellsScope spells;
+    CTestWorld world;
+
+    CSpell* Card(int id, int player = 0) { return CreateSpellById(id, world.Player(player)); }
+    CSpell* OnMinion(int id, YDCreature* m, int player = 0) {
+        return CastSpellOnMinion(Card(id, player), m, nullptr, 0);
+    }
+    CSpell* OnGroup(int id, CGroup* g, int player = 0) {
+        return CastSpellOnGroup(Card(id, player), g, nullptr, 0);
+    }
+    CSpell* OnSquare(int id, CPoint cell, int player = 0) {
+        return CastSpellOnSquare(Card(id, player), world.Square(cell), nullptr, 0);
+    }
+    // A battle's start and end as the two sides hear them.
+    static void BeginCombat(CGroup* a, CGroup* b) {
+        a->SetEnemy(b);
+        b->SetEnemy(a);
+        a->RaiseEvent(ON_BEGIN_COMBAT);
+        b->RaiseEvent(ON_BEGIN_COMBAT);
+    }
+    static void EndCombat(CGroup* a, CGroup* b) {
+        a->RaiseEvent(ON_END_COMBAT);
+        b->RaiseEvent(ON_END_COMBAT);
+        a->SetEnemy(nullptr);
+        b->SetEnemy(nullptr);
+    }
+    static std::vector<YDCreature*> Minions(CGroup* g) {
+        std::vector<YDCreature*> out;
+        for (YDCreature* m = g ? g->GetFirstMinion() : nullptr; m; m = m->GetNext())
+            out.push_back(m);
+        return out;
+    }
+    static int Carriers(CGroup* g, int id) {
+        int n = 0;
+        for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
+            n += m->FindSpell(id) ? 1 : 0;
+        return n;
+    }
+    static std::vector<int> Wounds(CGroup* g) {
+        std::vector<int> out;
+        for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
+            out.push_back(m->GetMaxHitPoints() - m->GetHitPoints());
+        return out;
+    }
+};
