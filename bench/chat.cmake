@@ -10,3 +10,16 @@ if(TARGET orbhold_chat_module)
     add_dependencies(chat_load orbhold_chat_module orbhold-accounts)
     add_dependencies(benchmarks chat_load)
 endif()
+
+# The lobby under load (a program of its own, not run by CI): 500 lobby clients chatting in the realms of a
+# private server. Run by scripts/lobby-load.
+if(TARGET orbhold_chat_module)
+    add_executable(lobby_load ${CMAKE_CURRENT_LIST_DIR}/lobby_load.cpp)
+    target_link_libraries(lobby_load PRIVATE pombrel_ptcommservice)
+    target_include_directories(lobby_load PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(lobby_load PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
+                                                  ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
+    set_target_properties(lobby_load PROPERTIES EXCLUDE_FROM_ALL ON)
+    add_dependencies(lobby_load orbhold_chat_module orbhold-accounts)
+    add_dependencies(benchmarks lobby_load)
+endif()

@@ -29,11 +29,11 @@ const std::string& Empty() {
     return empty;
 }
 
-// The lobby servers of the configuration, read once (the built-in ones when nothing can be read).
+// The lobby servers of the configuration, read once. When no site answers, the reading asks the user
+// (Abort/Retry/Ignore) and Ignore takes the built-in servers; Abort, a lobby that is down or a client too
+// old leaves the lobby closed.
 bool EnsureLobbyServers() {
-    if (CountServers(eServerLobby) == 0 && !ReadConfig())
-        UseDefaultServers(eServerLobby);
-    return CountServers(eServerLobby) > 0;
+    return CountServers(eServerLobby) > 0 || ReadConfig();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/core/file_testing.h"
+#include "platform/core/process_testing.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -105,6 +107,40 @@ TEST_F(MediatorTest, ConnectEnterChatAndReconnect) {
         EXPECT_EQ(lobby.GetCurrentPlace(), nullptr);
     }
     EXPECT_NE(orbtest::ReadFile(dir / "alice.nld").find("ChallengeFsm:"), std::string::npos);
+}
+
+// Without lobby servers the configuration is read; when no site answers the user chooses: Abort stays out
+// of the lobby and sends nothing, Retry tries again, Ignore connects to the built-in servers.
+TEST_F(MediatorTest, ConnectReadsTheConfigurationAndTheUserMayAbort) {
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope boxScope(boxes);
+    const std::string dead = "127.0.0.1:" + std::to_string(orbtest::PickFreePort());
+    const struct {
+        std::vector<int> answers;
+        bool connected;
+        size_t boxCount;
+    } cases[] = {
+        {{plat::IDABORT}, false, 1},
+        {{plat::IDRETRY, plat::IDABORT}, false, 2},
+        {{plat::IDIGNORE}, true, 1},
+    };
+    for (const auto& c : cases) {
+        ResetServerTableForTest();
+        InitServerTable();
+        ClearServers(eServerLobby);
+        ClearServers(eServerConfigDefault);
+        AddServer(eServerConfigDefault, dead);
+        for (int answer : c.answers)
+            boxes.Script({answer});
+        const size_t shown = boxes.Boxes().size();
+        wire.lines.clear();
+        CLobbyMediator lobby(&view);
+        EXPECT_EQ(lobby.Connect(SIrcLoginInfo{"alice", "alice", "", ""}), c.connected);
+        EXPECT_EQ(boxes.Boxes().size() - shown, c.boxCount);
+        EXPECT_EQ(boxes.Boxes().back().style, plat::MB_ABORTRETRYIGNORE);
+        EXPECT_EQ(wire.lines, c.connected ? std::vector<std::string>{"LIST"} : std::vector<std::string>{});
+        EXPECT_EQ(CountServers(eServerLobby) > 0, c.connected);
+    }
 }
 
 TEST_F(MediatorTest, GettersWithoutPlaceOrPerson) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -21,8 +22,14 @@ namespace orbtest {
 
 class ChatProbe {
 public:
+#ifdef ORB_CHAT_PROBE
     // logDir: where the client writes its program log (empty: ORB_CHAT_PROBE_LOGS, else no log).
-    explicit ChatProbe(std::string logDir = std::string()) {
+    explicit ChatProbe(std::string logDir = std::string())
+        : ChatProbe(ORB_CHAT_PROBE, std::move(logDir), {}) {}
+#endif
+    // Another program of the same kind (commands in, one report a line out, "ready" first), with its
+    // further arguments.
+    ChatProbe(const std::string& program, std::string logDir, const std::vector<std::string>& extra) {
         if (logDir.empty() && std::getenv("ORB_CHAT_PROBE_LOGS") != nullptr)
             logDir = std::getenv("ORB_CHAT_PROBE_LOGS");
         int in[2], out[2];
@@ -32,16 +39,17 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<std::string> args = {ORB_CHAT_PROBE};
+        std::vector<std::string> args = {program};
         if (!logDir.empty()) {
             args.push_back("--log");
             args.push_back(logDir);
         }
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, ORB_CHAT_PROBE, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
@@ -71,7 +79,9 @@ public:
     ChatProbe(const ChatProbe&) = delete;
     ChatProbe& operator=(const ChatProbe&) = delete;
 
-    bool Started() const { return m_started; }
+    bool Started() const {
+        return m_started;
+    }
     void Send(const std::string& command) {
         const std::string line = command + "\n";
         if (m_in >= 0 && ::write(m_in, line.data(), line.size()) < 0)
@@ -121,7 +131,9 @@ public:
                                         m_lines.begin() + static_cast<long>(m_next > 0 ? m_next - 1 : 0));
     }
     // Every report so far.
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    const std::vector<std::string>& Lines() const {
+        return m_lines;
+    }
     // Every report beginning with the prefix so far.
     std::vector<std::string> LinesWith(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -130,7 +142,9 @@ public:
                 out.push_back(line);
         return out;
     }
-    void Skip() { m_next = m_lines.size(); }
+    void Skip() {
+        m_next = m_lines.size();
+    }
 
 private:
     bool ReadMore_(int timeoutMs) {

@@ -42,6 +42,12 @@ public:
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
         std::string accountStore; // share another run's account store (linked servers)
+        std::string realms;       // the realm file's text (none: no realms)
+        int challengeTimeout = 0; // seconds; 0 keeps the server's default
+        struct Person {
+            std::string login, badge, stats, brag;
+        };
+        std::vector<Person> persons; // what the lobby shows of some of the accounts
     };
 
     // Whether the daemon can run here; why not otherwise.
@@ -130,6 +136,7 @@ public:
     }
 
     bool IsRunning() const { return m_pid > 0 && ::kill(m_pid, 0) == 0; }
+    pid_t Pid() const { return m_pid; }
     int Port() const { return m_port; }
     int LinkPort() const { return m_linkPort; }
     const std::string& Name() const { return m_options.name; }
@@ -168,6 +175,14 @@ private:
             RunTool(ORB_ACCOUNTS_TOOL,
                     {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
                     password + "\n");
+        for (const auto& p : m_options.persons) {
+            std::vector<std::string> args = {"--db", m_store, "person", p.login, p.badge, p.stats};
+            if (!p.brag.empty())
+                args.push_back(p.brag);
+            RunTool(ORB_ACCOUNTS_TOOL, args);
+        }
+        if (!m_options.realms.empty())
+            WriteFile(m_dir / "realms.txt", m_options.realms);
         WriteFile(m_dir / "motd.txt", m_options.motd + "\n");
         WriteFile(ConfigPath(), Config_());
         // The daemon runs as `irc`: it must read the configuration and write its logs and the store.
@@ -215,7 +230,12 @@ private:
              "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";
         c += "<module name=\"orbhold\">\n";
         c += "<orbhold accounts=\"" + m_store + "\" disconnectgrace=\"" +
-             std::to_string(m_options.disconnectGrace) + "\">\n";
+             std::to_string(m_options.disconnectGrace) + "\"";
+        if (!m_options.realms.empty())
+            c += " realms=\"" + d + "/realms.txt\"";
+        if (m_options.challengeTimeout > 0)
+            c += " challengetimeout=\"" + std::to_string(m_options.challengeTimeout) + "\"";
+        c += ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0)
             c += "<module name=\"spanningtree\">\n";
         if (m_options.acceptLinks)

@@ -10,7 +10,7 @@ namespace orbsrv {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
@@ -34,6 +34,15 @@ CREATE TABLE collections (
     PRIMARY KEY (login, card_id)
 );
 PRAGMA user_version = 2;
+)sql",
+    R"sql(
+CREATE TABLE persons (
+    login TEXT    NOT NULL PRIMARY KEY COLLATE NOCASE REFERENCES accounts (login) ON DELETE CASCADE,
+    badge INTEGER NOT NULL DEFAULT 0,
+    stats TEXT    NOT NULL,
+    brag  TEXT    NOT NULL DEFAULT ''
+);
+PRAGMA user_version = 3;
 )sql",
 };
 
@@ -327,6 +336,98 @@ std::vector<std::pair<int, int>> AccountStore::Collection(const std::string& log
     select.Bind(1, login);
     while (select.Ok() && select.Step() == SQLITE_ROW)
         out.emplace_back(select.Int(0), select.Int(1));
+    return out;
+}
+
+int32_t PersonInfo::Flags() const {
+    const size_t comma = stats.rfind(',');
+    if (comma == std::string::npos || comma + 1 >= stats.size() || stats.size() - comma > 10)
+        return 0;
+    int32_t flags = 0;
+    for (size_t i = comma + 1; i < stats.size(); ++i) {
+        if (stats[i] < '0' || stats[i] > '9')
+            return 0;
+        flags = flags * 10 + (stats[i] - '0');
+    }
+    return flags;
+}
+
+bool AccountStore::IsValidStats(const std::string& stats) {
+    // rating , c / c / c / c , a , p , b , pos / count , flags: each field digits, the rating with one '.'.
+    static const char kSeparators[] = ",///,,,,/,";
+    size_t field = 0, digits = 0;
+    bool point = false;
+    for (char c : stats) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 9)
+                return false;
+        } else if (c == '.' && field == 0 && !point && digits > 0) {
+            point = true;
+            digits = 0;
+        } else if (field < sizeof kSeparators - 1 && c == kSeparators[field] && digits > 0) {
+            ++field;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return field == sizeof kSeparators - 1 && digits > 0;
+}
+
+bool AccountStore::IsValidBrag(const std::string& brag) {
+    if (brag.size() > 60)
+        return false;
+    for (char c : brag)
+        if (c < 32 || c > 126)
+            return false;
+    return true;
+}
+
+bool AccountStore::SetPerson(const std::string& login, const PersonInfo& person, std::string* why) {
+    if (!IsValidStats(person.stats)) {
+        Say(why, "not a statistics text: " + person.stats);
+        return false;
+    }
+    if (!IsValidBrag(person.brag)) {
+        Say(why, "not a brag (at most 60 characters, codes 32-126)");
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(m_mutex);
+    {
+        Statement known(m_db, "SELECT 1 FROM accounts WHERE login = ?1;");
+        if (!known.Ok() || known.Bind(1, login).Step() != SQLITE_ROW) {
+            Say(why, "no account " + login);
+            return false;
+        }
+    }
+    Statement change(m_db,
+                     "INSERT INTO persons (login, badge, stats, brag) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT (login) DO UPDATE SET badge = excluded.badge, stats = excluded.stats, "
+                     "brag = excluded.brag;");
+    if (!change.Ok() ||
+        change.Bind(1, login).Bind(2, person.badge).Bind(3, person.stats).Bind(4, person.brag).Step() !=
+            SQLITE_DONE) {
+        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+PersonInfo AccountStore::Person(const std::string& login) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    PersonInfo out;
+    if (!m_db)
+        return out;
+    Statement select(m_db, "SELECT badge, stats, brag FROM persons WHERE login = ?1;");
+    if (select.Ok() && select.Bind(1, login).Step() == SQLITE_ROW) {
+        PersonInfo stored;
+        stored.badge = static_cast<uint32_t>(select.Int(0));
+        stored.stats = select.Text(1);
+        stored.brag = select.Text(2);
+        // A row written by hand that the client could not read is left out.
+        if (IsValidStats(stored.stats) && IsValidBrag(stored.brag))
+            out = stored;
+    }
     return out;
 }
 

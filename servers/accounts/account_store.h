@@ -36,6 +36,16 @@ uint32_t CardHashOf(const std::string& password, const CardHash& constants);
 
 enum class CheckResult { Ok, NoSuchLogin, BadPassword, Disabled, StoreError };
 
+// What the lobby shows of a player: the badge, the statistics text "rating,won/lost/drawn/abandoned,
+// numberA,percent,numberB,position/rankedCount,flags" and the brag.
+struct PersonInfo {
+    uint32_t badge = 0;
+    std::string stats = "0,0/0/0/0,0,0,0,1/1,0";
+    std::string brag;
+    // The statistics' last field; 0 when unreadable.
+    int32_t Flags() const;
+};
+
 struct AccountInfo {
     std::string login;
     bool disabled = false;
@@ -74,6 +84,14 @@ public:
     // A player's collection: card id and count, ascending by id. Count 0 removes the card.
     bool SetCardCount(const std::string& login, int cardId, int count, std::string* why = nullptr);
     std::vector<std::pair<int, int>> Collection(const std::string& login);
+
+    // The statistics text: digits, one '.' in the rating, and the separators of the form above.
+    static bool IsValidStats(const std::string& stats);
+    // A brag: at most 60 characters with codes 32-126.
+    static bool IsValidBrag(const std::string& brag);
+    bool SetPerson(const std::string& login, const PersonInfo& person, std::string* why = nullptr);
+    // The defaults when the account has none.
+    PersonInfo Person(const std::string& login);
 
     // The stored hash of an account (empty when none): for tests and diagnostics.
     std::string StoredHash(const std::string& login);

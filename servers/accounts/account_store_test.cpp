@@ -140,6 +140,50 @@ TEST_F(AccountStoreTest, CardHashAndCollection) {
     EXPECT_TRUE(store.Collection("Nobody").empty());
 }
 
+TEST_F(AccountStoreTest, PersonsKeepBadgeStatisticsAndBrag) {
+    const struct {
+        const char* stats;
+        bool valid;
+    } cases[] = {
+        {"1523.5,10/4/2/1,3,71,0,5/230,0", true},
+        {"0,0/0/0/0,0,0,0,1/1,10", true},
+        {"1523,10/4/2/1,3,71,0,5/230,8", true},
+        {"1523.5,10/4/2/1,3,71,0,5/230", false},     // no flags
+        {"1523.5,10/4/2/1,3,71,0,5/230,0,1", false}, // excess
+        {"1.2.3,10/4/2/1,3,71,0,5/230,0", false},
+        {"1523.5;10/4/2/1,3,71,0,5/230,0", false},
+        {"-1,10/4/2/1,3,71,0,5/230,0", false},
+        {"1523.5,10/4//1,3,71,0,5/230,0", false},
+        {"1 523,10/4/2/1,3,71,0,5/230,0", false},
+        {"1234567890,10/4/2/1,3,71,0,5/230,0", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountStore::IsValidStats(c.stats), c.valid) << c.stats;
+    EXPECT_TRUE(AccountStore::IsValidBrag("Ready to play!"));
+    EXPECT_FALSE(AccountStore::IsValidBrag("tab\there"));
+    EXPECT_FALSE(AccountStore::IsValidBrag(std::string(61, 'x')));
+
+    ASSERT_TRUE(store.Add("Bob", "s3cret!"));
+    const orbsrv::PersonInfo none = store.Person("bob");
+    EXPECT_EQ(none.badge, 0u);
+    EXPECT_EQ(none.stats, "0,0/0/0/0,0,0,0,1/1,0");
+    EXPECT_EQ(none.Flags(), 0);
+    std::string why;
+    EXPECT_TRUE(store.SetPerson("bob", {5, "1523.5,10/4/2/1,3,71,0,5/230,10", "Ready to play"}, &why)) << why;
+    const orbsrv::PersonInfo bob = store.Person("BOB");
+    EXPECT_EQ(bob.badge, 5u);
+    EXPECT_EQ(bob.stats, "1523.5,10/4/2/1,3,71,0,5/230,10");
+    EXPECT_EQ(bob.brag, "Ready to play");
+    EXPECT_EQ(bob.Flags(), 10);
+    EXPECT_TRUE(store.SetPerson("Bob", {7, "1600,1/0/0/0,0,0,0,1/2,0", ""})); // replaces
+    EXPECT_EQ(store.Person("Bob").badge, 7u);
+    EXPECT_FALSE(store.SetPerson("Bob", {1, "bad", ""}, &why));
+    EXPECT_FALSE(store.SetPerson("Bob", {1, "0,0/0/0/0,0,0,0,1/1,0", "line\nbreak"}, &why));
+    EXPECT_FALSE(store.SetPerson("Nobody", {1, "0,0/0/0/0,0,0,0,1/1,0", ""}, &why));
+    EXPECT_EQ(store.Person("Bob").badge, 7u);
+}
+
 // A file of the first schema gains the card hashes; its accounts need a new password for the card site.
 TEST_F(AccountStoreTest, UpgradesTheFirstSchema) {
     const std::string old = dir + "/old.db";
@@ -215,6 +259,10 @@ TEST_F(AccountStoreTest, AdminTool) {
               0);
     EXPECT_EQ(store.CheckCardHash("erin", std::to_string(orbsrv::CardHashOf("n3wer", {3, 101, 7}))),
               CheckResult::Ok);
+    EXPECT_EQ(run({"person", "erin", "3", "1700.5,4/1/0/0,1,80,0,2/9,0", "Come and try"}).exitCode, 0);
+    EXPECT_EQ(run({"show", "erin"}).output, "3\t1700.5,4/1/0/0,1,80,0,2/9,0\tCome and try\n");
+    EXPECT_EQ(run({"person", "erin", "3", "17,4"}).exitCode, 1);
+    EXPECT_EQ(run({"person", "erin", "x", "1700.5,4/1/0/0,1,80,0,2/9,0"}).exitCode, 2);
     EXPECT_EQ(run({"--card-hash-modulus", "0", "list"}).exitCode, 2);
     EXPECT_EQ(run({}).exitCode, 2);
 }

@@ -1,8 +1,11 @@
 #include "servers/chat/chat_rules.h"
 
 #include <algorithm>
+#include <istream>
+#include <set>
 
 #include "pombrel/ptdata/transport_defaults.h"
+#include "pombrel/pttext/escaper.h"
 
 namespace orbsrv::chat {
 
@@ -187,6 +190,8 @@ SPrivText ReadPrivText(const std::string& text) {
     while (end < text.size() && text[end] != '_' && text[end] != ' ')
         ++end;
     out.verb = text.substr(pos, end - pos);
+    if (end < text.size())
+        out.payload = text.substr(end + 1);
     if (out.verb == "G" && end < text.size() && text[end] == '_') {
         int64_t type = 0;
         size_t i = end + 1, digits = 0;
@@ -310,6 +315,212 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
         }
     }
     return actions;
+}
+
+// ---- the lobby ----
+
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+bool ReadInt(const std::string& text, int32_t least, int32_t most, int32_t& out) {
+    if (text.empty() || text.size() > 10)
+        return false;
+    int64_t value = 0;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-')
+        value = -value;
+    if (value < least || value > most)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool Printable(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
+    return true;
+}
+
+void Say(std::string* why, const std::string& text) {
+    if (why)
+        *why = text;
+}
+
+} // namespace
+
+bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why) {
+    const std::vector<std::string> f = SplitTabs(line);
+    if (f.size() != 7) {
+        Say(why, "a realm has 7 fields separated by tabs, not " + std::to_string(f.size()));
+        return false;
+    }
+    SRealm realm;
+    realm.channel = f[0];
+    if (realm.channel.size() < 2 || realm.channel.size() > 40 || realm.channel[0] != '#' ||
+        realm.channel.find_first_of(" ,\x07") != std::string::npos || !Printable(realm.channel) ||
+        IsGameChannel(realm.channel)) {
+        Say(why, "not a realm channel: " + f[0]);
+        return false;
+    }
+    realm.title = f[1];
+    realm.description = f[2];
+    if (realm.title.empty() || realm.title.size() > 60 || realm.description.size() > 200 ||
+        !Printable(realm.title) || !Printable(realm.description)) {
+        Say(why, "a title (1-60 characters) and a description (up to 200) of printable characters");
+        return false;
+    }
+    if (f[3].size() != 1 || std::string("UNCBT").find(f[3][0]) == std::string::npos) {
+        Say(why, "the game kind is one of the letters U, N, C, B, T");
+        return false;
+    }
+    realm.kind = f[3][0];
+    if (!ReadInt(f[4], -1, 6, realm.map)) {
+        Say(why, "the map kind is -1 to 6");
+        return false;
+    }
+    if (!ReadInt(f[5], 0, INT32_MAX, realm.low) || !ReadInt(f[6], 0, INT32_MAX, realm.high) ||
+        realm.low > realm.high) {
+        Say(why, "the versions are two numbers, the low one first");
+        return false;
+    }
+    out = realm;
+    return true;
+}
+
+bool ReadRealms(std::istream& in, std::vector<SRealm>& out, std::string* why) {
+    std::vector<SRealm> realms;
+    std::set<std::string> seen;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        SRealm realm;
+        std::string reason;
+        if (!ReadRealmLine(line, realm, &reason) ||
+            (!seen.insert(Lower(realm.channel)).second && !(reason = "repeated channel").empty())) {
+            Say(why, "line " + std::to_string(number) + ": " + reason);
+            return false;
+        }
+        realms.push_back(realm);
+    }
+    out = realms;
+    return true;
+}
+
+std::string RealmTopic(const SRealm& realm) {
+    const CTextEscaper& escaper = GetPlaceFieldEscaper();
+    return escaper.Escape(realm.title) + "~" + escaper.Escape(realm.description) + "~" + realm.kind + "," +
+           std::to_string(realm.map) + "," + std::to_string(realm.low) + "," + std::to_string(realm.high);
+}
+
+std::string PersonText(uint32_t badge, const std::string& stats, const std::string& brag) {
+    // The client reads one non-blank character between the parts (a blank would be passed over).
+    std::string text = std::to_string(badge) + "," + stats;
+    if (!brag.empty())
+        text += "," + GetChatEscaper().Escape(brag);
+    return text;
+}
+
+std::string PlayText(const std::string& recipient, const std::string& opponent, const std::string& host,
+                     int port, const std::string& channel, bool red) {
+    return "PLAY_" + GetChatEscaper().Escape(recipient + " " + opponent + " " + host + " " +
+                                             std::to_string(port) + " " + channel + " " + (red ? "1" : "0"));
+}
+
+std::string TimeoutText(const std::string& challenger, const std::string& challenged) {
+    return "TIMEOUT_" + GetChatEscaper().Escape(challenger + " " + challenged);
+}
+
+const char kRestartNoticeText[] = "Sorry, the server needs to restart, please come back in a few minutes.";
+
+std::string NoticeText(const std::string& text, int kind) {
+    return GetNoticeEscaper().Escape(text) + "*" + std::to_string(kind);
+}
+
+std::string ChatPayload(const SPrivText& priv) {
+    return GetChatEscaper().Unescape(priv.payload);
+}
+
+std::string AcceptedChallenger(const SPrivText& priv) {
+    const std::string payload = ChatPayload(priv);
+    const size_t start = payload.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return std::string();
+    return payload.substr(start, payload.find(' ', start) - start);
+}
+
+bool MayRelayCommand(const SPrivText& priv, int32_t flags, std::string* why) {
+    if (priv.verb != "#talk" || (flags & kPrivilegedFlags) != 0)
+        return true;
+    const std::string argument = GetMessageEscaper().Unescape(priv.payload);
+    const size_t first = argument.find_first_not_of(' ');
+    if (first != std::string::npos && argument[first] == '#') {
+        Say(why, "talking into a channel is for privileged players");
+        return false;
+    }
+    return true;
+}
+
+void CChallengeBook::Offer(const std::string& from, const std::string& to, time_t now) {
+    End(from, to);
+    m_offers[Lower(from)] = SOffer{from, to, now};
+}
+
+bool CChallengeBook::Accept(const std::string& from, const std::string& challenger) {
+    auto it = m_offers.find(Lower(challenger));
+    if (it == m_offers.end() || Lower(it->second.to) != Lower(from))
+        return false;
+    m_offers.erase(it);
+    return true;
+}
+
+void CChallengeBook::End(const std::string& first, const std::string& second) {
+    for (const std::string* from : {&first, &second}) {
+        const std::string& to = from == &first ? second : first;
+        auto it = m_offers.find(Lower(*from));
+        if (it != m_offers.end() && Lower(it->second.to) == Lower(to))
+            m_offers.erase(it);
+    }
+}
+
+void CChallengeBook::Forget(const std::string& nick) {
+    const std::string key = Lower(nick);
+    for (auto it = m_offers.begin(); it != m_offers.end();)
+        it = it->first == key || Lower(it->second.to) == key ? m_offers.erase(it) : std::next(it);
+}
+
+std::vector<CChallengeBook::SOffer> CChallengeBook::Expired(time_t now) {
+    std::vector<SOffer> out;
+    for (auto it = m_offers.begin(); it != m_offers.end();) {
+        if (now - it->second.at >= m_timeoutSeconds) {
+            out.push_back(it->second);
+            it = m_offers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
 }
 
 } // namespace orbsrv::chat

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,7 @@ struct SPrivText {
     bool urgent = false;
     std::string verb;
     int32_t pieceType = -1; // for the verb "G": the type in its header, -1 when it has none
+    std::string payload;    // after the verb and its '_', as sent (chat-escaped for the lobby's verbs)
 };
 SPrivText ReadPrivText(const std::string& text);
 
@@ -117,6 +119,76 @@ private:
 
     int m_graceSeconds;
     std::map<std::string, SGame> m_games; // by channel, lower case
+};
+
+// ---- the lobby ----
+
+// A realm: a channel of the lobby, listed with its topic "title~description~K,map,low,high".
+struct SRealm {
+    std::string channel;
+    std::string title;
+    std::string description;
+    char kind = 'N';  // a game kind letter of "UNCBT"
+    int32_t map = -1; // -1 (any) to 6
+    int32_t low = 0;  // the client versions admitted, inclusive
+    int32_t high = 0;
+};
+// One line of the realm file: channel, title, description, kind, map, low and high version, separated by
+// tabs. False, with the reason, for a line that is not one.
+bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why);
+// A whole realm file: empty lines and lines beginning with ';' are skipped. False, with the line's number
+// and reason, at the first bad line or a repeated channel.
+bool ReadRealms(std::istream& in, std::vector<SRealm>& out, std::string* why);
+std::string RealmTopic(const SRealm& realm);
+
+// The text the lobby attaches to a user on JOIN and WHO: "badge,statistics,brag", the brag chat-escaped.
+std::string PersonText(uint32_t badge, const std::string& stats, const std::string& brag);
+// The verbs of the lobby's private messages.
+std::string PlayText(const std::string& recipient, const std::string& opponent, const std::string& host,
+                     int port, const std::string& channel, bool red);
+std::string TimeoutText(const std::string& challenger, const std::string& challenged);
+// A notice the client reads: its text escaped, then '*' and the kind (0 line, 1 box, 2 box and leave the
+// lobby, 3 box and quit).
+std::string NoticeText(const std::string& text, int kind);
+extern const char kRestartNoticeText[];
+// The payload of a lobby verb as the client wrote it.
+std::string ChatPayload(const SPrivText& priv);
+// The first word of an acceptance: the challenger it answers.
+std::string AcceptedChallenger(const SPrivText& priv);
+// The statistics flags that give a player the rights of the lobby's privileged commands.
+constexpr int32_t kPrivilegedFlags = 2 | 8;
+// Whether a '#' command relayed to the product channel may pass from a player with these statistics
+// flags: talking into a channel needs the privileged flags. False with the reason otherwise.
+bool MayRelayCommand(const SPrivText& priv, int32_t flags, std::string* why);
+
+// The challenges the server relayed and not yet answered: one open offer per challenger, answered by an
+// acceptance from the challenged, ended by a decline or a withdrawal, or timed out.
+class CChallengeBook {
+public:
+    struct SOffer {
+        std::string from;
+        std::string to;
+        time_t at = 0;
+    };
+
+    explicit CChallengeBook(int timeoutSeconds = 90) : m_timeoutSeconds(timeoutSeconds) {}
+    void SetTimeout(int seconds) { m_timeoutSeconds = seconds; }
+
+    // A challenge or counter-challenge: replaces the sender's offer and answers the other's to him.
+    void Offer(const std::string& from, const std::string& to, time_t now);
+    // An acceptance from `from` of the challenger's offer: true, and the offer is gone, when it answers one.
+    bool Accept(const std::string& from, const std::string& challenger);
+    // A decline or a withdrawal between the two: their offers are gone.
+    void End(const std::string& first, const std::string& second);
+    // A player left: his offers and the offers to him are gone.
+    void Forget(const std::string& nick);
+    // Offers left unanswered past the timeout, removed.
+    std::vector<SOffer> Expired(time_t now);
+    size_t Count() const { return m_offers.size(); }
+
+private:
+    int m_timeoutSeconds;
+    std::map<std::string, SOffer> m_offers; // by challenger, lower case
 };
 
 // Lower case of ASCII letters (channel and nick keys).

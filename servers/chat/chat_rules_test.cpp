@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/pbperson/person.h"
+#include "pombrel/pbplace/place.h"
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
+#include "pombrel/ptelements/lobby_enums.h"
+#include "pombrel/pttext/escaper.h"
 
 namespace {
 
@@ -117,6 +124,181 @@ TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     EXPECT_TRUE(referee.OnTick(2100).empty());
     EXPECT_FALSE(referee.OpenGame("#realm", "alice", "bob"));
     EXPECT_FALSE(referee.OpenGame("#gc3", "alice", "ALICE"));
+}
+
+// The realm file's lines, and their topics as the client's place reads them.
+TEST(ChatRulesTest, RealmsComeFromTheirFileAndTheClientReadsTheirTopics) {
+    const struct {
+        const char* line;
+        bool ok;
+    } lines[] = {
+        {"#realm1\tNovice Grounds\tFor new ~ players / 100+\tN\t-1\t0\t99999", true},
+        {"#realm2\tArena\t\tC\t6\t5\t5", true},
+        {"#realm3\tArena\tx\tC\t7\t5\t5", false}, // map out of range
+        {"#realm3\tArena\tx\tX\t1\t5\t5", false}, // no such game kind
+        {"#realm3\tArena\tx\tC\t1\t6\t5", false}, // versions reversed
+        {"#realm3\tArena\tx\tC\t1\t5", false},    // too few fields
+        {"realm3\tArena\tx\tC\t1\t5\t5", false},  // not a channel
+        {"#gc12\tArena\tx\tC\t1\t5\t5", false},   // a game channel
+        {"#a b\tArena\tx\tC\t1\t5\t5", false},    // blank in the channel
+        {"#realm3\t\tx\tC\t1\t5\t5", false},      // no title
+        {"#realm3\tArena\tx\tC\t1\t5\t99999999999", false},
+    };
+    for (const auto& c : lines) {
+        SRealm realm;
+        std::string why;
+        EXPECT_EQ(ReadRealmLine(c.line, realm, &why), c.ok) << c.line;
+        EXPECT_EQ(why.empty(), c.ok) << c.line;
+    }
+    std::istringstream file("; the realms\r\n\n#One\tFirst realm\tdesc\tU\t2\t1\t10\r\n"
+                            "#Two\tSecond\t\tB\t-1\t0\t0\n");
+    std::vector<SRealm> realms;
+    std::string why;
+    ASSERT_TRUE(ReadRealms(file, realms, &why)) << why;
+    ASSERT_EQ(realms.size(), 2u);
+    EXPECT_EQ(realms[0].channel, "#One");
+    EXPECT_EQ(realms[1].kind, 'B');
+    std::istringstream repeated("#One\tA\t\tU\t2\t1\t10\n#one\tB\t\tU\t2\t1\t10\n");
+    EXPECT_FALSE(ReadRealms(repeated, realms, &why));
+    EXPECT_EQ(why, "line 2: repeated channel");
+    std::istringstream bad("#One\tA\t\tU\t2\t1\t10\n\n#Two\tB\n");
+    EXPECT_FALSE(ReadRealms(bad, realms, &why));
+    EXPECT_EQ(why.compare(0, 7, "line 3:"), 0) << why;
+    ASSERT_EQ(realms.size(), 2u); // left as it was
+
+    SRealm realm;
+    ASSERT_TRUE(
+        ReadRealmLine("#realm1\tNovice Grounds\tFor new ~ players / 100+\tC\t-1\t3\t99999", realm, nullptr));
+    const std::string topic = RealmTopic(realm);
+    EXPECT_EQ(topic, "Novice+Grounds~For+new+/T+players+//+100/P~C,-1,3,99999");
+    PT::CPlace place(nullptr, "#realm1");
+    std::istringstream in(topic);
+    ASSERT_TRUE(place.Read(in));
+    EXPECT_EQ(place.GetTitle(), "Novice Grounds");
+    EXPECT_EQ(place.GetDescription(), "For new ~ players / 100+");
+    EXPECT_EQ(place.GetKind(), PT::GameKindFromCode('C'));
+    EXPECT_EQ(place.GetMapKind(), -1);
+    EXPECT_EQ(place.GetLowVersion(), 3);
+    EXPECT_EQ(place.GetHighVersion(), 99999);
+}
+
+// The person text as the client's person reads it, the brag with blanks and underscores included.
+TEST(ChatRulesTest, PersonTextsReadBackOnTheClient) {
+    const struct {
+        uint32_t badge;
+        const char* stats;
+        const char* brag;
+        const char* text;
+    } cases[] = {
+        {5, "1523.5,10/4/2/1,3,71,0,5/230,10", "Ready to_play",
+         "5,1523.5,10/4/2/1,3,71,0,5/230,10,Ready_to/Uplay"},
+        {0, "0,0/0/0/0,0,0,0,1/1,0", "", "0,0,0/0/0/0,0,0,0,1/1,0"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = PersonText(c.badge, c.stats, c.brag);
+        EXPECT_EQ(text, c.text);
+        PT::SNull_IPerson host;
+        PT::CPerson person(&host, "bob");
+        ASSERT_TRUE(person.ReadText(text)) << text;
+        EXPECT_EQ(person.GetBadge(), c.badge);
+        EXPECT_EQ(person.GetBrag(), c.brag);
+        std::istringstream stats(c.stats);
+        PT::SPlayerStats expected;
+        expected.Read(stats);
+        EXPECT_EQ(person.GetStats().rating, expected.rating);
+        EXPECT_EQ(person.GetStats().flags, expected.flags);
+        EXPECT_EQ(person.GetStats().rankedCount, expected.rankedCount);
+    }
+}
+
+// What the referee sends about challenges, read as the client reads it, and what it reads of the client's.
+TEST(ChatRulesTest, PlayTimeoutNoticeAndAcceptanceTexts) {
+    const std::string play = PlayText("al_ice", "bob", "127.0.0.1", 6697, "#gc7", true);
+    EXPECT_EQ(play, "PLAY_al/Uice_bob_127.0.0.1_6697_#gc7_1");
+    const SPrivText priv = ReadPrivText(play);
+    EXPECT_EQ(priv.verb, "PLAY");
+    MV::SServerPlayData data;
+    ASSERT_TRUE(MV::ReadServerPlayData(ChatPayload(priv), data));
+    EXPECT_EQ(data.m_localName, "al_ice");
+    EXPECT_EQ(data.m_opponentName, "bob");
+    EXPECT_EQ(data.m_channel, "#gc7");
+    EXPECT_TRUE(data.m_localIsRed);
+    ASSERT_TRUE(
+        MV::ReadServerPlayData(ChatPayload(ReadPrivText(PlayText("b", "a", "h", 1, "#gc7", false))), data));
+    EXPECT_FALSE(data.m_localIsRed);
+
+    EXPECT_EQ(ChatPayload(ReadPrivText(TimeoutText("alice", "bob"))), "alice bob");
+    EXPECT_EQ(NoticeText("Back at 5*6 / soon", 2), "Back at 5/M6 // soon*2");
+    EXPECT_EQ(GetNoticeEscaper().Unescape("Back at 5/M6 // soon"), "Back at 5*6 / soon");
+    EXPECT_EQ(std::string(kRestartNoticeText).compare(0, 35, "Sorry, the server needs to restart,"), 0);
+
+    const struct {
+        const char* text;
+        const char* challenger;
+    } accepts[] = {
+        {"ACPT_alice_realm1_N_G120_5_2_0", "alice"},
+        {"ACPT_al/Uice_realm1_N", "al_ice"},
+        {"ACPT__bob", "bob"},
+        {"ACPT", ""},
+    };
+    for (const auto& c : accepts)
+        EXPECT_EQ(AcceptedChallenger(ReadPrivText(c.text)), c.challenger) << c.text;
+}
+
+TEST(ChatRulesTest, TalkIntoAChannelNeedsThePrivilegedFlags) {
+    const struct {
+        std::string text;
+        int32_t flags;
+        bool ok;
+    } cases[] = {
+        {"#talk_bob+hello", 0, true},
+        {"#talk_" + GetMessageEscaper().Escape(" #realm1 hello all"), 0, false},
+        {"#talk_" + GetMessageEscaper().Escape("#realm1 hello all"), 2, true},
+        {"#talk_" + GetMessageEscaper().Escape("#realm1 hello all"), 8, true},
+        {"#talk_" + GetMessageEscaper().Escape("#realm1 hello all"), 0x40, false},
+        {"#other_" + GetMessageEscaper().Escape("#realm1"), 0, true},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(MayRelayCommand(ReadPrivText(c.text), c.flags, &why), c.ok) << c.text << " " << c.flags;
+        EXPECT_EQ(why.empty(), c.ok);
+    }
+}
+
+// Offers: one per challenger, answered only by the challenged, gone on a decline, a withdrawal, a departure
+// or the timeout.
+TEST(ChatRulesTest, TheChallengeBookFollowsOffersUntilAnswered) {
+    CChallengeBook book(60);
+    book.Offer("alice", "bob", 100);
+    EXPECT_FALSE(book.Accept("carol", "alice")); // not the challenged
+    EXPECT_FALSE(book.Accept("alice", "bob"));   // the challenger answering itself
+    EXPECT_TRUE(book.Accept("BOB", "Alice"));
+    EXPECT_FALSE(book.Accept("bob", "alice")); // once only
+    EXPECT_EQ(book.Count(), 0u);
+
+    book.Offer("alice", "bob", 100);
+    book.Offer("bob", "alice", 110); // a counter answers the offer
+    EXPECT_EQ(book.Count(), 1u);
+    EXPECT_FALSE(book.Accept("bob", "alice"));
+    EXPECT_TRUE(book.Accept("alice", "bob"));
+
+    book.Offer("alice", "bob", 100);
+    book.Offer("alice", "carol", 105); // a new challenge replaces the last
+    EXPECT_FALSE(book.Accept("bob", "alice"));
+    book.End("carol", "alice");
+    EXPECT_EQ(book.Count(), 0u);
+
+    book.Offer("alice", "bob", 100);
+    book.Offer("dave", "bob", 120);
+    book.Offer("erin", "frank", 130);
+    book.Forget("BOB");
+    EXPECT_EQ(book.Count(), 1u);
+    EXPECT_TRUE(book.Expired(189).empty());
+    const std::vector<CChallengeBook::SOffer> expired = book.Expired(190);
+    ASSERT_EQ(expired.size(), 1u);
+    EXPECT_EQ(expired[0].from, "erin");
+    EXPECT_EQ(expired[0].to, "frank");
+    EXPECT_EQ(book.Count(), 0u);
 }
 
 } // namespace

@@ -23,7 +23,11 @@ int Usage() {
            "  enable LOGIN     accept them again\n"
            "  list             list the accounts\n"
            "  card LOGIN ID N  set the count of a card in the account's collection (0 removes it)\n"
-           "  cards LOGIN      list the account's collection\n";
+           "  cards LOGIN      list the account's collection\n"
+           "  person LOGIN BADGE STATS [BRAG]\n"
+           "                   set what the lobby shows of the player (STATS: "
+           "rating,w/l/d/a,a,p,b,pos/count,flags)\n"
+           "  show LOGIN       print the player's badge, statistics and brag\n";
     return 2;
 }
 
@@ -113,6 +117,17 @@ int main(int argc, char** argv) {
         if (!ReadNumber(argv[i + 2], card) || !ReadNumber(argv[i + 3], count, 0))
             return Usage();
         ok = store.SetCardCount(login, static_cast<int>(card), static_cast<int>(count), &why);
+    } else if (command == "person" && !login.empty() && (i + 4 == argc || i + 5 == argc)) {
+        orbsrv::PersonInfo person;
+        if (!ReadNumber(argv[i + 2], person.badge, 0))
+            return Usage();
+        person.stats = argv[i + 3];
+        person.brag = i + 5 == argc ? argv[i + 4] : "";
+        ok = store.SetPerson(login, person, &why);
+    } else if (command == "show" && !login.empty() && i + 2 == argc) {
+        const orbsrv::PersonInfo person = store.Person(login);
+        std::cout << person.badge << "\t" << person.stats << "\t" << person.brag << "\n";
+        return 0;
     } else if ((command == "disable" || command == "enable") && !login.empty()) {
         ok = store.SetDisabled(login, command == "disable", &why);
     } else {

@@ -10,13 +10,18 @@
  * and PASS checked against the account store, 464/468, then 001); a second login of an account ends the
  * older session; GMSG, deciphered with the sender's key text and enciphered again for every recipient;
  * the sender checks of the game (game channels only for their two players, game messages of the referee's
- * types and the server's verbs only from the server); the referee (30, 60, 61, 70 in game channels); and
- * the operator's WARDEN command (games, referee messages, NOTICE, KILL, and faults for tests).
+ * types and the server's verbs only from the server); the lobby (realms from a file listed with their
+ * topics, person texts on JOIN and WHO, NAMES of the realms and games, challenges followed until PLAY or
+ * TIMEOUT); the referee (30, 60, 61, 70 in game channels); and the operator's WARDEN command (games,
+ * referee messages, notices, the restart notice, KILL, and faults for tests).
  */
 
 #include "inspircd.h"
+#include "modules/who.h"
 
 #include <sys/socket.h>
+
+#include <fstream>
 
 #include "servers/accounts/account_store.h"
 #include "servers/chat/chat_rules.h"
@@ -32,6 +37,14 @@ struct SUserState {
     bool pongOk = false;
     int passResult = -1; // orbsrv::CheckResult once PASS was checked
     bool refusalSent = false;
+};
+
+// What the lobby shows of a player, from the account store when he logged in; the brag follows BRAG.
+struct SPerson {
+    uint32_t badge = 0;
+    std::string stats;
+    std::string brag;
+    int32_t flags = 0;
 };
 
 } // namespace
@@ -62,14 +75,15 @@ public:
     RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
 };
 
-// WARDEN GAME <#channel> <red> <blue> | SEND <#channel|nick> <type> [line] | NOTICE <nick|#channel> :<text>
-//      | KILL <nick> :<reason> | DROP <nick> | REFUSE <nick> <433|471>
+// WARDEN GAME <#channel> <red> <blue> | SEND <#channel|nick> <type> [line]
+//      | NOTICE <nick|#channel> [<kind>] :<text> | RESTART [<nick|#channel>] | KILL <nick> :<reason>
+//      | DROP <nick> | REFUSE <nick> <433|471>
 class CommandWarden : public Command {
 public:
     ModuleOrbhold& m_mod;
-    CommandWarden(Module* creator, ModuleOrbhold& mod) : Command(creator, "WARDEN", 2, 4), m_mod(mod) {
+    CommandWarden(Module* creator, ModuleOrbhold& mod) : Command(creator, "WARDEN", 1, 4), m_mod(mod) {
         flags_needed = 'o';
-        syntax = "GAME|SEND|NOTICE|KILL|DROP|REFUSE <args>";
+        syntax = "GAME|SEND|NOTICE|RESTART|KILL|DROP|REFUSE <args>";
     }
     CmdResult Handle(User* user, const Params& parameters) CXX11_OVERRIDE;
     RouteDescriptor GetRouting(User*, const Params& parameters) CXX11_OVERRIDE {
@@ -87,6 +101,32 @@ public:
     bool Tick(time_t now) CXX11_OVERRIDE;
 };
 
+// A JOIN into a realm carries the joiner's person text in its trailing: "#realm <person text>".
+class JoinPersonHook : public ClientProtocol::EventHook {
+public:
+    ModuleOrbhold& m_mod;
+    ClientProtocol::Message m_join;
+    bool m_active = false;
+    JoinPersonHook(Module* creator, ModuleOrbhold& mod)
+        : ClientProtocol::EventHook(creator, "JOIN"), m_mod(mod), m_join("JOIN") {}
+    void OnEventInit(const ClientProtocol::Event& ev) CXX11_OVERRIDE;
+    ModResult OnPreEventSend(LocalUser*, const ClientProtocol::Event&,
+                             ClientProtocol::MessageList& messages) CXX11_OVERRIDE {
+        if (m_active)
+            messages.front() = &m_join;
+        return MOD_RES_PASSTHRU;
+    }
+};
+
+// A WHO line of a realm member ends with the person text after the hop count.
+class WhoPersonListener : public Who::EventListener {
+public:
+    ModuleOrbhold& m_mod;
+    WhoPersonListener(Module* creator, ModuleOrbhold& mod) : Who::EventListener(creator), m_mod(mod) {}
+    ModResult OnWhoLine(const Who::Request& request, LocalUser*, User* user, Membership* memb,
+                        Numeric::Numeric& numeric) CXX11_OVERRIDE;
+};
+
 class ModuleOrbhold : public Module {
 public:
     STransport m_transport = STransport::Defaults();
@@ -94,7 +134,12 @@ public:
     orbsrv::AccountStore m_accounts;
     bool m_accountsOpen = false;
     CReferee m_referee;
+    CChallengeBook m_challenges;
+    std::vector<SRealm> m_realms;
+    std::string m_productChannel;
+    unsigned long m_gameNumber = 0;
     SimpleExtItem<SUserState> m_state;
+    SimpleExtItem<SPerson> m_person;
     ClientProtocol::EventProvider m_gmsgEvent;
     ClientProtocol::EventProvider m_killEvent;
     CommandGmsg m_gmsg;
@@ -102,12 +147,16 @@ public:
     CommandWarden m_warden;
     RefereeTimer m_timer;
     ChanModeReference m_noExternal;
+    JoinPersonHook m_joinHook;
+    WhoPersonListener m_whoListener;
     std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
 
     ModuleOrbhold()
-        : m_state("orbhold_state", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
+        : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
+          m_person("orbhold_person", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
           m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_warden(this, *this),
-          m_timer(*this), m_noExternal(this, "noextmsg") {}
+          m_timer(*this), m_noExternal(this, "noextmsg"), m_joinHook(this, *this),
+          m_whoListener(this, *this) {}
 
     void init() CXX11_OVERRIDE { ServerInstance->Timers.AddTimer(&m_timer); }
     ~ModuleOrbhold() { ServerInstance->Timers.DelTimer(&m_timer); }
@@ -129,6 +178,20 @@ public:
         }
         m_transport = t;
         m_referee.SetGrace(static_cast<int>(tag->getInt("disconnectgrace", 120, 1, 86400)));
+        // Past the client's own 60 seconds, so that its timers normally end a challenge first.
+        m_challenges.SetTimeout(static_cast<int>(tag->getInt("challengetimeout", 90, 1, 3600)));
+        m_productChannel = tag->getString("productchannel", "#Orbhold");
+        std::vector<SRealm> realms;
+        const std::string realmFile = tag->getString("realms");
+        if (!realmFile.empty()) {
+            std::ifstream in(realmFile.c_str());
+            std::string why;
+            if (!in)
+                throw ModuleException("<orbhold:realms> cannot read " + realmFile);
+            if (!ReadRealms(in, realms, &why))
+                throw ModuleException("<orbhold:realms> " + realmFile + ": " + why);
+        }
+        m_realms = realms;
         const std::string accounts = tag->getString("accounts");
         if (accounts.empty())
             throw ModuleException("<orbhold:accounts> must name the account store");
@@ -149,6 +212,13 @@ public:
 
     ModResult OnPreCommand(std::string& command, CommandBase::Params& parameters, LocalUser* user,
                            bool validated) CXX11_OVERRIDE {
+        if (validated && user->registered == REG_ALL) {
+            if (command == "LIST")
+                return ListRealms(user);
+            if (command == "NAMES" && parameters.empty())
+                return NamesOfLobby(user);
+            return MOD_RES_PASSTHRU;
+        }
         if (validated || user->registered == REG_ALL)
             return MOD_RES_PASSTHRU;
         if (command == "NICK")
@@ -256,6 +326,131 @@ public:
         return MOD_RES_PASSTHRU;
     }
 
+    // ---- the lobby ----
+
+    void OnUserConnect(LocalUser* user) CXX11_OVERRIDE {
+        const orbsrv::PersonInfo info = m_accounts.Person(user->nick);
+        SPerson* person = new SPerson;
+        person->badge = info.badge;
+        person->stats = info.stats;
+        person->brag = info.brag;
+        person->flags = info.Flags();
+        m_person.set(user, person);
+    }
+
+    std::string PersonTextOf(User* user) {
+        SPerson* person = m_person.get(user);
+        if (person == NULL)
+            return PersonText(0, orbsrv::PersonInfo().stats, std::string());
+        return PersonText(person->badge, person->stats, person->brag);
+    }
+
+    const SRealm* FindRealm(const std::string& channel) const {
+        for (std::vector<SRealm>::const_iterator r = m_realms.begin(); r != m_realms.end(); ++r)
+            if (Lower(r->channel) == Lower(channel))
+                return &*r;
+        return NULL;
+    }
+
+    static size_t MemberCount(const std::string& channel) {
+        Channel* chan = ServerInstance->FindChan(channel);
+        return chan == NULL ? 0 : chan->GetUserCounter();
+    }
+
+    // The lobby lists the realms of the file, whatever other channels exist.
+    ModResult ListRealms(LocalUser* user) {
+        Numeric::Numeric start(RPL_LISTSTART);
+        start.push("Channel").push("Users Name");
+        user->WriteNumeric(start);
+        for (std::vector<SRealm>::const_iterator r = m_realms.begin(); r != m_realms.end(); ++r) {
+            Numeric::Numeric entry(RPL_LIST);
+            entry.push(r->channel).push(ConvToStr(MemberCount(r->channel))).push(RealmTopic(*r));
+            user->WriteNumeric(entry);
+        }
+        user->WriteNumeric(RPL_LISTEND, "End of channel list.");
+        return MOD_RES_DENY;
+    }
+
+    void WriteNames(LocalUser* user, Channel* chan) {
+        std::string nicks;
+        const Channel::MemberMap& members = chan->GetUsers();
+        for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i)
+            nicks += (nicks.empty() ? "" : " ") + i->first->nick;
+        Numeric::Numeric names(RPL_NAMREPLY);
+        names.push("=").push(chan->name).push(nicks);
+        user->WriteNumeric(names);
+    }
+
+    // A bare NAMES: who is in each realm and which games are played.
+    ModResult NamesOfLobby(LocalUser* user) {
+        for (std::vector<SRealm>::const_iterator r = m_realms.begin(); r != m_realms.end(); ++r) {
+            Channel* chan = ServerInstance->FindChan(r->channel);
+            if (chan != NULL)
+                WriteNames(user, chan);
+        }
+        const chan_hash& channels = ServerInstance->GetChans();
+        for (chan_hash::const_iterator i = channels.begin(); i != channels.end(); ++i)
+            if (m_referee.Find(i->second->name) != NULL)
+                WriteNames(user, i->second);
+        user->WriteNumeric(RPL_ENDOFNAMES, "*", "End of /NAMES list.");
+        return MOD_RES_DENY;
+    }
+
+    // A challenge accepted: a game channel for the two, and PLAY to each with complementary sides.
+    void StartGame(const std::string& challenger, const std::string& accepter) {
+        LocalUser* red = IS_LOCAL(ServerInstance->FindNickOnly(challenger));
+        LocalUser* blue = IS_LOCAL(ServerInstance->FindNickOnly(accepter));
+        if (red == NULL || blue == NULL)
+            return;
+        std::string channel;
+        do
+            channel = "#gc" + ConvToStr(++m_gameNumber);
+        while (m_referee.Find(channel) != NULL || ServerInstance->FindChan(channel) != NULL);
+        if (!m_referee.OpenGame(channel, red->nick, blue->nick))
+            return;
+        SendAsReferee(
+            red->nick,
+            PlayText(red->nick, blue->nick, red->server_sa.addr(), red->server_sa.port(), channel, true),
+            MSG_PRIVMSG);
+        SendAsReferee(
+            blue->nick,
+            PlayText(blue->nick, red->nick, blue->server_sa.addr(), blue->server_sa.port(), channel, false),
+            MSG_PRIVMSG);
+    }
+
+    // What the server follows of the lobby's private messages once they were delivered.
+    void OnLobbyText(User* user, const MessageTarget& target, const std::string& text) {
+        const SPrivText priv = ReadPrivText(text);
+        const std::string name = target.GetName();
+        if (priv.verb == "BRAG" && target.type == MessageTarget::TYPE_CHANNEL) {
+            SPerson* person = m_person.get(user);
+            const std::string brag = ChatPayload(priv);
+            if (person != NULL && orbsrv::AccountStore::IsValidBrag(brag))
+                person->brag = brag;
+            return;
+        }
+        if (target.type == MessageTarget::TYPE_USER) {
+            if (priv.verb == "CHAL" || priv.verb == "COUNTER")
+                m_challenges.Offer(user->nick, name, ServerInstance->Time());
+            else if (priv.verb == "DCLN" || priv.verb == "CLUCK")
+                m_challenges.End(user->nick, name);
+        }
+        if (priv.verb == "ACPT") {
+            const std::string challenger = AcceptedChallenger(priv);
+            if (m_challenges.Accept(user->nick, challenger))
+                StartGame(challenger, user->nick);
+        }
+    }
+
+    void TimeOutChallenges(time_t now) {
+        const std::vector<CChallengeBook::SOffer> expired = m_challenges.Expired(now);
+        for (std::vector<CChallengeBook::SOffer>::const_iterator o = expired.begin(); o != expired.end();
+             ++o) {
+            SendAsReferee(o->from, TimeoutText(o->from, o->to), MSG_PRIVMSG);
+            SendAsReferee(o->to, TimeoutText(o->from, o->to), MSG_PRIVMSG);
+        }
+    }
+
     // ---- who may send what ----
 
     // True when the user may send this private-message text to the target; otherwise tells the user.
@@ -268,6 +463,13 @@ public:
             why = "only the referee sends game message " + ConvToStr(priv.pieceType);
         else if (priv.verb == "G" && IsGameChannel(target) && m_referee.PlayerIndex(target, user->nick) < 0)
             why = "only the players of the game send game messages there";
+        else if (!priv.verb.empty() && priv.verb[0] == '#') {
+            SPerson* person = m_person.get(user);
+            if (Lower(target) != Lower(m_productChannel))
+                why = "commands go to " + m_productChannel;
+            else
+                MayRelayCommand(priv, person != NULL ? person->flags : 0, &why);
+        }
         if (why.empty())
             return true;
         user->WriteNumeric(ERR_CANNOTSENDTOCHAN, target, "Refused: " + why);
@@ -289,8 +491,12 @@ public:
 
     void OnUserPostMessage(User* user, const MessageTarget& target,
                            const MessageDetails& details) CXX11_OVERRIDE {
+        if (details.type != MSG_PRIVMSG)
+            return;
         if (target.type == MessageTarget::TYPE_CHANNEL)
             OnGameText(user, target.GetName(), details.text);
+        if (IS_LOCAL(user) != NULL)
+            OnLobbyText(user, target, details.text);
     }
 
     // A private-message text that reached a channel: the referee watches the game's results.
@@ -328,6 +534,7 @@ public:
     }
 
     void OnUserQuit(User* user, const std::string&, const std::string&) CXX11_OVERRIDE {
+        m_challenges.Forget(user->nick);
         for (User::ChanList::iterator i = user->chans.begin(); i != user->chans.end(); ++i)
             Act(m_referee.OnLeave((*i)->chan->name, user->nick, ServerInstance->Time()));
     }
@@ -466,8 +673,29 @@ CmdResult CommandWarden::Handle(User* user, const Params& p) {
         m_mod.SendAsReferee(p[1], RefereePiece(static_cast<int32_t>(type), lines), MSG_PRIVMSG);
         return CMD_SUCCESS;
     }
-    if (what == "NOTICE" && p.size() >= 3) {
+    if (what == "NOTICE" && p.size() == 4) {
+        // The kinds the client knows: 0 a chat line, 1 a box, 2 a box and out of the lobby, 3 a box and quit.
+        if (p[2].size() != 1 || p[2][0] < '0' || p[2][0] > '3') {
+            user->WriteNotice("*** WARDEN NOTICE: the kind is 0 to 3");
+            return CMD_FAILURE;
+        }
+        m_mod.SendAsReferee(p[1], NoticeText(p[3], p[2][0] - '0'), MSG_NOTICE);
+        return CMD_SUCCESS;
+    }
+    if (what == "NOTICE" && p.size() == 3) {
         m_mod.SendAsReferee(p[1], p[2], MSG_NOTICE);
+        return CMD_SUCCESS;
+    }
+    if (what == "RESTART") {
+        const std::string text = NoticeText(kRestartNoticeText, 1);
+        if (p.size() >= 2) {
+            m_mod.SendAsReferee(p[1], text, MSG_NOTICE);
+            return CMD_SUCCESS;
+        }
+        const UserManager::LocalList& users = ServerInstance->Users->GetLocalUsers();
+        for (UserManager::LocalList::const_iterator i = users.begin(); i != users.end(); ++i)
+            if ((*i)->registered == REG_ALL)
+                m_mod.SendAsReferee((*i)->nick, text, MSG_NOTICE);
         return CMD_SUCCESS;
     }
     User* target = p.size() >= 2 ? ServerInstance->FindNickOnly(p[1]) : NULL;
@@ -488,7 +716,29 @@ CmdResult CommandWarden::Handle(User* user, const Params& p) {
     return CMD_FAILURE;
 }
 
+void JoinPersonHook::OnEventInit(const ClientProtocol::Event& ev) {
+    const ClientProtocol::Events::Join& join = static_cast<const ClientProtocol::Events::Join&>(ev);
+    Membership* memb = join.GetMember();
+    m_active = memb != NULL && m_mod.FindRealm(memb->chan->name) != NULL;
+    if (!m_active)
+        return;
+    m_join.ClearParams();
+    m_join.SetSource(join);
+    m_join.PushParam(memb->chan->name + " " + m_mod.PersonTextOf(memb->user));
+}
+
+ModResult WhoPersonListener::OnWhoLine(const Who::Request& request, LocalUser*, User* user, Membership* memb,
+                                       Numeric::Numeric& numeric) {
+    if (request.whox || memb == NULL || m_mod.FindRealm(memb->chan->name) == NULL)
+        return MOD_RES_PASSTHRU;
+    CommandBase::Params& params = numeric.GetParams();
+    if (!params.empty())
+        params.back() = "0 " + m_mod.PersonTextOf(user);
+    return MOD_RES_PASSTHRU;
+}
+
 bool RefereeTimer::Tick(time_t now) {
+    m_mod.TimeOutChallenges(now);
     m_mod.Act(m_mod.m_referee.OnTick(now));
     return true;
 }

@@ -1,0 +1,230 @@
+// The lobby side of the real chat server (InspIRCd with our module) on a loopback port: realms listed from
+// their file, person texts on JOIN and WHO, NAMES of the lobby, challenges followed until PLAY or TIMEOUT,
+// and what only the server or its operator may send.
+#include <gtest/gtest.h>
+
+#include "pombrel/ptcommservice/comm_testing.h"
+#include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "servers/chat/lobby_wire_testing.h"
+
+namespace {
+
+using orbtest::ChatServerRun;
+using orbtest::LobbyWire;
+
+const char kRealms[] = "; channel, title, description, kind, map, lowest and highest version\n"
+                       "#Novices\tNovice Grounds\tFor new players\tN\t-1\t0\t2000000000\n"
+                       "#Future\tFuture Realm\tNot yet\tC\t2\t2000000000\t2000000001\n";
+
+class LobbyServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!ChatServerRun::Available(&why))
+            GTEST_SKIP() << why;
+        ChatServerRun::Options options;
+        options.realms = kRealms;
+        options.challengeTimeout = 1;
+        for (const char* login : {"alice", "bob", "carol", "opal"})
+            options.accounts.emplace_back(login, std::string(login) + "-pw1");
+        options.persons = {{"alice", "5", "1523.5,10/4/2/1,3,71,0,5/230,0", "Ready to play"},
+                           {"carol", "2", "1700,1/0/0/0,0,0,0,1/2,8", ""}};
+        m_server = std::make_unique<ChatServerRun>(options);
+        ASSERT_TRUE(m_server->Start()) << m_server->Output();
+    }
+
+    // A registered client of the server.
+    std::unique_ptr<LobbyWire> LogIn(const std::string& login) {
+        auto wire = std::make_unique<LobbyWire>();
+        EXPECT_TRUE(wire->Login(m_server->Port(), login, login + "-pw1")) << login << m_server->Output();
+        return wire;
+    }
+
+    orbtest::CommEnv m_env;
+    std::unique_ptr<ChatServerRun> m_server;
+};
+
+TEST_F(LobbyServerTest, RealmsPersonTextsAndNames) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    alice->Send("LIST");
+    EXPECT_NE(alice->ExpectWord(1, "321"), "");
+    const std::string first = alice->ExpectWord(1, "322");
+    EXPECT_NE(first.find(" #Novices 0 :Novice+Grounds~For+new+players~N,-1,0,2000000000"), std::string::npos)
+        << first;
+    const std::string second = alice->ExpectWord(1, "322");
+    EXPECT_NE(second.find(" #Future 0 :Future+Realm~Not+yet~C,2,2000000000,2000000001"), std::string::npos)
+        << second;
+    EXPECT_NE(alice->ExpectWord(1, "323"), "");
+
+    // The joiner's person text rides in the JOIN's trailing, to everyone in the realm.
+    alice->Send("JOIN #Novices");
+    const std::string own = alice->ExpectWord(1, "JOIN");
+    EXPECT_EQ(own.substr(own.find(" JOIN ")),
+              " JOIN :#Novices 5,1523.5,10/4/2/1,3,71,0,5/230,0,Ready_to_play");
+    bob->Send("JOIN #Novices");
+    const std::string seen = alice->ExpectWord(1, "JOIN");
+    EXPECT_EQ(seen.compare(0, 5, ":bob!"), 0) << seen;
+    EXPECT_EQ(seen.substr(seen.find(" JOIN ")), " JOIN :#Novices 0,0,0/0/0/0,0,0,0,1/1,0");
+
+    // WHO: the hop count, then the person text.
+    bob->Send("WHO #Novices");
+    std::string whoAlice;
+    for (std::string line; (line = bob->Expect(":", 3000)) != "" && LobbyWire::Word(line, 1) != "315";)
+        if (LobbyWire::Word(line, 1) == "352" && LobbyWire::Word(line, 7) == "alice")
+            whoAlice = line;
+    EXPECT_NE(whoAlice.find(":0 5,1523.5,10/4/2/1,3,71,0,5/230,0,Ready_to_play"), std::string::npos)
+        << whoAlice;
+
+    // A brag changes what the others see from then on.
+    alice->Send("PRIVMSG #Novices :BRAG_Come/Uand_fight");
+    EXPECT_NE(bob->ExpectText("PRIVMSG #Novices :BRAG_Come/Uand_fight"), "");
+    bob->Send("WHO #Novices");
+    EXPECT_NE(bob->ExpectText(":0 5,1523.5,10/4/2/1,3,71,0,5/230,0,Come/Uand_fight"), "");
+    // A brag the client could not show is not kept.
+    alice->Send("PRIVMSG #Novices :BRAG_" + std::string(80, 'x'));
+    bob->Send("WHO #Novices");
+    EXPECT_NE(bob->ExpectText(":0 5,1523.5,10/4/2/1,3,71,0,5/230,0,Come/Uand_fight"), "");
+
+    // A channel that is no realm: a plain JOIN.
+    bob->Send("JOIN #elsewhere");
+    const std::string plain = bob->ExpectWord(1, "JOIN");
+    EXPECT_EQ(plain.substr(plain.find(" JOIN ")), " JOIN :#elsewhere");
+
+    // A bare NAMES: the realms' members, the games, one end.
+    alice->Send("NAMES");
+    const std::string names = alice->ExpectWord(1, "353");
+    EXPECT_EQ(LobbyWire::Word(names, 4), "#Novices") << names;
+    const std::string members = names.substr(names.find(" :") + 2);
+    EXPECT_TRUE(members == "alice bob" || members == "bob alice") << names;
+    const std::vector<std::string> rest = alice->SyncLines();
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(LobbyWire::Word(rest.front(), 1), "366") << rest.front();
+    EXPECT_EQ(rest.size(), 1u);
+}
+
+TEST_F(LobbyServerTest, AnAcceptedChallengeMakesAGameOfTheTwo) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    auto carol = LogIn("carol");
+    for (LobbyWire* w : {alice.get(), bob.get(), carol.get()})
+        w->Send("JOIN #Novices");
+    // An acceptance of nothing the server relayed starts no game.
+    carol->Send("PRIVMSG alice,#Orbhold :ACPT_alice_Novices_N_G120_5_2_0");
+    EXPECT_NE(alice->ExpectText("ACPT_alice"), "");
+
+    alice->Send("PRIVMSG bob :CHAL_alice_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    EXPECT_NE(bob->ExpectText("PRIVMSG bob :CHAL_alice"), "");
+    bob->Send("PRIVMSG alice :COUNTER_alice_Novices_-1_N_S_C1800+10_5_0_U_2_0_Novice+Grounds");
+    EXPECT_NE(alice->ExpectText("PRIVMSG alice :COUNTER_alice"), "");
+    // The counter is bob's offer now: alice answers it.
+    alice->Send("PRIVMSG bob,#Orbhold :ACPT_bob_Novices_N_C1800+10_5_3_0");
+    const std::string playBob = bob->ExpectText(" :PLAY_");
+    const std::string playAlice = alice->ExpectText(" :PLAY_");
+    const std::string port = std::to_string(m_server->Port());
+    EXPECT_EQ(playBob.substr(0, 8), ":Warden!") << playBob;
+    EXPECT_EQ(playBob.substr(playBob.find(" PRIVMSG ")),
+              " PRIVMSG bob :PLAY_bob_alice_127.0.0.1_" + port + "_#gc1_1");
+    EXPECT_EQ(playAlice.substr(playAlice.find(" PRIVMSG ")),
+              " PRIVMSG alice :PLAY_alice_bob_127.0.0.1_" + port + "_#gc1_0");
+    for (const std::string& line : carol->SyncLines())
+        EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
+
+    // The game channel is theirs alone; the referee says "ready" when both are in.
+    carol->Send("JOIN #gc1");
+    EXPECT_NE(carol->ExpectWord(1, "473"), "");
+    alice->Send("JOIN #gc1");
+    bob->Send("JOIN #gc1");
+    EXPECT_NE(alice->ExpectText("PRIVMSG #gc1 :G_30_"), "");
+    EXPECT_NE(bob->ExpectText("PRIVMSG #gc1 :G_30_"), "");
+    // A second acceptance of the same challenge is no second game.
+    alice->Send("PRIVMSG bob,#Orbhold :ACPT_bob_Novices_N_C1800+10_5_3_0");
+    for (const std::string& line : bob->SyncLines())
+        EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
+    alice->Send("NAMES");
+    EXPECT_NE(alice->ExpectText(" = #gc1 :"), "");
+}
+
+TEST_F(LobbyServerTest, UnansweredChallengesTimeOut) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    auto carol = LogIn("carol");
+    alice->Send("PRIVMSG carol :CHAL_alice_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    bob->Send("PRIVMSG carol :CHAL_bob_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    EXPECT_NE(carol->ExpectText("CHAL_bob"), "");
+    carol->Send("PRIVMSG bob :DCLN_carol_Pondering_Manual_0");
+    EXPECT_NE(bob->ExpectText("DCLN_carol"), "");
+    const std::string timeout = alice->ExpectText("TIMEOUT", 5000);
+    EXPECT_EQ(timeout.substr(timeout.find(" PRIVMSG ")), " PRIVMSG alice :TIMEOUT_alice_carol");
+    EXPECT_NE(carol->ExpectText("PRIVMSG carol :TIMEOUT_alice_carol", 3000), "");
+    // The declined one ended without a time-out.
+    for (const std::string& line : bob->Collect(2500))
+        EXPECT_EQ(line.find("TIMEOUT"), std::string::npos) << line;
+}
+
+TEST_F(LobbyServerTest, OnlyTheServerSpeaksForItselfAndCommandsAreChecked) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    auto carol = LogIn("carol");
+    auto opal = LogIn("opal");
+    bob->Send("JOIN #Novices");
+    EXPECT_NE(bob->ExpectWord(1, "366"), "");
+    const struct {
+        const char* line;
+        bool refused;
+    } sends[] = {
+        {"PRIVMSG alice :PLAY_alice_bob_127.0.0.1_1_#gc9_1", true},
+        {"PRIVMSG alice :TIMEOUT_alice_bob", true},
+        {"PRIVMSG alice :RESTART", true},
+        {"NOTICE alice :Sorry, the server needs to restart,*1", true},
+        {"PRIVMSG #Orbhold :#talk_/HNovices+hello+all", true}, // bob's flags are 0
+        {"PRIVMSG #Novices :#talk_alice+hello", true},         // commands go to the product channel
+        {"PRIVMSG #Orbhold :#talk_alice+hello", false},
+    };
+    for (const auto& s : sends) {
+        bob->Send(s.line);
+        bool refused = false;
+        for (const std::string& line : bob->SyncLines())
+            refused = refused || LobbyWire::Word(line, 1) == "404";
+        EXPECT_EQ(refused, s.refused) << s.line;
+    }
+    carol->Send("PRIVMSG #Orbhold :#talk_/HNovices+hello+all");
+    for (const std::string& line : carol->SyncLines())
+        EXPECT_NE(LobbyWire::Word(line, 1), "404") << line;
+    for (const std::string& line : alice->SyncLines()) {
+        EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
+        EXPECT_EQ(line.find("NOTICE"), std::string::npos) << line;
+    }
+
+    opal->Send(std::string("OPER warden ") + orbtest::kChatOperPassword);
+    EXPECT_NE(opal->ExpectWord(1, "381"), "");
+    const struct {
+        const char* command;
+        const char* notice; // what alice gets, empty: nothing
+    } warden[] = {
+        {"WARDEN NOTICE alice 0 :Tea * time/now", ":Tea /M time//now*0"},
+        {"WARDEN NOTICE alice 2 :Leave the lobby", ":Leave the lobby*2"},
+        {"WARDEN NOTICE alice 3 :Quit", ":Quit*3"},
+        {"WARDEN NOTICE alice 4 :No such kind", ""},
+        {"WARDEN RESTART alice", ":Sorry, the server needs to restart, please come back in a few minutes.*1"},
+        {"WARDEN RESTART", ":Sorry, the server needs to restart, please come back in a few minutes.*1"},
+    };
+    for (const auto& w : warden) {
+        opal->Send(w.command);
+        opal->Sync();
+        std::string got;
+        for (const std::string& line : alice->SyncLines())
+            if (line.find(" NOTICE alice ") != std::string::npos)
+                got = line;
+        if (*w.notice == '\0') {
+            EXPECT_EQ(got, "") << w.command;
+            continue;
+        }
+        ASSERT_EQ(got.substr(0, std::min<size_t>(got.size(), 8)), ":Warden!") << w.command << ": " << got;
+        EXPECT_EQ(got.substr(got.find(" NOTICE alice ") + 14), w.notice) << w.command;
+    }
+    opal->Send("WARDEN KILL alice :Enough");
+    EXPECT_NE(alice->ExpectText(" KILL alice :Enough"), "");
+}
+
+} // namespace

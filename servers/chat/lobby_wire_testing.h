@@ -1,0 +1,150 @@
+// Test helpers: one chat client on a raw socket that registers with the client's own handshake code and
+// then reads and writes plain lines, for checking what the server sends word for word. Blocking, with time
+// limits; PINGs after the registration are answered while waiting.
+#pragma once
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/core/process_testing.h"
+#include "pombrel/ptcommservice/irc_login.h"
+
+namespace orbtest {
+
+class LobbyWire {
+public:
+    LobbyWire() = default;
+    ~LobbyWire() { Close(); }
+    LobbyWire(const LobbyWire&) = delete;
+    LobbyWire& operator=(const LobbyWire&) = delete;
+
+    // Connects and registers; true once 001 came.
+    bool Login(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
+        Close();
+        m_fd = ConnectLoopback(port);
+        m_login.SetLogin(PT::SIrcLoginInfo{nick, nick, password, "wire"});
+        if (m_fd < 0 || !Send(m_login.MakeNickLine()))
+            return false;
+        const std::string ping = Expect("PING :", timeoutMs);
+        if (ping.empty() || !m_login.AcceptChallenge(ping.substr(6)))
+            return false;
+        Send(m_login.MakePongLine());
+        Send(m_login.MakePassLine());
+        Send(m_login.MakeUserLine());
+        m_registered = !ExpectWord(1, "001", timeoutMs).empty();
+        return m_registered;
+    }
+    void Close() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_registered = false;
+    }
+    int Fd() const { return m_fd; }
+
+    bool Send(const std::string& line) {
+        const std::string wire = line + "\r\n";
+        return m_fd >= 0 &&
+               ::send(m_fd, wire.data(), wire.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(wire.size());
+    }
+    // The next line that begins with the prefix; the lines before it are passed over. Empty on time-out.
+    std::string Expect(const std::string& prefix, int timeoutMs = 5000) {
+        return Next_([&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; },
+                     timeoutMs);
+    }
+    // The next line whose word number `index` (0 the prefix) is the word.
+    std::string ExpectWord(size_t index, const std::string& word, int timeoutMs = 5000) {
+        return Next_([&](const std::string& line) { return Word(line, index) == word; }, timeoutMs);
+    }
+    // The next line holding the text.
+    std::string ExpectText(const std::string& text, int timeoutMs = 5000) {
+        return Next_([&](const std::string& line) { return line.find(text) != std::string::npos; },
+                     timeoutMs);
+    }
+    // Every line that comes within the time.
+    std::vector<std::string> Collect(int timeoutMs) {
+        std::vector<std::string> lines;
+        Next_(
+            [&](const std::string& line) {
+                lines.push_back(line);
+                return false;
+            },
+            timeoutMs);
+        return lines;
+    }
+
+    static std::string Word(const std::string& line, size_t index) {
+        size_t start = 0;
+        for (size_t i = 0; i < index; ++i) {
+            start = line.find(' ', start);
+            if (start == std::string::npos)
+                return std::string();
+            ++start;
+        }
+        return line.substr(start, line.find(' ', start) - start);
+    }
+
+    // The server answers a PING after everything sent before it: false when the answer did not come.
+    bool Sync(int timeoutMs = 5000) {
+        const std::string token = ":sync" + std::to_string(++m_syncs);
+        return Send("PING " + token) && !ExpectText(" PONG ", timeoutMs).empty();
+    }
+    // The lines that came before the answer to a PING.
+    std::vector<std::string> SyncLines(int timeoutMs = 5000) {
+        std::vector<std::string> lines;
+        const std::string token = ":sync" + std::to_string(++m_syncs);
+        if (!Send("PING " + token))
+            return lines;
+        Next_(
+            [&](const std::string& line) {
+                if (line.find(" PONG ") != std::string::npos && line.find(token) != std::string::npos)
+                    return true;
+                lines.push_back(line);
+                return false;
+            },
+            timeoutMs);
+        return lines;
+    }
+
+private:
+    template <class Match> std::string Next_(Match match, int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            for (size_t lf; (lf = m_in.find('\n')) != std::string::npos;) {
+                std::string line = m_in.substr(0, lf);
+                m_in.erase(0, lf + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (m_registered && line.compare(0, 6, "PING :") == 0) {
+                    Send("PONG :" + line.substr(6));
+                    continue;
+                }
+                if (match(line))
+                    return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{m_fd, POLLIN, 0};
+            if (left.count() <= 0 || m_fd < 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::string();
+            char buffer[8192];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return std::string();
+            m_in.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    int m_fd = -1;
+    bool m_registered = false;
+    int m_syncs = 0;
+    PT::CIrcLogin m_login;
+    std::string m_in;
+};
+
+} // namespace orbtest
