@@ -70,6 +70,7 @@ CSize CKSSwapVwManager::GetHostSize() {
 }
 
 void CKSSwapVwManager::OnViewShown(int index) {
+    Log(5) << "CKSSVM: screen " << index << " shown" << std::endl;
     if (index == kScreenGame) {
         if (m_frame)
             m_frame->ShowWindow(plat::SW_HIDE);
