@@ -15,14 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/user" "$home_tree/Logs"
-# What the logs hold now, so that only this run's lines count.
-declare -A before=()
-for f in "$home_tree"/Logs/Lobby*.txt; do [ -f "$f" ] && before["$f"]=$(stat -c %s "$f"); done
+# Only this run's lines count: those of log files written since the start, stamped from the start on (the
+# program reuses its numbered log files).
+touch "$work/marker"
+since=$(date '+%Y/%m/%d %H:%M:%S')
 new_lines() {
-    for f in "$home_tree"/Logs/Lobby*.txt; do
-        [ -f "$f" ] || continue
-        tail -c +"$(( ${before[$f]:-0} + 1 ))" "$f"
-    done
+    find "$home_tree/Logs" -maxdepth 1 -name 'Lobby*.txt' -newer "$work/marker" -print0 |
+        xargs -0 -r awk -v since="$since" 'substr($0, 1, 19) >= since'
 }
 
 cd "$start_dir"

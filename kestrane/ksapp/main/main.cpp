@@ -6,8 +6,7 @@
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
-#include "kestrane/ksui/lobby/lobby_view.h"
-#include "kestrane/ksui/views/pregame_screens.h"
+#include "kestrane/ksui/lobby/client_screens.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -20,13 +19,7 @@ int main(int argc, char** argv) {
     plat::PresenterScope boxes(presenter);
 
     CKestraneApp app;
-    CKestraneApp::SScreens screens;
-    screens.splash = [] { return std::make_unique<CKSSplashView>(); };
-    screens.others = [](int index) -> std::unique_ptr<ISwapVw> {
-        if (index == kScreenLobby)
-            return std::make_unique<CKSLobbyView>();
-        return MakePregameScreen(index);
-    };
+    CKestraneApp::SScreens screens = MakeClientScreens();
     RegisterScreenLayout();
     if (!app.InitInstance(std::move(screens))) {
         app.ExitInstance();

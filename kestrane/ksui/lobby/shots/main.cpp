@@ -16,8 +16,8 @@
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
+#include "kestrane/ksui/lobby/client_screens.h"
 #include "kestrane/ksui/lobby/lobby_view.h"
-#include "kestrane/ksui/views/pregame_screens.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/pblobby/lobby_testing.h"
@@ -66,13 +66,7 @@ int main(int argc, char** argv) {
     PT::AddServer(PT::eServerLobby, "127.0.0.1:1");
 
     CKestraneApp app;
-    CKestraneApp::SScreens screens;
-    screens.splash = [] { return std::make_unique<CKSSplashView>(); };
-    screens.others = [](int index) -> std::unique_ptr<ISwapVw> {
-        if (index == kScreenLobby)
-            return std::make_unique<CKSLobbyView>();
-        return MakePregameScreen(index);
-    };
+    CKestraneApp::SScreens screens = MakeClientScreens();
     RegisterScreenLayout();
     if (!app.InitInstance(std::move(screens))) {
         std::fprintf(stderr, "orb_lobby_shots: the program did not start\n");
