@@ -4,6 +4,8 @@
 #include "kestrane/entities/town.h"
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/potent_check.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
@@ -17,6 +19,7 @@ void RegisterGameSpells() {
     RegisterPreHelpers();
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
+    SetGroupPotentCheck(&UncastInvalidPotentsOfGroup);
 }
 
 void RegisterGameArchiveClasses() {
