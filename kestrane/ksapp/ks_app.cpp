@@ -177,3 +177,8 @@ plat::Window* GetCurrentView() {
     CKSSwapVwManager* manager = GetSwapVwManager();
     return manager ? manager->GetCurrentWnd() : nullptr;
 }
+
+IMultiProgress* GetMultiProgress() {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    return manager ? manager->GetMultiProgress() : nullptr;
+}

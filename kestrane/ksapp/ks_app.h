@@ -88,3 +88,4 @@ CKSMainFrame* GetMainFrame();
 CKSSwapVwManager* GetSwapVwManager();
 CKestraneDoc* GetKestraneDoc();
 plat::Window* GetCurrentView();
+IMultiProgress* GetMultiProgress();

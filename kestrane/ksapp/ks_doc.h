@@ -2,7 +2,18 @@
 // The account name is the online layer's login name; the password stays in memory only.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "pombrel/ptcommservice/irc_login.h"
+
+namespace MV {
+class SChallengeData;
+class SServerPlayData;
+} // namespace MV
+namespace PT {
+struct SPlayerStats;
+}
 
 // True when the realm or person flags carry a privilege (bit 2 or 8).
 bool IsPrivilegedFlags(int flags);
@@ -28,13 +39,49 @@ public:
     // Login name, password, then the tag (which saves all three texts).
     void SetCredentials(const std::string& login, const std::string& password, const std::string& tag);
 
+    // The chat server's login: nick and user the account name, the password, the tag as the user text.
+    PT::SIrcLoginInfo GetIrcLogin();
+
     void SetRealmFlags(int flags) { m_realmFlags = flags; }
+    int GetRealmFlags() const { return m_realmFlags; }
     bool HasRealmPrivilege() const { return IsPrivilegedFlags(m_realmFlags); }
 
+    // ---- the session: the launch descriptor, the challenge and the two players' statistics ----
+    CKestraneDoc();
+    ~CKestraneDoc();
+    // Starts a session: the challenge is marked launched and names the descriptor's opponent, the log
+    // switches to the session kind's file, the challenge's options are in force.
+    void SetSession(std::unique_ptr<MV::SChallengeData> challenge, std::unique_ptr<MV::SServerPlayData> play,
+                    const PT::SPlayerStats* mine, const PT::SPlayerStats* theirs);
+    // A trainer game on the scenario file.
+    void StartTrainerSession(const std::string& scenarioPath);
+    // A game the lobby's server announced: the descriptor read from its text, always a network game on the
+    // lobby server of the server table.
+    bool StartLobbySession(std::unique_ptr<MV::SChallengeData> challenge, const std::string& playText,
+                           const PT::SPlayerStats* mine, const PT::SPlayerStats* theirs);
+    // The game window went: back to the lobby's log.
+    void EndSession();
+    void ClearSession();
+
+    int GetSessionKind() const;
+    const MV::SServerPlayData* GetServerPlayData() const { return m_play.get(); }
+    const MV::SChallengeData* GetChallengeData() const { return m_challenge.get(); }
+    const PT::SPlayerStats* GetPersonStats(int which) const { return m_stats[which & 1].get(); }
+    std::string GetOpponentName() const;
+    std::string GetGameChannel() const;
+    std::string GetServerPlayDataText() const;
+    int GetRatingKind() const;
+    int GetChallengeMapKind() const;
+
 private:
+    void LogSessionRecords_() const;
+
     bool m_userInputLoaded = false;
     std::string m_password;
     std::string m_tag;
     int m_realmFlags = 0;
     std::string m_lastRealm;
+    std::unique_ptr<MV::SChallengeData> m_challenge;
+    std::unique_ptr<MV::SServerPlayData> m_play;
+    std::unique_ptr<PT::SPlayerStats> m_stats[2];
 };

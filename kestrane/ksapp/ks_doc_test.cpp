@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/pbperson/person.h"
+#include "pombrel/ptdata/config_switches.h"
+#include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -48,6 +58,73 @@ TEST(KestraneDoc, PrivilegeIsBit2Or8) {
                                           {8, true},  {5, false}, {15, true}};
     for (auto [flags, privileged] : cases)
         EXPECT_EQ(IsPrivilegedFlags(flags), privileged) << flags;
+}
+
+// The log of the lobby, then the session's own file, then the lobby's again.
+TEST(KestraneDoc, ASessionSwitchesTheLogAndBackAndOwnsItsRecords) {
+    orbtest::DataEnv env;
+    const std::string logs = env.MakeTree("logs", {});
+    SetDataDirName(MV::kGDirLogs, logs);
+    TheLogStream().SetFileName("Lobby", logs);
+    PT::AddServer(PT::eServerLobby, "chat.example:6700");
+    std::string lobbyLog;
+    {
+        CKestraneDoc doc;
+        EXPECT_EQ(doc.GetSessionKind(), 0);
+        EXPECT_EQ(doc.GetServerPlayDataText(), "(null)");
+        EXPECT_EQ(doc.GetChallengeMapKind(), -1);
+        EXPECT_EQ(doc.GetOpponentName(), "");
+
+        // The launch text names another host: the session still goes to the lobby server of the table.
+        auto challenge = MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 1);
+        PT::SPlayerStats mine, theirs;
+        theirs.rating = 1712;
+        ASSERT_TRUE(
+            doc.StartLobbySession(std::move(challenge), "alice bob evil.example 9999 #g7 1", &mine, &theirs));
+        EXPECT_EQ(doc.GetSessionKind(), MV::kSessionGame);
+        EXPECT_EQ(doc.GetServerPlayData()->m_server.GetHost(), "chat.example");
+        EXPECT_EQ(doc.GetServerPlayData()->m_server.GetPort(), 6700u);
+        EXPECT_EQ(doc.GetGameChannel(), "#g7");
+        EXPECT_EQ(doc.GetChallengeData()->m_state, MV::kChallengePlaying);
+        EXPECT_EQ(doc.GetChallengeData()->m_sl, "bob");
+        EXPECT_EQ(GetNinjaManager(), static_cast<const PT::INinjaManager*>(doc.GetChallengeData()));
+        ASSERT_NE(doc.GetPersonStats(1), nullptr);
+        EXPECT_EQ(doc.GetPersonStats(1)->rating, 1712);
+        EXPECT_NE(TheLogStream().FileName().find("Game"), std::string::npos);
+        doc.EndSession();
+        EXPECT_EQ(doc.GetSessionKind(), 0);
+        EXPECT_NE(TheLogStream().FileName().find("Lobby"), std::string::npos);
+        EXPECT_NE(GetNinjaManager(), nullptr); // the local source again
+
+        // An unreadable launch text starts nothing.
+        EXPECT_FALSE(doc.StartLobbySession(MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 1),
+                                           "alice bob", nullptr, nullptr));
+        EXPECT_EQ(doc.GetSessionKind(), 0);
+
+        doc.StartTrainerSession("scenario1.map");
+        EXPECT_EQ(doc.GetSessionKind(), MV::kSessionTrainer);
+        EXPECT_EQ(doc.GetGameChannel(), "#tr");
+        EXPECT_NE(TheLogStream().FileName().find("Trainer"), std::string::npos);
+        doc.EndSession();
+        lobbyLog = TheLogStream().FileName();
+
+        // A log viewer's records stay its own: the document only forgets them.
+        auto play = std::make_unique<MV::SServerPlayData>(MV::kSessionLogViewer, "log.txt", "#lv");
+        auto record = std::make_unique<MV::SChallengeData>();
+        std::unique_ptr<MV::SServerPlayData> keptPlay(play.get());
+        std::unique_ptr<MV::SChallengeData> keptRecord(record.get());
+        doc.SetSession(std::move(record), std::move(play), nullptr, nullptr);
+        EXPECT_EQ(doc.GetSessionKind(), MV::kSessionLogViewer);
+        doc.ClearSession();
+        EXPECT_EQ(doc.GetSessionKind(), 0);
+        EXPECT_EQ(keptPlay->m_channel, "#lv"); // still alive
+    }
+    TheLogStream().flush();
+    std::ifstream lobby(lobbyLog);
+    std::stringstream text;
+    text << lobby.rdbuf();
+    EXPECT_NE(text.str().find("--------- Returning to Lobby -----------"), std::string::npos);
+    PT::ResetServerTableForTest();
 }
 
 } // namespace

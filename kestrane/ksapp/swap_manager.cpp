@@ -1,6 +1,7 @@
 #include "kestrane/ksapp/swap_manager.h"
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/launch_progress.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/connecting.h"
@@ -42,9 +43,17 @@ CKSSwapVwManager::CKSSwapVwManager(CKestraneDoc* doc, plat::Window* frame, std::
     : m_doc(doc), m_frame(frame), m_splash(std::move(splash)), m_factory(std::move(factory)) {
     SetScreenCount(kScreenCount);
     EnsureView(kScreenSplash, true);
+    m_progress = std::make_unique<CLaunchProgress>(frame);
+    m_progress->Start();
 }
 
-CKSSwapVwManager::~CKSSwapVwManager() = default;
+CKSSwapVwManager::~CKSSwapVwManager() {
+    m_progress.reset();
+}
+
+IMultiProgress* CKSSwapVwManager::GetMultiProgress() const {
+    return m_progress.get();
+}
 
 std::unique_ptr<ISwapVw> CKSSwapVwManager::CreateView(int index) {
     std::unique_ptr<ISwapVw> screen;
@@ -70,6 +79,7 @@ CSize CKSSwapVwManager::GetHostSize() {
 }
 
 void CKSSwapVwManager::OnViewShown(int index) {
+    Log(5) << "CKSSVM: screen " << index << " shown" << std::endl;
     if (index == kScreenGame) {
         if (m_frame)
             m_frame->ShowWindow(plat::SW_HIDE);
@@ -83,6 +93,7 @@ void CKSSwapVwManager::OnViewShown(int index) {
 }
 
 bool CKSSwapVwManager::LaunchGame(bool release, int startKind) {
+    m_progress->Begin(1);
     if (!SwitchTo(kScreenGame, release))
         return false;
     if (ISwapVw* game = GetCurrentScreen())

@@ -12,6 +12,8 @@
 
 class CKestraneDoc;
 class CKSSwapVwManager;
+class CLaunchProgress;
+class IMultiProgress;
 
 constexpr int kScreenSplash = 0;
 constexpr int kScreenLogin = 1;
@@ -49,6 +51,8 @@ public:
     ~CKSSwapVwManager() override;
 
     CKestraneDoc* GetDocument() const { return m_doc; }
+    // The launch progress window's driver (its calls do nothing while Debug\ShowProgressUI is not "on").
+    IMultiProgress* GetMultiProgress() const;
     plat::Window* GetFrame() const { return m_frame; }
     ISwapVw* GetSwapVw(int index) const { return GetScreen(index); }
     plat::Window* GetCurrentWnd() { return GetHostWnd(GetCurrentIndex()); }
@@ -77,6 +81,7 @@ private:
     plat::Window* m_frame;
     std::unique_ptr<ISwapVw> m_splash;
     ScreenFactory m_factory;
+    std::unique_ptr<CLaunchProgress> m_progress;
 };
 
 // The deck builder's program file in the program's folder.

@@ -1,8 +1,11 @@
 #include "mirovane/mvdata/game_dirs.h"
 
+#include <filesystem>
+
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "platform/core/files.h"
+#include "platform/core/machine.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -23,10 +26,32 @@ bool HasFolder(const std::string& path, const char* name) {
 namespace MV {
 
 SHomeBinCache::SHomeBinCache()
-    : PT::RDirValid("Home", "", "Locate any file in your Orbhold installation folder!") {}
+    : PT::RDirValid("Home", FindDefaultHome(plat::CurrentDirectory(), GetProgramFolder()),
+                    "Locate any file in your Orbhold installation folder!") {}
 
 bool SHomeBinCache::IsValid(const std::string& path) const {
     return !path.empty() && plat::DirectoryExists(path) && HasFolder(path, "bin") && HasFolder(path, "Cache");
+}
+
+std::string FindDefaultHome(const std::string& currentDir, const std::string& programDir) {
+    auto isHome = [](const std::filesystem::path& p) {
+        return plat::DirectoryExists(p.string()) && HasFolder(p.string(), "bin") &&
+               HasFolder(p.string(), "Cache");
+    };
+    if (!currentDir.empty() && isHome(currentDir))
+        return currentDir;
+    if (programDir.empty())
+        return std::string();
+    // A few levels are enough for the build tree; the walk never leaves the file system's root.
+    std::filesystem::path dir(programDir);
+    for (int level = 0; level < 3 && !dir.empty(); ++level) {
+        if (isHome(dir / "home"))
+            return (dir / "home").string();
+        if (!dir.has_relative_path())
+            break;
+        dir = dir.parent_path();
+    }
+    return std::string();
 }
 
 } // namespace MV

@@ -27,8 +27,8 @@ enum EnumGDirectory : int {
     kGDirDecks = 12,   // "Decks"
 };
 
-// The installation-folder test: setting "Home", empty default, and the prompt of the folder question.
-// Valid when the folder exists and holds "bin" and "Cache".
+// The installation-folder test: setting "Home", found by FindDefaultHome when the setting names none, and
+// the prompt of the folder question. Valid when the folder exists and holds "bin" and "Cache".
 class SHomeBinCache : public PT::RDirValid {
 public:
     SHomeBinCache();
@@ -36,6 +36,11 @@ public:
     // The name the game library's callers use.
     bool Validate(const std::string& path) const { return IsValid(path); }
 };
+
+// The installation folder a player who set none means: the current folder when it is one, else the first
+// "home" folder in the program's folder or above it (the build's home for a program in the build tree);
+// empty when there is none.
+std::string FindDefaultHome(const std::string& currentDir, const std::string& programDir);
 
 } // namespace MV
 

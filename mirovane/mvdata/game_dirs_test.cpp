@@ -23,6 +23,27 @@ TEST(HomeBinCache, ValidFolders) {
     EXPECT_TRUE(test.IsValid(env.MakeTree("cased", {"BIN", "cache"}))); // names are matched ignoring case
 }
 
+TEST(HomeBinCache, DefaultHomeWhenNoneIsSet) {
+    DataEnv env;
+    const std::string build = env.MakeTree("build", {"home/bin", "home/Cache", "kestrane/ksapp", "half/bin"});
+    const std::string program = build + "/kestrane/ksapp";
+    const std::string other = env.MakeTree("elsewhere", {"x"});
+    const std::string own = env.MakeTree("own", {"bin", "Cache"});
+    struct Case {
+        std::string current, program, home;
+    };
+    const Case cases[] = {
+        {own, program, own},               // started from an installation folder
+        {other, program, build + "/home"}, // the build's home above the program
+        {other, build, build + "/home"},   // beside it
+        {build + "/half", other, ""},      // an incomplete folder is no home
+        {other, "", ""},
+        {"", "/", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MV::FindDefaultHome(c.current, c.program), c.home) << c.current << " " << c.program;
+}
+
 TEST(GameDirs, MinimumScreen) {
     EXPECT_EQ(MinimumScreenSize(), CSize(800, 600));
     EXPECT_EQ(MinimumScreenRect(), CRect(0, 0, 800, 600));

@@ -2,10 +2,13 @@
 // the main window closes. Exits non-zero when the start-up fails.
 #include <QApplication>
 
+#include <iostream>
+
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
-#include "kestrane/ksui/views/pregame_screens.h"
+#include "kestrane/ksui/lobby/client_screens.h"
 #include "platform/ui/qt_ui.h"
+#include "pombrel/ptlog/logstream.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -16,12 +19,14 @@ int main(int argc, char** argv) {
     plat::PresenterScope boxes(presenter);
 
     CKestraneApp app;
-    CKestraneApp::SScreens screens;
-    screens.splash = [] { return std::make_unique<CKSSplashView>(); };
-    screens.others = &MakePregameScreen;
+    CKestraneApp::SScreens screens = MakeClientScreens();
     RegisterScreenLayout();
     if (!app.InitInstance(std::move(screens))) {
         app.ExitInstance();
+        // Without a window the terminal is the only place a player sees why nothing opened.
+        const std::string& log = TheLogStream().FileName();
+        std::cerr << "orbhold: the game could not start" << (log.empty() ? std::string() : "; see " + log)
+                  << std::endl;
         return 1;
     }
     // Until the main window closes (WM_QUIT).

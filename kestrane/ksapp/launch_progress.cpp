@@ -1,0 +1,139 @@
+#include "kestrane/ksapp/launch_progress.h"
+
+#include <sstream>
+
+#include "kestrane/ksapp/ks_app.h"
+#include "orbhold/sui/const/ui_colors.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/pttext/wording.h"
+
+namespace {
+
+const char* const kRowLabels[CMageProgressDlg::kRows] = {"Close Lobby",     "Create Kernel", "Get Collection",
+                                                         "Get Spell Costs", "IRC Login",     "Choose Deck",
+                                                         "Join Channel",    "Make Terrain"};
+
+const SColorsData* RowColours() {
+    // Waiting, running, done.
+    static const SColorsData colours[3] = {{GetX11Color(72), plat::CLR_DEFAULT, GetX11Color(134)},
+                                           {plat::CLR_DEFAULT, plat::CLR_DEFAULT, plat::CLR_DEFAULT},
+                                           {plat::CLR_DEFAULT, plat::CLR_DEFAULT, GetX11Color(72)}};
+    return colours;
+}
+
+} // namespace
+
+CMageProgressDlg::CMageProgressDlg(plat::Window* parent)
+    : CTimedProgressDlg(CSize(410, 236), SFormatData{3, "%d"}, PictureRange{nullptr, nullptr},
+                        ColorRange{RowColours(), RowColours() + 3}, 10, {0, kRows}, parent) {}
+
+const char* CMageProgressDlg::RowLabel(int row) {
+    return row >= 0 && row < kRows ? kRowLabels[row] : "";
+}
+
+bool CMageProgressDlg::OnInitDialog() {
+    CTimedProgressDlg::OnInitDialog();
+    SetWindowText("Launching Game");
+    for (int row = 0; row < kRows; ++row)
+        SetGroupLabel(row, kRowLabels[row]);
+    SendMessage(WM_PROGRESS_RESET);
+    return true;
+}
+
+std::unique_ptr<plat::Window> CreateLaunchProgressWindow(plat::Window* parent) {
+    auto dialog = std::make_unique<CMageProgressDlg>(parent);
+    if (!dialog->CreateModeless(parent))
+        return nullptr;
+    // Hidden between launches; creating a modeless dialog shows it.
+    dialog->ShowWindow(plat::SW_HIDE);
+    return dialog;
+}
+
+std::string LaunchTimeText(const std::string& prefix, int64_t seconds) {
+    if (seconds < 0)
+        seconds = 0;
+    std::ostringstream out;
+    out << prefix << " took ";
+    // An hour-long launch still reads right: the hours are not dropped.
+    if (const int64_t hours = seconds / 3600; hours > 0) {
+        WriteCountedNoun(out, static_cast<int>(hours), "hour");
+        out << ", ";
+    }
+    WriteCountedNoun(out, static_cast<int>(seconds / 60 % 60), "minute");
+    out << ", ";
+    WriteCountedNoun(out, static_cast<int>(seconds % 60), "second");
+    out << ".";
+    return out.str();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CLaunchProgress::CLaunchProgress(plat::Window* frame) : m_frame(frame) {}
+
+CLaunchProgress::~CLaunchProgress() {
+    if (m_host)
+        m_host->Stop();
+}
+
+bool CLaunchProgress::Start() {
+    SRegistry debug(std::string(), "Debug", SRegistry::kCreate);
+    if (debug.QueryString("ShowProgressUI", std::string()) != "on")
+        return false;
+    m_host =
+        std::make_unique<CHasWndThread>([](void*) { return CreateLaunchProgressWindow(nullptr); }, nullptr);
+    if (!m_host->Start()) {
+        m_host.reset();
+        return false;
+    }
+    return true;
+}
+
+void CLaunchProgress::RedrawCurrent_() {
+    if (plat::Window* w = GetCurrentView(); w && w->IsCreated()) {
+        w->Invalidate(true);
+        w->UpdateWindow();
+    }
+}
+
+void CLaunchProgress::Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (IsRunning())
+        m_host->Post(message, wParam, lParam);
+}
+
+void CLaunchProgress::PostWaitTaken(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (!IsRunning())
+        return;
+    m_host->SendWaitBefore(message, wParam, lParam);
+    RedrawCurrent_();
+}
+
+void CLaunchProgress::PostWaitDone(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (!IsRunning())
+        return;
+    m_host->SendWaitAfter(message, wParam, lParam);
+    RedrawCurrent_();
+}
+
+void CLaunchProgress::Begin(uint32_t stepBit) {
+    if (!IsRunning())
+        return;
+    PostWaitTaken(WM_PROGRESS_RESET, 0, 0);
+    PostWaitTaken(WM_PROGRESS_SHOW, 0, plat::SW_SHOW);
+    PostWaitTaken(WM_PROGRESS_RAISE, 0, 0);
+    if (m_frame && m_frame->IsCreated()) {
+        // The window frees the rectangle.
+        auto* rect = new CRect(m_frame->GetWindowRect());
+        PostWaitTaken(WM_PROGRESS_CENTRE, 0, reinterpret_cast<plat::LPARAM>(rect));
+    }
+    PostWaitDone(WM_PROGRESS_BEGIN, 0, static_cast<plat::LPARAM>(stepBit));
+}
+
+std::string CLaunchProgress::End(int showCommand, const std::string& prefix) {
+    if (!IsRunning())
+        return std::string();
+    PostWaitTaken(WM_PROGRESS_END, 0, 0);
+    PostWaitTaken(WM_PROGRESS_SHOW, 0, showCommand);
+    int64_t elapsed = 0;
+    PostWaitDone(WM_PROGRESS_ELAPSED, 0, reinterpret_cast<plat::LPARAM>(&elapsed));
+    return LaunchTimeText(prefix, elapsed);
+}

@@ -1,0 +1,7 @@
+// The screens of the client's main frame as the program makes them: the splash screen first, then login,
+// contents and lobby on demand (the game screen is not made here yet).
+#pragma once
+
+#include "kestrane/ksapp/ks_app.h"
+
+CKestraneApp::SScreens MakeClientScreens();

@@ -1,0 +1,211 @@
+#include "kestrane/ksui/lobby/lobby_view.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/pblobby/lobby_testing.h"
+#include "pombrel/ptcommservice/irc_message.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptinfoservice/info_server.h"
+
+namespace {
+
+// The screens around the lobby: stand-ins that only count being entered.
+class StandIn : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+};
+
+// A lobby view in a frame on a recorded transport: alice in a lobby of realms whose persons and verbs the
+// test feeds in.
+class LobbyViewTest : public orbtest::DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        PT::SetDispatcher(&wire);
+        PT::AddServer(PT::eServerLobby, "127.0.0.1:1");
+        doc.SetCredentials("alice", "pw", "hi");
+        ASSERT_TRUE(frame.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_CAPTION, "Orbhold"));
+        manager = std::make_unique<CKSSwapVwManager>(&doc, &frame, std::make_unique<StandIn>(),
+                                                     [](int) { return std::make_unique<StandIn>(); });
+        NewLobby();
+    }
+    void NewLobby() {
+        view.reset();
+        view = std::make_unique<CKSLobbyView>();
+        ASSERT_TRUE(view->Create(kScreenLobby, manager.get()));
+        ASSERT_TRUE(view->Initialize());
+        presenter.Clear(); // the missing lobby pictures
+    }
+    void TearDown() override {
+        view.reset();
+        manager.reset();
+        PT::SetDispatcher(nullptr);
+        PT::ResetServerTableForTest();
+    }
+
+    void Realms(const std::vector<std::string>& channels) {
+        PT::CPlaceManager& places = *view->GetMediator()->GetPlaceManager();
+        places.OnListStart(PT::CIrcMessage(":srv 321 alice Channel :Users"));
+        for (const std::string& c : channels)
+            places.OnListEntry(PT::CIrcMessage(":srv 322 alice #" + c + " 2 :" + c + "~d~N,1,0,99999"));
+        places.OnListEnd(PT::CIrcMessage(":srv 323 alice :End"));
+    }
+    // The persons of the entered realm (alice last, as the server lists her).
+    void Persons(const std::vector<std::string>& others) {
+        PT::CPlace& place = *view->GetMediator()->GetCurrentPlace();
+        const std::string channel = place.GetName();
+        for (const std::string& name : others)
+            place.OnWhoReply(PT::CIrcMessage(":srv 352 alice " + channel + " u h srv " + name +
+                                             " H :0 0,1500,1/2/3/4,5,6,7,1/9,0,hey"));
+        place.OnWhoReply(PT::CIrcMessage(":srv 352 alice " + channel + " u h srv alice H :0 0,1500"));
+        place.OnWhoEnd(PT::CIrcMessage(":srv 315 alice " + channel + " :End"));
+    }
+    PT::CPerson* Person(const std::string& name) {
+        return view->GetMediator()->GetLocalData()->GetPersonManager().Find(name);
+    }
+    static std::string ChallengeFrom(const std::string& from) {
+        auto d = MV::SChallengeData::NewChallenge("alice", "Vale", "#Vale", 1);
+        d->m_sl = from;
+        d->m_state = MV::kChallengeChal;
+        std::ostringstream os;
+        d->WriteChallenge(os);
+        return os.str();
+    }
+    bool Sent(const std::string& part) const {
+        for (const std::string& line : wire.lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string Chat() const { return view->GetChatDisplay().GetPlainText(); }
+
+    orbtest::WireRecorder wire;
+    CKestraneDoc doc;
+    plat::Window frame;
+    std::unique_ptr<CKSSwapVwManager> manager;
+    std::unique_ptr<CKSLobbyView> view;
+};
+
+TEST_F(LobbyViewTest, TheStoredRealmIsEnteredOrTheFirstWhenItIsGone) {
+    struct Case {
+        const char* stored;
+        const char* entered;
+    };
+    for (const Case& c : {Case{"Moor", "Moor"}, Case{"Gone", "Ash"}, Case{"", "Ash"}}) {
+        NewLobby();
+        doc.SetLastRealm(c.stored);
+        Realms({"Ash", "Moor"});
+        ASSERT_NE(view->GetMediator()->GetCurrentPlace(), nullptr) << c.stored;
+        EXPECT_EQ(view->GetMediator()->GetCurrentPlace()->GetTitle(), c.entered) << c.stored;
+        EXPECT_EQ(view->GetRealmChooser().GetLBText(view->GetRealmChooser().GetCurSel()), c.entered);
+        Persons({"bob"});
+        EXPECT_EQ(doc.GetLastRealm(), c.entered);
+        EXPECT_NE(Chat().find(std::string("You have entered ") + c.entered + "."), std::string::npos);
+    }
+}
+
+TEST_F(LobbyViewTest, ARealmListWithoutRealmsReturnsToTheContents) {
+    Realms({});
+    EXPECT_EQ(manager->GetCurrentIndex(), kScreenSplash);
+    loop.DrainPosted();
+    EXPECT_EQ(manager->GetCurrentIndex(), kScreenContents);
+}
+
+// The challenger leaves (3) or withdraws (5) while alice ponders: the dialog ends with that code.
+TEST_F(LobbyViewTest, APonderDialogEndedFromOutside) {
+    for (int code : {MV::kPonderNoAnswer, MV::kPonderWithdrawn}) {
+        SCOPED_TRACE(code);
+        Realms({"Vale"});
+        Persons({"bob", "carol"});
+        wire.lines.clear();
+        int answered = -1;
+        view->SetPonderRunner([&](MV::SChallengeData& record, CKSLobbyView::SOpenDialog& open) {
+            EXPECT_TRUE(view->IsPonderOpen());
+            bool ended = false;
+            open.end = [&](int) { ended = true; };
+            // Another person leaving closes nothing.
+            EXPECT_FALSE(view->iWithdrawn("carol", code));
+            if (code == MV::kPonderNoAnswer)
+                view->RemovePerson(*Person("bob"));
+            else
+                view->GetFsm()->OnCluck("bob", "");
+            EXPECT_TRUE(ended);
+            answered = record.m_state;
+            return MV::kPonderAccept; // what the dialog itself says no longer counts
+        });
+        view->GetFsm()->OnChal("bob", ChallengeFrom("bob"));
+        EXPECT_NE(answered, -1);
+        EXPECT_FALSE(view->IsPonderOpen());
+        EXPECT_NE(Chat().find("bob has withdrawn the challenge."), std::string::npos);
+        EXPECT_EQ(view->GetFsm()->GetState(), MV::kChallengeIdle);
+        EXPECT_FALSE(Sent("ACPT"));
+        // Withdrawn: declined as CLUCK; gone: nothing sent.
+        EXPECT_EQ(Sent("DCLN"), code == MV::kPonderWithdrawn);
+    }
+}
+
+TEST_F(LobbyViewTest, ThePersonChallengedLeavesAndHasAbsconded) {
+    Realms({"Vale"});
+    Persons({"bob", "carol"});
+    view->GetPersonList().SelectRow(view->GetPersonList().FindPerson(Person("bob")));
+    EXPECT_EQ(view->GetChallengeButton().GetCaption(), "Challenge bob");
+    view->SetComposeRunner([](MV::SChallengeData&, CKSLobbyView::SOpenDialog&) { return MV::kDialogSend; });
+    view->OnChallengePressed();
+    ASSERT_EQ(view->GetFsm()->GetState(), MV::kChallengeChal);
+    EXPECT_EQ(view->GetChallengeButton().GetCaption(), "Withdraw Challenge");
+    EXPECT_TRUE(Sent("CHAL"));
+
+    EXPECT_FALSE(view->RemovePerson(*Person("carol")));
+    EXPECT_EQ(view->GetFsm()->GetState(), MV::kChallengeChal);
+    presenter.Clear();
+    EXPECT_TRUE(view->RemovePerson(*Person("bob")));
+    EXPECT_EQ(view->GetFsm()->GetState(), MV::kChallengeIdle);
+    ASSERT_FALSE(presenter.Boxes().empty());
+    EXPECT_NE(presenter.Boxes().back().text.find("bob has absconded."), std::string::npos);
+    // Bob was selected: his row went and nobody is selected now.
+    EXPECT_EQ(view->GetMediator()->GetSelectedPerson(), nullptr);
+    EXPECT_EQ(view->GetPersonList().FindPerson(Person("bob")), -1);
+}
+
+TEST_F(LobbyViewTest, TogglesFollowTheSelection) {
+    Realms({"Vale"});
+    Persons({"bob"});
+    view->UpdateControls();
+    EXPECT_TRUE(view->GetCaptions().empty());
+    view->GetPersonList().SelectRow(view->GetPersonList().FindPerson(Person("bob")));
+    EXPECT_EQ(view->GetCaptions(), (std::vector<std::string>{"Whisper to bob", "Mute bob"}));
+    view->OnToggle(150); // mute bob
+    EXPECT_TRUE(Person("bob")->HasLocalFlags(PT::kLocalMuted));
+    EXPECT_TRUE(view->iIsMuted("bob"));
+    view->GetPersonList().SelectRow(view->GetPersonList().FindPerson(Person("alice")));
+    EXPECT_EQ(view->GetCaptions(),
+              (std::vector<std::string>{"Decline all challenges", "Away from keyboard"}));
+    EXPECT_EQ(view->GetChallengeButton().GetLook(), 0);
+}
+
+TEST_F(LobbyViewTest, WithoutTheEnginesEveryAnswerIsNeutral) {
+    view->Destroy();
+    view->Destroy(); // twice is harmless
+    MV::SChallengeData record;
+    EXPECT_EQ(view->iCDM(record), MV::kDialogCancel);
+    EXPECT_EQ(view->iPDM(record), MV::kDialogCancel);
+    EXPECT_FALSE(view->iIsMuted("bob"));
+    EXPECT_FALSE(view->iIsPresent("bob"));
+    EXPECT_EQ(view->iLocalLogin(), "");
+    EXPECT_EQ(view->iLocalStateBits(), 0);
+    EXPECT_EQ(view->iNewChallengeData(), nullptr);
+    EXPECT_FALSE(view->iSend("bob", "CHAL", "x"));
+    EXPECT_FALSE(view->iWithdrawn("bob", 3));
+    view->OnChallengePressed();
+    view->OnToggle(149);
+    view->UpdateControls();
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// orb_lobby_shots <folder> <tag>: starts the client on the build's home with a recorded chat transport,
+// fills the lobby with realms, persons and chat as the server would, and writes what the screen shows of
+// the lobby and of the two challenge dialogs as "<folder>/lobby-<name>-<tag>.png" (run under Xvfb;
+// QT_SCALE_FACTOR=2 for the scaled shots). Exits non-zero when a screen could not be shown or a box opened.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kestrane/ksapp/ks_app.h"
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/ksui/lobby/challenge_dialogs.h"
+#include "kestrane/ksui/lobby/client_screens.h"
+#include "kestrane/ksui/lobby/lobby_view.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/pblobby/lobby_testing.h"
+#include "pombrel/ptcommservice/irc_message.h"
+#include "pombrel/ptinfoservice/info_server.h"
+
+namespace {
+
+std::vector<std::string> g_failures;
+
+void Pump(int ms) {
+    plat::TheEventLoop().Wait(ms);
+}
+
+void Grab(QWidget* w, const std::string& folder, const std::string& name, const std::string& tag) {
+    if (!w) {
+        g_failures.push_back(name + ": no window");
+        return;
+    }
+    w->raise();
+    Pump(400);
+    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    const std::string file = folder + "/lobby-" + name + "-" + tag + ".png";
+    if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG"))
+        g_failures.push_back(name + ": cannot write " + file);
+    else
+        std::printf("orb_lobby_shots: %s\n", file.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orb_lobby_shots <folder> <tag>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string tag = argv[2];
+    QApplication qt(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope boxScope(boxes);
+    orbtest::WireRecorder wire;
+    PT::SetDispatcher(&wire);
+    PT::AddServer(PT::eServerLobby, "127.0.0.1:1");
+
+    CKestraneApp app;
+    CKestraneApp::SScreens screens = MakeClientScreens();
+    RegisterScreenLayout();
+    if (!app.InitInstance(std::move(screens))) {
+        std::fprintf(stderr, "orb_lobby_shots: the program did not start\n");
+        return 1;
+    }
+    app.GetDocument()->SetCredentials("alice", "pw", "Ready for a game");
+    if (!app.GetSwapVwManager()->SwitchTo(kScreenLobby, true)) {
+        std::fprintf(stderr, "orb_lobby_shots: the lobby did not open\n");
+        return 1;
+    }
+    auto* view = dynamic_cast<CKSLobbyView*>(app.GetSwapVwManager()->GetSwapVw(kScreenLobby));
+    PT::CLobbyMediator* lobby = view ? view->GetMediator() : nullptr;
+    if (!lobby) {
+        std::fprintf(stderr, "orb_lobby_shots: no lobby\n");
+        return 1;
+    }
+    PT::CPlaceManager& places = *lobby->GetPlaceManager();
+    places.OnListStart(PT::CIrcMessage(":srv 321 alice Channel :Users"));
+    places.OnListEntry(PT::CIrcMessage(":srv 322 alice #Vale 3 :Vale~A quiet valley~N,1,0,99999"));
+    places.OnListEntry(PT::CIrcMessage(":srv 322 alice #Moor 1 :Moor~Open moorland~R,3,0,99999"));
+    places.OnListEnd(PT::CIrcMessage(":srv 323 alice :End"));
+    if (PT::CPlace* vale = lobby->GetCurrentPlace()) {
+        const std::string c = vale->GetName();
+        vale->OnWhoReply(
+            PT::CIrcMessage(":srv 352 alice " + c + " u h srv bob H :0 0,1712,10/4/2/1,3,40,55,1/9,0,Bob"));
+        vale->OnWhoReply(
+            PT::CIrcMessage(":srv 352 alice " + c + " u h srv carol H :1 0,0,0/0/0/0,0,0,0,1/9,0,away"));
+        vale->OnWhoReply(PT::CIrcMessage(":srv 352 alice " + c + " u h srv alice H :0 0,1500"));
+        vale->OnWhoEnd(PT::CIrcMessage(":srv 315 alice " + c + " :End"));
+    }
+    view->ShowChatLine("bob", "Anyone for a ranked game on the Veldt?", RGB(230, 230, 160));
+    view->ShowChatLine("carol", "<b>not bold</b> - peer text stays plain", RGB(160, 230, 230));
+    view->UpdateStatus({{"Vale", "3 players"}, {"Moor", "1 player"}}, {{"", "dave vs erin"}}, 4);
+    CLobbyListCtrl& list = view->GetPersonList();
+    list.SelectRow(list.FindPerson(lobby->GetLocalData()->GetPersonManager().Find("bob")));
+    view->Redraw();
+    Grab(GetMainFrame() ? GetMainFrame()->Widget() : nullptr, folder, "view", tag);
+
+    // The two dialogs on a ranked challenge between bob and alice.
+    auto record = MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 3);
+    record->m_gameKind = 2;
+    record->m_mapKind = 3;
+    MV::SetClockKind(record->m_clock, 3);
+    PT::CPerson* bob = lobby->GetLocalData()->GetPersonManager().Find("bob");
+    PT::CPerson* alice = lobby->GetLocalPerson();
+    const SStatsPair stats{alice ? &alice->GetStats() : nullptr, bob ? &bob->GetStats() : nullptr};
+    {
+        CChallengeComposeDlg compose(*record, stats, view);
+        compose.CreateModeless(view);
+        Grab(compose.Widget(), folder, "compose", tag);
+        compose.DestroyWindow();
+    }
+    record->m_sl = "bob";
+    record->m_state = MV::kChallengeCounter;
+    {
+        CChallengePonderDlg ponder(*record, stats, view);
+        ponder.CreateModeless(view);
+        Grab(ponder.Widget(), folder, "ponder", tag);
+        ponder.DestroyWindow();
+    }
+    app.ExitInstance();
+    PT::SetDispatcher(nullptr);
+    for (const auto& box : boxes.Boxes())
+        g_failures.push_back("a box opened: " + box.text);
+    for (const std::string& failure : g_failures)
+        std::fprintf(stderr, "orb_lobby_shots: %s\n", failure.c_str());
+    return g_failures.empty() ? 0 : 1;
+}
