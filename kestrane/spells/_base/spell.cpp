@@ -255,21 +255,7 @@ void CSpell::SetPublished(bool published) {
         ClearTarget();
 }
 
-namespace {
-
-CardSoundPlayer g_cardSoundPlayer = nullptr; // code, set once by the program
-
-} // namespace
-
-void SetCardSoundPlayer(CardSoundPlayer player) {
-    g_cardSoundPlayer = player;
-}
-
-CardSoundPlayer GetCardSoundPlayer() {
-    return g_cardSoundPlayer;
-}
-
 void CSpell::PlayCardSound() {
-    if (g_cardSoundPlayer)
-        g_cardSoundPlayer(GetSpellId());
+    if (CardSoundPlayer player = GetCardSoundPlayer())
+        player(GetSpellId());
 }
