@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
@@ -17,6 +18,7 @@ void RegisterGameSpells() {
     RegisterPreHelpers();
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
+    RegisterTerrainHelpers();
 }
 
 void RegisterGameArchiveClasses() {
