@@ -7,6 +7,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
@@ -19,6 +20,7 @@ void RegisterGameSpells() {
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
     RegisterTerrainHelpers();
+    RegisterBoardHopHelpers();
 }
 
 void RegisterGameArchiveClasses() {
