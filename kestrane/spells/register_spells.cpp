@@ -8,6 +8,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/board_hop.h"
+#include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
@@ -21,6 +22,7 @@ void RegisterGameSpells() {
     RegisterRevHelpers();
     RegisterTerrainHelpers();
     RegisterBoardHopHelpers();
+    RegisterOwnerHelpers();
 }
 
 void RegisterGameArchiveClasses() {
