@@ -15,8 +15,8 @@ public:
     explicit BTerrainSpell(CPlayer* owner);
     ~BTerrainSpell() override;
 
-    // Starts the square's animation, redraws the square and, when the board animates, plays the sound and
-    // (with the wait flag) lets the animation finish.
+    // Redraws the square and, when the board animates and the terrain has an animation, plays its sound.
+    // Nothing waits: without a screen the square's animation is over at once.
     void Activate() override;
     // A terrain that needs an ability holds groups without it both out and in.
     int OnPlanExit(CGroup* group, CSquare* destination) override;
@@ -55,7 +55,7 @@ private:
     bool m_waitForAnimation = false;
 };
 
-// The target's spell of that helper id as a terrain, or null.
+// The spell as a terrain, or null.
 BTerrainSpell* AsTerrainSpell(CSpell* spell);
 // Applies the effect of the target's terrain of that helper id to the group (null: the group on the
 // terrain's square); false, reported, when the target carries no such terrain.
