@@ -11,6 +11,7 @@
 #include "kestrane/services/minion_moves.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -158,9 +159,13 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
     auto* hop = static_cast<HBoardHop*>(CreateHelperById(4257, spell ? spell->GetController() : nullptr));
     if (!hop)
         return nullptr;
+    // Held through the cast: a refused hop must let go of the group before it goes, or it would kill it.
+    TCountedRef<CSpell> keep(hop);
     hop->SetAwayGroup(alone);
-    if (!CastSpellOnSquare(hop, square, spell, 0))
+    if (!CastSpellOnSquare(hop, square, spell, 0)) {
+        hop->SetAwayGroup(nullptr);
         return nullptr;
+    }
     hop->SetRemainingTurns(turns);
     if (returnSquare)
         hop->SetReturnSquare(returnSquare);
