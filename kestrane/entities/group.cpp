@@ -68,6 +68,11 @@ void CGroup::SetIndex(int) {
     KS_FAIL("a group's number is its generator's");
 }
 
+void CGroup::Renumber(int number) {
+    if (m_randomizer)
+        m_randomizer->SetIndex(number);
+}
+
 void CGroup::InsertMinion(YDCreature* minion, int position) {
     if (!KS_CHECK(minion != nullptr))
         return;

@@ -68,6 +68,8 @@ public:
     int GetIndex() const override;
     // Groups are numbered by their generator: giving a number is a slip.
     void SetIndex(int index) override;
+    // Gives the group another instance number (both clients number a turn's new groups alike).
+    void Renumber(int number);
     YDRandomizer* GetRandomizer() const { return m_randomizer.get(); }
 
     CPlayer* GetOwner() const { return m_owner; }

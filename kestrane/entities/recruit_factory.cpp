@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/potent_check.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
@@ -365,6 +366,7 @@ YDCreature* CRecruitFactory::OrderTraining(CNovice* novice, int nation, int delt
         if (m_owner)
             m_owner->AddTrainOrder(recruit);
         OnRecruitCommand(1);
+        TakeBackInvalidPotents(m_square->GetGroup());
         RefreshPane_();
         return recruit;
     }
@@ -375,6 +377,7 @@ YDCreature* CRecruitFactory::OrderTraining(CNovice* novice, int nation, int delt
     if (m_owner)
         m_owner->RemoveTrainOrder(recruit);
     OnRecruitCommand(-1);
+    TakeBackInvalidPotents(m_square->GetGroup());
     novice->SetRecruit(nullptr);
     RefreshPane_();
     return recruit;
@@ -444,4 +447,22 @@ void CRecruitFactory::ReadFactoryRecord_(plat::Archive& ar) {
     if (!paneArtPath.empty())
         m_paneArtPath = paneArtPath;
     AddNovices(novices, 0, false);
+}
+
+namespace {
+
+GroupPotentCheck g_potentCheck = nullptr; // code, installed with the game's spells
+
+} // namespace
+
+void SetGroupPotentCheck(GroupPotentCheck check) {
+    g_potentCheck = check;
+}
+
+GroupPotentCheck GetGroupPotentCheck() {
+    return g_potentCheck;
+}
+
+int TakeBackInvalidPotents(CGroup* group) {
+    return group && g_potentCheck ? g_potentCheck(group) : 0;
 }

@@ -11,6 +11,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/potent_check.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/town.h"
@@ -410,6 +411,30 @@ TEST_F(StructureTest, ATrainedRecruitJoinsTheSquaresGroupUntilTakenBack) {
     m_world.PlaceRecruits(0, {6, 6}, 8);
     EXPECT_EQ(full->OrderTraining(full->GetNoviceAt(0), kRedNation, 1, 1), nullptr);
     EXPECT_EQ(full->CountFreeNovices(), 1);
+}
+
+std::vector<CGroup*> g_checkedGroups;
+int CheckGroup(CGroup* group) {
+    g_checkedGroups.push_back(group);
+    return 0;
+}
+
+TEST_F(StructureTest, TrainingAndTakingBackCheckTheSquaresGroupsPotents) {
+    const GroupPotentCheck saved = GetGroupPotentCheck();
+    g_checkedGroups.clear();
+    SetGroupPotentCheck(&CheckGroup);
+    CTown* town = Town(0, {3, 3});
+    CGroup* group = m_world.PlaceRecruits(0, {3, 3}, 1);
+    town->AddNovices(2, 0, false);
+    CNovice* first = town->GetNoviceAt(0);
+    ASSERT_NE(town->OrderTraining(first, kRedNation, 1, 1), nullptr);
+    EXPECT_NE(town->OrderTraining(first, kRedNation, -1, 1), nullptr);
+    EXPECT_EQ(g_checkedGroups, (std::vector<CGroup*>{group, group}));
+    SetGroupPotentCheck(nullptr);
+    EXPECT_NE(town->OrderTraining(first, kRedNation, 1, 1), nullptr)
+        << "no rule installed: trains all the same";
+    EXPECT_EQ(g_checkedGroups.size(), 2u);
+    SetGroupPotentCheck(saved);
 }
 
 TEST_F(StructureTest, AKeepTrainsOneNoviceATurnIntoManaOfItsHouse) {

@@ -6,6 +6,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/world/player.h"
 
 CGroup* CreateGroup(CPlayer* player, CSquare* square) {
@@ -29,4 +30,21 @@ bool RemoveNationAbility(CSpellTarget* target) {
         return false;
     ability->Dispel();
     return true;
+}
+
+bool GroupAcceptsMonster(const CGroup* group, const CPlayer* player, int monsterId) {
+    if (!group)
+        return true;
+    YDCreature* first = group->GetFirstMinion();
+    if (group->GetController() != player || !first || !first->IsMonster())
+        return false;
+    return first->GetArt() == monsterId && group->HasRoom();
+}
+
+std::pair<CSpell*, CSpell*> MakeSummonSpell(CSpell* spell, int spellId, int helperId) {
+    if (!KS_CHECK(spell != nullptr))
+        return {nullptr, nullptr};
+    if (helperId != 0)
+        return {CreateHelperById(helperId, spell->GetController()), spell};
+    return {CreateSpellById(spellId, spell->GetController()), nullptr};
 }

@@ -7,6 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "orbhold/scard/card_manager.h"
@@ -144,4 +145,13 @@ int AppendGroupMinionsOfKind(const CGroup* group, std::vector<YDCreature*>& out,
             ++appended;
         }
     return appended;
+}
+
+bool IsGroupInBar(CGroup* group) {
+    IKSUI* ui = group && group->Game() ? group->Game()->UI() : nullptr;
+    return ui && ui->FindGroupBarFor(group) != nullptr;
+}
+
+bool IsMinionGroupInBar(YDCreature* minion) {
+    return minion && IsGroupInBar(minion->GetGroup());
 }

@@ -51,3 +51,7 @@ std::vector<YDCreature*> GroupFreeAttackers(const CGroup* group,
 // Appends every minion but the excluded one that is of the masks' kind; how many.
 int AppendGroupMinionsOfKind(const CGroup* group, std::vector<YDCreature*>& out, int houseMask, int classMask,
                              const YDCreature* excluded);
+
+// Whether a side-bar pane shows the group (or the minion's group); false for null or without a presenter.
+bool IsGroupInBar(CGroup* group);
+bool IsMinionGroupInBar(YDCreature* minion);

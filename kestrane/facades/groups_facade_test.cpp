@@ -91,4 +91,19 @@ TEST_F(GroupsFacadeTest, MinionsOfAKindHousesAndAttackers) {
         m->SetVictim(nullptr);
 }
 
+TEST_F(GroupsFacadeTest, AGroupIsInTheBarWhileAPaneShowsIt) {
+    CGroup* shown = m_world.PlaceRecruits(0, {4, 4}, 2);
+    CGroup* other = m_world.PlaceRecruits(1, {6, 6}, 1);
+    int pane = 0;
+    m_world.Presenter().SetGroupBarPane(shown, reinterpret_cast<IPane*>(&pane));
+    EXPECT_TRUE(IsGroupInBar(shown));
+    EXPECT_TRUE(IsMinionGroupInBar(shown->GetMinionAt(1)));
+    EXPECT_FALSE(IsGroupInBar(other));
+    EXPECT_FALSE(IsMinionGroupInBar(other->GetFirstMinion()));
+    EXPECT_FALSE(IsGroupInBar(nullptr));
+    EXPECT_FALSE(IsMinionGroupInBar(nullptr));
+    m_world.Presenter().SetGroupBarPane(nullptr, nullptr);
+    EXPECT_FALSE(IsGroupInBar(shown));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/extensions/minion_attacks.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -75,4 +76,10 @@ bool TransferMinionOwnership(YDCreature* minion, CGroup* group, CPlayer* player)
         return false;
     GiveGroupToPlayer(group, player);
     return true;
+}
+
+std::string AttackSummaryText(YDCreature* minion) {
+    if (!minion)
+        return {};
+    return SAttackProfile::FromMinion(minion).SummaryText(minion->GetArmor());
 }

@@ -23,3 +23,6 @@ int SetMinionBaseHp(YDCreature* minion, int hitPoints);
 // it has no owner or the player lists it already. A group under the player's orders first plans its step
 // again by its last delta.
 bool TransferMinionOwnership(YDCreature* minion, CGroup* group, CPlayer* player);
+
+// The minion's attack text with its armour ("3,2/4"); empty for null.
+std::string AttackSummaryText(YDCreature* minion);

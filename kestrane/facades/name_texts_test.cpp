@@ -33,4 +33,13 @@ TEST(NameTexts, AGroupGoesToAnotherPlayerOnlyOnce) {
     EXPECT_FALSE(TransferMinionOwnership(group->GetFirstMinion(), nullptr, world.Blue()));
 }
 
+TEST(NameTexts, TheAttackTextShowsDamageAndArmour) {
+    CTestWorld world;
+    YDCreature* brute = world.PlaceGroup(2, {5, 5}, {Monster(2, 9, 8, 3, 4)})->GetFirstMinion();
+    EXPECT_EQ(AttackSummaryText(brute), "3/4");
+    brute->SetArmor(7);
+    EXPECT_EQ(AttackSummaryText(brute), "3/7");
+    EXPECT_EQ(AttackSummaryText(nullptr), "");
+}
+
 } // namespace

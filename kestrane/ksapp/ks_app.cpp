@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/kscard/card_sounds.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "mirovane/mvdialogs/connecting.h"
 #include "mirovane/mvdialogs/message_dialog.h"
@@ -97,6 +98,7 @@ bool CKestraneApp::InitInstance(SScreens screens) {
     m_libraryStarted = true;
     PBUI::RegisterInterfaceFonts();
     RegisterUIFonts();
+    InstallCardSoundPlayer();
     SetChatDisplayTrace(IsOptionSet("Debug", "_LogChatDisplay", 0));
 
     m_doc = std::make_unique<CKestraneDoc>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvsound/directx_sound.h"
 #include "mirovane/mvui/resource_caches.h"
 
@@ -43,6 +44,10 @@ CCardSounds& GetCardSounds() {
 
 int PlayCardSound(int cardId) {
     return GetCardSounds().PlaySound(cardId);
+}
+
+void InstallCardSoundPlayer() {
+    SetCardSoundPlayer(&PlayCardSound);
 }
 
 void ReleaseCardSounds() {

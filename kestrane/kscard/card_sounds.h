@@ -40,4 +40,6 @@ private:
 // The process's card sounds (the card table is the process's too).
 CCardSounds& GetCardSounds();
 int PlayCardSound(int cardId);
+// Spells play their cards' sounds through the process's card sounds from now on.
+void InstallCardSoundPlayer();
 void ReleaseCardSounds();

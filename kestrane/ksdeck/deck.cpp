@@ -8,9 +8,12 @@
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_trace.h"
+#include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/collection_text.h"
 #include "orbhold/selements/houses.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -185,4 +188,35 @@ void CDeck::ReadText(std::istream& in) {
     ReadPile(in, m_main);
     in >> std::ws;
     in.get();
+}
+
+int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
+                      const CCardCollection& playerCollection, CDeck& deck, std::string& text,
+                      const std::string& title) {
+    Log(6) << "COD(" << name << ")" << std::endl;
+    CCardCollection chosen('O');
+    CCardCollection built('O');
+    const CCardCollection* deckCollection = &chosen;
+    constexpr int kAttempts = 3;
+    int result = 16;
+    for (int attempt = 1; attempt <= kAttempts && IsNoDeckResult(result); ++attempt) {
+        if (attempt > 1)
+            MakeSquawkSentry(4, plat::MB_OK) << "You must choose a deck, or click the\n\r"
+                                             << " \"Build Me a Deck\" button.  Try again!\n\r"
+                                             << "[" << attempt << " of " << kAttempts << "]";
+        result = chooser.ChooseOrOpenDeckFile(name, playerCollection, chosen, 3, title);
+    }
+    if (IsNoDeckResult(result)) {
+        Log(6) << "  COD: Building deck ..." << std::endl;
+        if (!CCardCollection::BuildDeckForDominantHouse(playerCollection, built)) {
+            MakeSquawkSentry(1, plat::MB_OK) << "Not enough cards in collection to build a playable deck!";
+            return 16;
+        }
+        result = 9;
+        deckCollection = &built;
+    }
+    Log(6) << "  COD: Assigning ..." << std::endl;
+    deck.SetupFromCollection(*deckCollection, 1);
+    text = CollectionText(*deckCollection);
+    return result;
 }

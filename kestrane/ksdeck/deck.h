@@ -70,3 +70,24 @@ private:
     std::deque<SCardRef> m_top;
     std::deque<SCardRef> m_main;
 };
+
+// The deck-choosing dialog the program shows (scripted in tests): loads the chosen deck file into deck,
+// checked against the player's collection; the result's bit 1 is success, bit 16 no deck loaded.
+class IDeckFileChooser {
+public:
+    virtual ~IDeckFileChooser() = default;
+    virtual int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
+                                     CCardCollection& deck, int level, const std::string& title) = 0;
+};
+
+// Bit 16 of a deck dialog's result: no deck was loaded.
+inline bool IsNoDeckResult(int result) {
+    return (result & 16) != 0;
+}
+
+// Three chances to choose a deck, then one built from the collection; the deck is dealt and shuffled and
+// text takes the collection's text form. 1 or 9 (built) on success; 16 when no deck could be had, the
+// deck then left as it was.
+int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
+                      const CCardCollection& playerCollection, CDeck& deck, std::string& text,
+                      const std::string& title);

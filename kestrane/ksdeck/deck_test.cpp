@@ -9,9 +9,12 @@
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_world.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -171,6 +174,97 @@ TEST_F(DeckTest, ShufflingDealsEveryCardAndNoShuffleKeepsTheCollectionsOrder) {
         << log.Text();
     EXPECT_EQ(Ids(DrawAll(deck)), collection.GetCardIds());
     GetCardManager().Reset();
+}
+
+// The deck dialog as a script: each answer in turn; a success loads the given cards.
+class CScriptedDeckChooser final : public IDeckFileChooser {
+public:
+    CScriptedDeckChooser(std::vector<int> answers, std::vector<int> cards)
+        : m_answers(std::move(answers)), m_cards(std::move(cards)) {}
+    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection& deck, int level,
+                             const std::string& title) override {
+        ++m_calls;
+        m_level = level;
+        m_title = title;
+        const int answer = m_answers.empty() ? 16 : m_answers.front();
+        if (!m_answers.empty())
+            m_answers.erase(m_answers.begin());
+        if (!IsNoDeckResult(answer))
+            for (int id : m_cards)
+                deck.SetQuantity(id, deck.GetEntry(id).GetQuantity() + 1);
+        return answer;
+    }
+    int m_calls = 0;
+    int m_level = 0;
+    std::string m_title;
+
+private:
+    std::vector<int> m_answers;
+    std::vector<int> m_cards;
+};
+
+TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    for (int id = 100; id < 108; ++id) {
+        CCardData& data = GetCardManager().GetOrAddCardData(id);
+        data.defn.id = id;
+        data.cost.SetForHouse(3, 1, 0, 0);
+    }
+    CCardCollection owned;
+    for (int id = 100; id < 108; ++id)
+        owned.SetQuantity(id, 4);
+    CCardCollection tooFew;
+    tooFew.SetQuantity(100, 4);
+    struct SCase {
+        const char* what;
+        std::vector<int> answers;
+        const CCardCollection* collection;
+        int result;
+        int calls;
+        int boxes;    // the warnings before the second and third try, and a failed build's box
+        int deckSize; // -1: a built deck, whatever its size
+    };
+    const SCase cases[] = {
+        {"chosen at once", {1}, &owned, 1, 1, 0, 3},
+        {"chosen at the third try", {16, 16, 1}, &owned, 1, 3, 2, 3},
+        {"none chosen: built", {16, 16, 16}, &owned, 9, 3, 2, -1},
+        {"none chosen, too few cards", {16, 16, 16}, &tooFew, 16, 3, 3, 5},
+    };
+    for (const SCase& c : cases) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CScriptedDeckChooser chooser(c.answers, {101, 102, 103});
+        CDeck deck = Deck({7, 7, 7, 7, 7});
+        std::string text = "old";
+        EXPECT_EQ(ChooseOrBuildDeck(chooser, "ann", *c.collection, deck, text, "Choose Your Deck!"), c.result)
+            << c.what;
+        EXPECT_EQ(chooser.m_calls, c.calls) << c.what;
+        EXPECT_EQ(chooser.m_level, 3) << c.what;
+        EXPECT_EQ(chooser.m_title, "Choose Your Deck!") << c.what;
+        EXPECT_EQ(static_cast<int>(presenter.Boxes().size()), c.boxes) << c.what;
+        if (c.deckSize >= 0) {
+            EXPECT_EQ(deck.GetSize(), c.deckSize) << c.what;
+        } else {
+            EXPECT_GT(deck.GetSize(), 0) << c.what;
+            EXPECT_NE(deck.Peek(0).cardId, 7) << c.what << ": the old deck is gone";
+        }
+        if (c.result == 16) {
+            EXPECT_EQ(text, "old") << c.what;
+            EXPECT_NE(presenter.Boxes().back().text.find("Not enough cards in collection"),
+                      std::string::npos);
+        } else {
+            EXPECT_NE(text.find("101"), std::string::npos) << c.what << ": " << text;
+        }
+        if (c.boxes >= 2) {
+            EXPECT_NE(presenter.Boxes()[1].text.find("[3 of 3]"), std::string::npos) << c.what;
+        }
+    }
+    EXPECT_NE(log.Text().find("  COD: Building deck ..."), std::string::npos);
+    GetCardManager().Reset();
+    GetLocalNinjaManager().SetOptions(bits);
 }
 
 } // namespace

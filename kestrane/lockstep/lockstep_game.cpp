@@ -2,11 +2,13 @@
 
 #include <sstream>
 
+#include "kestrane/entities/group.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/turn_rules.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
@@ -24,9 +26,12 @@ std::string Summary(CMageDlg& kernel) {
 } // namespace
 
 CLockstepGame::CLockstepGame(uint32_t seed, int groups)
-    : m_loopScope(m_loop), m_red(std::make_unique<CTestWorld>(true)),
+    : m_loopScope(m_loop), m_redRules(std::make_unique<CBoardTurnRules>()),
+      m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
       m_blue(std::make_unique<CTestWorld>(false)) {
     RegisterLockstepCards();
+    RedKernel().SetArrivalRules(m_redRules.get());
+    BlueKernel().SetArrivalRules(m_blueRules.get());
     SetUp_(*m_red, seed, groups);
     SetUp_(*m_blue, seed, groups);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
@@ -41,6 +46,10 @@ CLockstepGame::~CLockstepGame() {
     m_relay.reset();
     m_blue.reset();
     m_red.reset();
+}
+
+int CLockstepGame::Battles() const {
+    return m_redRules->BattlesFought();
 }
 
 CMageDlg& CLockstepGame::RedKernel() {
@@ -72,6 +81,12 @@ void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
         const int owner = i % 3;
         const int size = layout.Roll(2) + 1;
         CGroup* group = world.PlaceGroup(owner, cell, {});
+        if (owner == 2) {
+            // The neutral monsters wander under the computer's control.
+            group->SetBotFlag(true);
+            group->GetMoveDescript()->m_moveRange = 1;
+            group->GetMoveDescript()->m_huntStyle = 3;
+        }
         for (int m = 0; m < size; ++m)
             world.AddMinion(group,
                             owner == 2 ? Monster(2, 6 + layout.Roll(6)) : (m % 2 ? Archer() : Swordsman()));
@@ -95,11 +110,18 @@ SLockstepTurn CLockstepGame::Record_(int casts) {
 }
 
 const SLockstepTurn& CLockstepGame::PlayTurn() {
+    const int moves = m_redDriver->MovesSoFar() + m_blueDriver->MovesSoFar();
+    const int trainings = m_redDriver->TrainingsSoFar() + m_blueDriver->TrainingsSoFar();
+    const int battles = Battles();
     int casts = m_redDriver->PlayTurn(RedKernel());
     casts += m_blueDriver->PlayTurn(BlueKernel());
     Settle();
     m_turns.push_back(Record_(casts));
-    return m_turns.back();
+    SLockstepTurn& record = m_turns.back();
+    record.moves = m_redDriver->MovesSoFar() + m_blueDriver->MovesSoFar() - moves;
+    record.trainings = m_redDriver->TrainingsSoFar() + m_blueDriver->TrainingsSoFar() - trainings;
+    record.battles = Battles() - battles;
+    return record;
 }
 
 int CLockstepGame::Play(int turns) {

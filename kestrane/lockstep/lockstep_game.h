@@ -14,12 +14,17 @@ class CTestWorld;
 class CGameRelay;
 class COrdersDriver;
 class CMageDlg;
+class CBoardTurnRules;
 
 struct SLockstepTurn {
     int turn = 0;
     std::string redSum, blueSum;
     uint64_t redDigest = 0, blueDigest = 0;
     int casts = 0;
+    // Orders given by both drivers this turn, and the battles fought.
+    int moves = 0;
+    int trainings = 0;
+    int battles = 0;
     bool InStep() const { return redSum == blueSum && redDigest == blueDigest; }
 };
 
@@ -40,6 +45,8 @@ public:
     CMageDlg& RedKernel();
     CMageDlg& BlueKernel();
     CGameRelay& Relay() { return *m_relay; }
+    // The battles both sides fought so far (each side fights every one).
+    int Battles() const;
     const std::vector<SLockstepTurn>& Turns() const { return m_turns; }
     // Runs the relay and the loop until both are idle.
     void Settle();
@@ -54,6 +61,8 @@ private:
 
     plat::ManualEventLoop m_loop;
     plat::EventLoopScope m_loopScope;
+    std::unique_ptr<CBoardTurnRules> m_redRules;
+    std::unique_ptr<CBoardTurnRules> m_blueRules;
     std::unique_ptr<CTestWorld> m_red;
     std::unique_ptr<CTestWorld> m_blue;
     std::unique_ptr<CGameRelay> m_relay;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -41,10 +42,17 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         CLockstepGame game(seed);
         const int turns = 12;
         EXPECT_EQ(game.Play(turns), turns) << "seed " << seed << "\n" << game.DigestDifference();
-        int casts = 0;
-        for (const SLockstepTurn& t : game.Turns())
+        int casts = 0, moves = 0, trainings = 0, battles = 0;
+        for (const SLockstepTurn& t : game.Turns()) {
             casts += t.casts;
+            moves += t.moves;
+            trainings += t.trainings;
+            battles += t.battles;
+        }
         EXPECT_GT(casts, turns / 2) << "the drivers hardly played";
+        EXPECT_GT(moves, turns) << "the groups hardly moved";
+        EXPECT_GT(trainings, 0) << "nobody trained";
+        EXPECT_GT(battles, 0) << "no battle was fought";
         EXPECT_EQ(game.RedKernel().GetTurn(), turns + 1);
         EXPECT_EQ(game.BlueKernel().GetTurn(), turns + 1);
         EXPECT_EQ(game.Relay().CountOf(kMsgGameOrders), 2 * turns);
@@ -162,6 +170,57 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
     EXPECT_GE(presenter.Boxes().size(), 3u);
 }
 
+TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(9, 6);
+    CMageDlg& red = game.RedKernel();
+    CTestWorld& world = game.Red();
+    CGroup* blueGroup = nullptr;
+    CGroup* redGroup = nullptr;
+    CPoint empty{-1, -1};
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            CSquare* s = world.Square(x, y);
+            if (!s)
+                continue;
+            CGroup* g = s->GetGroup();
+            if (!g && !s->HasStructure() && empty.x < 0)
+                empty = {x, y};
+            if (g && g->GetController() == world.Blue() && !blueGroup)
+                blueGroup = g;
+            if (g && g->GetController() == world.Red() && !redGroup)
+                redGroup = g;
+        }
+    ASSERT_TRUE(blueGroup && redGroup && empty.x >= 0);
+    const CPoint blueCell = blueGroup->GetSquare()->GetPos();
+    CPoint far{-1, -1}; // a square no single step reaches
+    for (int y = 0; y < 12 && far.x < 0; ++y)
+        for (int x = 0; x < 12 && far.x < 0; ++x)
+            if (world.Square(x, y) &&
+                (x - blueCell.x) * (x - blueCell.x) + (y - blueCell.y) * (y - blueCell.y) > 8)
+                far = {x, y};
+    const int turn = red.GetTurn();
+    CMsgGameOrders orders(1, false, turn);
+    orders.m_moves = std::make_unique<CMoveChain>();
+    orders.m_moves->m_packets = {{{empty.x, empty.y - 1}, empty},          // nobody stands there
+                                 {empty, redGroup->GetSquare()->GetPos()}, // not blue's group
+                                 {{40, -3}, blueCell},                     // off the board
+                                 {far, blueCell}};                         // no step
+    orders.m_training = std::make_unique<CTrainChain>();
+    orders.m_training->m_packets = {{1, 4, {0, 0}, 1},  // no structure there
+                                    {1, 4, {8, 9}, 1},  // red's keep
+                                    {1, 4, {3, 2}, 0}}; // blue's keep, trained for red
+    YDStringList list;
+    orders.Write(list);
+    red.ReceiveGameMessage(list, true);
+    red.SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(red.CountBadOrders(), 7);
+    EXPECT_EQ(blueGroup->GetSquare()->GetPos(), blueCell) << "no bad order moved it";
+    EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
+}
+
 TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
     orbtest::LogCapture log(7);
     plat::ScriptedPresenter presenter;
@@ -195,16 +254,26 @@ TEST(Lockstep, ManySeededGames) {
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
-    int casts = 0;
+    int casts = 0, moves = 0, trainings = 0, battles = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
         CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
         ASSERT_EQ(game.Play(length), length) << "seed " << seed << "\n" << game.DigestDifference();
-        for (const SLockstepTurn& t : game.Turns())
+        ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
+            << "seed " << seed;
+        for (const SLockstepTurn& t : game.Turns()) {
             casts += t.casts;
+            moves += t.moves;
+            trainings += t.trainings;
+            battles += t.battles;
+        }
     }
-    std::printf("lockstep: %d games of %d turns in step, %d casts\n", count, length, casts);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "lockstep: %d games of %d turns in step, %d casts, %d moves, %d trainings, %d battles, %.1f s\n",
+        count, length, casts, moves, trainings, battles, seconds);
 }
 
 } // namespace

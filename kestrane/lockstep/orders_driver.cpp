@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -39,12 +42,72 @@ COrdersDriver::~COrdersDriver() = default;
 int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
     int cast = 0;
     const int wanted = m_random->Roll(static_cast<uint32_t>(std::max(0, maxCards)), "driver");
+    m_trainings += Train_(kernel);
     for (int i = 0; i < wanted; ++i)
         if (CastOne_(kernel))
             ++cast;
     m_casts += cast;
+    m_moves += Move_(kernel);
     kernel.SubmitOrders();
     return cast;
+}
+
+int COrdersDriver::Train_(CMageDlg& kernel) {
+    CPlayer* player = kernel.GetLocalPlayer();
+    std::vector<CRecruitFactory*> structures;
+    for (YDNode<CSquare>* n = player->GetStructureSquares(); n; n = n->GetNext())
+        if (n->GetValue() && n->GetValue()->GetStructure())
+            structures.push_back(n->GetValue()->GetStructure());
+    int trained = 0;
+    for (CRecruitFactory* structure : structures) {
+        // One novice at most per structure and turn, half the time, and only where no other player's
+        // group stands (the recruit would join it).
+        if (m_random->Roll(1) == 0)
+            continue;
+        CGroup* there = structure->GetSquare() ? structure->GetSquare()->GetGroup() : nullptr;
+        if (there && there->GetController() != player)
+            continue;
+        const auto& novices = structure->GetNovices();
+        for (size_t i = 0; i < novices.size(); ++i) {
+            if (novices[i]->IsBusy())
+                continue;
+            const int recruitClass = m_random->Roll(1) + 1;
+            if (structure->OrderTrainingAt(static_cast<int>(i), novices[i]->GetNation(), 1, recruitClass))
+                ++trained;
+            break;
+        }
+    }
+    return trained;
+}
+
+int COrdersDriver::Move_(CMageDlg& kernel) {
+    CPlayer* player = kernel.GetLocalPlayer();
+    std::vector<CGroup*> mine;
+    for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext())
+        if (CGroup* group = n->GetValue(); group && group->GetSquare() && group->GetSquare()->IsOnBoard() &&
+                                           group->GetController() == player && !group->IsBot())
+            mine.push_back(group);
+    int moved = 0;
+    for (CGroup* group : mine) {
+        if (m_random->Roll(2) == 0) // a third of the groups stay
+            continue;
+        CSquare* home = group->GetSquare();
+        const int range = group->GetMoveRange();
+        std::vector<CSquare*> legal;
+        for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+            CSquare* square = *cursor;
+            if (square && square != home && home->GetStepDistance(square) <= range &&
+                CanGroupMove(group, home, square))
+                legal.push_back(square);
+        }
+        if (legal.empty())
+            continue;
+        MoveGroupTo(group,
+                    legal[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(legal.size() - 1)))]);
+        if (player->HasMoveOrder(group))
+            ++moved;
+    }
+    return moved;
 }
 
 bool COrdersDriver::CastOne_(CMageDlg& kernel) {

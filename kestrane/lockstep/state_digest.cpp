@@ -43,14 +43,25 @@ void WriteMinion(std::ostream& out, YDCreature* m) {
     out << '\n';
 }
 
+// Each novice's nation, and whether it is trained into a recruit (r) or mana (m) this turn.
+std::string NovicesText(const CRecruitFactory& structure) {
+    std::ostringstream out;
+    out << structure.GetNoviceCount() << " [";
+    for (const auto& novice : structure.GetNovices())
+        out << ' ' << novice->GetNation() << (novice->GetRecruit() ? "r" : "")
+            << (novice->GetManaOrder() ? "m" : "");
+    out << " ]";
+    return out.str();
+}
+
 } // namespace
 
 std::string StateDigestText(CMageDlg& kernel) {
     std::ostringstream out;
     CGameContext& game = kernel.Game();
     out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
-        << " minions " << game.LastMinionNumber() << " random " << game.Random().GetSeed() << '/'
-        << game.Random().GetRollCount() << '\n';
+        << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
+        << game.Random().GetSeed() << '/' << game.Random().GetRollCount() << '\n';
     for (int index = 0; index < 3; ++index) {
         CPlayer* player = kernel.GetPlayer(index);
         if (!player)
@@ -74,12 +85,19 @@ std::string StateDigestText(CMageDlg& kernel) {
         WriteSpells(out, square->GetFirstSpellNode(false));
         if (CRecruitFactory* structure = square->GetStructure())
             out << " structure " << structure->GetStructureKind() << " of "
-                << (structure->GetOwner() ? structure->GetOwner()->GetIndex() : -1);
+                << (structure->GetOwner() ? structure->GetOwner()->GetIndex() : -1) << " novices "
+                << NovicesText(*structure);
         out << '\n';
-        for (CGroup* group = square->GetGroup(); group; group = nullptr) {
+        for (YDNode<CGroup>* node = square->GetGroups(); node; node = node->GetNext()) {
+            CGroup* group = node->GetValue();
+            if (!group)
+                continue;
             out << " group $" << group->GetIndex() << " owner "
                 << (group->GetOwner() ? group->GetOwner()->GetIndex() : -1) << " controller "
                 << (group->GetController() ? group->GetController()->GetIndex() : -1);
+            const CPoint local = group->GetMoveDelta();
+            const CPoint delta = kernel.IsLocalRed() ? local : CPoint(-local.x, -local.y);
+            out << " delta " << delta.x << 'x' << delta.y;
             WriteSpells(out, group->GetFirstSpellNode(false));
             out << '\n';
             for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())

@@ -18,6 +18,7 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -198,10 +199,19 @@ void CBattle::End_() {
         }
     if (m_host)
         m_host->EndBattleDisplay();
+    // The survivors go to their controllers' move lists while the closing animation plays, and the lists
+    // are reset after it.
+    CPlayer* handedTo[2] = {nullptr, nullptr};
+    for (int s = 0; s < 2; ++s)
+        if (alive[s] && (handedTo[s] = m_groups[s]->GetController()))
+            handedTo[s]->AddMoveOrder(m_groups[s]);
     // The closing animation ends each surviving group's fight; without a screen it has ended at once.
     for (int s = 0; s < 2; ++s)
         if (alive[s])
             m_groups[s]->SetEnemy(nullptr);
+    for (CPlayer* controller : handedTo)
+        if (controller)
+            controller->ResetMoveList(nullptr);
     for (CSquare* square : m_squares)
         if (square)
             square->Repaint(0);

@@ -7,11 +7,46 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/facades/groups_facade.h"
+#include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+
+namespace {
+
+CPoint JournalPos(const CSquare* square) {
+    return square ? square->GetBoardViewPos() : CPoint(-1, -1);
+}
+
+// From the square the group stands on to the square it is to move to.
+void JournalMove(CGroup* group) {
+    const CGroupMove* move = group->PeekGroupMove();
+    CSquare* to = move ? move->GetToSquare() : group->GetSquare();
+    WriteKio(5, SKioMoveGroup(JournalPos(group->GetSquare()), JournalPos(to)));
+}
+
+} // namespace
+
+void MoveGroupTo(CGroup* group, CSquare* square) {
+    if (!KS_CHECK(group != nullptr))
+        return;
+    group->GetGroupMove()->SetToSquare(square);
+    if (CPlayer* controller = group->GetController())
+        controller->AddMoveOrder(group);
+    JournalMove(group);
+}
+
+void ReturnGroupMove(CGroup* group) {
+    if (!KS_CHECK(group != nullptr))
+        return;
+    group->CancelMove();
+    if (CPlayer* controller = group->GetController())
+        controller->RemoveMoveOrder(group);
+    JournalMove(group);
+}
 
 bool SquareGroupHasLegalMove(CSquare* square) {
     CGroup* group = square ? square->GetGroup() : nullptr;

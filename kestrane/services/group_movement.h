@@ -6,6 +6,10 @@
 
 #include "kestrane/spells/_interface/game_fwd.h"
 
+// The group's move goes to the square, its controller orders it and the journal records it.
+void MoveGroupTo(CGroup* group, CSquare* square);
+// The group's move is cancelled, its order withdrawn and the journal records it.
+void ReturnGroupMove(CGroup* group);
 // Reported (false) when the square holds no group.
 bool SquareGroupHasLegalMove(CSquare* square);
 // (the group's from square, the nearest square it may step onto empty, or null); the first met by the board

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -274,4 +276,20 @@ std::string JoinStrings(const std::vector<std::string>& parts, const std::string
         out += parts[i];
     }
     return out;
+}
+
+int SumOverPlayers(IKSKernel& kernel) {
+    int total = 0;
+    for (int index = 0; index < 3; ++index) {
+        CPlayer* player = kernel.GetPlayer(index);
+        for (const YDNode<CSquare>* n = player ? player->GetStructureSquares() : nullptr; n;
+             n = n->GetNext()) {
+            CRecruitFactory* structure = n->GetValue() ? n->GetValue()->GetStructure() : nullptr;
+            const int novices = structure ? structure->GetNoviceCount() : 0;
+            if (novices > 0)
+                structure->ClearNovices();
+            total += novices;
+        }
+    }
+    return total;
 }

@@ -90,3 +90,7 @@ std::vector<int> CollectCardIds(IKSKernel& kernel, int sources, int count, int s
 // sources ran out, then a full stop.
 std::string FormatCardListLine(IKSKernel& kernel, int possessive, int sources, int count, int skip);
 std::string JoinStrings(const std::vector<std::string>& parts, const std::string& separator);
+
+// Every novice of every structure of the three players leaves (players in index order, structures in list
+// order); how many there were.
+int SumOverPlayers(IKSKernel& kernel);

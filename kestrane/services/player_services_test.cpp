@@ -123,4 +123,22 @@ TEST(PlayerServices, CardListsTakeTheHandFirstSkipAndMarkTheirEnd) {
     EXPECT_EQ(FormatCardListLine(five, 8, 257, 2, 0).substr(0, 17), "Opponent's deck: ");
 }
 
+TEST(PlayerServices, EveryNoviceOfEveryPlayersStructuresLeaves) {
+    CTestWorld world;
+    EXPECT_EQ(SumOverPlayers(world.Kernel()), 0) << "no structures";
+    CTestStructure* red = world.BuildStructure(0, {3, 3});
+    CTestStructure* redToo = world.BuildStructure(0, {4, 8});
+    CTestStructure* blue = world.BuildStructure(1, {8, 8});
+    CTestStructure* nobodys = world.BuildStructure(-1, {5, 5});
+    red->AddNovices(3, 0, false);
+    blue->AddNovices(2, 0, false);
+    nobodys->AddNovices(4, 4, false); // in no player's list: stays
+    const int kept = nobodys->GetNoviceCount();
+    EXPECT_EQ(SumOverPlayers(world.Kernel()), 5);
+    for (CTestStructure* s : {red, redToo, blue})
+        EXPECT_EQ(s->GetNoviceCount(), 0);
+    EXPECT_EQ(nobodys->GetNoviceCount(), kept);
+    EXPECT_EQ(SumOverPlayers(world.Kernel()), 0);
+}
+
 } // namespace

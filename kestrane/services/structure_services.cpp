@@ -1,5 +1,7 @@
 #include "kestrane/services/structure_services.h"
 
+#include "kestrane/world/magedlg.h"
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
@@ -94,6 +96,11 @@ bool ChangeStructure(CSquare* square, CSpell* spell, int flags, int action, int 
 
 std::string TurnDelimiterText(int turn) {
     return "---- Turn " + std::to_string(turn) + ": ----";
+}
+
+int CurrentTurn(CGameContext* game) {
+    const auto* kernel = dynamic_cast<const CMageDlg*>(game ? game->Kernel() : nullptr);
+    return kernel ? kernel->GetTurn() : -1;
 }
 
 int CurrentTurnWithDelta(CGameContext* game, int turn) {

@@ -31,6 +31,8 @@ bool ChangeStructure(CSquare* square, CSpell* spell, int flags, int action, int 
 
 // "---- Turn <n>: ----"
 std::string TurnDelimiterText(int turn);
+// The number of the game's turn (the first is 1); -1 without a game kernel.
+int CurrentTurn(CGameContext* game);
 // The turn plus the developer's "GameTurnDelta" (section Debug), which counts only where no other client's
 // options count.
 int CurrentTurnWithDelta(CGameContext* game, int turn);

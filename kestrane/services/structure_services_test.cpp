@@ -107,4 +107,16 @@ TEST(TurnHelpers, TheDelimiterComesOncePerTurnAndTheDeltaOnlyAlone) {
     EXPECT_EQ(CurrentTurnWithDelta(nullptr, -1), 9);
 }
 
+TEST(StructureServices, TheCurrentTurnIsTheKernelsAndNoneWithoutAGame) {
+    EXPECT_EQ(CurrentTurn(nullptr), -1);
+    CTestWorld world;
+    world.BuildStructure(0, {8, 9}, kStructureKeep);
+    world.BuildStructure(1, {3, 2}, kStructureKeep);
+    const int before = CurrentTurn(&world.Game());
+    world.Kernel().StartFirstTurn();
+    EXPECT_EQ(CurrentTurn(&world.Game()), before + 1);
+    EXPECT_EQ(CurrentTurn(&world.Game()), world.Kernel().GetTurn());
+    EXPECT_EQ(world.Kernel().Refills(), 1) << "every turn start refills the hand";
+}
+
 } // namespace

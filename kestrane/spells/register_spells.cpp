@@ -4,6 +4,8 @@
 #include "kestrane/entities/town.h"
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/potent_check.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
@@ -23,6 +25,7 @@ void RegisterGameSpells() {
     RegisterTerrainHelpers();
     RegisterBoardHopHelpers();
     RegisterOwnerHelpers();
+    SetGroupPotentCheck(&UncastInvalidPotentsOfGroup);
 }
 
 void RegisterGameArchiveClasses() {

@@ -98,7 +98,7 @@ void CHeadlessPresenter::StopBattleTimer() {
 }
 bool CHeadlessPresenter::StartBattleTimer() {
     Record_("StartBattleTimer");
-    return false;
+    return m_battleTicks;
 }
 void CHeadlessPresenter::AddSpellToPane(CSpellTarget*, CSpell* spell) {
     Record_("AddSpellToPane", {IdOf(spell)});

@@ -30,6 +30,8 @@ public:
     // The values of the calls of that name, in order.
     std::vector<std::vector<int>> ValuesOf(const std::string& name) const;
     void ClearCalls() { m_calls.clear(); }
+    // A presenter that shows battles makes each attack wait for a tick of the battle timer.
+    void SetBattleTicks(bool on) { m_battleTicks = on; }
 
     // --- IKSUI ---
     void UiInvalidate(bool erase) override;
@@ -58,7 +60,14 @@ public:
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
     CGroup* GetPaneGroup() override { return nullptr; }
-    IPane* FindGroupBarFor(CGroup*) override { return nullptr; }
+    IPane* FindGroupBarFor(CGroup* group) override {
+        return group && group == m_barGroup ? m_barPane : nullptr;
+    }
+    // The pane FindGroupBarFor answers for the group (none: no group is shown).
+    void SetGroupBarPane(CGroup* group, IPane* pane) {
+        m_barGroup = group;
+        m_barPane = pane;
+    }
     IPane* FindCreatureBarFor(CSpellTarget*) override { return nullptr; }
     void DrawOnBoard(CDIB* picture, CPoint cell) override;
     void CloseSideBar(IPane* pane) override;
@@ -94,7 +103,10 @@ private:
 
     std::vector<SCall> m_calls;
     std::vector<std::string> m_texts;
+    CGroup* m_barGroup = nullptr;
+    IPane* m_barPane = nullptr;
     std::deque<int> m_manaKinds;
     std::deque<int> m_minionChoices;
     int m_defaultManaKind = 1;
+    bool m_battleTicks = false;
 };

@@ -16,6 +16,9 @@ public:
     const std::vector<std::string>& StandInCalls() const { return m_calls; }
     // UncastLastPotentOfMana answers this.
     void SetUncastAnswer(bool answer) { m_uncastAnswer = answer; }
+    // How often a turn start asked for the hand to be refilled.
+    int Refills() const { return m_refills; }
+    void RefillHand() override { ++m_refills; }
 
     CSquare* GetSquareAtPixel(CPoint) override { return nullptr; }
     void SetPlayerInfo(int index, const std::string& name, int house) override;
@@ -31,7 +34,9 @@ public:
     void PeekDeck(std::vector<int>& cardIds, int) override { cardIds.clear(); }
     void SetupDeck(int, const std::vector<SCardRef>&, int) override {}
     int RandomDeckPosition() override { return 0; }
-    void PushCardOnDeck(int, int) override {}
+    void PushCardOnDeck(int cardId, int house) override {
+        Record_("PushCardOnDeck " + std::to_string(cardId) + " " + std::to_string(house));
+    }
     void AppendCardToDeck(SCardRef) override {}
     void InsertCardInDeck(int, int, int) override {}
     void PartitionDeck(int) override {}
@@ -50,4 +55,5 @@ private:
 
     std::vector<std::string> m_calls;
     bool m_uncastAnswer = false;
+    int m_refills = 0;
 };

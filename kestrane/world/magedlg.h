@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 
 class IArrivalRules;
+template <class T> class YDNode;
 class IGameLink;
 class YDStringList;
 class SGameSum_;
@@ -129,6 +131,14 @@ public:
     void ApplyEdgePlayer(CPlayer* player);
     // How many orders named something this world does not have (each is reported out of sync).
     int CountBadOrders() const { return m_badOrders; }
+    // At the start of every turn the local deck moves its draw-next pile onto its main pile and the hand,
+    // while its refill mode is on, draws until it is full or the deck is empty. The kernel that holds the
+    // local deck and hand does it; this one holds none.
+    virtual void RefillHand() {}
+
+    // --- game start (magedlg_start.cpp) ---
+    // The first turn of a scenario read from its archive: no new turn, the turn's start, then orders.
+    void BeginScenario();
 
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
     bool SendGameSum();
@@ -141,10 +151,15 @@ private:
     void TakeOrders_(const YDStringList& message, bool fromOpponent);
     void StartExecution_();
     CSpellNode* RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local);
+    std::vector<YDCreature*> TrainRemote_(const CMsgGameOrders& orders, CPlayer* player);
+    void NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue);
+    YDNode<CGroup>* RebuildMoves_(const CMsgGameOrders& orders, CPlayer* player);
     CSpell* RebuildSpell_(const struct CSpellPacket& packet, CPlayer* player, bool local);
     void BadOrder_(const std::string& what);
     void SendChecksum_(int component, const std::string& text);
     void FinishGameSum_(bool reported);
+    void ForEachFactory_(const std::function<void(CRecruitFactory*)>& visit);
+    std::string PlayerPhaseLabel_(CPlayer* player, const char* word);
     void ExecuteTurn_();
     void SpellPhase_();
     void MovementPhase_();
@@ -188,4 +203,8 @@ private:
     std::string m_sumTexts[2]; // local, remote
     bool m_sumHave[2] = {false, false};
     bool m_spellPhase = false;
+    // The instance counters when the orders phase began: what the local player's training numbered since
+    // is numbered again alike on both clients once both players' trainees exist.
+    int m_minionsAtOrders = 0;
+    int m_groupsAtOrders = 0;
 };

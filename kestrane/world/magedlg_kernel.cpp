@@ -1,9 +1,12 @@
 // The turn: orders arrive as message 20 from both clients, the turn is carried out in phases on the event
 // loop (message 1531), the next turn begins and the checksum of the turn goes out.
+#include <algorithm>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
@@ -28,6 +31,7 @@
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/pttext/wording.h"
 
 namespace {
 
@@ -77,7 +81,7 @@ bool CMageDlg::SubmitOrders() {
         return false;
     }
     COrders& orders = local->GetOrders();
-    orders.GetTrainingOrders().Prepare();
+    orders.GetTrainingOrders().Finalize();
     CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
     if (orders.GetPotents()) {
         message.m_spells = std::make_unique<CSpellChain>();
@@ -107,6 +111,45 @@ bool CMageDlg::SubmitOrders() {
                 packet.m_cell = BoardViewCell(this, square);
             message.m_spells->m_packets.push_back(packet);
         }
+    }
+    const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
+    if (!trainees.empty()) {
+        message.m_training = std::make_unique<CTrainChain>();
+        for (YDCreature* recruit : trainees) {
+            CTrainPacket packet;
+            CGroup* group = recruit->GetGroup();
+            CSquare* square = group ? group->GetSquare() : nullptr;
+            if (KS_CHECK(square != nullptr))
+                packet.m_cell = BoardViewCell(this, square);
+            packet.m_house = recruit->GetHouse();
+            packet.m_minionType = recruit->GetMinionType();
+            CPlayer* controller = recruit->GetController();
+            packet.m_owner = controller ? controller->GetIndex() : 2;
+            message.m_training->m_packets.push_back(packet);
+        }
+    }
+    if (orders.GetMoves()) {
+        message.m_moves = std::make_unique<CMoveChain>();
+        for (YDNode<CGroup>* node = orders.GetMoves(); node; node = node->GetNext()) {
+            CGroup* group = node->GetValue();
+            if (!group)
+                continue;
+            const CGroupMove* move = group->GetGroupMove();
+            CMovePacket packet;
+            if (move->GetFromSquare())
+                packet.m_from = BoardViewCell(this, move->GetFromSquare());
+            if (move->GetToSquare())
+                packet.m_to = BoardViewCell(this, move->GetToSquare());
+            message.m_moves->m_packets.push_back(packet);
+        }
+    }
+    {
+        std::ostringstream line;
+        line << "CO::SO(): Sending ";
+        WriteCountedNoun(line, static_cast<int>(trainees.size()), "trainee") << ", ";
+        WriteCountedNoun(line, orders.CountPotents(), "spell") << ", ";
+        WriteCountedNoun(line, orders.CountMoves(), "move") << ".";
+        Log(5) << line.str() << std::endl;
     }
     Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     YDStringList list;
@@ -243,17 +286,104 @@ CSpellNode* CMageDlg::RebuildSpells_(const CMsgGameOrders& orders, CPlayer* play
     return head;
 }
 
+std::vector<YDCreature*> CMageDlg::TrainRemote_(const CMsgGameOrders& orders, CPlayer* player) {
+    std::vector<YDCreature*> trained;
+    if (!orders.m_training)
+        return trained;
+    for (const CTrainPacket& packet : orders.m_training->m_packets) {
+        CSquare* square = GetSquareAt(packet.m_cell, IsLocalRed());
+        CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+        const std::string what = "Training of a " + std::to_string(packet.m_minionType) + " at (" +
+                                 std::to_string(packet.m_cell.x) + "," + std::to_string(packet.m_cell.y) +
+                                 ")";
+        if (!structure) {
+            BadOrder_(what + ": no structure there");
+            continue;
+        }
+        if (packet.m_owner != player->GetIndex() || structure->GetOwner() != player) {
+            BadOrder_(what + ": not the orderer's structure");
+            continue;
+        }
+        if (YDCreature* recruit = structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
+            trained.push_back(recruit);
+        else
+            BadOrder_(what + ": refused");
+    }
+    return trained;
+}
+
+void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue) {
+    // Each client made its own player's recruits while the orders were given and the opponent's only now,
+    // so their numbers came in another order on each side (and a training taken back used one on one side
+    // only). Red's recruits, then blue's, in sending order, take the numbers after those of the turn's start.
+    if (red.empty() && blue.empty())
+        return;
+    int minion = m_minionsAtOrders;
+    int group = m_groupsAtOrders;
+    std::vector<CGroup*> renumbered;
+    for (const std::vector<YDCreature*>* list : {&red, &blue})
+        for (YDCreature* recruit : *list) {
+            recruit->SetIndex(++minion);
+            CGroup* home = recruit->GetGroup();
+            if (home && home->GetIndex() > m_groupsAtOrders &&
+                std::find(renumbered.begin(), renumbered.end(), home) == renumbered.end()) {
+                home->Renumber(++group);
+                renumbered.push_back(home);
+            }
+        }
+    m_game.SetLastMinionNumber(minion);
+    m_game.SetLastGroupNumber(group);
+}
+
+YDNode<CGroup>* CMageDlg::RebuildMoves_(const CMsgGameOrders& orders, CPlayer* player) {
+    YDNode<CGroup>* head = nullptr;
+    if (!orders.m_moves)
+        return head;
+    for (const CMovePacket& packet : orders.m_moves->m_packets) {
+        const std::string what = "The move from (" + std::to_string(packet.m_from.x) + "," +
+                                 std::to_string(packet.m_from.y) + ") to (" + std::to_string(packet.m_to.x) +
+                                 "," + std::to_string(packet.m_to.y) + ")";
+        CSquare* from = GetSquareAt(packet.m_from, IsLocalRed());
+        CSquare* to = GetSquareAt(packet.m_to, IsLocalRed());
+        CGroup* group = from ? from->GetGroup() : nullptr;
+        if (!group || !to) {
+            BadOrder_(what + " names a square or group that does not exist");
+            continue;
+        }
+        if (group->GetController() != player || (head && head->Contains(group))) {
+            BadOrder_(what + " is not the orderer's to give");
+            continue;
+        }
+        if (group->GetGroupMove()->SetToSquare(to) == -1) {
+            group->CancelMove();
+            BadOrder_(what + " is no step");
+            continue;
+        }
+        YDNode<CGroup>::Append(head, group);
+    }
+    return head;
+}
+
 void CMageDlg::StartExecution_() {
     WriteKio(5, SKioTurnOrders(m_turn));
     CPlayer* local = GetLocalPlayer();
     CPlayer* remote = GetRemotePlayer();
+    // The local player's recruits were trained when the orders were given; the opponent's are now.
+    const std::vector<YDCreature*> remoteTrainees = TrainRemote_(*m_turnOrders[1], remote);
+    const std::vector<YDCreature*>& localTrainees = local->GetTrainingOrders().GetSentList();
+    if (IsLocalRed())
+        NumberTrainees_(localTrainees, remoteTrainees);
+    else
+        NumberTrainees_(remoteTrainees, localTrainees);
     CSpellNode* localSpells = RebuildSpells_(*m_turnOrders[0], local, true);
     CSpellNode* remoteSpells = RebuildSpells_(*m_turnOrders[1], remote, false);
     local->GetOrders().SetPotents(localSpells);
     remote->GetOrders().SetPotents(remoteSpells);
     m_stateFlags |= kKernelSpellOrdersIn;
-    local->GetOrders().SetMoves(nullptr);
-    remote->GetOrders().SetMoves(nullptr);
+    YDNode<CGroup>* localMoves = RebuildMoves_(*m_turnOrders[0], local);
+    YDNode<CGroup>* remoteMoves = RebuildMoves_(*m_turnOrders[1], remote);
+    local->SetMoveOrders(localMoves);
+    remote->SetMoveOrders(remoteMoves);
     m_stateFlags |= kKernelMoveOrdersIn;
     m_turnOrders[0].reset();
     m_turnOrders[1].reset();
@@ -277,7 +407,18 @@ void CMageDlg::OnExecuteTurn() {
     }
 }
 
+void CMageDlg::ForEachFactory_(const std::function<void(CRecruitFactory*)>& visit) {
+    if (!m_board)
+        return;
+    for (SBoardCursor cursor(this); cursor.Next();)
+        if (CSquare* square = *cursor)
+            if (CRecruitFactory* structure = square->GetStructure())
+                visit(structure);
+}
+
 void CMageDlg::ExecuteTurn_() {
+    // The novices trained this turn leave their structures.
+    ForEachFactory_([](CRecruitFactory* structure) { structure->CommitTrainees(); });
     SpellPhase_();
     if (IsLeaving_())
         return;
@@ -325,8 +466,19 @@ void CMageDlg::MovementPhase_() {
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players)
         p->RaiseEvent(ON_PRE_MOVE_PHASE);
-    if (IsLeaving_())
+    const CPlayer::Halt halt = [this] { return IsLeaving_(); };
+    if (halt())
         return;
+    for (CPlayer* p : players) {
+        Log(6) << PlayerPhaseLabel_(p, "Init") << " Player Moves" << std::endl;
+        if (p->PlanMoves(halt) || p->ExecuteMoves(halt))
+            return;
+    }
+    for (CPlayer* p : players) {
+        Log(6) << PlayerPhaseLabel_(p, "Init") << " Player PostMoves" << std::endl;
+        if (p->PlanPostMoves(halt) || p->ExecuteMoves(halt))
+            return;
+    }
     Log(6) << "Sync after movement" << std::endl;
     for (CPlayer* p : players)
         p->SpreadGroupInfections();
@@ -343,9 +495,14 @@ void CMageDlg::CombatPhase_() {
     int verdict = 5;
     for (CPlayer* p : players)
         CombineWalkInto(verdict, p->RaiseEvent(ON_PRE_COMBAT_PHASE));
-    if (verdict <= 4 || IsLeaving_())
+    const CPlayer::Halt halt = [this] { return IsLeaving_(); };
+    if (verdict <= 4 || halt())
         return;
     Log(6) << "Combat phase" << std::endl;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        if (p->FightBattles(halt))
+            return;
     Log(6) << "Combat ends" << std::endl;
 }
 
@@ -404,7 +561,15 @@ void CMageDlg::CommencePhase_() {
         m_ui->RefreshSideBar();
 }
 
+std::string CMageDlg::PlayerPhaseLabel_(CPlayer* player, const char* word) {
+    if (player == GetNeutralPlayer())
+        return "Neutral";
+    const char* colour = GetPlayerIndex(player) == 0 ? "Red" : "Blue";
+    return std::string(player == GetPlayerByEdge(true) ? "Has-" : "Non-") + word + " (" + colour + ")";
+}
+
 void CMageDlg::StartTurn_() {
+    RefillHand();
     ProduceManaAll_();
     UpdateEdge_(1);
     ProduceManaAll_();
@@ -425,7 +590,7 @@ void CMageDlg::ProduceManaAll_() {
 }
 
 void CMageDlg::UpdateEdge_(int argument) {
-    (void)argument; // the factories' new novices come with the structures
+    ForEachFactory_([argument](CRecruitFactory* structure) { structure->OnTurn(argument); });
     CPlayer* local = GetLocalPlayer();
     CPlayer* remote = GetRemotePlayer();
     const int l = local->TakeEdgeClaim();
@@ -472,6 +637,8 @@ void CMageDlg::CheckEndOfGame_() {
 
 void CMageDlg::ReadyForOrders_() {
     m_phase = 2;
+    m_minionsAtOrders = m_game.LastMinionNumber();
+    m_groupsAtOrders = m_game.LastGroupNumber();
     m_waitState = 0;
     WriteKio(5, SKioTurnPlayer(m_turn));
     m_ordering = IsLiveOrders();

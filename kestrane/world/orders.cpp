@@ -23,48 +23,13 @@ std::string Describe(const CSpell* spell) {
     return text.str();
 }
 
-int InstanceOfGroup(const YDCreature* minion) {
-    const CGroup* group = minion ? minion->GetGroup() : nullptr;
-    return group ? group->GetIndex() : -1;
-}
-
 } // namespace
 
-void STrainingOrders::Prepare() {
-    std::vector<std::pair<YDCreature*, int>> trainees(index.begin(), index.end());
-    std::sort(trainees.begin(), trainees.end(), [](const auto& a, const auto& b) {
-        const int ga = InstanceOfGroup(a.first);
-        const int gb = InstanceOfGroup(b.first);
-        return ga != gb ? ga < gb : a.second < b.second;
-    });
-    sequence.clear();
-    for (const auto& trainee : trainees)
-        sequence.push_back(trainee.first);
-    index.clear();
-}
-
-COrders::COrders() : m_training(std::make_unique<STrainingOrders>()) {}
+COrders::COrders() : m_training(std::make_unique<STrainOrders>()) {}
 
 COrders::~COrders() {
     delete m_moves;
     CSpellNode::DeleteList(m_potents);
-}
-
-void COrders::ClearTraining() {
-    m_training->index.clear();
-    m_training->sequence.clear();
-    m_training->count = 0;
-}
-
-bool COrders::AddTrainee(YDCreature* trainee) {
-    if (m_training->index.count(trainee))
-        return false;
-    m_training->index[trainee] = ++m_training->count;
-    return true;
-}
-
-int COrders::RemoveTrainee(YDCreature* trainee) {
-    return static_cast<int>(m_training->index.erase(trainee));
 }
 
 void COrders::SetPotents(CSpellNode* head) {

@@ -2,24 +2,11 @@
 // potents (cards cast onto targets and paid), and the groups with a move order. Each player owns one.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <vector>
 
+#include "kestrane/entities/train_orders.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "yd/ydnode/ydnode.h"
-
-class BPublisher;
-class YDCreature;
-
-struct STrainingOrders {
-    int count = 0;
-    std::map<YDCreature*, int> index; // trainee -> its sequence number
-    std::vector<YDCreature*> sequence;
-    // The trainees in sending order: by their group's instance number, then by sequence number; the index
-    // is emptied.
-    void Prepare();
-};
 
 class COrders {
 public:
@@ -28,10 +15,11 @@ public:
     COrders(const COrders&) = delete;
     COrders& operator=(const COrders&) = delete;
 
-    STrainingOrders& GetTrainingOrders() { return *m_training; }
-    void ClearTraining();
-    bool AddTrainee(YDCreature* trainee);
-    int RemoveTrainee(YDCreature* trainee);
+    STrainOrders& GetTrainingOrders() { return *m_training; }
+    // A new turn: no trainee pending or sent, and the numbering starts again.
+    void ClearTraining() { m_training->Clear(); }
+    bool AddTrainee(YDCreature* trainee) { return m_training->Add(trainee); }
+    int RemoveTrainee(const YDCreature* trainee) { return m_training->Remove(trainee); }
 
     CSpellNode* GetPotents() const { return m_potents; }
     void SetPotents(CSpellNode* head);
@@ -51,7 +39,7 @@ public:
     int CountMoves() const;
 
 private:
-    std::unique_ptr<STrainingOrders> m_training;
+    std::unique_ptr<STrainOrders> m_training;
     CSpellNode* m_potents = nullptr;
     YDNode<CGroup>* m_moves = nullptr;
 };

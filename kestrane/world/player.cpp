@@ -1,11 +1,16 @@
 #include "kestrane/world/player.h"
+#include "kestrane/entities/target_ref.h"
+#include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/orders.h"
+#include "kestrane/world/turn_rules.h"
 
 #include <sstream>
 #include <vector>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
@@ -90,7 +95,67 @@ void CPlayer::AddGroup(CGroup* group) {
 }
 
 void CPlayer::ForgetGroup(CGroup* group) {
+    m_orders->RemoveMove(group);
     YDNode<CGroup>::Remove(m_groups, group);
+}
+
+STrainOrders& CPlayer::GetTrainingOrders() {
+    return m_orders->GetTrainingOrders();
+}
+
+bool CPlayer::AddTrainee(YDCreature* recruit) {
+    return m_orders->AddTrainee(recruit);
+}
+
+int CPlayer::RemoveTrainee(YDCreature* recruit) {
+    return m_orders->RemoveTrainee(recruit);
+}
+
+bool CPlayer::AddTrainOrder(YDCreature* recruit) {
+    return AddTrainee(recruit);
+}
+
+void CPlayer::RemoveTrainOrder(YDCreature* recruit) {
+    RemoveTrainee(recruit);
+}
+
+CSpellNode* CPlayer::GetPotentOrders() const {
+    return m_orders->GetPotents();
+}
+
+void CPlayer::SetPotentOrders(CSpellNode* head) {
+    m_orders->SetPotents(head);
+}
+
+bool CPlayer::AddPotentOrder(CSpell* spell) {
+    return m_orders->AddPotent(spell);
+}
+
+bool CPlayer::CancelPotentOrder(CSpell* spell) {
+    return m_orders->CancelPotent(spell);
+}
+
+YDNode<CGroup>* CPlayer::GetMoveOrders() const {
+    return m_orders->GetMoves();
+}
+
+void CPlayer::SetMoveOrders(YDNode<CGroup>* head) {
+    m_orders->SetMoves(head);
+}
+
+bool CPlayer::HasMoveOrder(const CGroup* group) const {
+    return m_orders->HasMove(group);
+}
+
+bool CPlayer::AddMoveOrder(CGroup* group) {
+    if (!KS_CHECK(group != nullptr))
+        return false;
+    const CGroupMove* move = group->PeekGroupMove();
+    return m_orders->AddMove(group, !move || move->IsStationary());
+}
+
+void CPlayer::RemoveMoveOrder(CGroup* group) {
+    m_orders->RemoveMove(group);
 }
 
 void CPlayer::AddDeadMinion(YDCreature* minion) {
@@ -360,7 +425,6 @@ void CPlayer::BeginTurn() {
         if (IKSUI* ui = m_game.UI())
             ui->DiscardHandCards(this, 32);
     m_orders->ClearTraining();
-    m_trainOrders.Clear();
 }
 
 void CPlayer::KillExhaustedMinions() {
@@ -402,4 +466,122 @@ void CPlayer::Serialize(plat::Archive& ar) {
     SGameArchiveContext& context = SGameArchiveContext::Of(ar);
     context.Place(chain, "spell list");
     context.KeepUntilDone(std::unique_ptr<CSpellNode>(chain));
+}
+
+namespace {
+
+std::string Printed(const CSpellTarget* target) {
+    std::ostringstream text;
+    PrintTarget(text, target);
+    return text.str();
+}
+
+ITurnRules* TurnRulesOf(CGameContext& game) {
+    return dynamic_cast<ITurnRules*>(game.Arrivals());
+}
+
+const char* const kStepNames[] = {"empty",   "alone",   "joined",    "leaped",         "removed",
+                                  "pending", "bounced", "slid away", "leaped and slid"};
+
+// Passes of arrivals on one square never need more than a few; past this they are a loop.
+constexpr int kMaxMovePasses = 32;
+
+std::vector<CGroup*> MoveList(COrders& orders) {
+    std::vector<CGroup*> groups;
+    for (YDNode<CGroup>* n = orders.GetMoves(); n; n = n->GetNext())
+        if (n->GetValue())
+            groups.push_back(n->GetValue());
+    return groups;
+}
+
+} // namespace
+
+bool CPlayer::PlanMoves(const Halt& halt) {
+    Log(6) << "CPl::EM_O1()" << std::endl;
+    ITurnRules* rules = TurnRulesOf(m_game);
+    for (CGroup* group : Snapshot(m_groups))
+        if (group->IsBot() && rules && rules->PlanBotMove(group))
+            AddMoveOrder(group);
+    return StartOrderedMoves_(halt);
+}
+
+bool CPlayer::PlanPostMoves(const Halt& halt) {
+    Log(6) << "CPl::EM_O2()" << std::endl;
+    for (CGroup* group : Snapshot(m_groups)) {
+        if (!group->GetSquare())
+            continue;
+        group->CancelMove();
+        if (group->WantsToMoveAgain())
+            AddMoveOrder(group);
+    }
+    return StartOrderedMoves_(halt);
+}
+
+bool CPlayer::StartOrderedMoves_(const Halt& halt) {
+    for (CGroup* group : MoveList(*m_orders)) {
+        group->UpdateMoveDelta();
+        if (halt && halt())
+            return true;
+    }
+    return false;
+}
+
+bool CPlayer::ExecuteMoves(const Halt& halt) {
+    Log(6) << "{ // CPl::EM_U()" << std::endl;
+    std::vector<CGroup*> pending = MoveList(*m_orders);
+    for (int pass = 0; !pending.empty(); ++pass) {
+        if (!KS_CHECK(pass < kMaxMovePasses))
+            break;
+        Log(6) << pending.size() << ":" << std::endl;
+        std::vector<CGroup*> again;
+        for (CGroup* group : pending) {
+            CSquare* square = group->GetSquare();
+            const int result = square ? square->ResolveArrivals() : 0;
+            Log(6) << "  " << Printed(square) << ": " << Printed(group) << ": " << kStepNames[result] << "."
+                   << std::endl;
+            if (result >= 5)
+                again.push_back(group);
+            if (halt && halt())
+                return true;
+        }
+        pending = std::move(again);
+    }
+    Log(6) << "} // CPl::EM_U()" << std::endl;
+    return false;
+}
+
+bool CPlayer::FightBattles(const Halt& halt) {
+    for (CGroup* group : Snapshot(m_groups))
+        if (OwnsGroup(group) && GroupHasLivingMinion(group) && FightBattlesOf(group, halt))
+            return true;
+    return false;
+}
+
+bool CPlayer::FightBattlesOf(CGroup* group, const Halt& halt) {
+    if (!KS_CHECK(group->GetController() == this))
+        return false;
+    ITurnRules* rules = TurnRulesOf(m_game);
+    CSquare* home = group->GetSquare();
+    if (!rules || !home)
+        return false;
+    YDNode<CSquare> adjacent;
+    AddAdjacentSquares(home, &adjacent);
+    std::vector<CSquare*> squares;
+    for (YDNode<CSquare>* n = &adjacent; n; n = n->GetNext())
+        if (n->GetValue())
+            squares.push_back(n->GetValue());
+    for (CSquare* square : squares) {
+        CGroup* enemy = square->GetGroup();
+        if (enemy && rules->HostileAndOrdered(group, enemy)) {
+            Log(5) << "Battle: " << Printed(group) << " vs. " << Printed(enemy) << std::endl;
+            rules->FightBattle(group, enemy);
+            if (halt && halt())
+                return true;
+        }
+        // Whoever stands on the square now fights on; nobody left ends it.
+        group = home->GetGroup();
+        if (!group)
+            break;
+    }
+    return false;
 }

@@ -7,6 +7,7 @@
 // below the world and reach the player through them without linking it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,22 +113,53 @@ public:
     void PaySpell(CSpell* spell);
     void RefundSpell(CSpell* spell);
 
-    // --- the recruits the player trained this turn ---
-    STrainOrders& GetTrainOrders() { return m_trainOrders; }
-    virtual bool AddTrainOrder(YDCreature* recruit) { return m_trainOrders.Add(recruit); }
-    virtual void RemoveTrainOrder(YDCreature* recruit) { m_trainOrders.Remove(recruit); }
+    // --- orders: the recruits the player trained this turn, its potents and its groups' moves ---
+    STrainOrders& GetTrainingOrders();
+    STrainOrders& GetTrainOrders() { return GetTrainingOrders(); }
+    bool AddTrainee(YDCreature* recruit);
+    int RemoveTrainee(YDCreature* recruit);
+    // The structures train through these.
+    virtual bool AddTrainOrder(YDCreature* recruit);
+    virtual void RemoveTrainOrder(YDCreature* recruit);
+    CSpellNode* GetPotentOrders() const;
+    void SetPotentOrders(CSpellNode* head);
+    bool AddPotentOrder(CSpell* spell);
+    bool CancelPotentOrder(CSpell* spell);
+    YDNode<CGroup>* GetMoveOrders() const;
+    // Replaces the list of groups with a move order and deletes the old one.
+    void SetMoveOrders(YDNode<CGroup>* head);
+    bool HasMoveOrder(const CGroup* group) const;
+    // The group goes to the end of the list; a stationary move is no order unless the group moves under an
+    // automatic controller. Whether the group now has an order.
+    virtual bool AddMoveOrder(CGroup* group);
+    virtual void RemoveMoveOrder(CGroup* group);
+    // A battle hands its surviving groups over and then resets the list (null: empty).
+    virtual void ResetMoveList(YDNode<CGroup>* head) { SetMoveOrders(head); }
 
     // --- the player's part of a turn ---
     void BeginTurn();
     void KillExhaustedMinions();
     void SpreadGroupInfections();
     void UpdateGroupControllers();
+    // Movement and combat; halt answers true when the turn must stop, and so do these then.
+    using Halt = std::function<bool()>;
+    // The computer groups plan their steps; every group with a move order starts it.
+    bool PlanMoves(const Halt& halt);
+    // The groups whose minions want another move after the first (their spells plan it) start it.
+    bool PlanPostMoves(const Halt& halt);
+    // The squares of the moving groups settle their arrivals, pass after pass, until all are settled.
+    bool ExecuteMoves(const Halt& halt);
+    // Each group of the player fights its hostile neighbours.
+    bool FightBattles(const Halt& halt);
+    bool FightBattlesOf(CGroup* group, const Halt& halt);
 
     // What the player has ordered for the coming turn.
     COrders& GetOrders() { return *m_orders; }
 
 private:
     void TraceSpell_(const char* mark, const CSpellNode* node, const CSpell* spell) const;
+    // Every group with a move order starts its move (or bounces, or drops a move it cannot start).
+    bool StartOrderedMoves_(const Halt& halt);
 
     CGameContext& m_game;
     std::string m_name;
@@ -142,5 +174,4 @@ private:
     CSpellNode* m_defunctSpells = nullptr;
     int m_edgeClaim = 0;
     std::unique_ptr<COrders> m_orders;
-    STrainOrders m_trainOrders;
 };

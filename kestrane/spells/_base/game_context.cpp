@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kestrane/spells/_support/card_pools.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "platform/core/archive.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -44,6 +45,13 @@ void CGameContext::ResetForNewGame() {
     m_resetting = false;
     m_alteringCosts = false;
     m_assay = CSpellAssay();
+    m_cardPools.reset();
+}
+
+CCardPools& CGameContext::CardPools() {
+    if (!m_cardPools)
+        m_cardPools = std::make_unique<CCardPools>();
+    return *m_cardPools;
 }
 
 PT::INinjaManager* CGameContext::Options() const {

@@ -22,6 +22,7 @@ class Archive;
 class Serializable;
 } // namespace plat
 class IArrivalRules;
+class CCardPools;
 class YDRandomizer;
 namespace PT {
 class INinjaManager;
@@ -93,6 +94,8 @@ public:
     void RaiseMinionNumber(int number);
     void SetLastMinionNumber(int number) { m_minionCount = number; }
     int NextGroupNumber() { return ++m_groupCount; }
+    int LastGroupNumber() const { return m_groupCount; }
+    void SetLastGroupNumber(int number) { m_groupCount = number; }
     int NextSpellNumber() { return ++m_spellCount; }
     // The order in which spells were carried out (ties between spells are broken by it).
     int NextCastNumber() { return ++m_castCount; }
@@ -139,6 +142,9 @@ public:
     void ReadLogSwitches();
 
     CSpellAssay& Assay() { return m_assay; }
+
+    // The random card pools of this game, built as cards ask for them; a new game starts without any.
+    CCardPools& CardPools();
     void CountSpellEvent(int event) { m_assay.CountSpellEvent(event); }
 
 private:
@@ -165,6 +171,7 @@ private:
     bool m_animatesBoard = false;
     STraceSwitches m_traces;
     CSpellAssay m_assay;
+    std::unique_ptr<CCardPools> m_cardPools;
 };
 
 // What an archive of the game's state carries besides its bytes (set as the archive's context while it

@@ -253,7 +253,21 @@ void CSpell::SetPublished(bool published) {
         ClearTarget();
 }
 
+namespace {
+
+CardSoundPlayer g_cardSoundPlayer = nullptr; // code, set once by the program
+
+} // namespace
+
+void SetCardSoundPlayer(CardSoundPlayer player) {
+    g_cardSoundPlayer = player;
+}
+
+CardSoundPlayer GetCardSoundPlayer() {
+    return g_cardSoundPlayer;
+}
+
 void CSpell::PlayCardSound() {
-    if (IKSUI* ui = UI())
-        ui->PlayCardSound(GetSpellId());
+    if (g_cardSoundPlayer)
+        g_cardSoundPlayer(GetSpellId());
 }

@@ -161,7 +161,7 @@ public:
     // Cost, art and name of the other spell (not for terrain spells).
     void CopyIdentityFrom(CSpell* other);
     void SetPublished(bool published);
-    // The card's sound, when the card has one.
+    // The card's sound, when the card has one and a card-sound player is installed.
     void PlayCardSound();
 
 protected:
@@ -194,3 +194,9 @@ private:
     int m_instance = 0;
     int m_castNumber = 0;
 };
+
+// The card data's sounds, which live in a library above this one: the program installs their player at
+// start-up; without one (tests, tools) cards are silent.
+using CardSoundPlayer = int (*)(int cardId);
+void SetCardSoundPlayer(CardSoundPlayer player);
+CardSoundPlayer GetCardSoundPlayer();

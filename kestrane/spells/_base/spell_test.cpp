@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
@@ -140,6 +142,29 @@ TEST_F(SpellTest, AskingForACostWhileCostsAreAlteredIsAnInternalError) {
     spell->GetCurrentCost();
     EXPECT_EQ(errors.Count(), 1);
     EXPECT_FALSE(m_world.Game().IsAlteringCosts());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> g_played;
+int RecordSound(int cardId) {
+    g_played.push_back(cardId);
+    return 1;
+}
+
+TEST_F(SpellTest, ACardSoundPlaysOnlyThroughAnInstalledPlayer) {
+    const CardSoundPlayer saved = GetCardSoundPlayer();
+    TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 7, nullptr));
+    g_played.clear();
+    SetCardSoundPlayer(nullptr);
+    spell->PlayCardSound();
+    EXPECT_TRUE(g_played.empty());
+    SetCardSoundPlayer(&RecordSound);
+    spell->PlayCardSound();
+    EXPECT_EQ(g_played, (std::vector<int>{7}));
+    SetCardSoundPlayer(saved);
 }
 
 } // namespace

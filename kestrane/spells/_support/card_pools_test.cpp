@@ -101,6 +101,19 @@ TEST_F(CardPoolsTest, TheCardsOfASwitchedOffSetAreLeftOut) {
     EXPECT_EQ(CCardPools().Get(m_world.Game(), kPoolByManaTotal, 1), (CardPool{10, 12, 14}));
 }
 
+TEST_F(CardPoolsTest, EachGameHoldsItsOwnPoolsUntilANewGameStarts) {
+    CGameContext& game = m_world.Game();
+    CTestWorld other;
+    EXPECT_EQ(&game.CardPools(), &game.CardPools());
+    EXPECT_NE(&game.CardPools(), &other.Game().CardPools());
+    const CardPool* pool = &game.CardPools().Get(game, kPoolByManaTotal, 1);
+    EXPECT_EQ(*pool, (CardPool{10, 12, 14}));
+    Define(15, "Frost", 0, 1, 3, "15:1:0:1:0");
+    EXPECT_EQ(&game.CardPools().Get(game, kPoolByManaTotal, 1), pool) << "built once per game";
+    game.ResetForNewGame();
+    EXPECT_EQ(game.CardPools().Get(game, kPoolByManaTotal, 1), (CardPool{10, 12, 14, 15}));
+}
+
 TEST_F(CardPoolsTest, PicksDrawOnceAndOriginalsTwiceOnlyWithAnotherPrinting) {
     CGameContext& game = m_world.Game();
     std::set<int> seen;

@@ -10,6 +10,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/facades/squares_facade.h"
 #include "kestrane/services/spell_services.h"
@@ -156,6 +157,21 @@ CSpell* CastHelperWithSeed(CSpell* helper, int seed, CSquare* square, CSpell* so
         return nullptr;
     helper->SetSeed(seed);
     return CastSpellOnSquare(helper, square, source, 0);
+}
+
+CSpell* CreateSpellOnSpellSquare(CSpell* spell, int cardId, int helperId, int seed, int quantity) {
+    CSquare* square = spell ? spell->GetSquare() : nullptr;
+    if (!KS_CHECK(square != nullptr))
+        return nullptr;
+    if (!GroupAcceptsMonster(square->GetGroup(), spell->GetController(), cardId))
+        return nullptr;
+    auto [made, source] = MakeSummonSpell(spell, cardId, helperId);
+    TCountedRef<CSpell> summon(made);
+    if (!summon)
+        return nullptr;
+    if (quantity > 0)
+        summon->SetQuantity(quantity);
+    return CastHelperWithSeed(summon.Get(), seed, square, source);
 }
 
 CSpell* CastWithoutCard(CSpell* spell, CGroup* group, CSpell* source) {

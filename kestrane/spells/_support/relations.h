@@ -63,6 +63,10 @@ bool IsSquareRelated(const CSquare* a, const CSquare* b, int kind);
 // spell's square (the card shown there unless the type is 4); the helper's group, or null.
 CGroup* CastHelperOnRandomSquare(int helperId, int range, int gatherType, CSpell* spell, int seed);
 CSpell* CastHelperWithSeed(CSpell* helper, int seed, CSquare* square, CSpell* source);
+// When the group on the spell's square takes a monster of the card for the spell's controller: the summon
+// spell (the helper when a helper id is given, else the card's spell) with the quantity (above 0), cast with
+// the seed on that square. The cast spell, or null.
+CSpell* CreateSpellOnSpellSquare(CSpell* spell, int cardId, int helperId, int seed, int quantity);
 CSpell* CastWithoutCard(CSpell* spell, CGroup* group, CSpell* source);
 
 // A computer group's target test: squares related (kind 4 or 8) to where its goal group is or is going.

@@ -10,6 +10,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/internal_error_counter.h"
@@ -143,6 +144,35 @@ TEST_F(RelationsTest, AHunterHeadsBesideTheSpellsGroup) {
     CGoalSpellTargeting targeting(pact.Get());
     EXPECT_TRUE(targeting.IsTarget(m_b, m_world.Square(4, 5), nullptr));
     EXPECT_FALSE(targeting.IsTarget(m_b, m_world.Square(4, 6), nullptr));
+}
+
+TEST_F(RelationsTest, ASummonIsCastOnTheSpellsSquareOnlyWhenItsGroupTakesTheMonster) {
+    SSpellRegistryScope registry;
+    RegisterHelperCreator(4601, [](CPlayer* o) -> CSpell* { return new CTestSquareSpell(o, 4601, nullptr); });
+    CGroup* wolves = m_world.PlaceGroup(0, {2, 5}, {Monster(2, 5)});
+    const int wolf = wolves->GetFirstMinion()->GetArt();
+    TCountedRef<CSpell> caller(new CTestSquareSpell(m_world.Red(), 70, nullptr));
+    struct {
+        const char* what;
+        CPoint cell;
+        int monster;
+        bool cast;
+    } const cases[] = {
+        {"an empty square", {3, 3}, wolf, true},
+        {"the same monsters", {2, 5}, wolf, true},
+        {"other monsters", {2, 5}, wolf + 1, false},
+        {"the opponent's group", {6, 6}, wolf, false},
+    };
+    for (const auto& c : cases) {
+        caller->SetSquare(m_world.Square(c.cell));
+        CSpell* summon = CreateSpellOnSpellSquare(caller.Get(), c.monster, 4601, 9, 3);
+        EXPECT_EQ(summon != nullptr, c.cast) << c.what;
+        if (summon) {
+            EXPECT_EQ(summon->GetId(), 4601) << c.what;
+            EXPECT_EQ(summon->GetSquare(), m_world.Square(c.cell)) << c.what;
+            EXPECT_EQ(summon->GetQuantity(), 3) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "kestrane/lockstep/game_replay.h"
+
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/lockstep/game_relay.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/group_movement.h"
+#include "kestrane/services/potents.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+constexpr int kTargetWorld = 128;
+
+CMsgGameOrders ReadOrders(const YDStringList& message) {
+    CMsgGameOrders orders;
+    SStringListReader reader(message);
+    orders.Read(reader);
+    return orders;
+}
+
+} // namespace
+
+SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups) {
+    SGameRecording recording;
+    recording.seed = seed;
+    recording.groups = groups;
+    CLockstepGame game(seed, groups);
+    for (int t = 0; t < turns; ++t) {
+        if (!game.PlayTurn().InStep()) {
+            recording.redDigests.clear();
+            return recording;
+        }
+        recording.redDigests.push_back(StateDigest(game.RedKernel()));
+    }
+    for (const auto& sent : game.Relay().History())
+        if (sent.message.GetType() == kMsgGameOrders)
+            recording.orders.push_back(
+                SGameRecording::SOrders{sent.message, sent.fromRed, ReadOrders(sent.message).m_turn});
+    return recording;
+}
+
+CGameReplay::CGameReplay(const SGameRecording& recording)
+    : m_recording(recording), m_game(std::make_unique<CLockstepGame>(recording.seed, recording.groups)) {
+    // Only the red kernel of the fresh game plays; nothing it does reaches the blue one.
+    CMageDlg& kernel = Kernel();
+    kernel.SetGameLink(nullptr);
+    kernel.SetPlayMode(0);
+    kernel.SetOrdersMode(2);
+}
+
+CGameReplay::~CGameReplay() = default;
+
+CMageDlg& CGameReplay::Kernel() {
+    return m_game->RedKernel();
+}
+
+uint64_t CGameReplay::Digest() {
+    return StateDigest(Kernel());
+}
+
+int CGameReplay::GiveAgain_(const YDStringList& message) {
+    CMageDlg& kernel = Kernel();
+    CPlayer* player = kernel.GetLocalPlayer();
+    const bool red = kernel.IsLocalRed();
+    const CMsgGameOrders orders = ReadOrders(message);
+    int given = 0;
+    // In the order the player gave them: training, casts, moves.
+    if (orders.m_training)
+        for (const CTrainPacket& packet : orders.m_training->m_packets) {
+            CSquare* square = kernel.GetSquareAt(packet.m_cell, red);
+            CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+            if (structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
+                ++given;
+            else
+                ++m_misses;
+        }
+    if (orders.m_spells)
+        for (const CSpellPacket& packet : orders.m_spells->m_packets) {
+            TCountedRef<CSpell> spell(CreateSpellById(packet.m_id, player));
+            if (!spell) {
+                ++m_misses;
+                continue;
+            }
+            spell->SetGame(&kernel.Game());
+            CSquare* square = packet.m_cell.x >= 0 ? kernel.GetSquareAt(packet.m_cell, red) : nullptr;
+            const bool world = packet.m_targetType == kTargetWorld;
+            if (!world && !sp_BindTarget(spell.Get(), square, packet.m_position, packet.m_targetType, 1)) {
+                ++m_misses;
+                continue;
+            }
+            // The player paid when giving the order; the replay pays the same.
+            player->PaySpell(spell.Get());
+            if (player->GetOrders().AddPotent(spell.Get()))
+                ++given;
+        }
+    if (orders.m_moves)
+        for (const CMovePacket& packet : orders.m_moves->m_packets) {
+            CSquare* from = kernel.GetSquareAt(packet.m_from, red);
+            CSquare* to = kernel.GetSquareAt(packet.m_to, red);
+            CGroup* group = from ? from->GetGroup() : nullptr;
+            if (!group || !to) {
+                ++m_misses;
+                continue;
+            }
+            MoveGroupTo(group, to);
+            ++given;
+        }
+    return given;
+}
+
+bool CGameReplay::ReplayTurn() {
+    CMageDlg& kernel = Kernel();
+    const int turn = kernel.GetTurn();
+    bool own = false;
+    bool theirs = false;
+    const auto& orders = m_recording.orders;
+    for (; m_next < orders.size() && orders[m_next].turn == turn; ++m_next) {
+        if (orders[m_next].fromRed) {
+            GiveAgain_(orders[m_next].message);
+            own = kernel.SubmitOrders();
+        } else {
+            kernel.ReceiveGameMessage(orders[m_next].message, true);
+            theirs = true;
+        }
+    }
+    if (!own || !theirs)
+        return false;
+    m_game->Settle();
+    ++m_turns;
+    return kernel.GetTurn() == turn + 1;
+}

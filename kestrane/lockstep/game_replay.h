@@ -1,0 +1,58 @@
+// A lockstep game recorded on the red side (the order messages both players sent, in the order sent, and
+// the red client's digest after every turn) and its replay into a fresh kernel set up alike. The replaying
+// kernel takes replayed orders: its own side's training, potents (paid as the player paid them) and moves
+// are given again from their packets and handed in; the opponent's orders arrive as they did. Each turn
+// must end in the recorded digest.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pombrel/pttext/stringlist.h"
+
+class CLockstepGame;
+class CMageDlg;
+
+struct SGameRecording {
+    uint32_t seed = 0;
+    int groups = 8;
+    struct SOrders {
+        YDStringList message;
+        bool fromRed = false;
+        int turn = 0;
+    };
+    std::vector<SOrders> orders;
+    std::vector<uint64_t> redDigests; // after turn 1, 2, ...
+};
+
+// Plays a lockstep game of that many turns and records it; empty digests when it left step.
+SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups = 8);
+
+class CGameReplay {
+public:
+    explicit CGameReplay(const SGameRecording& recording);
+    ~CGameReplay();
+    CGameReplay(const CGameReplay&) = delete;
+    CGameReplay& operator=(const CGameReplay&) = delete;
+
+    // Replays the next recorded turn; false when none is left or its orders could not be given again.
+    bool ReplayTurn();
+    // Turns replayed so far.
+    int Turns() const { return m_turns; }
+    CMageDlg& Kernel();
+    uint64_t Digest();
+    // How many recorded orders could not be given again (no structure, target, card or group).
+    int Misses() const { return m_misses; }
+
+private:
+    // The local player's recorded orders given again; how many.
+    int GiveAgain_(const YDStringList& message);
+
+    const SGameRecording& m_recording;
+    std::unique_ptr<CLockstepGame> m_game;
+    size_t m_next = 0;
+    int m_turns = 0;
+    int m_misses = 0;
+};

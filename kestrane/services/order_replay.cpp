@@ -1,0 +1,175 @@
+#include "kestrane/services/order_replay.h"
+
+#include <cstdio>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/services/potents.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
+#include "orbhold/scard/card_manager.h"
+#include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+CPoint RefCell(const STargetRef& ref) {
+    return CPoint(ref.m_x, ref.m_y);
+}
+
+} // namespace
+
+void CKernelReplay::SetWaitState(bool waiting) {
+    m_kernel.SetWaitState(waiting ? 2 : 0);
+}
+
+void CKernelReplay::ReturnToLobby() {
+    m_kernel.ReturnToLobby();
+}
+
+void CKernelReplay::RunClock(int code, const std::string& text) {
+    // The turn clocks are not replayed: only what they said is kept in the log.
+    Log(6) << "CMD: replayed clock " << code << ' ' << text << std::endl;
+}
+
+void CKernelReplay::ReplayChat(const RKio& record) {
+    if (const auto* add = dynamic_cast<const SKioAddCard*>(&record))
+        AddCardCommand(m_kernel, add->m_cardText, static_cast<int>(add->m_count));
+}
+
+int CKernelReplay::ReplayCast(const RKio& record) {
+    const auto* cast = dynamic_cast<const SKioCastPotent*>(&record);
+    if (!KS_CHECK(cast != nullptr))
+        return 0;
+    CSpell* spell = m_hand.GetAt(cast->m_handPosition);
+    if (!spell)
+        return 0;
+    if (!KS_CHECK(spell->GetName() == cast->m_spellName))
+        return 0;
+    const STargetRef& ref = cast->m_targetRef;
+    if (ref.m_kind == kTargetRefNothing) {
+        sp_UncastPotent(spell);
+        return 1;
+    }
+    CSpellTarget* target = nullptr;
+    if (ref.m_kind == kTargetRefWhirlpool) {
+        target = m_kernel.GetWhirlpool();
+    } else {
+        CSquare* square = ref.m_kind == kTargetRefGlobe ? nullptr : m_kernel.GetSquareAt(RefCell(ref), true);
+        target = sp_BindTarget(spell, square, ref.m_position, spell->GetTargetType(), 1);
+    }
+    if (!target) {
+        m_kernel.CastPotent(spell);
+        spell->SetPublished(true);
+        return 0;
+    }
+    return sp_CastPotent(spell, target) ? 1 : 0;
+}
+
+int CKernelReplay::ReplayTrainAtKeep(const RKio& record) {
+    const auto* train = dynamic_cast<const SKioTrainMana*>(&record);
+    CPlayer* local = m_kernel.GetLocalPlayer();
+    CRecruitFactory* keep = local ? local->GetKeep() : nullptr;
+    if (!KS_CHECK(train != nullptr) || !keep)
+        return 0;
+    return keep->OrderManaTrainingAt(train->m_slot, train->m_house, train->m_delta, train->m_mana) ? 1 : 0;
+}
+
+int CKernelReplay::ReplayTrainAt(const RKio& record) {
+    const auto* train = dynamic_cast<const SKioTrainRecruit*>(&record);
+    if (!KS_CHECK(train != nullptr))
+        return 0;
+    CSquare* square = m_kernel.GetSquareAt(train->m_structure, true);
+    CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+    if (!KS_CHECK(structure != nullptr))
+        return 0;
+    if (!m_kernel.IsLocalPlayer(structure->GetOwner()))
+        return 1;
+    return structure->OrderTrainingAt(train->m_slot, train->m_house, train->m_delta, train->m_unitKind) ? 1
+                                                                                                        : 0;
+}
+
+int CKernelReplay::ReplayMove(const RKio& record) {
+    const auto* move = dynamic_cast<const SKioMoveGroup*>(&record);
+    if (!KS_CHECK(move != nullptr))
+        return 0;
+    CSquare* from = m_kernel.GetSquareAt(move->m_from, true);
+    if (!from)
+        return 0;
+    if (!KS_CHECK(from->GetGroup() != nullptr))
+        return 1;
+    CSquare* to = m_kernel.GetSquareAt(move->m_to, true);
+    if (!to)
+        return 0;
+    from->GetGroup()->GetGroupMove()->SetToSquare(to);
+    return 1;
+}
+
+int CKernelReplay::ReplayChooseMana(const RKio& record) {
+    const auto* mana = dynamic_cast<const SKioChooseMana*>(&record);
+    if (!KS_CHECK(mana != nullptr))
+        return 0;
+    CSquare* square = m_kernel.GetSquareAt(mana->m_position, true);
+    if (!square)
+        return 0;
+    m_kernel.ChooseMana(mana->m_mana, square);
+    return 1;
+}
+
+std::string AddCardCommandRefusal(CMageDlg& kernel) {
+    if (GetInstallBranch().empty())
+        return "not a branch installation";
+    if (SRegistry(std::string(), "Debug", SRegistry::kQuery).Query("AddCardCommand", 0) == 0)
+        return "the developer setting is off";
+    if (kernel.GetPlayMode() == 2)
+        return "a game against another client";
+    return "";
+}
+
+bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
+    const std::string refusal = AddCardCommandRefusal(kernel);
+    if (!refusal.empty()) {
+        Log(4) << "CMD: #ADD refused: " << refusal << std::endl;
+        return false;
+    }
+    IKSUI* ui = kernel.GetUI();
+    const std::string text = Trim(name);
+    const std::vector<CardNameMatch> matches = GetCardManager().FindCardsByName(text);
+    if (matches.empty()) {
+        if (ui)
+            ui->ShowMessage("Game", "No match.", 2, 4);
+        return false;
+    }
+    if (matches.size() > 1) {
+        if (ui) {
+            ui->ShowMessage("Game", "Ambiguous input, append #<i> to disambiguate:", 2, 4);
+            for (size_t i = 0; i < matches.size(); ++i) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%2zu: ", i);
+                ui->ShowMessage("", number + matches[i].first, 2, 4);
+            }
+        }
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        kernel.PushCardOnDeck(matches[0].second, 0);
+    WriteKio(5, SKioAddCard(text, static_cast<uint32_t>(count)));
+    if (ui)
+        ui->ShowMessage("Game", "Added " + std::to_string(count) + " " + matches[0].first + ".", 2, 4);
+    return true;
+}

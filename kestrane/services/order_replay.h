@@ -1,0 +1,44 @@
+// Replaying a recorded game's orders: each journal record of the local player's orders (a cast or uncast
+// from the hand, training at the keep or another structure, a group's move, a square's mana) becomes the
+// kernel action the player's mouse made. The add-card chat command lives beside it: a developer's tool that
+// puts copies of a named card on the local deck.
+#pragma once
+
+#include <string>
+
+#include "kestrane/spells/_interface/kernel_faces.h"
+
+class CMageDlg;
+class CHand;
+
+class CKernelReplay final : public ISheetLogViewer {
+public:
+    // The kernel whose orders mode is replayed orders, and its local hand.
+    CKernelReplay(CMageDlg& kernel, CHand& hand) : m_kernel(kernel), m_hand(hand) {}
+
+    void SetWaitState(bool waiting) override;
+    void ReturnToLobby() override;
+    void RunClock(int code, const std::string& text) override;
+    // A recorded "#ADD" line adds its cards again; other chat is not replayed here.
+    void ReplayChat(const RKio& record) override;
+    // 1 for an uncast; the cast's result; 0 when the hand card is missing, differs from the record, or its
+    // target is gone (the card is then paid and put into the orders anyway).
+    int ReplayCast(const RKio& record) override;
+    int ReplayTrainAtKeep(const RKio& record) override;
+    // A structure of another player is skipped with 1.
+    int ReplayTrainAt(const RKio& record) override;
+    int ReplayMove(const RKio& record) override;
+    int ReplayChooseMana(const RKio& record) override;
+
+private:
+    CMageDlg& m_kernel;
+    CHand& m_hand;
+};
+
+// The add-card command runs only in a branch installation, with the developer setting Debug
+// "AddCardCommand" on, and never in a game against another client. Why not, or "" when it may run.
+std::string AddCardCommandRefusal(CMageDlg& kernel);
+// Adds count copies of the card whose name begins with the text ("#n" picks the n-th match) on top of the
+// local deck, journals "#ADD" and says so; no match or several matches are told in the chat. True when
+// cards were added.
+bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count);

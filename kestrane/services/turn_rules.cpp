@@ -1,0 +1,131 @@
+#include "kestrane/services/turn_rules.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/facades/group_relations.h"
+#include "kestrane/facades/groups_facade.h"
+#include "kestrane/services/battle.h"
+#include "kestrane/services/group_movement.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "platform/loop/event_loop.h"
+
+namespace {
+
+constexpr plat::TimerId kBattleTimer = 104;
+
+class CTickTarget final : public plat::MessageTarget {
+public:
+    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override { return 0; }
+};
+
+// The battle's host on the board: the presenter shows it and says whether attacks wait for ticks.
+class CBattleHost final : public IBattle {
+public:
+    explicit CBattleHost(IKSUI* ui) : m_ui(ui) {}
+    void RepaintBattle() override {}
+    void EndBattleDisplay() override {}
+    void FlashMinionTile(YDCreature* minion, int flashBits) override {
+        if (m_ui)
+            m_ui->FlashMinionTile(minion, flashBits);
+    }
+    bool StartBattleTimer() override {
+        m_waiting = m_ui && m_ui->StartBattleTimer();
+        return m_waiting;
+    }
+    void StopBattleTimer() override {
+        m_waiting = false;
+        if (m_ui)
+            m_ui->StopBattleTimer();
+    }
+    bool Waiting() const { return m_waiting; }
+
+private:
+    IKSUI* m_ui;
+    bool m_waiting = false;
+};
+
+bool IsStationary(CGroup* group) {
+    const CGroupMove* move = group->PeekGroupMove();
+    return !move || move->IsStationary();
+}
+
+} // namespace
+
+CBoardTurnRules::CBoardTurnRules(uint32_t tickMs)
+    : m_tickMs(tickMs), m_ticks(std::make_unique<CTickTarget>()) {}
+
+CBoardTurnRules::~CBoardTurnRules() = default;
+
+std::pair<CGroup*, CGroup*> CBoardTurnRules::LeadingGroupsOfSquare(CSquare* square) {
+    std::vector<CGroup*> groups;
+    for (YDNode<CGroup>* n = square ? square->GetGroups() : nullptr; n; n = n->GetNext())
+        if (n->GetValue())
+            groups.push_back(n->GetValue());
+    std::stable_sort(groups.begin(), groups.end(), [](CGroup* a, CGroup* b) {
+        const bool sa = IsStationary(a);
+        const bool sb = IsStationary(b);
+        if (sa != sb)
+            return sa;
+        return GroupOrderKey(a) < GroupOrderKey(b);
+    });
+    return {groups.size() > 0 ? groups[0] : nullptr, groups.size() > 1 ? groups[1] : nullptr};
+}
+
+bool CBoardTurnRules::IsMoveStationary(CGroup* group) {
+    return IsStationary(group);
+}
+
+CSquare* CBoardTurnRules::GetMoveFromSquare(CGroup* group) {
+    const CGroupMove* move = group->PeekGroupMove();
+    return move ? move->GetFromSquare() : group->GetSquare();
+}
+
+void CBoardTurnRules::CompleteMove(CGroup* group) {
+    group->CompleteMove();
+}
+
+void CBoardTurnRules::BounceBack(CGroup* group) {
+    group->BounceBack();
+}
+
+bool CBoardTurnRules::LeapAway(CGroup* group) {
+    return LeapOrRemoveGroup(group);
+}
+
+bool CBoardTurnRules::PlanBotMove(CGroup* group) {
+    return group->PlanBotMove();
+}
+
+bool CBoardTurnRules::HostileAndOrdered(CGroup* first, CGroup* second) {
+    return ::HostileAndOrdered(first, second);
+}
+
+void CBoardTurnRules::FightBattle(CGroup* first, CGroup* second) {
+    if (!KS_CHECK(first != nullptr && second != nullptr))
+        return;
+    ++m_battles;
+    // The opening: each group faces its enemy.
+    first->SetEnemy(second);
+    second->SetEnemy(first);
+    IKSUI* ui = first->UI();
+    if (ui)
+        ui->BeginBattle(first, second);
+    CBattleHost host(ui);
+    CBattle battle(&host, first, second);
+    battle.Begin();
+    plat::EventLoop& loop = plat::TheEventLoop();
+    while (battle.GetState() != CBattle::kFinished && host.Waiting()) {
+        bool ticked = false;
+        loop.SetTimer(m_ticks.get(), kBattleTimer, m_tickMs,
+                      [&ticked](plat::MessageTarget*, plat::TimerId) { ticked = true; });
+        loop.RunUntil([&ticked] { return ticked; });
+        loop.KillTimer(m_ticks.get(), kBattleTimer);
+        battle.Run();
+    }
+    KS_CHECK(battle.GetState() == CBattle::kFinished);
+}

@@ -1,0 +1,148 @@
+#include "kestrane/services/turn_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/services/group_movement.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "platform/loop/event_loop.h"
+
+namespace {
+
+// A world whose kernel moves and fights by the board's rules, red holding the edge.
+struct SRulesWorld {
+    explicit SRulesWorld(bool red = true, uint32_t tickMs = 350) : world(red), rules(tickMs) {
+        world.Kernel().SetArrivalRules(&rules);
+        world.Kernel().SetEdgePlayer(world.Red());
+    }
+    ~SRulesWorld() { world.Kernel().SetArrivalRules(nullptr); }
+    // The movement pass of the turn: each player in turn order plans and carries out its moves.
+    void MovementPass() {
+        for (CPlayer* p : {world.Red(), world.Blue(), world.Neutral()}) {
+            p->PlanMoves({});
+            p->ExecuteMoves({});
+        }
+    }
+    CTestWorld world;
+    CBoardTurnRules rules;
+};
+
+struct SMoveCase {
+    const char* what;
+    CPoint redTo;    // red's group at (5, 5) moves here
+    int blueOwner;   // -1: no second group; else its player
+    CPoint blueAt;   // where the second group stands
+    CPoint blueTo;   // where it moves (its own cell: it stays)
+    CPoint redEnds;  // where red's group ends (-1, -1: it joined another)
+    CPoint blueEnds; // where the second group ends
+};
+
+TEST(TurnRules, MovesArriveBounceAndJoin) {
+    const SMoveCase cases[] = {
+        {"a step onto an empty square", {5, 4}, -1, {0, 0}, {0, 0}, {5, 4}, {0, 0}},
+        {"a step of two in a straight line", {5, 3}, -1, {0, 0}, {0, 0}, {5, 3}, {0, 0}},
+        {"the edge player's group arrives first, the other bounces",
+         {5, 4},
+         1,
+         {5, 3},
+         {5, 4},
+         {5, 4},
+         {5, 3}},
+        {"onto an enemy that stays: the move is refused", {5, 4}, 1, {5, 4}, {5, 4}, {5, 5}, {5, 4}},
+        {"onto an own group that stays: they join", {5, 4}, 0, {5, 4}, {5, 4}, {-1, -1}, {5, 4}},
+        {"two enemies cannot swap squares: both bounce", {5, 4}, 1, {5, 4}, {5, 5}, {5, 5}, {5, 4}},
+    };
+    for (bool red : {true, false}) {
+        for (const SMoveCase& c : cases) {
+            SRulesWorld w(red);
+            CGroup* mover = w.world.PlaceRecruits(0, {5, 5}, 2);
+            CGroup* other = c.blueOwner < 0 ? nullptr : w.world.PlaceRecruits(c.blueOwner, c.blueAt, 2);
+            MoveGroupTo(mover, w.world.Square(c.redTo));
+            if (other)
+                MoveGroupTo(other, w.world.Square(c.blueTo));
+            w.MovementPass();
+            if (c.redEnds.x >= 0) {
+                EXPECT_EQ(mover->GetSquare(), w.world.Square(c.redEnds)) << c.what << " red " << red;
+                EXPECT_EQ(mover->PeekGroupMove(), nullptr) << c.what;
+            } else {
+                EXPECT_EQ(CSquare::CountGroups(w.world.Square(c.blueEnds)->GetGroups()), 1) << c.what;
+                EXPECT_EQ(w.world.Square(c.blueEnds)->GetGroup()->GetSize(), 4) << c.what;
+            }
+            if (other && c.redEnds.x >= 0) {
+                EXPECT_EQ(other->GetSquare(), w.world.Square(c.blueEnds)) << c.what << " red " << red;
+            }
+        }
+    }
+}
+
+TEST(TurnRules, AComputerGroupTakesTheStepItsPlannerChooses) {
+    // Two alike worlds: in one the planner is asked, in the other the movement pass carries it out.
+    auto setUp = [](SRulesWorld& w) {
+        w.world.Game().Random().SetSeed(31);
+        CGroup* monsters = w.world.PlaceGroup(2, {5, 5}, {Monster(2, 8)});
+        monsters->SetBotFlag(true);
+        MoveDescript& d = *monsters->GetMoveDescript();
+        d.m_moveRange = 1;
+        d.m_huntStyle = 3; // wanders to a random neighbour
+        w.world.PlaceRecruits(0, {2, 2}, 1);
+        return monsters;
+    };
+    SRulesWorld asked;
+    CGroup* planned = setUp(asked);
+    ASSERT_TRUE(planned->IsBot());
+    ASSERT_TRUE(asked.rules.PlanBotMove(planned));
+    const CSquare* step = planned->PeekGroupMove()->GetToSquare();
+    ASSERT_NE(step, asked.world.Square(5, 5));
+    SRulesWorld moved;
+    CGroup* monsters = setUp(moved);
+    moved.MovementPass();
+    EXPECT_EQ(monsters->GetSquare(), moved.world.Square(step->GetX(), step->GetY()));
+    EXPECT_EQ(monsters->PeekGroupMove(), nullptr);
+}
+
+struct SFight {
+    bool ticking;
+    uint32_t tickMs;
+};
+
+TEST(TurnRules, NeighboursFightToTheEndAndSurvivorsLoseTheirOrders) {
+    for (const SFight f : {SFight{false, 350}, SFight{true, 350}, SFight{true, 50}}) {
+        plat::ManualEventLoop loop;
+        plat::EventLoopScope scope(loop);
+        SRulesWorld w(true, f.tickMs);
+        w.world.Presenter().SetBattleTicks(f.ticking);
+        w.world.Game().Random().SetSeed(5);
+        CGroup* red = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Swordsman()});
+        CGroup* monsters = w.world.PlaceGroup(2, {5, 4}, {Monster(1, 1)});
+        CGroup* friends = w.world.PlaceRecruits(0, {6, 5}, 1);
+        MoveGroupTo(friends, w.world.Square(6, 6));
+        ASSERT_TRUE(w.world.Red()->HasMoveOrder(friends));
+        const int64_t start = loop.NowMs();
+        EXPECT_FALSE(w.world.Red()->FightBattles({}));
+        EXPECT_EQ(w.rules.BattlesFought(), 1) << "the two red groups do not fight each other";
+        EXPECT_FALSE(GroupHasLivingMinion(monsters));
+        EXPECT_TRUE(GroupHasLivingMinion(red));
+        EXPECT_EQ(w.world.Red()->GetMoveOrders(), nullptr) << "the battle resets the survivor's list";
+        EXPECT_EQ(red->GetEnemy(), nullptr);
+        // Ticks make the attacks wait on the loop; run at once, no time passes.
+        EXPECT_EQ(loop.NowMs() > start, f.ticking) << f.ticking;
+    }
+}
+
+TEST(TurnRules, AHaltStopsTheBattlesAfterTheFirst) {
+    SRulesWorld w;
+    w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman()});
+    w.world.PlaceGroup(2, {5, 4}, {Monster(1, 1)});
+    w.world.PlaceGroup(2, {5, 6}, {Monster(1, 1)});
+    EXPECT_TRUE(w.world.Red()->FightBattles([] { return true; }));
+    EXPECT_EQ(w.rules.BattlesFought(), 1);
+}
+
+} // namespace

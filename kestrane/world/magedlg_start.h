@@ -1,0 +1,181 @@
+// Starting a game and leaving it: the launch kinds and their four steps, the game-state archive the trainer
+// boards are read from, and the return to the lobby. A start runs inside the handler of message 1529; what
+// a step needs of the program around the kernel comes through the seams below, so that the game against
+// another client (transport and chat agent), the computer's agent and the board generator plug in later.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/loop/event_loop.h"
+#include "pombrel/ptdata/config_switches.h"
+
+class CMageDlg;
+class CDeck;
+class CCardCollection;
+class IDeckFileChooser;
+class IKSKernel;
+class ISheetLogViewer;
+namespace plat {
+class Archive;
+}
+
+inline constexpr uint32_t kMsgStartGame = 1529;
+inline constexpr uint32_t kMsgReturnToLobby = 1530;
+
+// The progress window's commands: begin a stage, and a step value.
+inline constexpr int kProgressBegin = 32770;
+inline constexpr int kProgressStep = 32775;
+
+enum ELaunchKind : int {
+    kLaunchNone = 0,
+    kLaunchGame = 1,
+    kLaunchTrainer = 2,
+    kLaunchLogViewer = 3,
+    kLaunchAI = 4
+};
+
+// One launch kind's play mode and its four step codes, run in this order (0 is no step).
+struct SLaunchSteps {
+    int32_t playMode;
+    int32_t worldStep;
+    int32_t redStep;
+    int32_t ordersMode;
+    int32_t commenceStep;
+};
+// The row of the kind; a kind outside the table gets the row of None.
+const SLaunchSteps& LaunchSteps(int kind);
+// "None", "Game", "Trainer", "LogViewer", "AI"; "" outside the table.
+const char* LaunchKindName(int kind);
+
+// What a start reads of the document and its launch descriptor.
+struct SLaunchData {
+    int kind = kLaunchNone;
+    std::string displayName;
+    std::string login;
+    std::string password;
+    bool hasGameData = true;
+    std::string gameData; // a trainer launch: the scenario file
+    bool localIsRed = false;
+    std::string channel;
+    std::string opponent;
+    std::string realm;
+};
+
+// The program around the game screen: the progress window, media, the card manager, the deck dialog, the
+// log viewer, the victory agent's pending result and the view manager.
+class IGameStartShell {
+public:
+    virtual ~IGameStartShell() = default;
+    virtual void Progress(int command, int value) = 0;
+    // Ends the progress window; the report to show ("" none).
+    virtual std::string EndProgress(const std::string& title) = 0;
+    // The numbers of images and of sounds that failed to load (-1 sounds: sound is off).
+    virtual std::pair<int, int> LoadMedia() = 0;
+    // The document compares both players' option sets and warns in the chat when they differ.
+    virtual void CompareOptions() = 0;
+    virtual bool LoadSpellCosts(const std::string& login, const std::string& password, int mode) = 0;
+    virtual bool LoadCollection(CCardCollection& collection, const std::string& login,
+                                const std::string& password, const std::string& realm, int mode) = 0;
+    virtual IDeckFileChooser& DeckChooser() = 0;
+    // Hands the game to the log viewer, which names the players, sets up the deck and calls Commence.
+    virtual bool StartLogViewer(IKSKernel& kernel, ISheetLogViewer* viewer) = 0;
+    // Closes every popup of the game screen.
+    virtual void ClosePopups() = 0;
+    // The strategic map's phase indicator (-1 none).
+    virtual void ShowPhase(int phase) = 0;
+    // Lets pending window messages run (the return to the lobby yields once).
+    virtual void PumpMessages() = 0;
+    // The log viewer forgets the game and the view manager leaves the game screen.
+    virtual void LeaveGameScreen() = 0;
+};
+
+// The network of a game against another client: the chat transport and the chat agent.
+class IGameNetworkSeam {
+public:
+    virtual ~IGameNetworkSeam() = default;
+    virtual void StartChatAgent() = 0;
+    virtual bool OpenTransport(const std::string& login, const std::string& password) = 0;
+    virtual void NotifyConnectionState(int state) = 0;
+    // The deck text goes to the opponent during the handshake.
+    virtual void SetLocalDeck(const std::string& login, const std::string& deckText) = 0;
+    // The red player opens the handshake with its login and house.
+    virtual void PrepareRedHandshake(const std::string& login, int house) = 0;
+    // False when the transport is not connected (the agent reports "ChatDispDisco").
+    virtual bool JoinGameChannel(const std::string& channel) = 0;
+};
+
+// The computer's agent in a game against the computer: it plays the opponent's side of the handshake.
+class IComputerAgentSeam {
+public:
+    virtual ~IComputerAgentSeam() = default;
+    virtual bool SetUpComputerOpponent(const std::string& login, const std::string& opponent,
+                                       const std::string& channel) = 0;
+};
+
+// Random board generation from the game's seed (board view, then the local side's orientation).
+class IBoardGeneratorSeam {
+public:
+    virtual ~IBoardGeneratorSeam() = default;
+    virtual void GenerateBoard(CMageDlg& kernel, uint32_t seed) = 0;
+};
+
+struct SGameStartSeams {
+    IGameStartShell* shell = nullptr;
+    IGameNetworkSeam* network = nullptr;
+    IComputerAgentSeam* computer = nullptr;
+    IBoardGeneratorSeam* board = nullptr;
+    ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer
+};
+
+class CGameStart : public plat::MessageTarget {
+public:
+    // The kernel's local deck; seams the start needs (a missing one fails its step).
+    CGameStart(CMageDlg& kernel, CDeck& deck, SGameStartSeams seams);
+    ~CGameStart() override;
+    CGameStart(const CGameStart&) = delete;
+    CGameStart& operator=(const CGameStart&) = delete;
+
+    // The document's launch data (null: no document).
+    void SetLaunch(const SLaunchData* launch) { m_launch = launch; }
+    // Posts message 1529 to this start.
+    void PostStart();
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+    void OnStartGame();
+    bool InitSequence();
+    bool InitGame();
+    bool InitRedStep(int code);
+    bool InitWorldStep(int code);
+    bool LoadPlayerData(int code);
+    bool CommenceStep(int code);
+    void FinishLaunch();
+
+    // The handshake is over (or the log viewer set up): the board is dealt and turn 1 begins.
+    void Commence(uint32_t seed);
+    // Names the player and gives it its house; naming the opponent also names the neutral player.
+    void SetPlayerInfo(int index, const std::string& name, int house);
+
+    // Reads the game-state archive from a file; false when it could not be opened or read.
+    bool LoadGameArchive(const std::string& path);
+    // The reader: version, the local deck, the board, the neutral, red and blue players.
+    void Serialize(plat::Archive& ar);
+
+    void ReturnToLobby();
+    void OnReturnToLobby();
+
+    // The game's option set: the program's options in force when the world was made (the card sets
+    // among them), kept per game.
+    const SLocalManager_& GameOptions() const { return m_options; }
+
+private:
+    bool Failed_(const char* messageId);
+    bool CostsLoaded_();
+
+    CMageDlg& m_kernel;
+    CDeck& m_deck;
+    SGameStartSeams m_seams;
+    const SLaunchData* m_launch = nullptr;
+    SLocalManager_ m_options;
+};
