@@ -9,8 +9,11 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/board_hop.h"
+#include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/revhelper.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/scost/spell_cost.h"
 
@@ -20,6 +23,9 @@ void RegisterGameSpells() {
     RegisterPreHelpers();
     RegisterMergeMarkerHelper();
     RegisterRevHelpers();
+    RegisterTerrainHelpers();
+    RegisterBoardHopHelpers();
+    RegisterOwnerHelpers();
     SetGroupPotentCheck(&UncastInvalidPotentsOfGroup);
     RegisterAldAbominationSpells();
     RegisterAldBodySpells();

@@ -127,6 +127,11 @@ public:
     bool IsAlteringCosts() const { return m_alteringCosts; }
     void SetAlteringCosts(bool on) { m_alteringCosts = on; }
 
+    // The board plays the square animations of terrain changes (a screen that draws them turns it on while
+    // a change is laid; off without one).
+    bool AnimatesBoard() const { return m_animatesBoard; }
+    void SetAnimatesBoard(bool on) { m_animatesBoard = on; }
+
     // Developer switches that change rules (free casting) count only in a game against no other client.
     bool AllowsDeveloperRules() const { return m_developerRules; }
     void SetDeveloperRulesAllowed(bool on) { m_developerRules = on; }
@@ -163,6 +168,7 @@ private:
     bool m_resetting = false;
     bool m_alteringCosts = false;
     bool m_developerRules = false;
+    bool m_animatesBoard = false;
     STraceSwitches m_traces;
     CSpellAssay m_assay;
     std::unique_ptr<CCardPools> m_cardPools;

@@ -75,30 +75,3 @@ public:
     using TOneOnly<Chain>::TOneOnly;
     bool Conflicts(CSpell* newcomer) override { return newcomer && newcomer->GetId() == kId; }
 };
-
-// The minion is hidden from the players that the choice names relative to its controller (6: everyone
-// else, 7: everyone).
-template <int kChoice, class Chain> class TConceal : public Chain {
-public:
-    using Chain::Chain;
-
-    virtual bool IsConcealing() { return true; }
-    virtual bool ConcealsFrom(CPlayer* viewer, CPlayer* controller) {
-        return PlayerMatchesChoice(kChoice, controller, viewer);
-    }
-
-    void AlterVisibility(CPlayer* viewer, YDCreature* minion, int* visible) override {
-        Chain::AlterVisibility(viewer, minion, visible);
-        Conceal_(viewer, minion, visible);
-    }
-    void AlterOwnVisibility(CPlayer* viewer, int* visible) override {
-        Chain::AlterOwnVisibility(viewer, visible);
-        Conceal_(viewer, this->GetCreature(), visible);
-    }
-
-private:
-    void Conceal_(CPlayer* viewer, YDCreature* minion, int* visible) {
-        if (minion && visible && IsConcealing() && ConcealsFrom(viewer, minion->GetController()))
-            *visible = 0;
-    }
-};

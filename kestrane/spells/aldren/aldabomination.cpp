@@ -25,6 +25,7 @@
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"

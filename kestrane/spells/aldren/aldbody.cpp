@@ -33,6 +33,7 @@
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
 namespace {

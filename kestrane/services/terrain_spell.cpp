@@ -1,0 +1,75 @@
+#include "kestrane/services/terrain_spell.h"
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_iter.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+
+BTerrainSpell::BTerrainSpell(CPlayer* owner) : CSpell(3, owner, kTerrainTargetType) {}
+
+BTerrainSpell::~BTerrainSpell() = default;
+
+void BTerrainSpell::Activate() {
+    CSquare* square = GetSquare();
+    if (square)
+        square->Repaint(0);
+    CGameContext* game = Game();
+    if (m_animationKind != 0 && game && game->AnimatesBoard()) {
+        PlaySound();
+        // The square's animation settles at once while nothing draws it, so there is nothing to wait for.
+    }
+}
+
+int BTerrainSpell::OnPlanExit(CGroup* group, CSquare*) {
+    return AllMinionsMayPass(group) ? 5 : 1;
+}
+
+int BTerrainSpell::OnPlanEnter(CGroup* group, CSquare*) {
+    return AllMinionsMayPass(group) ? 5 : 1;
+}
+
+void BTerrainSpell::ApplyToMinion(YDCreature*) {}
+
+bool BTerrainSpell::IsImmune(YDCreature* minion) {
+    // The walk query knows only the six ability bits.
+    return minion && m_immunityMask != 0 && minion->QueryFlag(m_immunityMask);
+}
+
+bool BTerrainSpell::AllMinionsMayPass(CGroup* group) {
+    if (m_walkMask == 0 || !group)
+        return true;
+    for (CGroupIter walk(group); !walk.AtEnd(); ++walk)
+        if (!(*walk)->QueryFlag(m_walkMask))
+            return false;
+    return true;
+}
+
+void BTerrainSpell::ApplyToGroup(CGroup* group) {
+    if (!group) {
+        CSquare* square = GetSquare();
+        group = square ? square->GetGroup() : nullptr;
+        if (!group)
+            return;
+    }
+    for (CGroupIter walk(group); !walk.AtEnd(); ++walk)
+        if (!IsImmune(*walk))
+            ApplyToMinion(*walk);
+}
+
+BTerrainSpell* AsTerrainSpell(CSpell* spell) {
+    return dynamic_cast<BTerrainSpell*>(spell);
+}
+
+bool ApplyTerrainSpellTo(CSpellTarget* target, int helperId, CGroup* group) {
+    BTerrainSpell* terrain = target ? AsTerrainSpell(target->FindSpell(helperId)) : nullptr;
+    if (!KS_CHECK(terrain != nullptr))
+        return false;
+    // A minion's death may take the terrain off its target while its effect runs.
+    TCountedRef<CSpell> keep(terrain);
+    terrain->ApplyToGroup(group);
+    return true;
+}
