@@ -108,7 +108,7 @@ TEST(TurnHelpers, TheDelimiterComesOncePerTurnAndTheDeltaOnlyAlone) {
 }
 
 TEST(StructureServices, TheCurrentTurnIsTheKernelsAndNoneWithoutAGame) {
-    EXPECT_EQ(CurrentTurn(nullptr), -1);
+    EXPECT_EQ(CurrentTurn(static_cast<CGameContext*>(nullptr)), -1);
     CTestWorld world;
     world.BuildStructure(0, {8, 9}, kStructureKeep);
     world.BuildStructure(1, {3, 2}, kStructureKeep);

@@ -209,5 +209,6 @@ private:
     // The instance counters when the orders phase began: what the local player's training numbered since
     // is numbered again alike on both clients once both players' trainees exist.
     int m_minionsAtOrders = 0;
+    int m_spellsAtOrders = 0;
     int m_groupsAtOrders = 0;
 };

@@ -332,8 +332,23 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
                 renumbered.push_back(home);
             }
         }
+    // The spells the recruits came with (house ability, bow, what cards hand to trainees) were numbered in
+    // the same local order: they follow, recruit by recruit in the same order, each in its list order.
+    int spell = m_spellsAtOrders;
+    auto renumberSpells = [&spell, this](const CSpellTarget* target) {
+        for (CSpellNode* node = target ? target->GetFirstSpellNode(false) : nullptr; node;
+             node = node->GetNextRaw())
+            if (CSpell* s = node->GetSpell(); s && s->GetIndex() > m_spellsAtOrders)
+                s->SetIndex(++spell);
+    };
+    for (CGroup* home : renumbered)
+        renumberSpells(home);
+    for (const std::vector<YDCreature*>* list : {&red, &blue})
+        for (YDCreature* recruit : *list)
+            renumberSpells(recruit);
     m_game.SetLastMinionNumber(minion);
     m_game.SetLastGroupNumber(group);
+    m_game.SetLastSpellNumber(spell);
 }
 
 YDNode<CGroup>* CMageDlg::RebuildMoves_(const CMsgGameOrders& orders, CPlayer* player) {
@@ -639,6 +654,7 @@ void CMageDlg::CheckEndOfGame_() {
 void CMageDlg::ReadyForOrders_() {
     m_phase = 2;
     m_minionsAtOrders = m_game.LastMinionNumber();
+    m_spellsAtOrders = m_game.LastSpellNumber();
     m_groupsAtOrders = m_game.LastGroupNumber();
     m_waitState = 0;
     WriteKio(5, SKioTurnPlayer(m_turn));

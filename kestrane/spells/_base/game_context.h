@@ -97,6 +97,8 @@ public:
     int LastGroupNumber() const { return m_groupCount; }
     void SetLastGroupNumber(int number) { m_groupCount = number; }
     int NextSpellNumber() { return ++m_spellCount; }
+    int LastSpellNumber() const { return m_spellCount; }
+    void SetLastSpellNumber(int number) { m_spellCount = number; }
     // The order in which spells were carried out (ties between spells are broken by it).
     int NextCastNumber() { return ++m_castCount; }
 
