@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,24 +199,49 @@ TEST_F(SettingsTest, AWriteStartsFromTheFileAsItIsNow) {
     EXPECT_EQ(other.GetDword("K", "B", 0), 5u);
 }
 
+// A writer of the race below: a fresh process, since a child forked from this one (which may run other
+// threads) can inherit a lock held at the fork and hang.
+static int RunSettingsWriter(const char* spec) {
+    const std::string text(spec);
+    const size_t colon = text.rfind(':');
+    SettingsStore mine(text.substr(0, colon));
+    const std::string p = text.substr(colon + 1);
+    int failures = 0;
+    for (int i = 0; i < 25; ++i)
+        failures += mine.SetValue("Race", "p" + p + "v" + std::to_string(i),
+                                  SettingValue::Dword(static_cast<uint32_t>(i))) != 0;
+    return failures == 0 ? 0 : 1;
+}
+
 TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
+    if (const char* spec = getenv("ORB_SETTINGS_WRITER")) {
+        const int status = RunSettingsWriter(spec);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir.Path(), ignored); // this process's own, unused
+        _exit(status);
+    }
     // Several processes write distinct values into the same key at the same time; a read-modify-write that
     // is not under the lock would drop some of them.
     constexpr int kProcesses = 4;
     constexpr int kValues = 25;
     ASSERT_EQ(m_store.CreateKey("Race"), 0);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "GTEST_", 6) != 0 && strncmp(*e, "ORB_SETTINGS_WRITER=", 20) != 0)
+            env.emplace_back(*e);
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            SettingsStore mine(m_dir.Path());
-            int failures = 0;
-            for (int i = 0; i < kValues; ++i)
-                failures += mine.SetValue("Race", "p" + std::to_string(p) + "v" + std::to_string(i),
-                                          SettingValue::Dword(static_cast<uint32_t>(i))) != 0;
-            _exit(failures == 0 ? 0 : 1);
-        }
+        std::vector<std::string> childEnv = env;
+        childEnv.push_back("ORB_SETTINGS_WRITER=" + m_dir.Path() + ":" + std::to_string(p));
+        std::vector<char*> envp;
+        for (std::string& e : childEnv)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string exe = "/proc/self/exe";
+        std::string filter = "--gtest_filter=SettingsTest.ConcurrentWritersLoseNothing";
+        char* argv[] = {exe.data(), filter.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()), 0);
         children.push_back(pid);
     }
     for (pid_t pid : children) {
