@@ -9,12 +9,18 @@
 
 namespace orbtest {
 
+// Makes an existing installation folder the game's home (the settings store must be set); false when its
+// folders could not be set up.
+inline bool UseGameHome(const std::string& home) {
+    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
+    SetProgramFolderForTest(home + "/bin");
+    return InitGameDirectories(nullptr);
+}
+
 // The home folder's path, or empty when the folders could not be set up.
 inline std::string SetUpGameHome(DataEnv& env) {
     const std::string home = env.MakeTree("home", {"bin", "Cache"});
-    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-    SetProgramFolderForTest(home + "/bin");
-    return InitGameDirectories(nullptr) ? home : std::string();
+    return UseGameHome(home) ? home : std::string();
 }
 
 } // namespace orbtest

@@ -20,6 +20,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/settings.h"
@@ -51,10 +52,7 @@ int main(int argc, char** argv) {
     plat::EventLoopScope scope(loop);
     plat::SettingsStore settings(argv[3]);
     SetRegistryStore(&settings);
-    const std::string home = argv[2];
-    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-    SetProgramFolderForTest(home + "/bin");
-    if (!InitGameDirectories(nullptr)) {
+    if (!orbtest::UseGameHome(argv[2])) {
         std::fprintf(stderr, "orb_board_shot: %s is no home folder\n", argv[2]);
         return 1;
     }

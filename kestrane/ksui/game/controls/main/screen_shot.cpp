@@ -17,6 +17,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/settings.h"
 #include "platform/loop/presenter.h"
@@ -36,10 +37,7 @@ int main(int argc, char** argv) {
     plat::PresenterScope boxScope(boxes);
     plat::SettingsStore settings(argv[3]);
     SetRegistryStore(&settings);
-    const std::string home = argv[2];
-    SRegistry(std::string(), std::string(), SRegistry::kCreate).SetString("Home", home);
-    SetProgramFolderForTest(home + "/bin");
-    if (!InitGameDirectories(nullptr)) {
+    if (!orbtest::UseGameHome(argv[2])) {
         std::fprintf(stderr, "orb_screen_shot: %s is no home folder\n", argv[2]);
         return 1;
     }
