@@ -1,5 +1,7 @@
 #include "kestrane/services/structure_services.h"
 
+#include <algorithm>
+
 #include "kestrane/world/magedlg.h"
 
 #include "kestrane/entities/group.h"
@@ -113,8 +115,7 @@ int CurrentTurnWithDelta(CGameContext* game, int turn) {
 }
 
 int CurrentTurn(const CSpellTarget* context) {
-    const auto* kernel = context ? dynamic_cast<const CMageDlg*>(context->Kernel()) : nullptr;
-    return kernel ? kernel->GetTurn() : 0;
+    return context ? std::max(CurrentTurn(context->Game()), 0) : 0;
 }
 
 bool CheckTurnDelimiter(int currentTurn, int* rememberedTurn, std::string* text) {
