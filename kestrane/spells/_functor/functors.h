@@ -62,6 +62,11 @@ struct SExchangeClass {
     bool operator()(const CSpell* spell, YDCreature* minion) const;
 };
 
+// Accepts every group.
+struct SGroupAlways {
+    bool operator()(const CSpell*, CGroup*) const { return true; }
+};
+
 // The minion's victim is drawn among the other living minions of its group and those of the enemy group.
 struct SRandomBothVictim {
     bool operator()(const CSpell* spell, YDCreature* minion) const;
