@@ -434,13 +434,6 @@ TEST_F(BodyCards, NereidsCurse) {
     EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{3, 3}));
 }
 
-int SpellCount(const CSpellTarget* target, int id) {
-    int count = 0;
-    for (CSpellNode* n = target->GetFirstSpellNode(true); n; n = n->GetNext(true, true))
-        count += n->GetSpell()->GetId() == id ? 1 : 0;
-    return count;
-}
-
 // The minotaur's death arms a recruit killer's first swordsman that has no axe yet.
 TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
     struct SCase {
@@ -483,7 +476,7 @@ TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
         ASSERT_TRUE(minotaur->IsDead());
         std::vector<int> axes;
         for (YDCreature* m = enemy->GetFirstMinion(); m; m = m->GetNext())
-            axes.push_back(SpellCount(m, 4142));
+            axes.push_back(SCardWorld::SpellsOf(m, 4142));
         EXPECT_EQ(axes, c.axes) << c.killer << " " << c.armedBefore;
     }
 }

@@ -210,13 +210,6 @@ TEST(DeathCards, BolsteringSpiritArmoursRecruitsOnItsStructureUntilItChangesHand
 
 namespace {
 
-int HelpersOn(CSquare* square, int id) {
-    int count = 0;
-    for (CSpellNode* n = square->GetFirstSpellNode(true); n; n = n->GetNext(true, true))
-        count += n->GetSpell()->GetId() == id ? 1 : 0;
-    return count;
-}
-
 // The card's square turns Forest; each square of the Forest joined to it side by side gets one helper that
 // lowers the level of the minions there.
 TEST(DeathCards, HauntedForestHauntsTheConnectedForest) {
@@ -232,7 +225,7 @@ TEST(DeathCards, HauntedForestHauntsTheConnectedForest) {
     EXPECT_FALSE(card->HasCard());
     for (const auto& [cell, helpers] : std::vector<std::pair<CPoint, int>>{
              {{5, 5}, 1}, {{6, 5}, 1}, {{7, 5}, 1}, {{7, 4}, 1}, {{4, 4}, 0}, {{9, 5}, 0}, {{5, 6}, 0}}) {
-        EXPECT_EQ(HelpersOn(w.world.Square(cell), 4113), helpers) << cell.x << "," << cell.y;
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(cell), 4113), helpers) << cell.x << "," << cell.y;
         if (CSpell* helper = w.world.Square(cell)->FindSpell(4113)) {
             EXPECT_EQ(helper->GetController(), w.world.Red());
             EXPECT_EQ(helper->GetMother(), card.Get());
@@ -265,7 +258,9 @@ TEST(DeathCards, HauntedForestAndItsHelpersGoTogether) {
         EXPECT_TRUE(card->IsDispelled());
         EXPECT_TRUE(first->IsDispelled());
         EXPECT_TRUE(second->IsDispelled());
-        EXPECT_EQ(HelpersOn(w.world.Square(5, 5), 4113) + HelpersOn(w.world.Square(6, 5), 4113), 0);
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), 4113) +
+                      SCardWorld::SpellsOf(w.world.Square(6, 5), 4113),
+                  0);
     }
 }
 

@@ -232,13 +232,6 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
 
 namespace {
 
-int SpellsOf(const CSpellTarget* target, int id) {
-    int count = 0;
-    for (CSpellNode* n = target->GetFirstSpellNode(true); n; n = n->GetNext(true, true))
-        count += n->GetSpell()->GetId() == id ? 1 : 0;
-    return count;
-}
-
 // Only on a player's keep or town, either player's; never on the neutral one's or an empty square.
 TEST(DespairCards, BleakIsleWantsAPlayersStructure) {
     struct SCase {
@@ -271,7 +264,7 @@ TEST(DespairCards, BleakIsleFloodsAroundTheStructure) {
     TCountedRef<CSpell> first(w.OnSquare(210, {5, 5}, 1));
     ASSERT_TRUE(first);
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext()) {
-        EXPECT_EQ(SpellsOf(m, 4272), 1);
+        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
         EXPECT_TRUE(m->QueryFlag(2));
     }
     for (CPoint cell : {CPoint(5, 4), CPoint(5, 6), CPoint(4, 5), CPoint(6, 5)})
@@ -298,7 +291,7 @@ TEST(DespairCards, BleakIsleGivesNoSecondTide) {
     ASSERT_TRUE(CastSpellOnGroup(tide, g, nullptr, 0));
     ASSERT_TRUE(w.OnSquare(210, {5, 5}, 0));
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
-        EXPECT_EQ(SpellsOf(m, 4272), 1);
+        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
     EXPECT_EQ(w.world.Square(4, 5)->GetTerrainOverride(), kTerrainWater);
 }
 
