@@ -246,23 +246,9 @@ public:
 
 // Used up as its group's battle begins: every minion of the enemy group dies (a dying hook may still save
 // one).
-class PSwordOfZana : public TCheckState<3, TCheckInStructure<0, 2>,
-                                        TGetEnemy<27, ESpell<CInfectiousCreatureSpell, 4, 4>>, 1, 4> {
-public:
-    using TCheckState::TCheckState;
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare* square) override {
-        if (IsDispelled())
-            return 5; // another copy used the sword up already
-        TCountedRef<CSpell> keep(this);
-        DispelSpell(this, nullptr);
-        enemy->KickAll(nullptr, this, 3, nullptr);
-        if (square)
-            square->Repaint(0);
-        return 5;
-    }
-};
-
-class SSwordOfZana final : public PSwordOfZana {
+class SSwordOfZana final
+    : public PSwordOfZana<TCheckState<3, TCheckInStructure<0, 2>,
+                                      TGetEnemy<27, ESpell<CInfectiousCreatureSpell, 4, 4>>, 1, 4>> {
 public:
     using PSwordOfZana::PSwordOfZana;
     KS_CARD_IDENTITY(22, "Sword of Zana")

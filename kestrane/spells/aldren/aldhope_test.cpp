@@ -322,7 +322,9 @@ TEST(HopeCards, SettlementFoundsTheTownForTheGroupsController) {
         CSquare* square = w.world.Square(5, 5);
         ASSERT_NE(square->GetStructure(), nullptr) << c.owner;
         EXPECT_EQ(square->GetStructure()->GetOwner(), w.world.Player(c.owner));
-        EXPECT_NE(FindColony(square), nullptr);
+        CSpell* colony = FindColony(square);
+        ASSERT_NE(colony, nullptr);
+        EXPECT_EQ(colony->GetArtId(), 301);
     }
 }
 
