@@ -1,8 +1,8 @@
 // A minion spell and the group its minion's group fights: TGetsEnemy/TGetEnemy find that enemy at the start
 // (27) or end (29) of a combat and hand it on; the cast machinery (SCastsHelper, TCastsOnMinion) makes a
 // spell with a maker policy and casts it on a minion that a predicate and a cast-target policy choose;
-// TCastOnBeginCombat casts on the enemy's first minion at each combat start; PSwordOfZana ends the enemy group
-// and itself.
+// TCastOnBeginCombat casts on the enemy's first minion at each combat start; PSwordOfZana ends the enemy
+// group and itself.
 #pragma once
 
 #include "kestrane/entities/entity_queries.h"
