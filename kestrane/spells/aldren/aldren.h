@@ -11,6 +11,8 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldHopeSpells();
+void RegisterAldJusticeSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \
