@@ -31,6 +31,8 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldLifeSpells();
+    RegisterAldLocusSpells();
 }
 
 void RegisterGameArchiveClasses() {

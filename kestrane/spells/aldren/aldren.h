@@ -11,6 +11,8 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldLifeSpells();
+void RegisterAldLocusSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \
