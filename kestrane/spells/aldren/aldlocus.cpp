@@ -12,7 +12,7 @@
 #include "kestrane/spells/_support/locus_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
-#include "kestrane/spells/_support/pave.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
 namespace {

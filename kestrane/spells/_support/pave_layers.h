@@ -1,6 +1,7 @@
-// TPave gives the spell's square a terrain at one moment of the game: -100 taking effect, 13 a summoning
-// on the square, 32 the end of all combat, -101 the death of the last living minion of the spell's group.
-// TPavesArea gives the squares around the spell's square a terrain; TPaveArea does it on taking effect.
+// Paving: TPave gives the spell's square a terrain at one moment of the game (-100 taking effect, 13 a
+// summoning on the square, 32 the end of all combat, -101 the death of the last living minion of the
+// spell's group); TPavesArea gives the squares gathered around the spell's square a terrain, and
+// TPaveArea does that when the spell takes effect.
 #pragma once
 
 #include "kestrane/entities/entity_queries.h"
@@ -10,11 +11,15 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/espell.h"
 
+inline constexpr int kPaveOnActivate = -100;
+inline constexpr int kPaveOnLastDeath = -101;
+inline constexpr int kPaveOnSummoning = 13;
+inline constexpr int kPaveOnAllCombatOver = 32;
+
 template <int kWhen, int kTerrain, class Chain> class TPave : public Chain {
 public:
     using Chain::Chain;
 
-    // Only for the moment of the template; a square that has the terrain already stays as it is.
     void Pave(int occasion) {
         if (occasion != kWhen)
             return;
@@ -24,29 +29,28 @@ public:
 
     void Activate() override {
         Chain::Activate();
-        Pave(-100);
+        Pave(kPaveOnActivate);
     }
     void OnSummoning(CSquare* square) override {
         Chain::OnSummoning(square);
-        Pave(13);
+        Pave(kPaveOnSummoning);
     }
     void OnAllCombatOver() override {
         Chain::OnAllCombatOver();
-        Pave(32);
+        Pave(kPaveOnAllCombatOver);
     }
     void OnOwnDies(YDCreature* killer) override {
         Chain::OnOwnDies(killer);
         YDCreature* minion = this->GetCreature();
         if (minion && !GroupHasLivingMinion(minion->GetGroup()))
-            Pave(-101);
+            Pave(kPaveOnLastDeath);
     }
 };
 
-// The squares of the gather type around the spell's square take the terrain (structures and squares that
-// have it already are left alone); how many changed.
 template <int kGatherType, int kTerrain, class Chain> class TPavesArea : public Chain {
 public:
     using Chain::Chain;
+    // How many squares took the terrain; none without a square.
     int PaveArea() {
         CSquare* origin = GetSpellSquare(this);
         return origin ? SetTerrainAround(origin, kGatherType, kTerrain, this->GetController()) : 0;
@@ -55,10 +59,12 @@ public:
 
 template <int kGatherType, int kTerrain, class Chain>
 class TPaveArea : public TPavesArea<kGatherType, kTerrain, Chain> {
+    using Base = TPavesArea<kGatherType, kTerrain, Chain>;
+
 public:
-    using TPavesArea<kGatherType, kTerrain, Chain>::TPavesArea;
+    using Base::Base;
     void Activate() override {
-        TPavesArea<kGatherType, kTerrain, Chain>::Activate();
+        Base::Activate();
         TCountedRef<CSpell> keep(this); // a terrain laid under its group may end the spell
         this->PaveArea();
     }
