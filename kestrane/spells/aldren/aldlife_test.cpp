@@ -324,3 +324,34 @@ TEST(LifeCards, FaerieCircleCycle) {
 }
 
 } // namespace
+
+namespace {
+
+// A circle that ends while it holds a group loses the group for good; one that found nobody on its square
+// at the turn start takes nobody who only passed over it.
+TEST(LifeCards, FaerieCircleEndingWhileAGroupIsAway) {
+    SCardWorld w;
+    CSquare* square = w.world.Square(5, 5);
+    SetSquareTerrain(square, 1, w.world.Red(), 0, true);
+    TCountedRef<CSpell> circle(w.OnSquare(220, {5, 5}));
+    ASSERT_TRUE(circle);
+    w.world.PlaceRecruits(1, {5, 5}, 2);
+    w.world.Red()->RaiseEvent(ON_COMMENCE_PHASE);
+    ASSERT_EQ(square->GetGroup(), nullptr);
+    circle->Dispel();
+    for (int turn = 0; turn < 8; ++turn)
+        w.world.Red()->RaiseEvent(ON_COMMENCE_PHASE);
+    EXPECT_EQ(square->GetGroup(), nullptr);
+
+    SCardWorld v;
+    SetSquareTerrain(v.world.Square(5, 5), 1, v.world.Red(), 0, true);
+    ASSERT_NE(v.OnSquare(220, {5, 5}), nullptr);
+    CGroup* passer = v.world.PlaceRecruits(1, {5, 5}, 1);
+    v.world.Square(5, 5)->RemoveGroup(passer); // gone again before the turn starts
+    v.world.Square(6, 5)->AddGroup(passer);
+    passer->SetSquare(v.world.Square(6, 5));
+    v.world.Red()->RaiseEvent(ON_COMMENCE_PHASE);
+    EXPECT_EQ(v.world.Square(6, 5)->GetGroup(), passer);
+}
+
+} // namespace
