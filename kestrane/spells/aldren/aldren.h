@@ -13,6 +13,8 @@ void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
 void RegisterAldHopeSpells();
 void RegisterAldJusticeSpells();
+void RegisterAldLifeSpells();
+void RegisterAldLocusSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \
