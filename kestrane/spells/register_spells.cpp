@@ -31,6 +31,8 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldUnmakingSpells();
+    RegisterAldWarSpells();
 }
 
 void RegisterGameArchiveClasses() {
