@@ -48,7 +48,7 @@ int DeveloperSampleCount(const CSpell* spell, const char* name) {
     const CGameContext* game = spell->Game();
     if (spell->IsForced() || !game || !game->AllowsDeveloperRules())
         return 0;
-    return QueryRegistryValue("Debug", name);
+    return SRegistry(std::string(), "Debug", SRegistry::kQuery).Query(name, 0);
 }
 
 class SArmorToMeat final : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
