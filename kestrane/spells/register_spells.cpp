@@ -35,6 +35,8 @@ void RegisterGameSpells() {
     RegisterAldJusticeSpells();
     RegisterAldLifeSpells();
     RegisterAldLocusSpells();
+    RegisterAldUnmakingSpells();
+    RegisterAldWarSpells();
 }
 
 void RegisterGameArchiveClasses() {

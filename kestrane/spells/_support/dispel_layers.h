@@ -19,6 +19,7 @@ template <int kMask> struct TCmpTT {
 };
 // Answers the flag whatever the spell.
 template <int kFlag> struct TCmpBool {
+    bool operator()(const CSpell*) const { return kFlag != 0; }
     bool operator()(const CSpell*, const CSpell*) const { return kFlag != 0; }
 };
 template <int kChoice> struct TCmpCaster {

@@ -29,6 +29,7 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/leadership_mother.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
@@ -167,18 +168,6 @@ public:
         if (raised > 0)
             ShowSpellCard(this, nullptr);
     }
-};
-
-class BLeadershipMother;
-
-using HLeadership = THelper<
-    4114, 0,
-    TTellsMother<BLeadershipMother, TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>;
-
-// The leader's group gets one melee damage each, the leader included, which makes good its own loss.
-class BLeadershipMother : public TGroupMother<HLeadership, ESpell<YDCreatureSpell, 3, 1>> {
-public:
-    using TGroupMother::TGroupMother;
 };
 
 class SLeadership final

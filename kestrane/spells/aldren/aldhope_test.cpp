@@ -243,11 +243,7 @@ TEST(HopeCards, SummoningsMakeTheirMonsterWithItsSpells) {
         int terrain; // of the square next to the target, -1 none
         std::vector<int> spells;
     };
-    const bool flight = TCountedRef<CSpell>(CreateSpellById(371, nullptr)).Get() != nullptr;
-    std::vector<int> pegasus = {4270};
-    if (flight)
-        pegasus.push_back(371);
-    for (const SCase& c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, pegasus}}) {
+    for (const SCase& c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, {4270, 371}}}) {
         SCardWorld w;
         if (c.terrain >= 0) {
             ASSERT_TRUE(SetSquareTerrain(w.world.Square(6, 6), c.terrain, w.world.Neutral(), 0, false));
