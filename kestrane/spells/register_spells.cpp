@@ -31,6 +31,9 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldMakingSpells();
+    RegisterAldMindSpells();
+    RegisterAldNatureSpells();
 }
 
 void RegisterGameArchiveClasses() {

@@ -11,6 +11,9 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldMakingSpells();
+void RegisterAldMindSpells();
+void RegisterAldNatureSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \

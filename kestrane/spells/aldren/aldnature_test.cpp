@@ -1,0 +1,298 @@
+// The nature cards on the test world: one scenario each, with the edges that can go wrong.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/aldren/card_test_world.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+
+namespace {
+
+constexpr int kPlains = 0;
+constexpr int kForest = 1;
+constexpr int kWater = 2;
+
+void Terrain(SCardWorld& w, CPoint cell, int kind) {
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kind, w.world.Neutral(), 0, true));
+}
+int TerrainAt(SCardWorld& w, CPoint cell) {
+    return w.world.Square(cell)->GetTerrainOverride();
+}
+void TurnStart(SCardWorld& w) {
+    for (int i = 0; i < 3; ++i)
+        w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+}
+int Floods(SCardWorld& w, CPoint cell) {
+    int n = 0;
+    for (const CSpellNode* node = w.world.Square(cell)->GetFirstSpellNode(true); node;
+         node = node->GetNext(true, false))
+        n += node->GetSpell() && node->GetSpell()->GetId() == 4278 ? 1 : 0;
+    return n;
+}
+
+// Water at (5,5) and (5,7); (5,6) touches both, (6,6) only diagonally, (4,5) is Forest, (6,5) a town.
+TEST(NatureCards, DelugeFloodsTheShoresForTwoTurns) {
+    SCardWorld w;
+    Terrain(w, {5, 5}, kWater);
+    Terrain(w, {5, 7}, kWater);
+    Terrain(w, {4, 5}, kForest);
+    w.world.BuildStructure(1, {6, 5}, kStructureTown);
+    TCountedRef<CSpell> deluge(CastSpell(w.Card(9), nullptr, 0));
+    ASSERT_TRUE(deluge);
+    EXPECT_EQ(deluge->GetHelperId(), 4100);
+    struct SCase {
+        CPoint cell;
+        int floods;
+        int during;
+        int after;
+    } cases[] = {
+        {{5, 6}, 1, kWater, kPlains},  {{4, 5}, 1, kWater, kPlains},  {{5, 4}, 1, kWater, kPlains},
+        {{6, 6}, 0, kPlains, kPlains}, {{6, 5}, 0, kPlains, kPlains}, {{5, 5}, 0, kWater, kWater},
+        {{4, 7}, 1, kWater, kPlains},  {{9, 9}, 0, kPlains, kPlains},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Floods(w, c.cell), c.floods) << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(TerrainAt(w, c.cell), c.during) << c.cell.x << "," << c.cell.y;
+    }
+    TurnStart(w);
+    EXPECT_EQ(TerrainAt(w, {5, 6}), kWater);
+    EXPECT_FALSE(deluge->IsDispelled());
+    TurnStart(w);
+    EXPECT_TRUE(deluge->IsDispelled());
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Floods(w, c.cell), 0) << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(TerrainAt(w, c.cell), c.after) << c.cell.x << "," << c.cell.y;
+    }
+}
+
+// Without water nothing floods; the card still lasts its two turns.
+TEST(NatureCards, DelugeWithoutWater) {
+    SCardWorld w;
+    TCountedRef<CSpell> deluge(CastSpell(w.Card(9), nullptr, 0));
+    ASSERT_TRUE(deluge);
+    EXPECT_EQ(Floods(w, {5, 5}), 0);
+    TurnStart(w);
+    EXPECT_FALSE(deluge->IsDispelled());
+    TurnStart(w);
+    EXPECT_TRUE(deluge->IsDispelled());
+}
+
+// A flood dispelled before its time leaves the water; only the expiry dries the square.
+TEST(NatureCards, AFloodDispelledEarlyLeavesItsWater) {
+    SCardWorld w;
+    Terrain(w, {5, 5}, kWater);
+    ASSERT_NE(CastSpell(w.Card(9), nullptr, 0), nullptr);
+    CSpell* flood = w.world.Square(5, 6)->FindSpell(4278);
+    ASSERT_NE(flood, nullptr);
+    flood->Dispel();
+    TurnStart(w);
+    TurnStart(w);
+    EXPECT_EQ(TerrainAt(w, {5, 6}), kWater);
+}
+
+// The recruit leaves the game; a fresh one of its kind, in a group of its own, is away four turns.
+TEST(NatureCards, DryadsFavorsRenewsTheRecruitOffTheBoard) {
+    for (const int mates : {0, 2}) {
+        SCOPED_TRACE(mates);
+        SCardWorld w;
+        CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Archer(32)});
+        for (int i = 0; i < mates; ++i)
+            w.world.AddMinion(g, Swordsman());
+        YDCreature* target = g->GetFirstMinion();
+        ASSERT_NE(w.OnMinion(25, target), nullptr);
+        CGroup* left = w.world.Square(5, 5)->GetGroup();
+        if (mates == 0) {
+            EXPECT_EQ(left, nullptr);
+        } else {
+            ASSERT_EQ(left, g);
+            EXPECT_EQ(g->GetSize(), mates);
+        }
+        for (int turn = 0; turn < 3; ++turn)
+            TurnStart(w);
+        EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), left);
+        if (mates)
+            continue; // the square stays taken by the mates, so the fresh recruit waits
+        TurnStart(w);
+        CGroup* back = w.world.Square(5, 5)->GetGroup();
+        ASSERT_NE(back, nullptr);
+        EXPECT_NE(back, g);
+        EXPECT_EQ(back->GetController(), w.world.Blue());
+        ASSERT_EQ(back->GetSize(), 1);
+        YDCreature* fresh = back->GetFirstMinion();
+        EXPECT_EQ(fresh->GetHouse(), 32);
+        EXPECT_EQ(GetMinionClassCode(fresh), 0x2000);
+        EXPECT_TRUE(fresh->IsAlive());
+    }
+}
+
+// The minion alterations and the bolt: the stat change on a swordsman.
+TEST(NatureCards, MinionCards) {
+    using Getter = int (YDCreature::*)();
+    struct SCase {
+        int id;
+        int casts;
+        Getter stat;
+        int delta;
+    } cases[] = {
+        {10, 2, &YDCreature::GetArmor, 2},        {294, 1, &YDCreature::GetMaxHitPoints, 4},
+        {294, 1, &YDCreature::GetHitPoints, 4},   {75, 1, &YDCreature::GetHitPoints, -5},
+        {75, 1, &YDCreature::GetMaxHitPoints, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCardWorld w;
+        YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 20)})->GetFirstMinion();
+        const int before = (m->*c.stat)();
+        for (int i = 0; i < c.casts; ++i)
+            ASSERT_NE(w.OnMinion(c.id, m), nullptr);
+        EXPECT_EQ((m->*c.stat)() - before, c.delta);
+    }
+}
+
+// The group-mates lose two melee damage, the enchanted minion none; alone, nobody; gone with the card.
+TEST(NatureCards, PixieDustWeakensTheGroupMates) {
+    for (const int size : {1, 3}) {
+        SCOPED_TRACE(size);
+        SCardWorld w;
+        CGroup* g = w.world.PlaceRecruits(1, {5, 5}, size);
+        const auto m = SCardWorld::Minions(g);
+        std::vector<int> before;
+        for (YDCreature* minion : m)
+            before.push_back(minion->GetMeleeDamage());
+        TCountedRef<CSpell> dust(w.OnMinion(36, m[size - 1]));
+        ASSERT_TRUE(dust);
+        EXPECT_EQ(SCardWorld::Carriers(g, 4116), size);
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(m[i]->GetMeleeDamage() - before[i], i == size - 1 ? 0 : -2) << i;
+        dust->Dispel();
+        EXPECT_EQ(SCardWorld::Carriers(g, 4116), 0);
+        for (int i = 0; i < size; ++i)
+            EXPECT_EQ(m[i]->GetMeleeDamage(), before[i]) << i;
+    }
+}
+
+// The two forest summonings: how many, and refused off the forest.
+TEST(NatureCards, ForestSummonings) {
+    struct SCase {
+        int id;
+        int terrain;
+        int count; // 0: refused
+    } cases[] = {{69, kForest, 1}, {69, kPlains, 0}, {69, kWater, 0}, {676, kForest, 3}, {676, kPlains, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id * 10 + c.terrain);
+        SCardWorld w;
+        if (c.terrain != kPlains)
+            Terrain(w, {4, 4}, c.terrain);
+        CSpell* cast = w.OnSquare(c.id, {4, 4});
+        EXPECT_EQ(cast != nullptr, c.count > 0);
+        CGroup* g = w.world.Square(4, 4)->GetGroup();
+        EXPECT_EQ(g ? g->GetSize() : 0, c.count);
+        if (g) {
+            EXPECT_TRUE(g->GetFirstMinion()->IsMonster());
+        }
+    }
+}
+
+// Swimming for every minion of the group.
+TEST(NatureCards, WaterBreathingLetsTheGroupSwim) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
+    ASSERT_NE(w.OnGroup(83, g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, 83), 3);
+}
+
+// The group is away three turns and comes back to its square; the card itself ends at once. Refused on a
+// group inside a keep or town.
+TEST(NatureCards, WillOTheWispHidesTheGroupThreeTurns) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
+    ASSERT_NE(w.OnGroup(342, g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, 342), 0);
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+    ASSERT_NE(w.world.Square(5, 5)->FindSpell(4128), nullptr);
+    TurnStart(w);
+    TurnStart(w);
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+    TurnStart(w);
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), g);
+    EXPECT_EQ(g->GetSize(), 2);
+    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(4128), nullptr);
+
+    w.world.BuildStructure(1, {7, 7}, kStructureKeep);
+    CGroup* inside = w.world.PlaceRecruits(1, {7, 7}, 1);
+    EXPECT_EQ(w.OnGroup(342, inside), nullptr);
+    EXPECT_EQ(w.world.Square(7, 7)->GetGroup(), inside);
+}
+
+// A square spell that stands for a card, and one that does not.
+using CSquareCardSpell = THelper<4960, 69, ESpell<CSpell, 3, 16>>;
+using CSquareHelper = THelper<4961, 0, ESpell<CSpell, 3, 16>>;
+
+TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
+    SCardWorld w;
+    Terrain(w, {5, 5}, kForest);
+    CSquare* s = w.world.Square(5, 5);
+    auto make = [&](CSpell* spell) {
+        spell->SetGame(&w.world.Game());
+        return CastSpellOnSquare(spell, s, nullptr, 0);
+    };
+    ASSERT_NE(make(new CSquareCardSpell(w.world.Blue())), nullptr);
+    ASSERT_NE(make(new CSquareHelper(w.world.Blue())), nullptr);
+    ASSERT_NE(w.OnSquare(684, {5, 5}), nullptr);
+    EXPECT_EQ(s->FindSpell(4960), nullptr);
+    EXPECT_NE(s->FindSpell(4961), nullptr);
+    EXPECT_EQ(TerrainAt(w, {5, 5}), kForest);
+}
+
+// Around the structure's square (and its four neighbours) in a fight touching that square: the enemy's
+// missiles are one weaker, the caster's shots gain the flavour bit 8. Elsewhere, or out of a fight, nothing.
+TEST(NatureCards, IllWindsAroundTheStructure) {
+    SCardWorld w;
+    w.world.BuildStructure(0, {5, 5}, kStructureTown);
+    ASSERT_NE(w.OnSquare(209, {5, 5}), nullptr);
+    int helpers = 0;
+    for (CPoint cell : {CPoint{5, 5}, CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}, CPoint{6, 6}})
+        helpers += w.world.Square(cell)->FindSpell(4122) ? 1 : 0;
+    EXPECT_EQ(helpers, 5);
+
+    YDCreature* defender = w.world.PlaceGroup(0, {5, 5}, {Archer()})->GetFirstMinion();
+    YDCreature* enemyArcher = w.world.PlaceGroup(1, {5, 6}, {Archer()})->GetFirstMinion();
+    YDCreature* farEnemy = w.world.PlaceGroup(1, {9, 9}, {Archer()})->GetFirstMinion();
+    YDCreature* farFriend = w.world.PlaceGroup(0, {9, 8}, {Archer()})->GetFirstMinion();
+    const int enemyShot = enemyArcher->GetMissileDamage();
+    const int defenderFlavor = defender->GetWeaponFlavor(2);
+    EXPECT_EQ(defenderFlavor & 8, 0);
+
+    enemyArcher->SetVictim(defender);
+    defender->SetVictim(enemyArcher);
+    EXPECT_EQ(enemyArcher->GetMissileDamage(), enemyShot - 1);
+    EXPECT_EQ(defender->GetWeaponFlavor(2), defenderFlavor | 8);
+    // The melee flavour is never changed.
+    YDCreature* swordsman = w.world.PlaceGroup(0, {4, 5}, {Swordsman()})->GetFirstMinion();
+    swordsman->SetVictim(enemyArcher);
+    EXPECT_EQ(swordsman->GetWeaponFlavor(2) & 8, 0);
+
+    // The same archer fighting away from the structure's square is unaffected.
+    enemyArcher->SetVictim(farFriend);
+    EXPECT_EQ(enemyArcher->GetMissileDamage(), enemyShot);
+    farEnemy->SetVictim(defender);
+    EXPECT_EQ(farEnemy->GetMissileDamage(), enemyShot);
+    enemyArcher->SetVictim(nullptr);
+    EXPECT_EQ(enemyArcher->GetMissileDamage(), enemyShot);
+}
+
+} // namespace
