@@ -118,7 +118,7 @@ TEST(RecruitLayers, TheRequirementCountsTheGroupOnTheSquare) {
         EXPECT_EQ(spell->CheckRequirementOn(world.Square(5, 5)), c.code);
         TCountedRef<CSpell> cast(
             CastSpellOnSquare(Make<CSquareRecruit>(world), world.Square(5, 5), nullptr, 0));
-        EXPECT_EQ(cast != nullptr, c.code == 5);
+        EXPECT_EQ(cast.Get() != nullptr, c.code == 5);
         CGroup* g = world.Square(5, 5)->GetGroup();
         ASSERT_NE(g, nullptr);
         // The recruit joins whoever stands there, and only while there is room.

@@ -16,7 +16,6 @@
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/aura_layers.h"
 #include "kestrane/spells/_support/board_hop.h"
-#include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/die_minion.h"
@@ -29,7 +28,8 @@
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
-#include "kestrane/spells/_support/temp_terrain.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/nature_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
