@@ -31,6 +31,8 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldHopeSpells();
+    RegisterAldJusticeSpells();
     RegisterAldMakingSpells();
     RegisterAldMindSpells();
     RegisterAldNatureSpells();

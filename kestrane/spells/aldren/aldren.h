@@ -11,6 +11,8 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldHopeSpells();
+void RegisterAldJusticeSpells();
 void RegisterAldMakingSpells();
 void RegisterAldMindSpells();
 void RegisterAldNatureSpells();
