@@ -15,6 +15,7 @@
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/hp_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/recruit_layers.h"
@@ -67,6 +68,12 @@ class SFortify final : public TAlterTheirsIf<8, 1, SIsTrue, TAlterRoot<ESpell<CS
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     KS_CARD_IDENTITY(17, "Fortify")
+};
+
+class SFoundCity final : public TCreateStructure<2, ESpell<CSpell, 2, 16>> {
+public:
+    using TCreateStructure::TCreateStructure;
+    KS_CARD_IDENTITY(153, "Found City")
 };
 
 class SHomunculi final
@@ -143,6 +150,7 @@ void RegisterAldMakingSpells() {
     RegisterSpellCreator(348, CreateSpellOf<SBlindingOrb>);
     RegisterSpellCreator(50, CreateSpellOf<SBowOfQuickening>);
     RegisterSpellCreator(17, CreateSpellOf<SFortify>);
+    RegisterSpellCreator(153, CreateSpellOf<SFoundCity>);
     RegisterSpellCreator(704, CreateSpellOf<SHomunculi>);
     RegisterSpellCreator(133, CreateSpellOf<SMasterSmith>);
     RegisterSpellCreator(39, CreateSpellOf<SMechanicalMan>);

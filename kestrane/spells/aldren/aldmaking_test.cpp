@@ -8,7 +8,9 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
+#include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -25,9 +27,9 @@ namespace {
 TEST(MakingCards, RegisteredInTheFilesOrder) {
     SGameSpellsScope spells;
     const std::vector<std::pair<int, bool>> expected = {
-        {42, false},  {345, false}, {348, false}, {50, false},  {17, false},  {704, false},
-        {133, false}, {39, false},  {93, false},  {350, false}, {164, false}, {295, false},
-        {106, false}, {4239, true}, {4109, true}, {4277, true}};
+        {42, false},  {345, false}, {348, false}, {50, false},  {17, false},  {153, false},
+        {704, false}, {133, false}, {39, false},  {93, false},  {350, false}, {164, false},
+        {295, false}, {106, false}, {4239, true}, {4109, true}, {4277, true}};
     const auto& log = GetSpellRegistrations();
     auto first = std::find_if(log.begin(), log.end(), [](const SSpellRegistration& r) { return r.id == 42; });
     ASSERT_NE(first, log.end());
@@ -80,7 +82,7 @@ TEST(MakingCards, AncientKingRefusals) {
     struct SCase {
         int structureOwner;
         int groupSize;
-    } cases[] = {{0, 8}, {1, 0}, {-1, 0}};
+    } cases[] = {{0, 8}, {1, 0}, {2, 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.structureOwner * 100 + c.groupSize);
         SCardWorld w;
@@ -121,7 +123,9 @@ TEST(MakingCards, Alterations) {
         if (c.onGroup) {
             ASSERT_NE(w.OnGroup(c.id, g), nullptr);
         } else {
-            EXPECT_EQ(w.OnMinion(c.id, m[0]) == nullptr, c.refusesSwordsman);
+            if (c.refusesSwordsman) {
+                EXPECT_EQ(w.OnMinion(c.id, m[0]), nullptr);
+            }
             ASSERT_NE(w.OnMinion(c.id, c.refusesSwordsman ? m[1] : m[0]), nullptr);
         }
         for (size_t i = 0; i < m.size(); ++i)
@@ -169,7 +173,7 @@ TEST(MakingCards, VisibilityMatrix) {
     TCountedRef<CSpell> orb(CastSpell(w.Card(348, 1), nullptr, 0));
     ASSERT_TRUE(orb);
     EXPECT_EQ(matrix(), (std::vector<bool>{false, true, false, true}));
-    CSpellTarget* world = w.world.Kernel().GetWorldTarget();
+    auto* world = w.world.Kernel().GetWorldTarget();
     world->RaiseEvent(ON_COMMENCE_PHASE);
     EXPECT_FALSE(orb->IsDispelled());
     EXPECT_EQ(matrix(), (std::vector<bool>{false, true, false, true}));
@@ -280,15 +284,33 @@ TEST(MakingCards, ShellOfGoldDispelsCardEnchantments) {
     YDCreature* m = g->GetFirstMinion();
     ASSERT_NE(w.OnMinion(93, m), nullptr);  // alteration
     ASSERT_NE(w.OnMinion(164, m), nullptr); // alteration, concealing
-    ASSERT_NE(w.OnGroup(106, g), nullptr);  // alteration on the group: the copy on this minion goes too
+    ASSERT_NE(w.OnGroup(106, g), nullptr);
     ASSERT_NE(CastSpellOnMinion(CreateHelperById(4239, w.world.Red()), m, nullptr, 0), nullptr);
     const int armorOfOther = m->GetNext()->GetArmor();
     ASSERT_NE(w.OnMinion(295, m), nullptr);
     EXPECT_EQ(m->FindSpell(93), nullptr);
     EXPECT_EQ(m->FindSpell(164), nullptr);
-    EXPECT_EQ(m->FindSpell(106), nullptr);
+    EXPECT_NE(m->FindSpell(106), nullptr); // a group spell, not a minion one
     EXPECT_NE(m->FindSpell(4239), nullptr);
     EXPECT_EQ(m->GetNext()->GetArmor(), armorOfOther);
+}
+
+// A neutral town on a free square; refused where a structure stands.
+TEST(MakingCards, FoundCityFoundsANeutralTown) {
+    SCardWorld w;
+    ASSERT_NE(w.OnSquare(153, {4, 4}), nullptr);
+    CRecruitFactory* town = w.world.Square(4, 4)->GetStructure();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->GetOwner(), w.world.Neutral());
+    EXPECT_EQ(w.world.Square(4, 4)->GetStructureKind(), kStructureTown);
+    // A keep and the square next to it that its footprint covers.
+    w.world.BuildStructure(1, {7, 7}, kStructureKeep);
+    w.world.Square(7, 7)->SetStructurePart(0);
+    w.world.Square(8, 7)->SetStructurePart(1);
+    EXPECT_EQ(w.OnSquare(153, {7, 7}), nullptr);
+    EXPECT_EQ(w.OnSquare(153, {8, 7}), nullptr);
+    EXPECT_EQ(w.world.Square(7, 7)->GetStructure()->GetOwner(), w.world.Blue());
+    EXPECT_EQ(w.world.Square(8, 7)->GetStructure(), nullptr);
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/player_services.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/bot_layers.h"
@@ -16,13 +20,17 @@
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/justice_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/reveal_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/terrain_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
 namespace {
@@ -47,6 +55,24 @@ class SCelestialSphere final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(324, "Celestial Sphere")
+};
+
+// The monster group leaves the game; a neutral town that never adds a novice stands on its square.
+class SCivilize final
+    : public THasHelper<
+          4108, TCheckReq<TCheckInStructure<0, 1>,
+                          TDieGroup<4, TCreateStructure<2, ESpell<CInfectiousCreatureSpell, 2, 8>>>, 1, 4>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(20, "Civilize")
+    KS_CARD_CLONE(SCivilize)
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        CSquare* square = GetSpellSquare(this);
+        THasHelper::Activate();
+        if (square)
+            CastSpellOnSquare(CreateHelperById(4108, GetController()), square, this, 0);
+    }
 };
 
 // The group no longer moves by itself while it is the caster's.
@@ -109,6 +135,21 @@ public:
     KS_CARD_IDENTITY(134, "Master Bowyer")
 };
 
+// Every blow and shot is absorbed; after each, it breaks with one chance in ten.
+class SMirroredArmor final : public TAlterDamageZero<0, 4095, 28672, ESpell<YDCreatureSpell, 4, 1>> {
+public:
+    using TAlterDamageZero::TAlterDamageZero;
+    KS_CARD_IDENTITY(123, "Mirrored Armor")
+    void OnDamageZeroed(YDCreature* attacker) override {
+        TAlterDamageZero::OnDamageZeroed(attacker);
+        CGameContext* game = Game();
+        if (!game || RandomIndex(*game, 10) != 0)
+            return;
+        PlayGameSound(this, 30);
+        DispelSpell(this, nullptr);
+    }
+};
+
 class SNullify final : public TDispel<48, ESpell<CSpell, 2, 16>> {
 public:
     using TDispel::TDispel;
@@ -162,6 +203,7 @@ void RegisterAldMindSpells() {
     RegisterSpellCreator(126, CreateSpellOf<SBetrayal>);
     RegisterSpellCreator(33, CreateSpellOf<SBindingCube>);
     RegisterSpellCreator(324, CreateSpellOf<SCelestialSphere>);
+    RegisterSpellCreator(20, CreateSpellOf<SCivilize>);
     RegisterSpellCreator(19, CreateSpellOf<SDomesticate>);
     RegisterSpellCreator(697, CreateSpellOf<SHypnoticTrance>);
     RegisterSpellCreator(166, CreateSpellOf<SInscrutability>);
@@ -169,6 +211,7 @@ void RegisterAldMindSpells() {
     RegisterSpellCreator(135, CreateSpellOf<SKumatruArcher>);
     RegisterSpellCreator(120, CreateSpellOf<SKumatruTrance>);
     RegisterSpellCreator(134, CreateSpellOf<SMasterBowyer>);
+    RegisterSpellCreator(123, CreateSpellOf<SMirroredArmor>);
     RegisterSpellCreator(149, CreateSpellOf<SNullify>);
     RegisterSpellCreator(694, CreateSpellOf<SPower>);
     RegisterSpellCreator(59, CreateSpellOf<SStalkingBlyk>);

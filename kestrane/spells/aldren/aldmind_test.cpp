@@ -9,6 +9,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
@@ -27,8 +28,8 @@ namespace {
 
 TEST(MindCards, RegisteredInTheFilesOrder) {
     SGameSpellsScope spells;
-    const std::vector<int> expected = {126, 33,  324, 19, 697, 166,  310,  135, 120,
-                                       134, 149, 694, 59, 317, 4108, 4130, 4145};
+    const std::vector<int> expected = {126, 33,  324, 20,  19, 697, 166,  310,  135, 120,
+                                       134, 123, 149, 694, 59, 317, 4108, 4130, 4145};
     const auto& log = GetSpellRegistrations();
     auto first =
         std::find_if(log.begin(), log.end(), [](const SSpellRegistration& r) { return r.id == 126; });
@@ -80,30 +81,35 @@ TEST(MindCards, VisibilityMatrix) {
     }
 }
 
-// The caster holds the group while a copy lasts; it goes back to its owner when the last copy goes. The
+// The caster holds the group while the spell lasts; the group goes back to its owner when it goes. The
 // domesticated group stops moving by itself; a group of the caster changes no owner.
-TEST(MindCards, OwnerChangeRevertsAfterTheLastCopy) {
+TEST(MindCards, OwnerChangeRevertsWhenTheSpellGoes) {
     for (const int id : {126, 19}) {
         SCOPED_TRACE(id);
         SCardWorld w;
         CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 10), Monster(2, 10)});
         g->SetBotFlag(true);
-        ASSERT_NE(w.OnGroup(id, g), nullptr);
+        CSpell* card = w.Card(id);
+        card->SetGame(&w.world.Game());
+        ASSERT_NE(CastSpellOnGroup(card, g, nullptr, 0), nullptr);
+        ASSERT_EQ(SCardWorld::Carriers(g, id), 2);
         EXPECT_EQ(g->GetController(), w.world.Red());
         const auto m = SCardWorld::Minions(g);
         for (YDCreature* minion : m)
             EXPECT_EQ(minion->GetController(), w.world.Red());
         EXPECT_EQ(g->IsBot(), id != 19);
-        m[0]->FindSpell(id)->Dispel();
-        EXPECT_EQ(g->GetController(), w.world.Red());
         m[1]->FindSpell(id)->Dispel();
+        EXPECT_EQ(SCardWorld::Carriers(g, id), 0);
         EXPECT_EQ(g->GetController(), w.world.Blue());
         for (YDCreature* minion : m)
             EXPECT_EQ(minion->GetController(), w.world.Blue());
+        EXPECT_TRUE(g->IsBot());
     }
     SCardWorld w;
     CGroup* own = w.world.PlaceGroup(0, {6, 6}, {Monster(2, 10)});
-    ASSERT_NE(w.OnGroup(126, own), nullptr);
+    CSpell* card = w.Card(126);
+    card->SetGame(&w.world.Game());
+    ASSERT_NE(CastSpellOnGroup(card, own, nullptr, 0), nullptr);
     EXPECT_EQ(own->GetController(), w.world.Red());
     own->GetFirstMinion()->FindSpell(126)->Dispel();
     EXPECT_EQ(own->GetController(), w.world.Red());
@@ -133,15 +139,27 @@ TEST(MindCards, MinionAlterations) {
     }
 }
 
-// A minion-target spell on the entranced recruit is refused; a group spell on its group is not.
+// A minion-target spell on the entranced recruit is refused, naming the trance; a group spell on its group
+// is not, nor a minion spell on a group-mate.
 TEST(MindCards, KumatruTranceRefusesMinionSpells) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
     YDCreature* m = g->GetFirstMinion();
     ASSERT_NE(w.OnMinion(120, m, 1), nullptr);
-    EXPECT_EQ(w.OnMinion(694, m), nullptr);
-    EXPECT_EQ(w.OnMinion(93, m, 1), nullptr);
-    EXPECT_NE(w.OnMinion(694, m->GetNext()), nullptr);
+    struct SCase {
+        int id;
+        int caster;
+        YDCreature* target;
+        bool allowed;
+    } cases[] = {{694, 0, m, false}, {93, 1, m, false}, {694, 0, m->GetNext(), true}};
+    for (const SCase& c : cases) {
+        TCountedRef<CSpell> spell(w.Card(c.id, c.caster));
+        spell->SetGame(&w.world.Game());
+        spell->SetCreature(c.target);
+        SCastVerdict verdict;
+        EXPECT_EQ(c.target->IC(spell.Get(), 0, &verdict), c.allowed) << c.id;
+        EXPECT_EQ(verdict.text, c.allowed ? "" : "Kumatru Trance") << c.id;
+    }
     ASSERT_NE(w.OnGroup(106, g), nullptr);
     EXPECT_NE(m->FindSpell(106), nullptr);
 }
@@ -270,6 +288,56 @@ TEST(MindCards, Summonings) {
     EXPECT_EQ(said, (std::set<std::string>{
                         "From all bonds ye shall be freed, of all gifts robbed!", "Shalaballa, shalaboo!",
                         "As the Merciful is my shield, your enchantments shall not stand!"}));
+}
+
+// The monsters leave the game without dying; a neutral town that adds no novice stands in their place.
+TEST(MindCards, CivilizeTurnsMonstersIntoATown) {
+    SCardWorld w;
+    CGroup* monsters = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 10), Monster(2, 10), Monster(2, 10)});
+    CSquare* s = w.world.Square(5, 5);
+    ASSERT_NE(w.OnGroup(20, monsters), nullptr);
+    EXPECT_EQ(s->GetGroup(), nullptr);
+    ASSERT_NE(s->GetStructure(), nullptr);
+    EXPECT_EQ(s->GetStructure()->GetOwner(), w.world.Neutral());
+    EXPECT_NE(s->FindSpell(4108), nullptr);
+    EXPECT_EQ(s->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 4);
+    w.world.BuildStructure(1, {8, 8}, kStructureTown);
+    EXPECT_EQ(w.world.Square(8, 8)->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 5);
+    // Not on monsters inside a keep or town.
+    CGroup* inside = w.world.PlaceGroup(1, {8, 8}, {Monster(2, 10)});
+    EXPECT_EQ(w.OnGroup(20, inside), nullptr);
+    EXPECT_EQ(w.world.Square(8, 8)->GetGroup(), inside);
+}
+
+// Blows and shots of any minion are absorbed, spell damage and damage without an attacker pass; the armor
+// breaks at random, absorbing the breaking blow too.
+TEST(MindCards, MirroredArmorAbsorbsUntilItBreaks) {
+    SCardWorld w;
+    YDCreature* m = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
+    YDCreature* attacker = w.world.PlaceGroup(1, {5, 6}, {Monster(2, 10)})->GetFirstMinion();
+    ASSERT_NE(w.OnMinion(123, m), nullptr);
+    struct SCase {
+        YDCreature* attacker;
+        int flags;
+        int taken;
+    } cases[] = {{nullptr, 1, 3}, {attacker, 4, 3}, {attacker, 5, 3}};
+    for (const SCase& c : cases) {
+        int amount = 3;
+        m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, c.attacker, &amount, c.flags);
+        EXPECT_EQ(amount, c.taken) << c.flags;
+    }
+    int hits = 0;
+    while (m->FindSpell(123) && hits < 500) {
+        int amount = 3;
+        m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, attacker, &amount, hits % 2 ? 1 : 2);
+        EXPECT_EQ(amount, 0) << hits;
+        ++hits;
+    }
+    EXPECT_EQ(m->FindSpell(123), nullptr);
+    EXPECT_LT(hits, 500);
+    int amount = 3;
+    m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, attacker, &amount, 1);
+    EXPECT_EQ(amount, 3);
 }
 
 } // namespace

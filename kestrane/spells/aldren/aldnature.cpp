@@ -18,18 +18,18 @@
 #include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
-#include "kestrane/spells/_support/die_minion.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/hp_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/nature_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
-#include "kestrane/spells/_support/nature_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
@@ -155,6 +155,32 @@ public:
     KS_CARD_IDENTITY(36, "Pixie Dust")
 };
 
+class SPrimevalForest;
+
+// +1 melee damage for a monster.
+using HPrimevalStrength =
+    THelper<4136, 208,
+            TCheckReq<TCheckMinionHouse<4095, 16384>,
+                      TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>, 1, 4>>;
+// On a forest square: every monster summoned there gets the strength once.
+using HPrimevalGrove = THelper<
+    4115, 208,
+    THasHelper<4136, TTellsMother<SPrimevalForest, TCheckReq<TCheckTerrain<1, 1>,
+                                                             TZoomPostSummoning<TCastIterOnSummoning<
+                                                                 16384, SIsTrue, SCastOnce,
+                                                                 TMakeSpell<4136, 0>, ESpell<CSpell, 3, 16>>>,
+                                                             1, 4>>>>;
+
+// Cast on forest; the forest squares it gathers keep a hidden grove each.
+class SPrimevalForest final
+    : public THasHelper<
+          4136, TCheckState<3, TCheckTerrain<1, 1>,
+                            THiddenSquareMother<HPrimevalGrove, 288, 2112, ESpell<CSpell, 3, 16>>, 1, 4>> {
+public:
+    explicit SPrimevalForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(208, "Primeval Forest")
+};
+
 class STreeMan final : public TCheckReq<TCheckTerrain<1, 1>,
                                         TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>, 1, 4> {
 public:
@@ -203,10 +229,13 @@ void RegisterAldNatureSpells() {
     RegisterSpellCreator(294, CreateSpellOf<SJaguarsBlood>);
     RegisterSpellCreator(75, CreateSpellOf<SLightningBolt>);
     RegisterSpellCreator(36, CreateSpellOf<SPixieDust>);
+    RegisterSpellCreator(208, CreateSpellOf<SPrimevalForest>);
     RegisterSpellCreator(69, CreateSpellOf<STreeMan>);
     RegisterSpellCreator(83, CreateSpellOf<SWaterBreathing>);
     RegisterSpellCreator(342, CreateSpellOf<SWillOTheWisp>);
     RegisterSpellCreator(676, CreateSpellOf<SWolfPack>);
     RegisterHelperCreator(4278, CreateSpellOf<HFlood>);
+    RegisterHelperCreator(4115, CreateSpellOf<HPrimevalGrove>);
+    RegisterHelperCreator(4136, CreateSpellOf<HPrimevalStrength>);
     RegisterHelperCreator(4128, CreateSpellOf<HWisp>);
 }

@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/test_spells.h"
@@ -255,7 +256,8 @@ TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
     ASSERT_NE(w.OnSquare(684, {5, 5}), nullptr);
     EXPECT_EQ(s->FindSpell(4960), nullptr);
     EXPECT_NE(s->FindSpell(4961), nullptr);
-    EXPECT_EQ(TerrainAt(w, {5, 5}), kForest);
+    // The forest laid for its card goes as well.
+    EXPECT_EQ(TerrainAt(w, {5, 5}), kPlains);
 }
 
 // Around the structure's square (and its four neighbours) in a fight touching that square: the enemy's
@@ -293,6 +295,52 @@ TEST(NatureCards, IllWindsAroundTheStructure) {
     EXPECT_EQ(farEnemy->GetMissileDamage(), enemyShot);
     enemyArcher->SetVictim(nullptr);
     EXPECT_EQ(enemyArcher->GetMissileDamage(), enemyShot);
+}
+
+// Groves on the forest around the card's square; a monster group summoned onto a grove gets the strength,
+// once per monster; recruits and squares off the forest get nothing.
+TEST(NatureCards, PrimevalForestStrengthensSummonedMonsters) {
+    SCardWorld w;
+    for (CPoint cell : {CPoint{4, 4}, CPoint{4, 5}, CPoint{5, 4}, CPoint{9, 9}})
+        Terrain(w, cell, kForest);
+    EXPECT_EQ(w.OnSquare(208, {6, 6}), nullptr);
+    TCountedRef<CSpell> forest(w.OnSquare(208, {4, 4}));
+    ASSERT_TRUE(forest);
+    EXPECT_FALSE(forest->HasCard());
+    EXPECT_EQ(forest->GetHelperId(), 4136);
+    for (CPoint cell : {CPoint{4, 5}, CPoint{5, 4}})
+        EXPECT_NE(w.world.Square(cell)->FindSpell(4115), nullptr) << cell.x << "," << cell.y;
+    for (CPoint cell : {CPoint{6, 6}, CPoint{4, 6}, CPoint{9, 9}})
+        EXPECT_EQ(w.world.Square(cell)->FindSpell(4115), nullptr) << cell.x << "," << cell.y;
+
+    CSquare* grove = w.world.Square(4, 5);
+    ASSERT_NE(w.OnSquare(676, {4, 5}, 1), nullptr);
+    CGroup* wolves = grove->GetGroup();
+    ASSERT_NE(wolves, nullptr);
+    // The same pack on a forest without a grove.
+    ASSERT_NE(w.OnSquare(676, {9, 9}, 1), nullptr);
+    const int plain = w.world.Square(9, 9)->GetGroup()->GetFirstMinion()->GetMeleeDamage();
+    EXPECT_EQ(SCardWorld::Carriers(w.world.Square(9, 9)->GetGroup(), 4136), 0);
+    w.world.Presenter().ClearCalls();
+    grove->RaiseEventWithSquare(ON_SUMMONING, grove);
+    grove->RaiseEventWithSquare(ON_SUMMONING, grove);
+    EXPECT_EQ(SCardWorld::Carriers(wolves, 4136), 3);
+    for (YDCreature* m : SCardWorld::Minions(wolves)) {
+        EXPECT_EQ(m->GetMeleeDamage(), plain + 1);
+        int strengths = 0;
+        for (const CSpellNode* n = m->GetFirstSpellNode(true); n; n = n->GetNext(true, false))
+            strengths += n->GetSpell() && n->GetSpell()->GetId() == 4136 ? 1 : 0;
+        EXPECT_EQ(strengths, 1);
+    }
+    EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 2);
+
+    // Recruits standing on a grove get nothing, and the card is not shown.
+    CSquare* other = w.world.Square(5, 4);
+    CGroup* recruits = w.world.PlaceRecruits(0, {5, 4}, 2);
+    w.world.Presenter().ClearCalls();
+    other->RaiseEventWithSquare(ON_SUMMONING, other);
+    EXPECT_EQ(SCardWorld::Carriers(recruits, 4136), 0);
+    EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
 }
 
 } // namespace
