@@ -1,5 +1,6 @@
-// Seeded two-kernel games whose players cast only the making and nature cards: both kernels must agree after
-// every turn (summoned groups, floods, recruits, hops), and the cards must actually be cast.
+// Seeded two-kernel games whose players cast only the making, mind and nature cards: both kernels must agree
+// after every turn (summoned groups, floods, recruits, hops, owners, sayings), and the cards must actually be
+// cast.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,10 +15,11 @@
 
 namespace {
 
-const std::vector<int> kMaking = {42, 345, 348, 50, 17, 704, 133, 39, 93, 350, 164, 295, 106};
-const std::vector<int> kNature = {684, 10, 9, 25, 209, 294, 75, 36, 69, 83, 342, 676};
+const std::vector<int> kMaking = {42, 345, 348, 50, 17, 153, 704, 133, 39, 93, 350, 164, 295, 106};
+const std::vector<int> kMind = {126, 33, 324, 20, 19, 697, 166, 310, 135, 120, 134, 123, 149, 694, 59, 317};
+const std::vector<int> kNature = {684, 10, 9, 25, 209, 294, 75, 36, 208, 69, 83, 342, 676};
 
-TEST(AldrenLockstep, GamesOfMakingAndNatureStayInStep) {
+TEST(AldrenLockstep, GamesOfMakingMindAndNatureStayInStep) {
     struct SCase {
         const char* deck;
         std::vector<int> cards;
@@ -25,8 +27,12 @@ TEST(AldrenLockstep, GamesOfMakingAndNatureStayInStep) {
     };
     std::vector<int> both = kMaking;
     both.insert(both.end(), kNature.begin(), kNature.end());
+    std::vector<int> all = both;
+    all.insert(all.end(), kMind.begin(), kMind.end());
     const SCase cases[] = {{"making", kMaking, 3},  {"making", kMaking, 17}, {"nature", kNature, 8},
-                           {"nature", kNature, 29}, {"both", both, 41},      {"both", both, 77}};
+                           {"nature", kNature, 29}, {"both", both, 41},      {"both", both, 77},
+                           {"mind", kMind, 5},      {"mind", kMind, 53},     {"all three", all, 101},
+                           {"all three", all, 202}};
     RegisterLockstepCards(); // once per process, before the scope that puts the registries back
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.deck) + " seed " + std::to_string(c.seed));
