@@ -1,12 +1,14 @@
 // Every card and helper of the card set's files against the spell factory and the authored card data.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/scard/card_manager.h"
@@ -42,13 +44,16 @@ const SCardRow kCards[] = {
     {352, "Pestilence", 4, 128, kHouseAbomination, kRegistered},
     {155, "Possession", 4, 4, kHouseAbomination, kRegistered},
     {104, "Rain of Blood", 2, 12, kHouseAbomination, kRegistered},
+    {84, "Swamp Land", 2, 16, kHouseAbomination, kRegistered},
     {707, "Unholy Aura", 3, 3, kHouseAbomination, kRegistered},
     {4140, "Bog Horror's Mire", 3, 2, kHouseAbomination, kRegistered},
     {4274, "Altar of Blood's Offering", 2, 128, kHouseAbomination, kDirect},
     // aldbody
+    {689, "Circle of Wisdom", 2, 12, kHouseBody, kRegistered},
     {688, "Complacency", 4, 12, kHouseBody, kRegistered},
     {687, "Fleetness", 2, 4, kHouseBody, kRegistered},
     {212, "Fortitude", 3, 12, kHouseBody, kRegistered},
+    {321, "Giant", 1, 16, kHouseBody, kRegistered},
     {98, "Healing Balm", 3, 1, kHouseBody, kRegistered},
     {314, "Lycanthropy", 3, 4, kHouseBody, kRegistered},
     {312, "Minotaur", 1, 16, kHouseBody, kRegistered},
@@ -57,10 +62,12 @@ const SCardRow kCards[] = {
     {79, "Regenerate", 3, 3, kHouseBody, kRegistered},
     {6, "Rite of Growth", 3, 3, kHouseBody, kRegistered},
     {146, "Ritual Cleansing", 2, 1, kHouseBody, kRegistered},
+    {353, "Nereid's Curse", 3, 12, kHouseBody, kRegistered},
     {187, "Shaman's Walk", 3, 1, kHouseBody, kRegistered},
     {44, "Strength of Body", 3, 1, kHouseBody, kRegistered},
     {163, "Xia's Walk", 4, 3, kHouseBody, kRegistered},
     {4120, "Shaman's Flight", 3, 4, kHouseBody, kDirect},
+    {4141, "Minotaur's Hide", 3, 2, kHouseBody, kRegistered},
     {4142, "Minotaur's Axe", 3, 1, kHouseBody, kRegistered},
     {4144, "Giant's Stride", 3, 2, kHouseBody, kRegistered},
     {4190, "Wolf Pack", 3, 8, kHouseBody, kDirect},
@@ -70,6 +77,7 @@ const SCardRow kCards[] = {
     {97, "Body Rot", 3, 1, kHouseDeath, kRegistered},
     {691, "Bolstering Spirit", 4, 64, kHouseDeath, kRegistered},
     {136, "Gifts of the Fallen", 3, 12, kHouseDeath, kRegistered},
+    {207, "Haunted Forest", 3, 16, kHouseDeath, kRegistered},
     {15, "Legion of the Dead", 1, 16, kHouseDeath, kRegistered},
     {137, "Necromancer", 3, 1, kHouseDeath, kRegistered},
     {176, "Plague", 3, 12, kHouseDeath, kRegistered},
@@ -79,11 +87,14 @@ const SCardRow kCards[] = {
     {690, "Slay Monster", 2, 8, kHouseDeath, kRegistered},
     {24, "Venom'd Arrow", 2, 3, kHouseDeath, kRegistered},
     {701, "Venom'd Blade", 3, 1, kHouseDeath, kRegistered},
+    {346, "Wasteland", 2, 16, kHouseDeath, kRegistered},
     {692, "Winnowing Sigil", 2, 3, kHouseDeath, kRegistered},
     {4127, "Necromancer's Pact", 3, 4, kHouseDeath, kDirect},
+    {4113, "Haunted Forest", 3, 16, kHouseDeath, kRegistered},
     // alddespair
     {37, "Albatross", 3, 3, kHouseDespair, kRegistered},
     {71, "Banshee", 1, 16, kHouseDespair, kRegistered},
+    {210, "Bleak Isle", 3, 64, kHouseDespair, kRegistered},
     {72, "Changelings", 3, 64, kHouseDespair, kRegistered},
     {55, "Disorient", 2, 12, kHouseDespair, kRegistered},
     {686, "Fear", 4, 12, kHouseDespair, kRegistered},
@@ -230,6 +241,46 @@ TEST(AldrenCards, EveryCardAndHelperIsMadeAsItsFileSays) {
         EXPECT_EQ(spell->GetSpellType(), row.spellType);
         EXPECT_EQ(spell->GetTargetType(), row.targetType);
         EXPECT_EQ(spell->GetController(), world.Red());
+    }
+}
+
+// Each file enters its cards, then its helpers, in its own fixed order.
+TEST(AldrenCards, EachFileRegistersInItsOrder) {
+    struct SFileOrder {
+        void (*registerFile)();
+        std::vector<int> cards;
+        std::vector<int> helpers;
+    };
+    const SFileOrder files[] = {
+        {&RegisterAldAbominationSpells,
+         {114, 12, 160, 11, 80, 117, 171, 172, 325, 124, 352, 155, 104, 84, 707},
+         {4140}},
+        {&RegisterAldBodySpells,
+         {689, 688, 687, 212, 321, 98, 314, 312, 356, 79, 6, 146, 353, 141, 187, 44, 163},
+         {4144, 4141, 4142}},
+        {&RegisterAldDeathSpells,
+         {333, 97, 691, 136, 207, 15, 137, 176, 167, 109, 41, 690, 24, 701, 346, 692},
+         {4113}},
+        {&RegisterAldDespairSpells,
+         {37, 71, 210, 72, 55, 686, 132, 185, 14, 297, 40, 712, 100, 60, 82, 121},
+         {4143, 4273, 4272, 4126, 4271}},
+    };
+    for (const SFileOrder& file : files) {
+        SSpellRegistryScope registry;
+        const size_t before = GetSpellRegistrations().size();
+        file.registerFile();
+        const auto& log = GetSpellRegistrations();
+        ASSERT_GE(log.size(), before);
+        std::vector<int> cards;
+        std::vector<int> helpers;
+        for (size_t i = before; i < log.size(); ++i) {
+            if (!helpers.empty()) {
+                EXPECT_TRUE(log[i].helper) << "a card after the helpers: " << log[i].id;
+            }
+            (log[i].helper ? helpers : cards).push_back(log[i].id);
+        }
+        EXPECT_EQ(cards, file.cards);
+        EXPECT_EQ(helpers, file.helpers);
     }
 }
 
