@@ -33,6 +33,8 @@ void RegisterGameSpells() {
     RegisterAldDespairSpells();
     RegisterAldHopeSpells();
     RegisterAldJusticeSpells();
+    RegisterAldLifeSpells();
+    RegisterAldLocusSpells();
     RegisterAldMakingSpells();
     RegisterAldMindSpells();
     RegisterAldNatureSpells();

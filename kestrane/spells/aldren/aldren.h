@@ -13,6 +13,8 @@ void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
 void RegisterAldHopeSpells();
 void RegisterAldJusticeSpells();
+void RegisterAldLifeSpells();
+void RegisterAldLocusSpells();
 void RegisterAldMakingSpells();
 void RegisterAldMindSpells();
 void RegisterAldNatureSpells();
