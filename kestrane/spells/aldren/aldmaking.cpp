@@ -18,8 +18,10 @@
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/hp_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
@@ -98,6 +100,13 @@ public:
     KS_CARD_IDENTITY(39, "Mechanical Man")
 };
 
+// The square becomes mountain when the card takes effect, and only then.
+class SMountain final : public THasHelper<4105, TPave<-100, 3, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(85, "Mountain")
+};
+
 class SOgisArmor final : public TAlterFixed<8, 3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
 public:
     using TAlterFixed::TAlterFixed;
@@ -154,6 +163,7 @@ void RegisterAldMakingSpells() {
     RegisterSpellCreator(704, CreateSpellOf<SHomunculi>);
     RegisterSpellCreator(133, CreateSpellOf<SMasterSmith>);
     RegisterSpellCreator(39, CreateSpellOf<SMechanicalMan>);
+    RegisterSpellCreator(85, CreateSpellOf<SMountain>);
     RegisterSpellCreator(93, CreateSpellOf<SOgisArmor>);
     RegisterSpellCreator(350, CreateSpellOf<SOgisArrows>);
     RegisterSpellCreator(164, CreateSpellOf<SOgisGauntlet>);

@@ -28,8 +28,8 @@ TEST(MakingCards, RegisteredInTheFilesOrder) {
     SGameSpellsScope spells;
     const std::vector<std::pair<int, bool>> expected = {
         {42, false},  {345, false}, {348, false}, {50, false},  {17, false},  {153, false},
-        {704, false}, {133, false}, {39, false},  {93, false},  {350, false}, {164, false},
-        {295, false}, {106, false}, {4239, true}, {4109, true}, {4277, true}};
+        {704, false}, {133, false}, {39, false},  {85, false},  {93, false},  {350, false},
+        {164, false}, {295, false}, {106, false}, {4239, true}, {4109, true}, {4277, true}};
     const auto& log = GetSpellRegistrations();
     auto first = std::find_if(log.begin(), log.end(), [](const SSpellRegistration& r) { return r.id == 42; });
     ASSERT_NE(first, log.end());

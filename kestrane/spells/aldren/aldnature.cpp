@@ -24,9 +24,11 @@
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/nature_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -102,6 +104,31 @@ private:
     int m_house = 0;
 };
 
+class SForestation final : public THasHelper<4104, TPave<-100, 1, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(89, "Forestation")
+};
+
+// Every group entering the square, of either side, is healed to full.
+class SHealingSpring final : public TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, 3, 16>> {
+public:
+    using TIterGroupOnEnter::TIterGroupOnEnter;
+    KS_CARD_IDENTITY(77, "Healing Spring")
+};
+
+// Two more melee damage while fighting a monster.
+using HHuntersEdge =
+    THelper<4151, 0,
+            TAlterIf<1, 2, TVictimMinionHouse<4095, 16384>, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>>;
+
+class SHuntsman final
+    : public TAddOneSpell<TMakeSpell<4151, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(130, "Huntsman")
+};
+
 class SIllWinds;
 
 // It fights, and it or its victim stands on the square of the structure the winds blow around.
@@ -128,6 +155,12 @@ class SIllWinds final : public TSquareMother<HIllWind, kGatherCross, 0, ESpell<C
 public:
     using TSquareMother::TSquareMother;
     KS_CARD_IDENTITY(209, "Ill Winds")
+};
+
+class SInundate final : public THasHelper<4100, TPave<-100, 2, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(87, "Inundate")
 };
 
 class SJaguarsBlood final : public TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
@@ -225,7 +258,11 @@ void RegisterAldNatureSpells() {
     RegisterSpellCreator(10, CreateSpellOf<SBarkskin>);
     RegisterSpellCreator(9, CreateSpellOf<SDeluge>);
     RegisterSpellCreator(25, CreateSpellOf<SDryadsFavors>);
+    RegisterSpellCreator(89, CreateSpellOf<SForestation>);
+    RegisterSpellCreator(77, CreateSpellOf<SHealingSpring>);
+    RegisterSpellCreator(130, CreateSpellOf<SHuntsman>);
     RegisterSpellCreator(209, CreateSpellOf<SIllWinds>);
+    RegisterSpellCreator(87, CreateSpellOf<SInundate>);
     RegisterSpellCreator(294, CreateSpellOf<SJaguarsBlood>);
     RegisterSpellCreator(75, CreateSpellOf<SLightningBolt>);
     RegisterSpellCreator(36, CreateSpellOf<SPixieDust>);
@@ -235,6 +272,7 @@ void RegisterAldNatureSpells() {
     RegisterSpellCreator(342, CreateSpellOf<SWillOTheWisp>);
     RegisterSpellCreator(676, CreateSpellOf<SWolfPack>);
     RegisterHelperCreator(4278, CreateSpellOf<HFlood>);
+    RegisterHelperCreator(4151, CreateSpellOf<HHuntersEdge>);
     RegisterHelperCreator(4115, CreateSpellOf<HPrimevalGrove>);
     RegisterHelperCreator(4136, CreateSpellOf<HPrimevalStrength>);
     RegisterHelperCreator(4128, CreateSpellOf<HWisp>);

@@ -343,4 +343,60 @@ TEST(NatureCards, PrimevalForestStrengthensSummonedMonsters) {
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
 }
 
+// The paving cards: the terrain each lays, and a square that has it already keeps its own terrain spell.
+TEST(NatureCards, PavingCards) {
+    struct SCase {
+        int id;
+        int helper;
+        int terrain;
+    } cases[] = {{89, 4104, kForest}, {87, 4100, kWater}, {85, 4105, 3}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCardWorld w;
+        TCountedRef<CSpell> card(w.OnSquare(c.id, {4, 4}));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->GetHelperId(), c.helper);
+        EXPECT_EQ(TerrainAt(w, {4, 4}), c.terrain);
+        CSpell* laid = w.world.Square(4, 4)->FindSpell(c.helper);
+        ASSERT_NE(laid, nullptr);
+        ASSERT_NE(w.OnSquare(c.id, {4, 4}), nullptr);
+        EXPECT_EQ(w.world.Square(4, 4)->FindSpell(c.helper), laid);
+        EXPECT_EQ(TerrainAt(w, {4, 5}), kPlains);
+    }
+}
+
+// Every living minion of a group entering the square is healed to full, of either side.
+TEST(NatureCards, HealingSpringHealsEnteringGroups) {
+    SCardWorld w;
+    for (int player : {0, 1}) {
+        const CPoint cell{5 + player, 5};
+        ASSERT_NE(w.OnSquare(77, cell), nullptr);
+        CSquare* spring = w.world.Square(cell);
+        CGroup* g = w.world.PlaceGroup(player, cell, {Monster(2, 12), Monster(2, 12)});
+        for (YDCreature* m : SCardWorld::Minions(g))
+            m->SetHitPoints(m->GetStoredHitPoints() - 7);
+        EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{7, 7}));
+        spring->RaiseEventWithGroupSquare(ON_ENTER, g, spring);
+        EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{0, 0})) << player;
+    }
+}
+
+// One monster carrying the hunter's edge: two more melee damage while its victim is a monster.
+TEST(NatureCards, HuntsmanHitsMonstersHarder) {
+    SCardWorld w;
+    ASSERT_NE(w.OnSquare(130, {4, 4}), nullptr);
+    CGroup* g = w.world.Square(4, 4)->GetGroup();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetSize(), 1);
+    YDCreature* hunter = g->GetFirstMinion();
+    ASSERT_NE(hunter->FindSpell(4151), nullptr);
+    const int melee = hunter->GetMeleeDamage();
+    YDCreature* beast = w.world.PlaceGroup(1, {4, 5}, {Monster(2, 10)})->GetFirstMinion();
+    YDCreature* man = w.world.PlaceRecruits(1, {5, 4}, 1)->GetFirstMinion();
+    hunter->SetVictim(beast);
+    EXPECT_EQ(hunter->GetMeleeDamage(), melee + 2);
+    hunter->SetVictim(man);
+    EXPECT_EQ(hunter->GetMeleeDamage(), melee);
+}
+
 } // namespace
