@@ -16,7 +16,8 @@
 namespace {
 
 const std::vector<int> kMaking = {42, 345, 348, 50, 17, 153, 704, 133, 39, 85, 93, 350, 164, 295, 106};
-const std::vector<int> kMind = {126, 33, 324, 20, 19, 697, 166, 310, 135, 120, 134, 123, 149, 694, 59, 317};
+const std::vector<int> kMind = {126, 33,  324, 20,  19,  697, 166, 310, 135,
+                                120, 134, 170, 123, 149, 694, 59,  317};
 const std::vector<int> kNature = {684, 10, 9, 25, 89, 77, 130, 209, 87, 294, 75, 36, 208, 69, 83, 342, 676};
 
 TEST(AldrenLockstep, GamesOfMakingMindAndNatureStayInStep) {

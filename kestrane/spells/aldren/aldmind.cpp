@@ -5,11 +5,14 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
@@ -26,6 +29,7 @@
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/reveal_layers.h"
+#include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -135,6 +139,66 @@ public:
     KS_CARD_IDENTITY(134, "Master Bowyer")
 };
 
+class BMirageMother_;
+
+// A lure next to the mirage: at the start of each movement phase the group standing on its square, if any,
+// is ordered onto the mirage.
+class HMirage final : public THelper<4125, 0, TTellsMother<BMirageMother_, ESpell<CSpell, 4, 16>>> {
+public:
+    using THelper::THelper;
+    void OnPreMovePhase() override;
+};
+
+// A mirage on an open square with a lure on each square orthogonally next to it; the first group to enter
+// its square ends it.
+class BMirageMother_ : public TSquareMother<HMirage, kGatherAdjacent, 0, ESpell<CSpell, 4, 16>> {
+public:
+    using TSquareMother::TSquareMother;
+
+    virtual bool AcceptsTerrain(int terrain) {
+        return terrain == 0 || terrain == 1 || terrain == 4 || terrain == 12;
+    }
+    virtual bool LuresGroup(CGroup*) { return true; }
+
+    int CheckRequirementOn(CSpellTarget* candidate) override {
+        const int code = TSquareMother::CheckRequirementOn(candidate);
+        if (code < 5 || !HasCard())
+            return code;
+        const auto* square = dynamic_cast<const CSquare*>(candidate);
+        if (!KS_CHECK(square != nullptr))
+            return 4;
+        return AcceptsTerrain(square->GetTerrainOverride()) ? code : 4;
+    }
+    void OnEnter(CGroup* group, CSquare* square) override {
+        TSquareMother::OnEnter(group, square);
+        if (HasCard())
+            Dispel();
+    }
+    // Every group is lured, the caster's own too, while the mirage's own square keeps a terrain it accepts.
+    void LureGroup(CGroup* group) {
+        CSquare* own = GetSquare();
+        if (!group || !own || !LuresGroup(group) || !AcceptsTerrain(own->GetTerrainOverride()))
+            return;
+        MoveGroupTo(group, own);
+    }
+};
+
+void HMirage::OnPreMovePhase() {
+    THelper::OnPreMovePhase();
+    CSquare* square = GetSquare();
+    if (BMirageMother_* mother = GetTypedMother(); mother && square && square->GetGroup())
+        mother->LureGroup(square->GetGroup());
+}
+
+class SMirage final : public BMirageMother_ {
+public:
+    using BMirageMother_::BMirageMother_;
+    KS_CARD_IDENTITY(170, "Mirage")
+    bool AcceptsTerrain(int terrain) override {
+        return BMirageMother_::AcceptsTerrain(terrain) || terrain == 10;
+    }
+};
+
 // Every blow and shot is absorbed; after each, it breaks with one chance in ten.
 class SMirroredArmor final : public TAlterDamageZero<0, 4095, 28672, ESpell<YDCreatureSpell, 4, 1>> {
 public:
@@ -211,6 +275,7 @@ void RegisterAldMindSpells() {
     RegisterSpellCreator(135, CreateSpellOf<SKumatruArcher>);
     RegisterSpellCreator(120, CreateSpellOf<SKumatruTrance>);
     RegisterSpellCreator(134, CreateSpellOf<SMasterBowyer>);
+    RegisterSpellCreator(170, CreateSpellOf<SMirage>);
     RegisterSpellCreator(123, CreateSpellOf<SMirroredArmor>);
     RegisterSpellCreator(149, CreateSpellOf<SNullify>);
     RegisterSpellCreator(694, CreateSpellOf<SPower>);

@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
@@ -28,8 +29,8 @@ namespace {
 
 TEST(MindCards, RegisteredInTheFilesOrder) {
     SGameSpellsScope spells;
-    const std::vector<int> expected = {126, 33,  324, 20,  19, 697, 166,  310,  135, 120,
-                                       134, 123, 149, 694, 59, 317, 4108, 4130, 4145};
+    const std::vector<int> expected = {126, 33,  324, 20,  19,  697, 166, 310,  135,  120,
+                                       134, 170, 123, 149, 694, 59,  317, 4108, 4130, 4145};
     const auto& log = GetSpellRegistrations();
     auto first =
         std::find_if(log.begin(), log.end(), [](const SSpellRegistration& r) { return r.id == 126; });
@@ -338,6 +339,55 @@ TEST(MindCards, MirroredArmorAbsorbsUntilItBreaks) {
     int amount = 3;
     m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, attacker, &amount, 1);
     EXPECT_EQ(amount, 3);
+}
+
+// Where a mirage may stand, and what it does: a lure on each neighbouring square orders the group standing
+// there (the caster's too) onto the mirage; the first group entering ends it and its lures.
+TEST(MindCards, Mirage) {
+    struct SCase {
+        int terrain;
+        bool allowed;
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}, {10, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.terrain);
+        SCardWorld w;
+        if (c.terrain != 0) {
+            ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), c.terrain, w.world.Neutral(), 0, true));
+        }
+        EXPECT_EQ(w.OnSquare(170, {5, 5}) != nullptr, c.allowed);
+    }
+    SCardWorld w;
+    TCountedRef<CSpell> mirage(w.OnSquare(170, {5, 5}));
+    ASSERT_TRUE(mirage);
+    CSquare* own = w.world.Square(5, 5);
+    int lures = 0;
+    for (CPoint cell : {CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}, CPoint{6, 6}})
+        lures += w.world.Square(cell)->FindSpell(4125) ? 1 : 0;
+    EXPECT_EQ(lures, 4);
+    CGroup* enemy = w.world.PlaceRecruits(1, {4, 5}, 1);
+    CGroup* mine = w.world.PlaceRecruits(0, {5, 6}, 1);
+    CGroup* away = w.world.PlaceRecruits(1, {8, 8}, 1);
+    for (CPoint cell : {CPoint{4, 5}, CPoint{5, 6}, CPoint{8, 8}})
+        w.world.Square(cell)->RaiseEvent(ON_PRE_MOVE_PHASE);
+    for (CGroup* g : {enemy, mine}) {
+        ASSERT_NE(g->PeekGroupMove(), nullptr);
+        EXPECT_EQ(g->PeekGroupMove()->GetToSquare(), own);
+    }
+    EXPECT_EQ(away->PeekGroupMove(), nullptr);
+    own->RaiseEventWithGroupSquare(ON_ENTER, enemy, own);
+    EXPECT_TRUE(mirage->IsDispelled());
+    EXPECT_EQ(w.world.Square(4, 5)->FindSpell(4125), nullptr);
+
+    // The lures going one by one end the mirage with the last.
+    TCountedRef<CSpell> second(w.OnSquare(170, {8, 3}));
+    ASSERT_TRUE(second);
+    for (CPoint cell : {CPoint{7, 3}, CPoint{9, 3}, CPoint{8, 2}}) {
+        ASSERT_NE(w.world.Square(cell)->FindSpell(4125), nullptr);
+        w.world.Square(cell)->FindSpell(4125)->Dispel();
+        EXPECT_FALSE(second->IsDispelled());
+    }
+    w.world.Square(8, 4)->FindSpell(4125)->Dispel();
+    EXPECT_TRUE(second->IsDispelled());
 }
 
 } // namespace

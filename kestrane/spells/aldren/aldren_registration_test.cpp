@@ -237,6 +237,7 @@ const SCardRow kCards[] = {
     {135, "Kumatru Archer", 3, 1, kHouseMind, kRegistered},
     {120, "Kumatru Trance", 3, 1, kHouseMind, kRegistered},
     {134, "Master Bowyer", 3, 64, kHouseMind, kRegistered},
+    {170, "Mirage", 4, 16, kHouseMind, kRegistered},
     {123, "Mirrored Armor", 4, 1, kHouseMind, kRegistered},
     {149, "Nullify", 2, 16, kHouseMind, kRegistered},
     {694, "Power", 3, 3, kHouseMind, kRegistered},
@@ -245,6 +246,7 @@ const SCardRow kCards[] = {
     {4108, "Civilized Town", 3, 64, kHouseMind, kRegistered},
     {4130, "Master Bowyer's String", 3, 1, kHouseMind, kRegistered},
     {4145, "Yfreet's Light", 3, 2, kHouseMind, kRegistered},
+    {4125, "Mirage's Lure", 4, 16, kHouseMind, kDirect},
     // aldnature
     {684, "Abatement", 2, 16, kHouseNature, kRegistered},
     {10, "Barkskin", 3, 3, kHouseNature, kRegistered},
