@@ -62,6 +62,10 @@ TEST(MakingCards, AncientKingRecruitsIntoTheGroupOnItsSquare) {
         EXPECT_EQ(GetMinionClassCode(king), 0x1000);
         EXPECT_NE(king->FindSpell(4239), nullptr);
         EXPECT_EQ(king->GetTrainingState(), 3);
+        // The hero's legacy, cast as a spell of no card.
+        CSpell* legacy = king->FindSpell(300);
+        ASSERT_NE(legacy, nullptr);
+        EXPECT_FALSE(legacy->HasCard());
 
         // Against a fresh Making swordsman: +1 melee, +1 armor, +2 hit points, unhurt.
         YDCreature* plain =
