@@ -70,7 +70,11 @@ CSquare* GetSpellTargetSquare(const CSpell* spell) {
         return group ? group->GetSquare() : nullptr;
     }
     if (type & 0xC) {
+        // A copy on one minion of the group is bound to no group itself.
         const CGroup* group = spell->GetBoundGroup();
+        if (!group)
+            if (const YDCreature* minion = spell->GetCreature())
+                group = minion->GetGroup();
         return group ? group->GetSquare() : nullptr;
     }
     return spell->GetSquare();

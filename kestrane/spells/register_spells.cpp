@@ -35,6 +35,9 @@ void RegisterGameSpells() {
     RegisterAldJusticeSpells();
     RegisterAldLifeSpells();
     RegisterAldLocusSpells();
+    RegisterAldMakingSpells();
+    RegisterAldMindSpells();
+    RegisterAldNatureSpells();
     RegisterAldUnmakingSpells();
     RegisterAldWarSpells();
 }

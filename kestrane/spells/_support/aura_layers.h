@@ -39,6 +39,22 @@ private:
     }
 };
 
+// Adds the bits kAdd to the weapon flavour of every other minion whose query reaches the spell, that
+// already has a bit of kHave and that a fresh Pred(spell, minion) accepts. Only the flavour (64) exists.
+template <int kStat, int kHave, int kAdd, class Pred, class Chain>
+class TAlterTheirsMaskIf : public IAlter2<Chain> {
+    static_assert(kStat == 64, "only the weapon flavour takes bits");
+
+public:
+    using IAlter2<Chain>::IAlter2;
+
+    void ModifyWeaponFlavor(YDCreature* minion, int& value, bool flag) override {
+        if ((value & kHave) != 0 && Pred()(this, minion))
+            value |= kAdd;
+        IAlter2<Chain>::ModifyWeaponFlavor(minion, value, flag);
+    }
+};
+
 // Ends the spell (card shown while the structure has an owner) whenever its structure changes hands.
 template <class Chain> class TWhileOwned : public TExpires<Chain> {
 public:

@@ -68,3 +68,11 @@ public:
     using THasHelper<kHelperId, TEquipsTrainee<Chain>>::THasHelper;
     CSpell* MakeTraineeHelper(CPlayer* player) override { return CreateHelperById(kHelperId, player); }
 };
+
+// Only the new recruits that pass a fresh minion predicate are equipped.
+template <int kHelperId, class Pred, class Chain>
+class TEquipTraineeIf : public TEquipTrainee<kHelperId, Chain> {
+public:
+    using TEquipTrainee<kHelperId, Chain>::TEquipTrainee;
+    bool ShouldEquipTrainee(YDCreature* recruit) override { return Pred()(this, recruit); }
+};

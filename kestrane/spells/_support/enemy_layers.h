@@ -88,9 +88,18 @@ public:
 struct SCastAlways {
     YDCreature* operator()(const CSpell*, YDCreature* minion, int) const { return minion; }
 };
+// The id a maker policy makes (0 when it does not say).
+template <class Make> constexpr int MadeSpellId() {
+    if constexpr (requires { Make::kMadeId; })
+        return Make::kMadeId;
+    else
+        return 0;
+}
 // Maker policies: a spell of the maker Inner with the card flag set to kCardFlag; spell id with target type
 // n (0: the class's own).
 template <class Inner, int kCardFlag> struct TVisible {
+    // The id of the inner maker, so that a once-only cast policy sees through the wrapper.
+    static constexpr int kMadeId = MadeSpellId<Inner>();
     CSpell* operator()(CPlayer* player) const {
         CSpell* spell = Inner()(player);
         if (spell)
@@ -102,14 +111,6 @@ template <int kId, int kTargetType> struct TMakeGroupSpell {
     static constexpr int kMadeId = kId;
     CSpell* operator()(CPlayer* player) const { return MakeSpell(kId, player, kTargetType); }
 };
-
-// The id a maker policy makes (0 when it does not say).
-template <class Make> constexpr int MadeSpellId() {
-    if constexpr (requires { Make::kMadeId; })
-        return Make::kMadeId;
-    else
-        return 0;
-}
 
 template <class Pred, class Cast, class Make> class TCastsOnMinion_mi : public SCastsHelper {
 public:

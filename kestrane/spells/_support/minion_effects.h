@@ -62,6 +62,12 @@ template <class P1, class P2> struct TIsAnd {
         return P1()(spell, minion) && P2()(spell, minion);
     }
 };
+// The minion is (1) or is not (0) on the spell's side.
+template <int kFriendly> struct TIsFriendly {
+    bool operator()(const CSpell* spell, YDCreature* minion) const {
+        return (minion->GetController() == spell->GetController()) == (kFriendly != 0);
+    }
+};
 template <int kHouseMask, int kClassMask> struct TMinionHouse {
     bool operator()(const CSpell*, YDCreature* minion) const {
         return MinionIsKind(minion, kHouseMask, kClassMask);

@@ -177,3 +177,13 @@ public:
         *visible = *visible && !Conceals(viewer, this->GetCreature());
     }
 };
+
+// Hides from players chosen against the spell's controller, whoever controls the minion: with 6 only the
+// caster still sees, the minion's own controller included.
+template <int kChoice, class Chain> class TConcealByCaster : public TConceal<kChoice, Chain> {
+public:
+    using TConceal<kChoice, Chain>::TConceal;
+    bool ConcealsFrom(CPlayer* viewer, CPlayer*) override {
+        return PlayerMatchesChoice(kChoice, viewer, this->GetController());
+    }
+};

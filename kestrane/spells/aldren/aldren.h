@@ -16,6 +16,9 @@ void RegisterAldHopeSpells();
 void RegisterAldJusticeSpells();
 void RegisterAldLifeSpells();
 void RegisterAldLocusSpells();
+void RegisterAldMakingSpells();
+void RegisterAldMindSpells();
+void RegisterAldNatureSpells();
 void RegisterAldUnmakingSpells();
 void RegisterAldWarSpells();
 

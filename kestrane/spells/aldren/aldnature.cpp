@@ -1,0 +1,279 @@
+// The sphere Nature of the card set Aldren.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruits.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/create_facade.h"
+#include "kestrane/facades/squares_facade_list.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_functor/functors.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/board_hop.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/life_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/nature_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/square_mothers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+class SAbatement final : public TDispel<48, ESpell<CSpell, 2, 16>> {
+public:
+    using TDispel::TDispel;
+    KS_CARD_IDENTITY(684, "Abatement")
+};
+
+// Several may stand on one minion.
+class SBarkskin final : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+public:
+    explicit SBarkskin(CPlayer* owner) : TAlterFixed(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(10, "Barkskin")
+};
+
+using HFlood = THelper<4278, 0, TTempTerrain<2, 0, TFinite2<2, ESpell<CSpell, 4, 16>>>>;
+
+// Every dry square next to water, outside keeps, towns and footprints, is flooded for two turns.
+class SDeluge final : public THasHelper<4100, TFinite2<2, ESpell<CSpell, 4, 128>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(9, "Deluge")
+    void Activate() override {
+        CGameContext* game = Game();
+        if (!game)
+            return;
+        const std::vector<CSquare*> water = GatherBoardSquareVector(*game, 0x40040, nullptr);
+        for (CSquare* square : GatherAroundEach(*game, kGatherAdjacent, water, 0x4000E, nullptr)) {
+            auto* flood = new (std::nothrow) HFlood(GetController());
+            if (!flood)
+                return;
+            flood->SetGame(game);
+            CastSpellOnSquare(flood, square, this, 0);
+        }
+    }
+};
+
+// The recruit leaves the game; a fresh one of its kind stands on its square in a group of its own and is
+// kept off the board for four turns.
+class SDryadsFavors final : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, 2, 1>> {
+public:
+    using TDieMinion::TDieMinion;
+    KS_CARD_IDENTITY(25, "Dryad's Favors")
+    void BeforeDie(YDCreature* minion) override {
+        CGroup* group = minion->GetGroup();
+        m_rememberedSquare = group ? group->GetSquare() : nullptr;
+        m_controller = minion->GetController();
+        m_type = minion->GetMinionType();
+        m_house = minion->GetHouse();
+    }
+    void AfterDie(YDCreature*) override {
+        if (!m_rememberedSquare || !m_controller || !Game())
+            return;
+        CGroup* group = CreateGroup(m_controller, m_rememberedSquare);
+        YDCreature* fresh =
+            CreateRecruit(*Game(), m_controller, m_rememberedSquare, m_type, m_house, group, -1);
+        if (fresh)
+            HopMinionOffBoard(fresh, 4, this, nullptr);
+        else
+            RemoveGroupIfEmpty(group);
+    }
+
+private:
+    CSquare* m_rememberedSquare = nullptr;
+    CPlayer* m_controller = nullptr;
+    int m_type = 1;
+    int m_house = 0;
+};
+
+class SForestation final : public THasHelper<4104, TPave<-100, 1, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(89, "Forestation")
+};
+
+// Every group entering the square, of either side, is healed to full.
+class SHealingSpring final : public TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, 3, 16>> {
+public:
+    using TIterGroupOnEnter::TIterGroupOnEnter;
+    KS_CARD_IDENTITY(77, "Healing Spring")
+};
+
+// Two more melee damage while fighting a monster.
+using HHuntersEdge =
+    THelper<4151, 0,
+            TAlterIf<1, 2, TVictimMinionHouse<4095, 16384>, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>>;
+
+class SHuntsman final
+    : public TAddOneSpell<TMakeSpell<4151, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(130, "Huntsman")
+};
+
+class SIllWinds;
+
+// It fights, and it or its victim stands on the square of the structure the winds blow around.
+struct SInIll_ {
+    bool operator()(const CSpell* spell, YDCreature* minion) const {
+        YDCreature* victim = minion ? minion->GetVictim() : nullptr;
+        const CSpell* mother = spell->GetMother();
+        CSquare* square = mother ? mother->GetSquare() : nullptr;
+        if (!victim || !square)
+            return false;
+        const CGroup* own = minion->GetGroup();
+        const CGroup* theirs = victim->GetGroup();
+        return (own && own->GetSquare() == square) || (theirs && theirs->GetSquare() == square);
+    }
+};
+
+using HIllWind =
+    THelper<4122, 0,
+            TAlterTheirsIf<2, -1, TIsAnd<TIsFriendly<0>, SInIll_>,
+                           TAlterTheirsMaskIf<64, 2, 8, TIsAnd<TIsFriendly<1>, SInIll_>,
+                                              TAlterRoot<TTellsMother<SIllWinds, ESpell<CSpell, 4, 16>>>>>>;
+
+class SIllWinds final : public TSquareMother<HIllWind, kGatherCross, 0, ESpell<CSpell, 3, 64>> {
+public:
+    using TSquareMother::TSquareMother;
+    KS_CARD_IDENTITY(209, "Ill Winds")
+};
+
+class SInundate final : public THasHelper<4100, TPave<-100, 2, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(87, "Inundate")
+};
+
+class SJaguarsBlood final : public TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+public:
+    using TAlterMaxCurHp::TAlterMaxCurHp;
+    KS_CARD_IDENTITY(294, "Jaguar's Blood")
+};
+
+class SLightningBolt final : public TTouchCurHpFixed<-5, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TTouchCurHpFixed::TTouchCurHpFixed;
+    KS_CARD_IDENTITY(75, "Lightning Bolt")
+};
+
+class SPixieDust;
+using HPixieDust =
+    THelper<4116, 0,
+            TTellsMother<SPixieDust,
+                         TAlterIf<1, -2, SIsntMother, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>>>>;
+
+// The group-mates of the enchanted minion deal two less melee damage; the minion itself does not.
+class SPixieDust final : public TGroupMother<HPixieDust, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TGroupMother::TGroupMother;
+    KS_CARD_IDENTITY(36, "Pixie Dust")
+};
+
+class SPrimevalForest;
+
+// +1 melee damage for a monster.
+using HPrimevalStrength =
+    THelper<4136, 208,
+            TCheckReq<TCheckMinionHouse<4095, 16384>,
+                      TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>, 1, 4>>;
+// On a forest square: every monster summoned there gets the strength once.
+using HPrimevalGrove = THelper<
+    4115, 208,
+    THasHelper<4136, TTellsMother<SPrimevalForest, TCheckReq<TCheckTerrain<1, 1>,
+                                                             TZoomPostSummoning<TCastIterOnSummoning<
+                                                                 16384, SIsTrue, SCastOnce,
+                                                                 TMakeSpell<4136, 0>, ESpell<CSpell, 3, 16>>>,
+                                                             1, 4>>>>;
+
+// Cast on forest; the forest squares it gathers keep a hidden grove each.
+class SPrimevalForest final
+    : public THasHelper<
+          4136, TCheckState<3, TCheckTerrain<1, 1>,
+                            THiddenSquareMother<HPrimevalGrove, 288, 2112, ESpell<CSpell, 3, 16>>, 1, 4>> {
+public:
+    explicit SPrimevalForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(208, "Primeval Forest")
+};
+
+class STreeMan final : public TCheckReq<TCheckTerrain<1, 1>,
+                                        TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(69, "Tree Man")
+};
+
+class SWaterBreathing final : public TTerrainWalk<2, ESpell<CInfectiousCreatureSpell, 3, 12>> {
+public:
+    using TTerrainWalk::TTerrainWalk;
+    KS_CARD_IDENTITY(83, "Water Breathing")
+    KS_CARD_CLONE(SWaterBreathing)
+};
+
+using HWisp = THelper<4128, 0, TFiniteBoardHop<3, SGroupAlways, ESpell<CSpell, 4, 16>>>;
+
+// Lies on one minion of the group only; hands the group to its helper on the square and ends at once.
+class SWillOTheWisp final
+    : public TCheckReq<TCheckInStructure<0, 1>, ESpell<CInfectiousCreatureSpell, 4, 4>, 1, 4> {
+public:
+    explicit SWillOTheWisp(CPlayer* owner) : TCheckReq(owner) { SetInfectiousFlag(true); }
+    KS_CARD_IDENTITY(342, "Will o' the Wisp")
+    KS_CARD_CLONE(SWillOTheWisp)
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        CastSpellOnSquare(CreateHelperById(4128, GetController()), GetSpellSquare(this), this, 0);
+        Dispel();
+    }
+};
+
+class SWolfPack final : public TCheckReq<TCheckTerrain<1, 1>,
+                                         TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(676, "Wolf Pack")
+};
+
+} // namespace
+
+void RegisterAldNatureSpells() {
+    RegisterSpellCreator(684, CreateSpellOf<SAbatement>);
+    RegisterSpellCreator(10, CreateSpellOf<SBarkskin>);
+    RegisterSpellCreator(9, CreateSpellOf<SDeluge>);
+    RegisterSpellCreator(25, CreateSpellOf<SDryadsFavors>);
+    RegisterSpellCreator(89, CreateSpellOf<SForestation>);
+    RegisterSpellCreator(77, CreateSpellOf<SHealingSpring>);
+    RegisterSpellCreator(130, CreateSpellOf<SHuntsman>);
+    RegisterSpellCreator(209, CreateSpellOf<SIllWinds>);
+    RegisterSpellCreator(87, CreateSpellOf<SInundate>);
+    RegisterSpellCreator(294, CreateSpellOf<SJaguarsBlood>);
+    RegisterSpellCreator(75, CreateSpellOf<SLightningBolt>);
+    RegisterSpellCreator(36, CreateSpellOf<SPixieDust>);
+    RegisterSpellCreator(208, CreateSpellOf<SPrimevalForest>);
+    RegisterSpellCreator(69, CreateSpellOf<STreeMan>);
+    RegisterSpellCreator(83, CreateSpellOf<SWaterBreathing>);
+    RegisterSpellCreator(342, CreateSpellOf<SWillOTheWisp>);
+    RegisterSpellCreator(676, CreateSpellOf<SWolfPack>);
+    RegisterHelperCreator(4278, CreateSpellOf<HFlood>);
+    RegisterHelperCreator(4151, CreateSpellOf<HHuntersEdge>);
+    RegisterHelperCreator(4115, CreateSpellOf<HPrimevalGrove>);
+    RegisterHelperCreator(4136, CreateSpellOf<HPrimevalStrength>);
+    RegisterHelperCreator(4128, CreateSpellOf<HWisp>);
+}
