@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/logviewer/log_launch.h"
 #include "kestrane/logviewer/log_tools.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "pombrel/pbperson/person.h"
@@ -93,16 +94,6 @@ public:
     virtual bool ReplayTrainRecruit(const SKioTrainRecruit& record) = 0;
     virtual bool ReplayMove(const SKioMoveGroup& record) = 0;
     virtual bool ReplayChooseMana(const SKioChooseMana& record) = 0;
-};
-
-// What launching a replay needs of the program: the logged descriptor and challenge become the session of
-// a LogViewer game under the logged local player's name. The user's remembered login and realm are never
-// touched: a replay is no login.
-class ILogViewerLaunch {
-public:
-    virtual ~ILogViewerLaunch() = default;
-    virtual bool LaunchReplay(const MV::SServerPlayData& session, const MV::SChallengeData& challenge,
-                              const std::string& playerName) = 0;
 };
 
 // The replayed game as the viewer drives it: its window's replay operations, the set-up the viewer gives
