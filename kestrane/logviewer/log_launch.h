@@ -10,11 +10,12 @@ class SChallengeData;
 } // namespace MV
 
 // What launching a replay needs of the program: the logged descriptor and challenge become the session of
-// a LogViewer game under the logged local player's name. The user's remembered login and realm are never
-// touched: a replay is no login.
+// a LogViewer game under the logged local player's name. The viewer keeps owning both records; the
+// document forgets them without deleting them. The user's remembered login and realm are never touched:
+// a replay is no login.
 class ILogViewerLaunch {
 public:
     virtual ~ILogViewerLaunch() = default;
-    virtual bool LaunchReplay(const MV::SServerPlayData& session, const MV::SChallengeData& challenge,
+    virtual bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
                               const std::string& playerName) = 0;
 };

@@ -340,8 +340,7 @@ TEST_F(LogViewerTest, TheServerAndProtocolPagesFromLoggedLines) {
 // or a realm with.
 TEST_F(LogViewerTest, LaunchHandsTheLoggedSessionOver) {
     struct CLaunch : ILogViewerLaunch {
-        bool LaunchReplay(const MV::SServerPlayData& s, const MV::SChallengeData&,
-                          const std::string& name) override {
+        bool LaunchReplay(MV::SServerPlayData& s, MV::SChallengeData&, const std::string& name) override {
             kind = s.GetSessionKind();
             channel = s.m_channel;
             player = name;

@@ -1,29 +1,21 @@
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 
-#include <sstream>
-
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
 
-void SetReplaySession(CKestraneDoc& doc, const MV::SServerPlayData& session,
-                      const MV::SChallengeData& challenge) {
-    // The records go over as their text, so the document's copies are its own and the viewer keeps its.
-    std::ostringstream sessionText;
-    session.WriteBody(sessionText);
-    auto play = std::make_unique<MV::SServerPlayData>(MV::kSessionLogViewer, "Trainer", "#tr");
-    MV::ReadServerPlayData(sessionText.str(), *play);
-    std::ostringstream challengeText;
-    challenge.WriteBody(challengeText);
-    auto terms = std::make_unique<MV::SChallengeData>();
-    std::istringstream in(challengeText.str());
-    terms->ReadBody(in);
-    doc.SetSession(std::move(terms), std::move(play), nullptr, nullptr);
+void SetReplaySession(CKestraneDoc& doc, MV::SServerPlayData& session, MV::SChallengeData& challenge) {
+    if (!PT_CHECK(session.GetSessionKind() == MV::kSessionLogViewer))
+        return;
+    // Lent: for a LogViewer session the document releases the records instead of deleting them.
+    doc.SetSession(std::unique_ptr<MV::SChallengeData>(&challenge),
+                   std::unique_ptr<MV::SServerPlayData>(&session), nullptr, nullptr);
 }
 
-bool CDocLogViewerLaunch::LaunchReplay(const MV::SServerPlayData& session,
-                                       const MV::SChallengeData& challenge, const std::string& playerName) {
+bool CDocLogViewerLaunch::LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
+                                       const std::string& playerName) {
     CKestraneDoc* doc = m_manager.GetDocument();
     if (!doc)
         return false;

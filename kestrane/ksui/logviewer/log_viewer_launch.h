@@ -1,5 +1,6 @@
-// Launching a replay from the log viewer: copies of the logged launch descriptor and challenge become the
-// document's session of kind LogViewer, and the game screen starts. The user's remembered login, password
+// Launching a replay from the log viewer: the logged launch descriptor and challenge are lent to the
+// document as its session of kind LogViewer (it forgets them without deleting them), and the game screen
+// starts. The user's remembered login, password
 // and realm are left as they are: a replay logs nobody in.
 #pragma once
 
@@ -8,14 +9,13 @@
 class CKSSwapVwManager;
 class CKestraneDoc;
 
-// Copies of the logged records become the document's session of kind LogViewer.
-void SetReplaySession(CKestraneDoc& doc, const MV::SServerPlayData& session,
-                      const MV::SChallengeData& challenge);
+// The viewer's records become the document's session of kind LogViewer; they must outlive it.
+void SetReplaySession(CKestraneDoc& doc, MV::SServerPlayData& session, MV::SChallengeData& challenge);
 
 class CDocLogViewerLaunch : public ILogViewerLaunch {
 public:
     explicit CDocLogViewerLaunch(CKSSwapVwManager& manager) : m_manager(manager) {}
-    bool LaunchReplay(const MV::SServerPlayData& session, const MV::SChallengeData& challenge,
+    bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
                       const std::string& playerName) override;
 
 private:

@@ -11,12 +11,13 @@ namespace {
 
 TEST(LogViewerLaunch, AReplayBecomesALogViewerSessionAndLeavesTheSavedLoginAndRealm) {
     orbtest::DataEnv env;
-    CKestraneDoc doc;
-    doc.SetCredentials("carol", "secret", "hello");
-    doc.SetLastRealm("Ember");
+    // The viewer's records outlive the document's session.
     MV::SServerPlayData logged(MV::kSessionLogViewer, "Trainer", "#tr");
     MV::ReadServerPlayData("alice bob localhost 6667 #gc7 1", logged);
     MV::SChallengeData terms("alice", "Frostmarch", "#gc7", 3, 0);
+    CKestraneDoc doc;
+    doc.SetCredentials("carol", "secret", "hello");
+    doc.SetLastRealm("Ember");
     SetReplaySession(doc, logged, terms);
 
     ASSERT_NE(doc.GetServerPlayData(), nullptr);
@@ -30,6 +31,8 @@ TEST(LogViewerLaunch, AReplayBecomesALogViewerSessionAndLeavesTheSavedLoginAndRe
     SRegistry reg(std::string(), "UserInput", SRegistry::kQuery);
     EXPECT_EQ(reg.QueryString("Login", "?"), "carol");
     EXPECT_EQ(reg.QueryString("LastRealm", "?"), "Ember");
+    doc.ClearSession();
+    EXPECT_EQ(logged.m_channel, "#gc7") << "the records stay the viewer's";
 }
 
 } // namespace

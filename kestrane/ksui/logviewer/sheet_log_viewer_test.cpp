@@ -23,8 +23,7 @@ constexpr int kTurns = 7;
 // The replay's game window: it starts when the replay is launched and sets itself up with the sheet.
 struct SReplayLaunch : ILogViewerLaunch, ILogViewerResult {
     SReplayLaunch(CSheetLogViewer& sheet, CLogReplayClient& client) : sheet(sheet), client(client) {}
-    bool LaunchReplay(const MV::SServerPlayData&, const MV::SChallengeData&,
-                      const std::string& name) override {
+    bool LaunchReplay(MV::SServerPlayData&, MV::SChallengeData&, const std::string& name) override {
         player = name;
         sheet.SetUpGame(client);
         return true;
