@@ -31,6 +31,12 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldHopeSpells();
+    RegisterAldJusticeSpells();
+    RegisterAldLifeSpells();
+    RegisterAldLocusSpells();
+    RegisterAldUnmakingSpells();
+    RegisterAldWarSpells();
 }
 
 void RegisterGameArchiveClasses() {

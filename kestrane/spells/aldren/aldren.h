@@ -4,6 +4,7 @@
 // sphere, rarity, cost) lies in data/cards/<file>.tsv, whose format orbhold/scard/card_set_file.h gives.
 #pragma once
 
+#include <array>
 #include <string>
 
 // The card ids of one file, then its registered helper ids, in registration order.
@@ -11,6 +12,15 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldHopeSpells();
+void RegisterAldJusticeSpells();
+void RegisterAldLifeSpells();
+void RegisterAldLocusSpells();
+void RegisterAldUnmakingSpells();
+void RegisterAldWarSpells();
+
+// The three lines the set's speaking cards draw from, in their fixed order.
+const std::array<std::string, 3>& AldSpokenLines();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \

@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 #include <vector>
 
 #include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/testing/test_spells.h"
-#include "kestrane/testing/test_world.h"
-#include "kestrane/world/magedlg.h"
-#include "platform/loop/presenter.h"
+#include "kestrane/spells/aldren/card_lockstep.h"
 
 namespace {
 
@@ -29,40 +24,21 @@ std::vector<int> Joined(std::initializer_list<const std::vector<int>*> files) {
 }
 
 TEST(AldrenLockstep, GamesOfTheCardSetStayInStep) {
-    struct SCase {
-        const char* deck;
-        std::vector<int> cards;
-        uint32_t seed;
-    };
     const std::vector<int> both = Joined({&kAbomination, &kBody});
     const std::vector<int> grim = Joined({&kDeath, &kDespair});
     const std::vector<int> all = Joined({&kAbomination, &kBody, &kDeath, &kDespair});
-    const SCase cases[] = {{"abomination", kAbomination, 5},
-                           {"body", kBody, 11},
-                           {"both", both, 23},
-                           {"both", both, 99},
-                           {"death", kDeath, 7},
-                           {"despair", kDespair, 13},
-                           {"death and despair", grim, 31},
-                           {"death and despair", grim, 64},
-                           {"all four files", all, 42}};
+    const SDeckGame cases[] = {{"abomination", kAbomination, 5},
+                               {"body", kBody, 11},
+                               {"both", both, 23},
+                               {"both", both, 99},
+                               {"death", kDeath, 7},
+                               {"despair", kDespair, 13},
+                               {"death and despair", grim, 31},
+                               {"death and despair", grim, 64},
+                               {"all four files", all, 42}};
     RegisterLockstepCards(); // once per process, before the scope that puts the registries back
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(std::string(c.deck) + " seed " + std::to_string(c.seed));
-        SGameSpellsScope spells;
-        plat::ScriptedPresenter presenter;
-        plat::PresenterScope scope(presenter);
-        CLockstepGame game(c.seed, 10, c.cards);
-        std::string error;
-        ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
-        const int turns = 10;
-        EXPECT_EQ(game.Play(turns), turns) << game.DigestDifference();
-        int casts = 0;
-        for (const SLockstepTurn& t : game.Turns())
-            casts += t.casts;
-        EXPECT_GE(casts, turns) << "the drivers hardly played";
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
-    }
+    for (const SDeckGame& c : cases)
+        ExpectDeckGameInStep(c);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+// The leader's spell: its child on every minion of the leader's group gives +1 melee damage, the leader
+// included, which makes good the leader's own loss. Spells that lead a group the same way derive from
+// BLeadershipMother.
+#pragma once
+
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/espell.h"
+
+class BLeadershipMother;
+
+using HLeadership = THelper<
+    4114, 0,
+    TTellsMother<BLeadershipMother, TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>;
+
+class BLeadershipMother : public TGroupMother<HLeadership, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TGroupMother::TGroupMother;
+};

@@ -1,0 +1,281 @@
+// The unmaking cards of the set: curses that strip armour and strength, chaos that throws groups about and
+// changes what minions are, and the spells that undo enchantments, hands and terrain.
+#include <array>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/facades/squares_facade_list.h"
+#include "kestrane/services/group_movement.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_functor/functors.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/board_hop.h"
+#include "kestrane/spells/_support/card_pools.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/unmaking_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/world/board_logger.h"
+#include "orbhold/selements/spell_types.h"
+#include "pombrel/ptdata/registry.h"
+
+namespace {
+
+// A developer check of a card's random picks, read at each use; never in a forced cast, and only where
+// the game lets developer rules change play (the samples draw from the game's generator).
+int DeveloperSampleCount(const CSpell* spell, const char* name) {
+    const CGameContext* game = spell->Game();
+    if (spell->IsForced() || !game || !game->AllowsDeveloperRules())
+        return 0;
+    return SRegistry(std::string(), "Debug", SRegistry::kQuery).Query(name, 0);
+}
+
+class SArmorToMeat final : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(49, "Armor to Meat")
+};
+
+// Three hops of the group to random empty squares without structures; its planned move is dropped.
+class SBoltOfSomersaults final : public ESpell<CInfectiousCreatureSpell, 2, 12> {
+public:
+    explicit SBoltOfSomersaults(CPlayer* owner) : ESpell(owner) { SetInfectiousFlag(true); }
+    KS_CARD_IDENTITY(54, "Bolt of Somersaults")
+    KS_CARD_CLONE(SBoltOfSomersaults)
+
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        CGameContext* game = Game();
+        if (!KS_CHECK(group != nullptr) || !game)
+            return;
+        int count = 0;
+        YDNode<CSquare>* list =
+            GatherBoardSquares(*game, nullptr, kSqNoGroup | kSqNoStructure, nullptr, &count);
+        if (!list || count <= 0) {
+            YDNode<CSquare>::DeleteList(list);
+            return;
+        }
+        BoltTest_(*game, list, count);
+        for (int hop = 0; hop < 3; ++hop)
+            if (CSquare* to = RandomSquareFromList(*game, list, count, false))
+                HopSpellGroupAcross(group, to, this, 0);
+        YDNode<CSquare>::DeleteList(list);
+        ReturnGroupMove(group);
+    }
+
+private:
+    void BoltTest_(CGameContext& game, YDNode<CSquare>* list, int count) {
+        const int samples = DeveloperSampleCount(this, "TestBoltCount");
+        if (samples <= 0)
+            return;
+        SBoardHistogram histogram;
+        for (int i = 0; i < samples; ++i)
+            if (CSquare* square = RandomSquareFromList(game, list, count, false))
+                histogram.Hit(square->GetPos());
+        std::ostringstream text;
+        text << histogram;
+        SpellAnnounceBySide(this, text.str().c_str(), nullptr, 2, 20);
+    }
+};
+
+class SBoggart final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(313, "Boggart")
+};
+
+class SCarapace final : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(293, "Carapace")
+};
+
+// The count of chaos features a minion has received.
+using HChaosCounter = THelper<4199, 0, THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>;
+
+// A random lasting minion card takes hold of the minion; the third feature makes a recruit Unmaking's.
+class SChaosFeature final : public TAddsOnMinion<HChaosCounter, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TAddsOnMinion::TAddsOnMinion;
+    KS_CARD_IDENTITY(710, "Chaos Feature")
+
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        CPlayer* controller = GetController();
+        YDCreature* minion = GetCreature();
+        CGameContext* game = Game();
+        if (!KS_CHECK(minion != nullptr) || !game)
+            return;
+        const CardPool& pool = game->CardPools().Get(*game, kPoolByTypes, PackCardTypeFilter(0x100, 7, 4095));
+        CCardPoolWalker candidate(*game, pool);
+        ChaosTest_(*game, pool);
+        for (; !candidate.AtEnd(); ++candidate) {
+            CSpell* spell = CreateSpellById(candidate.Current(), controller);
+            if (!spell)
+                continue;
+            spell->SetSeed(0);
+            CSpell* cast = CastSpellOnMinion(spell, minion, nullptr, 0);
+            if (!cast)
+                continue;
+            if (HasCard())
+                ShowSpellCard(cast, nullptr);
+            break;
+        }
+        AddOnMinion(minion);
+    }
+    void OnAddedOnMinion(YDCreature* minion, int count) override {
+        if (count < 3 || MinionIsKind(minion, 4095, 0x4000) || MinionIsKind(minion, 256, 0x3000))
+            return;
+        SetMinionHouse(minion, 256);
+    }
+
+private:
+    void ChaosTest_(CGameContext& game, const CardPool& pool) {
+        const int samples = DeveloperSampleCount(this, "TestChaosCount");
+        if (samples <= 0)
+            return;
+        SCardHistogram histogram(pool);
+        for (int i = 0; i < samples; ++i)
+            histogram.Sample(game);
+        std::ostringstream text;
+        PrintCardHistogram(text, histogram);
+        SpellAnnounceBySide(this, text.str().c_str(), nullptr, 2, 20);
+    }
+};
+
+class SChaosFog;
+
+// The fog on each minion of the group; the one on Chaos Fog's own minion conceals nothing.
+using HChaosFog =
+    THelper<4117, 0,
+            TTellsMother<SChaosFog, TConcealIf<6, SIsntMother, ESpell<CInfectiousCreatureSpell, 3, 4>>>>;
+
+class SChaosFog final : public TGroupMother<HChaosFog, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TGroupMother::TGroupMother;
+    KS_CARD_IDENTITY(165, "Chaos Fog")
+};
+
+class SDisintegrate final : public TDieMinion<-100, 1, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TDieMinion::TDieMinion;
+    KS_CARD_IDENTITY(73, "Disintegrate")
+};
+
+class SForbiddenIchor final : public TChangeNation<0, 0, ESpell<YDCreatureSpell, 2, 1>> {
+public:
+    using TChangeNation::TChangeNation;
+    KS_CARD_IDENTITY(706, "Forbidden Ichor")
+};
+
+class SJinx final
+    : public TAlterFixed<
+          1, -2,
+          TAlterFixed<2, -2,
+                      TAlterRoot<TZoomCastHelper_<TCastOnKiller<SIsTrue, SCastOnce, TMakeSpell<7, 0>,
+                                                                ESpell<YDCreatureSpell, 3, 3>>>>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(7, "Jinx")
+};
+
+class SManticore final
+    : public TAddOneSpell<TMakeSpell<4266, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(68, "Manticore")
+};
+
+class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, 3, 128>> {
+public:
+    using TDiscardsHand::TDiscardsHand;
+    KS_CARD_IDENTITY(227, "Pages to Dust")
+    void OnCommencePhase() override {
+        TDiscardsHand::OnCommencePhase();
+        DiscardHands();
+    }
+};
+
+class STheUnmagicking final : public TDispelAll<-33, ESpell<CSpell, 3, 128>> {
+public:
+    using TDispelAll::TDispelAll;
+    KS_CARD_IDENTITY(225, "The Unmagicking")
+};
+
+class SSpellVoid final : public THasHelper<4102, TPave<-100, 6, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(91, "Void")
+};
+
+class SWeakness final
+    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
+                       4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(96, "Weakness")
+};
+
+class SWerewolf final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(32, "Werewolf")
+};
+
+class SWrack final : public TWrack<3, ESpell<YDCreatureSpell, 3, 3>> {
+public:
+    using TWrack::TWrack;
+    KS_CARD_IDENTITY(4, "Wrack")
+};
+
+} // namespace
+
+const std::array<std::string, 3>& AldSpokenLines() {
+    static const std::array<std::string, 3> lines = {
+        "From all bonds ye shall be freed, of all gifts robbed!", "Shalaballa, shalaboo!",
+        "As the Merciful is my shield, your enchantments shall not stand!"};
+    return lines;
+}
+
+void RegisterAldUnmakingSpells() {
+    RegisterSpellCreator(49, &CreateSpellOf<SArmorToMeat>);
+    RegisterSpellCreator(54, &CreateSpellOf<SBoltOfSomersaults>);
+    RegisterSpellCreator(313, &CreateSpellOf<SBoggart>);
+    RegisterSpellCreator(293, &CreateSpellOf<SCarapace>);
+    RegisterSpellCreator(710, &CreateSpellOf<SChaosFeature>);
+    RegisterSpellCreator(165, &CreateSpellOf<SChaosFog>);
+    RegisterSpellCreator(73, &CreateSpellOf<SDisintegrate>);
+    RegisterSpellCreator(706, &CreateSpellOf<SForbiddenIchor>);
+    RegisterSpellCreator(7, &CreateSpellOf<SJinx>);
+    RegisterSpellCreator(68, &CreateSpellOf<SManticore>);
+    RegisterSpellCreator(227, &CreateSpellOf<SPagesToDust>);
+    RegisterSpellCreator(225, &CreateSpellOf<STheUnmagicking>);
+    RegisterSpellCreator(91, &CreateSpellOf<SSpellVoid>);
+    RegisterSpellCreator(96, &CreateSpellOf<SWeakness>);
+    RegisterSpellCreator(32, &CreateSpellOf<SWerewolf>);
+    RegisterSpellCreator(4, &CreateSpellOf<SWrack>);
+    RegisterHelperCreator(4199, &CreateSpellOf<HChaosCounter>);
+}

@@ -1,0 +1,229 @@
+// The war cards of the set: weapons and drills for swordsmen and archers, fire and dragons, marches and
+// skirmishes, and the war band's recruits and their leader.
+#include <new>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/add_recruit.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_counts.h"
+#include "kestrane/spells/_support/combat_deaths.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/leadership_mother.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/recast_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+// The group wanders off at random and marches twice.
+class SAmok final
+    : public TRecast<4271, SCopyGroup, TZoomDup<0, 1>,
+                     TRecast<5, SCopyGroup, TZoomDup<0, 1>, ESpell<CInfectiousCreatureSpell, 2, 4>>> {
+public:
+    explicit SAmok(CPlayer* owner) : TRecast(owner) { SetInfectiousFlag(true); }
+    KS_CARD_IDENTITY(56, "Amok")
+    KS_CARD_CLONE(SAmok)
+};
+
+// The swordsman hits harder for every blow it has taken in the combat.
+class SBerserkerBlade final
+    : public TCountStruckBy<
+          TAlterVary<1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                             TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>> {
+public:
+    using TCountStruckBy::TCountStruckBy;
+    KS_CARD_IDENTITY(222, "Berserker Blade")
+    void OnStruckCountChanged(int count) override { Vary(count - GetVaryAmount()); }
+    std::string GetArtName() override { return "berserker"; }
+};
+
+// Each of the group's dead in the combat, up to three, adds melee damage to the living.
+class SBerserkers final
+    : public TAlterCalc<1, SAddBerserk_,
+                        TAlterRoot<TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, 3, 4>>>> {
+public:
+    using TAlterCalc::TAlterCalc;
+    KS_CARD_IDENTITY(52, "Berserkers")
+    KS_CARD_CLONE(SBerserkers)
+    void OnValueSet(unsigned int) override {
+        if (YDCreature* minion = GetCreature())
+            minion->RefreshTile();
+    }
+};
+
+// The dragon breathes a fireball on the enemy group as each combat begins.
+using HBrimstoneDragon =
+    THelper<4139, 0,
+            TTerrainWalk<32, TCastOnBeginCombat<SIsTrue, SCastAlways, TMakeGroupSpell<76, 0>,
+                                                ESpell<YDCreatureSpell, 3, 2>>>>;
+
+class SBrimstoneDragon final
+    : public TCheckReq<
+          TCheckOr<TCheckTerrain<3, 1>, TCheckTerrain<5, 1>>,
+          TAddOneSpell<TMakeSpell<4139, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>, 1,
+          4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(327, "Brimstone Dragon")
+};
+
+// Two swordsmen of random houses spring up at the structure; the second only when the first did.
+class SDragonsTeeth final
+    : public TCheckReq<TCheckIsFriendly<1>, TAddRecruit<0, 4096, ESpell<CSpell, 2, 64>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(116, "Dragon's Teeth")
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        for (int i = 0; i < 2; ++i)
+            if (!CreateRecruitAtSquare(GetSpellSquare(this), 0, 4096, 0.0f, 0.5f))
+                break;
+    }
+};
+
+class SFireball final : public TTouchCurHpFixed<-5, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+public:
+    using TTouchCurHpFixed::TTouchCurHpFixed;
+    KS_CARD_IDENTITY(76, "Fireball")
+    KS_CARD_CLONE(SFireball)
+};
+
+class SFlamingSword final
+    : public TAlterFixed<1, 2,
+                         TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                              TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+public:
+    // Wounding melee blows sound of the flaming blade.
+    explicit SFlamingSword(CPlayer* owner) : TAlterFixed(owner) { SetAttribute(1, 1, 29); }
+    KS_CARD_IDENTITY(94, "Flaming Sword")
+    std::string GetArtName() override { return "flaming"; }
+};
+
+class SForcedMarch final
+    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, 2, 4>>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(5, "Forced March")
+    CSpell* Clone() override {
+        auto* copy = new (std::nothrow) SForcedMarch(GetController());
+        if (!copy)
+            return nullptr;
+        copy->SetRemainingTurns(GetRemainingTurns());
+        return ReturnClone(copy);
+    }
+};
+
+class SLegionnaires final
+    : public TCheckReq<TCheckMinionHouse<4095, 4096>,
+                       TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(105, "Legionnaires")
+    KS_CARD_CLONE(SLegionnaires)
+};
+
+class SNgozisWay final : public TAlterFixed<16, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(99, "Ngozi's Way")
+    KS_CARD_CLONE(SNgozisWay)
+};
+
+class SPlains final : public TPave<-100, 0, ESpell<CSpell, 2, 16>> {
+public:
+    using TPave::TPave;
+    KS_CARD_IDENTITY(86, "Plains")
+};
+
+class SRainOfArrows final
+    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
+                       TAlterFixed<4, 1, TAlterRoot<TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 4>>>>,
+                       1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(51, "Rain of Arrows")
+    KS_CARD_CLONE(SRainOfArrows)
+};
+
+// Two rounds and no more; the card shows when the fight is broken off, not when the spell ends with it.
+class SSkirmish final : public TWithdrawInRound<3, TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 12>>> {
+public:
+    using TWithdrawInRound::TWithdrawInRound;
+    KS_CARD_IDENTITY(344, "Skirmish")
+    KS_CARD_CLONE(SSkirmish)
+    bool ShowsCardOnExpiry() override { return false; }
+};
+
+class SVeteran final
+    : public TAlterFixed<1, 1,
+                         TAlterFixed<8, 1, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(8, "Veteran")
+};
+
+class SVolcano final : public THasHelper<4255, TPave<-100, 5, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(92, "Volcano")
+};
+
+// The warlord's own blade and the lead he gives his group.
+using HWarlord = THelper<4240, 0, TCardArt<TAlterFixed<1, 2, TAlterRoot<BLeadershipMother>>>>;
+
+class SWarlord final
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TAddVeteran<32, 4096, 4240, ESpell<CSpell, 2, 64>, SCreaturePromote>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(705, "Warlord")
+    void OnRecruitAdded(YDCreature* recruit) override {
+        TCheckReq::OnRecruitAdded(recruit);
+        SpellAnnounce(this, "Follow me!", 2, 20);
+    }
+};
+
+} // namespace
+
+void RegisterAldWarSpells() {
+    RegisterSpellCreator(56, &CreateSpellOf<SAmok>);
+    RegisterSpellCreator(222, &CreateSpellOf<SBerserkerBlade>);
+    RegisterSpellCreator(52, &CreateSpellOf<SBerserkers>);
+    RegisterSpellCreator(327, &CreateSpellOf<SBrimstoneDragon>);
+    RegisterSpellCreator(116, &CreateSpellOf<SDragonsTeeth>);
+    RegisterSpellCreator(76, &CreateSpellOf<SFireball>);
+    RegisterSpellCreator(94, &CreateSpellOf<SFlamingSword>);
+    RegisterSpellCreator(5, &CreateSpellOf<SForcedMarch>);
+    RegisterSpellCreator(105, &CreateSpellOf<SLegionnaires>);
+    RegisterSpellCreator(99, &CreateSpellOf<SNgozisWay>);
+    RegisterSpellCreator(86, &CreateSpellOf<SPlains>);
+    RegisterSpellCreator(51, &CreateSpellOf<SRainOfArrows>);
+    RegisterSpellCreator(344, &CreateSpellOf<SSkirmish>);
+    RegisterSpellCreator(8, &CreateSpellOf<SVeteran>);
+    RegisterSpellCreator(92, &CreateSpellOf<SVolcano>);
+    RegisterSpellCreator(705, &CreateSpellOf<SWarlord>);
+    RegisterHelperCreator(4139, &CreateSpellOf<HBrimstoneDragon>);
+    RegisterHelperCreator(4240, &CreateSpellOf<HWarlord>);
+}
