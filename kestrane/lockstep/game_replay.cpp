@@ -68,7 +68,12 @@ uint64_t CGameReplay::Digest() {
 }
 
 int CGameReplay::GiveAgain_(const YDStringList& message) {
-    CMageDlg& kernel = Kernel();
+    return GiveOrdersAgain(Kernel(), message, &m_misses);
+}
+
+int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses) {
+    int ignored = 0;
+    int& missed = misses ? *misses : ignored;
     CPlayer* player = kernel.GetLocalPlayer();
     const bool red = kernel.IsLocalRed();
     const CMsgGameOrders orders = ReadOrders(message);
@@ -81,20 +86,20 @@ int CGameReplay::GiveAgain_(const YDStringList& message) {
             if (structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
                 ++given;
             else
-                ++m_misses;
+                ++missed;
         }
     if (orders.m_spells)
         for (const CSpellPacket& packet : orders.m_spells->m_packets) {
             TCountedRef<CSpell> spell(CreateSpellById(packet.m_id, player));
             if (!spell) {
-                ++m_misses;
+                ++missed;
                 continue;
             }
             spell->SetGame(&kernel.Game());
             CSquare* square = packet.m_cell.x >= 0 ? kernel.GetSquareAt(packet.m_cell, red) : nullptr;
             const bool world = packet.m_targetType == kTargetWorld;
             if (!world && !sp_BindTarget(spell.Get(), square, packet.m_position, packet.m_targetType, 1)) {
-                ++m_misses;
+                ++missed;
                 continue;
             }
             // The player paid when giving the order; the replay pays the same.
@@ -108,7 +113,7 @@ int CGameReplay::GiveAgain_(const YDStringList& message) {
             CSquare* to = kernel.GetSquareAt(packet.m_to, red);
             CGroup* group = from ? from->GetGroup() : nullptr;
             if (!group || !to) {
-                ++m_misses;
+                ++missed;
                 continue;
             }
             MoveGroupTo(group, to);

@@ -1,0 +1,23 @@
+// Launching a replay from the log viewer: the logged launch descriptor and challenge are lent to the
+// document as its session of kind LogViewer (it forgets them without deleting them), and the game screen
+// starts. The user's remembered login, password
+// and realm are left as they are: a replay logs nobody in.
+#pragma once
+
+#include "kestrane/logviewer/log_launch.h"
+
+class CKSSwapVwManager;
+class CKestraneDoc;
+
+// The viewer's records become the document's session of kind LogViewer; they must outlive it.
+void SetReplaySession(CKestraneDoc& doc, MV::SServerPlayData& session, MV::SChallengeData& challenge);
+
+class CDocLogViewerLaunch : public ILogViewerLaunch {
+public:
+    explicit CDocLogViewerLaunch(CKSSwapVwManager& manager) : m_manager(manager) {}
+    bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
+                      const std::string& playerName) override;
+
+private:
+    CKSSwapVwManager& m_manager;
+};

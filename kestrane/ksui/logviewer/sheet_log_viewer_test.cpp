@@ -1,0 +1,168 @@
+#include "kestrane/ksui/logviewer/sheet_log_viewer.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kestrane/lockstep/lockstep_log.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/world/magedlg.h"
+#include "platform/ui/ui_testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTurns = 7;
+
+// The replay's game window: it starts when the replay is launched and sets itself up with the sheet.
+struct SReplayLaunch : ILogViewerLaunch, ILogViewerResult {
+    SReplayLaunch(CSheetLogViewer& sheet, CLogReplayClient& client) : sheet(sheet), client(client) {}
+    bool LaunchReplay(MV::SServerPlayData&, MV::SChallengeData&, const std::string& name) override {
+        player = name;
+        sheet.SetUpGame(client);
+        return true;
+    }
+    void SendVictory() override { results.push_back("victory"); }
+    void SendDefeat() override { results.push_back("defeat"); }
+    void SendDraw() override { results.push_back("draw"); }
+    CSheetLogViewer& sheet;
+    CLogReplayClient& client;
+    std::string player;
+    std::vector<std::string> results;
+};
+
+class SheetLogViewerTest : public orbtest::QtUiTest {
+protected:
+    void SetUp() override {
+        QtUiTest::SetUp();
+        m_log = RecordLockstepLog(11, kTurns);
+        ASSERT_EQ(m_log.recording.redDigests.size(), static_cast<size_t>(kTurns));
+        m_path = (fs::temp_directory_path() / "orb_sheet_log_viewer.txt").string();
+        std::ofstream(m_path, std::ios::binary) << m_log.text;
+    }
+    void TearDown() override {
+        fs::remove(m_path);
+        QtUiTest::TearDown();
+    }
+    // Runs the posted commands until none is left.
+    static void Drain() {
+        for (int i = 0; i < 50; ++i)
+            QCoreApplication::processEvents();
+    }
+    void Open(CSheetLogViewer& sheet) {
+        sheet.SetFileChooser([this](bool multiple) {
+            return multiple ? std::vector<std::string>{} : std::vector<std::string>{m_path};
+        });
+        sheet.OnFileOpen();
+    }
+    static std::string FieldText(CSheetLogViewer& sheet, int id) {
+        return sheet.Field(id)->text().toStdString();
+    }
+
+    SLockstepLog m_log;
+    std::string m_path;
+};
+
+TEST_F(SheetLogViewerTest, OpenFillsTheSheetAndEnablesOnlyInitGame) {
+    CSheetLogViewer sheet;
+    for (int id : {CSheetLogViewer::kInitGame, CSheetLogViewer::kExecute, CSheetLogViewer::kReturn})
+        EXPECT_FALSE(sheet.Button(id)->isEnabled()) << id;
+    sheet.SetFileChooser([](bool) { return std::vector<std::string>{}; });
+    sheet.OnFileOpen();
+    EXPECT_FALSE(sheet.Button(CSheetLogViewer::kInitGame)->isEnabled())
+        << "a cancelled dialog changes nothing";
+
+    Open(sheet);
+    EXPECT_EQ(FieldText(sheet, 219), "orb_sheet_log_viewer.txt");
+    EXPECT_EQ(FieldText(sheet, 214), "#gc1");
+    EXPECT_EQ(FieldText(sheet, 251), "11");
+    EXPECT_EQ(FieldText(sheet, 224), "alice");
+    EXPECT_EQ(FieldText(sheet, 243), "bob");
+    EXPECT_EQ(sheet.Check(CSheetLogViewer::kLocalIsRed)->checkState(), Qt::Checked);
+    EXPECT_EQ(sheet.Check(CSheetLogViewer::kRemoteIsRed)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(sheet.Button(CSheetLogViewer::kInitGame)->isEnabled());
+    EXPECT_FALSE(sheet.Button(CSheetLogViewer::kExecute)->isEnabled());
+    EXPECT_FALSE(sheet.Field(CSheetLogViewer::kTargetTurn)->isEnabled());
+    sheet.SetCurrentPage(2);
+    EXPECT_EQ(sheet.Check(CSheetLogViewer::kReady)->checkState(), Qt::Checked);
+
+    // Clearing "Local Is Red" and leaving the page makes the remote player red for the game.
+    sheet.SetCurrentPage(0);
+    sheet.Check(CSheetLogViewer::kLocalIsRed)->setCheckState(Qt::Unchecked);
+    sheet.Check(CSheetLogViewer::kRemoteIsRed)->setCheckState(Qt::PartiallyChecked);
+    sheet.SetCurrentPage(1);
+    EXPECT_EQ(sheet.Pages().Engine().GetRedBlue().first->name, "bob");
+}
+
+TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResult) {
+    CSheetLogViewer sheet;
+    CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);
+    client.m_onTurnStart = [&sheet] { return sheet.Pages().Engine().SnoopLog(); };
+    SReplayLaunch launch(sheet, client);
+    sheet.SetLaunch(&launch);
+    sheet.SetResult(&launch);
+    Open(sheet);
+    sheet.SetCurrentPage(1);
+    sheet.Button(CSheetLogViewer::kInitGame)->click();
+    EXPECT_EQ(launch.player, "alice");
+    EXPECT_FALSE(sheet.Button(CSheetLogViewer::kInitGame)->isEnabled());
+    ASSERT_TRUE(sheet.Button(CSheetLogViewer::kExecute)->isEnabled());
+    EXPECT_FALSE(sheet.Button(CSheetLogViewer::kReturn)->isEnabled());
+
+    sheet.Field(CSheetLogViewer::kTargetTurn)->setText("5");
+    sheet.Button(CSheetLogViewer::kExecute)->click();
+    Drain();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTurn), "5");
+    EXPECT_EQ(sheet.PostedExecutes(), 3);
+    EXPECT_EQ(StateDigest(client.Kernel()), m_log.recording.redDigests[3]);
+
+    // FF Next 1 runs exactly one more turn.
+    sheet.Button(CSheetLogViewer::kNextTurn)->click();
+    Drain();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTurn), "6");
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTargetTurn), "6");
+    EXPECT_EQ(StateDigest(client.Kernel()), m_log.recording.redDigests[4]);
+
+    // A target below the current turn runs one step.
+    sheet.Field(CSheetLogViewer::kTargetTurn)->setText("2");
+    sheet.Button(CSheetLogViewer::kExecute)->click();
+    Drain();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTurn), "7");
+
+    sheet.Field(CSheetLogViewer::kTargetTurn)->setText("99");
+    sheet.Button(CSheetLogViewer::kExecute)->click();
+    Drain();
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kTurn), std::to_string(kTurns + 1));
+    EXPECT_EQ(StateDigest(client.Kernel()), m_log.recording.redDigests.back());
+    EXPECT_FALSE(sheet.Button(CSheetLogViewer::kExecute)->isEnabled());
+    ASSERT_TRUE(sheet.Button(CSheetLogViewer::kReturn)->isEnabled());
+    EXPECT_EQ(FieldText(sheet, CSheetLogViewer::kResult), "Win");
+    EXPECT_NE(sheet.Text(CSheetLogViewer::kReport)->toPlainText().toStdString().find("R: concedes"),
+              std::string::npos);
+    sheet.Button(CSheetLogViewer::kReturn)->click();
+    EXPECT_EQ(launch.results, std::vector<std::string>{"victory"});
+    EXPECT_EQ(client.m_misses, 0);
+    EXPECT_EQ(client.m_unexpected, 0);
+}
+
+TEST_F(SheetLogViewerTest, ReturnWithoutAResultGoesBackToTheLobby) {
+    CSheetLogViewer sheet;
+    CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);
+    SReplayLaunch launch(sheet, client);
+    sheet.SetResult(&launch);
+    sheet.OnReturn();
+    EXPECT_EQ(client.m_returns, 0) << "no game: nothing";
+    sheet.SetUpGame(client);
+    sheet.Pages().m_result = "Bail";
+    sheet.OnReturn();
+    EXPECT_EQ(client.m_returns, 1);
+    EXPECT_TRUE(launch.results.empty());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The red client's log of a lockstep game, as its log file would hold it: the launch record, the
+// handshake's game messages, the board's records, and per turn the spell anchor, both players' orders as
+// chat lines, the orders record and the checksums; a concession by blue ends it. The two kernels of a
+// lockstep game share one process and so one program log, so the lines are written here from the relay's
+// traffic with the journal's and the chat journal's own record writers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kestrane/lockstep/game_replay.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/logviewer/log_viewer.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
+
+struct SLockstepLog {
+    SGameRecording recording;
+    std::string text;
+    // Red's checksum text after each turn, as its message 22 carried it.
+    std::vector<std::string> redSums;
+    std::string redName = "alice";
+    std::string blueName = "bob";
+    std::string channel = "#gc1";
+};
+
+// Plays the game and writes red's log; empty digests when it left step.
+SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups = 8);
+
+// The client a lockstep log replays into: a fresh red kernel of the same game. The orders the viewer
+// dispatches reach it as its game agent would hand them over (its own given again from their packets,
+// the opponent's as received); the checksum text of each turn it reaches is kept (a kernel that takes
+// replayed orders sends none). A lockstep log holds no order records of
+// the mouse (the drivers give orders to the kernel directly), so a replay call for one counts as a fault.
+class CLogReplayClient : public ILogReplayGame, public PT::JDispAgent {
+public:
+    CLogReplayClient(uint32_t seed, int groups);
+    ~CLogReplayClient() override;
+
+    void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override;
+    void OnOrders(const YDStringList& message, int side);
+
+    // --- ILogReplayGame ---
+    void SetWaitState(bool) override {}
+    void ReturnToLobby() override { ++m_returns; }
+    void RunClock(int, const std::string&) override {}
+    void ReplayChat(const RKio&) override { ++m_unexpected; }
+    int ReplayCast(const RKio&) override { return Unexpected_(); }
+    int ReplayTrainAtKeep(const RKio&) override { return Unexpected_(); }
+    int ReplayTrainAt(const RKio&) override { return Unexpected_(); }
+    int ReplayMove(const RKio&) override { return Unexpected_(); }
+    int ReplayChooseMana(const RKio&) override { return Unexpected_(); }
+    void SetPlayerInfo(int index, const std::string& name, int) override { m_names[index & 1] = name; }
+    void SetupDeckText(int, const std::string&) override {}
+    void Commence(uint32_t seed) override;
+    int CurrentTurn() override;
+
+    CMageDlg& Kernel() { return m_game.RedKernel(); }
+    CLockstepGame m_game;
+    std::vector<std::string> m_sums;
+    std::string m_names[2];
+    uint32_t m_seed = 0;
+    int m_misses = 0;
+    int m_unexpected = 0;
+    int m_returns = 0;
+    // What the game window does as each turn starts: the log viewer reads on to the logged turn's anchor.
+    std::function<bool()> m_onTurnStart;
+
+private:
+    int Unexpected_() {
+        ++m_unexpected;
+        return 0;
+    }
+};

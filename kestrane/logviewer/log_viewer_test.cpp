@@ -1,0 +1,368 @@
+#include "kestrane/logviewer/log_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kestrane/logviewer/log_viewer_pages.h"
+#include "kestrane/msgfactory/kio_records.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/ptcommservice/chat_names.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The replayed game: what the viewer hands it.
+class CRecordingGame : public ILogReplayGame {
+public:
+    void SetWaitState(bool) override {}
+    void ReturnToLobby() override { calls.push_back("lobby"); }
+    void RunClock(int code, const std::string& text) override {
+        calls.push_back("clock " + std::to_string(code) + " " + text);
+    }
+    void ReplayChat(const RKio& record) override { calls.push_back("chat " + Text(record)); }
+    int ReplayCast(const RKio& record) override {
+        const auto& cast = dynamic_cast<const SKioCastPotent&>(record);
+        calls.push_back("cast " + cast.m_spellName + " @" + std::to_string(cast.m_handPosition) + " on <" +
+                        std::to_string(cast.m_targetRef.m_x) + "," + std::to_string(cast.m_targetRef.m_y) +
+                        ">");
+        return 1;
+    }
+    int ReplayTrainAtKeep(const RKio& record) override { return Note("mana", record); }
+    int ReplayTrainAt(const RKio& record) override { return Note("train", record); }
+    int ReplayMove(const RKio& record) override { return Note("move", record); }
+    int ReplayChooseMana(const RKio& record) override { return Note("choose", record); }
+    void SetPlayerInfo(int index, const std::string& name, int house) override {
+        calls.push_back("player " + std::to_string(index) + " " + name + " " + std::to_string(house));
+    }
+    void SetupDeckText(int house, const std::string& deckText) override {
+        calls.push_back("deck " + std::to_string(house) + " " + deckText);
+    }
+    void Commence(uint32_t seed) override {
+        calls.push_back("commence " + std::to_string(seed));
+        turn = 1;
+    }
+    int CurrentTurn() override { return turn; }
+
+    static std::string Text(const RKio& record) {
+        std::ostringstream out;
+        record.WriteBody(out);
+        return out.str();
+    }
+    int Note(const char* what, const RKio& record) {
+        calls.push_back(std::string(what) + " " + Text(record));
+        return 1;
+    }
+
+    std::vector<std::string> calls;
+    int turn = -1;
+};
+
+// The agent that would run the turn: it only notes what reaches it.
+class CRecordingAgent : public PT::JDispAgent {
+public:
+    CRecordingAgent() {
+        for (int type : {20, 22})
+            PT::GetDispatcher()->RegisterGmsg(type, this, PT::ToDispHandler(&CRecordingAgent::On));
+    }
+    ~CRecordingAgent() override {
+        for (int type : {20, 22})
+            PT::GetDispatcher()->UnregisterGmsg(type, this);
+    }
+    void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override {
+        (this->*PT::DispHandlerAs<void (CRecordingAgent::*)(const YDStringList&, int)>(handler))(message,
+                                                                                                 side);
+    }
+    void On(const YDStringList& message, int side) {
+        std::string text = std::to_string(message.GetType()) + "@" + std::to_string(side);
+        for (const std::string& line : message)
+            text += "|" + line;
+        got.push_back(text);
+    }
+    std::vector<std::string> got;
+};
+
+const std::string kServer = PT::GetLocalSenderNick();
+
+// A log as the red client alice wrote it: launch record, handshake, board, one turn, and bob's
+// concession in the second.
+std::string GoldenLog() {
+    const std::string s = "2008/03/15 21:30:";
+    std::string log;
+    auto add = [&](int second, const std::string& body) {
+        log += s + (second < 10 ? "0" : "") + std::to_string(second) + "  " + body + "\r\n";
+    };
+    add(7, ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1");
+    add(7, ":kernel DECK :0 301:m 302:m");
+    add(8, ":ptcomm IrcSend :JOIN #gc7");
+    add(8, ":ptcomm IrcParse ::carol!u@h JOIN :#gc7");
+    add(9, ":ptcomm IrcSend :PRIVMSG #gc7 :G_7_2__!1.0*1*0__alice*4_1800*77_");
+    add(9, "a trace line between the records");
+    add(10, ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_8_3__!1.0*1*1__bob*5_1800*77_12345_");
+    add(10, ":ptcomm IrcParse ::" + kServer + "!w@h PRIVMSG #gc7 :G_30_0__!0.0*0*0__");
+    add(10, ":ptcomm IrcParse ::bob!u@h PRIVMSG #other :G_50_0__!2.0*2*1__");
+    add(11, ":kernel BOARD{ :");
+    add(11, ":kernel BOARDTERRAIN :");
+    add(11, ":kernel SPELLEXECUTE :[Forest]");
+    add(11, ":kernel SPELLEXECUTE :[Forest]");
+    add(11, ":kernel SPELLEXECUTE :[Plains]");
+    add(11, ":kernel BOARD} :");
+    add(12, ":kernel SPELLEXECUTE :[Fireball]");
+    add(12, ":kernel COMMENCE :1");
+    add(12, ":kernel SPELLANCHOR :1");
+    add(13, ":kernel CAST :Bolt @2 on Square <03, 07>.");
+    add(13, ":kernel MOVE :<03, 12> to <04, 12>.");
+    add(13, ":kernel UNKNOWNTAG :x");
+    add(14, ":ptcomm IrcSend :PRIVMSG #gc7 :G_20_2__!2.0*2*1__0*1_1_");
+    add(14, ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_2__!2.0*2*2__1*0_1_");
+    add(14, ":ptcomm IrcSend :PRIVMSG #gc7 :G_22_2__!3.0*3*2__-1_abc_");
+    add(15, ":kernel ORDERS :1");
+    add(16, ":kernel COMMENCE :2");
+    add(16, ":kernel SPELLANCHOR :2");
+    add(17, ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_42_0__!3.0*3*3__");
+    return log;
+}
+
+class LogViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            fs::temp_directory_path() /
+            ("orb_logview_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = (m_dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    fs::path m_dir;
+};
+
+TEST_F(LogViewerTest, OpenReadsTheLaunchHandshakeAndBoardThenStops) {
+    CLogViewerPages pages;
+    ASSERT_TRUE(pages.Open(Write("golden.txt", GoldenLog())));
+    CLogViewer& v = pages.Engine();
+    EXPECT_EQ(pages.m_folder, m_dir.string() + "/");
+    EXPECT_EQ(pages.m_fileName, "golden.txt");
+    EXPECT_EQ(pages.m_logTime, "2008/03/15 21:30:07");
+    EXPECT_EQ(pages.m_gameChannel, "#gc7");
+    EXPECT_EQ(pages.m_serverPort, "6667");
+    EXPECT_EQ(v.GetPlayer(0)->name, "alice");
+    EXPECT_EQ(v.GetPlayer(0)->redFlag, 1);
+    EXPECT_EQ(v.GetPlayer(1)->name, "bob");
+    EXPECT_EQ(v.GetPlayer(0)->house, 4);
+    EXPECT_EQ(v.GetPlayer(1)->house, 5);
+    EXPECT_FALSE(v.GetPlayer(0)->houseName.empty());
+    EXPECT_EQ(pages.m_seed, 12345u);
+    EXPECT_EQ(pages.m_ready, 1);
+    EXPECT_EQ(v.GetDeckText(), "301:m 302:m");
+    // No challenge record: the map kind is guessed from the board's terrain.
+    EXPECT_EQ(pages.m_mapKind, "Arboria");
+    EXPECT_EQ(pages.m_reportText, "_: Terrain: 1 Plains, 2 Forest = 3.\r\n");
+    EXPECT_EQ(v.LineNumber(), 15);
+    EXPECT_EQ(v.Terrain().Count(1), 2);
+}
+
+TEST_F(LogViewerTest, ATurnReplaysTheLocalOrdersQueuesBothMessagesAndDeliversThem) {
+    CLogViewerPages pages;
+    CRecordingGame game;
+    CRecordingAgent agent;
+    ASSERT_TRUE(pages.Open(Write("golden.txt", GoldenLog())));
+    CLogViewer& v = pages.Engine();
+    v.SetUpGame(game);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"player 0 alice 4", "player 1 bob 5",
+                                                    "deck 4 301:m 302:m", "commence 12345"}));
+    game.calls.clear();
+    // The turn's anchor, then its orders: a spell executed after the board is no terrain and not counted.
+    EXPECT_TRUE(v.SnoopLog());
+    EXPECT_EQ(v.Terrain().Count(0), 1);
+    EXPECT_TRUE(v.SnoopLog()) << "both players' orders are queued at ORDERS";
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"cast Bolt @2 on <3,7>", "move <03, 12> to <04, 12>."}));
+    EXPECT_EQ(v.FrontOf(0).GetType(), 20);
+    EXPECT_EQ(v.FrontOf(1).GetType(), 20);
+
+    const auto [advanced, turn] = v.Step(false);
+    EXPECT_TRUE(advanced);
+    EXPECT_EQ(turn, 1);
+    EXPECT_EQ(agent.got, (std::vector<std::string>{"20@-1|0*1|1", "20@0|1*0|1"}));
+    EXPECT_TRUE(v.FrontOf(0).IsEmpty()) << "the checksum message is not queued";
+
+    // To the end: bob concedes in turn 2; the local player wins.
+    game.turn = 2;
+    EXPECT_TRUE(v.SnoopLog()) << "turn 2's anchor";
+    EXPECT_FALSE(v.SnoopLog());
+    EXPECT_FALSE(v.SnoopLog());
+    EXPECT_EQ(pages.m_result, "Win");
+    EXPECT_NE(pages.m_reportText.find("---- Turn 2: ----\r\nR: concedes\r\n"), std::string::npos)
+        << pages.m_reportText;
+}
+
+TEST_F(LogViewerTest, TheEndOfTheFileStaysTheEndUntilTheNextOpen) {
+    CLogViewerPages pages;
+    const std::string path = Write("golden.txt", GoldenLog());
+    ASSERT_TRUE(pages.Open(path));
+    CLogViewer& v = pages.Engine();
+    for (int stop = 0; stop < 4; ++stop)
+        EXPECT_TRUE(v.SnoopLog()) << stop;
+    const int lines = v.LineNumber();
+    EXPECT_EQ(lines, 28);
+    // Scanning again neither reopens the file nor queues its first turns anew.
+    EXPECT_TRUE(v.SnoopLog()) << "both turn-1 messages are still queued";
+    EXPECT_EQ(v.LineNumber(), lines);
+    EXPECT_EQ(v.Manager().ListCount("bob"), 1);
+    // A new Open starts over: nothing queued from the last log, skipping off.
+    EXPECT_FALSE(pages.Open(Write("trace.txt", "only a trace line\r\n")));
+    EXPECT_EQ(v.LineNumber(), 1);
+    EXPECT_EQ(v.Manager().ListCount("bob"), 0);
+    EXPECT_FALSE(v.IsSkipping());
+}
+
+TEST_F(LogViewerTest, ResetForgetsTheQueuesAndTheSkipFlag) {
+    CLogViewerPages pages;
+    const std::string log = ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1";
+    std::string text = "2008/03/15 21:30:07  " + log + "\r\n";
+    text += "2008/03/15 21:30:08  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!2.0*2*1__x_\r\n";
+    text += "2008/03/15 21:30:08  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_992_0__!3.0*3*1__\r\n";
+    text += "2008/03/15 21:30:09  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!4.0*4*1__y_\r\n";
+    pages.Open(Write("skip.txt", text));
+    CLogViewer& v = pages.Engine();
+    EXPECT_TRUE(v.IsSkipping()) << "the opponent's return starts skipping";
+    EXPECT_EQ(v.Manager().ListCount("bob"), 1) << "the message after the return is not queued";
+    EXPECT_EQ(v.FrontOf(1).GetType(), 20);
+    v.Reset();
+    EXPECT_FALSE(v.IsSkipping());
+    EXPECT_EQ(v.Manager().ListCount("bob"), 0);
+}
+
+// The message table: who sent a result message decides the word; report lines carry the sender's letter.
+TEST_F(LogViewerTest, ResultAndReportMessagesByTheirSender) {
+    struct Case {
+        const char* sender;
+        int type;
+        const char* result;
+        const char* report;
+    } cases[] = {
+        {"alice", 40, "Win", "L: wins\r\n"},
+        {"bob", 40, "Lose", "R: wins\r\n"},
+        {"alice", 41, "Lose", "L: loses\r\n"},
+        {"bob", 41, "Win", "R: loses\r\n"},
+        {"alice", 42, "Lose", "L: concedes\r\n"},
+        {"bob", 43, "Draw", "R: drawn\r\n"},
+        {"bob", 70, "Bail", "R: Opponent has bailed\r\n"},
+        {"bob", 50, "", "R: Offers a draw\r\n"},
+        {"alice", 51, "", "L: Accepts a draw\r\n"},
+        {"bob", 52, "", "R: Refuses a draw\r\n"},
+        {"Warden", 60, "", "S: Result is valid\r\n"},
+        {"Warden", 61, "", "S: Result is inconsistent!\r\n"},
+        {"Warden", 80, "", "S: Authentication error!\r\n"},
+        {"bob", 992, "", "R: [I have returned!]\r\n"},
+        {"carol", 40, "", ""}, // a third nick's lines are not read
+        {"bob", 990, "", ""},
+    };
+    for (const Case& c : cases) {
+        CLogViewerPages pages;
+        const std::string sender = std::string(c.sender) == "Warden" ? kServer : c.sender;
+        const std::string prefix =
+            sender == "alice" ? ":ptcomm IrcSend :" : ":ptcomm IrcParse ::" + sender + "!u@h ";
+        std::string text =
+            "2008/03/15 21:30:07  :mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+        text += "2008/03/15 21:30:08  " + prefix + "PRIVMSG #gc7 :G_" + std::to_string(c.type) +
+                "_0__!1.0*1*0__\r\n";
+        pages.Open(Write("r.txt", text));
+        EXPECT_EQ(pages.m_result, c.result) << c.sender << " " << c.type;
+        EXPECT_EQ(pages.m_reportText, c.report) << c.sender << " " << c.type;
+    }
+}
+
+TEST_F(LogViewerTest, AnUnknownMessageTypeInTheGameChannelIsAnErrorElsewhereNothing) {
+    CLogViewerPages pages;
+    CLogViewer& v = pages.Engine();
+    pages.m_gameChannel = "#gc7";
+    PT::CIrcMsg_s line;
+    line.nick = "bob";
+    line.target = "#gc7";
+    YDStringList message(77, 0, 0);
+    EXPECT_EQ(v.Dispatch_Table4_(LOG_REMOTE, line, message), SCAN_ERROR);
+    line.target = "#elsewhere";
+    EXPECT_EQ(v.Dispatch_Table4_(LOG_REMOTE, line, message), SCAN_NONE);
+    PT::SStampedLioText record;
+    record.tag = "UNCAST";
+    EXPECT_EQ(v.Dispatch_Table0_(record), SCAN_ERROR);
+    record.tag = "HAND";
+    EXPECT_EQ(v.Dispatch_Table0_(record), SCAN_NONE);
+    PT::CIrcMsg_s numeric;
+    numeric.command = "353";
+    EXPECT_EQ(v.DispatchIrc(LOG_SERVER, numeric), SCAN_NONE);
+}
+
+TEST_F(LogViewerTest, WhoIsAndSidesFollowTheLoggedColours) {
+    CLogViewerPages pages;
+    CLogViewer& v = pages.Engine();
+    EXPECT_EQ(v.WhoIs(""), LOG_SERVER) << "even while a player's nick is empty";
+    v.GetPlayer(0)->SetIdentity("alice", false);
+    v.GetPlayer(1)->SetIdentity("bob", true);
+    EXPECT_EQ(v.WhoIs("alice"), LOG_LOCAL);
+    EXPECT_EQ(v.WhoIs("bob"), LOG_REMOTE);
+    EXPECT_EQ(v.WhoIs("Alice"), LOG_OTHER);
+    EXPECT_EQ(v.WhoIs(kServer), LOG_SERVER);
+    auto [red, blue] = v.GetRedBlue();
+    EXPECT_EQ(red->name, "bob");
+    EXPECT_EQ(blue->name, "alice");
+    EXPECT_EQ(v.GetPlayer(2), nullptr);
+    EXPECT_EQ(v.Step(false), std::make_pair(false, -1)) << "no game: no step";
+}
+
+TEST_F(LogViewerTest, TheServerAndProtocolPagesFromLoggedLines) {
+    CLogViewerPages pages;
+    std::string text;
+    auto add = [&](const std::string& body) { text += "2008/03/15 21:30:07  " + body + "\r\n"; };
+    // Lines from the server's own name are no player's and not read; the unprefixed ones and the local
+    // sender's are the server's.
+    add(":ptcomm IrcParse :002 alice :Your host is [irc.test], running version orbchat-1.2");
+    add(":ptcomm IrcParse ::" + kServer + "!w@h 375 alice :- Message of the day");
+    add(":ptcomm IrcParse :372 alice :- Welcome");
+    add(":ptcomm IrcParse ::irc.other 372 alice :- not read");
+    add(":ptcomm IrcParse :372 alice :- to the realm");
+    add(":ptcomm IrcParse :376 alice :End");
+    pages.Open(Write("server.txt", text));
+    EXPECT_EQ(pages.m_serverHost, "irc.test");
+    EXPECT_EQ(pages.m_serverVersion, "orbchat-1.2");
+    EXPECT_EQ(pages.m_motd, " Welcome to the realm");
+}
+
+// Launching a replay hands the logged records over under the logged name; it has nothing to store a login
+// or a realm with.
+TEST_F(LogViewerTest, LaunchHandsTheLoggedSessionOver) {
+    struct CLaunch : ILogViewerLaunch {
+        bool LaunchReplay(MV::SServerPlayData& s, MV::SChallengeData&, const std::string& name) override {
+            kind = s.GetSessionKind();
+            channel = s.m_channel;
+            player = name;
+            return true;
+        }
+        int kind = -1;
+        std::string channel, player;
+    } launch;
+    CLogViewerPages pages;
+    pages.Open(Write("golden.txt", GoldenLog()));
+    EXPECT_TRUE(pages.Engine().LaunchGame(launch));
+    EXPECT_EQ(launch.kind, MV::kSessionLogViewer) << "the logged record never changes the session kind";
+    EXPECT_EQ(launch.channel, "#gc7");
+    EXPECT_EQ(launch.player, "alice");
+}
+
+TEST(LogViewerTables, PlayerLettersSidesAndCountText) {
+    EXPECT_EQ(LogPlayerLetter(LOG_LOCAL), 'L');
+    EXPECT_EQ(LogPlayerLetter(LOG_OTHER), '_');
+    EXPECT_EQ(LogPlayerSide(LOG_REMOTE), 0);
+    EXPECT_EQ(LogPlayerSide(LOG_SERVER), -2);
+    EXPECT_EQ(GmsgCountText(2, 40), "CGameManager: 2 GMSGs at line 40!");
+}
+
+} // namespace
