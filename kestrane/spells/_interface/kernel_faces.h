@@ -397,16 +397,3 @@ public:
     virtual int ReplayChooseMana(const RKio& record) = 0;
 };
 
-// The screen face the view manager uses.
-class IKSSwapVw {
-public:
-    virtual ~IKSSwapVw() = default;
-    virtual bool Create() = 0;
-    virtual void Release() = 0;
-    virtual IPane* GetWnd() = 0;
-    virtual void DestroyWnd() = 0;
-    virtual bool Initialize() = 0;
-    virtual bool Destroy() = 0;
-    virtual void OnOK() = 0;
-    virtual void OnCancel() = 0;
-};
