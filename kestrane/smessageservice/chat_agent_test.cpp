@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
-#include "platform/loop/event_loop.h"
-#include "platform/loop/presenter.h"
-#include "pombrel/ptcommservice/irc_socket_testing.h"
+#include "kestrane/smessageservice/agents_testing.h"
 #include "pombrel/ptdata/program_identity.h"
-#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -59,30 +56,13 @@ public:
     }
 };
 
-class ChatAgentTest : public ::testing::Test {
+class ChatAgentTest : public orbtest::GameChannelTest {
 protected:
-    ChatAgentTest() : m_reconnScope(m_reconn), m_presenterScope(m_presenter) {
-        orbtest::ServeRegistration(Wire());
-        EXPECT_EQ(D()->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin("me")), 0);
-        D()->SetGamePeer("bob");
-    }
-    ~ChatAgentTest() override {
-        m_agent.reset();
-        D()->Close();
-        D()->SetGamePeer(std::string());
-        Drain();
-    }
+    ~ChatAgentTest() override { m_agent.reset(); }
     CMageChatAgent& Agent() {
         if (!m_agent)
             m_agent = std::make_unique<CMageChatAgent>(&m_window);
         return *m_agent;
-    }
-    PT::IDispatcher* D() { return PT::GetDispatcher(); }
-    orbtest::FakeWire& Wire() { return m_sockets.Wire(); }
-    void Drain() { static_cast<plat::ManualEventLoop&>(plat::TheEventLoop()).DrainPosted(); }
-    void Receive(const std::string& line) {
-        Wire().Deliver(line + "\n");
-        Drain();
     }
     // The opponent's init as its client writes it.
     YDStringList RedInit(const std::string& name, int32_t sumDelta = 0, int32_t versionDelta = 0) {
@@ -100,24 +80,7 @@ protected:
         WriteBlueInit(list, init);
         return list;
     }
-    int Sent(const std::string& start) {
-        int n = 0;
-        for (std::string line : Wire().lines) {
-            // Urgent messages carry the marker ahead of the piece.
-            if (const size_t at = line.find(":URGENT "); at != std::string::npos)
-                line.erase(at + 1, 7);
-            n += line.rfind(start, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
 
-    orbtest::CommEnv m_env;
-    orbtest::LogCapture m_log;
-    orbtest::FakeSocketScope m_sockets;
-    orbtest::RecordingReconn m_reconn;
-    orbtest::ReconnScope m_reconnScope;
-    plat::ScriptedPresenter m_presenter;
-    plat::PresenterScope m_presenterScope;
     Window m_window;
     std::unique_ptr<CMageChatAgent> m_agent;
 };

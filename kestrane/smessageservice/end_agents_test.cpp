@@ -3,13 +3,10 @@
 
 #include <algorithm>
 
+#include "kestrane/smessageservice/agents_testing.h"
 #include "kestrane/smessageservice/auth_err_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
-#include "platform/loop/event_loop.h"
-#include "platform/loop/presenter.h"
-#include "pombrel/ptcommservice/irc_socket_testing.h"
-#include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
 
 namespace {
@@ -50,13 +47,9 @@ public:
     void OnGameOver() override { events.push_back("over"); }
 };
 
-class EndAgentsTest : public ::testing::Test {
+class EndAgentsTest : public orbtest::GameChannelTest {
 protected:
-    EndAgentsTest() : m_reconnScope(m_reconn), m_presenterScope(m_presenter) {
-        orbtest::ServeRegistration(Wire());
-        EXPECT_EQ(D()->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin("me")), 0);
-        D()->SetGamePeer("bob");
-        EXPECT_TRUE(D()->Join("#gc6"));
+    EndAgentsTest() : GameChannelTest("#gc6") {
         PT::SetDispReconn(&m_observer);
         m_reconnAgent = std::make_unique<PT::CReconnAgent>(*D());
     }
@@ -64,43 +57,21 @@ protected:
         m_victory.reset();
         m_reconnAgent.reset();
         PT::SetDispReconn(nullptr);
-        D()->Close();
-        D()->SetGamePeer(std::string());
-        Loop().DrainPosted();
     }
     CVictoryAgent& Victory(uint32_t options = 0) {
         if (!m_victory)
             m_victory = std::make_unique<CVictoryAgent>(&m_window, options, &m_window);
         return *m_victory;
     }
-    PT::IDispatcher* D() { return PT::GetDispatcher(); }
-    orbtest::FakeWire& Wire() { return m_sockets.Wire(); }
-    plat::ManualEventLoop& Loop() { return static_cast<plat::ManualEventLoop&>(plat::TheEventLoop()); }
     // The types of the game messages this client sent, in order.
     std::vector<int> SentTypes() {
         std::vector<int> out;
-        for (std::string line : Wire().lines) {
-            if (const size_t at = line.find(":URGENT "); at != std::string::npos)
-                line.erase(at + 1, 7);
+        for (const std::string& line : SentLines())
             if (line.rfind("PRIVMSG #gc6 :G_", 0) == 0)
                 out.push_back(std::stoi(line.substr(16)));
-        }
-        return out;
-    }
-    std::vector<std::string> BoxTexts() {
-        std::vector<std::string> out;
-        for (const auto& box : m_presenter.Boxes())
-            out.push_back(box.text);
         return out;
     }
 
-    orbtest::CommEnv m_env;
-    orbtest::LogCapture m_log;
-    orbtest::FakeSocketScope m_sockets;
-    orbtest::RecordingReconn m_reconn;
-    orbtest::ReconnScope m_reconnScope;
-    plat::ScriptedPresenter m_presenter;
-    plat::PresenterScope m_presenterScope;
     Window m_window;
     Observer m_observer;
     std::unique_ptr<PT::CReconnAgent> m_reconnAgent;

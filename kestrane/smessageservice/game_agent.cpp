@@ -50,6 +50,8 @@ int CGameAgent::GetTurn() const {
 }
 
 void CGameAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
+    if (m_trace)
+        m_trace(message, side);
     (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
 }
 
@@ -80,6 +82,19 @@ void CGameAgent::OnOrders(const YDStringList& message, int side) {
         return;
     }
     m_kernel.ReceiveGameMessage(message, true);
+}
+
+bool CGameAgent::SubmitAs(const std::string& nick, const YDStringList& orders) {
+    CMsgGameOrders read;
+    SStringListReader reader(orders);
+    read.Read(reader);
+    if (m_history->HasOrders(read.m_turn, 0)) {
+        PT::Log(2) << "**** GLITCH: CGA::SO(R, turn " << read.m_turn
+                   << "): Already received, ignoring duplicate" << std::endl;
+        return false;
+    }
+    PT::GetDispatcher()->Inject(nick, orders);
+    return true;
 }
 
 void CGameAgent::OnUnexpected(const YDStringList& message, int) {

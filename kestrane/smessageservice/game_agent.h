@@ -4,6 +4,7 @@
 // orders message of a side for a turn is dropped here, before it reaches the kernel.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Still waiting for a side's clock-at-orders message of the turn of the last one that came.
     bool IsWaitingForClock() const { return m_waitingForClock; }
 
+    // Orders given for another player (the computer's, in a game against it) are handled as that player's,
+    // as if they had come from its client; false, nothing handled, when the turn has that side's already.
+    bool SubmitAs(const std::string& nick, const YDStringList& orders);
+
     // Message 23 (clock at the end of orders), 24 (clock at orders; with a nick: as that player's), 25.
     void SendClockAtL(uint32_t time);
     void SendClockAtM(uint32_t time, const std::string& nick = {});
@@ -44,6 +49,10 @@ public:
     void OnClockAtM(const YDStringList& message, int side);
     void OnClock(const YDStringList& message, int side);
     void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override;
+    // Sees every message of the table before its handler (transcripts of tools and tests).
+    void SetTrace(std::function<void(const YDStringList& message, int side)> trace) {
+        m_trace = std::move(trace);
+    }
 
 private:
     // Records a message 20 of the side; false when it is a duplicate.
@@ -53,4 +62,5 @@ private:
     std::unique_ptr<SGameHistory> m_history;
     int m_refused = 0;
     bool m_waitingForClock = false;
+    std::function<void(const YDStringList&, int)> m_trace;
 };

@@ -6,38 +6,23 @@
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
+#include "kestrane/smessageservice/agents_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "platform/loop/event_loop.h"
-#include "platform/loop/presenter.h"
-#include "pombrel/ptcommservice/irc_socket_testing.h"
-#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
-class GameAgentTest : public ::testing::Test {
+class GameAgentTest : public orbtest::GameChannelTest {
 protected:
-    GameAgentTest() : m_reconnScope(m_reconn), m_presenterScope(m_presenter) {
+    GameAgentTest() : GameChannelTest("#gc2") {
         RegisterLockstepCards();
-        orbtest::ServeRegistration(Wire());
-        EXPECT_EQ(D()->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin("me")), 0);
-        D()->SetGamePeer("bob");
-        EXPECT_TRUE(D()->Join("#gc2"));
         m_world.Kernel().SetArrivalRules(&m_rules);
         SetUpLockstepWorld(m_world, 77, 4);
         m_agent = std::make_unique<CGameAgent>(m_world.Kernel());
         m_world.Kernel().StartFirstTurn();
         Drain();
     }
-    ~GameAgentTest() override {
-        m_agent.reset();
-        D()->Close();
-        D()->SetGamePeer(std::string());
-        Drain();
-    }
-    PT::IDispatcher* D() { return PT::GetDispatcher(); }
-    orbtest::FakeWire& Wire() { return m_sockets.Wire(); }
-    void Drain() { static_cast<plat::ManualEventLoop&>(plat::TheEventLoop()).DrainPosted(); }
+    ~GameAgentTest() override { m_agent.reset(); }
     // The opponent's (blue) orders of a turn, without any order.
     YDStringList Remote(int turn) {
         CMsgGameOrders orders(1, false, turn);
@@ -46,30 +31,7 @@ protected:
         list.SetType(kMsgGameOrders);
         return list;
     }
-    std::string WireText() {
-        std::string text;
-        for (const std::string& line : Wire().lines)
-            text += line + "\n";
-        return text;
-    }
-    int Sent(const std::string& start) {
-        int n = 0;
-        for (std::string line : Wire().lines) {
-            // Urgent messages carry the marker ahead of the piece.
-            if (const size_t at = line.find(":URGENT "); at != std::string::npos)
-                line.erase(at + 1, 7);
-            n += line.rfind(start, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
 
-    orbtest::CommEnv m_env;
-    orbtest::LogCapture m_log;
-    orbtest::FakeSocketScope m_sockets;
-    orbtest::RecordingReconn m_reconn;
-    orbtest::ReconnScope m_reconnScope;
-    plat::ScriptedPresenter m_presenter;
-    plat::PresenterScope m_presenterScope;
     CBoardTurnRules m_rules;
     CTestWorld m_world{true};
     std::unique_ptr<CGameAgent> m_agent;
@@ -97,6 +59,20 @@ TEST_F(GameAgentTest, RemoteOrdersFirstThenTheLocalOnesRunTheTurnOnce) {
     ASSERT_TRUE(kernel.SubmitOrders());
     EXPECT_FALSE(kernel.SubmitOrders());
     EXPECT_EQ(Sent("GMSG #gc2 :"), 2);
+}
+
+TEST_F(GameAgentTest, OrdersForTheComputersSideAreTakenOncePerTurn) {
+    CMageDlg& kernel = m_world.Kernel();
+    const int turn = kernel.GetTurn();
+    EXPECT_TRUE(m_agent->SubmitAs("NullAI", Remote(turn)));
+    EXPECT_FALSE(m_agent->SubmitAs("NullAI", Remote(turn)));
+    EXPECT_NE(m_log.Text().find("**** GLITCH: CGA::SO(R, turn " + std::to_string(turn) +
+                                "): Already received, ignoring duplicate"),
+              std::string::npos);
+    ASSERT_TRUE(kernel.SubmitOrders());
+    Drain();
+    EXPECT_EQ(kernel.GetTurn(), turn + 1);
+    EXPECT_EQ(m_agent->Refused(), 0);
 }
 
 TEST_F(GameAgentTest, TheClockAtOrdersWaitsUntilBothSidesSentIt) {

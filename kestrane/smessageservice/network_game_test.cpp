@@ -3,6 +3,7 @@
 // handshake's timeout. The clients are the headless client program; the operator is a chat test client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -137,13 +138,14 @@ TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSide
     ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
+    // The winner may leave before its last turn has run.
     EXPECT_GE(red.size(), 12u);
+    EXPECT_GE(blue.size(), 11u);
     for (const auto& [turn, digest] : red) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
         }
     }
-    EXPECT_GE(blue.size(), 12u);
     // The winner was told, and no client reported a game out of step.
     EXPECT_TRUE(Has(*bob, "box |GameConcede")) << Transcript(*bob);
     EXPECT_FALSE(Has(*alice, "Synchronization")) << Transcript(*alice);
@@ -213,11 +215,36 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
     EXPECT_GE(red.size(), 10u);
+    // Every turn message of the opponent came once, the resent ones included: its sequence numbers have no
+    // gap and no double (urgent ones may overtake others).
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        const std::vector<std::string> seen = client->LinesWith("gmsg ");
+        ASSERT_FALSE(seen.empty());
+        std::vector<unsigned long> numbers;
+        for (const std::string& line : seen)
+            numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
+        std::sort(numbers.begin(), numbers.end());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], numbers[0] + i) << Transcript(*client);
+    }
     for (const auto& [turn, digest] : red) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
         }
     }
+}
+
+TEST_F(NetworkGameTest, WhenTheWaitRunsOutThePlayerMayConcede) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "50", "--wait-seconds", "2", "--expired", "concede"});
+    auto bob = Client("bob", channel, {"--turns", "50"});
+    Handshake(*alice, *bob);
+    ASSERT_TRUE(alice->WaitFor("turn 1 ", 30000)) << Transcript(*alice);
+    bob.reset();
+    EXPECT_FALSE(alice->Expect("dialog bob has lost connection! / You must wait for 00:02.", 20000).empty())
+        << Transcript(*alice);
+    EXPECT_FALSE(alice->Expect("dialog bob did not reconnect in time.", 20000).empty()) << Transcript(*alice);
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
 }
 
 TEST_F(NetworkGameTest, AHandshakeWithoutAnOpponentTimesOut) {

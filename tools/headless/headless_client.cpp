@@ -1,8 +1,8 @@
 // orbhold-headless: one client of a game between two people, without a screen. It logs in to the chat
 // server, joins the game channel of its launch descriptor, runs the handshake, plays its turns with the
 // seeded orders driver and prints a transcript on standard output, one event a line:
-//   ready, connect <code>, state <RIPJ letters>, commence <seed>, turn <n> <digest>, box <caption>|<text>,
-//   lobby, closed ...
+//   ready, connect <code>, state <RIPJ letters>, commence <seed>, turn <n> <digest>, gmsg <type> <sequence>,
+//   box <caption>|<text>, dialog <text>, lobby, closed ...
 // Boxes are answered from --answers (button ids in order; then each box's default answer). Standard input
 // takes "concede", "offer-draw" and "exit" (end of input: exit).
 //
@@ -46,6 +46,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
+#include "pombrel/ptmessageservice/gmsg_manager.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
 
 namespace {
@@ -164,6 +165,11 @@ public:
         Say("commence " + std::to_string(seed));
         SetUpLockstepWorld(*m_world, seed, kGroups);
         m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
+        // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
+        m_gameAgent->SetTrace([](const YDStringList& message, int side) {
+            if (side != -1)
+                Say("gmsg " + std::to_string(message.GetType()) + " " + std::to_string(PT::GetSeq(message)));
+        });
         m_world->Kernel().StartFirstTurn();
         m_commenced = true;
         m_lastTurn = m_world->Kernel().GetTurn();
