@@ -8,6 +8,7 @@
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/houses.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
@@ -169,7 +170,8 @@ void CMageChatAgent::OnJoined() {
 }
 
 void CMageChatAgent::ShowChat(const std::string& name, const std::string& text, int kind) {
-    m_owner->DisplayChat(name, GetChatWordFilter().Escape(text), kind);
+    const auto [speaker, line] = PT::FormatLine(name, GetChatWordFilter().Escape(text), 16);
+    m_owner->DisplayChat(speaker, line, kind);
 }
 
 void CMageChatAgent::SendChat(const std::string& name, const std::string& text, int kind) {

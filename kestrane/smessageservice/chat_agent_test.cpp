@@ -208,6 +208,11 @@ TEST_F(ChatAgentTest, ChatLinesAreRelayedButCommandsStayHere) {
     WriteRelayedCommand(relayed, SMsgRelay_{"bob", "hi", 1});
     D()->Inject("bob", relayed);
     EXPECT_EQ(m_window.chat.back(), "bob|hi|1");
+    // Shown as the lobby shows a chat line: an emote joins the speaker.
+    YDStringList emote;
+    WriteRelayedCommand(emote, SMsgRelay_{"bob", "/e waves", 1});
+    D()->Inject("bob", emote);
+    EXPECT_EQ(m_window.chat.back(), "bob waves||1");
     Receive(":bob!b@h QUIT :gone");
     EXPECT_EQ(m_window.left, 1);
     Receive(":carol!c@h PART #gc5");
