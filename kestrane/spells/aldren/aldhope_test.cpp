@@ -243,12 +243,12 @@ TEST(HopeCards, SummoningsMakeTheirMonsterWithItsSpells) {
         int terrain; // of the square next to the target, -1 none
         std::vector<int> spells;
     };
-    const bool flight = TCountedRef<CSpell>(CreateSpellById(371, nullptr)).Get() != nullptr;
-    std::vector<int> pegasus = {4270};
-    if (flight)
-        pegasus.push_back(371);
-    for (const SCase& c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, pegasus}}) {
+    for (const SCase& c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, {4270, 371}}}) {
         SCardWorld w;
+        // Flight takes part once the card world has registered the cards (whatever ran before this test).
+        std::vector<int> expected = c.spells;
+        if (TCountedRef<CSpell>(CreateSpellById(371, nullptr)).Get() == nullptr)
+            std::erase(expected, 371);
         if (c.terrain >= 0) {
             ASSERT_TRUE(SetSquareTerrain(w.world.Square(6, 6), c.terrain, w.world.Neutral(), 0, false));
         }
@@ -261,7 +261,7 @@ TEST(HopeCards, SummoningsMakeTheirMonsterWithItsSpells) {
         for (int id : {4270, 371})
             if (g->GetFirstMinion()->FindSpell(id))
                 ids.push_back(id);
-        EXPECT_EQ(ids, c.spells) << c.card;
+        EXPECT_EQ(ids, expected) << c.card;
     }
 }
 
