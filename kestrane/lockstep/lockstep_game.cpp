@@ -60,7 +60,7 @@ CMageDlg& CLockstepGame::BlueKernel() {
     return m_blue->Kernel();
 }
 
-void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
+void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups) {
     CMageDlg& kernel = world.Kernel();
     kernel.SetPlayMode(2);
     kernel.SetOrdersMode(1);
@@ -91,6 +91,10 @@ void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
             world.AddMinion(group,
                             owner == 2 ? Monster(2, 6 + layout.Roll(6)) : (m % 2 ? Archer() : Swordsman()));
     }
+}
+
+void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
+    SetUpLockstepWorld(world, seed, groups);
 }
 
 void CLockstepGame::Settle() {

@@ -16,6 +16,11 @@ class COrdersDriver;
 class CMageDlg;
 class CBoardTurnRules;
 
+// The world both sides of a game build alike from the seed: the keeps, the town and the groups, placed by a
+// generator of their own so that the game's generator is not touched. A headless client of a game over
+// the network builds the same.
+void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups);
+
 struct SLockstepTurn {
     int turn = 0;
     std::string redSum, blueSum;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
 namespace {
@@ -54,7 +55,38 @@ bool ReadPackets(SStringListReader& reader, std::vector<Packet>& packets, ReadOn
     return true;
 }
 
+// "(x,y)", unpadded: the packets' own form, not the log's point form.
+std::string CellText(CPoint cell) {
+    return "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+}
+
+template <class Packet> void LogStoring(const Packet& packet) {
+    PT::Log(6) << "Storing " << Describe(packet) << std::endl;
+}
+
 } // namespace
+
+std::string Describe(const CMovePacket& packet) {
+    std::ostringstream text;
+    text << "CMovePacket : from " << CellText(packet.m_from) << " to " << CellText(packet.m_to);
+    return text.str();
+}
+
+std::string Describe(const CSpellPacket& packet) {
+    std::ostringstream text;
+    text << "CSpellPacket for spell " << packet.m_id << " {target:" << packet.m_targetType << " square"
+         << CellText(packet.m_cell) << " pos:" << packet.m_position
+         << " time:" << static_cast<uint32_t>(packet.m_time) << " n:" << packet.m_quantity
+         << " cc:" << packet.m_cost << " pid:" << packet.m_reference;
+    return text.str();
+}
+
+std::string Describe(const CTrainPacket& packet) {
+    std::ostringstream text;
+    text << "CFactoryPacket at " << CellText(packet.m_cell) << ": class " << packet.m_minionType
+         << ", nation " << packet.m_house << ", owner " << packet.m_owner;
+    return text.str();
+}
 
 void CMoveChain::Write(YDStringList& list) const {
     list << std::to_string(m_packets.size());
@@ -62,6 +94,7 @@ void CMoveChain::Write(YDStringList& list) const {
         std::ostringstream line;
         line << p.m_to.x << '*' << p.m_to.y << '*' << p.m_from.x << '*' << p.m_from.y;
         list << line;
+        LogStoring(p);
     }
 }
 
@@ -78,6 +111,7 @@ void CTrainChain::Write(YDStringList& list) const {
         line << p.m_minionType << '*' << p.m_house << '*' << p.m_cell.x << '*' << p.m_cell.y << '*'
              << p.m_owner;
         list << line;
+        LogStoring(p);
     }
 }
 
@@ -98,6 +132,7 @@ void CSpellChain::Write(YDStringList& list) const {
         line << 0 << '*' << p.m_position << '*' << p.m_targetType << '*' << p.m_time << '*' << p.m_cell.x
              << '*' << p.m_cell.y << '*' << p.m_quantity << '*' << p.m_cost << '*' << p.m_reference;
         list << line;
+        LogStoring(p);
     }
 }
 

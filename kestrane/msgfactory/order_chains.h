@@ -42,6 +42,11 @@ struct CSpellPacket {
     bool operator==(const CSpellPacket&) const = default;
 };
 
+// One line each for the log ("Storing " and the line, each time a packet is written).
+std::string Describe(const CMovePacket& packet);
+std::string Describe(const CSpellPacket& packet);
+std::string Describe(const CTrainPacket& packet);
+
 class BOrderChain {
 public:
     virtual ~BOrderChain() = default;

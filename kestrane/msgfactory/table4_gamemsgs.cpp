@@ -102,8 +102,10 @@ SVerMismatch SHasVer_::Compare(const SHasVer_& other) const {
 }
 
 std::string SMsgInit_::ToString() const {
-    return ": " + m_name + ", house: " + std::to_string(m_house) + " (" + GetHouseName(m_house) + "), " +
-           SHasVer_::ToString();
+    // The house comes from the other client: a number outside the table is shown, never looked up.
+    const bool known = m_house >= 0 && m_house < kHouseCount;
+    return ": " + m_name + ", house: " + std::to_string(m_house) + " (" +
+           (known ? GetHouseName(m_house) : "?") + "), " + SHasVer_::ToString();
 }
 
 SMsgBlueInit_::SMsgBlueInit_(std::string name, int32_t house)

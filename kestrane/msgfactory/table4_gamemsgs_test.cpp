@@ -198,3 +198,16 @@ TEST(GameMessages, DamagedOrderChainsAreDroppedNotTrusted) {
 }
 
 } // namespace
+
+TEST(GameMessages, AnInitDumpNamesOnlyHousesOfTheTable) {
+    struct Case {
+        int32_t house;
+        const char* shown;
+    };
+    for (const Case& c : {Case{4, "house: 4 (Nature)"}, Case{256, "house: 256 (?)"},
+                          Case{-1, "house: -1 (?)"}, Case{13, "house: 13 (?)"}}) {
+        SMsgRedInit_ init("bob", c.house);
+        init.SetSum(1);
+        EXPECT_NE(init.ToString().find(c.shown), std::string::npos) << init.ToString();
+    }
+}

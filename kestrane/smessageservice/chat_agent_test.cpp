@@ -1,0 +1,222 @@
+#include "kestrane/smessageservice/chat_agent.h"
+
+#include <gtest/gtest.h>
+
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/smessageservice/agents_testing.h"
+#include "pombrel/ptdata/program_identity.h"
+
+namespace {
+
+// The game window as the chat agent sees it: records what it is told.
+class Window : public IChatAgent {
+public:
+    bool red = true;
+    std::string local = "me";
+    std::string remote = "bob";
+    std::vector<std::string> chat;
+    std::vector<std::string> players;
+    std::vector<uint32_t> commenced;
+    int lobby = 0;
+    int left = 0;
+    KernelTimerId timer = 0;
+    KernelTimerProc proc = nullptr;
+    int timerSeconds = 0;
+
+    void DisplayChat(const std::string& name, const std::string& text, int kind) override {
+        chat.push_back(name + "|" + text + "|" + std::to_string(kind));
+    }
+    void ChatDisplayOp(int) override {}
+    bool IsLocalRed() override { return red; }
+    bool IsDeckEmpty() override { return false; }
+    int GetDeckHouse() override { return 7; }
+    std::string GetLocalName() override { return local; }
+    std::string GetRemoteName() override { return remote; }
+    void SetPlayerInfo(int index, const std::string& name, int house) override {
+        players.push_back(std::to_string(index) + " " + name + " " + std::to_string(house));
+    }
+    void StartChatTimer(KernelTimerId id, int seconds, KernelTimerProc p) override {
+        timer = id;
+        proc = p;
+        timerSeconds = seconds;
+    }
+    void StopChatTimer(KernelTimerId id) override {
+        if (id == timer)
+            timer = 0;
+    }
+    std::string GetGameName() override { return "me vs bob\r\nQUIT"; }
+    void Commence(uint32_t seed) override { commenced.push_back(seed); }
+    void ReturnToLobby() override { ++lobby; }
+    int GetChallengeParam(int) override { return 0; }
+    bool HandleChatCommand(const std::string&, int) override { return true; }
+    void ChatAgentOp(int) override { ++left; }
+    void FireTimer() {
+        ASSERT_NE(timer, 0u);
+        proc(timer);
+    }
+};
+
+class ChatAgentTest : public orbtest::GameChannelTest {
+protected:
+    ~ChatAgentTest() override { m_agent.reset(); }
+    CMageChatAgent& Agent() {
+        if (!m_agent)
+            m_agent = std::make_unique<CMageChatAgent>(&m_window);
+        return *m_agent;
+    }
+    // The opponent's init as its client writes it.
+    YDStringList RedInit(const std::string& name, int32_t sumDelta = 0, int32_t versionDelta = 0) {
+        SMsgRedInit_ init(name, 4);
+        init.SetSum(init.GetSum() + sumDelta);
+        init.SetVersion(init.GetVersion() + versionDelta);
+        YDStringList list;
+        WriteRedInit(list, init);
+        return list;
+    }
+    YDStringList BlueInit(const std::string& name, uint32_t seed) {
+        SMsgBlueInit_ init(name, 8);
+        init.m_seed = seed;
+        YDStringList list;
+        WriteBlueInit(list, init);
+        return list;
+    }
+
+    Window m_window;
+    std::unique_ptr<CMageChatAgent> m_agent;
+};
+
+TEST_F(ChatAgentTest, RedSendsItsInitOnceAndCommencesWithTheBlueSeed) {
+    Agent().PrepareRedInit("me", 7);
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc7"));
+    EXPECT_EQ(Agent().StateText(), "---J");
+    // The wait runs from the join.
+    EXPECT_EQ(m_window.timerSeconds, 120);
+    Receive(":srv 353 me = #gc7 :me @bob");
+    EXPECT_EQ(Sent("PRIVMSG #gc7 :G_7_"), 1);
+    EXPECT_EQ(Agent().StateText(), "--PJ");
+    Receive(":bob!b@h JOIN #gc7");
+    EXPECT_EQ(Sent("PRIVMSG #gc7 :G_7_"), 1);
+    D()->Inject("Warden", YDStringList(30));
+    EXPECT_EQ(Agent().StateText(), "R-PJ");
+    D()->Inject("bob", BlueInit("bob", 4242));
+    EXPECT_EQ(Agent().StateText(), "RIP-");
+    EXPECT_EQ(m_window.commenced, std::vector<uint32_t>{4242});
+    EXPECT_EQ(m_window.timer, 0u);
+    EXPECT_EQ(m_window.players, (std::vector<std::string>{"0 me 7", "1 bob 8"}));
+}
+
+TEST_F(ChatAgentTest, BlueAnswersTheRedInitAndCommencesWhenReadyCameFirst) {
+    m_window.red = false;
+    m_window.remote = "alice";
+    D()->SetGamePeer("alice");
+    Agent().PrepareScry("me", "Dragon Fire");
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc8"));
+    D()->Inject("Warden", YDStringList(30));
+    EXPECT_EQ(Agent().StateText(), "R--J");
+    EXPECT_EQ(Sent("PRIVMSG #" + GetProductName() + " :G_11_"), 1);
+    D()->Inject("alice", RedInit("alice"));
+    EXPECT_EQ(Sent("PRIVMSG #gc8 :G_8_"), 1);
+    EXPECT_EQ(Agent().StateText(), "RIP-");
+    ASSERT_EQ(m_window.commenced.size(), 1u);
+    EXPECT_EQ(m_window.commenced[0], Agent().GetSeed());
+    EXPECT_NE(Agent().GetSeed(), 0u);
+    EXPECT_EQ(m_window.chat.front(), "Starting game||3");
+}
+
+TEST_F(ChatAgentTest, AMismatchShowsTheBoxAndGoesBackToTheLobby) {
+    struct Case {
+        const char* name;
+        int32_t sumDelta;
+        int32_t versionDelta;
+        const char* title;
+        const char* firstLine;
+        const char* lastLineStart;
+    };
+    const Case cases[] = {
+        {"spell costs", 5, 0, "Spell costs Incompatibility Error",
+         "me's spell costs are not compatible with alice's spell costs.", "Please "},
+        {"version", 0, 1, "Version Incompatibility Error",
+         "me's version is not compatible with alice's version.", "me, please "},
+    };
+    for (const Case& c : cases) {
+        m_presenter.Clear();
+        m_window = Window();
+        m_window.red = false;
+        m_window.remote = "alice";
+        m_agent.reset();
+        D()->SetGamePeer("alice");
+        ASSERT_TRUE(Agent().JoinGameChannel("#gc9"));
+        D()->Inject("alice", RedInit("alice", c.sumDelta, c.versionDelta));
+        ASSERT_EQ(m_presenter.Boxes().size(), 1u) << c.name;
+        const auto& box = m_presenter.Boxes()[0];
+        EXPECT_EQ(box.caption, c.title);
+        EXPECT_EQ(box.text.substr(0, box.text.find("\r\n")), c.firstLine);
+        EXPECT_EQ(box.text.substr(box.text.rfind("\r\n") + 2).rfind(c.lastLineStart, 0), 0u) << box.text;
+        EXPECT_EQ(m_window.lobby, 1) << c.name;
+        EXPECT_TRUE(m_window.commenced.empty());
+        EXPECT_TRUE(Agent().GetState() & kChatMismatch);
+        // After a mismatch the opponent's leaving changes nothing.
+        Receive(":alice!a@h PART #gc9");
+        EXPECT_EQ(m_window.left, 0);
+    }
+}
+
+TEST_F(ChatAgentTest, TheHandshakeTimeoutIsReportedToTheErrorChannel) {
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc3"));
+    m_window.FireTimer();
+    EXPECT_EQ(Wire().LastLine(),
+              "PRIVMSG #LaunchErr : Game start failure: me vs bob??QUIT, ChatAgent state: ---J");
+    EXPECT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_window.lobby, 1);
+}
+
+TEST_F(ChatAgentTest, ABlueInitWithoutTheRedInitIsNotTakenOnTrust) {
+    // No red init held: the opponent's blue init must not mark the handshake inited.
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc4"));
+    D()->Inject("Warden", YDStringList(30));
+    D()->Inject("bob", BlueInit("bob", 99));
+    EXPECT_EQ(Agent().StateText(), "R--J");
+    EXPECT_TRUE(m_window.commenced.empty());
+}
+
+TEST_F(ChatAgentTest, AnInitWithAHouseOutsideTheTableIsRefused) {
+    m_window.red = false;
+    m_window.remote = "alice";
+    D()->SetGamePeer("alice");
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc10"));
+    SMsgRedInit_ init("alice", 4096);
+    YDStringList list;
+    WriteRedInit(list, init);
+    D()->Inject("alice", list);
+    EXPECT_EQ(Agent().StateText(), "---J");
+    EXPECT_EQ(Sent("PRIVMSG #gc10 :G_8_") + Sent("GMSG #gc10 :"), 0);
+    EXPECT_TRUE(m_window.players.empty());
+}
+
+TEST_F(ChatAgentTest, ChatLinesAreRelayedButCommandsStayHere) {
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc5"));
+    const int before = Sent("PRIVMSG #gc5 :G_4_");
+    Agent().SendChat("me", "hello there", 1);
+    EXPECT_EQ(Sent("PRIVMSG #gc5 :G_4_"), before + 1);
+    Agent().SendChat("me", "#add +2 Dragon", 1);
+    Agent().SendChat("me", " ", 1);
+    EXPECT_EQ(Sent("PRIVMSG #gc5 :G_4_"), before + 1);
+    // In a game against another client "#add" is refused.
+    EXPECT_NE(std::find(m_window.chat.begin(), m_window.chat.end(), "Permission denied.||3"),
+              m_window.chat.end());
+    YDStringList relayed;
+    WriteRelayedCommand(relayed, SMsgRelay_{"bob", "hi", 1});
+    D()->Inject("bob", relayed);
+    EXPECT_EQ(m_window.chat.back(), "bob|hi|1");
+    // Shown as the lobby shows a chat line: an emote joins the speaker.
+    YDStringList emote;
+    WriteRelayedCommand(emote, SMsgRelay_{"bob", "/e waves", 1});
+    D()->Inject("bob", emote);
+    EXPECT_EQ(m_window.chat.back(), "bob waves||1");
+    Receive(":bob!b@h QUIT :gone");
+    EXPECT_EQ(m_window.left, 1);
+    Receive(":carol!c@h PART #gc5");
+    EXPECT_EQ(m_window.left, 1);
+}
+
+} // namespace

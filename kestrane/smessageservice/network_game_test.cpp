@@ -1,0 +1,260 @@
+// Two client processes play through the real chat server (started on loopback by the suite): the handshake,
+// the turns with equal digests on both sides, the ends of a game, a dropped player's return, and the
+// handshake's timeout. The clients are the headless client program; the operator is a chat test client.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/file_testing.h"
+#include "pombrel/ptmessageservice/chat_probe_testing.h"
+#include "pombrel/ptmessageservice/chat_server_testing.h"
+
+#if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
+
+namespace {
+
+using orbtest::ChatProbe;
+using orbtest::ChatServerRun;
+
+const std::vector<std::pair<std::string, std::string>> kAccounts = {
+    {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
+
+std::string PasswordOf(const std::string& nick) {
+    for (const auto& [login, password] : kAccounts)
+        if (login == nick)
+            return password;
+    return "none";
+}
+
+class NetworkGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        orbtest::SuiteDirWithPrivateSettings();
+        if (!ChatServerRun::Available(&s_why))
+            return;
+        ChatServerRun::Options options;
+        options.accounts = kAccounts;
+        options.disconnectGrace = 60;
+        s_server = new ChatServerRun(options);
+        if (!s_server->Start())
+            s_why = "the chat server did not start";
+    }
+    static void TearDownTestSuite() {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override {
+        if (s_server == nullptr || !s_why.empty())
+            GTEST_SKIP() << s_why;
+        m_op = std::make_unique<ChatProbe>();
+        ASSERT_TRUE(m_op->Started());
+        m_op->Send("connect " + std::to_string(s_server->Port()) + " frank " + PasswordOf("frank"));
+        ASSERT_EQ(m_op->Expect("connect "), "connect 0 ");
+        m_op->Send(std::string("raw OPER warden ") + orbtest::kChatOperPassword);
+        m_op->Drain();
+    }
+
+    // The referee's game in the channel, red alice against blue bob.
+    std::string OpenGame() {
+        const std::string channel = "#gc" + std::to_string(++s_games);
+        m_op->Send("raw WARDEN GAME " + channel + " alice bob");
+        m_op->Drain();
+        return channel;
+    }
+    std::unique_ptr<ChatProbe> Client(const std::string& nick, const std::string& channel,
+                                      std::vector<std::string> extra = {}) {
+        const bool red = nick == "alice";
+        const std::string opponent = red ? "bob" : "alice";
+        std::vector<std::string> args = {"--launch",
+                                         nick + " " + opponent + " 127.0.0.1 " +
+                                             std::to_string(s_server->Port()) + " " + channel +
+                                             (red ? " 1" : " 0"),
+                                         "--password",
+                                         PasswordOf(nick),
+                                         "--home",
+                                         m_dir.Path() + "/" + nick,
+                                         "--driver-seed",
+                                         red ? "11" : "12"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto client =
+            std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);
+        EXPECT_TRUE(client->Started()) << nick;
+        EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;
+        return client;
+    }
+    // The per-turn digests a client printed, by turn.
+    static std::map<std::string, std::string> Digests(const ChatProbe& client) {
+        std::map<std::string, std::string> out;
+        for (const std::string& line : client.LinesWith("turn ")) {
+            const size_t blank = line.find(' ', 5);
+            out[line.substr(5, blank - 5)] = line.substr(blank + 1);
+        }
+        return out;
+    }
+    static bool Has(const ChatProbe& client, const std::string& part) {
+        for (const std::string& line : client.Lines())
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    static std::string Transcript(const ChatProbe& client) {
+        std::string text;
+        for (const std::string& line : client.Lines())
+            text += line + "\n";
+        return text;
+    }
+    // Both clients through the handshake; the seed both commenced with.
+    std::string Handshake(ChatProbe& red, ChatProbe& blue) {
+        const std::string redSeed = red.Expect("commence ", 20000);
+        const std::string blueSeed = blue.Expect("commence ", 20000);
+        EXPECT_FALSE(redSeed.empty()) << Transcript(red);
+        EXPECT_EQ(redSeed, blueSeed) << Transcript(blue);
+        EXPECT_TRUE(red.WaitFor("state RIP-", 1000));
+        EXPECT_TRUE(blue.WaitFor("state RIP-", 1000));
+        return redSeed;
+    }
+
+    static ChatServerRun* s_server;
+    static std::string s_why;
+    static int s_games;
+    orbtest::TempDir m_dir;
+    std::unique_ptr<ChatProbe> m_op;
+};
+
+ChatServerRun* NetworkGameTest::s_server = nullptr;
+std::string NetworkGameTest::s_why;
+int NetworkGameTest::s_games = 100;
+
+TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSides) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "12", "--end", "concede"});
+    auto bob = Client("bob", channel, {"--turns", "20"});
+    Handshake(*alice, *bob);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    const auto red = Digests(*alice);
+    const auto blue = Digests(*bob);
+    // The winner may leave before its last turn has run.
+    EXPECT_GE(red.size(), 12u);
+    EXPECT_GE(blue.size(), 11u);
+    for (const auto& [turn, digest] : red) {
+        if (blue.count(turn)) {
+            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
+        }
+    }
+    // The winner was told, and no client reported a game out of step.
+    EXPECT_TRUE(Has(*bob, "box |GameConcede")) << Transcript(*bob);
+    EXPECT_FALSE(Has(*alice, "Synchronization")) << Transcript(*alice);
+    EXPECT_FALSE(Has(*bob, "Synchronization")) << Transcript(*bob);
+}
+
+TEST_F(NetworkGameTest, AnAcceptedDrawIsShownOnBothSidesARefusedOneOnlyToTheOfferer) {
+    {
+        const std::string channel = OpenGame();
+        auto alice = Client("alice", channel, {"--turns", "2", "--end", "draw"});
+        // The first answer closes the message of the day.
+        auto bob = Client("bob", channel, {"--turns", "2", "--answers", "1,6,1"});
+        Handshake(*alice, *bob);
+        EXPECT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+    }
+    {
+        const std::string channel = OpenGame();
+        auto alice = Client("alice", channel, {"--turns", "2", "--end", "draw"});
+        auto bob = Client("bob", channel, {"--turns", "2", "--answers", "1,7"});
+        Handshake(*alice, *bob);
+        ASSERT_TRUE(alice->WaitFor("done 2", 30000)) << Transcript(*alice);
+        // The refusal reaches the offerer as a box; neither side leaves the game.
+        EXPECT_TRUE(alice->WaitFor("box |GameDeclineDraw", 10000)) << Transcript(*alice);
+        EXPECT_FALSE(Has(*alice, "lobby"));
+        EXPECT_FALSE(Has(*bob, "lobby"));
+    }
+}
+
+TEST_F(NetworkGameTest, TheRefereesVerdictsEndTheGame) {
+    {
+        const std::string channel = OpenGame();
+        auto alice = Client("alice", channel, {"--turns", "50"});
+        auto bob = Client("bob", channel, {"--turns", "50"});
+        Handshake(*alice, *bob);
+        m_op->Send("raw WARDEN SEND " + channel + " 61");
+        EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+    }
+    {
+        const std::string channel = OpenGame();
+        auto alice = Client("alice", channel, {"--turns", "50"});
+        auto bob = Client("bob", channel, {"--turns", "50"});
+        Handshake(*alice, *bob);
+        m_op->Send("raw WARDEN SEND " + channel + " 80 0*Arrow");
+        EXPECT_FALSE(alice->Expect("closed", 10000).empty()) << Transcript(*alice);
+        EXPECT_TRUE(Has(*alice, "Cheating Violation: bob has played an unowned Arrow")) << Transcript(*alice);
+        // The flag names the opponent of each receiver.
+        EXPECT_FALSE(bob->Expect("closed", 10000).empty()) << Transcript(*bob);
+        EXPECT_TRUE(Has(*bob, "Cheating Violation: alice has played an unowned Arrow")) << Transcript(*bob);
+    }
+}
+
+TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "10", "--end", "concede"});
+    auto bob = Client("bob", channel, {"--turns", "30"});
+    Handshake(*alice, *bob);
+    ASSERT_TRUE(bob->WaitFor("turn 2 ", 30000)) << Transcript(*bob);
+    m_op->Send("raw WARDEN DROP bob");
+    EXPECT_FALSE(alice->Expect("dialog bob has lost connection! / You must wait for 00:30.", 20000).empty())
+        << Transcript(*alice);
+    EXPECT_FALSE(bob->Expect("renewed 0", 20000).empty()) << Transcript(*bob);
+    EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    const auto red = Digests(*alice);
+    const auto blue = Digests(*bob);
+    EXPECT_GE(red.size(), 10u);
+    // Every turn message of the opponent came once, the resent ones included: its sequence numbers have no
+    // gap and no double (urgent ones may overtake others).
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        const std::vector<std::string> seen = client->LinesWith("gmsg ");
+        ASSERT_FALSE(seen.empty());
+        std::vector<unsigned long> numbers;
+        for (const std::string& line : seen)
+            numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
+        std::sort(numbers.begin(), numbers.end());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], numbers[0] + i) << Transcript(*client);
+    }
+    for (const auto& [turn, digest] : red) {
+        if (blue.count(turn)) {
+            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
+        }
+    }
+}
+
+TEST_F(NetworkGameTest, WhenTheWaitRunsOutThePlayerMayConcede) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "50", "--wait-seconds", "2", "--expired", "concede"});
+    auto bob = Client("bob", channel, {"--turns", "50"});
+    Handshake(*alice, *bob);
+    ASSERT_TRUE(alice->WaitFor("turn 1 ", 30000)) << Transcript(*alice);
+    bob.reset();
+    EXPECT_FALSE(alice->Expect("dialog bob has lost connection! / You must wait for 00:02.", 20000).empty())
+        << Transcript(*alice);
+    EXPECT_FALSE(alice->Expect("dialog bob did not reconnect in time.", 20000).empty()) << Transcript(*alice);
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
+}
+
+TEST_F(NetworkGameTest, AHandshakeWithoutAnOpponentTimesOut) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--handshake-seconds", "1"});
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
+    EXPECT_TRUE(Has(*alice, "box |GameTimedOut")) << Transcript(*alice);
+    EXPECT_FALSE(Has(*alice, "commence"));
+}
+
+} // namespace
+
+#endif
