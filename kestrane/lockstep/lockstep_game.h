@@ -73,7 +73,7 @@ public:
     std::string DigestDifference();
 
 private:
-    static constexpr int kMinDeckCards = 60;
+    static constexpr int kMinDeckCards = 300;
     void SetUp_(CTestWorld& world, uint32_t seed, int groups);
     void DealDeck_(CMageDlg& kernel, COrdersDriver& driver);
     uint32_t m_seed;
