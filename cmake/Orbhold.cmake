@@ -69,6 +69,8 @@ function(orb_executable name)
 endfunction()
 
 function(orb_finish_tests)
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/orb_generated/orb_test_paths.h" CONTENT
+         "#pragma once\n#define ORB_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"\n#define ORB_BINARY_DIR \"${PROJECT_BINARY_DIR}\"\n")
     get_property(groups GLOBAL PROPERTY ORB_TEST_GROUPS)
     list(REMOVE_DUPLICATES groups)
     foreach(group ${groups})
@@ -82,8 +84,9 @@ function(orb_finish_tests)
             # Test code is mostly expanded assertion macros; optimising it costs minutes and buys nothing.
             target_compile_options(${group}_tests PRIVATE -O0)
         endif()
-        target_compile_definitions(${group}_tests PRIVATE
-            ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        # The two paths live in a generated header that only the tests needing them include, so every other
+        # test file compiles the same in any checkout and the compiler cache can share it.
+        target_include_directories(${group}_tests PRIVATE "${PROJECT_BINARY_DIR}/orb_generated")
         # A few shards per program rather than one process per test: starting a sanitized program costs
         # more than most tests, and the shards still keep every core busy.
         foreach(shard RANGE 1 ${ORB_TEST_SHARDS})

@@ -1,4 +1,5 @@
 #include "kestrane/ksapp/ks_app.h"
+#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
@@ -103,6 +104,24 @@ void ChooseBestVictim(YDCreature* minion) {
     const int leading = static_cast<int>(end - candidates.begin());
     minion->SetVictim(candidates[static_cast<size_t>(RandomIndex(*game, leading))]);
     minion->ProjectStrike(3);
+}
+
+bool ChooseRandomVictim(YDCreature* minion, int houseMask, int classMask) {
+    CGroup* group = minion ? minion->GetGroup() : nullptr;
+    CGameContext* game = minion ? minion->Game() : nullptr;
+    if (!group || !game)
+        return false;
+    std::vector<YDCreature*> candidates;
+    for (const CGroup* side :
+         {static_cast<const CGroup*>(group), static_cast<const CGroup*>(group->GetEnemy())})
+        for (YDCreature* m : LivingMinions(side))
+            if (m != minion && MinionIsKind(m, houseMask, classMask))
+                candidates.push_back(m);
+    if (candidates.empty())
+        return false;
+    minion->SetVictim(
+        candidates[static_cast<size_t>(RandomIndex(*game, static_cast<int>(candidates.size())))]);
+    return true;
 }
 
 bool EnsureVictim(YDCreature* minion) {

@@ -15,6 +15,9 @@ void DropMissileVictim(YDCreature* minion);
 void SetFirstRoundAttacks(YDCreature* minion);
 // Sorts the enemy's living minions by the victim order and draws among the leading equals; books the strike.
 void ChooseBestVictim(YDCreature* minion);
+// The victim becomes one drawn among the living minions of the masks in the minion's own group (itself
+// left out) and in the enemy group, in that order; without any, nothing is drawn. Whether one was chosen.
+bool ChooseRandomVictim(YDCreature* minion, int houseMask, int classMask);
 // For a minion about to strike: false (and no attacks left) when no victim can be found.
 bool EnsureVictim(YDCreature* minion);
 void PairVictims(YDCreature* first, YDCreature* second);

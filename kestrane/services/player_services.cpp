@@ -159,6 +159,11 @@ void ShowPlainMessage(CGameContext& game, const std::string& text, int audience,
         ui->ShowMessage("", text, audience, flags);
 }
 
+void RefreshWholeHand(CGameContext& game) {
+    if (IKSUI* ui = game.UI())
+        ui->RefreshWholeHand();
+}
+
 bool StopBattleTimer(CGameContext& game) {
     const bool running = game.BattleTimerRunning();
     if (IKSUI* ui = game.UI())

@@ -68,6 +68,8 @@ private:
     bool m_wasRunning;
 };
 bool IsNoBattle(IKSKernel& kernel);
+// The local hand's buttons redraw (their costs may have changed).
+void RefreshWholeHand(CGameContext& game);
 bool IsNotReturningToLobby(IKSKernel& kernel);
 
 // The local hand and deck (the only ones a client has).

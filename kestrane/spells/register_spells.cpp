@@ -31,6 +31,10 @@ void RegisterGameSpells() {
     RegisterAldBodySpells();
     RegisterAldDeathSpells();
     RegisterAldDespairSpells();
+    RegisterAldHopeSpells();
+    RegisterAldJusticeSpells();
+    RegisterAldLifeSpells();
+    RegisterAldLocusSpells();
 }
 
 void RegisterGameArchiveClasses() {

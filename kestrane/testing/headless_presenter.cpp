@@ -126,6 +126,9 @@ int CHeadlessPresenter::DiscardHandCards(CPlayer*, int selector) {
     Record_("DiscardHandCards", {selector});
     return 0;
 }
+void CHeadlessPresenter::RefreshWholeHand() {
+    Record_("RefreshWholeHand");
+}
 void CHeadlessPresenter::RemoveFromHandBar(CSpell* card) {
     Record_("RemoveFromHandBar", {IdOf(card)});
 }

@@ -57,6 +57,7 @@ public:
     void UpdateManaDisplayOf(CPlayer* player) override;
     int DiscardHandCards(CPlayer* player, int selector) override;
     void RemoveFromHandBar(CSpell* card) override;
+    void RefreshWholeHand() override;
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
     CGroup* GetPaneGroup() override { return nullptr; }

@@ -1,4 +1,5 @@
 #include "mirovane/mvdata/library_startup.h"
+#include "orb_test_paths.h"
 
 #include "platform/core/debug.h"
 

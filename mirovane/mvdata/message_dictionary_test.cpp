@@ -1,4 +1,5 @@
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "orb_test_paths.h"
 #include "platform/core/process.h"
 
 #include "platform/core/file_testing.h"

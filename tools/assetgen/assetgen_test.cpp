@@ -1,3 +1,4 @@
+#include "orb_test_paths.h"
 #include "tools/assetgen/assetgen.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,14 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/services/combat_victims.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
+#include "pombrel/ptlog/logstream.h"
 
 bool IsAlterationOrConjuration(int spellType) {
     return spellType == 3 || spellType == 4;
@@ -80,4 +87,53 @@ void BGroupMinionApplier::operator()(const CSquare* square) {
         OnMinion(minion);
         minion = next;
     }
+}
+
+bool SRandomBothVictim::operator()(const CSpell*, YDCreature* minion) const {
+    return ChooseRandomVictim(minion, 4095, 28672);
+}
+
+bool SWiselyVictim::operator()(const CSpell*, YDCreature* minion) const {
+    if (!minion)
+        return false;
+    ChooseBestVictim(minion);
+    return minion->GetVictim() != nullptr;
+}
+
+bool SIfSecondary::operator()(CSpell* spell) const {
+    // Only a log line depends on it: the question repeated about one spell is written once.
+    static const CSpell* s_lastAsked = nullptr;
+    const CPlayer* controller = spell ? spell->GetController() : nullptr;
+    if (!controller)
+        return false;
+    const int house = controller->GetHouse();
+    const int cost = spell->GetCurrentCost().GetCost(GetHouseManaPair(house).second);
+    if (spell != s_lastAsked) {
+        s_lastAsked = spell;
+        Log(5) << "SIfSecondary: " << GetHouseName(house) << ", " << spell->GetName() << ": " << cost
+               << std::endl;
+    }
+    return cost > 0;
+}
+
+bool IsBattleAsked(IKSKernel& kernel, bool battle) {
+    return IsNoBattle(kernel) != battle;
+}
+
+int STerrainSwap::operator()(CSquare* square) const {
+    if (!square || square->GetTerrainOverride() != m_from)
+        return 0;
+    return SetSquareTerrain(square, m_to, m_controller, 0, false) ? 1 : 0;
+}
+
+void SCandidateList::AddMinionsOfSquare(const CSquare* square) {
+    const CGroup* group = square ? square->GetGroup() : nullptr;
+    for (YDCreature* m = group ? group->GetFirstMinion() : nullptr; m; m = m->GetNext())
+        minions.push_back(m);
+}
+
+YDCreature* SCandidateList::PickRandom(CGameContext& game) const {
+    if (minions.empty())
+        return nullptr;
+    return minions[static_cast<size_t>(RandomIndex(game, static_cast<int>(minions.size())))];
 }

@@ -7,6 +7,8 @@
 
 #include "kestrane/spells/_interface/game_fwd.h"
 
+class IKSKernel;
+
 bool IsAlterationOrConjuration(int spellType);
 
 // Spell type 3 or 4.
@@ -58,6 +60,51 @@ struct SDistanceToMother {
 // A swordsman becomes an archer and an archer a swordsman.
 struct SExchangeClass {
     bool operator()(const CSpell* spell, YDCreature* minion) const;
+};
+
+// Accepts every group.
+struct SGroupAlways {
+    bool operator()(const CSpell*, CGroup*) const { return true; }
+};
+
+// The minion's victim is drawn among the other living minions of its group and those of the enemy group.
+struct SRandomBothVictim {
+    bool operator()(const CSpell* spell, YDCreature* minion) const;
+};
+// The victim is drawn among the leading equals of the enemy's living minions in the victim order.
+struct SWiselyVictim {
+    bool operator()(const CSpell* spell, YDCreature* minion) const;
+};
+// The spell costs some of its controller's house's second mana. Logs the cost when asked about another
+// spell than the last one.
+struct SIfSecondary {
+    bool operator()(CSpell* spell) const;
+};
+// Whether a battle is being fought is as asked.
+bool IsBattleAsked(IKSKernel& kernel, bool battle);
+// No battle is being fought (0), or one is (1).
+template <int kBattle> struct TVoidIsBattle {
+    bool operator()(IKSKernel& kernel) const { return IsBattleAsked(kernel, kBattle != 0); }
+};
+
+// A square of one terrain takes another for the controller: 1 when it changed kind, else 0.
+struct STerrainSwap {
+    STerrainSwap(int from, int to, CPlayer* controller) : m_from(from), m_to(to), m_controller(controller) {}
+    int operator()(CSquare* square) const;
+
+private:
+    int m_from;
+    int m_to;
+    CPlayer* m_controller;
+};
+
+// Minions gathered square by square, one drawn at random.
+struct SCandidateList {
+    std::vector<YDCreature*> minions;
+    // Every minion of the group standing on the square, in group order.
+    void AddMinionsOfSquare(const CSquare* square);
+    // Null, without a draw, when the list is empty.
+    YDCreature* PickRandom(CGameContext& game) const;
 };
 
 // A question about a structure, counted over the board.

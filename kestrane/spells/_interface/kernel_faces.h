@@ -134,6 +134,8 @@ public:
     // Only for the local player: removes the matching hand cards (-1 every card, 32 the marked ones).
     virtual int DiscardHandCards(CPlayer* player, int selector) = 0;
     virtual void RemoveFromHandBar(CSpell* card) = 0;
+    // Every card of the local hand redraws its button (its cost may have changed).
+    virtual void RefreshWholeHand() = 0;
     virtual int AskManaKind(CSpellTarget* target, int options) = 0;
     // A card pop-up; it never blocks game logic.
     virtual void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) = 0;

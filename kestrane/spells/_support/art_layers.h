@@ -29,6 +29,8 @@ public:
         return slot;
     }
     CDIB* LoadArt(const char* suffix) { return LoadNationExtraArt(GetArtName(), suffix); }
+    // The name changed: the next request loads the trophy again.
+    void DropTrophyArt() { m_trophy = nullptr; }
 
 private:
     CDIB* m_trophy = nullptr;

@@ -11,6 +11,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/helper.h"
 
@@ -30,10 +31,6 @@ CGroup* HopSpellGroupInto(CGroup* group, CGroup* target, CSpell* spell);
 CSquare* BoardSquareAt(CGameContext& game, CPoint cell);
 // Spells of type 3 or 4 that cover a whole group leave the minion; the summed weights.
 int DispelGroupSpellsOf(YDCreature* minion, CSpell* exceptSpell, int weight);
-
-struct SGroupAlways {
-    bool operator()(CSpell*, CGroup*) const { return true; }
-};
 
 template <class Pred, class Chain> class TBoardHop : public Chain {
 public:

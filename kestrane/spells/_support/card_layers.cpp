@@ -83,3 +83,50 @@ bool AddManaIfHouse(int& value, int kind, const CSpell* spell, int amount, int h
     value += amount != 0 ? amount : spell->GetQuantity();
     return true;
 }
+
+#include "kestrane/services/player_services.h"
+#include "kestrane/spells/_base/spell_factory.h"
+
+int HousePrimaryManaMask(int house) {
+    return GetHouseManaPair(house).first;
+}
+
+std::vector<YDCreature*> OccupantMinions(const CSpell* spell) {
+    std::vector<YDCreature*> minions;
+    CSquare* square = spell ? spell->GetSquare() : nullptr;
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    for (YDCreature* m = group ? group->GetFirstMinion() : nullptr; m; m = m->GetNext())
+        if (m->IsAlive())
+            minions.push_back(m);
+    return minions;
+}
+
+bool SPayOwnerOfOccupant::operator()(const CSpell* spell, const CPlayer* player) const {
+    CSquare* square = spell ? spell->GetSquare() : nullptr;
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    return group && player && group->GetController() == player;
+}
+
+bool DeathCountsForChoice(int choice, const CSpell* spell, YDCreature* dead) {
+    return spell && dead && PlayerMatchesChoice(choice, spell->GetController(), dead->GetController());
+}
+
+void CastCopyForOpponent(CSpell* spell) {
+    CPlayer* opponent = spell ? GetOpponent(spell->GetController()) : nullptr;
+    CSpell* copy = opponent ? CreateSpellOrHelper(spell->GetSpellId(), opponent) : nullptr;
+    if (!copy)
+        return;
+    ClearHasCard(copy);
+    CastSpell(copy, nullptr, 0);
+}
+
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_support/life_layers.h"
+
+int DrawFromGame(const CSpell* spell, int n) {
+    CGameContext* game = spell ? spell->Game() : nullptr;
+    if (!KS_CHECK(game != nullptr) || n < 1)
+        return 0;
+    return RandomIndex(*game, n);
+}

@@ -5,16 +5,12 @@
 
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/despair_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/espell.h"
-
-// Accepts every group.
-struct SGroupAlways {
-    bool operator()(const CSpell*, CGroup*) const { return true; }
-};
 
 // The casting half: a made spell onto a group that a fresh Pred accepts and a fresh Cast names.
 template <class Pred, class Cast, class Make> class TCastsOnGroup_mi : public SCastsHelper {

@@ -6,6 +6,8 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/espell.h"
@@ -80,11 +82,31 @@ template <int kHouseMask, int kClassMask> struct TCheckMinionHouse {
     }
 };
 
-// Whether the spell's minion's group stands in a structure is kInStructure.
-template <int kInStructure, int kCandidatePasses> struct TCheckInStructure {
+// Whether a group stands in a structure is kInStructure. Mode 1: the group of the spell's minion (a
+// candidate passes); mode 2: the group standing on the candidate square (no candidate passes).
+template <int kInStructure, int kMode> struct TCheckInStructure {
+    static_assert(kMode == 1 || kMode == 2, "the two check forms");
     bool operator()(CSpell* spell, CSpellTarget* candidate) const {
-        if (kCandidatePasses == 1 && candidate)
-            return true;
-        return MinionGroupIsInStructure(spell->GetCreature()) == (kInStructure != 0);
+        if constexpr (kMode == 2) {
+            if (!candidate)
+                return true;
+            return GroupIsInStructure(CandidateGroup_(candidate)) == (kInStructure != 0);
+        } else {
+            if (candidate)
+                return true;
+            return MinionGroupIsInStructure(spell->GetCreature()) == (kInStructure != 0);
+        }
+    }
+
+private:
+    // A square's group, a group, or a minion's group.
+    static const CGroup* CandidateGroup_(CSpellTarget* candidate) {
+        if (const auto* square = dynamic_cast<const CSquare*>(candidate))
+            return square->GetGroup();
+        if (const auto* group = dynamic_cast<const CGroup*>(candidate))
+            return group;
+        if (const auto* minion = dynamic_cast<const YDCreature*>(candidate))
+            return minion->GetGroup();
+        return nullptr;
     }
 };

@@ -17,6 +17,10 @@ template <int kMask> struct TCmpTT {
         return other && (other->GetTargetType() & kMask) != 0;
     }
 };
+// Answers the flag whatever the spell.
+template <int kFlag> struct TCmpBool {
+    bool operator()(const CSpell*, const CSpell*) const { return kFlag != 0; }
+};
 template <int kChoice> struct TCmpCaster {
     bool operator()(const CSpell* self, const CSpell* other) const {
         return other && PlayerMatchesChoice(kChoice, other->GetController(), self->GetController());

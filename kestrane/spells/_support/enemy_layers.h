@@ -1,12 +1,15 @@
 // A minion spell and the group its minion's group fights: TGetsEnemy/TGetEnemy find that enemy at the start
 // (27) or end (29) of a combat and hand it on; the cast machinery (SCastsHelper, TCastsOnMinion) makes a
 // spell with a maker policy and casts it on a minion that a predicate and a cast-target policy choose;
-// TCastOnBeginCombat casts on the enemy's first minion at each combat start.
+// TCastOnBeginCombat casts on the enemy's first minion at each combat start; PSwordOfZana ends the enemy
+// group and itself.
 #pragma once
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/espell.h"
@@ -51,6 +54,19 @@ public:
         if (!KS_CHECK(square != nullptr))
             return 5;
         return this->OnEnemyFound(group, enemy, square);
+    }
+};
+
+// The sword cards' step when the enemy is found: the sword goes, and the whole enemy group with it.
+template <class Chain> class PSwordOfZana : public Chain {
+public:
+    using Chain::Chain;
+    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare* square) override {
+        TCountedRef<CSpell> keep(this); // dispelled here, it is still needed for the kills
+        DispelSpell(this, nullptr);
+        enemy->KickAll(nullptr, this, 3, nullptr);
+        square->Repaint(0);
+        return 5;
     }
 };
 

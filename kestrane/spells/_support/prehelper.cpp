@@ -7,6 +7,7 @@ void RegisterPreHelpers() {
     RegisterHelperCreator(4135, CreateSpellOf<HNationAbility>);
     RegisterHelperCreator(4097, CreateSpellOf<HBow>);
     RegisterHelperCreator(4106, CreateSpellOf<HTrained>);
+    RegisterHelperCreator(4235, CreateSpellOf<HColony>);
     RegisterHelperCreator(4111, CreateSpellOf<HLevelByQuantity>);
     RegisterHelperCreator(4256, CreateSpellOf<HMaxHpByQuantity>);
     RegisterHelperCreator(4121, CreateSpellOf<HSwims>);

@@ -1,8 +1,12 @@
 #include "kestrane/spells/_support/prehelper_classes.h"
 
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 
 int HNationAbility::House_() const {
@@ -71,4 +75,18 @@ void AddToOneInSet(const CSpellTarget* context, int id) {
 void RemoveFromOneInSet(const CSpellTarget* context, int id) {
     if (HOneInSet* set = GetOneInSetHelper(context))
         set->Remove(id);
+}
+
+void SColonySentry::operator()(CSpell* spell, bool entering) const {
+    CSquare* square = spell->GetSquare();
+    if (entering) {
+        CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+        if (KS_CHECK(structure != nullptr))
+            structure->UpdateArt();
+        return;
+    }
+    if (!square || !spell->HasCard())
+        return;
+    TCountedRef<CSpell> keep(spell); // the square drops the spells that the structure's going refuses
+    square->RemoveStructure(true);
 }

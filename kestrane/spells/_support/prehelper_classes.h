@@ -1,9 +1,10 @@
 // The pre-made helpers that are classes of their own: the house ability of every swordsman and archer
-// (HNationAbility, 4135), the archer's bow (HBow, 4097) and the world's set of cards that may be in play
-// once a game (HOneInSet, 4160).
+// (HNationAbility, 4135), the archer's bow (HBow, 4097), the world's set of cards that may be in play
+// once a game (HOneInSet, 4160), and the colony that stands for a structure a spell founded (HColony, 4235).
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/helper.h"
@@ -61,3 +62,31 @@ HOneInSet* GetOneInSetHelper(const CSpellTarget* context);
 // Nothing when the game has no such set.
 void AddToOneInSet(const CSpellTarget* context, int id);
 void RemoveFromOneInSet(const CSpellTarget* context, int id);
+
+// Runs the sentry as the spell takes effect (true) and as it leaves play (false).
+template <class Sentry, class Chain> class TScopeSentry : public Chain {
+public:
+    using Chain::Chain;
+    void Activate() override {
+        Chain::Activate();
+        Sentry()(this, true);
+    }
+    void Deactivate() override {
+        Chain::Deactivate();
+        Sentry()(this, false);
+    }
+};
+
+// Entering, the structure on the spell's square shows its new art; leaving, a colony that is a card takes
+// the structure with it.
+struct SColonySentry {
+    void operator()(CSpell* spell, bool entering) const;
+};
+
+// Not a helper layer: it keeps the card flag it was born with, so that dispelling it removes the structure.
+class HColony final : public TScopeSentry<SColonySentry, ESpell<CSpell, 3, 64>> {
+public:
+    using TScopeSentry::TScopeSentry;
+    int GetId() const override { return 4235; }
+    std::string GetName() const override { return "Colony"; }
+};

@@ -306,4 +306,29 @@ TEST(PreHelpersAbsent, TheOncePerGameSetIsOptional) {
     RemoveFromOneInSet(m, 401);
 }
 
+// A spell founds a town: the colony stands on the square with the founder's art and cost; dispelled, it takes
+// the town away unless it was made no card.
+TEST_F(PreHelpers, TheColonyTakesItsTownAway) {
+    for (const bool card : {true, false}) {
+        SGameSpellsScope spells;
+        CTestWorld world;
+        CSquare* square = world.Square(6, 6);
+        TCountedRef<CSpell> founder(new CTestSquareSpell(world.Blue(), 930, nullptr));
+        founder->SetGame(&world.Game());
+        founder->SetArtId(77);
+        ASSERT_NE(square->CreateColony(1, founder.Get()), nullptr);
+        ASSERT_TRUE(square->HasStructure());
+        TCountedRef<CSpell> colony(square->FindSpell(4235));
+        ASSERT_TRUE(colony);
+        EXPECT_EQ(colony->GetName(), "Colony");
+        EXPECT_EQ(colony->GetController(), world.Blue());
+        EXPECT_EQ(colony->GetArtId(), 77);
+        EXPECT_TRUE(colony->HasCard());
+        colony->SetHasCard(card);
+        colony->Dispel();
+        EXPECT_EQ(square->HasStructure(), !card) << card;
+        EXPECT_EQ(square->FindSpell(4235), nullptr);
+    }
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -180,6 +181,12 @@ public:
     KS_CARD_CLONE(SRainOfBlood)
 };
 
+class SSwampland final : public THasHelper<4119, TPave<-100, 7, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(84, "Swamp Land")
+};
+
 class SUnholyAura final : public TTakeNoDamageIf<TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>,
                                                  ESpell<YDCreatureSpell, 3, 3>> {
 public:
@@ -203,6 +210,7 @@ void RegisterAldAbominationSpells() {
     RegisterSpellCreator(352, CreateSpellOf<SPestilence>);
     RegisterSpellCreator(155, CreateSpellOf<SPossession>);
     RegisterSpellCreator(104, CreateSpellOf<SRainOfBlood>);
+    RegisterSpellCreator(84, CreateSpellOf<SSwampland>);
     RegisterSpellCreator(707, CreateSpellOf<SUnholyAura>);
     RegisterHelperCreator(4140, CreateSpellOf<HBogHorror>);
 }

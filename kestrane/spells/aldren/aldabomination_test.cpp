@@ -8,6 +8,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -17,6 +18,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 
 namespace {
@@ -368,6 +370,28 @@ TEST_F(AbominationCards, UnholyAura) {
     EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted, 3), 5);
     EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted->GetNext(), 3), 5);
     EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, nullptr, 3), 5);
+}
+
+} // namespace
+
+namespace {
+
+// The target square turns Swamp for the caster as the card takes effect; a Swamp keeps its own terrain.
+TEST_F(AbominationCards, SwampLand) {
+    CGroup* g = w.PlaceRecruits(1, {5, 5}, 2);
+    CSpell* card = OnSquare(84, w.Square(5, 5));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetHelperId(), 4119);
+    EXPECT_EQ(w.Square(5, 5)->GetTerrainOverride(), kTerrainSwamp);
+    EXPECT_EQ(w.Square(5, 5)->FindSpell(4119)->GetController(), w.Red());
+    EXPECT_EQ(g->GetSize(), 2);
+    EXPECT_NE(w.Square(5, 6)->GetTerrainOverride(), kTerrainSwamp);
+
+    ASSERT_TRUE(SetSquareTerrain(w.Square(7, 7), kTerrainSwamp, w.Blue(), 0, false));
+    CSpell* blueSwamp = w.Square(7, 7)->FindSpell(4119);
+    ASSERT_TRUE(OnSquare(84, w.Square(7, 7)));
+    EXPECT_EQ(w.Square(7, 7)->FindSpell(4119), blueSwamp);
+    EXPECT_EQ(blueSwamp->GetController(), w.Blue());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/art_layers.h"
 #include "kestrane/spells/_support/bot_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/death_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
@@ -29,6 +30,7 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
@@ -37,6 +39,15 @@
 #include "kestrane/spells/aldren/aldren.h"
 
 namespace {
+
+// Only on a group that no one controls or that the caster controls.
+class SCircleOfWisdom final
+    : public TCheckReq<TCheckIsFriendly<1>, TDispel<15, ESpell<CInfectiousCreatureSpell, 2, 12>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(689, "Circle of Wisdom")
+    KS_CARD_CLONE(SCircleOfWisdom)
+};
 
 class SComplacency final
     : public TFiniteCantMove<TCheckInStructure<0, 1>, 3, ESpell<CInfectiousCreatureSpell, 4, 12>> {
@@ -75,6 +86,20 @@ public:
             victim->Ding(giant, this, 5, 12);
         }
         return 5;
+    }
+};
+
+// Summoned only on or beside a Mountain. The card speaks instead of binding itself to the giant's group.
+class SGiant final
+    : public TCheckReq<
+          TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>,
+          TAddOneSpell<TMakeSpell<4144, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>, 1,
+          4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(321, "Giant")
+    void SetCreatedGroup(CGroup*) override {
+        SpellAnnounceBySide(this, "I grind him to dust!", "I grind you to dust!", 2, 20);
     }
 };
 
@@ -266,6 +291,12 @@ private:
     std::unique_ptr<SLycanthropyRecord> m_record;
 };
 
+// A recruit that kills the minotaur arms the first swordsman of its group without the axe.
+using HMinotaur =
+    THelper<4141, 0,
+            TDiesCastOnEnemy<TMinionHouse<4095, 12288>, TCastFirst<TMinionHouse<4095, 4096>, SCastOnce>,
+                             TMakeSpell<4142, 0>, ESpell<YDCreatureSpell, 3, 2>>>;
+
 class SMinotaur final
     : public THasHelper<4142, TAddOneSpell<TMakeSpell<4141, 0>,
                                            TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
@@ -291,6 +322,18 @@ public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(356, "Mountain Climb")
     KS_CARD_CLONE(SMountainClimb)
+};
+
+// Swimmers that heal more on Water and are hurt away from it.
+class SNereidsCurse final
+    : public TTerrainWalk<
+          2,
+          TChangeHpCheck<1, TCheckTerrain<2, 1>,
+                         TChangeHpCheck<-1, TCheckTerrain<2, 0>, ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+public:
+    using TTerrainWalk::TTerrainWalk;
+    KS_CARD_IDENTITY(353, "Nereid's Curse")
+    KS_CARD_CLONE(SNereidsCurse)
 };
 
 class SNomadicTribe final : public TPeriodic<2, ESpell<CInfectiousCreatureSpell, 3, 4>> {
@@ -369,9 +412,11 @@ public:
 } // namespace
 
 void RegisterAldBodySpells() {
+    RegisterSpellCreator(689, CreateSpellOf<SCircleOfWisdom>);
     RegisterSpellCreator(688, CreateSpellOf<SComplacency>);
     RegisterSpellCreator(687, CreateSpellOf<SFleetness>);
     RegisterSpellCreator(212, CreateSpellOf<SFortitude>);
+    RegisterSpellCreator(321, CreateSpellOf<SGiant>);
     RegisterSpellCreator(98, CreateSpellOf<SHealingBalm>);
     RegisterSpellCreator(314, CreateSpellOf<SLycanthropy>);
     RegisterSpellCreator(312, CreateSpellOf<SMinotaur>);
@@ -379,10 +424,12 @@ void RegisterAldBodySpells() {
     RegisterSpellCreator(79, CreateSpellOf<SRegenerate>);
     RegisterSpellCreator(6, CreateSpellOf<SRiteOfGrowth>);
     RegisterSpellCreator(146, CreateSpellOf<SRitualCleansing>);
+    RegisterSpellCreator(353, CreateSpellOf<SNereidsCurse>);
     RegisterSpellCreator(141, CreateSpellOf<SNomadicTribe>);
     RegisterSpellCreator(187, CreateSpellOf<SShamansWalk>);
     RegisterSpellCreator(44, CreateSpellOf<SStrengthOfBody>);
     RegisterSpellCreator(163, CreateSpellOf<SXiasWalk>);
     RegisterHelperCreator(4144, CreateSpellOf<HGiant>);
+    RegisterHelperCreator(4141, CreateSpellOf<HMinotaur>);
     RegisterHelperCreator(4142, CreateSpellOf<HMinotaursAxe>);
 }

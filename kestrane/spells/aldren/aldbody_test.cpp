@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/internal_error_counter.h"
 
 namespace {
@@ -333,6 +338,147 @@ TEST_F(BodyCards, LycanthropyLeavesWhatItCannotTurnBack) {
     CGroup* inside = w.PlaceRecruits(0, {6, 6}, 2);
     EXPECT_EQ(OnGroup(314, inside), nullptr);
     EXPECT_EQ(inside->GetSize(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Only on the caster's own or an uncontrolled group; every card enchantment of a minion or group goes, and
+// spells that are no cards stay.
+TEST_F(BodyCards, CircleOfWisdom) {
+    CGroup* blue = w.PlaceRecruits(1, {7, 7}, 2);
+    EXPECT_EQ(OnGroup(689, blue), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(blue, 689), 0);
+
+    CGroup* g = w.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+    YDCreature* sword = g->GetFirstMinion();
+    YDCreature* archer = sword->GetNext();
+    ASSERT_TRUE(OnGroup(212, g));       // a group card, a copy on each minion
+    ASSERT_TRUE(OnMinion(163, archer)); // a minion conjuration
+    ASSERT_TRUE(OnMinion(4121, sword)); // a helper, no card
+    const int fortified = archer->GetMaxHitPoints();
+    ASSERT_TRUE(OnGroup(689, g));
+    EXPECT_EQ(SCardWorld::Carriers(g, 212), 0);
+    EXPECT_EQ(archer->FindSpell(163), nullptr);
+    EXPECT_NE(sword->FindSpell(4121), nullptr);
+    EXPECT_EQ(archer->GetMaxHitPoints(), fortified - 2);
+}
+
+// The Giant may come down only where a Mountain is the square itself or one of its neighbours.
+TEST_F(BodyCards, GiantNeedsAMountainNearby) {
+    struct SCase {
+        CPoint mountain; // (-1, -1): none
+        CPoint candidate;
+        int code;
+    };
+    const SCase cases[] = {
+        {{5, 5}, {5, 5}, 5},   {{6, 6}, {5, 5}, 5}, {{4, 5}, {5, 5}, 5}, {{7, 5}, {5, 5}, 4},
+        {{-1, -1}, {5, 5}, 4}, {{5, 1}, {4, 0}, 5}, {{6, 0}, {4, 0}, 4},
+    };
+    for (const SCase& c : cases) {
+        SCardWorld cw;
+        if (c.mountain.x >= 0) {
+            ASSERT_TRUE(SetSquareTerrain(cw.world.Square(c.mountain), kTerrainMountain, cw.world.Neutral(), 0,
+                                         false));
+        }
+        TCountedRef<CSpell> giant(cw.Card(321));
+        giant->SetGame(&cw.world.Game());
+        EXPECT_EQ(giant->CheckRequirementOn(cw.world.Square(c.candidate)), c.code)
+            << c.mountain.x << "," << c.mountain.y << " for " << c.candidate.x << "," << c.candidate.y;
+        EXPECT_EQ(giant->CheckRequirementOn(nullptr), 5);
+    }
+}
+
+// It summons one climbing giant with its helper, speaks on its own side only, and stays unbound.
+TEST_F(BodyCards, GiantIsSummonedAndSpeaks) {
+    for (const bool redIsLocal : {true, false}) {
+        SGameSpellsScope scope;
+        CTestWorld world(redIsLocal);
+        ASSERT_TRUE(SetSquareTerrain(world.Square(6, 5), kTerrainMountain, world.Neutral(), 0, false));
+        CSpell* card = CreateSpellById(321, world.Red());
+        card->SetGame(&world.Game());
+        ASSERT_TRUE(CastSpellOnSquare(card, world.Square(5, 5), nullptr, 0));
+        CGroup* g = world.Square(5, 5)->GetGroup();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->GetSize(), 1);
+        EXPECT_EQ(g->GetOwner(), world.Red());
+        EXPECT_NE(g->GetFirstMinion()->FindSpell(4144), nullptr);
+        EXPECT_TRUE(g->GetFirstMinion()->QueryFlag(4));
+        EXPECT_EQ(card->GetGroup(), nullptr);
+        EXPECT_EQ(world.Presenter().Texts(),
+                  std::vector<std::string>{redIsLocal ? "I grind him to dust!" : "I grind you to dust!"});
+        EXPECT_EQ(world.Presenter().ValuesOf("ShowSpeech"), (std::vector<std::vector<int>>{{2, 20}}));
+    }
+}
+
+// Swimmers that heal one more on Water and take one damage a turn anywhere else.
+TEST_F(BodyCards, NereidsCurse) {
+    CGroup* g = w.PlaceRecruits(0, {5, 5}, 2);
+    ASSERT_TRUE(OnGroup(353, g));
+    for (YDCreature* m : Minions(g))
+        EXPECT_TRUE(m->QueryFlag(2));
+    // Swimmers survive the square turning to Water.
+    ASSERT_TRUE(SetSquareTerrain(w.Square(5, 5), kTerrainWater, w.Neutral(), 0, false));
+    for (YDCreature* m : Minions(g)) {
+        ASSERT_TRUE(m->IsAlive());
+        Wound(m, 2);
+        EXPECT_EQ(NaturalHealing(m), 1);
+    }
+    Commence();
+    EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{2, 2}));
+    ASSERT_TRUE(SetSquareTerrain(w.Square(5, 5), kTerrainPlains, w.Neutral(), 0, false));
+    for (YDCreature* m : Minions(g))
+        EXPECT_EQ(NaturalHealing(m), 0);
+    Commence();
+    EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{3, 3}));
+}
+
+// The minotaur's death arms a recruit killer's first swordsman that has no axe yet.
+TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
+    struct SCase {
+        std::vector<SMinionSpec> enemy;
+        int killer;            // index in the enemy group, -1: none
+        int armedBefore;       // swordsmen (from the front) that carry the axe already
+        std::vector<int> axes; // carriers of the axe afterwards, per enemy minion
+    };
+    const SCase cases[] = {
+        {{Monster(2, 8), Swordsman()}, 0, 0, {0, 0}},
+        {{Archer(), Swordsman(), Swordsman()}, 0, 0, {0, 1, 0}},
+        {{Archer(), Swordsman(), Swordsman()}, 0, 1, {0, 1, 1}},
+        {{Archer(), Swordsman(), Swordsman()}, 0, 2, {0, 1, 1}},
+        {{Swordsman(), Archer()}, -1, 0, {1, 0}}, // no killer: the enemy's first minion counts
+    };
+    for (const SCase& c : cases) {
+        SGameSpellsScope scope;
+        CTestWorld world;
+        CSpell* card = CreateSpellById(312, world.Red());
+        card->SetGame(&world.Game());
+        ASSERT_TRUE(CastSpellOnSquare(card, world.Square(5, 5), nullptr, 0));
+        CGroup* minotaurs = world.Square(5, 5)->GetGroup();
+        ASSERT_NE(minotaurs, nullptr);
+        YDCreature* minotaur = minotaurs->GetFirstMinion();
+        ASSERT_NE(minotaur->FindSpell(4141), nullptr);
+        CGroup* enemy = world.PlaceGroup(1, {5, 6}, {c.enemy.front()});
+        for (size_t i = 1; i < c.enemy.size(); ++i)
+            world.AddMinion(enemy, c.enemy[i]);
+        int armed = 0;
+        for (YDCreature* m = enemy->GetFirstMinion(); m && armed < c.armedBefore; m = m->GetNext())
+            if (MinionIsKind(m, 4095, 4096)) {
+                CSpell* axe = CreateHelperById(4142, world.Blue());
+                axe->SetGame(&world.Game());
+                ASSERT_TRUE(CastSpellOnMinion(axe, m, nullptr, 0));
+                ++armed;
+            }
+        minotaurs->SetEnemy(enemy);
+        enemy->SetEnemy(minotaurs);
+        minotaur->Kick(c.killer < 0 ? nullptr : enemy->GetMinionAt(c.killer), nullptr, 3);
+        ASSERT_TRUE(minotaur->IsDead());
+        std::vector<int> axes;
+        for (YDCreature* m = enemy->GetFirstMinion(); m; m = m->GetNext())
+            axes.push_back(SCardWorld::SpellsOf(m, 4142));
+        EXPECT_EQ(axes, c.axes) << c.killer << " " << c.armedBefore;
+    }
 }
 
 } // namespace

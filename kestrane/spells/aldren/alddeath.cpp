@@ -14,6 +14,7 @@
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/art_layers.h"
 #include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/combat_deaths.h"
 #include "kestrane/spells/_support/combat_layers.h"
@@ -23,8 +24,11 @@
 #include "kestrane/spells/_support/hp_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
+#include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 
@@ -67,6 +71,25 @@ public:
             if (m->IsAlive())
                 HealMinion(m, -1);
     }
+};
+
+class SHauntedForest;
+
+// One per square of the haunted forest: while the square is Forest, minions there lose a level.
+using HHauntedForest = THelper<
+    4113, 207,
+    THasHelper<4104, TTellsMother<SHauntedForest, TCheckReq<TCheckTerrain<1, 1>,
+                                                            TAlterTheirsIf<16, -1, TMinionHouse<3903, 28672>,
+                                                                           TAlterRoot<ESpell<CSpell, 3, 16>>>,
+                                                            1, 4>>>>;
+
+// The square is made Forest first, so the connected Forest region gathered next always holds it.
+class SHauntedForest final
+    : public THasHelper<
+          4104, THiddenSquareMother<HHauntedForest, 288, 2112, TPave<-100, 1, ESpell<CSpell, 3, 16>>>> {
+public:
+    explicit SHauntedForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
+    KS_CARD_IDENTITY(207, "Haunted Forest")
 };
 
 class SLegionOfTheDead final : public TCreateMonsterGroup<1, 8, THasSeed<ESpell<CSpell, 1, 16>>> {
@@ -182,6 +205,12 @@ public:
     std::string GetArtName() override { return "venom"; }
 };
 
+class SWasteland final : public THasHelper<4118, TPaveArea<10, 4, ESpell<CSpell, 2, 16>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(346, "Wasteland")
+};
+
 class SWinnowingSigil final : public TDispel<3, ESpell<YDCreatureSpell, 2, 3>> {
 public:
     using TDispel::TDispel;
@@ -195,6 +224,7 @@ void RegisterAldDeathSpells() {
     RegisterSpellCreator(97, &CreateSpellOf<SBodyRot>);
     RegisterSpellCreator(691, &CreateSpellOf<SBolsteringSpirit>);
     RegisterSpellCreator(136, &CreateSpellOf<SGiftsOfTheFallen>);
+    RegisterSpellCreator(207, &CreateSpellOf<SHauntedForest>);
     RegisterSpellCreator(15, &CreateSpellOf<SLegionOfTheDead>);
     RegisterSpellCreator(137, &CreateSpellOf<SNecromancer>);
     RegisterSpellCreator(176, &CreateSpellOf<SPlague>);
@@ -204,5 +234,7 @@ void RegisterAldDeathSpells() {
     RegisterSpellCreator(690, &CreateSpellOf<SSlayMonster>);
     RegisterSpellCreator(24, &CreateSpellOf<SVenomdArrow>);
     RegisterSpellCreator(701, &CreateSpellOf<SVenomdBlade>);
+    RegisterSpellCreator(346, &CreateSpellOf<SWasteland>);
     RegisterSpellCreator(692, &CreateSpellOf<SWinnowingSigil>);
+    RegisterHelperCreator(4113, &CreateSpellOf<HHauntedForest>);
 }

@@ -1,6 +1,7 @@
 // The death cards on the test world: one scenario each, with the edges that can go wrong.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,14 +9,17 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/internal_error_counter.h"
 
 namespace {
@@ -200,6 +204,87 @@ TEST(DeathCards, BolsteringSpiritArmoursRecruitsOnItsStructureUntilItChangesHand
         EXPECT_EQ(sword->GetArmor(), swordArmor);
         EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), owner == 0 ? 1 : 0) << owner;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The card's square turns Forest; each square of the Forest joined to it side by side gets one helper that
+// lowers the level of the minions there.
+TEST(DeathCards, HauntedForestHauntsTheConnectedForest) {
+    SCardWorld w;
+    for (CPoint cell : {CPoint(6, 5), CPoint(7, 5), CPoint(7, 4), CPoint(4, 4), CPoint(9, 5)})
+        ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kTerrainForest, w.world.Neutral(), 0, false));
+    CGroup* lowered = w.world.PlaceGroup(1, {7, 5}, {Monster(3, 10, 1), Monster(3, 10, 8)});
+    CGroup* outside = w.world.PlaceGroup(1, {4, 4}, {Monster(3, 10, 1)});
+    TCountedRef<CSpell> card(w.OnSquare(207, {5, 5}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetHelperId(), 4104);
+    EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainForest);
+    EXPECT_FALSE(card->HasCard());
+    for (const auto& [cell, helpers] : std::vector<std::pair<CPoint, int>>{
+             {{5, 5}, 1}, {{6, 5}, 1}, {{7, 5}, 1}, {{7, 4}, 1}, {{4, 4}, 0}, {{9, 5}, 0}, {{5, 6}, 0}}) {
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(cell), 4113), helpers) << cell.x << "," << cell.y;
+        if (CSpell* helper = w.world.Square(cell)->FindSpell(4113)) {
+            EXPECT_EQ(helper->GetController(), w.world.Red());
+            EXPECT_EQ(helper->GetMother(), card.Get());
+        }
+    }
+    EXPECT_EQ(lowered->GetFirstMinion()->GetLevel(), 2);
+    EXPECT_EQ(lowered->GetMinionAt(1)->GetLevel(), 3); // its house is outside the mask
+    EXPECT_EQ(outside->GetFirstMinion()->GetLevel(), 3);
+    // A helper whose square is no longer Forest lowers nothing.
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(7, 5), kTerrainPlains, w.world.Neutral(), 0, false));
+    EXPECT_EQ(lowered->GetFirstMinion()->GetLevel(), 3);
+}
+
+TEST(DeathCards, HauntedForestAndItsHelpersGoTogether) {
+    for (const bool dispelCard : {true, false}) {
+        SCardWorld w;
+        ASSERT_TRUE(SetSquareTerrain(w.world.Square(6, 5), kTerrainForest, w.world.Neutral(), 0, false));
+        TCountedRef<CSpell> card(w.OnSquare(207, {5, 5}));
+        ASSERT_TRUE(card);
+        TCountedRef<CSpell> first(w.world.Square(5, 5)->FindSpell(4113));
+        TCountedRef<CSpell> second(w.world.Square(6, 5)->FindSpell(4113));
+        ASSERT_TRUE(first && second);
+        if (dispelCard) {
+            card->Dispel();
+        } else {
+            first->Dispel();
+            EXPECT_FALSE(card->IsDispelled());
+            second->Dispel();
+        }
+        EXPECT_TRUE(card->IsDispelled());
+        EXPECT_TRUE(first->IsDispelled());
+        EXPECT_TRUE(second->IsDispelled());
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), 4113) +
+                      SCardWorld::SpellsOf(w.world.Square(6, 5), 4113),
+                  0);
+    }
+}
+
+// The square and its eight neighbours turn Desert for the caster, except squares with a structure and
+// squares that are Desert already.
+TEST(DeathCards, WastelandTurnsTheBlockToDesert) {
+    SCardWorld w;
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(7, 7), kTerrainDesert, w.world.Blue(), 0, false));
+    w.world.BuildStructure(1, {9, 9});
+    TCountedRef<CSpell> card(w.OnSquare(346, {8, 8}));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->GetHelperId(), 4118);
+    for (int x = 7; x <= 9; ++x)
+        for (int y = 7; y <= 9; ++y) {
+            CSquare* square = w.world.Square(x, y);
+            const bool structure = x == 9 && y == 9;
+            EXPECT_EQ(square->GetTerrainOverride() == kTerrainDesert, !structure) << x << "," << y;
+            if (!structure) {
+                EXPECT_EQ(square->FindSpell(4118)->GetController(),
+                          x == 7 && y == 7 ? w.world.Blue() : w.world.Red())
+                    << x << "," << y;
+            }
+        }
+    EXPECT_NE(w.world.Square(10, 8)->GetTerrainOverride(), kTerrainDesert);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
@@ -67,6 +68,20 @@ public:
 using HBleakIsleTrainee =
     THelper<4273, 0, TTerrainWalk<2, TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>;
 using HBleakIsleGroup = THelper<4272, 210, TTerrainWalk<2, ESpell<CInfectiousCreatureSpell, 3, 4>>>;
+
+// On a player's keep or town: the group there learns to swim, the squares beside it become Water, and
+// every recruit made there swims and loses a level.
+class SBleakIsle final
+    : public THasHelper<
+          4272, TCheckReq<TCheckStructureWhose<3>,
+                          TPaveArea<4, 2,
+                                    TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4272, 0>,
+                                                 TEquipTrainee<4273, ESpell<CSpell, 3, 64>>>>,
+                          1, 4>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(210, "Bleak Isle")
+};
 
 using HChangeling = THelper<
     4126, 72,
@@ -197,6 +212,7 @@ public:
 void RegisterAldDespairSpells() {
     RegisterSpellCreator(37, &CreateSpellOf<SAlbatross>);
     RegisterSpellCreator(71, &CreateSpellOf<SBanshee>);
+    RegisterSpellCreator(210, &CreateSpellOf<SBleakIsle>);
     RegisterSpellCreator(72, &CreateSpellOf<SChangelings>);
     RegisterSpellCreator(55, &CreateSpellOf<SDisorient>);
     RegisterSpellCreator(686, &CreateSpellOf<SFear>);

@@ -1,4 +1,5 @@
 // The despair cards on the test world: one scenario each, with the edges that can go wrong.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,19 @@
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
 
 namespace {
 
@@ -222,6 +226,73 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
     mate->Ding(nullptr, nullptr, 3, 1);
     EXPECT_TRUE(boy->IsDead());
     EXPECT_EQ(SCardWorld::Carriers(g, 4107), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Only on a player's keep or town, either player's; never on the neutral one's or an empty square.
+TEST(DespairCards, BleakIsleWantsAPlayersStructure) {
+    struct SCase {
+        int owner; // -1: no structure
+        int kind;
+        bool allowed;
+    };
+    for (const SCase& c : {SCase{0, kStructureKeep, true}, SCase{1, kStructureTown, true},
+                           SCase{2, kStructureTown, false}, SCase{-1, 0, false}}) {
+        SCardWorld w;
+        if (c.owner >= 0)
+            w.world.BuildStructure(c.owner, {5, 5}, c.kind);
+        TCountedRef<CSpell> card(w.Card(210));
+        card->SetGame(&w.world.Game());
+        EXPECT_EQ(card->CheckRequirementOn(w.world.Square(5, 5)) == 5, c.allowed) << c.owner;
+        EXPECT_EQ(card->GetHelperId(), 4272);
+    }
+}
+
+// The group on the structure swims, the squares beside it become Water, and recruits made there later swim
+// at a level less.
+TEST(DespairCards, BleakIsleFloodsAroundTheStructure) {
+    SCardWorld w;
+    w.world.BuildStructure(0, {5, 5}, kStructureKeep);
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
+    CGroup* drowned = w.world.PlaceRecruits(1, {5, 6}, 1);
+    YDCreature* before =
+        CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
+    ASSERT_NE(before, nullptr);
+    TCountedRef<CSpell> first(w.OnSquare(210, {5, 5}, 1));
+    ASSERT_TRUE(first);
+    for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext()) {
+        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
+        EXPECT_TRUE(m->QueryFlag(2));
+    }
+    for (CPoint cell : {CPoint(5, 4), CPoint(5, 6), CPoint(4, 5), CPoint(6, 5)})
+        EXPECT_EQ(w.world.Square(cell)->GetTerrainOverride(), kTerrainWater) << cell.x << "," << cell.y;
+    EXPECT_NE(w.world.Square(4, 4)->GetTerrainOverride(), kTerrainWater);
+    EXPECT_NE(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainWater);
+    EXPECT_EQ(drowned->GetSize(), 0); // non-swimmers do not live on Water
+
+    YDCreature* after = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(before->FindSpell(4273), nullptr);
+    ASSERT_NE(after->FindSpell(4273), nullptr);
+    EXPECT_TRUE(after->QueryFlag(2));
+    EXPECT_EQ(after->GetLevel(), std::max(0, before->GetLevel() - 1));
+}
+
+// A group that swims by the tide already gets no second one, and the squares are paved all the same.
+TEST(DespairCards, BleakIsleGivesNoSecondTide) {
+    SCardWorld w;
+    w.world.BuildStructure(1, {5, 5}, kStructureTown);
+    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
+    CSpell* tide = CreateHelperById(4272, w.world.Blue());
+    tide->SetGame(&w.world.Game());
+    ASSERT_TRUE(CastSpellOnGroup(tide, g, nullptr, 0));
+    ASSERT_TRUE(w.OnSquare(210, {5, 5}, 0));
+    for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
+        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
+    EXPECT_EQ(w.world.Square(4, 5)->GetTerrainOverride(), kTerrainWater);
 }
 
 } // namespace

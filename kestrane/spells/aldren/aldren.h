@@ -11,6 +11,10 @@ void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
 void RegisterAldDeathSpells();
 void RegisterAldDespairSpells();
+void RegisterAldHopeSpells();
+void RegisterAldJusticeSpells();
+void RegisterAldLifeSpells();
+void RegisterAldLocusSpells();
 
 // A card class's id and name.
 #define KS_CARD_IDENTITY(id, name)                                                                           \

@@ -1,12 +1,14 @@
 // Every card and helper of the card set's files against the spell factory and the authored card data.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/scard/card_manager.h"
@@ -42,13 +44,16 @@ const SCardRow kCards[] = {
     {352, "Pestilence", 4, 128, kHouseAbomination, kRegistered},
     {155, "Possession", 4, 4, kHouseAbomination, kRegistered},
     {104, "Rain of Blood", 2, 12, kHouseAbomination, kRegistered},
+    {84, "Swamp Land", 2, 16, kHouseAbomination, kRegistered},
     {707, "Unholy Aura", 3, 3, kHouseAbomination, kRegistered},
     {4140, "Bog Horror's Mire", 3, 2, kHouseAbomination, kRegistered},
     {4274, "Altar of Blood's Offering", 2, 128, kHouseAbomination, kDirect},
     // aldbody
+    {689, "Circle of Wisdom", 2, 12, kHouseBody, kRegistered},
     {688, "Complacency", 4, 12, kHouseBody, kRegistered},
     {687, "Fleetness", 2, 4, kHouseBody, kRegistered},
     {212, "Fortitude", 3, 12, kHouseBody, kRegistered},
+    {321, "Giant", 1, 16, kHouseBody, kRegistered},
     {98, "Healing Balm", 3, 1, kHouseBody, kRegistered},
     {314, "Lycanthropy", 3, 4, kHouseBody, kRegistered},
     {312, "Minotaur", 1, 16, kHouseBody, kRegistered},
@@ -57,10 +62,12 @@ const SCardRow kCards[] = {
     {79, "Regenerate", 3, 3, kHouseBody, kRegistered},
     {6, "Rite of Growth", 3, 3, kHouseBody, kRegistered},
     {146, "Ritual Cleansing", 2, 1, kHouseBody, kRegistered},
+    {353, "Nereid's Curse", 3, 12, kHouseBody, kRegistered},
     {187, "Shaman's Walk", 3, 1, kHouseBody, kRegistered},
     {44, "Strength of Body", 3, 1, kHouseBody, kRegistered},
     {163, "Xia's Walk", 4, 3, kHouseBody, kRegistered},
     {4120, "Shaman's Flight", 3, 4, kHouseBody, kDirect},
+    {4141, "Minotaur's Hide", 3, 2, kHouseBody, kRegistered},
     {4142, "Minotaur's Axe", 3, 1, kHouseBody, kRegistered},
     {4144, "Giant's Stride", 3, 2, kHouseBody, kRegistered},
     {4190, "Wolf Pack", 3, 8, kHouseBody, kDirect},
@@ -70,6 +77,7 @@ const SCardRow kCards[] = {
     {97, "Body Rot", 3, 1, kHouseDeath, kRegistered},
     {691, "Bolstering Spirit", 4, 64, kHouseDeath, kRegistered},
     {136, "Gifts of the Fallen", 3, 12, kHouseDeath, kRegistered},
+    {207, "Haunted Forest", 3, 16, kHouseDeath, kRegistered},
     {15, "Legion of the Dead", 1, 16, kHouseDeath, kRegistered},
     {137, "Necromancer", 3, 1, kHouseDeath, kRegistered},
     {176, "Plague", 3, 12, kHouseDeath, kRegistered},
@@ -79,11 +87,14 @@ const SCardRow kCards[] = {
     {690, "Slay Monster", 2, 8, kHouseDeath, kRegistered},
     {24, "Venom'd Arrow", 2, 3, kHouseDeath, kRegistered},
     {701, "Venom'd Blade", 3, 1, kHouseDeath, kRegistered},
+    {346, "Wasteland", 2, 16, kHouseDeath, kRegistered},
     {692, "Winnowing Sigil", 2, 3, kHouseDeath, kRegistered},
     {4127, "Necromancer's Pact", 3, 4, kHouseDeath, kDirect},
+    {4113, "Haunted Forest", 3, 16, kHouseDeath, kRegistered},
     // alddespair
     {37, "Albatross", 3, 3, kHouseDespair, kRegistered},
     {71, "Banshee", 1, 16, kHouseDespair, kRegistered},
+    {210, "Bleak Isle", 3, 64, kHouseDespair, kRegistered},
     {72, "Changelings", 3, 64, kHouseDespair, kRegistered},
     {55, "Disorient", 2, 12, kHouseDespair, kRegistered},
     {686, "Fear", 4, 12, kHouseDespair, kRegistered},
@@ -103,6 +114,98 @@ const SCardRow kCards[] = {
     {4126, "Changeling", 3, 1, kHouseDespair, kRegistered},
     {4271, "Disorientation", 2, 12, kHouseDespair, kRegistered},
     {4107, "Whipping Boy's Lash", 3, 12, kHouseDespair, kDirect},
+    // aldhope
+    {154, "Army of Light", 2, 64, kHouseHope, kRegistered},
+    {47, "Ascension", 2, 3, kHouseHope, kRegistered},
+    {118, "Bella's Sigil", 4, 16, kHouseHope, kRegistered},
+    {18, "Change of Heart", 2, 64, kHouseHope, kRegistered},
+    {306, "Farm-Boys", 3, 64, kHouseHope, kRegistered},
+    {300, "Hero's Legacy", 3, 1, kHouseHope, kRegistered},
+    {214, "Leadership", 3, 1, kHouseHope, kRegistered},
+    {64, "Man of Iron", 1, 16, kHouseHope, kRegistered},
+    {90, "Mountain Pass", 3, 16, kHouseHope, kRegistered},
+    {318, "Pegasus", 1, 16, kHouseHope, kRegistered},
+    {194, "Sanctuary", 3, 16, kHouseHope, kRegistered},
+    {301, "Settlement", 2, 4, kHouseHope, kRegistered},
+    {110, "Spirit Sword", 3, 1, kHouseHope, kRegistered},
+    {22, "Sword of Zana", 4, 4, kHouseHope, kRegistered},
+    {28, "Valiant Stand", 4, 64, kHouseHope, kRegistered},
+    {4276, "Bella's Binding", 3, 2, kHouseHope, kRegistered},
+    {4132, "Farm-Boy", 3, 1, kHouseHope, kRegistered},
+    {4133, "Hero's Heir", 3, 1, kHouseHope, kRegistered},
+    {4275, "Bella's Watcher", 4, 16, kHouseHope, kDirect},
+    {4114, "Leader's Rally", 3, 4, kHouseHope, kDirect},
+    // aldjustice
+    {129, "Codex of Order", 3, 1, kHouseJustice, kRegistered},
+    {131, "Dracha's Sphere", 3, 4, kHouseJustice, kRegistered},
+    {177, "Golem", 1, 16, kHouseJustice, kRegistered},
+    {359, "Intercession", 4, 128, kHouseJustice, kRegistered},
+    {78, "Minion of Order", 3, 3, kHouseJustice, kRegistered},
+    {67, "Obsidian Dragon", 1, 16, kHouseJustice, kRegistered},
+    {189, "Parted Sea", 4, 16, kHouseJustice, kRegistered},
+    {23, "Pyrrhic Victory", 4, 12, kHouseJustice, kRegistered},
+    {147, "Restoration", 2, 12, kHouseJustice, kRegistered},
+    {115, "Retribution", 4, 3, kHouseJustice, kRegistered},
+    {702, "Second Chance", 2, 1, kHouseJustice, kRegistered},
+    {34, "Sentinel", 4, 3, kHouseJustice, kRegistered},
+    {122, "Spawn of Toganni", 2, 64, kHouseJustice, kRegistered},
+    {296, "True Aim", 3, 1, kHouseJustice, kRegistered},
+    {4149, "Golem's Bulk", 3, 2, kHouseJustice, kRegistered},
+    {4150, "Obsidian Hide", 3, 2, kHouseJustice, kRegistered},
+    {4152, "Obsidian Scale", 3, 1, kHouseJustice, kRegistered},
+    // aldlife
+    {681, "Allies", 2, 64, kHouseLife, kRegistered},
+    {199, "Caravan", 3, 4, kHouseLife, kRegistered},
+    {148, "Cleansing Light", 2, 12, kHouseLife, kRegistered},
+    {220, "Faerie Circle", 3, 16, kHouseLife, kRegistered},
+    {30, "Faerie Fire", 4, 4, kHouseLife, kRegistered},
+    {708, "Faerie Knight", 3, 1, kHouseLife, kRegistered},
+    {371, "Flight", 3, 4, kHouseLife, kRegistered},
+    {175, "Fountain of Youth", 3, 16, kHouseLife, kRegistered},
+    {13, "Healing Hands", 3, 1, kHouseLife, kRegistered},
+    {159, "Lienna's Sigil", 3, 4, kHouseLife, kRegistered},
+    {26, "Oasis", 3, 64, kHouseLife, kRegistered},
+    {713, "Pacifism", 3, 1, kHouseLife, kRegistered},
+    {223, "Prismatic Serpent", 1, 16, kHouseLife, kRegistered},
+    {330, "Pyx", 2, 12, kHouseLife, kRegistered},
+    {213, "Redeemer's Sword", 3, 1, kHouseLife, kRegistered},
+    {276, "Sylph", 1, 16, kHouseLife, kRegistered},
+    {4124, "Faerie Blessing", 3, 3, kHouseLife, kRegistered},
+    {4137, "Fountain's Toll", 3, 3, kHouseLife, kRegistered},
+    {4268, "Prismatic Scales", 3, 2, kHouseLife, kRegistered},
+    {4148, "Sylph's Grace", 3, 2, kHouseLife, kRegistered},
+    // aldlocus
+    {338, "Burst of Order", 2, 128, kHouseMaking, kRegistered},
+    {339, "Burst of Strife", 2, 128, kHouseUnmaking, kRegistered},
+    {340, "Burst of Clarity", 2, 128, kHouseHope, kRegistered},
+    {341, "Burst of Mystery", 2, 128, kHouseDeath, kRegistered},
+    {337, "Burst of Will", 2, 128, kHouseMind, kRegistered},
+    {336, "Burst of World", 2, 128, kHouseNature, kRegistered},
+    {224, "Pact of Mystery", 2, 128, kHouseDeath, kRegistered},
+    {287, "Threshold of Order", 3, 128, kHouseMaking, kRegistered},
+    {677, "Sign of Order", 3, 128, kHouseMaking, kRegistered},
+    {288, "Augur of Strife", 3, 128, kHouseUnmaking, kRegistered},
+    {673, "Cauldron of Strife", 3, 128, kHouseUnmaking, kRegistered},
+    {679, "Point of Clarity", 3, 128, kHouseHope, kRegistered},
+    {290, "Focus of Clarity", 3, 128, kHouseHope, kRegistered},
+    {289, "Balance of Mystery", 3, 128, kHouseDeath, kRegistered},
+    {674, "Rite of Mystery", 3, 128, kHouseDeath, kRegistered},
+    {285, "Cenotaph of Will", 3, 128, kHouseMind, kRegistered},
+    {675, "Oculus of Will", 3, 128, kHouseMind, kRegistered},
+    {286, "Aura of World", 3, 128, kHouseNature, kRegistered},
+    {678, "Source of World", 3, 128, kHouseNature, kRegistered},
+    {280, "Citadel", 3, 64, kHouseMaking, kRegistered},
+    {279, "Call to Arms", 3, 64, kHouseUnmaking, kRegistered},
+    {281, "Ring of Light", 3, 64, kHouseHope, kRegistered},
+    {282, "Necropolis", 3, 64, kHouseDeath, kRegistered},
+    {283, "Will to Power", 3, 64, kHouseMind, kRegistered},
+    {284, "World Dance", 3, 64, kHouseNature, kRegistered},
+    {139, "Astronomic Clock", 3, 64, kHouseMind, kRegistered},
+    {145, "The Star Chamber", 3, 64, kHouseJustice, kRegistered},
+    {711, "Dracha's Trade", 3, 64, kHouseMaking, kRegistered},
+    {190, "Prophet", 3, 1, kHouseHope, kRegistered},
+    {195, "Kumatru Library", 3, 16, kHouseMind, kRegistered},
+    {142, "Limbo", 3, 16, kHouseUnmaking, kRegistered},
 };
 
 bool IsHelper(int id) {
@@ -133,6 +236,46 @@ TEST(AldrenCards, EveryCardAndHelperIsMadeAsItsFileSays) {
         EXPECT_EQ(spell->GetSpellType(), row.spellType);
         EXPECT_EQ(spell->GetTargetType(), row.targetType);
         EXPECT_EQ(spell->GetController(), world.Red());
+    }
+}
+
+// Each file enters its cards, then its helpers, in its own fixed order.
+TEST(AldrenCards, EachFileRegistersInItsOrder) {
+    struct SFileOrder {
+        void (*registerFile)();
+        std::vector<int> cards;
+        std::vector<int> helpers;
+    };
+    const SFileOrder files[] = {
+        {&RegisterAldAbominationSpells,
+         {114, 12, 160, 11, 80, 117, 171, 172, 325, 124, 352, 155, 104, 84, 707},
+         {4140}},
+        {&RegisterAldBodySpells,
+         {689, 688, 687, 212, 321, 98, 314, 312, 356, 79, 6, 146, 353, 141, 187, 44, 163},
+         {4144, 4141, 4142}},
+        {&RegisterAldDeathSpells,
+         {333, 97, 691, 136, 207, 15, 137, 176, 167, 109, 41, 690, 24, 701, 346, 692},
+         {4113}},
+        {&RegisterAldDespairSpells,
+         {37, 71, 210, 72, 55, 686, 132, 185, 14, 297, 40, 712, 100, 60, 82, 121},
+         {4143, 4273, 4272, 4126, 4271}},
+    };
+    for (const SFileOrder& file : files) {
+        SSpellRegistryScope registry;
+        const size_t before = GetSpellRegistrations().size();
+        file.registerFile();
+        const auto& log = GetSpellRegistrations();
+        ASSERT_GE(log.size(), before);
+        std::vector<int> cards;
+        std::vector<int> helpers;
+        for (size_t i = before; i < log.size(); ++i) {
+            if (!helpers.empty()) {
+                EXPECT_TRUE(log[i].helper) << "a card after the helpers: " << log[i].id;
+            }
+            (log[i].helper ? helpers : cards).push_back(log[i].id);
+        }
+        EXPECT_EQ(cards, file.cards);
+        EXPECT_EQ(helpers, file.helpers);
     }
 }
 

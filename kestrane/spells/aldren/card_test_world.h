@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 
@@ -50,6 +51,13 @@ struct SCardWorld {
         int n = 0;
         for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
             n += m->FindSpell(id) ? 1 : 0;
+        return n;
+    }
+    // How many spells of the id the target carries (FindSpell finds only the first).
+    static int SpellsOf(const CSpellTarget* target, int id) {
+        int n = 0;
+        for (CSpellNode* node = target->GetFirstSpellNode(true); node; node = node->GetNext(true, true))
+            n += node->GetSpell()->GetId() == id ? 1 : 0;
         return n;
     }
     static std::vector<int> Wounds(CGroup* g) {

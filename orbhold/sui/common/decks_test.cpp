@@ -1,3 +1,4 @@
+#include "orb_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <deque>

@@ -208,6 +208,7 @@ int CGameScreen::DiscardHandCards(CPlayer*, int) {
     return 0;
 }
 void CGameScreen::RemoveFromHandBar(CSpell*) {}
+void CGameScreen::RefreshWholeHand() {}
 
 int CGameScreen::AskManaKind(CSpellTarget*, int) {
     // The dialog's default answer: the first mana of the local deck's house.

@@ -1,4 +1,5 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "kestrane/ksui/game/graphics/drag_manager.h"
+#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,287 @@
+// The hope cards of the set: novices and settlements, leaders and heroes, wards against monsters and
+// swords that end a battle before it starts.
+#include <new>
+#include <string>
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_iter.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/cast_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/square_mothers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+class SArmyOfLight final : public TAddNovices<2, 2048, ESpell<CSpell, 2, 64>> {
+public:
+    using TAddNovices::TAddNovices;
+    KS_CARD_IDENTITY(154, "Army of Light")
+};
+
+class SAscension final : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, 2, 3>> {
+public:
+    using TDieMinion::TDieMinion;
+    KS_CARD_IDENTITY(47, "Ascension")
+};
+
+class SBellasSigil;
+
+using HBellasBinding =
+    THelper<4276, 118,
+            TCheckState<3, TCheckHasSpell<4276, 0>, TCantMove<ESpell<YDCreatureSpell, 3, 2>>, 1, 4>>;
+
+// One of the sigil's watchers beside it: the first monster group summoned or walking onto its square is
+// bound, and the sigil is used up.
+class HBellasChild final
+    : public THelper<
+          4275, 0,
+          TTellsMother<SBellasSigil, TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<4276, 0>,
+                                                          ESpell<CSpell, 4, 16>>>> {
+public:
+    using THelper::THelper;
+    void OnEnter(CGroup* group, CSquare* square) override {
+        THelper::OnEnter(group, square);
+        if (group && MinionIsKind(group->GetFirstMinion(), 4095, 16384))
+            OnSummoning(GetSquare());
+    }
+    void OnSummoned() override {
+        TCountedRef<CSpell> keep(this);
+        TCountedRef<CSpell> mother(GetMother());
+        if (!mother)
+            return;
+        ShowSpellCard(mother.Get(), nullptr);
+        mother->DispelFromTarget();
+    }
+};
+
+class SBellasSigil final
+    : public THasHelper<4276, TSquander<TCmpST<1>,
+                                        TCantEnter<TTestGroup<7, 16384>,
+                                                   TSquareMother<HBellasChild, 4, 0, ESpell<CSpell, 4, 16>>>,
+                                        5, 4>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(118, "Bella's Sigil")
+};
+
+// The neutral keep or town changes hands; whoever stands in it leaves the game first.
+class SChangeOfHeart final : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, 2, 64>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(18, "Change of Heart")
+    void Activate() override {
+        TCountedRef<CSpell> keep(this);
+        CSquare* square = GetSquare();
+        if (!KS_CHECK(square != nullptr))
+            return;
+        CRecruitFactory* structure = square->GetStructure();
+        if (!KS_CHECK(structure != nullptr))
+            return;
+        if (CGroup* group = square->GetGroup())
+            group->KickAll(nullptr, this, 4, nullptr);
+        structure->SetOwner(GetController(), true);
+    }
+};
+
+class SFarmBoys final : public TEquipTrainee<4132, ESpell<CSpell, 3, 64>> {
+public:
+    using TEquipTrainee::TEquipTrainee;
+    KS_CARD_IDENTITY(306, "Farm-Boys")
+};
+
+// A pitchfork in melee, a sling with a missile attack.
+class HFarmBoy final
+    : public TCloneAs<
+          HFarmBoy, THelper<4132, 306,
+                            TAlterFixed<16, -1, TAlterRoot<TWeaponPairArt<ESpell<YDCreatureSpell, 3, 1>>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    std::string GetFirstWeaponName() override {
+        static const std::string name = "pitchfork";
+        return name;
+    }
+    std::string GetSecondWeaponName() override {
+        static const std::string name = "sling";
+        return name;
+    }
+};
+
+using HHerosLegacy = THelper<4133, 300, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>;
+
+// When the hero dies, every other living minion of its group rises a level.
+class SHerosLegacy final : public THasHelper<4133, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(300, "Hero's Legacy")
+    void OnOwnDies(YDCreature*) override {
+        TCountedRef<CSpell> keep(this);
+        YDCreature* hero = GetCreature();
+        if (!KS_CHECK(hero != nullptr))
+            return;
+        CGroup* group = hero->GetGroup();
+        if (!KS_CHECK(group != nullptr))
+            return;
+        CGameContext* game = Game();
+        if (!KS_CHECK(game != nullptr))
+            return;
+        SBattleTimerPause pause(*game);
+        IKSUI* ui = UI();
+        int raised = 0;
+        for (CGroupIter it(group); !it.AtEnd(); ++it) {
+            YDCreature* m = *it;
+            if (m == hero || !m->IsAlive())
+                continue;
+            CSpell* helper = CreateHelperById(4133, GetController());
+            if (helper && CastSpellOnMinion(helper, m, this, 0)) {
+                ++raised;
+                if (ui)
+                    ui->RefreshMinionTile(hero, 1, 0);
+            }
+        }
+        if (raised > 0)
+            ShowSpellCard(this, nullptr);
+    }
+};
+
+class BLeadershipMother;
+
+using HLeadership = THelper<
+    4114, 0,
+    TTellsMother<BLeadershipMother, TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>;
+
+// The leader's group gets one melee damage each, the leader included, which makes good its own loss.
+class BLeadershipMother : public TGroupMother<HLeadership, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TGroupMother::TGroupMother;
+};
+
+class SLeadership final
+    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<3>>,
+                       TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, 5, 4> {
+public:
+    using TSquander::TSquander;
+    KS_CARD_IDENTITY(214, "Leadership")
+};
+
+class SManOfIron final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    KS_CARD_IDENTITY(64, "Man of Iron")
+};
+
+class SMountainPass final : public TCheckReq<TCheckOr<TCheckTerrain<3, 1>, TCheckTerrain<5, 1>>,
+                                             TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, 3, 16>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(90, "Mountain Pass")
+};
+
+class SPegasus final
+    : public TCheckReq<TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>,
+                       TAddOneSpell<TMakeSpell<4270, 0>,
+                                    TAddOneSpell<TMakeSpell<371, 12>,
+                                                 TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>>,
+                       1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(318, "Pegasus")
+};
+
+class SSanctuary final : public TWithdraw<ESpell<CSpell, 3, 16>> {
+public:
+    using TWithdraw::TWithdraw;
+    KS_CARD_IDENTITY(194, "Sanctuary")
+};
+
+// The group leaves the game and a town of its controller stands where it stood.
+class SSettlement final
+    : public TCheckReq<TCheckInStructure<0, 1>,
+                       TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, 2, 4>>>, 1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(301, "Settlement")
+    KS_CARD_CLONE(SSettlement)
+    void OnGroupWillDie(CGroup* group) override { SetQuantity(PlayerIndexOf(group->GetController())); }
+};
+
+class SSpiritSword final
+    : public TCheckReq<
+          TCheckMinionHouse<4095, 4096>,
+          TWeaponArt<TAlterFixed<1, 1, TAlterMask<64, 1, 8, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>, 1,
+          4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(110, "Spirit Sword")
+    std::string GetArtName() override {
+        static const std::string name = "spirit";
+        return name;
+    }
+};
+
+// Used up as its group's battle begins: every minion of the enemy group dies (a dying hook may still save
+// one).
+class SSwordOfZana final
+    : public PSwordOfZana<TCheckState<3, TCheckInStructure<0, 2>,
+                                      TGetEnemy<27, ESpell<CInfectiousCreatureSpell, 4, 4>>, 1, 4>> {
+public:
+    using PSwordOfZana::PSwordOfZana;
+    KS_CARD_IDENTITY(22, "Sword of Zana")
+    KS_CARD_CLONE(SSwordOfZana)
+};
+
+class SValiantStand final
+    : public TAlterTheirsIf<1, 2, TMinionHouse<4095, 4096>,
+                            TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, 4, 64>>>>> {
+public:
+    using TAlterTheirsIf::TAlterTheirsIf;
+    KS_CARD_IDENTITY(28, "Valiant Stand")
+};
+
+} // namespace
+
+void RegisterAldHopeSpells() {
+    RegisterSpellCreator(154, &CreateSpellOf<SArmyOfLight>);
+    RegisterSpellCreator(47, &CreateSpellOf<SAscension>);
+    RegisterSpellCreator(118, &CreateSpellOf<SBellasSigil>);
+    RegisterSpellCreator(18, &CreateSpellOf<SChangeOfHeart>);
+    RegisterSpellCreator(306, &CreateSpellOf<SFarmBoys>);
+    RegisterSpellCreator(300, &CreateSpellOf<SHerosLegacy>);
+    RegisterSpellCreator(214, &CreateSpellOf<SLeadership>);
+    RegisterSpellCreator(64, &CreateSpellOf<SManOfIron>);
+    RegisterSpellCreator(90, &CreateSpellOf<SMountainPass>);
+    RegisterSpellCreator(318, &CreateSpellOf<SPegasus>);
+    RegisterSpellCreator(194, &CreateSpellOf<SSanctuary>);
+    RegisterSpellCreator(301, &CreateSpellOf<SSettlement>);
+    RegisterSpellCreator(110, &CreateSpellOf<SSpiritSword>);
+    RegisterSpellCreator(22, &CreateSpellOf<SSwordOfZana>);
+    RegisterSpellCreator(28, &CreateSpellOf<SValiantStand>);
+    RegisterHelperCreator(4276, &CreateSpellOf<HBellasBinding>);
+    RegisterHelperCreator(4132, &CreateSpellOf<HFarmBoy>);
+    RegisterHelperCreator(4133, &CreateSpellOf<HHerosLegacy>);
+}

@@ -1,0 +1,224 @@
+// The life cards of the set: healing, novices, walking and flying, faerie places that take groups away
+// and give them back stronger, and monsters and weapons that scorn death and despair.
+#include <new>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/facades/group_relations.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/art_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/hp_layers.h"
+#include "kestrane/spells/_support/justice_layers.h"
+#include "kestrane/spells/_support/life_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+// Recruits without enchantments cannot hurt the bearer.
+using PUnenchantedRecruit = TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>;
+// Enchantments of death and despair that target minions.
+using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<1152>, TCmpTT<3>>;
+
+class SAllies final : public TAddNovices<2, 8, ESpell<CSpell, 2, 64>> {
+public:
+    using TAddNovices::TAddNovices;
+    KS_CARD_IDENTITY(681, "Allies")
+};
+
+class SCaravan final : public TTerrainWalk<1, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+public:
+    using TTerrainWalk::TTerrainWalk;
+    KS_CARD_IDENTITY(199, "Caravan")
+    KS_CARD_CLONE(SCaravan)
+};
+
+class SCleansingLight final : public TDispel<15, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+public:
+    using TDispel::TDispel;
+    KS_CARD_IDENTITY(148, "Cleansing Light")
+    KS_CARD_CLONE(SCleansingLight)
+};
+
+using HFaerieCircle =
+    THelper<4124, 220, TFullyHeal<TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>;
+
+using PFaerieCircle =
+    THasHelper<4124, TCheckReq<TCheckTerrain<1, 1>,
+                               TVariadBoardHop<2, 6, TGroupHasSpell<4124, 0>, ESpell<CSpell, 3, 16>>, 1, 4>>;
+
+// A group the circle gives back is healed and raised a level, each of its living minions by a helper.
+class SFaerieCircle final : public PFaerieCircle {
+public:
+    using PFaerieCircle::PFaerieCircle;
+    KS_CARD_IDENTITY(220, "Faerie Circle")
+    void OnHoppedOn(CGroup* group) override {
+        if (!group)
+            return;
+        TCountedRef<CSpell> keep(this);
+        for (CMinionIter it(group); !it.AtEnd(); ++it) {
+            YDCreature* minion = *it;
+            if (minion->IsAlive())
+                CastSpellOnMinion(CreateHelperById(4124, GetController()), minion, this, 0);
+        }
+    }
+};
+
+class SFaerieFire final
+    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
+                       TAlterFixed<2, 2, TAlterRoot<TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 4>>>>,
+                       1, 4> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(30, "Faerie Fire")
+    KS_CARD_CLONE(SFaerieFire)
+};
+
+class SFaerieKnight final
+    : public TAlterMaxCurHp<4,
+                            TAlterRoot<TTakeNoDamageIf<PUnenchantedRecruit, ESpell<YDCreatureSpell, 3, 1>>>> {
+public:
+    using TAlterMaxCurHp::TAlterMaxCurHp;
+    KS_CARD_IDENTITY(708, "Faerie Knight")
+};
+
+class SFlight final : public TTerrainWalk<32, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+public:
+    using TTerrainWalk::TTerrainWalk;
+    KS_CARD_IDENTITY(371, "Flight")
+    KS_CARD_CLONE(SFlight)
+};
+
+using HFountainOfYouth = THelper<4137, 175, TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
+
+using PFountainOfYouth =
+    THasHelper<4137, TCastsOnMinion<SIsTrue, SCastOnce, TMakeSpell<4137, 0>,
+                                    TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, 3, 16>>>>;
+
+// After each healed minion the fountain's helper, once per minion.
+class SFountainOfYouth final : public PFountainOfYouth {
+public:
+    using PFountainOfYouth::PFountainOfYouth;
+    KS_CARD_IDENTITY(175, "Fountain of Youth")
+    void OnSweptMinion(YDCreature* minion) override { this->CastOnMinion(minion); }
+};
+
+class SHealingHands final : public TPeriodic<1, ESpell<YDCreatureSpell, 3, 1>> {
+public:
+    using TPeriodic::TPeriodic;
+    KS_CARD_IDENTITY(13, "Healing Hands")
+    void OnPeriod() override {
+        YDCreature* minion = GetCreature();
+        HealGroup(minion ? minion->GetGroup() : nullptr, 1);
+    }
+};
+
+class SLiennasSigil final
+    : public TWithdrawAgainst<TMinionHouse<4095, 16384>, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+public:
+    using TWithdrawAgainst::TWithdrawAgainst;
+    KS_CARD_IDENTITY(159, "Lienna's Sigil")
+    KS_CARD_CLONE(SLiennasSigil)
+};
+
+class SOasis final : public THasHelper<4118, TPaveArea<4, 4, TChangeHpFixed<1, ESpell<CSpell, 3, 64>>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(26, "Oasis")
+};
+
+class SPacifism final
+    : public TTrophyArt<TAlterFixed<
+          1, -1000,
+          TAlterFixed<2, -1000, TAlterFixed<4, -1000, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>> {
+public:
+    using TTrophyArt::TTrophyArt;
+    KS_CARD_IDENTITY(713, "Pacifism")
+    std::string GetArtName() override { return "flower"; }
+};
+
+using HPrismaticSerpent = THelper<
+    4268, 0,
+    TSquander<PDeathOrDespairOnMinions,
+              TAlterIf<1, 4, TVictimMinionHouse<1152, 16384>, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>, 5,
+              4>>;
+
+class SPrismaticSerpent final
+    : public TAddOneSpell<TMakeSpell<4268, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(223, "Prismatic Serpent")
+};
+
+class SPyx final : public TIterGroup<SCreatureHeal, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+public:
+    using TIterGroup::TIterGroup;
+    KS_CARD_IDENTITY(330, "Pyx")
+    KS_CARD_CLONE(SPyx)
+};
+
+using PRedeemersSword =
+    TSquander<PDeathOrDespairOnMinions,
+              TAlterFixed<1, 2,
+                          TAlterIf<1, 2, TVictimMinionHouse<1152, 16384>,
+                                   TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+                                                        TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>>,
+              5, 4>;
+
+class SRedeemersSword final : public PRedeemersSword {
+public:
+    using PRedeemersSword::PRedeemersSword;
+    KS_CARD_IDENTITY(213, "Redeemer's Sword")
+    std::string GetArtName() override { return "redeemer"; }
+};
+
+using HSylph = THelper<4148, 0, TTakeNoDamageIf<PUnenchantedRecruit, ESpell<YDCreatureSpell, 3, 2>>>;
+
+class SSylph final
+    : public TAddOneSpell<
+          TMakeSpell<4148, 0>,
+          TAddOneSpell<TMakeSpell<4097, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(276, "Sylph")
+};
+
+} // namespace
+
+void RegisterAldLifeSpells() {
+    RegisterSpellCreator(681, &CreateSpellOf<SAllies>);
+    RegisterSpellCreator(199, &CreateSpellOf<SCaravan>);
+    RegisterSpellCreator(148, &CreateSpellOf<SCleansingLight>);
+    RegisterSpellCreator(220, &CreateSpellOf<SFaerieCircle>);
+    RegisterSpellCreator(30, &CreateSpellOf<SFaerieFire>);
+    RegisterSpellCreator(708, &CreateSpellOf<SFaerieKnight>);
+    RegisterSpellCreator(371, &CreateSpellOf<SFlight>);
+    RegisterSpellCreator(175, &CreateSpellOf<SFountainOfYouth>);
+    RegisterSpellCreator(13, &CreateSpellOf<SHealingHands>);
+    RegisterSpellCreator(159, &CreateSpellOf<SLiennasSigil>);
+    RegisterSpellCreator(26, &CreateSpellOf<SOasis>);
+    RegisterSpellCreator(713, &CreateSpellOf<SPacifism>);
+    RegisterSpellCreator(223, &CreateSpellOf<SPrismaticSerpent>);
+    RegisterSpellCreator(330, &CreateSpellOf<SPyx>);
+    RegisterSpellCreator(213, &CreateSpellOf<SRedeemersSword>);
+    RegisterSpellCreator(276, &CreateSpellOf<SSylph>);
+    RegisterHelperCreator(4124, &CreateSpellOf<HFaerieCircle>);
+    RegisterHelperCreator(4137, &CreateSpellOf<HFountainOfYouth>);
+    RegisterHelperCreator(4268, &CreateSpellOf<HPrismaticSerpent>);
+    RegisterHelperCreator(4148, &CreateSpellOf<HSylph>);
+}

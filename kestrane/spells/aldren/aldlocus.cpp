@@ -1,0 +1,125 @@
+// The locus cards of the set: mana for one turn, mana sources on the world and on structures, and a few
+// cards that pay by a rule of their own.
+#include <new>
+#include <string>
+
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/locus_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/aldren/aldren.h"
+
+namespace {
+
+// One class per card over a shared chain: the pairs on the world differ only in id and name.
+#define KS_LOCUS_CARD(Class, Base, id, name)                                                                 \
+    class Class final : public Base {                                                                        \
+    public:                                                                                                  \
+        explicit Class(CPlayer* owner) : Base(owner) {}                                                      \
+        KS_CARD_IDENTITY(id, name)                                                                           \
+    };
+
+KS_LOCUS_CARD(SBurstOfOrder, TGlobeBurst<1>, 338, "Burst of Order")
+KS_LOCUS_CARD(SBurstOfStrife, TGlobeBurst<2>, 339, "Burst of Strife")
+KS_LOCUS_CARD(SBurstOfClarity, TGlobeBurst<4>, 340, "Burst of Clarity")
+KS_LOCUS_CARD(SBurstOfMystery, TGlobeBurst<8>, 341, "Burst of Mystery")
+KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<16>, 337, "Burst of Will")
+KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<32>, 336, "Burst of World")
+
+using PPactOfMystery =
+    TNextTurnOnly<TMirrorOwner<TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, 2, 128>>>>>;
+KS_LOCUS_CARD(SPactOfMystery, PPactOfMystery, 224, "Pact of Mystery")
+
+KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<1>, 287, "Threshold of Order")
+KS_LOCUS_CARD(SSignOfOrder, TGlobe1Mana<1>, 677, "Sign of Order")
+KS_LOCUS_CARD(SAugurOfStrife, TGlobe1Mana<2>, 288, "Augur of Strife")
+KS_LOCUS_CARD(SCauldronOfStrife, TGlobe1Mana<2>, 673, "Cauldron of Strife")
+KS_LOCUS_CARD(SFocusOfClarity, TGlobe1Mana<4>, 290, "Focus of Clarity")
+KS_LOCUS_CARD(SPointOfClarity, TGlobe1Mana<4>, 679, "Point of Clarity")
+KS_LOCUS_CARD(SBalanceOfMystery, TGlobe1Mana<8>, 289, "Balance of Mystery")
+KS_LOCUS_CARD(SRiteOfMystery, TGlobe1Mana<8>, 674, "Rite of Mystery")
+KS_LOCUS_CARD(SCenotaphOfWill, TGlobe1Mana<16>, 285, "Cenotaph of Will")
+KS_LOCUS_CARD(SOculusOfWill, TGlobe1Mana<16>, 675, "Oculus of Will")
+KS_LOCUS_CARD(SAuraOfWorld, TGlobe1Mana<32>, 286, "Aura of World")
+KS_LOCUS_CARD(SSourceOfWorld, TGlobe1Mana<32>, 678, "Source of World")
+
+KS_LOCUS_CARD(SCitadel, TTown2Mana<1>, 280, "Citadel")
+KS_LOCUS_CARD(SCallToArms, TTown2Mana<2>, 279, "Call to Arms")
+KS_LOCUS_CARD(SRingOfLight, TTown2Mana<4>, 281, "Ring of Light")
+KS_LOCUS_CARD(SNecropolis, TTown2Mana<8>, 282, "Necropolis")
+KS_LOCUS_CARD(SWillToPower, TTown2Mana<16>, 283, "Will to Power")
+KS_LOCUS_CARD(SWorldDance, TTown2Mana<32>, 284, "World Dance")
+
+using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, 3, 64>>;
+KS_LOCUS_CARD(SAstronomicClock, PAstronomicClock, 139, "Astronomic Clock")
+using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, 3, 64>>;
+KS_LOCUS_CARD(STheStarChamber, PTheStarChamber, 145, "The Star Chamber")
+
+// The bonus comes with the production of the turn after the cast; from the turn after that a town under
+// the trade yields no basic mana. The spell stays, silently, when its count runs out.
+using PDrachasTrade =
+    TFinite2<2,
+             TCancelStructureManaIf<
+                 12, TCheckSpell<TSpDur_leq<0>>,
+                 TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                          TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>, ESpell<CSpell, 3, 64>>>>>;
+class SDrachasTrade final : public PDrachasTrade {
+public:
+    using PDrachasTrade::PDrachasTrade;
+    KS_CARD_IDENTITY(711, "Dracha's Trade")
+    bool ShowsCardWhenDone() override { return false; }
+    bool DispelsWhenDone() override { return false; }
+};
+
+using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers, ESpell<YDCreatureSpell, 3, 1>>;
+KS_LOCUS_CARD(SProphet, PProphet, 190, "Prophet")
+using PKumatruLibrary = TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, 3, 16>>;
+KS_LOCUS_CARD(SKumatruLibrary, PKumatruLibrary, 195, "Kumatru Library")
+using PLimbo = TPave<-100, 12,
+                     TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<4095, 12288>>,
+                                 TAlterTheirsIf<1, -1, SIsTrue, TAlterRoot<ESpell<CSpell, 3, 16>>>>>;
+KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")
+
+#undef KS_LOCUS_CARD
+
+} // namespace
+
+void RegisterAldLocusSpells() {
+    RegisterSpellCreator(338, &CreateSpellOf<SBurstOfOrder>);
+    RegisterSpellCreator(339, &CreateSpellOf<SBurstOfStrife>);
+    RegisterSpellCreator(340, &CreateSpellOf<SBurstOfClarity>);
+    RegisterSpellCreator(341, &CreateSpellOf<SBurstOfMystery>);
+    RegisterSpellCreator(337, &CreateSpellOf<SBurstOfWill>);
+    RegisterSpellCreator(336, &CreateSpellOf<SBurstOfWorld>);
+    RegisterSpellCreator(224, &CreateSpellOf<SPactOfMystery>);
+    RegisterSpellCreator(287, &CreateSpellOf<SThresholdOfOrder>);
+    RegisterSpellCreator(677, &CreateSpellOf<SSignOfOrder>);
+    RegisterSpellCreator(288, &CreateSpellOf<SAugurOfStrife>);
+    RegisterSpellCreator(673, &CreateSpellOf<SCauldronOfStrife>);
+    RegisterSpellCreator(679, &CreateSpellOf<SPointOfClarity>);
+    RegisterSpellCreator(290, &CreateSpellOf<SFocusOfClarity>);
+    RegisterSpellCreator(289, &CreateSpellOf<SBalanceOfMystery>);
+    RegisterSpellCreator(674, &CreateSpellOf<SRiteOfMystery>);
+    RegisterSpellCreator(285, &CreateSpellOf<SCenotaphOfWill>);
+    RegisterSpellCreator(675, &CreateSpellOf<SOculusOfWill>);
+    RegisterSpellCreator(286, &CreateSpellOf<SAuraOfWorld>);
+    RegisterSpellCreator(678, &CreateSpellOf<SSourceOfWorld>);
+    RegisterSpellCreator(280, &CreateSpellOf<SCitadel>);
+    RegisterSpellCreator(279, &CreateSpellOf<SCallToArms>);
+    RegisterSpellCreator(281, &CreateSpellOf<SRingOfLight>);
+    RegisterSpellCreator(282, &CreateSpellOf<SNecropolis>);
+    RegisterSpellCreator(283, &CreateSpellOf<SWillToPower>);
+    RegisterSpellCreator(284, &CreateSpellOf<SWorldDance>);
+    RegisterSpellCreator(139, &CreateSpellOf<SAstronomicClock>);
+    RegisterSpellCreator(145, &CreateSpellOf<STheStarChamber>);
+    RegisterSpellCreator(711, &CreateSpellOf<SDrachasTrade>);
+    RegisterSpellCreator(190, &CreateSpellOf<SProphet>);
+    RegisterSpellCreator(195, &CreateSpellOf<SKumatruLibrary>);
+    RegisterSpellCreator(142, &CreateSpellOf<SLimbo>);
+}
