@@ -125,10 +125,8 @@ TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
     const uint32_t bits = GetLocalNinjaManager().GetBits();
     GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
     CCardCollection pool('O');
-    // The Minotaur (312) gives its group helper 4141, which no card file registers yet.
     for (int id : GetRegisteredSpellIds())
-        if (id != 312)
-            pool.SetQuantity(id, 3);
+        pool.SetQuantity(id, 3);
     std::vector<int> houses;
     for (int house = 1; house <= 12 && houses.size() < 2; ++house) {
         CCardCollection deck('O');

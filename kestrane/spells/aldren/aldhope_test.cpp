@@ -243,12 +243,11 @@ TEST(HopeCards, SummoningsMakeTheirMonsterWithItsSpells) {
         int terrain; // of the square next to the target, -1 none
         std::vector<int> spells;
     };
-    const bool flight = TCountedRef<CSpell>(CreateSpellById(371, nullptr)).Get() != nullptr;
-    std::vector<int> pegasus = {4270};
-    if (flight)
-        pegasus.push_back(371);
-    for (const SCase& c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, pegasus}}) {
+    for (SCase c : {SCase{64, -1, {}}, SCase{318, kTerrainMountain, {4270}}}) {
         SCardWorld w;
+        // The Pegasus flies when the Flight card is there to give it: asked once the world's cards are in.
+        if (c.card == 318 && TCountedRef<CSpell>(CreateSpellById(371, nullptr)).Get() != nullptr)
+            c.spells.push_back(371);
         if (c.terrain >= 0) {
             ASSERT_TRUE(SetSquareTerrain(w.world.Square(6, 6), c.terrain, w.world.Neutral(), 0, false));
         }
