@@ -73,6 +73,8 @@ public:
     CMageDlg& RedKernel();
     CMageDlg& BlueKernel();
     CGameRelay& Relay() { return *m_relay; }
+    COrdersDriver& RedDriver() { return *m_redDriver; }
+    COrdersDriver& BlueDriver() { return *m_blueDriver; }
     // The battles both sides fought so far (each side fights every one).
     int Battles() const;
     const std::vector<SLockstepTurn>& Turns() const { return m_turns; }

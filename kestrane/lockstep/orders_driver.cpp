@@ -25,6 +25,7 @@ constexpr int kTargetMinion = 3;
 constexpr int kTargetGroup = 12;
 constexpr int kTargetSquare = 16;
 constexpr int kTargetWorld = 128;
+constexpr int kTargetStructure = 64;
 
 } // namespace
 
@@ -166,9 +167,12 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
     std::vector<CSquare*> squares;
     std::vector<CGroup*> groups;
     std::vector<YDCreature*> minions;
+    std::vector<CSquare*> structures;
     for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
         CSquare* square = *cursor;
         squares.push_back(square);
+        if (square->HasStructure())
+            structures.push_back(square);
         if (CGroup* group = square->GetGroup()) {
             groups.push_back(group);
             for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
@@ -188,6 +192,9 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
             spell->SetGroup(pick(groups));
     } else if (type == kTargetSquare) {
         spell->SetSquare(pick(squares));
+    } else if (type == kTargetStructure) {
+        if ((aimed = !structures.empty()))
+            spell->SetSquare(pick(structures));
     } else if (type != kTargetWorld) {
         aimed = false;
     }
@@ -196,8 +203,10 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
         return false;
     }
     player->PaySpell(spell);
-    if (player->GetOrders().AddPotent(spell))
+    if (player->GetOrders().AddPotent(spell)) {
+        ++m_castsByCard[spell->GetId()];
         return true;
+    }
     // A card left in the hand holds no target: the board may change before it is cast.
     spell->ClearTarget();
     return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     int MovesSoFar() const { return m_moves; }
     int TrainingsSoFar() const { return m_trainings; }
     int DiscardsSoFar() const { return m_discards; }
+    // How many times each card id was ordered cast.
+    const std::map<int, int>& CastsByCard() const { return m_castsByCard; }
     const std::vector<int>& Repertoire() const { return m_repertoire; }
     // A deck of the repertoire's cards, each as often as the others (give or take one), in an order of the
     // driver's own generator: cards cards in all (the repertoire's size at least).
@@ -51,6 +54,7 @@ private:
     int m_moves = 0;
     int m_trainings = 0;
     int m_discards = 0;
+    std::map<int, int> m_castsByCard;
     bool m_attacking = false;
     CSpell* m_stuck = nullptr;
 };

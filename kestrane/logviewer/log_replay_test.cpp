@@ -10,6 +10,7 @@
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
+#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
 
 namespace fs = std::filesystem;
@@ -19,8 +20,8 @@ namespace {
 TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
-    const fs::path dir = fs::temp_directory_path() / "orb_log_replay";
-    fs::create_directories(dir);
+    const orbtest::TempDir temp;
+    const fs::path dir = temp.Path();
     for (uint32_t seed : {7u, 4242u}) {
         const int turns = 8;
         const SLockstepLog log = RecordLockstepLog(seed, turns);
@@ -59,7 +60,6 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
         EXPECT_EQ(client.m_unexpected, 0);
         EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

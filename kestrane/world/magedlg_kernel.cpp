@@ -342,17 +342,33 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
     // The spells the recruits came with (house ability, bow, what cards hand to trainees) were numbered in
     // the same local order: they follow, recruit by recruit in the same order, each in its list order.
     int spell = m_spellsAtOrders;
-    auto renumberSpells = [&spell, this](const CSpellTarget* target) {
+    std::vector<CSpell*> fresh;
+    auto renumberSpells = [&spell, &fresh, this](const CSpellTarget* target) {
         for (CSpellNode* node = target ? target->GetFirstSpellNode(false) : nullptr; node;
              node = node->GetNextRaw())
-            if (CSpell* s = node->GetSpell(); s && s->GetIndex() > m_spellsAtOrders)
+            if (CSpell* s = node->GetSpell(); s && s->GetIndex() > m_spellsAtOrders) {
                 s->SetIndex(++spell);
+                fresh.push_back(s);
+            }
     };
     for (CGroup* home : renumbered)
         renumberSpells(home);
     for (const std::vector<YDCreature*>* list : {&red, &blue})
         for (YDCreature* recruit : *list)
             renumberSpells(recruit);
+    // Their places in the players' lists came in the same local order too (a spell already on the group
+    // spreads onto a recruit when it joins, earlier on the side that trained it): they go last, in their
+    // new order, behind everything else.
+    for (int index = 0; index < 2; ++index) {
+        CPlayer* player = GetPlayer(index);
+        if (!player)
+            continue;
+        std::vector<CSpell*> own;
+        for (CSpell* s : fresh)
+            if (s->GetController() == player)
+                own.push_back(s);
+        player->MoveSpellsToEnd(own);
+    }
     m_game.SetLastMinionNumber(minion);
     m_game.SetLastGroupNumber(group);
     m_game.SetLastSpellNumber(spell);

@@ -207,6 +207,23 @@ void CPlayer::AddSpell(CSpell* spell) {
     TraceSpell_("++", m_spells->FindNode(spell), spell);
 }
 
+void CPlayer::MoveSpellsToEnd(const std::vector<CSpell*>& spells) {
+    for (CSpell* spell : spells) {
+        CSpellNode* node = m_spells ? m_spells->FindNode(spell) : nullptr;
+        if (!node || node->IsRemoved())
+            continue;
+        CSpellNode::DetachNode(m_spells, node);
+        if (!m_spells) {
+            m_spells = node;
+            continue;
+        }
+        CSpellNode* last = m_spells;
+        while (last->GetNextRaw())
+            last = last->GetNextRaw();
+        last->Link(node);
+    }
+}
+
 bool CPlayer::RemoveSpell(CSpell* spell) {
     CSpellNode* node = m_spells ? m_spells->FindNode(spell) : nullptr;
     if (!node || node->IsRemoved())

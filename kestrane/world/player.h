@@ -78,6 +78,8 @@ public:
 
     // --- the player's spells ---
     void AddSpell(CSpell* spell);
+    // Moves the spells' live nodes to the end of the list, in the given order.
+    void MoveSpellsToEnd(const std::vector<CSpell*>& spells);
     // Marks the spell's node removed and deactivates the spell; false when absent or marked already.
     virtual bool RemoveSpell(CSpell* spell);
     // Deletes the removed nodes (their spells leave their targets first); how many went.

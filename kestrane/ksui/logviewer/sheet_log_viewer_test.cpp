@@ -1,4 +1,5 @@
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
+#include "platform/core/file_testing.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -43,12 +44,9 @@ protected:
         QtUiTest::SetUp();
         m_log = RecordLockstepLog(11, kTurns);
         ASSERT_EQ(m_log.recording.redDigests.size(), static_cast<size_t>(kTurns));
-        m_path = (fs::temp_directory_path() / "orb_sheet_log_viewer.txt").string();
+        // A folder of its own: the shards of this program run side by side.
+        m_path = m_dir / "sheet_log_viewer.txt";
         std::ofstream(m_path, std::ios::binary) << m_log.text;
-    }
-    void TearDown() override {
-        fs::remove(m_path);
-        QtUiTest::TearDown();
     }
     // Runs the posted commands until none is left.
     static void Drain() {
@@ -66,6 +64,7 @@ protected:
     }
 
     SLockstepLog m_log;
+    orbtest::TempDir m_dir;
     std::string m_path;
 };
 
