@@ -15,6 +15,7 @@
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
+#include "kestrane/smessageservice/agents_testing.h"
 #include "kestrane/smessageservice/chat_agent.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/testing/test_world.h"
@@ -248,6 +249,42 @@ TEST_F(ComputerGameTest, TheDriverPlaysTheLocalSideForAFixedRunOfTurnsWithoutABa
         for (const auto& box : m_presenter.Boxes())
             EXPECT_EQ(box.text.find("Synchronization"), std::string::npos) << box.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Connected after all: the computer's channel is taken without a JOIN, our red init goes out once and the
+// computer's messages not at all.
+class ConnectedComputerGameTest : public orbtest::GameChannelTest {
+protected:
+    ConnectedComputerGameTest() : GameChannelTest(std::string(), kComputerNick) { RegisterLockstepCards(); }
+};
+
+TEST_F(ConnectedComputerGameTest, TheRedInitIsSentAndHandledOnceAndNoJoinGoesOut) {
+    Window window(true);
+    window.chooser.script = {4};
+    window.ChatAgent().PrepareRedInit("me", 7);
+    const size_t before = Wire().lines.size();
+    CComputerAgent agent(window, "decks");
+    ASSERT_TRUE(agent.SetUpComputerOpponent("me", kComputerNick, kComputerChannel));
+    EXPECT_EQ(window.ChatAgent().StateText(), "RIP-");
+    ASSERT_EQ(window.commenced.size(), 1u);
+    const std::vector<std::string> all = SentLines();
+    const std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    std::string text;
+    int redInits = 0;
+    for (const std::string& line : sent) {
+        text += line + "\n";
+        EXPECT_NE(line.rfind("JOIN", 0), 0u) << line;
+        redInits += line.find(" #ai :G_7_") != std::string::npos ? 1 : 0;
+        // What is injected for the computer never reaches the wire.
+        EXPECT_EQ(line.find(":G_8_"), std::string::npos) << line;
+        EXPECT_EQ(line.find(":G_30_"), std::string::npos) << line;
+    }
+    EXPECT_EQ(redInits, 1) << text;
+    EXPECT_EQ(window.players, (std::vector<std::string>{"0 me 7", "1 NullAI 4"}));
 }
 
 } // namespace
