@@ -396,4 +396,3 @@ public:
     virtual int ReplayMove(const RKio& record) = 0;
     virtual int ReplayChooseMana(const RKio& record) = 0;
 };
-
