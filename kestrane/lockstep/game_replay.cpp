@@ -2,6 +2,7 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/state_digest.h"
@@ -27,6 +28,12 @@ CMsgGameOrders ReadOrders(const YDStringList& message) {
     return orders;
 }
 
+CSpell* HandCard(CMageDlg& kernel, int id, int slot) {
+    CSpell* card = kernel.GetHand().GetAt(slot);
+    return card && card->GetId() == id && !kernel.GetLocalPlayer()->GetOrders().HasPotent(card) ? card
+                                                                                                : nullptr;
+}
+
 } // namespace
 
 SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups) {
@@ -34,12 +41,15 @@ SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups) {
     recording.seed = seed;
     recording.groups = groups;
     CLockstepGame game(seed, groups);
-    for (int t = 0; t < turns; ++t) {
+    for (int t = 0; t < turns && !game.Over(); ++t) {
         if (!game.PlayTurn().InStep()) {
             recording.redDigests.clear();
             return recording;
         }
         recording.redDigests.push_back(StateDigest(game.RedKernel()));
+        recording.redCards.push_back(game.Turns().back().redCards);
+        recording.redCastSlots.push_back(game.Turns().back().redCastSlots);
+        recording.redDiscardSlots.push_back(game.Turns().back().redDiscardSlot);
     }
     for (const auto& sent : game.Relay().History())
         if (sent.message.GetType() == kMsgGameOrders)
@@ -67,11 +77,16 @@ uint64_t CGameReplay::Digest() {
     return StateDigest(Kernel());
 }
 
-int CGameReplay::GiveAgain_(const YDStringList& message) {
-    return GiveOrdersAgain(Kernel(), message, &m_misses);
+uint64_t CGameReplay::CardsDigest() {
+    return LocalCardsDigest(Kernel());
 }
 
-int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses) {
+int CGameReplay::GiveAgain_(const YDStringList& message, const std::vector<int>& castSlots) {
+    return GiveOrdersAgain(Kernel(), message, &m_misses, castSlots);
+}
+
+int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
+                    const std::vector<int>& castSlots) {
     int ignored = 0;
     int& missed = misses ? *misses : ignored;
     CPlayer* player = kernel.GetLocalPlayer();
@@ -88,9 +103,15 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses) 
             else
                 ++missed;
         }
+    size_t cast = 0;
     if (orders.m_spells)
         for (const CSpellPacket& packet : orders.m_spells->m_packets) {
-            TCountedRef<CSpell> spell(CreateSpellById(packet.m_id, player));
+            // The card comes from the hand slot the player's came from; a card the hand lacks is made anew.
+            const int slot = cast < castSlots.size() ? castSlots[cast] : -1;
+            ++cast;
+            TCountedRef<CSpell> spell(HandCard(kernel, packet.m_id, slot));
+            if (!spell)
+                spell = TCountedRef<CSpell>(CreateSpellById(packet.m_id, player));
             if (!spell) {
                 ++missed;
                 continue;
@@ -130,7 +151,15 @@ bool CGameReplay::ReplayTurn() {
     const auto& orders = m_recording.orders;
     for (; m_next < orders.size() && orders[m_next].turn == turn; ++m_next) {
         if (orders[m_next].fromRed) {
-            GiveAgain_(orders[m_next].message);
+            const size_t index = static_cast<size_t>(m_turns);
+            static const std::vector<int> kNone;
+            GiveAgain_(orders[m_next].message,
+                       index < m_recording.redCastSlots.size() ? m_recording.redCastSlots[index] : kNone);
+            // The card the player dropped into the whirlpool goes again.
+            const int discard =
+                index < m_recording.redDiscardSlots.size() ? m_recording.redDiscardSlots[index] : -1;
+            if (CSpell* card = kernel.GetHand().GetAt(discard))
+                kernel.GetHand().SetDiscardChoice(card);
             own = kernel.SubmitOrders();
         } else {
             kernel.ReceiveGameMessage(orders[m_next].message, true);

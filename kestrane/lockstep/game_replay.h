@@ -25,15 +25,22 @@ struct SGameRecording {
     };
     std::vector<SOrders> orders;
     std::vector<uint64_t> redDigests; // after turn 1, 2, ...
+    // Red's own deck and hand after each turn, and the hand slots its cards left from in each turn (cast,
+    // in the order cast; discarded, -1 none).
+    std::vector<uint64_t> redCards;
+    std::vector<std::vector<int>> redCastSlots;
+    std::vector<int> redDiscardSlots;
 };
 
-// Plays a lockstep game of that many turns and records it; empty digests when it left step.
+// Plays a lockstep game of that many turns (fewer when it ends before) and records it; empty digests when
+// it left step.
 SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups = 8);
 
 // Gives the local player's recorded orders again from its order message, in the order the player gave
 // them (training, casts, moves), paying what the casts cost; how many were given. Each that could not be
 // given (no structure, target, card or group) counts in *misses.
-int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses);
+int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
+                    const std::vector<int>& castSlots = {});
 
 class CGameReplay {
 public:
@@ -48,12 +55,14 @@ public:
     int Turns() const { return m_turns; }
     CMageDlg& Kernel();
     uint64_t Digest();
+    // The replaying client's own deck and hand.
+    uint64_t CardsDigest();
     // How many recorded orders could not be given again (no structure, target, card or group).
     int Misses() const { return m_misses; }
 
 private:
     // The local player's recorded orders given again; how many.
-    int GiveAgain_(const YDStringList& message);
+    int GiveAgain_(const YDStringList& message, const std::vector<int>& castSlots);
 
     const SGameRecording& m_recording;
     std::unique_ptr<CLockstepGame> m_game;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/loop/presenter.h"
@@ -31,6 +33,8 @@ TEST(Replay, ARecordedGameReplaysIntoAFreshKernelWithTheSameDigestEveryTurn) {
             ASSERT_TRUE(replay.ReplayTurn()) << "seed " << seed << " turn " << t + 1;
             ASSERT_EQ(replay.Digest(), recording.redDigests[static_cast<size_t>(t)])
                 << "seed " << seed << " turn " << t + 1;
+            ASSERT_EQ(replay.CardsDigest(), recording.redCards[static_cast<size_t>(t)])
+                << "red's own deck and hand, seed " << seed << " turn " << t + 1;
         }
         EXPECT_FALSE(replay.ReplayTurn()) << "nothing left";
         EXPECT_EQ(replay.Misses(), 0);
@@ -65,6 +69,33 @@ TEST(Replay, AnOrderLeftOutPartsTheReplayFromThatTurnOn) {
     }
     ASSERT_TRUE(replay.ReplayTurn());
     EXPECT_NE(replay.Digest(), recording.redDigests[static_cast<size_t>(changed - 1)]);
+}
+
+// Red's deck and hand are red's alone: the shared digest never sees them, the card digest does.
+TEST(Replay, ADiscardLeftOutPartsOnlyTheReplayingSidesCards) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    // The first of a few games in which red discards.
+    SGameRecording recording;
+    auto first = recording.redDiscardSlots.end();
+    for (uint32_t seed = 1; seed <= 6 && first == recording.redDiscardSlots.end(); ++seed) {
+        recording = RecordLockstepGame(seed, 12);
+        ASSERT_EQ(recording.redDigests.size(), 12u);
+        first = std::find_if(recording.redDiscardSlots.begin(), recording.redDiscardSlots.end(),
+                             [](int slot) { return slot >= 0; });
+    }
+    ASSERT_NE(first, recording.redDiscardSlots.end()) << "red never discarded";
+    const int changed = static_cast<int>(first - recording.redDiscardSlots.begin()) + 1;
+    *first = -1;
+    CGameReplay replay(recording);
+    for (int turn = 1; turn <= changed; ++turn) {
+        ASSERT_TRUE(replay.ReplayTurn());
+        EXPECT_EQ(replay.Digest(), recording.redDigests[static_cast<size_t>(turn - 1)]) << turn;
+        if (turn < changed) {
+            EXPECT_EQ(replay.CardsDigest(), recording.redCards[static_cast<size_t>(turn - 1)]) << turn;
+        }
+    }
+    EXPECT_NE(replay.CardsDigest(), recording.redCards[static_cast<size_t>(changed - 1)]);
 }
 
 } // namespace

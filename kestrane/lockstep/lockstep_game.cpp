@@ -1,19 +1,26 @@
 #include "kestrane/lockstep/lockstep_game.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "orbhold/scoll/card_collection.h"
 
 namespace {
 
@@ -37,6 +44,8 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck)
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
+    DealDriverDeck(RedKernel(), *m_redDriver);
+    DealDriverDeck(BlueKernel(), *m_blueDriver);
     RedKernel().StartFirstTurn();
     BlueKernel().StartFirstTurn();
     Settle();
@@ -72,8 +81,10 @@ void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups) {
     // The same set-up on both sides: a generator of its own, seeded alike.
     YDRandomizer layout(seed ^ 0x5eedu);
     std::vector<CPoint> cells;
+    // No group starts on a structure: one on another player's keep would end the game at once.
     for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();)
-        cells.push_back(cursor.Cell());
+        if (!(*cursor)->HasStructure())
+            cells.push_back(cursor.Cell());
     for (int i = 0; i < groups && !cells.empty(); ++i) {
         const size_t at = static_cast<size_t>(layout.Roll(static_cast<uint32_t>(cells.size() - 1)));
         const CPoint cell = cells[at];
@@ -97,6 +108,42 @@ void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
     SetUpLockstepWorld(world, seed, groups);
 }
 
+void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver) {
+    // Each side's deck is its own, dealt by its driver; long games keep drawing from a deck three times the
+    // repertoire.
+    const int cards = std::max(kMinDriverDeckCards, 3 * static_cast<int>(driver.Repertoire().size()));
+    kernel.SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
+    kernel.SetHandMode(true);
+}
+
+bool CLockstepGame::DealBuiltDecks(const CCardCollection& pool, int redHouse, int blueHouse) {
+    CCardCollection built[2] = {CCardCollection('O'), CCardCollection('O')};
+    if (!CCardCollection::BuildDeckForHouse(pool, built[0], redHouse) ||
+        !CCardCollection::BuildDeckForHouse(pool, built[1], blueHouse))
+        return false;
+    for (CMageDlg* kernel : {&RedKernel(), &BlueKernel()}) {
+        kernel->GetPlayer(0)->SetHouse(redHouse);
+        kernel->GetPlayer(1)->SetHouse(blueHouse);
+    }
+    COrdersDriver* drivers[] = {m_redDriver.get(), m_blueDriver.get()};
+    CMageDlg* kernels[] = {&RedKernel(), &BlueKernel()};
+    for (size_t side = 0; side < 2; ++side) {
+        std::vector<SCardRef> cards;
+        for (int id : built[side].GetCardIds())
+            cards.push_back({id, 0});
+        drivers[side]->Shuffle(cards);
+        kernels[side]->ClearHand(nullptr);
+        kernels[side]->SetupDeck(built[side].GetHouse(), cards, 0);
+        kernels[side]->RefillHand();
+    }
+    return true;
+}
+
+void CLockstepGame::SetAttacking(bool on) {
+    m_redDriver->SetAttacking(on);
+    m_blueDriver->SetAttacking(on);
+}
+
 void CLockstepGame::Settle() {
     while (m_relay->Deliver() > 0 || m_loop.DrainPosted() > 0) {
     }
@@ -109,6 +156,8 @@ SLockstepTurn CLockstepGame::Record_(int casts) {
     record.blueSum = Summary(BlueKernel());
     record.redDigest = StateDigest(RedKernel());
     record.blueDigest = StateDigest(BlueKernel());
+    record.redCards = LocalCardsDigest(RedKernel());
+    record.blueCards = LocalCardsDigest(BlueKernel());
     record.casts = casts;
     return record;
 }
@@ -117,11 +166,23 @@ const SLockstepTurn& CLockstepGame::PlayTurn() {
     const int moves = m_redDriver->MovesSoFar() + m_blueDriver->MovesSoFar();
     const int trainings = m_redDriver->TrainingsSoFar() + m_blueDriver->TrainingsSoFar();
     const int battles = Battles();
+    const int discards = m_redDriver->DiscardsSoFar() + m_blueDriver->DiscardsSoFar();
     int casts = m_redDriver->PlayTurn(RedKernel());
     casts += m_blueDriver->PlayTurn(BlueKernel());
+    // Which of red's cards went where, while they are still in the hand.
+    std::vector<int> castSlots;
+    for (CSpellNode* node = RedKernel().GetLocalPlayer()->GetOrders().GetPotents(); node;
+         node = node->GetNextRaw())
+        castSlots.push_back(RedKernel().HandIndexOf(node->GetSpell()));
+    const int discardSlot = RedKernel().GetHand().GetDiscardChoice()
+                                ? RedKernel().HandIndexOf(RedKernel().GetHand().GetDiscardChoice())
+                                : -1;
     Settle();
     m_turns.push_back(Record_(casts));
     SLockstepTurn& record = m_turns.back();
+    record.discards = m_redDriver->DiscardsSoFar() + m_blueDriver->DiscardsSoFar() - discards;
+    record.redCastSlots = std::move(castSlots);
+    record.redDiscardSlot = discardSlot;
     record.moves = m_redDriver->MovesSoFar() + m_blueDriver->MovesSoFar() - moves;
     record.trainings = m_redDriver->TrainingsSoFar() + m_blueDriver->TrainingsSoFar() - trainings;
     record.battles = Battles() - battles;
@@ -130,12 +191,16 @@ const SLockstepTurn& CLockstepGame::PlayTurn() {
 
 int CLockstepGame::Play(int turns) {
     int inStep = 0;
-    for (int i = 0; i < turns; ++i) {
+    for (int i = 0; i < turns && !Over(); ++i) {
         if (!PlayTurn().InStep())
             break;
         ++inStep;
     }
     return inStep;
+}
+
+bool CLockstepGame::Over() {
+    return RedKernel().IsGameOver() && BlueKernel().IsGameOver();
 }
 
 std::string CLockstepGame::DigestDifference() {

@@ -10,6 +10,7 @@
 
 #include "platform/loop/event_loop.h"
 
+class CCardCollection;
 class CTestWorld;
 class CGameRelay;
 class COrdersDriver;
@@ -21,21 +22,33 @@ class CBoardTurnRules;
 // the network builds the same.
 void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups);
 
+// The local deck a driver plays from, dealt by the driver's own generator, and the hand drawn from it.
+inline constexpr int kMinDriverDeckCards = 300;
+void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver);
+
 struct SLockstepTurn {
     int turn = 0;
     std::string redSum, blueSum;
     uint64_t redDigest = 0, blueDigest = 0;
+    // Each side's own deck and hand, which only that side knows.
+    uint64_t redCards = 0, blueCards = 0;
     int casts = 0;
     // Orders given by both drivers this turn, and the battles fought.
     int moves = 0;
     int trainings = 0;
     int battles = 0;
+    // Cards both drivers dropped into the whirlpool.
+    int discards = 0;
+    // Red's hand slots this turn: of each card cast, in the order cast, and of the discarded card (-1 none).
+    std::vector<int> redCastSlots;
+    int redDiscardSlot = -1;
     bool InStep() const { return redSum == blueSum && redDigest == blueDigest; }
 };
 
 class CLockstepGame {
 public:
-    // deck: the card ids both drivers cast from (empty: the drivers' default repertoire).
+    // deck: the card ids both sides' decks are made of (empty: the drivers' default repertoire). Each side's
+    // deck is dealt in an order of its own driver and the hands fill from it at every turn's start.
     explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {});
     ~CLockstepGame();
     CLockstepGame(const CLockstepGame&) = delete;
@@ -43,8 +56,17 @@ public:
 
     // Both drivers give their orders, the relay and the loop run until nothing is left; the turn's record.
     const SLockstepTurn& PlayTurn();
-    // Plays until the turn count or the first turn out of step; the number of turns in step.
+    // Plays until the turn count, the first turn out of step or the game's end; the number of turns in step.
     int Play(int turns);
+    // Both clients exchanged the results of a fallen keep and agree: the game is over.
+    bool Over();
+
+    // Each side's deck built from the pool for its house, as the game builds one for a player who chose
+    // none; both players take their houses on both sides, the hands start over from the new decks. False
+    // when the pool cannot make a deck for one of the houses.
+    bool DealBuiltDecks(const CCardCollection& pool, int redHouse, int blueHouse);
+    // The drivers lead their groups towards the other player's keep, so that a game comes to its end.
+    void SetAttacking(bool on);
 
     CTestWorld& Red() { return *m_red; }
     CTestWorld& Blue() { return *m_blue; }

@@ -11,6 +11,8 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/state_digest.h"
@@ -23,8 +25,11 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orbhold/scoll/card_collection.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -41,7 +46,12 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         plat::PresenterScope scope(presenter);
         CLockstepGame game(seed);
         const int turns = 12;
-        EXPECT_EQ(game.Play(turns), turns) << "seed " << seed << "\n" << game.DigestDifference();
+        EXPECT_EQ(game.Play(turns), turns)
+            << "seed " << seed << " results " << game.RedKernel().GetGameResult() << "/"
+            << game.BlueKernel().GetGameResult() << "\n"
+            << game.Turns().back().redSum << "\n"
+            << game.Turns().back().blueSum << "\n"
+            << game.DigestDifference();
         int casts = 0, moves = 0, trainings = 0, battles = 0;
         for (const SLockstepTurn& t : game.Turns()) {
             casts += t.casts;
@@ -61,6 +71,98 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
         EXPECT_FALSE(game.RedKernel().HasGameSum()) << "the comparison did not finish";
     }
+}
+
+// Each side holds its own deck and hand: dealt by its own driver, the hand filled at every turn's start,
+// a cast card leaving the hand when the orders are carried out and a discarded one in the spell phase.
+TEST(Lockstep, EachSidePlaysFromItsOwnDeckAndHand) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(21);
+    CMageDlg* kernels[] = {&game.RedKernel(), &game.BlueKernel()};
+    int dealt = 0;
+    for (CMageDlg* kernel : kernels) {
+        EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "the first turn fills the hand";
+        dealt += kernel->GetDeck().GetSize() + CHand::kSize;
+    }
+    EXPECT_NE(LocalCardsText(game.RedKernel()), LocalCardsText(game.BlueKernel())) << "one deal for both";
+    int used = 0;
+    int discards = 0;
+    for (int t = 0; t < 16; ++t) {
+        const SLockstepTurn& turn = game.PlayTurn();
+        ASSERT_TRUE(turn.InStep()) << game.DigestDifference();
+        used += turn.casts + turn.discards;
+        discards += turn.discards;
+        int left = 0;
+        for (CMageDlg* kernel : kernels) {
+            left += kernel->GetDeck().GetSize() + kernel->GetHand().CountCards();
+            if (!kernel->GetDeck().IsEmpty()) {
+                EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "turn " << turn.turn;
+            }
+        }
+        EXPECT_EQ(dealt - left, used) << "every card that left was cast or discarded, turn " << turn.turn;
+        // Red's discard of the turn is the hand's pending pair until the next spell phase.
+        const auto [card, cost] = game.RedKernel().GetHandPending();
+        EXPECT_EQ(card.cardId != 0, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
+        EXPECT_EQ(cost != nullptr, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
+    }
+    EXPECT_GT(discards, 0) << "no card was ever discarded";
+    EXPECT_GT(used - discards, 8) << "the drivers hardly cast";
+    EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+}
+
+// Decks built for two houses from a pool of every card, drivers that march on the other keep: the game
+// runs until a keep falls, both sides send the results that answer each other and leave, all in step.
+TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
+    RegisterLockstepCards();
+    SGameSpellsScope spells;
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    orbtest::LogCapture log(5);
+    CLockstepGame game(31, 6);
+    std::string error;
+    ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    CCardCollection pool('O');
+    for (int id : GetRegisteredSpellIds())
+        pool.SetQuantity(id, 3);
+    std::vector<int> houses;
+    for (int house = 1; house <= 12 && houses.size() < 2; ++house) {
+        CCardCollection deck('O');
+        if (CCardCollection::BuildDeckForHouse(pool, deck, house))
+            houses.push_back(house);
+    }
+    const bool dealt = houses.size() == 2 && game.DealBuiltDecks(pool, houses[0], houses[1]);
+    GetLocalNinjaManager().SetOptions(bits);
+    ASSERT_TRUE(dealt) << "the pool of " << pool.GetCardIds().size() << " cards builds decks for "
+                       << houses.size() << " houses";
+    EXPECT_EQ(game.RedKernel().GetDeck().GetHouse(), houses[0]);
+    EXPECT_EQ(game.BlueKernel().GetDeck().GetHouse(), houses[1]);
+    EXPECT_EQ(game.RedKernel().GetHand().CountCards(), CHand::kSize);
+    game.SetAttacking(true);
+    const int limit = 200;
+    const int played = game.Play(limit);
+    ASSERT_TRUE(game.Over()) << "no keep fell in " << limit << " turns";
+    ASSERT_EQ(played, static_cast<int>(game.Turns().size())) << game.DigestDifference();
+    const int red = game.RedKernel().GetGameResult();
+    const int blue = game.BlueKernel().GetGameResult();
+    EXPECT_EQ(game.RedKernel().GetOpponentResult(), blue);
+    EXPECT_EQ(game.BlueKernel().GetOpponentResult(), red);
+    EXPECT_TRUE((red == kMsgVictory && blue == kMsgDefeat) || (red == kMsgDefeat && blue == kMsgVictory) ||
+                (red == kMsgDraw && blue == kMsgDraw))
+        << red << " against " << blue;
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        EXPECT_NE(world->Kernel().GetStateFlags() & kKernelLeaving, 0u);
+        EXPECT_EQ(Count(world->Kernel().StandInCalls(), "ReturnToLobby"), 1);
+    }
+    EXPECT_EQ(Count(log.Bodies(), "Sending Victory Message") + Count(log.Bodies(), "Sending Defeat Message") +
+                  Count(log.Bodies(), "Sending Draw Message"),
+              2)
+        << "one result a side";
+    EXPECT_EQ(game.Play(3), 0) << "nothing is played after the end";
+    for (const auto& box : presenter.Boxes())
+        ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
 }
 
 // One change on the blue side only, and the report it must give.
@@ -254,13 +356,20 @@ TEST(Lockstep, ManySeededGames) {
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
-    int casts = 0, moves = 0, trainings = 0, battles = 0;
+    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
         CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
-        ASSERT_EQ(game.Play(length), length) << "seed " << seed << "\n" << game.DigestDifference();
+        // Every third game marches on the keeps, so that many games also come to their end.
+        game.SetAttacking(seed % 3 == 0);
+        const int inStep = game.Play(length);
+        ended += game.Over() ? 1 : 0;
+        played += inStep;
+        ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
+            << "seed " << seed << "\n"
+            << game.DigestDifference();
         ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
             << "seed " << seed;
         for (const SLockstepTurn& t : game.Turns()) {
@@ -268,12 +377,14 @@ TEST(Lockstep, ManySeededGames) {
             moves += t.moves;
             trainings += t.trainings;
             battles += t.battles;
+            discards += t.discards;
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
-        "lockstep: %d games of %d turns in step, %d casts, %d moves, %d trainings, %d battles, %.1f s\n",
-        count, length, casts, moves, trainings, battles, seconds);
+        "lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts, %d discards, "
+        "%d moves, %d trainings, %d battles, %.1f s\n",
+        count, length, played, ended, casts, discards, moves, trainings, battles, seconds);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -39,14 +40,40 @@ COrdersDriver::COrdersDriver(uint32_t seed, std::vector<int> repertoire)
 
 COrdersDriver::~COrdersDriver() = default;
 
+std::vector<SCardRef> COrdersDriver::BuildDeck(int cards) {
+    std::vector<SCardRef> deck;
+    const int size = std::max(cards, static_cast<int>(m_repertoire.size()));
+    for (int i = 0; i < size && !m_repertoire.empty(); ++i)
+        deck.push_back({m_repertoire[static_cast<size_t>(i) % m_repertoire.size()], 0});
+    Shuffle(deck);
+    return deck;
+}
+
+void COrdersDriver::Shuffle(std::vector<SCardRef>& cards) {
+    // Fisher-Yates on the driver's own generator: the order is this side's secret.
+    for (size_t i = cards.size(); i > 1; --i)
+        std::swap(cards[i - 1], cards[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(i - 1)))]);
+}
+
 int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
     int cast = 0;
     const int wanted = m_random->Roll(static_cast<uint32_t>(std::max(0, maxCards)), "driver");
     m_trainings += Train_(kernel);
+    m_stuck = nullptr;
     for (int i = 0; i < wanted; ++i)
         if (CastOne_(kernel))
             ++cast;
     m_casts += cast;
+    // A card it could not cast (too dear, or nothing to aim at) goes to the whirlpool, so that a hand of
+    // such cards does not stall the game; now and then another card goes too.
+    if (!m_stuck && m_random->Roll(3) == 0) {
+        CHand& hand = kernel.GetHand();
+        CSpell* card = hand.GetAt(m_random->Roll(CHand::kSize - 1));
+        if (card && !kernel.GetLocalPlayer()->GetOrders().HasPotent(card))
+            m_stuck = card;
+    }
+    if (m_stuck && !kernel.GetLocalPlayer()->GetOrders().HasPotent(m_stuck) && kernel.SetDiscardCard(m_stuck))
+        ++m_discards;
     m_moves += Move_(kernel);
     kernel.SubmitOrders();
     return cast;
@@ -87,6 +114,10 @@ int COrdersDriver::Move_(CMageDlg& kernel) {
         if (CGroup* group = n->GetValue(); group && group->GetSquare() && group->GetSquare()->IsOnBoard() &&
                                            group->GetController() == player && !group->IsBot())
             mine.push_back(group);
+    // Unless it attacks, it keeps off the other player's keep, so that games run long.
+    CRecruitFactory* keep = kernel.GetRemotePlayer() ? kernel.GetRemotePlayer()->GetKeep() : nullptr;
+    CSquare* enemyKeep = keep ? keep->GetSquare() : nullptr;
+    CSquare* target = m_attacking ? enemyKeep : nullptr;
     int moved = 0;
     for (CGroup* group : mine) {
         if (m_random->Roll(2) == 0) // a third of the groups stay
@@ -96,14 +127,18 @@ int COrdersDriver::Move_(CMageDlg& kernel) {
         std::vector<CSquare*> legal;
         for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
             CSquare* square = *cursor;
-            if (square && square != home && home->GetStepDistance(square) <= range &&
-                CanGroupMove(group, home, square))
+            if (square && square != home && (m_attacking || square != enemyKeep) &&
+                home->GetStepDistance(square) <= range && CanGroupMove(group, home, square))
                 legal.push_back(square);
         }
         if (legal.empty())
             continue;
-        MoveGroupTo(group,
-                    legal[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(legal.size() - 1)))]);
+        CSquare* to = legal[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(legal.size() - 1)))];
+        if (target) // a nearest one: the random pick when it is among them
+            for (CSquare* square : legal)
+                if (square->GetStepDistance(target) < to->GetStepDistance(target))
+                    to = square;
+        MoveGroupTo(group, to);
         if (player->HasMoveOrder(group))
             ++moved;
     }
@@ -111,15 +146,21 @@ int COrdersDriver::Move_(CMageDlg& kernel) {
 }
 
 bool COrdersDriver::CastOne_(CMageDlg& kernel) {
-    if (m_repertoire.empty())
-        return false;
     CPlayer* player = kernel.GetLocalPlayer();
-    const int id =
-        m_repertoire[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(m_repertoire.size() - 1)))];
-    TCountedRef<CSpell> spell(CreateSpellById(id, player));
-    if (!spell)
+    CHand& hand = kernel.GetHand();
+    // The hand's cards not cast yet this turn, in slot order.
+    std::vector<CSpell*> cards;
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        if (CSpell* card = hand.GetAt(slot); card && !player->GetOrders().HasPotent(card))
+            cards.push_back(card);
+    if (cards.empty())
         return false;
+    CSpell* spell = cards[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(cards.size() - 1)))];
     spell->SetGame(&kernel.Game());
+    if (!player->CanAffordSpell(spell)) {
+        m_stuck = spell;
+        return false;
+    }
     const int type = spell->GetTargetType();
     // The legal targets, in board-view order.
     std::vector<CSquare*> squares;
@@ -138,21 +179,26 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
     auto pick = [&](const auto& list) {
         return list[static_cast<size_t>(m_random->Roll(static_cast<uint32_t>(list.size() - 1)))];
     };
+    bool aimed = true;
     if ((type & kTargetMinion) && type < 4) {
-        if (minions.empty())
-            return false;
-        spell->SetCreature(pick(minions));
+        if ((aimed = !minions.empty()))
+            spell->SetCreature(pick(minions));
     } else if (type & kTargetGroup) {
-        if (groups.empty())
-            return false;
-        spell->SetGroup(pick(groups));
+        if ((aimed = !groups.empty()))
+            spell->SetGroup(pick(groups));
     } else if (type == kTargetSquare) {
         spell->SetSquare(pick(squares));
     } else if (type != kTargetWorld) {
+        aimed = false;
+    }
+    if (!aimed) {
+        m_stuck = spell;
         return false;
     }
-    if (!player->CanAffordSpell(spell.Get()))
-        return false;
-    player->PaySpell(spell.Get());
-    return player->GetOrders().AddPotent(spell.Get());
+    player->PaySpell(spell);
+    if (player->GetOrders().AddPotent(spell))
+        return true;
+    // A card left in the hand holds no target: the board may change before it is cast.
+    spell->ClearTarget();
+    return false;
 }

@@ -1,6 +1,7 @@
 // A seeded player for tests: each turn it trains recruits from the free novices of its structures, casts
-// cards from its repertoire on legal targets of the board, paying what they cost, orders some of its groups
-// to legal squares in their range, and hands the orders in. It draws from its own generator, never the
+// cards from its kernel's hand on legal targets of the board, paying what they cost, drops a card it could
+// not cast into the whirlpool, orders some of its groups to legal squares in their range, and hands the
+// orders in. It draws from its own generator, never the
 // game's, so it changes nothing both clients share except through its orders. It is a test tool, not an
 // opponent.
 #pragma once
@@ -9,12 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "orbhold/scard/card_quantity.h"
+
 class CMageDlg;
+class CSpell;
 class YDRandomizer;
 
 class COrdersDriver {
 public:
-    // repertoire: card ids it may cast (empty: the lockstep cards and every registered card).
+    // repertoire: the card ids its decks are made of (empty: the lockstep cards and every registered card).
     COrdersDriver(uint32_t seed, std::vector<int> repertoire = {});
     ~COrdersDriver();
     COrdersDriver(const COrdersDriver&) = delete;
@@ -25,6 +29,16 @@ public:
     int CastsSoFar() const { return m_casts; }
     int MovesSoFar() const { return m_moves; }
     int TrainingsSoFar() const { return m_trainings; }
+    int DiscardsSoFar() const { return m_discards; }
+    const std::vector<int>& Repertoire() const { return m_repertoire; }
+    // A deck of the repertoire's cards, each as often as the others (give or take one), in an order of the
+    // driver's own generator: cards cards in all (the repertoire's size at least).
+    std::vector<SCardRef> BuildDeck(int cards);
+    // The cards in an order of the driver's own generator.
+    void Shuffle(std::vector<SCardRef>& cards);
+    // Moving groups go to the legal square nearest the other player's keep rather than any; otherwise no
+    // group is sent onto that keep.
+    void SetAttacking(bool on) { m_attacking = on; }
 
 private:
     bool CastOne_(CMageDlg& kernel);
@@ -36,4 +50,7 @@ private:
     int m_casts = 0;
     int m_moves = 0;
     int m_trainings = 0;
+    int m_discards = 0;
+    bool m_attacking = false;
+    CSpell* m_stuck = nullptr;
 };

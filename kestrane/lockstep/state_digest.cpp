@@ -7,6 +7,8 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/magedlg.h"
@@ -114,6 +116,29 @@ uint64_t DigestOfText(const std::string& text) {
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+std::string LocalCardsText(CMageDlg& kernel) {
+    std::ostringstream out;
+    out << kernel.GetDeck().ToText() << "\nhand";
+    const CHand& hand = kernel.GetHand();
+    for (int slot = 0; slot < CHand::kSize; ++slot) {
+        const CSpell* card = hand.GetAt(slot);
+        out << ' ' << slot << ':';
+        if (!card) {
+            out << '-';
+            continue;
+        }
+        out << card->GetId() << '/' << card->GetState() << '/';
+        for (int kind = 1; kind <= 6; ++kind)
+            out << card->GetCost().GetCostAt(kind) << (kind < 6 ? "," : "");
+    }
+    out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.GetHandMode() << '\n';
+    return out.str();
+}
+
+uint64_t LocalCardsDigest(CMageDlg& kernel) {
+    return DigestOfText(LocalCardsText(kernel));
 }
 
 uint64_t StateDigest(CMageDlg& kernel) {

@@ -14,3 +14,9 @@ std::string StateDigestText(CMageDlg& kernel);
 // FNV-1a of the text.
 uint64_t StateDigest(CMageDlg& kernel);
 uint64_t DigestOfText(const std::string& text);
+
+// What this client alone knows: its deck in order, its hand by slot (card, state, cost) and the card it
+// discarded this turn. Only the other side's own text could match it, and that side never sees it, so it is
+// compared with the same client's text of another run (a replay), never with the opponent's.
+std::string LocalCardsText(CMageDlg& kernel);
+uint64_t LocalCardsDigest(CMageDlg& kernel);

@@ -22,6 +22,11 @@ inline constexpr int32_t kMsgChecksum = 22;
 inline constexpr int32_t kMsgAtL = 23;
 inline constexpr int32_t kMsgAtM = 24;
 inline constexpr int32_t kMsgClock = 25;
+// The end of a game; no body.
+inline constexpr int32_t kMsgVictory = 40;
+inline constexpr int32_t kMsgDefeat = 41;
+inline constexpr int32_t kMsgConcede = 42;
+inline constexpr int32_t kMsgDraw = 43;
 
 // The list flags: the first scrambles the message on the wire, the second marks it urgent.
 void SetScrambledType(YDStringList& list, int32_t type);

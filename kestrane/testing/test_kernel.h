@@ -1,5 +1,5 @@
 // A kernel for tests: CMageDlg with small stand-ins for the operations whose parts of the kernel are built
-// on top of it (game start, potents and orders, the local deck and hand). Each stand-in records its call.
+// on top of it (game start, potents and orders). Each stand-in records its call.
 #pragma once
 
 #include <string>
@@ -18,7 +18,10 @@ public:
     void SetUncastAnswer(bool answer) { m_uncastAnswer = answer; }
     // How often a turn start asked for the hand to be refilled.
     int Refills() const { return m_refills; }
-    void RefillHand() override { ++m_refills; }
+    void RefillHand() override {
+        ++m_refills;
+        CMageDlg::RefillHand();
+    }
 
     CSquare* GetSquareAtPixel(CPoint) override { return nullptr; }
     void SetPlayerInfo(int index, const std::string& name, int house) override;
@@ -31,24 +34,11 @@ public:
     bool UncastPotent(CSpell* spell) override;
     bool UncastLastPotentOfMana(int manaKind) override;
     void ChooseMana(int manaKind, CSquare* chooser) override;
-    void PeekDeck(std::vector<int>& cardIds, int) override { cardIds.clear(); }
-    void SetupDeck(int, const std::vector<SCardRef>&, int) override {}
-    int RandomDeckPosition() override { return 0; }
+    // The kernel's own deck does the work; the call is recorded.
     void PushCardOnDeck(int cardId, int house) override {
         Record_("PushCardOnDeck " + std::to_string(cardId) + " " + std::to_string(house));
+        CMageDlg::PushCardOnDeck(cardId, house);
     }
-    void AppendCardToDeck(SCardRef) override {}
-    void InsertCardInDeck(int, int, int) override {}
-    void PartitionDeck(int) override {}
-    SCardRef DrawFromDeck() override { return {}; }
-    void SetHandMode(bool) override {}
-    CSpell* GetHandActiveSpell() override { return nullptr; }
-    std::pair<SCardRef, const CSpellCost*> GetHandPending() override { return {{}, nullptr}; }
-    bool IsHandEmpty() override { return true; }
-    int HandIndexOf(const CSpell*) override { return -1; }
-    void GetHandCards(std::vector<int>& cardIds, int) override { cardIds.clear(); }
-    bool ClearHand(CPlayer*) override { return true; }
-    CSpell* AddCardToHand(CPlayer*, int, int) override { return nullptr; }
 
 private:
     void Record_(const std::string& call) { m_calls.push_back(call); }

@@ -3,12 +3,15 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "orbhold/scost/spell_cost.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
@@ -17,9 +20,12 @@ CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
     m_game.SetKernel(this);
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
+    MakeLocalCards_();
 }
 
 CMageDlg::~CMageDlg() {
+    // The hand's cards go while their owner still exists.
+    m_hand->Clear();
     ClearWorld_();
 }
 
@@ -35,6 +41,8 @@ void CMageDlg::SetPlayMode(int mode) {
 }
 
 void CMageDlg::CreateWorld() {
+    m_gameResult = 0;
+    m_opponentResult = 0;
     m_game.ReadLogSwitches();
     m_game.ResetForNewGame();
     m_board = std::make_unique<CSquareArray>(m_game);

@@ -4,7 +4,8 @@
 // headless presenter of the tests, the log viewer and computer-versus-computer games.
 //
 // Some operations of the face belong to the parts of the kernel that are built on top of this one (the
-// game start, the turn's orders, the local deck and hand); they stay pure here.
+// game start, the turn's orders); they stay pure here. The local deck and hand are the kernel's own: both
+// exist on their own client only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 
+class CDeck;
+class CHand;
 class IArrivalRules;
 template <class T> class YDNode;
 class IGameLink;
@@ -135,9 +138,43 @@ public:
     // How many orders named something this world does not have (each is reported out of sync).
     int CountBadOrders() const { return m_badOrders; }
     // At the start of every turn the local deck moves its draw-next pile onto its main pile and the hand,
-    // while its refill mode is on, draws until it is full or the deck is empty. The kernel that holds the
-    // local deck and hand does it; this one holds none.
-    virtual void RefillHand() {}
+    // while its refill mode is on, draws until it is full or the deck is empty.
+    virtual void RefillHand();
+
+    // --- the local deck and hand (magedlg_cards.cpp) ---
+    CDeck& GetDeck() { return *m_deck; }
+    CHand& GetHand() { return *m_hand; }
+    bool GetHandMode() const { return m_handRefill; }
+    // The card dropped on the whirlpool: discarded when the turn's spells are carried out (one a turn; a
+    // later choice replaces it). False when the card is not in the hand or the local player cannot act.
+    bool SetDiscardCard(CSpell* card);
+    void PeekDeck(std::vector<int>& cardIds, int n) override;
+    // Option 1 deals the cards shuffled.
+    void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) override;
+    int RandomDeckPosition() override;
+    void PushCardOnDeck(int cardId, int house) override;
+    void AppendCardToDeck(SCardRef card) override;
+    void InsertCardInDeck(int cardId, int house, int position) override;
+    // Option 1: the cards whose cost is of one mana kind come first; any other option keeps the order.
+    void PartitionDeck(int option) override;
+    SCardRef DrawFromDeck() override;
+    void SetHandMode(bool refill) override { m_handRefill = refill; }
+    CSpell* GetHandActiveSpell() override { return m_handActive; }
+    void SetHandActiveSpell(CSpell* spell) { m_handActive = spell; }
+    std::pair<SCardRef, const CSpellCost*> GetHandPending() override;
+    bool IsHandEmpty() override;
+    int HandIndexOf(const CSpell* spell) override;
+    void GetHandCards(std::vector<int>& cardIds, int n) override;
+    bool ClearHand(CPlayer* player) override;
+    CSpell* AddCardToHand(CPlayer* player, int cardId, int target) override;
+
+    // --- the end of a game ---
+    // The result this client sent when a keep fell (40 victory, 41 defeat, 43 draw; 0 none yet), and the one
+    // the opponent's client sent.
+    int GetGameResult() const { return m_gameResult; }
+    int GetOpponentResult() const { return m_opponentResult; }
+    // Both results are in and they agree (a victory meets a defeat, a draw a draw): the game is over.
+    bool IsGameOver() const;
 
     // --- game start (magedlg_start.cpp) ---
     // The first turn of a scenario read from its archive: no new turn, the turn's start, then orders.
@@ -150,6 +187,9 @@ public:
 
 private:
     void ClearWorld_();
+    void MakeLocalCards_();
+    void TakePotentsFromHand_();
+    void DiscardChosenCard_();
     void HandleGameMessage_(const YDStringList& message, bool fromOpponent);
     void TakeOrders_(const YDStringList& message, bool fromOpponent);
     void StartExecution_();
@@ -174,6 +214,8 @@ private:
     void ProduceManaAll_();
     void UpdateEdge_(int argument);
     void CheckEndOfGame_();
+    void SendGameResult_(int message);
+    void TakeGameResult_(int message);
     void ReadyForOrders_();
     bool IsLeaving_() const { return (m_stateFlags & kKernelLeaving) != 0; }
     void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
@@ -211,4 +253,13 @@ private:
     int m_minionsAtOrders = 0;
     int m_spellsAtOrders = 0;
     int m_groupsAtOrders = 0;
+    // The local deck and hand; the hand draws through its host, which is this kernel's IHand face.
+    std::unique_ptr<CDeck> m_deck;
+    std::unique_ptr<IHand> m_handHost;
+    std::unique_ptr<CHand> m_hand;
+    bool m_handRefill = true;
+    int m_gameResult = 0;
+    int m_opponentResult = 0;
+    CSpell* m_handActive = nullptr;
+    std::unique_ptr<CSpellCost> m_pendingCost;
 };

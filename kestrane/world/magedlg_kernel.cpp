@@ -189,6 +189,13 @@ void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent
         }
         break;
     }
+    case kMsgVictory:
+    case kMsgDefeat:
+    case kMsgConcede:
+    case kMsgDraw:
+        if (fromOpponent)
+            TakeGameResult_(message.GetType());
+        break;
     case kMsgAtL:
     case kMsgAtM:
     case kMsgClock:
@@ -391,6 +398,8 @@ void CMageDlg::StartExecution_() {
         NumberTrainees_(localTrainees, remoteTrainees);
     else
         NumberTrainees_(remoteTrainees, localTrainees);
+    // The local player's cards cast this turn leave the hand; the potent list holds them now.
+    TakePotentsFromHand_();
     CSpellNode* localSpells = RebuildSpells_(*m_turnOrders[0], local, true);
     CSpellNode* remoteSpells = RebuildSpells_(*m_turnOrders[1], remote, false);
     local->GetOrders().SetPotents(localSpells);
@@ -459,6 +468,7 @@ void CMageDlg::SpellPhase_() {
     if (IsLeaving_())
         return;
     m_phase = 3;
+    DiscardChosenCard_();
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players) {
         COrders& orders = p->GetOrders();
@@ -645,10 +655,49 @@ void CMageDlg::CheckEndOfGame_() {
         return group && group->GetOwner() != keep->GetOwner();
     };
     const int result = (lost(localKeep) ? 1 : 0) | (lost(remoteKeep) ? 2 : 0);
-    static const char* const lines[] = {"", "Sending Defeat Message", "Sending Victory Message",
-                                        "Sending Draw Message"};
+    static const int messages[] = {0, kMsgDefeat, kMsgVictory, kMsgDraw};
     if (result != 0)
-        Log(5) << lines[result] << std::endl;
+        SendGameResult_(messages[result]);
+}
+
+void CMageDlg::SendGameResult_(int message) {
+    // One result a game: a keep that stays taken is not reported again every turn.
+    if (m_gameResult != 0)
+        return;
+    const char* line = message == kMsgVictory  ? "Sending Victory Message"
+                       : message == kMsgDefeat ? "Sending Defeat Message"
+                                               : "Sending Draw Message";
+    Log(5) << line << std::endl;
+    m_gameResult = message;
+    YDStringList list;
+    list.SetType(message);
+    if (m_link)
+        m_link->SendToOpponent(list);
+    if (IsGameOver())
+        ReturnToLobby();
+}
+
+void CMageDlg::TakeGameResult_(int message) {
+    Log(5) << "CMD: the opponent's result " << message << " in turn " << m_turn << std::endl;
+    if (m_opponentResult != 0)
+        return;
+    m_opponentResult = message;
+    // A concession ends the game whatever this side saw; otherwise the results must agree.
+    if (message == kMsgConcede && m_gameResult == 0)
+        m_gameResult = kMsgVictory;
+    if (IsGameOver())
+        ReturnToLobby();
+    else if (m_gameResult != 0)
+        ReportOutOfSync("The opponent's result " + std::to_string(message) + " does not answer ours, " +
+                        std::to_string(m_gameResult));
+}
+
+bool CMageDlg::IsGameOver() const {
+    const auto answers = [](int mine, int theirs) {
+        return (mine == kMsgVictory && (theirs == kMsgDefeat || theirs == kMsgConcede)) ||
+               (mine == kMsgDefeat && theirs == kMsgVictory) || (mine == kMsgDraw && theirs == kMsgDraw);
+    };
+    return answers(m_gameResult, m_opponentResult);
 }
 
 void CMageDlg::ReadyForOrders_() {

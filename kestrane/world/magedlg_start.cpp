@@ -1,5 +1,7 @@
 #include "kestrane/world/magedlg_start.h"
 
+#include "kestrane/world/board_generation.h"
+
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -249,11 +251,16 @@ void CGameStart::FinishLaunch() {
 void CGameStart::Commence(uint32_t seed) {
     if (m_seams.shell)
         m_seams.shell->Progress(kProgressStep, 128);
-    m_kernel.Game().SeedRandom(seed);
+    // One generator per game, made here on both clients (a developer seed may stand in for it).
+    CreateGameRandomizer(m_kernel.Game(), seed);
     if (m_seams.board)
         m_seams.board->GenerateBoard(m_kernel, seed);
     FinishLaunch();
     m_kernel.StartFirstTurn();
+}
+
+void CRandomBoardGenerator::GenerateBoard(CMageDlg& kernel, uint32_t) {
+    m_built = ::GenerateBoard(kernel.Game(), m_mapKind, m_options);
 }
 
 void CGameStart::SetPlayerInfo(int index, const std::string& name, int house) {

@@ -121,6 +121,21 @@ public:
     virtual void GenerateBoard(CMageDlg& kernel, uint32_t seed) = 0;
 };
 
+// The board a game against another client is dealt: the challenge's map kind and board options, drawn from
+// the game's generator that the start seeded.
+class CRandomBoardGenerator : public IBoardGeneratorSeam {
+public:
+    CRandomBoardGenerator(int mapKind, uint32_t boardOptions) : m_mapKind(mapKind), m_options(boardOptions) {}
+    void GenerateBoard(CMageDlg& kernel, uint32_t seed) override;
+    // False until a board was built (a map kind without a template builds none).
+    bool Built() const { return m_built; }
+
+private:
+    int m_mapKind;
+    uint32_t m_options;
+    bool m_built = false;
+};
+
 struct SGameStartSeams {
     IGameStartShell* shell = nullptr;
     IGameNetworkSeam* network = nullptr;

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/square.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -357,3 +359,64 @@ TEST_F(GameStartTest, ReturningToTheLobbyPostsOnceAndWaitsForTheStartAndTheTurn)
 }
 
 } // namespace
+
+namespace {
+
+// The board in board view, a square a character: structure kind and owner, else terrain.
+std::string DealtBoard(CTestWorld& world) {
+    std::string text;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (CSquare* square = world.Square(x, y))
+                text += square->HasStructure() ? static_cast<char>('A' + square->GetStructureKind())
+                                               : static_cast<char>('a' + square->GetTerrainOverride());
+    return text;
+}
+
+struct SDealt {
+    std::string board;
+    int rolls;
+    bool built;
+};
+
+SDealt Deal(bool red, uint32_t seed, int mapKind, uint32_t options) {
+    plat::ManualEventLoop loop;
+    plat::EventLoopScope loopScope(loop);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope presenterScope(presenter);
+    CTestWorld world(red);
+    CRandomBoardGenerator board(mapKind, options);
+    CGameStart start(world.Kernel(), world.Kernel().GetDeck(),
+                     SGameStartSeams{nullptr, nullptr, nullptr, &board});
+    const std::string before = DealtBoard(world);
+    start.Commence(seed);
+    EXPECT_EQ(world.Kernel().GetTurn(), 1);
+    const bool changed = DealtBoard(world) != before;
+    EXPECT_EQ(changed, board.Built());
+    return {DealtBoard(world), world.Game().Random().GetRollCount(), board.Built()};
+}
+
+} // namespace
+
+// Both clients deal one board from the shared seed at the start; a map kind without a template deals none.
+TEST(GameStartBoard, BothSidesDealTheSameRandomBoardFromTheSeed) {
+    struct SCase {
+        uint32_t seed;
+        int mapKind;
+        uint32_t options;
+        bool built;
+    };
+    const SCase cases[] = {{4242, 6, 0, true}, {7, 0, 1, true}, {7, 3, 0, true}, {99, 7, 0, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + " map " + std::to_string(c.mapKind));
+        const SDealt red = Deal(true, c.seed, c.mapKind, c.options);
+        const SDealt blue = Deal(false, c.seed, c.mapKind, c.options);
+        EXPECT_EQ(red.built, c.built);
+        EXPECT_EQ(blue.built, c.built);
+        EXPECT_EQ(red.board, blue.board);
+        EXPECT_EQ(red.rolls, blue.rolls);
+        if (c.built) {
+            EXPECT_NE(red.board, Deal(true, c.seed + 1, c.mapKind, c.options).board) << "the seed decides";
+        }
+    }
+}

@@ -46,6 +46,13 @@ int COrders::CountPotents() const {
     return count;
 }
 
+bool COrders::HasPotent(const CSpell* spell) const {
+    for (CSpellNode* node = m_potents; node; node = node->GetNextRaw())
+        if (spell && node->GetSpell() == spell)
+            return true;
+    return false;
+}
+
 bool COrders::AddPotent(CSpell* spell) {
     for (CSpellNode* node = m_potents; node; node = node->GetNextRaw())
         if (node->GetSpell() == spell)

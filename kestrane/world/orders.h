@@ -28,6 +28,7 @@ public:
     void ClearSpellOrders();
     void CheckSpellOrders();
     int CountPotents() const;
+    bool HasPotent(const CSpell* spell) const;
 
     YDNode<CGroup>* GetMoves() const { return m_moves; }
     bool HasMove(const CGroup* group) const { return m_moves && m_moves->Contains(group); }

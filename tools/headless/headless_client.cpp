@@ -164,6 +164,7 @@ public:
         Say("state " + m_chat->StateText());
         Say("commence " + std::to_string(seed));
         SetUpLockstepWorld(*m_world, seed, kGroups);
+        DealDriverDeck(m_world->Kernel(), m_driver);
         m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
         // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
         m_gameAgent->SetTrace([](const YDStringList& message, int side) {
