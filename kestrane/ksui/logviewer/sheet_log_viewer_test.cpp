@@ -78,7 +78,7 @@ TEST_F(SheetLogViewerTest, OpenFillsTheSheetAndEnablesOnlyInitGame) {
         << "a cancelled dialog changes nothing";
 
     Open(sheet);
-    EXPECT_EQ(FieldText(sheet, 219), "orb_sheet_log_viewer.txt");
+    EXPECT_EQ(FieldText(sheet, 219), "sheet_log_viewer.txt");
     EXPECT_EQ(FieldText(sheet, 214), "#gc1");
     EXPECT_EQ(FieldText(sheet, 251), "11");
     EXPECT_EQ(FieldText(sheet, 224), "alice");

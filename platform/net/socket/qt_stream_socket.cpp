@@ -97,6 +97,15 @@ public:
     void Close() override {
         m_targetSerial = 0;
         m_closePending = false;
+        // Closing with unread input would reset the connection, and the peer would drop what we sent last
+        // before reading it: end our side, read what still comes for a moment, then close.
+        if (m_socket.state() == QAbstractSocket::ConnectedState && m_socket.socketDescriptor() >= 0) {
+            m_socket.flush();
+            ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
+            for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
+                m_socket.readAll();
+            m_socket.readAll();
+        }
         m_socket.abort();
     }
 
