@@ -12,6 +12,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -24,6 +25,8 @@
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -384,6 +387,50 @@ TEST(UnmakingCards, RegistrationOrder) {
         const auto at = std::search(ids.begin(), ids.end(), file->begin(), file->end());
         EXPECT_NE(at, ids.end()) << file->front();
     }
+}
+
+} // namespace
+
+namespace {
+
+int CardsInHand(CMageDlg& kernel) {
+    int cards = 0;
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+    return cards;
+}
+
+void StartTurn(SCardWorld& w) {
+    for (int i = 0; i < 3; ++i)
+        w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+}
+
+// The opponent's Pages to Dust empties the local hand at the start of every turn while it lasts, and not
+// when it is cast.
+TEST(UnmakingCards, PagesToDustEmptiesTheHandAtEveryTurnsStart) {
+    SCardWorld w;
+    CMageDlg& kernel = w.world.Kernel();
+    CPlayer* local = kernel.GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    const int opponent = local == w.world.Player(0) ? 1 : 0;
+    for (const int id : {12, 11, 80})
+        ASSERT_NE(kernel.AddCardToHand(local, id, 0), nullptr) << id;
+    ASSERT_EQ(CardsInHand(kernel), 3);
+
+    TCountedRef<CSpell> pages(CastSpell(w.Card(227, opponent), nullptr, 0));
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(CardsInHand(kernel), 3) << "casting alone leaves the hand";
+    StartTurn(w);
+    EXPECT_EQ(CardsInHand(kernel), 0);
+
+    ASSERT_NE(kernel.AddCardToHand(local, 12, 0), nullptr);
+    StartTurn(w);
+    EXPECT_EQ(CardsInHand(kernel), 0) << "it lasts";
+
+    pages->Dispel();
+    ASSERT_NE(kernel.AddCardToHand(local, 12, 0), nullptr);
+    StartTurn(w);
+    EXPECT_EQ(CardsInHand(kernel), 1) << "gone, it empties nothing";
 }
 
 } // namespace
