@@ -208,19 +208,25 @@ void CPlayer::AddSpell(CSpell* spell) {
 }
 
 void CPlayer::MoveSpellsToEnd(const std::vector<CSpell*>& spells) {
+    std::vector<CSpellNode*> moved;
     for (CSpell* spell : spells) {
         CSpellNode* node = m_spells ? m_spells->FindNode(spell) : nullptr;
         if (!node || node->IsRemoved())
             continue;
         CSpellNode::DetachNode(m_spells, node);
-        if (!m_spells) {
+        moved.push_back(node);
+    }
+    if (moved.empty())
+        return;
+    CSpellNode* last = m_spells;
+    while (last && last->GetNextRaw())
+        last = last->GetNextRaw();
+    for (CSpellNode* node : moved) {
+        if (last)
+            last->Link(node);
+        else
             m_spells = node;
-            continue;
-        }
-        CSpellNode* last = m_spells;
-        while (last->GetNextRaw())
-            last = last->GetNextRaw();
-        last->Link(node);
+        last = node;
     }
 }
 
