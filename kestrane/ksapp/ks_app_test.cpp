@@ -88,6 +88,55 @@ TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
     EXPECT_EQ(GetMainFrame(), nullptr);
 }
 
+// The log viewer's window as the frame sees it.
+class RecordingSheet : public IKSLogViewerSheet {
+public:
+    explicit RecordingSheet(int& deleted) : m_deleted(deleted) {}
+    ~RecordingSheet() override { ++m_deleted; }
+    bool IsShown() const override { return shown; }
+    void Show(bool show) override {
+        shown = show;
+        ++shows;
+    }
+    bool shown = false;
+    int shows = 0;
+
+private:
+    int& m_deleted;
+};
+
+TEST_F(AppTest, TheFrameMakesTheLogViewerHiddenTogglesItAndDeletesItWithItself) {
+    int deleted = 0;
+    RecordingSheet* sheet = nullptr;
+    int asked = 0;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    screens.logViewer = [&] {
+        auto s = std::make_unique<RecordingSheet>(deleted);
+        sheet = s.get();
+        return s;
+    };
+    screens.computerGame = [&] {
+        ++asked;
+        return false;
+    };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(GetLogViewer(), sheet);
+    EXPECT_FALSE(sheet->shown);
+    EXPECT_EQ(sheet->shows, 0);
+    for (const bool shown : {true, false, true}) {
+        GetMainFrame()->ToggleLogViewer();
+        EXPECT_EQ(sheet->shown, shown);
+    }
+    // The computer game's questions are the manager's to ask.
+    EXPECT_FALSE(GetSwapVwManager()->StartAI(true));
+    EXPECT_EQ(asked, 1);
+    app.ExitInstance();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(GetLogViewer(), nullptr);
+}
+
 TEST(AppBoxes, OnlyPlainOkAndYesNoGoToTheMessageDialog) {
     for (uint32_t type : {plat::MB_OKCANCEL, plat::MB_OK | plat::MB_ICONWARNING, plat::MB_YESNOCANCEL,
                           plat::MB_YESNO | plat::MB_ICONQUESTION})
