@@ -1,10 +1,10 @@
 #include "kestrane/ksapp/ks_app.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
@@ -25,17 +25,7 @@ public:
     int cancels = 0;
 };
 
-class AppTest : public orbtest::DialogTest {
-protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        std::filesystem::copy_file(ORB_SOURCE_DIR "/data/Orbhold Messages.xml",
-                                   home + "/Cache/Orbhold Messages.xml");
-        std::filesystem::create_directories(home + "/Decks");
-    }
-    void TearDown() override { app.ExitInstance(); }
-    CKestraneApp app;
-};
+using AppTest = orbtest::KestraneAppTest;
 
 TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
     KeyScreen* splash = nullptr;

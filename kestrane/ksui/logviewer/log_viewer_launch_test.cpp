@@ -1,15 +1,14 @@
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 
-#include "orb_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
 #include <filesystem>
 
+#include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/views/pregame_screens.h"
-#include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -43,17 +42,7 @@ TEST(LogViewerLaunch, AReplayBecomesALogViewerSessionAndLeavesTheSavedLoginAndRe
 }
 
 // The program's frame with its log viewer; the contents page's trainer link under the log viewer's switch.
-class LogViewerInFrameTest : public orbtest::DialogTest {
-protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        std::filesystem::copy_file(ORB_SOURCE_DIR "/data/Orbhold Messages.xml",
-                                   home + "/Cache/Orbhold Messages.xml");
-        std::filesystem::create_directories(home + "/Decks");
-    }
-    void TearDown() override { app.ExitInstance(); }
-    CKestraneApp app;
-};
+using LogViewerInFrameTest = orbtest::KestraneAppTest;
 
 // A splash screen without a window.
 class BareScreen : public IKSSwapVw {
