@@ -190,9 +190,13 @@ CSpellSubscriber::CSpellSubscriber(CSpell* spell, const CDIB* cardPicture, CardC
     : m_spell(spell), m_costPainter(costPainter), m_owner(owner), m_face(std::make_unique<CDIB>()),
       m_picture(cardPicture), m_published(std::make_unique<CDIB>()) {
     RenderCost();
+    const CDIB* mark = GetUIImage(51);
     if (m_picture && !m_picture->IsEmpty()) {
         m_published->CopyFrom(m_picture, m_picture->GetSize(), 16);
-        BlitDIBTransparent(GetUIImage(51), m_published.get(), CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+        BlitDIBTransparent(mark, m_published.get(), CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    } else if (mark && !mark->IsEmpty()) {
+        // Without its art a cast card still shows that it is cast.
+        m_published->CopyFrom(mark, mark->GetSize(), 16);
     }
 }
 
