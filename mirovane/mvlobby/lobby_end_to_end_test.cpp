@@ -158,6 +158,10 @@ TEST_F(LobbyEndToEndTest, AnAcceptedChallengeCommencesBothGameClientsWithOneSeed
         ASSERT_NE(probe->Expect("line You have entered Novice Grounds."), "");
     }
     ASSERT_TRUE(alice->WaitFor("persons alice bob") || alice->WaitFor("persons bob alice", 100));
+    // The longest chat line, each character of it escaped on the wire, arrives whole.
+    alice->Send("say " + std::string(256, '_'));
+    EXPECT_NE(bob->Expect("line alice: " + std::string(256, '_')), "")
+        << Transcript(*bob) << Transcript(*alice);
     alice->Send("select bob");
     ASSERT_EQ(alice->Expect("selected"), "selected 1");
     alice->Send("compose 1 0 0");

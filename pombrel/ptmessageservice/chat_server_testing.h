@@ -217,7 +217,8 @@ private:
              "globalmax=\"1000\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
-        c += "<limits maxnick=\"30\" maxline=\"512\">\n";
+        // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.
+        c += "<limits maxnick=\"30\" maxline=\"1024\">\n";
         c += "<files motd=\"" + d + "/motd.txt\">\n";
         // Every line written at once: tests read the log while the server runs.
         c +=
