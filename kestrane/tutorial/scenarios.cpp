@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <new>
 #include <utility>
 
 #include "kestrane/entities/group.h"
@@ -13,6 +12,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/helper.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/orders.h"
@@ -190,7 +190,6 @@ public:
     using BScenario::BScenario;
     int GetId() const override { return 8194; }
     int GetScenarioNumber() const override { return 2; }
-    int GetStartIncome() const { return m_startIncome; }
     void Activate() override {
         m_startIncome = LocalManaIncome(Kernel(), kClarity);
         ShowInstructions(
@@ -343,7 +342,6 @@ public:
     using BScenario::BScenario;
     int GetId() const override { return 8198; }
     int GetScenarioNumber() const override { return 6; }
-    int GetPhases() const { return m_phases; }
     void Activate() override {
         IKSKernel* kernel = Kernel();
         CPlayer* remote = kernel ? kernel->GetRemotePlayer() : nullptr;
@@ -393,18 +391,14 @@ public:
     int GetId() const override { return 8199; }
 };
 
-template <class T> CSpell* CreateScenario(CPlayer* owner) {
-    return new (std::nothrow) T(owner);
-}
-
 } // namespace
 
 void RegisterScenarios() {
-    RegisterHelperCreator(8193, &CreateScenario<SScenario1>);
-    RegisterHelperCreator(8194, &CreateScenario<SScenario2>);
-    RegisterHelperCreator(8195, &CreateScenario<SScenario3>);
-    RegisterHelperCreator(8196, &CreateScenario<SScenario4>);
-    RegisterHelperCreator(8197, &CreateScenario<SScenario5>);
-    RegisterHelperCreator(8198, &CreateScenario<SScenario6>);
-    RegisterHelperCreator(8199, &CreateScenario<SScenario7>);
+    RegisterHelperCreator(8193, &CreateSpellOf<SScenario1>);
+    RegisterHelperCreator(8194, &CreateSpellOf<SScenario2>);
+    RegisterHelperCreator(8195, &CreateSpellOf<SScenario3>);
+    RegisterHelperCreator(8196, &CreateSpellOf<SScenario4>);
+    RegisterHelperCreator(8197, &CreateSpellOf<SScenario5>);
+    RegisterHelperCreator(8198, &CreateSpellOf<SScenario6>);
+    RegisterHelperCreator(8199, &CreateSpellOf<SScenario7>);
 }
