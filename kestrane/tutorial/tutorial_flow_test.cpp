@@ -12,6 +12,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/testing/test_spells.h"
@@ -169,6 +170,29 @@ TEST_F(TutorialFlowTest, AFailedTaskOffersARetryYesReloadsNoMovesOn) {
     EXPECT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(Scenario(), 8194);
     EXPECT_EQ(m_screen.shownPages.size(), 3u);
+}
+
+TEST_F(TutorialFlowTest, TrainingAsInstructedPassesAndArchersLeftInTheTownFail) {
+    for (bool moveOut : {true, false}) {
+        SCOPED_TRACE(moveOut);
+        m_boxes.Clear();
+        Launch(2);
+        const int nation = Kernel().GetLocalPlayer()->GetNation();
+        CRecruitFactory* town = Square(8, 6)->GetStructure();
+        CRecruitFactory* keep = Square(8, 9)->GetStructure();
+        ASSERT_NE(town, nullptr);
+        ASSERT_NE(keep, nullptr);
+        // Every novice of the town an archer, one of the keep a swordsman, the other Clarity.
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(town->OrderTrainingAt(-1, nation, 1, 2), nullptr) << i;
+        ASSERT_NE(keep->OrderTrainingAt(-1, nation, 1, 1), nullptr);
+        ASSERT_TRUE(keep->OrderManaTrainingAt(-1, nation, 1, 4));
+        if (moveOut)
+            Move({8, 6}, {8, 7});
+        EndTurn(plat::IDNO);
+        EXPECT_EQ(BoxTexts().size(), moveOut ? 0u : 1u);
+        EXPECT_EQ(Scenario(), 8195) << "on to the third scenario either way";
+    }
 }
 
 TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
