@@ -9,6 +9,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
@@ -46,6 +47,8 @@ CGameScreen::CGameScreen(CMageDlg& kernel)
 
 CGameScreen::~CGameScreen() {
     Detach();
+    m_menu.reset();
+    m_closedMenus.clear();
     if (IsCreated())
         DestroyWindow();
 }
@@ -70,6 +73,8 @@ void CGameScreen::Detach() {
         return;
     m_attached = false;
     CloseRightBar();
+    m_battle.Close();
+    m_popups.CloseAllPopups();
     m_running.clear();
     m_drag.Reset();
     m_sprites.Clear();
@@ -85,7 +90,10 @@ void CGameScreen::Detach() {
 
 bool CGameScreen::CreateScreen(plat::Window* parent) {
     const uint32_t style = parent ? plat::WS_CHILD | plat::WS_VISIBLE : plat::WS_POPUP | plat::WS_VISIBLE;
-    return Create(parent, CRect(0, 0, 800, 600), 0, style);
+    if (!Create(parent, CRect(0, 0, 800, 600), 0, style))
+        return false;
+    CreateChatControls_();
+    return true;
 }
 
 void CGameScreen::RedrawAll() {
@@ -167,20 +175,8 @@ void CGameScreen::UiUpdateWindow() {
 void CGameScreen::ShowMinionHelp(YDCreature*) {}
 void CGameScreen::ShowMinionHelpById(int) {}
 
-bool CGameScreen::ChooseMinion(CSquare*, CSpell*) {
-    // Without the dialog the choice is cancelled, as a player closing it would.
-    return false;
-}
-
 void CGameScreen::ClockTextOp(int) {
     m_clocks.Tick();
-}
-
-void CGameScreen::StopBattleTimer() {}
-
-bool CGameScreen::StartBattleTimer() {
-    // Battles run to their end at once until the battle display steps them.
-    return false;
 }
 
 void CGameScreen::AddSpellToPane(CSpellTarget*, CSpell*) {}
@@ -188,7 +184,6 @@ bool CGameScreen::RemoveSpellFromPane(CSpellTarget*, CSpell*) {
     return false;
 }
 void CGameScreen::RefreshPaneOf(CSpellTarget*) {}
-void CGameScreen::BeginBattle(CGroup*, CGroup*) {}
 
 void CGameScreen::UpdateManaDisplay() {
     CPlayer* local = LocalPlayer_();
@@ -209,17 +204,6 @@ int CGameScreen::DiscardHandCards(CPlayer*, int) {
 }
 void CGameScreen::RemoveFromHandBar(CSpell*) {}
 void CGameScreen::RefreshWholeHand() {}
-
-int CGameScreen::AskManaKind(CSpellTarget*, int) {
-    // The dialog's default answer: the first mana of the local deck's house.
-    CPlayer* local = LocalPlayer_();
-    const int house = local ? local->GetHouse() : 0;
-    const int kind = house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 1;
-    m_popups.CloseAllPopups();
-    m_popups.WaitChange(1, "CMD::mana");
-    m_popups.WaitChange(0, "CMD::mana");
-    return kind;
-}
 
 void CGameScreen::ShowSpellCard(CSpell*, CSpellTarget*, int) {}
 
@@ -357,6 +341,8 @@ std::string CGameScreen::NameOf(CSpellTarget* object) {
 
 void CGameScreen::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
     m_chatShown.push_back({speaker, text, colour});
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->AppendLine(speaker, text, colour);
 }
 
 void CGameScreen::SendChatLine(const std::string& speaker, const std::string& text, int) {
@@ -509,8 +495,6 @@ void CGameScreen::NotifyWait(int code, const std::string& text) {
 void CGameScreen::ExciteLocalClock() {
     m_gameMessages.push_back("excite");
 }
-
-void CGameScreen::DestroyPopup(EPopup, void*) {}
 
 bool CGameScreen::PopupIsWaiting(void* popup) {
     return popup != nullptr;
