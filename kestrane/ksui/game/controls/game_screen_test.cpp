@@ -96,7 +96,8 @@ struct SBattleShow {
     int leftOpen = 0;
 };
 
-std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges, SBattleShow* battles = nullptr) {
+std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges,
+                                             SBattleShow* battles = nullptr) {
     CLockstepGame game(kSameSeed);
     CGameScreen screen(game.RedKernel());
     screen.SetAnimation(animation);
