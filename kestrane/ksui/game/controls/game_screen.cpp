@@ -111,6 +111,8 @@ void CGameScreen::OnPaint(plat::DC& dc) {
     PaintStrategicMap(dc, m_map, nullptr);
     if (m_rightBar && m_rightBar->GetImage())
         DrawDIB(m_rightBar->GetImage(), dc, m_rightBar->GetOrigin());
+    if (CBattlePane* battle = m_battle.GetPane(); battle && battle->GetImage())
+        DrawDIB(battle->GetImage(), dc, battle->GetOrigin());
 }
 
 bool CGameScreen::OnEraseBkgnd(plat::DC&) {
