@@ -24,6 +24,7 @@
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/selements/houses.h"
@@ -38,25 +39,6 @@
 #include "tools/assetgen/assetgen.h"
 
 namespace {
-
-// Runs each posted function once, in posting order, from inside whatever loop runs.
-class Posted : public plat::MessageTarget {
-public:
-    void Post(std::function<void()> action) {
-        m_actions.push_back(std::move(action));
-        plat::TheEventLoop().Post(this, plat::WM_USER + 1, m_actions.size() - 1);
-    }
-    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM w, plat::LPARAM) override {
-        if (w < m_actions.size() && m_actions[w]) {
-            auto action = std::move(m_actions[w]);
-            action();
-        }
-        return 0;
-    }
-
-private:
-    std::vector<std::function<void()>> m_actions;
-};
 
 // Texts of the shipped dictionary in the program's dictionary while the test runs.
 class SDictionaryEntries {
@@ -250,7 +232,7 @@ TEST_F(GameDialogsTest, ManaButtonsPressOneAtATimeAndOkZoomsShutOnce) {
     FakeSpellHelp help;
     int mana = kManaStrife;
     CManaDialog dialog(CPoint(400, 300), 0, &mana, &help, &m_parent);
-    Posted posted;
+    orbtest::PostedActions posted;
     std::vector<int> downAfter;
     auto downButtons = [&dialog] {
         int down = 0;
@@ -335,7 +317,7 @@ protected:
     CTestWorld m_world;
     CGroup* m_group = nullptr;
     std::unique_ptr<CGameScreen> m_screen;
-    Posted m_posted;
+    orbtest::PostedActions m_posted;
 };
 
 TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
