@@ -27,8 +27,14 @@ public:
 class CBattleHost final : public IBattle {
 public:
     explicit CBattleHost(IKSUI* ui) : m_ui(ui) {}
-    void RepaintBattle() override {}
-    void EndBattleDisplay() override {}
+    void RepaintBattle() override {
+        if (m_ui)
+            m_ui->RepaintBattle();
+    }
+    void EndBattleDisplay() override {
+        if (m_ui)
+            m_ui->EndBattleDisplay();
+    }
     void FlashMinionTile(YDCreature* minion, int flashBits) override {
         if (m_ui)
             m_ui->FlashMinionTile(minion, flashBits);

@@ -177,6 +177,9 @@ public:
     virtual void PlayCardSound(int cardId) = 0;
     // A moving group's sprite stays drawn at the square until it is released (null) or anchored elsewhere.
     virtual void AnchorGroupSprite(CGroup* group, CSquare* square) = 0;
+    // The battle shown: a step to redraw, and its end (the battle bar closes). Nothing without a display.
+    virtual void RepaintBattle() {}
+    virtual void EndBattleDisplay() {}
 };
 
 // The board map and the sprites.

@@ -9,6 +9,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
@@ -47,6 +48,8 @@ CGameScreen::CGameScreen(CMageDlg& kernel)
 
 CGameScreen::~CGameScreen() {
     Detach();
+    m_menu.reset();
+    m_closedMenus.clear();
     if (IsCreated())
         DestroyWindow();
 }
@@ -71,6 +74,8 @@ void CGameScreen::Detach() {
         return;
     m_attached = false;
     CloseRightBar();
+    m_battle.Close();
+    m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();
     m_drag.Reset();
@@ -87,7 +92,10 @@ void CGameScreen::Detach() {
 
 bool CGameScreen::CreateScreen(plat::Window* parent) {
     const uint32_t style = parent ? plat::WS_CHILD | plat::WS_VISIBLE : plat::WS_POPUP | plat::WS_VISIBLE;
-    return Create(parent, CRect(0, 0, 800, 600), 0, style);
+    if (!Create(parent, CRect(0, 0, 800, 600), 0, style))
+        return false;
+    CreateChatControls_();
+    return true;
 }
 
 void CGameScreen::RedrawAll() {
@@ -108,6 +116,8 @@ void CGameScreen::OnPaint(plat::DC& dc) {
         DrawDIB(m_groupBar->GetImage(), dc, m_groupBar->GetOrigin());
     if (m_rightBar && m_rightBar->GetImage())
         DrawDIB(m_rightBar->GetImage(), dc, m_rightBar->GetOrigin());
+    if (CBattlePane* battle = m_battle.GetPane(); battle && battle->GetImage())
+        DrawDIB(battle->GetImage(), dc, battle->GetOrigin());
 }
 
 bool CGameScreen::OnEraseBkgnd(plat::DC&) {
@@ -172,20 +182,8 @@ void CGameScreen::UiUpdateWindow() {
 void CGameScreen::ShowMinionHelp(YDCreature*) {}
 void CGameScreen::ShowMinionHelpById(int) {}
 
-bool CGameScreen::ChooseMinion(CSquare*, CSpell*) {
-    // Without the dialog the choice is cancelled, as a player closing it would.
-    return false;
-}
-
 void CGameScreen::ClockTextOp(int) {
     m_clocks.Tick();
-}
-
-void CGameScreen::StopBattleTimer() {}
-
-bool CGameScreen::StartBattleTimer() {
-    // Battles run to their end at once until the battle display steps them.
-    return false;
 }
 
 void CGameScreen::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
@@ -201,7 +199,6 @@ void CGameScreen::RefreshPaneOf(CSpellTarget* object) {
     if (m_groupBar)
         m_groupBar->RefreshIfShown(object);
 }
-void CGameScreen::BeginBattle(CGroup*, CGroup*) {}
 
 void CGameScreen::UpdateManaDisplay() {
     CPlayer* local = LocalPlayer_();
@@ -219,17 +216,6 @@ void CGameScreen::UpdateManaDisplayOf(CPlayer* player) {
 
 int CGameScreen::DiscardHandCards(CPlayer*, int) {
     return 0;
-}
-
-int CGameScreen::AskManaKind(CSpellTarget*, int) {
-    // The dialog's default answer: the first mana of the local deck's house.
-    CPlayer* local = LocalPlayer_();
-    const int house = local ? local->GetHouse() : 0;
-    const int kind = house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 1;
-    m_popups.CloseAllPopups();
-    m_popups.WaitChange(1, "CMD::mana");
-    m_popups.WaitChange(0, "CMD::mana");
-    return kind;
 }
 
 void CGameScreen::ShowSpellCard(CSpell*, CSpellTarget*, int) {}
@@ -392,6 +378,8 @@ std::string CGameScreen::NameOf(CSpellTarget* object) {
 
 void CGameScreen::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
     m_chatShown.push_back({speaker, text, colour});
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->AppendLine(speaker, text, colour);
 }
 
 void CGameScreen::SendChatLine(const std::string& speaker, const std::string& text, int) {
@@ -552,8 +540,6 @@ void CGameScreen::NotifyWait(int code, const std::string& text) {
 void CGameScreen::ExciteLocalClock() {
     m_gameMessages.push_back("excite");
 }
-
-void CGameScreen::DestroyPopup(EPopup, void*) {}
 
 bool CGameScreen::PopupIsWaiting(void* popup) {
     return popup != nullptr;

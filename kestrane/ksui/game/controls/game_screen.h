@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "kestrane/ksui/game/graphics/battle_display.h"
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 #include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/drag_manager.h"
@@ -21,12 +23,20 @@
 #include "kestrane/ksui/game/graphics/spell_drop.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "mirovane/mvcontrols/chat_controls.h"
 #include "platform/ui/window.h"
 
 class CMageDlg;
+class CMenuDialog;
+class CManaDialog;
 
 // Ids of the screen's own timers.
 inline constexpr plat::TimerId kSpriteAnimationTimer = 105;
+// The screen's chat display and chat edit.
+inline constexpr int kGameChatDisplay = 164;
+inline constexpr int kGameChatEdit = 165;
+CRect GameChatDisplayRect();
+CRect GameChatEditRect();
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
@@ -39,7 +49,10 @@ class CGameScreen : public plat::Window,
                     public ISpellButtonHost,
                     public ISpellDropHost,
                     public IGroupBarHost,
-                    public ISubscriberOwner {
+                    public ISubscriberOwner,
+                    public IMenuDialog,
+                    public ISpellHelp,
+                    public IChooseMinionHost {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -61,6 +74,18 @@ public:
     CTwoClockText& Clocks() { return m_clocks; }
     // The end-turn button: the local orders go.
     void OnEndTurn();
+    // The menu button: opens the game menu, or closes it when open.
+    void OnMenuButton();
+    CMenuDialog* GetMenu() const { return m_menu.get(); }
+    CManaDialog* GetManaDialog() const { return m_manaDialog; }
+    CChooseMinionDialog* GetChooseMinionDialog() const { return m_chooseDialog; }
+    CBattleDisplay& Battle() { return m_battle; }
+    // Battle steps that waited for the battle timer.
+    int BattleSteps() const { return m_battleSteps; }
+    CChatDisplay* GetChatDisplay() const { return m_chatDisplay.get(); }
+    CChatEdit* GetChatEdit() const { return m_chatEdit.get(); }
+    // A line the local player typed into the chat edit.
+    void SendTypedLine(const std::string& text);
     // The game messages the screen asked the game agent to send (wait notices, concession, draw).
     const std::vector<std::string>& GameMessagesSent() const { return m_gameMessages; }
     // The "Animation" option (off unless set): sprites step on a timer; off, each animation ends at once.
@@ -151,6 +176,8 @@ public:
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
+    void RepaintBattle() override;
+    void EndBattleDisplay() override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
@@ -228,7 +255,7 @@ public:
 
     // --- IGroupBarHost ---
     CPlayer* GetLocalPlayer() override { return LocalPlayer_(); }
-    bool InBattle() override { return false; }
+    bool InBattle() override { return m_battle.IsShown(); }
     int MapMoveCode(int code) override { return code; }
     CSpellTarget* ResetMapAndDrag(int code) override;
     CSpellTarget* SpecialTarget(int code) override;
@@ -244,6 +271,17 @@ public:
     CSpellButton* CardButtonOf(CSpell* spell);
     int GetDragCursor() const { return m_cursorId; }
     const std::string& GetTooltip() const { return m_tooltip; }
+    // --- IMenuDialog, ISpellHelp ---
+    IPane* GetPopupParent() override { return nullptr; }
+    void CloseMenu() override { m_popups.Destroy(EPopup::Menu); }
+    void ShowPonderDialog() override;
+    void MenuConcede() override { m_popups.MenuConcede(); }
+    void MenuOfferDraw() override { m_popups.MenuOfferDraw(); }
+    void CloseSpellHelp() override { m_popups.Destroy(EPopup::SpellHelp); }
+    bool WaitStateAtLeast(int level) override;
+
+    // --- IChooseMinionHost ---
+    void CloseModelessPopups() override { m_popups.ClosePopups(1); }
 
 protected:
     void OnPaint(plat::DC& dc) override;
@@ -251,6 +289,8 @@ protected:
 
 private:
     CPlayer* LocalPlayer_();
+    void CreateChatControls_();
+    void WaitForAnimations_();
     void RepaintCell_(CSquare* square);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.
@@ -288,4 +328,18 @@ private:
     bool m_leftDown = false;
     int m_cursorId = 0;
     std::string m_tooltip;
+    // The menu, and menus closed from inside their own handlers (deleted later).
+    std::unique_ptr<CMenuDialog> m_menu;
+    std::vector<std::unique_ptr<CMenuDialog>> m_closedMenus;
+    CManaDialog* m_manaDialog = nullptr;
+    CChooseMinionDialog* m_chooseDialog = nullptr;
+    CBattleDisplay m_battle{this};
+    int m_battleSteps = 0;
+    struct SChatEditFace : IChatEdit {
+        CGameScreen* screen;
+        explicit SChatEditFace(CGameScreen* s) : screen(s) {}
+        void SendChatLine(const std::string& line) override { screen->SendTypedLine(line); }
+    } m_chatEditFace{this};
+    std::unique_ptr<CChatDisplay> m_chatDisplay;
+    std::unique_ptr<CChatEdit> m_chatEdit;
 };

@@ -97,7 +97,15 @@ std::vector<SLockstepTurn> PlayHeadless() {
     return game.Turns();
 }
 
-std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges) {
+// What the battle display did over a game: battles shown and closed, and the attacks that waited for a tick.
+struct SBattleShow {
+    int shown = 0;
+    int steps = 0;
+    int leftOpen = 0;
+};
+
+std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges,
+                                             SBattleShow* battles = nullptr) {
     CLockstepGame game(kSameSeed);
     CGameScreen screen(game.RedKernel());
     screen.SetAnimation(animation);
@@ -112,6 +120,12 @@ std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges) 
         while (screen.RunningAnimations() > 0)
             screen.StepAnimations();
         *paintChanges += StateDigestText(game.RedKernel()) != before;
+        if (battles)
+            battles->leftOpen += screen.Battle().IsShown();
+    }
+    if (battles) {
+        battles->shown = screen.Battle().BattlesShown();
+        battles->steps = screen.BattleSteps();
     }
     screen.Detach();
     return game.Turns();
@@ -124,9 +138,18 @@ TEST_F(GameScreenTest, PlayingThroughTheScreenGivesTheHeadlessResult) {
     for (const SLockstepTurn& turn : plain)
         casts += turn.casts;
     EXPECT_GT(casts, 0); // the game does something
+    int battlesFought = 0;
+    for (const SLockstepTurn& turn : plain)
+        battlesFought += turn.battles;
+    std::vector<int> battleSteps;
     for (bool animation : {true, false}) {
         int paintChanges = 0;
-        const std::vector<SLockstepTurn> shown = PlayThroughScreen(animation, &paintChanges);
+        SBattleShow battles;
+        const std::vector<SLockstepTurn> shown = PlayThroughScreen(animation, &paintChanges, &battles);
+        // Every battle is shown and closed again; its attacks wait for the battle step whatever the option.
+        EXPECT_EQ(battles.shown, battlesFought) << "animation " << animation;
+        EXPECT_EQ(battles.leftOpen, 0) << "animation " << animation;
+        battleSteps.push_back(battles.steps);
         ASSERT_EQ(shown.size(), plain.size()) << "animation " << animation;
         for (size_t i = 0; i < plain.size(); ++i) {
             EXPECT_TRUE(shown[i].InStep()) << "turn " << i;
@@ -135,6 +158,9 @@ TEST_F(GameScreenTest, PlayingThroughTheScreenGivesTheHeadlessResult) {
         }
         EXPECT_EQ(paintChanges, 0) << "painting changed the game, animation " << animation;
     }
+    EXPECT_EQ(battleSteps[0], battleSteps[1]);
+    EXPECT_EQ(battleSteps[0] > 0, battlesFought > 0);
+    EXPECT_GT(battlesFought, 0) << "the seeded game fights no battle";
 }
 
 TEST_F(GameScreenTest, TheWindowShowsTheScreenPicture) {

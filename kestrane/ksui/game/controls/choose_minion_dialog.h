@@ -1,0 +1,68 @@
+// The choose-minion dialog: which minion of a group a spell is for. It shows the group's minions as tiles
+// on its own picture; a click selects one, and the spell's card dropped in the dialog confirms. The answer
+// is the selected minion's index in the group, or -1 (cancelled, or nothing selected).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kestrane/spells/_interface/game_fwd.h"
+#include "mirovane/mvcontrols/bitmap_buttons.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "platform/ui/window.h"
+
+inline constexpr int kChooseMinionCancel = 2;
+inline constexpr int kChooseMinionHelp = 263;
+
+class IChooseMinionHost {
+public:
+    virtual ~IChooseMinionHost() = default;
+    // A click in the dialog closes the screen's modeless popups.
+    virtual void CloseModelessPopups() = 0;
+};
+
+// The tile of the index-th minion in the dialog's group pane (two columns).
+CRect ChooseMinionTileRect(int index);
+// The index of the tile under the point, -1 for none among count tiles.
+int ChooseMinionTileAt(CPoint point, int count);
+
+class CChooseMinionDialog : public plat::Dialog {
+public:
+    // square must hold a group; spell is the spell being cast.
+    CChooseMinionDialog(IChooseMinionHost* host, CSquare* square, CSpell* spell, plat::Window* parent);
+    ~CChooseMinionDialog() override;
+    CChooseMinionDialog(const CChooseMinionDialog&) = delete;
+    CChooseMinionDialog& operator=(const CChooseMinionDialog&) = delete;
+
+    int GetSelected() const { return m_selected; }
+    void Select(int index);
+    int MinionCount() const { return static_cast<int>(m_minions.size()); }
+    // The card dropped in the dialog: it ends with the selection (-1 when none).
+    void Confirm();
+    // Ends with -1.
+    void Cancel();
+    CDIB* GetPicture() const { return m_picture.get(); }
+    // A click on a tile selects its minion (public so that scripted sessions can click).
+    void OnLButtonDown(uint32_t flags, CPoint pt) override;
+
+protected:
+    void CreateControls() override;
+    bool OnInitDialog() override;
+    void OnPaint(plat::DC& dc) override;
+    bool OnEraseBkgnd(plat::DC&) override { return true; }
+    bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
+    void OnCancel() override { Cancel(); }
+
+private:
+    void Compose_();
+
+    IChooseMinionHost* m_host;
+    CSquare* m_square;
+    CSpell* m_spell;
+    std::unique_ptr<CDIB> m_background;
+    std::unique_ptr<CDIB> m_picture;
+    std::vector<YDCreature*> m_minions;
+    int m_selected = -1;
+    CBitmapButton m_cancel;
+    CBitmapButton m_help;
+};

@@ -1,0 +1,487 @@
+#include "orb_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/choose_minion_dialog.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/mana_dialog.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "platform/core/files.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "platform/net/desktop_open.h"
+#include "platform/ui/ui_testing.h"
+#include "pombrel/ptdata/registry.h"
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+// Texts of the shipped dictionary in the program's dictionary while the test runs.
+class SDictionaryEntries {
+public:
+    SDictionaryEntries(std::vector<std::string> ids, const MV::CTextDictionary& from)
+        : m_ids(std::move(ids)) {
+        for (const std::string& id : m_ids) {
+            const std::string* text = from.Find(id);
+            EXPECT_TRUE(text && !text->empty()) << id;
+            MessageDictionary().Set(id) = text ? *text : std::string();
+        }
+    }
+    ~SDictionaryEntries() {
+        for (const std::string& id : m_ids)
+            MessageDictionary().GetEntries().erase(id);
+    }
+
+private:
+    std::vector<std::string> m_ids;
+};
+
+void Click(plat::Window& dialog, int id) {
+    dialog.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
+
+// The build's generated art for the dialogs and the board; a box raised by missing art fails the test
+// unless the test expects it.
+class GameDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        m_home = home;
+        std::string error;
+        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+                                              {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/",
+                                               "bin/bitmaps/mana/", "bin/bitmaps/groups/",
+                                               "bin/bitmaps/sidebars/", "bin/bitmaps/nations/",
+                                               "bin/bitmaps/monsters/", "bin/bitmaps/buttons/"},
+                                              home, &error))
+            << error;
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(22, 50), 0);
+        ASSERT_EQ(PreloadUIImages(88, 145), 0);
+        ASSERT_EQ(PreloadUIImages(206, 211), 0);
+        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+        ASSERT_TRUE(m_parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
+    }
+    void TearDown() override {
+        m_parent.DestroyWindow();
+        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+            if (!m_boxesExpected)
+                ADD_FAILURE() << "a box was raised: " << box.text;
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+
+    orbtest::DataEnv m_env;
+    std::string m_home;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    plat::Window m_parent;
+    bool m_boxesExpected = false;
+};
+
+// --- the game menu ---
+
+class RecordingMenuHost : public IMenuDialog {
+public:
+    IPane* GetPopupParent() override { return nullptr; }
+    void CloseMenu() override { calls.push_back("close"); }
+    void ShowPonderDialog() override { calls.push_back("ponder"); }
+    void MenuConcede() override { calls.push_back("concede"); }
+    void MenuOfferDraw() override { calls.push_back("draw"); }
+    std::vector<std::string> calls;
+};
+
+TEST(GameMenuPlacement, FlushWithTheCornerOnlyOnAScreenLargerThanTheGame) {
+    const CRect parent(0, 0, 800, 600);
+    const CSize menu(181, 242);
+    struct Case {
+        CSize screen;
+        bool corner;
+    };
+    // Height decides first, then width.
+    const Case cases[] = {
+        {{800, 600}, false}, {{1024, 768}, true},  {{1000, 600}, true},
+        {{800, 601}, true},  {{2000, 599}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.cx << "x" << c.screen.cy);
+        CPoint at(-1, -1);
+        EXPECT_EQ(MenuCornerPlacement(c.screen, parent, menu, kDialogFrame, &at), c.corner);
+        if (c.corner) {
+            EXPECT_EQ(at, CPoint(800 - 181 - kDialogFrame.cx, 600 - 242 - kDialogFrame.cy));
+        }
+    }
+}
+
+TEST_F(GameDialogsTest, AFreshRegistryShowsTheDefaultSwitchesAndAClickStoresAtOnce) {
+    RecordingMenuHost host;
+    CMenuDialog menu(&host, &m_parent);
+    ASSERT_TRUE(menu.IsMenuShown());
+    struct Case {
+        int id;
+        const char* option;
+        bool shown;
+    };
+    const Case cases[] = {{kMenuSound, "Sound", false},
+                          {kMenuAnimation, "Animation", false},
+                          {kMenuZooms, "Zooms", true},
+                          {kMenuFanfare, "Fanfare", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_NE(menu.Switch(c.id), nullptr);
+        EXPECT_EQ(menu.Switch(c.id)->GetCheck(), c.shown);
+        Click(menu, c.id);
+        EXPECT_EQ(menu.Switch(c.id)->GetCheck(), !c.shown);
+        EXPECT_EQ(IsOptionsOptionSet(c.option, c.shown ? 1 : 0), !c.shown);
+    }
+    EXPECT_TRUE(host.calls.empty()); // the switches do nothing to the game
+    EXPECT_EQ(menu.Switch(kMenuConcede), nullptr);
+}
+
+TEST_F(GameDialogsTest, EachMenuButtonGoesBackToTheScreen) {
+    struct Case {
+        int id;
+        std::vector<std::string> calls;
+        bool stillShown;
+    };
+    const Case cases[] = {
+        {kMenuConcede, {"concede"}, true}, {kMenuOfferDraw, {"draw"}, true}, {kMenuAbout, {"ponder"}, true},
+        {kMenuClose, {"close"}, true},     {kMenuMinimize, {"close"}, true}, {kMenuSound, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        RecordingMenuHost host;
+        CMenuDialog menu(&host, &m_parent);
+        ASSERT_TRUE(menu.IsMenuShown());
+        Click(menu, c.id);
+        EXPECT_EQ(host.calls, c.calls);
+        // The menu leaves closing to the screen.
+        EXPECT_EQ(menu.IsMenuShown(), c.stillShown);
+    }
+}
+
+TEST_F(GameDialogsTest, HelpWithoutABrowserSaysSoAndClosesTheMenu) {
+    m_boxesExpected = true;
+    const plat::DesktopOpener before =
+        plat::SetDesktopOpener([](const std::string&, plat::OpenKind) { return false; });
+    RecordingMenuHost host;
+    CMenuDialog menu(&host, &m_parent);
+    ASSERT_TRUE(menu.IsMenuShown());
+    Click(menu, kMenuHelp);
+    plat::SetDesktopOpener(before);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_NE(m_boxes.Boxes()[0].text.find("Unable to launch your web browser"), std::string::npos);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"close"}));
+}
+
+TEST_F(GameDialogsTest, TheMenuIsDestroyedOnceAndNeverWithoutItsPicture) {
+    RecordingMenuHost host;
+    {
+        CMenuDialog menu(&host, &m_parent);
+        ASSERT_TRUE(menu.IsMenuShown());
+        menu.CloseOnce();
+        menu.CloseOnce();
+        EXPECT_FALSE(menu.IsCreated());
+        EXPECT_EQ(menu.WindowsDestroyed(), 1);
+    }
+    m_boxesExpected = true;
+    ASSERT_TRUE(plat::DeleteFile(m_home + "/bin/bitmaps/intrface/game/MenuDlg.jpg"));
+    CMenuDialog missing(&host, &m_parent);
+    EXPECT_FALSE(missing.IsMenuShown());
+    EXPECT_FALSE(missing.IsCreated());
+}
+
+// --- the mana dialog ---
+
+class FakeSpellHelp : public ISpellHelp {
+public:
+    IPane* GetPopupParent() override { return nullptr; }
+    void CloseSpellHelp() override {}
+    bool WaitStateAtLeast(int level) override { return wait >= level; }
+    int wait = 0;
+};
+
+TEST_F(GameDialogsTest, ManaButtonsPressOneAtATimeAndOkZoomsShutOnce) {
+    FakeSpellHelp help;
+    int mana = kManaStrife;
+    CManaDialog dialog(CPoint(400, 300), 0, &mana, &help, &m_parent);
+    orbtest::PostedActions posted;
+    std::vector<int> downAfter;
+    auto downButtons = [&dialog] {
+        int down = 0;
+        for (int i = 1; i <= 6; ++i)
+            if (dialog.KindButton(i)->GetCheck())
+                down = down * 10 + i;
+        return down;
+    };
+    posted.Post([&] {
+        downAfter.push_back(downButtons()); // the caller's kind, pressed from the start
+        Click(dialog, kManaFirstButton + 3);
+        downAfter.push_back(downButtons());
+        EXPECT_EQ(mana, kManaMystery);
+        Click(dialog, kManaFirstButton);
+        downAfter.push_back(downButtons());
+        EXPECT_EQ(mana, kManaOrder);
+        Click(dialog, kManaOk);
+        dialog.Confirm();
+    });
+    EXPECT_EQ(dialog.DoModal(), plat::IDOK);
+    EXPECT_EQ(downAfter, (std::vector<int>{2, 4, 1}));
+    EXPECT_EQ(mana, kManaOrder);
+    EXPECT_EQ(dialog.ZoomOuts(), 1);
+}
+
+TEST_F(GameDialogsTest, AManaDialogWaitedForUrgentlyAnswersByItself) {
+    FakeSpellHelp help;
+    help.wait = 2;
+    int mana = kManaWill;
+    CManaDialog dialog(CPoint(400, 300), 1, &mana, &help, &m_parent);
+    EXPECT_EQ(dialog.DoModal(), plat::IDOK);
+    EXPECT_EQ(mana, kManaWill);
+    EXPECT_EQ(dialog.ZoomOuts(), 1);
+}
+
+// --- the choose-minion dialog ---
+
+TEST(ChooseMinionTiles, ClicksFindTheTileOfTheMinion) {
+    const CRect first = ChooseMinionTileRect(0);
+    EXPECT_EQ(first.TopLeft(), ChooseMinionGroupRect().TopLeft());
+    struct Case {
+        CPoint point;
+        int count;
+        int index;
+    };
+    const CRect second = ChooseMinionTileRect(1);
+    const CRect fourth = ChooseMinionTileRect(3);
+    const Case cases[] = {
+        {first.TopLeft(), 4, 0},
+        {CPoint(first.right - 1, first.bottom - 1), 4, 0},
+        {second.TopLeft(), 4, 1},
+        {fourth.CenterPoint(), 4, 3},
+        {fourth.CenterPoint(), 3, -1},                   // no fourth minion
+        {CPoint(first.right + 1, first.top + 5), 4, -1}, // the gap between the columns
+        {CPoint(0, 0), 4, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseMinionTileAt(c.point, c.count), c.index) << c.point.x << "," << c.point.y;
+    EXPECT_GT(second.left, first.right);
+    EXPECT_EQ(fourth.top, second.bottom + (fourth.top - second.bottom)); // rows below each other
+    EXPECT_GT(fourth.top, second.top);
+}
+
+// --- the screen's popups, wait state and chat ---
+
+class ScreenDialogsTest : public GameDialogsTest {
+protected:
+    void SetUp() override {
+        GameDialogsTest::SetUp();
+        m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman()});
+        m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
+        m_screen->Attach();
+        ASSERT_TRUE(m_screen->CreateScreen());
+        m_screen->RedrawAll();
+    }
+    void TearDown() override {
+        if (m_screen)
+            m_screen->Detach();
+        m_screen.reset();
+        GameDialogsTest::TearDown();
+    }
+    CTestWorld m_world;
+    CGroup* m_group = nullptr;
+    std::unique_ptr<CGameScreen> m_screen;
+    orbtest::PostedActions m_posted;
+};
+
+TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(CChooseMinionDialog&)> answer;
+        int chosen; // -1: nobody
+    };
+    const Case cases[] = {
+        {"select and drop the card", [](CChooseMinionDialog& d) { d.Select(2), d.Confirm(); }, 2},
+        {"drop without a selection", [](CChooseMinionDialog& d) { d.Confirm(); }, -1},
+        {"select, then cancel", [](CChooseMinionDialog& d) { d.Select(1), Click(d, kChooseMinionCancel); },
+         -1},
+        {"a click on a tile",
+         [](CChooseMinionDialog& d) {
+             d.OnLButtonDown(plat::MK_LBUTTON, ChooseMinionTileRect(1).CenterPoint());
+             d.Confirm();
+         },
+         1},
+    };
+    int id = 41;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), id++, nullptr));
+        m_posted.Post([&] {
+            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(m_screen->Popups().CurrentPopup(), dialog);
+            EXPECT_EQ(dialog->MinionCount(), 3);
+            c.answer(*dialog);
+        });
+        EXPECT_EQ(m_group->AddSpell(spell.Get()), c.chosen >= 0);
+        EXPECT_EQ(m_screen->GetChooseMinionDialog(), nullptr);
+        EXPECT_EQ(m_screen->Popups().Slot(EPopup::ChooseMinion), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            CSpellNode* potent = m_group->GetMinionAt(i)->GetFirstPotentNode();
+            const bool holds = potent && potent->GetSpell() == spell.Get();
+            EXPECT_EQ(holds, i == c.chosen) << "minion " << i;
+        }
+    }
+}
+
+// Once the orders are in, an urgent wait closes the mana and choose-minion dialogs; a mild one leaves
+// them to the player.
+TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
+    m_world.Kernel().SetOrdering(false);
+    struct Case {
+        int level;
+        bool closedByWait;
+    };
+    for (const Case& c : {Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.level);
+        m_world.Kernel().SetWaitState(0);
+        // The mana dialog: an urgent wait answers the house's kind; a mild one leaves the choice open.
+        const int house = m_world.Red()->GetHouse();
+        m_posted.Post([&] {
+            ASSERT_NE(m_screen->GetManaDialog(), nullptr);
+            m_screen->Popups().SetWaitState(c.level);
+            CManaDialog* dialog = m_screen->GetManaDialog();
+            EXPECT_EQ(dialog->IsClosing(), c.closedByWait);
+            if (!dialog->IsClosing()) {
+                Click(*dialog, kManaFirstButton + 2);
+                dialog->Confirm();
+            }
+        });
+        const int mana = m_screen->AskManaKind(m_group->GetSquare(), 0);
+        EXPECT_EQ(mana, c.closedByWait ? GetHouseManaPair(house).first : kManaClarity);
+        EXPECT_EQ(m_screen->GetManaDialog(), nullptr);
+
+        m_world.Kernel().SetWaitState(0);
+        TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 50 + c.level, nullptr));
+        m_posted.Post([&] {
+            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->Select(0);
+            m_screen->Popups().SetWaitState(c.level);
+            EXPECT_EQ(dialog->EndRequested(), c.closedByWait);
+            if (!dialog->EndRequested())
+                dialog->Confirm();
+        });
+        EXPECT_EQ(m_group->AddSpell(spell.Get()), !c.closedByWait);
+        EXPECT_EQ(m_world.Kernel().GetWaitState(), c.level);
+    }
+}
+
+TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
+    m_world.Kernel().SetOrdering(false);
+    m_screen->OnMenuButton();
+    ASSERT_NE(m_screen->GetMenu(), nullptr);
+    EXPECT_TRUE(m_screen->GetMenu()->IsMenuShown());
+    EXPECT_EQ(m_screen->Popups().Slot(EPopup::Menu), m_screen->GetMenu());
+    m_screen->OnMenuButton();
+    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    EXPECT_EQ(m_screen->Popups().Slot(EPopup::Menu), nullptr);
+    // Closed from its own button: the menu goes at once, the screen survives its handler.
+    m_screen->OnMenuButton();
+    ASSERT_NE(m_screen->GetMenu(), nullptr);
+    Click(*m_screen->GetMenu(), kMenuClose);
+    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    m_screen->OnMenuButton();
+    ASSERT_NE(m_screen->GetMenu(), nullptr);
+    m_screen->Popups().SetWaitState(1);
+    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    // While the end of the game is asked about, the button does nothing.
+    m_world.Kernel().SetStateFlags(m_world.Kernel().GetStateFlags() | kKernelPondering);
+    m_screen->OnMenuButton();
+    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+}
+
+// The menu's questions, with their texts from the shipped dictionary: a question without a text shows no box
+// and would be taken as Yes.
+TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) {
+    const std::string cache = m_home + "/Cache";
+    std::filesystem::create_directories(cache);
+    std::filesystem::copy_file(std::string(ORB_SOURCE_DIR) + "/data/Orbhold Messages.xml",
+                               cache + "/Orbhold Messages.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    MV::CTextDictionary shipped;
+    ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
+    SDictionaryEntries entries({"MenuConcede", "MenuOfferDraw", "MenuOfferedDraw"}, shipped);
+    m_world.Kernel().SetPlayMode(2);
+    struct Case {
+        int answer;
+        std::vector<std::string> sent;
+    };
+    for (const Case& c : {Case{plat::IDNO, {}}, Case{plat::IDYES, {"42"}}}) {
+        SCOPED_TRACE(c.answer);
+        m_boxesExpected = true;
+        m_screen->OnMenuButton();
+        ASSERT_NE(m_screen->GetMenu(), nullptr);
+        m_boxes.Answer(c.answer);
+        const size_t before = m_screen->GameMessagesSent().size();
+        Click(*m_screen->GetMenu(), kMenuConcede);
+        const std::vector<std::string> sent(m_screen->GameMessagesSent().begin() + static_cast<long>(before),
+                                            m_screen->GameMessagesSent().end());
+        EXPECT_EQ(sent, c.sent);
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text, *shipped.Find("MenuConcede"));
+        EXPECT_EQ(m_screen->GetMenu() == nullptr, c.answer == plat::IDYES);
+        if (m_screen->GetMenu())
+            m_screen->OnMenuButton();
+    }
+}
+
+TEST_F(ScreenDialogsTest, ALineTypedInTheChatEditIsShownSentAndSilent) {
+    CChatEdit* edit = m_screen->GetChatEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->IsCreated());
+    ASSERT_NE(m_screen->GetChatDisplay(), nullptr);
+    EXPECT_EQ(m_screen->GetChatDisplay()->GetDlgCtrlID(), kGameChatDisplay);
+    EXPECT_EQ(edit->GetDlgCtrlID(), kGameChatEdit);
+    edit->SetWindowText("well met");
+    edit->SendMessage(plat::WM_CHAR, '\r', 0);
+    EXPECT_EQ(edit->GetWindowText(), "");
+    ASSERT_FALSE(m_screen->ChatShown().empty());
+    EXPECT_EQ(m_screen->ChatShown().back().text, "well met");
+    EXPECT_EQ(m_screen->ChatShown().back().speaker, m_world.Red()->GetName());
+    ASSERT_EQ(m_screen->ChatSent().size(), 1u);
+    EXPECT_NE(m_screen->ChatSent()[0].find("well met"), std::string::npos);
+    EXPECT_TRUE(m_screen->SoundsPlayed().empty()); // own lines play nothing
+    EXPECT_NE(m_screen->GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
+    // An empty line is not sent.
+    edit->SendMessage(plat::WM_CHAR, '\r', 0);
+    EXPECT_EQ(m_screen->ChatSent().size(), 1u);
+}
+
+} // namespace

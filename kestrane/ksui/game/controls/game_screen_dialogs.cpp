@@ -1,0 +1,196 @@
+// The game screen's dialogs (menu, mana, choose-minion), its battle display and its chat controls.
+#include <memory>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/mana_dialog.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/sui/const/ui_colors.h"
+
+namespace {
+
+// A sprite animation that never ends would hold the battle forever.
+constexpr int kMaxWaitTicks = 1000;
+// While the end of the game is asked about, the menu stays shut.
+constexpr uint32_t kResultQuestionFlags = kKernelPondering | kKernelReturnPosted;
+
+} // namespace
+
+CRect GameChatDisplayRect() {
+    return CRect(530, 40, 794, 136);
+}
+
+CRect GameChatEditRect() {
+    return CRect(530, 138, 794, 158);
+}
+
+// --- the menu ---
+
+void CGameScreen::OnMenuButton() {
+    if (m_kernel.GetStateFlags() & kResultQuestionFlags)
+        return;
+    if (m_menu) {
+        m_popups.Destroy(EPopup::Menu);
+        return;
+    }
+    m_popups.CloseAllPopups();
+    m_closedMenus.clear();
+    auto menu = std::make_unique<CMenuDialog>(this, this);
+    if (!menu->IsMenuShown())
+        return;
+    m_popups.Open(EPopup::Menu, menu.get());
+    m_menu = std::move(menu);
+}
+
+void CGameScreen::ShowPonderDialog() {
+    // The terms of the game's challenge come with the lobby's challenge; a game started without one has
+    // nothing to show.
+}
+
+bool CGameScreen::WaitStateAtLeast(int level) {
+    return m_kernel.GetWaitState() >= level;
+}
+
+void CGameScreen::DestroyPopup(EPopup kind, void* popup) {
+    switch (kind) {
+    case EPopup::Menu:
+        if (m_menu && m_menu.get() == popup) {
+            m_menu->CloseOnce();
+            // The menu may be inside one of its own handlers: it goes with the next menu.
+            m_closedMenus.push_back(std::move(m_menu));
+        }
+        break;
+    case EPopup::ManaChoice:
+        if (m_manaDialog && m_manaDialog == popup)
+            m_manaDialog->Confirm();
+        break;
+    case EPopup::ChooseMinion:
+        if (m_chooseDialog && m_chooseDialog == popup)
+            m_chooseDialog->Cancel();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- the modal questions of a spell ---
+
+int CGameScreen::AskManaKind(CSpellTarget* target, int options) {
+    // The dialog's default answer: the first mana of the local deck's house.
+    CPlayer* local = LocalPlayer_();
+    const int house = local ? local->GetHouse() : 0;
+    int mana = house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 1;
+    CPoint point = BoardViewRect().CenterPoint();
+    if (auto* square = dynamic_cast<CSquare*>(target))
+        point = BoardToWindow(SquarePixel(square->GetLocalViewPos()));
+    else if (auto* group = dynamic_cast<CGroup*>(target); group && group->GetSquare())
+        point = BoardToWindow(SquarePixel(group->GetSquare()->GetLocalViewPos()));
+    m_popups.CloseAllPopups();
+    m_popups.WaitChange(1, "CMD::mana");
+    if (IsCreated()) {
+        ClientToScreen(point);
+        CManaDialog dialog(point, options, &mana, this, this);
+        m_manaDialog = &dialog;
+        m_popups.RunModal(EPopup::ManaChoice, &dialog, "CMD::mana",
+                          [&dialog] { return static_cast<int>(dialog.DoModal()); });
+        m_manaDialog = nullptr;
+    }
+    m_popups.WaitChange(0, "CMD::mana");
+    if (IsCreated() && IsIconic())
+        ShowWindow(plat::SW_RESTORE);
+    return mana;
+}
+
+bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    if (!group || !spell)
+        return false;
+    m_popups.WaitChange(1, "CMD::choose minion");
+    int index = -1;
+    if (IsCreated()) {
+        CChooseMinionDialog dialog(this, square, spell, this);
+        m_chooseDialog = &dialog;
+        index = m_popups.RunModal(EPopup::ChooseMinion, &dialog, "CMD::choose minion",
+                                  [&dialog] { return static_cast<int>(dialog.DoModal()); });
+        m_chooseDialog = nullptr;
+    }
+    m_popups.WaitChange(0, "CMD::choose minion");
+    // Without a choice the spell is cancelled, as a player closing the dialog would.
+    YDCreature* minion = index >= 0 ? group->GetMinionAt(index) : nullptr;
+    if (!minion)
+        return false;
+    SelectSquareOf(group);
+    spell->SetPublished(false);
+    spell->SetCreature(minion);
+    return minion->CSpellTarget::AddSpell(spell);
+}
+
+// --- the battle display ---
+
+void CGameScreen::WaitForAnimations_() {
+    for (int i = 0; i < kMaxWaitTicks && !m_running.empty(); ++i)
+        StepAnimations();
+}
+
+void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
+    WaitForAnimations_();
+    if (m_battle.IsShown())
+        return;
+    m_battle.Open(first, second, m_kernel.GetLocalPlayerIndex());
+    if (CBattlePane* pane = m_battle.GetPane())
+        ShowSideBar(pane);
+}
+
+bool CGameScreen::StartBattleTimer() {
+    // Attacks wait for the battle step while a battle is shown; the kernel counts the ticks.
+    m_battle.SetTimerRunning(true);
+    if (!m_battle.TimerRunning())
+        return false;
+    ++m_battleSteps;
+    return true;
+}
+
+void CGameScreen::StopBattleTimer() {
+    m_battle.SetTimerRunning(false);
+}
+
+void CGameScreen::RepaintBattle() {
+    m_battle.Repaint();
+    if (CBattlePane* pane = m_battle.GetPane())
+        UiInvalidateRect(*pane->GetPaneRect(), false);
+}
+
+void CGameScreen::EndBattleDisplay() {
+    m_battle.Close();
+    UiInvalidate(false);
+}
+
+// --- the chat controls ---
+
+void CGameScreen::CreateChatControls_() {
+    m_chatDisplay = std::make_unique<CChatDisplay>();
+    if (m_chatDisplay->Create(this, kGameChatDisplay)) {
+        m_chatDisplay->MoveWindow(GameChatDisplayRect(), false);
+        m_chatDisplay->SetupFormat(-11, 0, RGB(0, 0, 0), GetUIColor(7));
+    }
+    m_chatEdit = std::make_unique<CChatEdit>(&m_chatEditFace);
+    if (m_chatEdit->Create(this, GameChatEditRect(), kGameChatEdit, plat::WS_CHILD | plat::WS_VISIBLE)) {
+        // The side is read before the game start sets it: a new screen writes in blue.
+        m_chatEdit->SetTextColor(GetUIColor(m_kernel.GetLocalPlayerIndex() == 0 ? 2 : 3));
+        m_chatEdit->SetBackColor(GetX11Color(0));
+        m_chatEdit->RefreshBackground(false);
+    }
+}
+
+void CGameScreen::SendTypedLine(const std::string& text) {
+    CPlayer* local = LocalPlayer_();
+    m_chat.SendTypedLine(local ? local->GetName() : std::string(), text);
+}

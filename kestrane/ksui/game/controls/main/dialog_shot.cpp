@@ -1,0 +1,150 @@
+// orb_dialog_shot <out prefix> <home folder> <settings folder>: shows the game screen over a small game
+// drawn from the art of the home folder (the build's generated placeholders) and writes four PNGs: a battle
+// shown in the battle bar (-combat), the game menu (-menu), the mana dialog (-mana) and the choose-minion
+// dialog (-choose), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots).
+// Fails when the art is missing, a box was raised or a shot shows nothing.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/mana_dialog.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "platform/core/settings.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/ptdata/registry.h"
+
+namespace {
+
+// Runs the action once, after the delay, from inside whatever loop runs then.
+class CLater : public plat::MessageTarget {
+public:
+    void At(uint32_t ms, std::function<void()> action) {
+        m_action = std::move(action);
+        plat::TheEventLoop().SetTimer(this, 1, ms);
+    }
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg == plat::WM_TIMER && plat::TheEventLoop().KillTimer(this, 1) && m_action)
+            m_action();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+bool Shoot(QWidget* w, const std::string& path, const char* what) {
+    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "orb_dialog_shot: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const QImage image = shot.toImage();
+    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
+    // Something other than black in the middle of the board.
+    const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
+    std::printf("orb_dialog_shot: %s %dx%d device pixels at scale %d -> %s\n", what, shot.width(),
+                shot.height(), scale, path.c_str());
+    return drawn;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: orb_dialog_shot <out prefix> <home folder> <settings folder>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope boxScope(boxes);
+    plat::SettingsStore settings(argv[3]);
+    SetRegistryStore(&settings);
+    if (!orbtest::UseGameHome(argv[2])) {
+        std::fprintf(stderr, "orb_dialog_shot: %s is no home folder\n", argv[2]);
+        return 1;
+    }
+    const std::string prefix = argv[1];
+    const int missing = PreloadUIImages(22, 50) + PreloadUIImages(56, 61) + PreloadUIImages(88, 145) +
+                        PreloadUIImages(206, 211) + PreloadUIImages(223, 236);
+
+    CTestWorld world;
+    world.BuildStructure(0, {8, 8}, kStructureKeep, 3);
+    CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman()});
+    CGroup* blue = world.PlaceGroup(1, {6, 3}, {Monster(3, 10), Monster(2, 8)});
+    world.Kernel().SetOrdersMode(1);
+    world.Kernel().SetOrdering(false);
+
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    if (!screen.CreateScreen()) {
+        std::fprintf(stderr, "orb_dialog_shot: cannot create the window\n");
+        return 1;
+    }
+    screen.RedrawAll();
+    QWidget* w = screen.Widget();
+    w->show();
+    w->raise();
+    loop.RunUntil([] { return false; }, 500);
+    bool good = true;
+
+    // A battle: the monsters in the battle bar.
+    screen.BeginBattle(blue, red);
+    screen.UiInvalidate(false);
+    loop.RunUntil([] { return false; }, 400);
+    good = Shoot(w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
+    screen.EndBattleDisplay();
+
+    // The game menu.
+    screen.OnMenuButton();
+    loop.RunUntil([] { return false; }, 400);
+    good = Shoot(w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
+    screen.OnMenuButton();
+
+    // The mana dialog, once it has zoomed open.
+    CLater later;
+    later.At(900, [&] {
+        good = Shoot(w, prefix + "-mana.png", "mana") && good;
+        if (CManaDialog* mana = screen.GetManaDialog())
+            mana->Confirm();
+    });
+    screen.AskManaKind(red->GetSquare(), 0);
+
+    // The choose-minion dialog with the second minion selected.
+    TCountedRef<CSpell> spell(new CTestMinionSpell(world.Red(), 41, nullptr));
+    later.At(600, [&] {
+        if (CChooseMinionDialog* choose = screen.GetChooseMinionDialog()) {
+            choose->Select(1);
+            loop.RunUntil([] { return false; }, 200);
+            good = Shoot(w, prefix + "-choose.png", "choose minion") && good;
+            choose->Cancel();
+        } else {
+            good = false;
+        }
+    });
+    red->AddSpell(spell.Get());
+
+    std::printf("orb_dialog_shot: %d pictures missing, %zu boxes\n", missing, boxes.Boxes().size());
+    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
+        std::printf("orb_dialog_shot: box: %s\n", box.text.c_str());
+    good = good && missing == 0 && boxes.Boxes().empty();
+    screen.Detach();
+    SetRegistryStore(nullptr);
+    return good ? 0 : 1;
+}

@@ -1,0 +1,66 @@
+// The battle display: while two groups fight on the board, the enemy's group is shown in the battle bar (a
+// pane over the right of the board) and the local group in the group bar. The battle itself is the
+// kernel's; the display only shows it, and its attacks wait for the screen's battle-step ticks while it is
+// shown. How many attacks a battle has depends on the game alone.
+#pragma once
+
+#include "kestrane/ksui/game/graphics/side_bar.h"
+#include "kestrane/spells/_interface/game_fwd.h"
+#include "platform/core/geometry.h"
+
+// The battle step's timer (the kernel runs it; the screen only says whether attacks wait for it).
+inline constexpr int kBattleStepTimer = 104;
+
+struct SBattleSides {
+    CGroup* local = nullptr;   // shown in the group bar
+    CGroup* other = nullptr;   // shown in the battle bar
+    CSquare* openAt = nullptr; // the bar opens at this square's pixel point
+};
+
+// b is the local group when its controller is the local player, else a is. The bar opens at the square
+// further right on the screen; on a tie at the square of the group whose controller does not hold the
+// edge, b's when neither holds it.
+SBattleSides OrderBattleSides(CGroup* a, CGroup* b, int localIndex);
+
+// The battle bar: the other group's minions as tiles, over the right of the board.
+class CBattlePane : public CSideBar {
+public:
+    CBattlePane(ISideBar* host, CGroup* group);
+    bool IsBoardPane() override { return true; }
+    bool BuildImage() override;
+    CGroup* GetGroup() const { return m_group; }
+
+private:
+    CGroup* m_group;
+};
+
+class CBattleDisplay {
+public:
+    explicit CBattleDisplay(ISideBar* host) : m_host(host) {}
+    ~CBattleDisplay();
+    CBattleDisplay(const CBattleDisplay&) = delete;
+    CBattleDisplay& operator=(const CBattleDisplay&) = delete;
+
+    // False (nothing changes) while a battle is shown already.
+    bool Open(CGroup* a, CGroup* b, int localIndex);
+    // Closes the bar and gives the board back.
+    void Close();
+    bool IsShown() const { return m_pane != nullptr; }
+    const SBattleSides& Sides() const { return m_sides; }
+    CBattlePane* GetPane() const { return m_pane.get(); }
+    CPoint GetOpenPoint() const { return m_openPoint; }
+    // Redraws the bar's tiles (a minion was hit).
+    void Repaint();
+    // The battle timer: attacks wait for ticks only while it runs and a battle is shown.
+    void SetTimerRunning(bool on) { m_timerRunning = on; }
+    bool TimerRunning() const { return m_timerRunning && IsShown(); }
+    int BattlesShown() const { return m_shown; }
+
+private:
+    ISideBar* m_host;
+    std::unique_ptr<CBattlePane> m_pane;
+    SBattleSides m_sides;
+    CPoint m_openPoint;
+    bool m_timerRunning = false;
+    int m_shown = 0;
+};
