@@ -53,7 +53,12 @@ bool MinionIsKind(YDCreature* minion, int houseMask, int classMask) {
     return false;
 }
 
-bool BothCarryHelper4244(const CGroup* a, const CGroup* b) {
+void RedrawSquare(CSquare* square) {
+    if (square)
+        square->Repaint(0);
+}
+
+bool GroupsShareJoinHelper(const CGroup* a, const CGroup* b) {
     const YDCreature* first = a ? a->GetFirstMinion() : nullptr;
     const YDCreature* second = b ? b->GetFirstMinion() : nullptr;
     return first && second && first->FindSpell(kMergeMarkerHelper) && second->FindSpell(kMergeMarkerHelper);

@@ -20,8 +20,10 @@ int GetMinionClassCode(YDCreature* minion);
 // The class code shares a bit with the class mask and the minion's house (a monster's by its number, a
 // recruit's by its bit) with the house mask (4095 any house).
 bool MinionIsKind(YDCreature* minion, int houseMask, int classMask);
+// Repaints one square; the board view draws the cells behind it too. Nothing for null.
+void RedrawSquare(CSquare* square);
 // Both groups' first minions carry the marker helper that lets monster groups merge.
-bool BothCarryHelper4244(const CGroup* a, const CGroup* b);
+bool GroupsShareJoinHelper(const CGroup* a, const CGroup* b);
 // An empty group leaves its square, the kernel forgets it and its controller keeps it among the dead groups
 // of the turn; a group that still has minions is only redrawn.
 void RemoveGroupIfEmpty(CGroup* group);

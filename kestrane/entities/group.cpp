@@ -240,7 +240,7 @@ bool CGroup::CanJoin(CGroup* other) {
         return true;
     if (GetSize() + other->GetSize() > kMaxGroupSize)
         return false;
-    if ((!IsRecruitGroup() || !other->IsRecruitGroup()) && !BothCarryHelper4244(this, other))
+    if ((!IsRecruitGroup() || !other->IsRecruitGroup()) && !GroupsShareJoinHelper(this, other))
         return false;
     for (YDCreature* m = m_firstMinion; m; m = m->GetNext())
         if (!other->CanAcceptMinion(m))

@@ -81,7 +81,7 @@ TEST_F(GroupTest, MonsterGroupsMergeOnlyWithTheMarker) {
         CastSpellOnMinion(marker, g->GetFirstMinion(), nullptr, 0);
     }
     EXPECT_TRUE(a->IsMergeable());
-    EXPECT_TRUE(BothCarryHelper4244(a, b));
+    EXPECT_TRUE(GroupsShareJoinHelper(a, b));
     EXPECT_TRUE(a->CanJoin(b));
     EXPECT_TRUE(m_world.PlaceRecruits(0, {7, 7}, 2)->CanJoin(m_world.PlaceRecruits(0, {7, 6}, 2)));
 }

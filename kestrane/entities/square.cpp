@@ -154,7 +154,7 @@ bool CSquare::Enchant(CSpell* spell, unsigned castFlags) {
 }
 
 void CSquare::UpdateForSpell(CSpell* spell, int flag) {
-    Repaint(0);
+    RedrawSquare(this);
     if (spell && spell->GetTargetType() == 32 && flag)
         if (IKSUI* ui = UI())
             ui->RefreshPaneOf(this);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrane/entities/arrival_rules.h"
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -129,6 +130,14 @@ TEST_F(SquareTest, StepDistanceIsTheRoundedUpLength) {
         EXPECT_EQ(a->GetStepDistance(b), c.steps);
         EXPECT_EQ(b->GetStepDistance(a), c.steps);
     }
+}
+
+TEST_F(SquareTest, RedrawingRepaintsOnlyDrawnSquares) {
+    m_world.Presenter().ClearCalls();
+    RedrawSquare(m_world.Square(3, 4));
+    RedrawSquare(nullptr);
+    RedrawSquare(m_world.Game().DeadSquare());
+    EXPECT_EQ(m_world.Presenter().ValuesOf("RepaintSquare"), (std::vector<std::vector<int>>{{3, 4, 0}}));
 }
 
 TEST_F(SquareTest, EventsOnTheDeadSquareReachOnlyTheWorldsSpells) {

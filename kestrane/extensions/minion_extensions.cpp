@@ -47,6 +47,10 @@ int HealMinion(YDCreature* minion, int n) {
     return healed;
 }
 
+int HealSpellMinion(const CSpell* spell, int n) {
+    return spell ? HealMinion(spell->GetCreature(), n) : 0;
+}
+
 bool SetMinionBow(YDCreature* minion, bool wanted) {
     if (!minion)
         return false;
@@ -84,7 +88,7 @@ bool RevokeMinionClass(YDCreature* minion, int classCode) {
     return true;
 }
 
-bool SwapRecruitClass(YDCreature* minion) {
+bool ExchangeMinionClass(YDCreature* minion) {
     if (!minion)
         return false;
     const int type = minion->GetMinionType();

@@ -13,6 +13,8 @@ inline constexpr int kShieldSpellIds[] = {124, 36, 867, 4157};
 bool SetMinionHouse(YDCreature* minion, int house);
 // Heals by n, fully when n is negative or larger than the wounds; the points healed.
 int HealMinion(YDCreature* minion, int n);
+// HealMinion on the spell's own minion; 0 without one.
+int HealSpellMinion(const CSpell* spell, int n);
 // Gives (or takes) the bow helper; the cast's or the dispel's result.
 bool SetMinionBow(YDCreature* minion, bool wanted);
 // The bow follows the archer bit of the minion's class.
@@ -22,7 +24,7 @@ bool GrantMinionClass(YDCreature* minion, int classCode);
 // Takes the class's stat changes away when the minion has the class.
 bool RevokeMinionClass(YDCreature* minion, int classCode);
 // A swordsman becomes an archer and an archer a swordsman, with the stats, type and bow of the new class.
-bool SwapRecruitClass(YDCreature* minion);
+bool ExchangeMinionClass(YDCreature* minion);
 bool MinionHasMissileAttack(const YDCreature* minion);
 bool MinionHasNoMissileAttack(const YDCreature* minion);
 bool MinionHasBothAttackKinds(YDCreature* minion);

@@ -123,18 +123,18 @@ TEST_F(MinionExtensionsTest, ClassesAreGrantedOnceAndSwappedWithTheirBow) {
 
     YDCreature* recruit = m_world.PlaceGroup(0, {4, 4}, {Swordsman()})->GetFirstMinion();
     const CritterStats first = recruit->GetStats();
-    ASSERT_TRUE(SwapRecruitClass(recruit));
+    ASSERT_TRUE(ExchangeMinionClass(recruit));
     EXPECT_EQ(recruit->GetMinionType(), 2);
     EXPECT_NE(recruit->FindSpell(kBowHelper), nullptr);
     EXPECT_TRUE(recruit->HasMissileAttack());
-    ASSERT_TRUE(SwapRecruitClass(recruit));
+    ASSERT_TRUE(ExchangeMinionClass(recruit));
     EXPECT_EQ(recruit->GetMinionType(), 1);
     EXPECT_EQ(recruit->FindSpell(kBowHelper), nullptr);
     EXPECT_EQ(recruit->GetStats(), first);
     // A ziggy has both weapon bits: there is no other class to swap to.
     YDCreature* ziggy = m_world.PlaceGroup(0, {3, 3}, {Ziggy()})->GetFirstMinion();
     const CritterStats ziggyStats = ziggy->GetStats();
-    EXPECT_FALSE(SwapRecruitClass(ziggy));
+    EXPECT_FALSE(ExchangeMinionClass(ziggy));
     EXPECT_EQ(ziggy->GetStats(), ziggyStats);
 }
 
@@ -162,6 +162,17 @@ TEST_F(MinionExtensionsTest, HousesAndHealing) {
     EXPECT_EQ(HealMinion(minion, 1), 0);
     minion->SetHitPoints(1);
     EXPECT_EQ(HealMinion(minion, -1), minion->GetMaxHitPoints() - 1);
+
+    // Through a spell: the spell's own minion, nothing for a spell on none.
+    CSpell* spell = CastSpellOnMinion(new CTestMinionSpell(m_world.Red(), 901, nullptr), minion, nullptr, 0);
+    ASSERT_NE(spell, nullptr);
+    minion->SetHitPoints(minion->GetMaxHitPoints() - 4);
+    EXPECT_EQ(HealSpellMinion(spell, 3), 3);
+    EXPECT_EQ(HealSpellMinion(spell, -1), 1);
+    EXPECT_EQ(minion->GetWounds(), 0);
+    TCountedRef<CTestMinionSpell> loose(new CTestMinionSpell(m_world.Red(), 902, nullptr));
+    EXPECT_EQ(HealSpellMinion(loose.Get(), 2), 0);
+    EXPECT_EQ(HealSpellMinion(nullptr, 2), 0);
 }
 
 TEST_F(MinionExtensionsTest, KindsByClassAndHouse) {

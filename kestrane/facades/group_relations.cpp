@@ -25,13 +25,17 @@ bool HoldsEdge(const CGroup* group) {
 
 } // namespace
 
-int GroupIndexOnSquare(const CGroup* group) {
-    const CSquare* square = group ? group->GetSquare() : nullptr;
+int IndexInGroupList(const YDNode<CGroup>* list, const CGroup* group) {
     int index = 0;
-    for (const YDNode<CGroup>* n = square ? square->GetGroups() : nullptr; n; n = n->GetNext(), ++index)
+    for (const YDNode<CGroup>* n = list; n; n = n->GetNext(), ++index)
         if (n->GetValue() == group)
             return index;
     return -1;
+}
+
+int GroupIndexOnSquare(const CGroup* group) {
+    const CSquare* square = group ? group->GetSquare() : nullptr;
+    return square ? IndexInGroupList(square->GetGroups(), group) : -1;
 }
 
 int CompareGroups(const CGroup* first, const CGroup* second) {
@@ -79,7 +83,7 @@ bool GroupMayJoinOthers(const CGroup* group) {
     return group && group->IsMergeable();
 }
 
-bool GroupsCanJoin(CGroup* first, CGroup* second) {
+bool CanGroupsJoin(CGroup* first, CGroup* second) {
     if (!first || !second || !GroupMayJoinOthers(first) || !GroupMayJoinOthers(second))
         return false;
     return first->CanJoin(second);
@@ -88,7 +92,7 @@ bool GroupsCanJoin(CGroup* first, CGroup* second) {
 bool SameControllerCanJoin(CGroup* first, CGroup* second) {
     if (!first || !second || first->GetController() != second->GetController())
         return false;
-    return GroupsCanJoin(first, second);
+    return CanGroupsJoin(first, second);
 }
 
 bool GroupKeyLess(const CGroup* first, const CGroup* second) {

@@ -6,6 +6,8 @@
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "yd/ydnode/ydnode.h"
 
+// The position (from 0) of the group in the list; -1 when absent.
+int IndexInGroupList(const YDNode<CGroup>* list, const CGroup* group);
 // The position (from 0) in its square's group list; -1 when absent.
 int GroupIndexOnSquare(const CGroup* group);
 // Positive when the first ranks higher: a stationary group above a moving one, two stationary ones by their
@@ -15,7 +17,7 @@ int CompareGroups(const CGroup* first, const CGroup* second);
 std::pair<CGroup*, CGroup*> TopTwoGroups(const YDNode<CGroup>* groups);
 // A recruit group, or one whose first minion carries the merge marker.
 bool GroupMayJoinOthers(const CGroup* group);
-bool GroupsCanJoin(CGroup* first, CGroup* second);
+bool CanGroupsJoin(CGroup* first, CGroup* second);
 bool SameControllerCanJoin(CGroup* first, CGroup* second);
 // The groups' order keys compared: side letter, then number.
 bool GroupKeyLess(const CGroup* first, const CGroup* second);

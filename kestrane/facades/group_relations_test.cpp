@@ -35,6 +35,26 @@ TEST_F(GroupRelationsTest, StationaryGroupsRankFirstThenTheEdgeThenSize) {
               std::make_pair(alone, static_cast<CGroup*>(nullptr)));
 }
 
+TEST_F(GroupRelationsTest, AGroupsPlaceIsItsPositionInTheSquaresList) {
+    CGroup* first = m_world.PlaceRecruits(0, {5, 5}, 1);
+    CGroup* second = m_world.PlaceRecruits(1, {5, 5}, 2);
+    CGroup* third = m_world.PlaceGroup(2, {5, 5}, {Monster(1, 5)});
+    CGroup* elsewhere = m_world.PlaceRecruits(0, {7, 7}, 1);
+    const YDNode<CGroup>* list = m_world.Square(5, 5)->GetGroups();
+    const struct {
+        const CGroup* group;
+        int index;
+        int onSquare;
+    } cases[] = {{first, 0, 0}, {second, 1, 1}, {third, 2, 2}, {elsewhere, -1, 0}, {nullptr, -1, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IndexInGroupList(list, c.group), c.index) << c.index;
+        EXPECT_EQ(GroupIndexOnSquare(c.group), c.onSquare) << c.index;
+    }
+    EXPECT_EQ(IndexInGroupList(nullptr, first), -1);
+    EXPECT_FALSE(CanGroupsJoin(first, nullptr));
+    EXPECT_FALSE(CanGroupsJoin(nullptr, first));
+}
+
 TEST_F(GroupRelationsTest, RecruitsOfTwoPlayersFightAndTheEdgeHolderLeads) {
     CGroup* red = m_world.PlaceRecruits(0, {5, 5}, 1);
     CGroup* blue = m_world.PlaceRecruits(1, {5, 6}, 1);

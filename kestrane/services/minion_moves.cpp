@@ -68,7 +68,7 @@ CGroup* LeaveGroup(YDCreature* minion, CSpell* speaker, int* position) {
     DetachSpellsOnLeave(minion);
     if (!minion->IsAlive()) {
         if (speaker)
-            SpellAnnounce(speaker, name + " died while leaving its group!", 2, 20);
+            SpellAnnounceString(speaker, name + " died while leaving its group!", 2, 20);
         return group;
     }
     if (group)

@@ -139,9 +139,17 @@ bool SpellPlayerMatchesChoice(int code, const CSpell* spell) {
     return spell && PlayerMatchesChoice(code, spell->GetController(), GetTargetControllerOrOwn(spell));
 }
 
-void SpellAnnounce(CSpellTarget* speaker, const std::string& text, int audience, int flags) {
-    if (IKSUI* ui = speaker ? speaker->UI() : nullptr)
+void SpellAnnounce(CSpellTarget* speaker, const char* text, int audience, int flags) {
+    if (IKSUI* ui = speaker && text ? speaker->UI() : nullptr)
         ui->ShowSpeech(speaker, text, audience, flags);
+}
+
+void SpellAnnounceString(CSpellTarget* speaker, const std::string& text, int audience, int flags) {
+    SpellAnnounce(speaker, text.c_str(), audience, flags);
+}
+
+void SpellAnnounceString2(CSpellTarget* speaker, const std::string& text, int audience, int flags) {
+    SpellAnnounce(speaker, text.c_str(), audience, flags);
 }
 
 void SpellAnnounceBySide(CSpell* speaker, const char* localText, const char* remoteText, int audience,

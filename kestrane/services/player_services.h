@@ -45,7 +45,10 @@ bool PlayerMatchesChoice(int code, const CPlayer* reference, const CPlayer* test
 bool SpellPlayerMatchesChoice(int code, const CSpell* spell);
 
 // Speech and messages through the presenter.
-void SpellAnnounce(CSpellTarget* speaker, const std::string& text, int audience, int flags);
+void SpellAnnounce(CSpellTarget* speaker, const char* text, int audience, int flags);
+// SpellAnnounce of a built text; the two are the same, each used by its own card files.
+void SpellAnnounceString(CSpellTarget* speaker, const std::string& text, int audience, int flags);
+void SpellAnnounceString2(CSpellTarget* speaker, const std::string& text, int audience, int flags);
 void SpellAnnounceBySide(CSpell* speaker, const char* localText, const char* remoteText, int audience,
                          int flags);
 void ShowPlainMessage(CGameContext& game, const std::string& text, int audience, int flags);

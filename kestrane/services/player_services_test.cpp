@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_kernel.h"
 #include "kestrane/testing/test_spells.h"
@@ -142,3 +146,19 @@ TEST(PlayerServices, EveryNoviceOfEveryPlayersStructuresLeaves) {
 }
 
 } // namespace
+
+TEST(PlayerServices, AnnouncementsReachThePresenterWithTheirAudience) {
+    CTestWorld world;
+    CSquare* speaker = world.Square(4, 4);
+    ASSERT_NE(speaker->UI(), nullptr);
+    world.Presenter().ClearCalls();
+    SpellAnnounce(speaker, "Follow me!", 2, 20);
+    SpellAnnounceString(speaker, std::string("Ash") + " rises", 4, 8);
+    SpellAnnounceString2(speaker, "Bolt", -1, 0);
+    // Nothing to say, or nobody to say it: nothing shown.
+    SpellAnnounce(speaker, nullptr, 2, 20);
+    SpellAnnounceString(nullptr, "lost", 2, 20);
+    EXPECT_EQ(world.Presenter().ValuesOf("ShowSpeech"),
+              (std::vector<std::vector<int>>{{2, 20}, {4, 8}, {-1, 0}}));
+    EXPECT_EQ(world.Presenter().Texts(), (std::vector<std::string>{"Follow me!", "Ash rises", "Bolt"}));
+}

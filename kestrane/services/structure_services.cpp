@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/world/magedlg.h"
 
 #include "kestrane/entities/group.h"
@@ -93,7 +94,7 @@ bool ChangeStructure(CSquare* square, CSpell* spell, int flags, int action, int 
         if (square->GetStructure())
             UpdateSquareStructure(square);
     }
-    square->Repaint(0);
+    RedrawSquare(square);
     return true;
 }
 

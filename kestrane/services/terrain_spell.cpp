@@ -1,5 +1,6 @@
 #include "kestrane/services/terrain_spell.h"
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
@@ -15,8 +16,7 @@ BTerrainSpell::~BTerrainSpell() = default;
 
 void BTerrainSpell::Activate() {
     CSquare* square = GetSquare();
-    if (square)
-        square->Repaint(0);
+    RedrawSquare(square);
     CGameContext* game = Game();
     if (m_animationKind != 0 && game && game->AnimatesBoard()) {
         PlaySound();

@@ -77,7 +77,7 @@ bool CanGroupMove(CGroup* group, CSquare* origin, CSquare* destination) {
     if (origin == destination)
         return true;
     if (CGroup* there = destination ? destination->GetGroup() : nullptr; there && there != group) {
-        if (!(there->IsRecruitGroup() || BothCarryHelper4244(group, there)))
+        if (!(there->IsRecruitGroup() || GroupsShareJoinHelper(group, there)))
             return false;
         if (there->GetController() != group->GetController() || !group->CanJoin(there))
             return false;

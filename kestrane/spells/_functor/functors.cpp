@@ -54,9 +54,13 @@ bool SSameTarget::operator()(const CSpell* spell) const {
     return spell && GetSpellTargetObject(spell) == m_object;
 }
 
-bool SIsntMother::operator()(const CSpell* child) const {
+bool IsMotherOnOtherMinion(const CSpell* child) {
     const CSpell* mother = child ? child->GetMother() : nullptr;
     return mother && mother->GetCreature() != child->GetCreature();
+}
+
+bool SIsntMother::operator()(const CSpell* child) const {
+    return IsMotherOnOtherMinion(child);
 }
 
 int SDistanceToMother::operator()(const CSpell* spell, const YDCreature* minion) const {
@@ -72,7 +76,7 @@ int SDistanceToMother::operator()(const CSpell* spell, const YDCreature* minion)
 }
 
 bool SExchangeClass::operator()(const CSpell*, YDCreature* minion) const {
-    return SwapRecruitClass(minion);
+    return ExchangeMinionClass(minion);
 }
 
 bool BOnFactory::ApplyToFactoryOf(const CSquare* square) {

@@ -49,6 +49,8 @@ struct SSameTarget {
 private:
     const CSpellTarget* m_object;
 };
+// The child's mother exists and sits on another minion than the child.
+bool IsMotherOnOtherMinion(const CSpell* child);
 // A child whose mother sits on another minion than the child.
 struct SIsntMother {
     bool operator()(const CSpell* child) const;

@@ -47,7 +47,7 @@ CGroup* HopGroupOffBoard(CGroup* group, unsigned flags) {
     group->RaiseEvent(ON_HOP_OFF_BOARD);
     square->RemoveGroup(group);
     group->SetSquare(game->DeadSquare());
-    square->Repaint(0);
+    RedrawSquare(square);
     if (flags & kHopForget)
         if (IKSKernel* kernel = game->Kernel())
             kernel->ForgetGroup(group);
@@ -153,7 +153,7 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
         return nullptr;
     DispelGroupSpellsOf(minion, nullptr, 1);
     if (!minion->IsAlive()) {
-        SpellAnnounce(spell, name + " died while losing group spells!", 2, 20);
+        SpellAnnounceString(spell, name + " died while losing group spells!", 2, 20);
         return nullptr;
     }
     auto* hop = static_cast<HBoardHop*>(CreateHelperById(4257, spell ? spell->GetController() : nullptr));

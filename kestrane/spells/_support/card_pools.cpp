@@ -54,24 +54,35 @@ bool KindAccepts(int kind, int param, int id, const CCardData& data) {
     }
 }
 
-// A set is in play while its bit is in force; start-up announces every set, so a
-// pool keeps the cards of the sets both players have and drops the others.
-bool CardSetSwitchedOff(CGameContext& game, int id) {
-    const PT::INinjaManager* options = game.Options();
-    return options && !options->HasOptions(1u << GetCardSetIndex(id));
-}
-
 } // namespace
 
-bool CardTypeFilterAccepts(int32_t packed, int cardId) {
-    const auto bits = static_cast<uint32_t>(packed);
-    const int targetMask = static_cast<int>((bits >> 16) & 0x3FF);
-    const int spellType = static_cast<int>((bits >> 12) & 7);
-    const int houseMask = static_cast<int>(bits & 0xFFF);
+SCardTypeFilter::SCardTypeFilter(int32_t packed)
+    : targetMask(static_cast<int32_t>((static_cast<uint32_t>(packed) >> 16) & 0x3FF)),
+      spellType(static_cast<int32_t>((static_cast<uint32_t>(packed) >> 12) & 7)),
+      houseMask(static_cast<int32_t>(static_cast<uint32_t>(packed) & 0xFFF)) {}
+
+bool SCardTypeFilter::Accepts(int cardId) const {
     const CardDefn& defn = GetCardManager().GetCardDefn(cardId);
     return TargetTestPasses(targetMask, defn.GetTargetType()) &&
            SpellTypeTestPasses(spellType, defn.GetSpellType()) &&
            HouseTestPasses(houseMask, GetCardManager().GetSpellCost(cardId).GetHouse());
+}
+
+bool CardTypeFilterAccepts(int32_t packed, int cardId) {
+    return SCardTypeFilter(packed).Accepts(cardId);
+}
+
+bool IsCardSetOptionOn(CGameContext& game, int cardId) {
+    const PT::INinjaManager* options = game.Options();
+    return !options || options->HasOptions(1u << GetCardSetIndex(cardId));
+}
+
+const CardPool& GetCardPool(CGameContext& game, int kind, int param) {
+    return game.CardPools().Get(game, kind, param);
+}
+
+const CardPool& GetCardPoolByTypes(CGameContext& game, int targetMask, int spellType, int houseMask) {
+    return GetCardPool(game, kPoolByTypes, PackCardTypeFilter(targetMask, spellType, houseMask));
 }
 
 const CardPool& CCardPools::Get(CGameContext& game, int kind, int param) {
@@ -90,7 +101,9 @@ const CardPool& CCardPools::Get(CGameContext& game, int kind, int param) {
                 pool.push_back(id);
         }
     }
-    std::erase_if(pool, [&game](int id) { return CardSetSwitchedOff(game, id); });
+    // A set is in play while its bit is in force; start-up announces every set, so a pool keeps the cards
+    // of the sets both players have and drops the others.
+    std::erase_if(pool, [&game](int id) { return !IsCardSetOptionOn(game, id); });
     return pool;
 }
 

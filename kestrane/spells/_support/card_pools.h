@@ -19,9 +19,23 @@ inline constexpr int kPoolByTypes = 2;
 inline constexpr int kPoolOriginals = 3;
 inline constexpr int kPoolCreatures = 4;
 
-// The card passes a packed type filter (PackCardTypeFilter): target mask 0x100 asks for any minion, 0x200
-// for any group; spell type 7 for an alteration or a conjuration; house mask 0 or 4095 for any house.
+// A packed type filter (PackCardTypeFilter) taken apart: target mask 0x100 asks for any minion, 0x200 for
+// any group; spell type 7 for an alteration or a conjuration; house mask 0 or 4095 for any house.
+struct SCardTypeFilter {
+    explicit SCardTypeFilter(int32_t packed);
+    // The target, spell-type and house tests, in that order.
+    bool Accepts(int cardId) const;
+
+    int32_t targetMask;
+    int32_t spellType;
+    int32_t houseMask;
+};
+
 bool CardTypeFilterAccepts(int32_t packed, int cardId);
+
+// Whether the option bit of the card's set is in force in the game's options (the program's when the game
+// has none of its own); without any options manager every set counts as in force.
+bool IsCardSetOptionOn(CGameContext& game, int cardId);
 
 // The pools of one game, by (kind, parameter).
 class CCardPools {
@@ -38,6 +52,10 @@ public:
 private:
     std::map<std::pair<int, int>, CardPool> m_pools;
 };
+
+// The game's pool of (kind, parameter), and its pool of the packed type filter.
+const CardPool& GetCardPool(CGameContext& game, int kind, int param);
+const CardPool& GetCardPoolByTypes(CGameContext& game, int targetMask, int spellType, int houseMask);
 
 // Every card of a pool once, from a random card on, wrapping at the end.
 class CCardPoolWalker {

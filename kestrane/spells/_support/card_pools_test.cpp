@@ -101,6 +101,43 @@ TEST_F(CardPoolsTest, TheCardsOfASwitchedOffSetAreLeftOut) {
     EXPECT_EQ(CCardPools().Get(m_world.Game(), kPoolByManaTotal, 1), (CardPool{10, 12, 14}));
 }
 
+TEST_F(CardPoolsTest, APackedTypeFilterComesApartIntoItsThreeMasks) {
+    const struct {
+        int target, type, house;
+    } cases[] = {{0, 0, 0}, {0x100, 7, 4095}, {0x200, 3, 1}, {0x3FF, 5, 0x800}, {4, 0, 0xFFF}};
+    for (const auto& c : cases) {
+        const SCardTypeFilter filter(PackCardTypeFilter(c.target, c.type, c.house));
+        EXPECT_EQ(filter.targetMask, c.target) << c.target;
+        EXPECT_EQ(filter.spellType, c.type) << c.type;
+        EXPECT_EQ(filter.houseMask, c.house) << c.house;
+    }
+    // Bolt (target 12, type 4, house 2): each test alone can refuse it.
+    EXPECT_TRUE(SCardTypeFilter(PackCardTypeFilter(0x200, 7, HouseToMask(2))).Accepts(11));
+    EXPECT_FALSE(SCardTypeFilter(PackCardTypeFilter(0x100, 7, HouseToMask(2))).Accepts(11));
+    EXPECT_FALSE(SCardTypeFilter(PackCardTypeFilter(0x200, 2, HouseToMask(2))).Accepts(11));
+    EXPECT_FALSE(SCardTypeFilter(PackCardTypeFilter(0x200, 7, HouseToMask(1))).Accepts(11));
+}
+
+TEST_F(CardPoolsTest, TheGamesPoolsAndTheSetOptionsInForce) {
+    CGameContext& game = m_world.Game();
+    EXPECT_EQ(&GetCardPoolByTypes(game, 0x200, 0, 4095),
+              &GetCardPool(game, kPoolByTypes, PackCardTypeFilter(0x200, 0, 4095)));
+    EXPECT_EQ(&GetCardPool(game, kPoolByManaTotal, 1), &game.CardPools().Get(game, kPoolByManaTotal, 1));
+    EXPECT_EQ(GetCardPoolByTypes(game, 0x200, 0, 4095), (CardPool{11}));
+
+    const unsigned off = 1u << GetCardSetIndex(12);
+    const struct {
+        unsigned mask;
+        int card;
+        bool on;
+    } cases[] = {
+        {kAllCardSetsMask, 12, true}, {kAllCardSetsMask & ~off, 12, false}, {off, 12, true}, {0, 12, false}};
+    for (const auto& c : cases) {
+        m_options.SetOptions(c.mask);
+        EXPECT_EQ(IsCardSetOptionOn(game, c.card), c.on) << c.mask;
+    }
+}
+
 TEST_F(CardPoolsTest, EachGameHoldsItsOwnPoolsUntilANewGameStarts) {
     CGameContext& game = m_world.Game();
     CTestWorld other;

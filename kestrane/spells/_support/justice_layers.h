@@ -109,7 +109,7 @@ public:
     using Chain::Chain;
     void Activate() override {
         Chain::Activate();
-        HealMinion(this->GetCreature(), -1);
+        HealSpellMinion(this, -1);
     }
 };
 

@@ -62,6 +62,39 @@ using CRefusingWithdraw =
     THelper<4913, 0, TWithdrawInRound<3, TRefusesToFight<ESpell<YDCreatureSpell, 3, 3>>>>;
 using CWithdrawsCopies = THelper<4912, 87, TWithdrawInRound<1, ESpell<CInfectiousCreatureSpell, 3, 12>>>;
 
+// A layered chain whose own hook ends its spell, its minion, or both: when it takes effect (0) or at a turn
+// start (1).
+template <class Chain> class TEndsInHook : public Chain {
+public:
+    using Chain::Chain;
+    void Activate() override {
+        Chain::Activate();
+        if (m_when == 0)
+            End_();
+    }
+    void OnCommencePhase() override {
+        Chain::OnCommencePhase();
+        if (m_when == 1)
+            End_();
+    }
+    int m_when = 0;
+    bool m_self = false;
+    bool m_host = false;
+
+private:
+    // Reads everything it needs first: dispelling may free the spell.
+    void End_() {
+        YDCreature* minion = this->GetCreature();
+        const bool host = m_host;
+        if (m_self)
+            this->DispelFromTarget();
+        if (host && minion)
+            minion->Kick(nullptr, nullptr, kKillRemove);
+    }
+};
+using CEndsInHook =
+    THelper<4914, 0, TEndsInHook<TFinite2<3, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>>;
+
 CSpell* OnMinion(CSpell* spell, YDCreature* minion) {
     return CastSpellOnMinion(spell, minion, nullptr, 0);
 }
@@ -97,6 +130,44 @@ TEST(FiniteDuration, CountsDownShowsItsCardAndEnds) {
         EXPECT_EQ(turns, c.turnsLived);
         EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), c.card ? 1 : 0);
         EXPECT_EQ(log.back(), "expired 1");
+    }
+}
+
+// Nobody but the framework holds the spell: a use after free shows under the sanitizers.
+TEST(HookLayers, AHookThatEndsItsOwnSpellOrMinionLeavesTheRestSound) {
+    struct SCase {
+        int when;
+        bool self;
+        bool host;
+    };
+    const SCase cases[] = {{0, true, false}, {0, false, true}, {0, true, true},
+                           {1, true, false}, {1, false, true}, {1, true, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.when) + (c.self ? " self" : "") + (c.host ? " host" : ""));
+        CTestWorld world;
+        CGroup* group = world.PlaceRecruits(0, {5, 5}, 2);
+        YDCreature* minion = group->GetFirstMinion();
+        YDCreature* mate = minion->GetNext();
+        const int level = minion->GetLevel();
+        ASSERT_NE(OnMinion(new CLevelUp(world.Red()), minion), nullptr);
+        auto* spell = new CEndsInHook(world.Red());
+        spell->m_when = c.when;
+        spell->m_self = c.self;
+        spell->m_host = c.host;
+        OnMinion(spell, minion);
+        if (minion->IsAlive()) {
+            ASSERT_NE(OnMinion(new CLevelUpToo(world.Red()), minion), nullptr);
+        }
+        for (int turn = 0; turn < 2; ++turn)
+            Commence(world);
+        EXPECT_EQ(minion->IsDead(), c.host);
+        EXPECT_TRUE(mate->IsAlive());
+        EXPECT_EQ(mate->GetGroup(), group);
+        if (!c.host) {
+            EXPECT_EQ(minion->FindSpell(4914), nullptr);
+            EXPECT_NE(minion->FindSpell(4903), nullptr);
+            EXPECT_EQ(minion->GetLevel(), level + 2);
+        }
     }
 }
 

@@ -92,6 +92,16 @@ TEST_F(MirageLure, EachMirageIsLaidOnlyOnTheTerrainsItAccepts) {
     }
 }
 
+// A square that no terrain spell names counts as Plains, so it takes the mirages that take Plains.
+TEST_F(MirageLure, ASquareWithoutATerrainSpellIsPlains) {
+    CSquare* square = m_world.Square(6, 6);
+    ASSERT_EQ(square->GetFirstSpellNode(false), nullptr);
+    ASSERT_EQ(square->GetTerrainOverride(), kTerrainPlains);
+    EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(square), 5);
+    EXPECT_EQ(Make<CIceMirage>()->CheckRequirementOn(square), 5);
+    EXPECT_EQ(Make<CDesertMirage>()->CheckRequirementOn(square), 4);
+}
+
 TEST_F(MirageLure, WithoutATargetTheCheckRefusesAndReports) {
     CInternalErrorCounter errors;
     EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(nullptr), 4);

@@ -17,7 +17,7 @@ int HNationAbility::House_() const {
 void HNationAbility::Activate() {
     TCloneAs::Activate();
     if ((House_() & kHardyHouses) != 0)
-        HealMinion(GetCreature(), 2);
+        HealSpellMinion(this, 2);
 }
 
 void HNationAbility::AlterOwnMeleeWeaponDamage(int* value) {

@@ -16,7 +16,7 @@ namespace {
 bool DiedOnTheWay(YDCreature* minion, CSpell* spell, const std::string& name, const char* step) {
     if (!minion->IsDead())
         return false;
-    SpellAnnounce(spell, name + step, 2, 20);
+    SpellAnnounceString(spell, name + step, 2, 20);
     return true;
 }
 

@@ -367,7 +367,7 @@ class SRegenerate final : public ESpell<YDCreatureSpell, 3, 3> {
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(79, "Regenerate")
-    void OnCommencePhase() override { HealMinion(GetCreature(), -1); }
+    void OnCommencePhase() override { HealSpellMinion(this, -1); }
 };
 
 class SRiteOfGrowth final

@@ -198,7 +198,7 @@ public:
     KS_CARD_IDENTITY(317, "Yfreet")
     void SetCreatedGroup(CGroup*) override {
         if (CGameContext* game = Game())
-            SpellAnnounce(this, PickYfreetSaying(*game), 2, 20);
+            SpellAnnounceString(this, PickYfreetSaying(*game), 2, 20);
     }
 };
 

@@ -129,7 +129,7 @@ public:
         CGameContext* game = Game();
         if (!KS_CHECK(minion != nullptr) || !game)
             return;
-        const CardPool& pool = game->CardPools().Get(*game, kPoolByTypes, PackCardTypeFilter(0x100, 7, 4095));
+        const CardPool& pool = GetCardPoolByTypes(*game, 0x100, 7, 4095);
         CCardPoolWalker candidate(*game, pool);
         ChaosTest_(*game, pool);
         for (; !candidate.AtEnd(); ++candidate) {
