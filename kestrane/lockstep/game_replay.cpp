@@ -97,7 +97,11 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
         for (const CTrainPacket& packet : orders.m_training->m_packets) {
             CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
             CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
-            if (structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
+            const bool taken =
+                packet.m_minionType < 0
+                    ? structure && structure->OrderManaTrainingAt(-1, packet.m_house, 1, -packet.m_minionType)
+                    : structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType);
+            if (taken)
                 ++given;
             else
                 ++missed;

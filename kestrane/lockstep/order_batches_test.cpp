@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -24,6 +27,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
+#include "orbhold/selements/houses.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -166,6 +170,89 @@ TEST(OrderBatches, MovesTravelInTheSendersViewAndLandOnTheSameSquare) {
         EXPECT_EQ(game.BlueKernel().SquareAt(packet.m_to, -1), onBlue) << "the local side is not mirrored";
     }
     EXPECT_TRUE(game.Turns().back().InStep());
+}
+
+// The lockstep world's keeps are plain structures; these tests put a real keep with two novices of the
+// owner's house in their place, alike on both clients.
+CKeep* MakeRealKeep(CMageDlg& kernel, int index) {
+    CPlayer* owner = kernel.GetPlayer(index);
+    CRecruitFactory* old = owner->GetKeep();
+    CSquare* square = old->GetSquare();
+    auto keep = std::make_unique<CKeep>(square, owner, 0, 0);
+    keep->SetManaKinds(owner->GetHouse());
+    CKeep* made = keep.get();
+    square->SetStructure(std::move(keep));
+    made->AddNovices(2, owner->GetHouseMask(), false);
+    return made;
+}
+
+TEST(OrderBatches, ANoviceTrainedIntoManaTravelsAndGrowsTheKeepOnBothClients) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(27, 6);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    CKeep* keep = MakeRealKeep(red, 0);
+    CKeep* keepOnBlue = MakeRealKeep(blue, 0);
+    const int kind = keep->GetSecondManaKind();
+    ASSERT_NE(kind, 0);
+    const int production = keep->GetManaProduction(kind);
+    ASSERT_EQ(keepOnBlue->GetManaProduction(kind), production);
+    const int nation = keep->GetNovices().front()->GetNation();
+    ASSERT_TRUE(keep->OrderManaTrainingAt(-1, nation, 1, kind));
+    ASSERT_TRUE(red.SubmitOrders());
+    const CMsgGameOrders sent = LastOrders(game.Relay(), true);
+    ASSERT_TRUE(sent.m_training);
+    YDStringList lines;
+    sent.m_training->Write(lines);
+    const CPoint cell = keep->GetSquare()->GetPos();
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.end()),
+        (std::vector<std::string>{"1", std::to_string(-kind) + "*" + std::to_string(nation) + "*" +
+                                           std::to_string(cell.x) + "*" + std::to_string(cell.y) + "*0"}));
+    blue.SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    EXPECT_EQ(keep->GetManaProduction(kind), production + 1);
+    EXPECT_EQ(keepOnBlue->GetManaProduction(kind), production + 1) << "blue trained red's novice too";
+    EXPECT_EQ(StateDigest(red), StateDigest(blue));
+}
+
+TEST(OrderBatches, BadTrainingsIntoManaAreReportedNotObeyed) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    // Blue's keep as red sees it, and a kind its house does not make.
+    struct Case {
+        const char* what;
+        bool atKeep;
+        int kind; // 0: the house's first kind
+    } cases[] = {{"a kind the house has not", true, -1}, {"no keep there", false, 0}};
+    for (const Case& c : cases) {
+        CLockstepGame game(29, 6);
+        CMageDlg& red = game.RedKernel();
+        CKeep* keep = MakeRealKeep(red, 1);
+        MakeRealKeep(game.BlueKernel(), 1);
+        int kind = keep->GetFirstManaKind();
+        if (c.kind < 0)
+            for (int bit = 1; bit <= 32; bit <<= 1)
+                if (bit != keep->GetFirstManaKind() && bit != keep->GetSecondManaKind()) {
+                    kind = bit;
+                    break;
+                }
+        const CPoint redCell = c.atKeep ? keep->GetSquare()->GetPos() : CPoint{5, 5};
+        const int production = keep->GetManaProduction(kind);
+        CMsgGameOrders orders(1, false, red.GetTurn());
+        orders.m_training = std::make_unique<CTrainChain>();
+        orders.m_training->m_packets = {
+            {-kind, keep->GetNovices().front()->GetNation(), HalfTurn(redCell), 1}};
+        YDStringList list;
+        orders.Write(list);
+        red.ReceiveGameMessage(list, true);
+        red.SubmitOrders();
+        game.Settle();
+        EXPECT_EQ(red.CountBadOrders(), 1) << c.what;
+        EXPECT_EQ(keep->GetManaProduction(kind), production) << c.what;
+    }
 }
 
 TEST(SpellRef, TextFormReadsOnlyWhatItWrites) {

@@ -22,6 +22,7 @@ struct CMovePacket {
     bool operator==(const CMovePacket&) const = default;
 };
 
+// A novice trained into mana at a keep travels as a training whose minion type is the negated mana bit.
 struct CTrainPacket {
     int32_t m_minionType = 0;
     int32_t m_house = 0;

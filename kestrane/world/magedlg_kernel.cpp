@@ -67,7 +67,7 @@ bool CMageDlg::SubmitOrders() {
     const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
     // In the order they are read back and carried out: training, spells, moves.
     CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
-    message.m_training = CTrainBatch::MakeChain(trainees);
+    message.m_training = CTrainBatch::MakeChain(trainees, local->GetKeep());
     message.m_spells = m_spellBatch->MakeChain(orders.GetPotents());
     message.m_moves = CMoveBatch::MakeChain(orders.GetMoves());
     {

@@ -248,9 +248,8 @@ void CSpellBatch::HandOver(const BOrderChain* local, const BOrderChain* remote) 
 
 // --- training ---
 
-std::unique_ptr<CTrainChain> CTrainBatch::MakeChain(const std::vector<YDCreature*>& trainees) {
-    if (trainees.empty())
-        return nullptr;
+std::unique_ptr<CTrainChain> CTrainBatch::MakeChain(const std::vector<YDCreature*>& trainees,
+                                                    CRecruitFactory* keep) {
     auto chain = std::make_unique<CTrainChain>();
     for (YDCreature* recruit : trainees) {
         CTrainPacket packet;
@@ -264,6 +263,14 @@ std::unique_ptr<CTrainChain> CTrainBatch::MakeChain(const std::vector<YDCreature
         packet.m_owner = controller ? controller->GetIndex() : 2;
         chain->m_packets.push_back(packet);
     }
+    CPlayer* owner = keep ? keep->GetOwner() : nullptr;
+    if (owner && keep->GetSquare())
+        for (const auto& novice : keep->GetNovices())
+            if (novice && novice->GetManaOrder() != 0)
+                chain->m_packets.push_back({-novice->GetManaOrder(), novice->GetNation(),
+                                            keep->GetSquare()->GetPos(), owner->GetIndex()});
+    if (chain->m_packets.empty())
+        return nullptr;
     return chain;
 }
 
@@ -302,6 +309,13 @@ void CTrainBatch::HandOver(const BOrderChain*, const BOrderChain* remote) {
             const CTrainPacket& packet = chain->m_packets[i];
             if (!structures[i])
                 continue;
+            if (packet.m_minionType < 0) {
+                // A novice trained into mana: the pool and the keep's production grow on both clients.
+                if (!structures[i]->OrderManaTrainingAt(-1, packet.m_house, 1, -packet.m_minionType))
+                    m_agent.BadOrder("Training into mana " + std::to_string(-packet.m_minionType) + " at " +
+                                     CellText(packet.m_cell) + ": refused");
+                continue;
+            }
             if (YDCreature* recruit =
                     structures[i]->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
                 m_trained.push_back(recruit);

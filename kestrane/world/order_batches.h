@@ -74,8 +74,10 @@ private:
 class CTrainBatch final : public COrderBatch {
 public:
     using COrderBatch::COrderBatch;
-    // One packet per trainee in sending order; null for none.
-    static std::unique_ptr<CTrainChain> MakeChain(const std::vector<YDCreature*>& trainees);
+    // One packet per trainee in sending order, then one per novice of the keep trained into mana this
+    // turn (its minion type is the negated mana bit); null for none.
+    static std::unique_ptr<CTrainChain> MakeChain(const std::vector<YDCreature*>& trainees,
+                                                  CRecruitFactory* keep = nullptr);
     // The opponent's recruits trained by the last hand-over, in sending order.
     const std::vector<YDCreature*>& Trained() const { return m_trained; }
 
