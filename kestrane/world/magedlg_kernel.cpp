@@ -52,7 +52,60 @@ private:
     CMageDlg& m_kernel;
 };
 
+CPoint Mirrored(CPoint cell) {
+    return cell == CPoint{-1, -1} ? cell : HalfTurn(cell);
+}
+
+void MirrorCells(CMsgGameOrders& message) {
+    if (message.m_training)
+        for (CTrainPacket& packet : message.m_training->m_packets)
+            packet.m_cell = Mirrored(packet.m_cell);
+    if (message.m_spells)
+        for (CSpellPacket& packet : message.m_spells->m_packets)
+            packet.m_cell = Mirrored(packet.m_cell);
+    if (message.m_moves)
+        for (CMovePacket& packet : message.m_moves->m_packets) {
+            packet.m_from = Mirrored(packet.m_from);
+            packet.m_to = Mirrored(packet.m_to);
+        }
+}
+
 } // namespace
+
+void CMageDlg::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list) {
+    COrders& orders = player->GetOrders();
+    orders.GetTrainingOrders().Finalize();
+    const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
+    // In the order they are read back and carried out: training, spells, moves.
+    CMsgGameOrders message(who, edge, m_turn);
+    message.m_training = CTrainBatch::MakeChain(trainees, player->GetKeep());
+    message.m_spells = m_spellBatch->MakeChain(orders.GetPotents());
+    message.m_moves = CMoveBatch::MakeChain(orders.GetMoves());
+    // The opponent's client names cells in its own view, the half turn of ours.
+    if (player != GetLocalPlayer())
+        MirrorCells(message);
+    {
+        std::ostringstream line;
+        line << "CO::SO(): Sending ";
+        WriteCountedNoun(line, static_cast<int>(trainees.size()), "trainee") << ", ";
+        WriteCountedNoun(line, orders.CountPotents(), "spell") << ", ";
+        WriteCountedNoun(line, orders.CountMoves(), "move") << ".";
+        Log(5) << line.str() << std::endl;
+    }
+    message.Write(list);
+}
+
+bool CMageDlg::SubmitOpponentOrders() {
+    CPlayer* remote = GetRemotePlayer();
+    if (!KS_CHECK(remote != nullptr) || m_playMode != 1)
+        return false;
+    // Written as the opponent's client would write them, and taken as coming from it.
+    YDStringList list;
+    WriteOrders_(remote, GetPlayerIndex(remote), !LocalHasEdge(), list);
+    Log(5) << "** REMOTE PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
+    ReceiveGameMessage(list, true);
+    return true;
+}
 
 bool CMageDlg::SubmitOrders() {
     CPlayer* local = GetLocalPlayer();
@@ -62,25 +115,9 @@ bool CMageDlg::SubmitOrders() {
         Log(2) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already" << std::endl;
         return false;
     }
-    COrders& orders = local->GetOrders();
-    orders.GetTrainingOrders().Finalize();
-    const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
-    // In the order they are read back and carried out: training, spells, moves.
-    CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
-    message.m_training = CTrainBatch::MakeChain(trainees, local->GetKeep());
-    message.m_spells = m_spellBatch->MakeChain(orders.GetPotents());
-    message.m_moves = CMoveBatch::MakeChain(orders.GetMoves());
-    {
-        std::ostringstream line;
-        line << "CO::SO(): Sending ";
-        WriteCountedNoun(line, static_cast<int>(trainees.size()), "trainee") << ", ";
-        WriteCountedNoun(line, orders.CountPotents(), "spell") << ", ";
-        WriteCountedNoun(line, orders.CountMoves(), "move") << ".";
-        Log(5) << line.str() << std::endl;
-    }
-    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     YDStringList list;
-    message.Write(list);
+    WriteOrders_(local, GetLocalPlayerIndex(), LocalHasEdge(), list);
+    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
     if (m_link)
@@ -426,7 +463,10 @@ void CMageDlg::NewTurn_() {
         p->BeginTurn();
     CommencePhase_();
     WriteKio(5, SKioTurnSpellAnchor(m_turn));
-    StartTurn_();
+    if (CheckScenarioSwitch_())
+        StartScenarioTurn_();
+    else if (!IsLeaving_()) // a scenario board that could not be read left no world to start
+        StartTurn_();
 }
 
 void CMageDlg::CommencePhase_() {
