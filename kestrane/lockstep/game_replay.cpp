@@ -90,15 +90,18 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
     int ignored = 0;
     int& missed = misses ? *misses : ignored;
     CPlayer* player = kernel.GetLocalPlayer();
-    const bool red = kernel.IsLocalRed();
     const CMsgGameOrders orders = ReadOrders(message);
     int given = 0;
-    // In the order the player gave them: training, casts, moves.
+    // The player's own orders, in its own view, in the order the player gave them: training, casts, moves.
     if (orders.m_training)
         for (const CTrainPacket& packet : orders.m_training->m_packets) {
-            CSquare* square = kernel.GetSquareAt(packet.m_cell, red);
+            CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
             CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
-            if (structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
+            const bool taken =
+                packet.m_minionType < 0
+                    ? structure && structure->OrderManaTrainingAt(-1, packet.m_house, 1, -packet.m_minionType)
+                    : structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType);
+            if (taken)
                 ++given;
             else
                 ++missed;
@@ -117,7 +120,7 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
                 continue;
             }
             spell->SetGame(&kernel.Game());
-            CSquare* square = packet.m_cell.x >= 0 ? kernel.GetSquareAt(packet.m_cell, red) : nullptr;
+            CSquare* square = packet.m_cell.x >= 0 ? kernel.GetSquareAt(packet.m_cell, true) : nullptr;
             const bool world = packet.m_targetType == kTargetWorld;
             if (!world && !sp_BindTarget(spell.Get(), square, packet.m_position, packet.m_targetType, 1)) {
                 ++missed;
@@ -130,8 +133,8 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
         }
     if (orders.m_moves)
         for (const CMovePacket& packet : orders.m_moves->m_packets) {
-            CSquare* from = kernel.GetSquareAt(packet.m_from, red);
-            CSquare* to = kernel.GetSquareAt(packet.m_to, red);
+            CSquare* from = kernel.GetSquareAt(packet.m_from, true);
+            CSquare* to = kernel.GetSquareAt(packet.m_to, true);
             CGroup* group = from ? from->GetGroup() : nullptr;
             if (!group || !to) {
                 ++missed;

@@ -25,6 +25,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
@@ -255,13 +256,13 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
     CLockstepGame game(9, 4);
     CMageDlg& red = game.RedKernel();
     const int turn = red.GetTurn();
-    // Blue's orders as the relay would carry them: a wound on a minion of an empty square, a card that
-    // does not exist, a square off the board.
+    // Blue's orders as the relay would carry them, in blue's view: a wound on a minion of an empty square,
+    // a card that does not exist, a square off the board.
     CMsgGameOrders orders(1, false, turn);
     orders.m_spells = std::make_unique<CSpellChain>();
-    orders.m_spells->m_packets = {{kCardWound, 0, 3, 0, {0, 0}, 0, "", "1!0"},
-                                  {424242, -1, 16, 0, {4, 4}, 0, "", "2!0"},
-                                  {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "3!0"}};
+    orders.m_spells->m_packets = {{kCardWound, 0, 3, 0, HalfTurn({0, 0}), 0, "", "00000001!0"},
+                                  {424242, -1, 16, 0, HalfTurn({4, 4}), 0, "", "00000002!0"},
+                                  {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "00000003!0"}};
     YDStringList list;
     orders.Write(list);
     red.ReceiveGameMessage(list, true);
@@ -303,16 +304,19 @@ TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
                 (x - blueCell.x) * (x - blueCell.x) + (y - blueCell.y) * (y - blueCell.y) > 8)
                 far = {x, y};
     const int turn = red.GetTurn();
+    // Blue's orders travel in blue's view, the half turn of red's.
+    const auto blueView = [](CPoint cell) { return HalfTurn(cell); };
     CMsgGameOrders orders(1, false, turn);
     orders.m_moves = std::make_unique<CMoveChain>();
-    orders.m_moves->m_packets = {{{empty.x, empty.y - 1}, empty},          // nobody stands there
-                                 {empty, redGroup->GetSquare()->GetPos()}, // not blue's group
-                                 {{40, -3}, blueCell},                     // off the board
-                                 {far, blueCell}};                         // no step
+    orders.m_moves->m_packets = {
+        {blueView({empty.x, empty.y - 1}), blueView(empty)},          // nobody stands there
+        {blueView(empty), blueView(redGroup->GetSquare()->GetPos())}, // not blue's group
+        {{40, -3}, blueView(blueCell)},                               // off the board
+        {blueView(far), blueView(blueCell)}};                         // no step
     orders.m_training = std::make_unique<CTrainChain>();
-    orders.m_training->m_packets = {{1, 4, {0, 0}, 1},  // no structure there
-                                    {1, 4, {8, 9}, 1},  // red's keep
-                                    {1, 4, {3, 2}, 0}}; // blue's keep, trained for red
+    orders.m_training->m_packets = {{1, 4, blueView({0, 0}), 1},  // no structure there
+                                    {1, 4, blueView({8, 9}), 1},  // red's keep
+                                    {1, 4, blueView({3, 2}), 0}}; // blue's keep, trained for red
     YDStringList list;
     orders.Write(list);
     red.ReceiveGameMessage(list, true);
@@ -346,6 +350,32 @@ TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
     ASSERT_NE(remote, lines.end());
     const auto commence = std::find(lines.begin(), lines.end(), ":kernel COMMENCE :2");
     EXPECT_LT(commence - lines.begin(), remote - lines.begin());
+}
+
+TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(13, 4);
+    CMageDlg& red = game.RedKernel();
+    const int turn = red.GetTurn();
+    red.SubmitOrders();
+    game.BlueKernel().SubmitOrders();
+    game.Relay().Deliver();
+    ASSERT_TRUE(red.IsExecuting());
+    // Blue, done with the turn already, sends its orders of the next one while red still carries it out:
+    // they belong to the next turn, not to this one.
+    CMsgGameOrders early(1, false, turn + 1);
+    YDStringList list;
+    early.Write(list);
+    red.ReceiveGameMessage(list, true);
+    game.Settle();
+    ASSERT_EQ(red.GetTurn(), turn + 1);
+    EXPECT_EQ(red.CountBadOrders(), 0);
+    // Red's own orders complete that turn, which then runs.
+    red.SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(red.GetTurn(), turn + 2);
+    EXPECT_EQ(red.CountBadOrders(), 0);
 }
 
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.

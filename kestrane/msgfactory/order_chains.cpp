@@ -75,9 +75,8 @@ std::string Describe(const CMovePacket& packet) {
 std::string Describe(const CSpellPacket& packet) {
     std::ostringstream text;
     text << "CSpellPacket for spell " << packet.m_id << " {target:" << packet.m_targetType << " square"
-         << CellText(packet.m_cell) << " pos:" << packet.m_position
-         << " time:" << static_cast<uint32_t>(packet.m_time) << " n:" << packet.m_quantity
-         << " cc:" << packet.m_cost << " pid:" << packet.m_reference;
+         << CellText(packet.m_cell) << " pos:" << packet.m_position << " time:" << packet.m_time
+         << " n:" << packet.m_quantity << " cc:" << packet.m_cost << " pid:" << packet.m_reference;
     return text.str();
 }
 
@@ -137,12 +136,12 @@ void CSpellChain::Write(YDStringList& list) const {
 }
 
 bool CSpellChain::Read(SStringListReader& reader) {
+    constexpr auto eof = std::char_traits<char>::eof();
     const std::string ids = reader.NextLine();
     const bool ok = ReadPackets(reader, m_packets, [](std::istream& in, CSpellPacket& p) {
         int32_t zero = 0;
-        if (!ReadInts(in, {&zero, &p.m_position, &p.m_targetType, &p.m_time, &p.m_cell.x, &p.m_cell.y,
-                           &p.m_quantity}) ||
-            in.get() != '*')
+        if (!ReadInts(in, {&zero, &p.m_position, &p.m_targetType}) || in.get() == eof || !(in >> p.m_time) ||
+            in.get() == eof || !ReadInts(in, {&p.m_cell.x, &p.m_cell.y, &p.m_quantity}) || in.get() != '*')
             return false;
         p.m_cost = ReadToStar(in);
         std::getline(in, p.m_reference);

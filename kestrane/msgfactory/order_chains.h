@@ -22,6 +22,7 @@ struct CMovePacket {
     bool operator==(const CMovePacket&) const = default;
 };
 
+// A novice trained into mana at a keep travels as a training whose minion type is the negated mana bit.
 struct CTrainPacket {
     int32_t m_minionType = 0;
     int32_t m_house = 0;
@@ -34,11 +35,11 @@ struct CSpellPacket {
     int32_t m_id = 0;
     int32_t m_position = -1; // the minion's place in the group, -1 for the square or group itself
     int32_t m_targetType = 0;
-    int32_t m_time = 0;
+    uint32_t m_time = 0; // the capture time in seconds, low 32 bits
     CPoint m_cell{-1, -1};
     int32_t m_quantity = 0;
     std::string m_cost;      // the cost record's text form
-    std::string m_reference; // identifies the spell on the issuing client
+    std::string m_reference; // the spell's reference on the issuing client (a per-game id, never an address)
     bool operator==(const CSpellPacket&) const = default;
 };
 
@@ -56,27 +57,38 @@ public:
     virtual size_t Size() const = 0;
 };
 
-class CMoveChain final : public BOrderChain {
+// Walks a chain's packets in order (the batches collect what their packets rebuilt through it).
+template <class Packet> class TOrderVisitor {
 public:
-    void Write(YDStringList& list) const override;
-    bool Read(SStringListReader& reader) override;
-    size_t Size() const override { return m_packets.size(); }
-    std::vector<CMovePacket> m_packets;
+    virtual ~TOrderVisitor() = default;
+    virtual void VisitT(const Packet& packet, size_t index) = 0;
 };
 
-class CTrainChain final : public BOrderChain {
+template <class Packet> class TOrderChain : public BOrderChain {
+public:
+    size_t Size() const override { return m_packets.size(); }
+    void Accept(TOrderVisitor<Packet>& visitor) const {
+        for (size_t i = 0; i < m_packets.size(); ++i)
+            visitor.VisitT(m_packets[i], i);
+    }
+    std::vector<Packet> m_packets;
+};
+
+class CMoveChain final : public TOrderChain<CMovePacket> {
 public:
     void Write(YDStringList& list) const override;
     bool Read(SStringListReader& reader) override;
-    size_t Size() const override { return m_packets.size(); }
-    std::vector<CTrainPacket> m_packets;
+};
+
+class CTrainChain final : public TOrderChain<CTrainPacket> {
+public:
+    void Write(YDStringList& list) const override;
+    bool Read(SStringListReader& reader) override;
 };
 
 // Its ids travel on a line of their own ahead of the packets: "~12+345+~".
-class CSpellChain final : public BOrderChain {
+class CSpellChain final : public TOrderChain<CSpellPacket> {
 public:
     void Write(YDStringList& list) const override;
     bool Read(SStringListReader& reader) override;
-    size_t Size() const override { return m_packets.size(); }
-    std::vector<CSpellPacket> m_packets;
 };

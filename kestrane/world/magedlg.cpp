@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/order_batches.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
@@ -16,7 +17,9 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
-CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
+CMageDlg::CMageDlg(IKSUI* ui)
+    : m_ui(ui), m_trainBatch(std::make_unique<CTrainBatch>(*this)),
+      m_spellBatch(std::make_unique<CSpellBatch>(*this)), m_moveBatch(std::make_unique<CMoveBatch>(*this)) {
     m_game.SetKernel(this);
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);

@@ -28,6 +28,9 @@ class IScenarioLoader;
 class YDStringList;
 class SGameSum_;
 class CMsgGameOrders;
+class CTrainBatch;
+class CSpellBatch;
+class CMoveBatch;
 namespace plat {
 class MessageTarget;
 }
@@ -44,7 +47,7 @@ inline constexpr uint32_t kKernelReturnPosted = 128;
 // The screen's message that carries a turn out once both players' orders are in.
 inline constexpr uint32_t kMsgExecuteTurn = 1531;
 
-class CMageDlg : public IKSKernel {
+class CMageDlg : public IKSKernel, public IOrderAgent {
 public:
     explicit CMageDlg(IKSUI* ui = nullptr);
     // Takes the world down first (a kernel that holds a hand resets itself in its own destructor, so that
@@ -141,6 +144,17 @@ public:
     void ApplyEdgePlayer(CPlayer* player);
     // How many orders named something this world does not have (each is reported out of sync).
     int CountBadOrders() const { return m_badOrders; }
+    // The capture time of the spell orders this client sends (tests give a fake clock).
+    CSpellBatch& SpellBatch() { return *m_spellBatch; }
+
+    // --- IOrderAgent: the batches rebuild both players' orders of a turn through it ---
+    CSquare* SquareAt(CPoint cell, int side) override;
+    CGroup* GroupAt(CPoint cell, int side) override;
+    CPlayer* PlayerBySide(int side) override;
+    void SetTurnMoves(YDNode<CGroup>* local, YDNode<CGroup>* remote) override;
+    void SetTurnSpells(CSpellNode* local, CSpellNode* remote) override;
+    CSpell* OwnPotent(uint32_t refId) override;
+    void BadOrder(const std::string& what) override;
     // At the start of every turn the local deck moves its draw-next pile onto its main pile and the hand,
     // while its refill mode is on, draws until it is full or the deck is empty.
     virtual void RefillHand();
@@ -204,12 +218,7 @@ private:
     void TakeOrders_(const YDStringList& message, bool fromOpponent);
     void WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list);
     void StartExecution_();
-    CSpellNode* RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local);
-    std::vector<YDCreature*> TrainRemote_(const CMsgGameOrders& orders, CPlayer* player);
     void NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue);
-    YDNode<CGroup>* RebuildMoves_(const CMsgGameOrders& orders, CPlayer* player);
-    CSpell* RebuildSpell_(const struct CSpellPacket& packet, CPlayer* player, bool local);
-    void BadOrder_(const std::string& what);
     void SendChecksum_(int component, const std::string& text);
     void FinishGameSum_(bool reported);
     void ForEachFactory_(const std::function<void(CRecruitFactory*)>& visit);
@@ -257,6 +266,9 @@ private:
     int m_badOrders = 0;
     int m_ordersSentFor = -1;
     std::unique_ptr<CMsgGameOrders> m_turnOrders[2]; // local, remote
+    std::unique_ptr<CTrainBatch> m_trainBatch;
+    std::unique_ptr<CSpellBatch> m_spellBatch;
+    std::unique_ptr<CMoveBatch> m_moveBatch;
     std::deque<std::pair<std::unique_ptr<YDStringList>, bool>> m_deferred;
     std::unique_ptr<plat::MessageTarget> m_target;
     std::unique_ptr<SGameSum_> m_gameSum;

@@ -23,6 +23,7 @@
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/order_batches.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
@@ -36,10 +37,6 @@
 namespace {
 
 constexpr uint32_t kDrawOffered = 16;
-constexpr int kTargetMinion = 3;
-constexpr int kTargetGroup = 12;
-constexpr int kTargetSquareKinds = 16 | 32 | 64;
-constexpr int kTargetWorld = 128;
 
 // Forwards the screen's messages to the kernel.
 class CKernelTarget final : public plat::MessageTarget {
@@ -55,19 +52,22 @@ private:
     CMageDlg& m_kernel;
 };
 
-// The reference of a potent in its packet: its place among the issuing client's potents, which finds it
-// again there. Instance numbers are no use: a spell takes its number only when it is carried out, on both
-// clients in the same order.
-std::string SpellReference(int place) {
-    std::ostringstream text;
-    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << static_cast<uint32_t>(place)
-         << "!0";
-    return text.str();
+CPoint Mirrored(CPoint cell) {
+    return cell == CPoint{-1, -1} ? cell : HalfTurn(cell);
 }
 
-CPoint BoardViewCell(IKSKernel* kernel, const CSquare* square) {
-    const CPoint local{square->GetX(), square->GetY()};
-    return kernel->IsLocalRed() ? local : HalfTurn(local);
+void MirrorCells(CMsgGameOrders& message) {
+    if (message.m_training)
+        for (CTrainPacket& packet : message.m_training->m_packets)
+            packet.m_cell = Mirrored(packet.m_cell);
+    if (message.m_spells)
+        for (CSpellPacket& packet : message.m_spells->m_packets)
+            packet.m_cell = Mirrored(packet.m_cell);
+    if (message.m_moves)
+        for (CMovePacket& packet : message.m_moves->m_packets) {
+            packet.m_from = Mirrored(packet.m_from);
+            packet.m_to = Mirrored(packet.m_to);
+        }
 }
 
 } // namespace
@@ -75,68 +75,15 @@ CPoint BoardViewCell(IKSKernel* kernel, const CSquare* square) {
 void CMageDlg::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list) {
     COrders& orders = player->GetOrders();
     orders.GetTrainingOrders().Finalize();
-    CMsgGameOrders message(who, edge, m_turn);
-    if (orders.GetPotents()) {
-        message.m_spells = std::make_unique<CSpellChain>();
-        int place = 0;
-        for (CSpellNode* node = orders.GetPotents(); node; node = node->GetNextRaw(), ++place) {
-            CSpell* spell = node->GetSpell();
-            CSpellTarget* target = spell ? GetSpellTarget(spell) : nullptr;
-            if (!spell || !target)
-                continue;
-            CSpellPacket packet;
-            packet.m_id = spell->GetId();
-            packet.m_targetType = spell->GetTargetType();
-            packet.m_reference = SpellReference(place);
-            CSquare* square = nullptr;
-            if (packet.m_targetType & kTargetMinion) {
-                auto* minion = static_cast<YDCreature*>(target);
-                CGroup* group = minion->GetGroup();
-                square = group ? group->GetSquare() : nullptr;
-                packet.m_position = group ? group->IndexOf(minion) : -1;
-            } else if (packet.m_targetType & kTargetGroup) {
-                // A group spell ordered on a group holds no minion yet: its group is the one it is bound to.
-                CGroup* group = spell->GetGroup() ? spell->GetGroup() : spell->GetBoundGroup();
-                square = group ? group->GetSquare() : nullptr;
-            } else if (packet.m_targetType & kTargetSquareKinds) {
-                square = spell->GetSquare();
-            }
-            if (square)
-                packet.m_cell = BoardViewCell(this, square);
-            message.m_spells->m_packets.push_back(packet);
-        }
-    }
     const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
-    if (!trainees.empty()) {
-        message.m_training = std::make_unique<CTrainChain>();
-        for (YDCreature* recruit : trainees) {
-            CTrainPacket packet;
-            CGroup* group = recruit->GetGroup();
-            CSquare* square = group ? group->GetSquare() : nullptr;
-            if (KS_CHECK(square != nullptr))
-                packet.m_cell = BoardViewCell(this, square);
-            packet.m_house = recruit->GetHouse();
-            packet.m_minionType = recruit->GetMinionType();
-            CPlayer* controller = recruit->GetController();
-            packet.m_owner = controller ? controller->GetIndex() : 2;
-            message.m_training->m_packets.push_back(packet);
-        }
-    }
-    if (orders.GetMoves()) {
-        message.m_moves = std::make_unique<CMoveChain>();
-        for (YDNode<CGroup>* node = orders.GetMoves(); node; node = node->GetNext()) {
-            CGroup* group = node->GetValue();
-            if (!group)
-                continue;
-            const CGroupMove* move = group->GetGroupMove();
-            CMovePacket packet;
-            if (move->GetFromSquare())
-                packet.m_from = BoardViewCell(this, move->GetFromSquare());
-            if (move->GetToSquare())
-                packet.m_to = BoardViewCell(this, move->GetToSquare());
-            message.m_moves->m_packets.push_back(packet);
-        }
-    }
+    // In the order they are read back and carried out: training, spells, moves.
+    CMsgGameOrders message(who, edge, m_turn);
+    message.m_training = CTrainBatch::MakeChain(trainees, player->GetKeep());
+    message.m_spells = m_spellBatch->MakeChain(orders.GetPotents());
+    message.m_moves = CMoveBatch::MakeChain(orders.GetMoves());
+    // The opponent's client names cells in its own view, the half turn of ours.
+    if (player != GetLocalPlayer())
+        MirrorCells(message);
     {
         std::ostringstream line;
         line << "CO::SO(): Sending ";
@@ -233,8 +180,8 @@ void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
     if (orders->m_turn != m_turn) {
         Log(2) << "**** GLITCH: orders for turn " << orders->m_turn << " arrived in turn " << m_turn
                << std::endl;
-        BadOrder_("Orders for turn " + std::to_string(orders->m_turn) + " arrived in turn " +
-                  std::to_string(m_turn));
+        BadOrder("Orders for turn " + std::to_string(orders->m_turn) + " arrived in turn " +
+                 std::to_string(m_turn));
         return;
     }
     if (m_turnOrders[side]) {
@@ -242,98 +189,51 @@ void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
         return;
     }
     if (orders->m_damaged)
-        BadOrder_("Damaged orders for turn " + std::to_string(m_turn));
+        BadOrder("Damaged orders for turn " + std::to_string(m_turn));
     m_turnOrders[side] = std::move(orders);
     if (m_turnOrders[0] && m_turnOrders[1])
         StartExecution_();
 }
 
-void CMageDlg::BadOrder_(const std::string& what) {
+void CMageDlg::BadOrder(const std::string& what) {
     ++m_badOrders;
     Log(2) << "CMD: bad order: " << what << std::endl;
     ReportOutOfSync(what);
 }
 
-CSpell* CMageDlg::RebuildSpell_(const CSpellPacket& packet, CPlayer* player, bool local) {
-    if (local) {
-        int place = 0;
-        for (CSpellNode* node = player->GetOrders().GetPotents(); node; node = node->GetNextRaw(), ++place)
-            if (node->GetSpell() && SpellReference(place) == packet.m_reference)
-                return node->GetSpell();
-        BadOrder_("Our own spell " + std::to_string(packet.m_id) + " is no longer among the potents");
-        return nullptr;
-    }
-    CSquare* square = packet.m_cell.x >= 0 ? GetSquareAt(packet.m_cell, IsLocalRed()) : nullptr;
-    CGroup* group = square ? square->GetGroup() : nullptr;
-    CSpellTarget* target = nullptr;
-    if (packet.m_targetType & kTargetMinion)
-        target = group ? group->GetMinionAt(packet.m_position) : nullptr;
-    else if (packet.m_targetType & kTargetGroup)
-        target = group;
-    else if (packet.m_targetType & kTargetSquareKinds)
-        target = square;
-    else if (packet.m_targetType == kTargetWorld)
-        target = GetWorldTarget();
-    if (!target) {
-        BadOrder_("The target of spell " + std::to_string(packet.m_id) + " does not exist");
-        return nullptr;
-    }
-    CSpell* spell = CreateSpellById(packet.m_id, player);
-    if (!spell) {
-        BadOrder_("Spell " + std::to_string(packet.m_id) + " does not exist");
-        return nullptr;
-    }
-    if (spell->GetTargetType() != packet.m_targetType) {
-        TCountedRef<CSpell> drop(spell);
-        BadOrder_("Spell " + std::to_string(packet.m_id) + " ordered on the wrong kind of target");
-        return nullptr;
-    }
-    spell->SetGame(&m_game);
-    if (packet.m_targetType & kTargetMinion)
-        spell->SetCreature(static_cast<YDCreature*>(target));
-    else if (packet.m_targetType & kTargetGroup)
-        spell->SetGroup(group);
-    else if (packet.m_targetType & kTargetSquareKinds)
-        spell->SetSquare(square);
-    return spell;
+CSquare* CMageDlg::SquareAt(CPoint cell, int side) {
+    // The opponent's view is always the half turn of ours.
+    return GetSquareAt(cell, side == -1);
 }
 
-CSpellNode* CMageDlg::RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local) {
-    CSpellNode* head = nullptr;
-    if (!orders.m_spells)
-        return head;
-    for (const CSpellPacket& packet : orders.m_spells->m_packets)
-        if (CSpell* spell = RebuildSpell_(packet, player, local)) {
-            TCountedRef<CSpell> keep(spell);
-            AddSpellToList(head, spell);
-        }
-    return head;
+CGroup* CMageDlg::GroupAt(CPoint cell, int side) {
+    CSquare* square = SquareAt(cell, side);
+    return square ? square->GetGroup() : nullptr;
 }
 
-std::vector<YDCreature*> CMageDlg::TrainRemote_(const CMsgGameOrders& orders, CPlayer* player) {
-    std::vector<YDCreature*> trained;
-    if (!orders.m_training)
-        return trained;
-    for (const CTrainPacket& packet : orders.m_training->m_packets) {
-        CSquare* square = GetSquareAt(packet.m_cell, IsLocalRed());
-        CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
-        const std::string what = "Training of a " + std::to_string(packet.m_minionType) + " at (" +
-                                 std::to_string(packet.m_cell.x) + "," + std::to_string(packet.m_cell.y) +
-                                 ")";
-        if (!structure) {
-            BadOrder_(what + ": no structure there");
-            continue;
-        }
-        if (packet.m_owner != player->GetIndex() || structure->GetOwner() != player) {
-            BadOrder_(what + ": not the orderer's structure");
-            continue;
-        }
-        if (YDCreature* recruit = structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType))
-            trained.push_back(recruit);
-        else
-            BadOrder_(what + ": refused");
-    }
-    return trained;
+CPlayer* CMageDlg::PlayerBySide(int side) {
+    return side == -1 ? GetLocalPlayer() : GetRemotePlayer();
+}
+
+void CMageDlg::SetTurnMoves(YDNode<CGroup>* local, YDNode<CGroup>* remote) {
+    GetLocalPlayer()->SetMoveOrders(local);
+    GetRemotePlayer()->SetMoveOrders(remote);
+    m_stateFlags |= kKernelMoveOrdersIn;
+}
+
+void CMageDlg::SetTurnSpells(CSpellNode* local, CSpellNode* remote) {
+    GetLocalPlayer()->GetOrders().SetPotents(local);
+    GetRemotePlayer()->GetOrders().SetPotents(remote);
+    m_stateFlags |= kKernelSpellOrdersIn;
+}
+
+CSpell* CMageDlg::OwnPotent(uint32_t refId) {
+    CPlayer* local = GetLocalPlayer();
+    for (CSpellNode* node = local ? local->GetOrders().GetPotents() : nullptr; node;
+         node = node->GetNextRaw())
+        if (CSpell* spell = node->GetSpell(); spell && spell->GetSelfRef().id == refId)
+            return spell;
+    return nullptr;
 }
 
 void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue) {
@@ -390,58 +290,21 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
     m_game.SetLastSpellNumber(spell);
 }
 
-YDNode<CGroup>* CMageDlg::RebuildMoves_(const CMsgGameOrders& orders, CPlayer* player) {
-    YDNode<CGroup>* head = nullptr;
-    if (!orders.m_moves)
-        return head;
-    for (const CMovePacket& packet : orders.m_moves->m_packets) {
-        const std::string what = "The move from (" + std::to_string(packet.m_from.x) + "," +
-                                 std::to_string(packet.m_from.y) + ") to (" + std::to_string(packet.m_to.x) +
-                                 "," + std::to_string(packet.m_to.y) + ")";
-        CSquare* from = GetSquareAt(packet.m_from, IsLocalRed());
-        CSquare* to = GetSquareAt(packet.m_to, IsLocalRed());
-        CGroup* group = from ? from->GetGroup() : nullptr;
-        if (!group || !to) {
-            BadOrder_(what + " names a square or group that does not exist");
-            continue;
-        }
-        if (group->GetController() != player || (head && head->Contains(group))) {
-            BadOrder_(what + " is not the orderer's to give");
-            continue;
-        }
-        if (group->GetGroupMove()->SetToSquare(to) == -1) {
-            group->CancelMove();
-            BadOrder_(what + " is no step");
-            continue;
-        }
-        YDNode<CGroup>::Append(head, group);
-    }
-    return head;
-}
-
 void CMageDlg::StartExecution_() {
     WriteKio(5, SKioTurnOrders(m_turn));
-    CPlayer* local = GetLocalPlayer();
-    CPlayer* remote = GetRemotePlayer();
-    // The local player's recruits were trained when the orders were given; the opponent's are now.
-    const std::vector<YDCreature*> remoteTrainees = TrainRemote_(*m_turnOrders[1], remote);
-    const std::vector<YDCreature*>& localTrainees = local->GetTrainingOrders().GetSentList();
+    const CMsgGameOrders& local = *m_turnOrders[0];
+    const CMsgGameOrders& remote = *m_turnOrders[1];
+    // Both players' orders are rebuilt from their texts: training, then spells, then moves.
+    m_trainBatch->Execute(local.m_training.get(), remote.m_training.get());
+    const std::vector<YDCreature*>& localTrainees = GetLocalPlayer()->GetTrainingOrders().GetSentList();
     if (IsLocalRed())
-        NumberTrainees_(localTrainees, remoteTrainees);
+        NumberTrainees_(localTrainees, m_trainBatch->Trained());
     else
-        NumberTrainees_(remoteTrainees, localTrainees);
+        NumberTrainees_(m_trainBatch->Trained(), localTrainees);
     // The local player's cards cast this turn leave the hand; the potent list holds them now.
     TakePotentsFromHand_();
-    CSpellNode* localSpells = RebuildSpells_(*m_turnOrders[0], local, true);
-    CSpellNode* remoteSpells = RebuildSpells_(*m_turnOrders[1], remote, false);
-    local->GetOrders().SetPotents(localSpells);
-    remote->GetOrders().SetPotents(remoteSpells);
-    m_stateFlags |= kKernelSpellOrdersIn;
-    YDNode<CGroup>* localMoves = RebuildMoves_(*m_turnOrders[0], local);
-    YDNode<CGroup>* remoteMoves = RebuildMoves_(*m_turnOrders[1], remote);
-    local->SetMoveOrders(localMoves);
-    remote->SetMoveOrders(remoteMoves);
-    m_stateFlags |= kKernelMoveOrdersIn;
+    m_spellBatch->Execute(local.m_spells.get(), remote.m_spells.get());
+    m_moveBatch->Execute(local.m_moves.get(), remote.m_moves.get());
     m_turnOrders[0].reset();
     m_turnOrders[1].reset();
     if (!m_target)

@@ -36,6 +36,7 @@ void CGameContext::ResetForNewGame() {
     m_groupCount = 0;
     m_spellCount = 0;
     m_castCount = 0;
+    m_spellRefCount = 0;
     m_combatRound = 0;
     m_liveGroupIters.clear();
     m_animatingGroups.clear();

@@ -101,6 +101,9 @@ public:
     void SetLastSpellNumber(int number) { m_spellCount = number; }
     // The order in which spells were carried out (ties between spells are broken by it).
     int NextCastNumber() { return ++m_castCount; }
+    // The ids of spell references: every spell made on this client takes the next. They only name a spell
+    // in its owner's orders, so the two clients' counters need not agree.
+    uint32_t NextSpellRefId() { return ++m_spellRefCount; }
 
     // The round of the battle being fought (0 while none is): minions read their weapon by it.
     int CombatRound() const { return m_combatRound; }
@@ -159,6 +162,7 @@ private:
     int m_groupCount = 0;
     int m_spellCount = 0;
     int m_castCount = 0;
+    uint32_t m_spellRefCount = 0;
     int m_combatRound = 0;
     bool m_battleTimerRunning = false;
     CSquare* m_deadSquare = nullptr;

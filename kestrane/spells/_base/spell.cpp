@@ -1,6 +1,9 @@
 #include "kestrane/spells/_base/spell.h"
 
 #include <chrono>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -60,7 +63,51 @@ void CSpell::ResetState_() {
     m_published = false;
     m_remainingTurns = -1;
     m_quantity = 0;
-    m_selfRef = SSpellRef{this, WallClockNow()};
+    CGameContext* game = Game();
+    m_selfRef = SSpellRef{game ? game->NextSpellRefId() : 0u, WallClockNow()};
+}
+
+const SSpellRef& CSpell::StampedRef() {
+    if (m_selfRef.id == 0)
+        if (CGameContext* game = Game())
+            m_selfRef.id = game->NextSpellRefId();
+    return m_selfRef;
+}
+
+std::string SpellRefText(const SSpellRef& ref) {
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << ref.id << std::dec << '!'
+         << ref.created;
+    return text.str();
+}
+
+bool ReadSpellRef(const std::string& text, SSpellRef& ref) {
+    const size_t bang = text.find('!');
+    if (bang != 8 || bang + 1 >= text.size())
+        return false;
+    SSpellRef read;
+    for (size_t i = 0; i < 8; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        read.id = read.id * 16 + static_cast<uint32_t>(digit);
+    }
+    size_t i = bang + 1;
+    const bool negative = text[i] == '-';
+    if (negative && ++i >= text.size())
+        return false;
+    uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9' || magnitude > (UINT64_MAX - 9) / 10)
+            return false;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    if (magnitude > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    read.created = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    ref = read;
+    return true;
 }
 
 void CSpell::CountSpellEvent_(int event) const {

@@ -20,11 +20,17 @@ inline constexpr int kSpellBeingCast = 4;
 inline constexpr int kSpellInPlay = 8;
 inline constexpr int kSpellDispelled = 16;
 
-// The spell and the wall-clock time it was made. The time only serves traces: it never orders anything.
+// How orders name a spell: a per-game number stamped when the spell is made (never its address, which
+// means nothing on the other client) and the wall-clock time it was made. The time only serves traces: it
+// never orders anything. Text form: the id as eight upper-case hexadecimal digits, '!', the time.
 struct SSpellRef {
-    CSpell* spell = nullptr;
+    uint32_t id = 0;
     int64_t created = 0;
+    bool operator==(const SSpellRef&) const = default;
 };
+std::string SpellRefText(const SSpellRef& ref);
+// False (the reference left as it was) unless the text is exactly that form.
+bool ReadSpellRef(const std::string& text, SSpellRef& ref);
 
 class CSpell : public PT::CRefCount, public BPublisher, public MV::IInstanceIndex {
 public:
@@ -108,6 +114,10 @@ public:
     // The group the spell was bound to (GetGroup answers the group of a minion spell's minion).
     CGroup* GetBoundGroup() const { return m_group; }
     const SSpellRef& GetSelfRef() const { return m_selfRef; }
+    // The reference, stamped from the game's counter first when the spell was made without a game.
+    const SSpellRef& StampedRef();
+    // A spell rebuilt from another client's order is known by the issuer's reference.
+    void SetSelfRef(const SSpellRef& ref) { m_selfRef = ref; }
     bool HasCard() const { return m_hasCard; }
     void SetHasCard(bool on) { m_hasCard = on; }
     bool IsMirageProof() const { return m_mirageProof; }

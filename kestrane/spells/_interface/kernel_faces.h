@@ -20,6 +20,7 @@ class IPane;
 class CAnimatedSprite;
 class BSubscriber;
 class IMultiProgress;
+template <class T> class YDNode;
 
 // Timer ids of the game window (104 the battle timer, 105 and up the sprite animations).
 using KernelTimerId = uintptr_t;
@@ -346,32 +347,23 @@ public:
     virtual void ChatAgentOp(int op) = 0;
 };
 
-// A cell as an order names it: x, y and the view (-1 board view).
-struct SOrderCell {
-    int x = -1;
-    int y = -1;
-    int view = -1;
-};
-
+// What the order batches need of the kernel to rebuild a player's orders from their text. Sides: -1 the
+// local player, 0 the opponent. A cell travels in the view of the client that gave the order, so the
+// opponent's cells are mirrored into the local view before the lookup; the local player's are taken as is.
 class IOrderAgent {
 public:
     virtual ~IOrderAgent() = default;
-    virtual int GetLocalPlayerIndex() = 0;
-    virtual bool LocalHasEdge() = 0;
-    virtual bool IsExecuting() = 0;
-    virtual CSquare* SquareAt(const SOrderCell& cell) = 0;
-    virtual CGroup* GroupAt(const SOrderCell& cell) = 0;
-    // -1 the local player, 0 the remote player.
+    virtual CSquare* SquareAt(CPoint cell, int side) = 0;
+    // The group standing on the square at that cell.
+    virtual CGroup* GroupAt(CPoint cell, int side) = 0;
     virtual CPlayer* PlayerBySide(int side) = 0;
-    virtual void SetTurnMoves(CPlayer* player, std::vector<CGroup*> moves) = 0;
-    virtual void SetTurnSpells(CPlayer* player, CSpellNode* spells) = 0;
-    virtual void PostExecuteTurn() = 0;
-    virtual void CompareChecksums(int component, const std::string& text) = 0;
-    virtual void StartOrderTimer(KernelTimerId id, int seconds, KernelTimerProc proc) = 0;
-    virtual void StopOrderTimer(KernelTimerId id) = 0;
-    virtual void SetClock(int value, int turn, uint32_t time) = 0;
-    virtual void SetClockAndWait(int value, int turn, uint32_t time) = 0;
-    virtual void RunClock(int code, const std::string& text) = 0;
+    // The rebuilt orders of the turn; the lists become the players' (either may be null).
+    virtual void SetTurnMoves(YDNode<CGroup>* local, YDNode<CGroup>* remote) = 0;
+    virtual void SetTurnSpells(CSpellNode* local, CSpellNode* remote) = 0;
+    // The local player's potent known by the id of its reference; null when none is.
+    virtual CSpell* OwnPotent(uint32_t refId) = 0;
+    // An order that names what this world does not have is reported out of sync and skipped.
+    virtual void BadOrder(const std::string& what) = 0;
 };
 
 class IVictoryAgent {
