@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/magedlg_clock.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
@@ -21,6 +22,7 @@ CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
     MakeLocalCards_();
+    MakeClocks_();
 }
 
 CMageDlg::~CMageDlg() {

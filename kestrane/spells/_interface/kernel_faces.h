@@ -122,6 +122,8 @@ public:
     // it as a potent); false when cancelled.
     virtual bool ChooseMinion(CSquare* square, CSpell* spell) = 0;
     virtual void ClockTextOp(int op) = 0;
+    // The turn counter shows the turn (no counter without a screen).
+    virtual void SetTurnCounter(int) {}
     virtual void StopBattleTimer() = 0;
     virtual bool StartBattleTimer() = 0;
     virtual void AddSpellToPane(CSpellTarget* object, CSpell* spell) = 0;
@@ -366,9 +368,10 @@ public:
     virtual void CompareChecksums(int component, const std::string& text) = 0;
     virtual void StartOrderTimer(KernelTimerId id, int seconds, KernelTimerProc proc) = 0;
     virtual void StopOrderTimer(KernelTimerId id) = 0;
-    virtual void SetClock(int value, int turn, uint32_t time) = 0;
-    virtual void SetClockAndWait(int value, int turn, uint32_t time) = 0;
-    virtual void RunClock(int code, const std::string& text) = 0;
+    // Side -1 the local player's clock, 0 the opponent's.
+    virtual void SetClock(int side, int time) = 0;
+    virtual void SetClockAndWait(int side, int time, bool waiting) = 0;
+    virtual void RunClock(int side, int time, int state) = 0;
 };
 
 class IVictoryAgent {

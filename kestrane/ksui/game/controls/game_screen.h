@@ -31,7 +31,8 @@ class CGameScreen : public plat::Window,
                     public IBoardDragHost,
                     public IPopupHost,
                     public ISideBar,
-                    public IClockText {
+                    public IClockText,
+                    public IWaitState {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -200,6 +201,13 @@ public:
     void ConfirmDelay() override { OnEndTurn(); }
     void ClockExpired2() override { m_popups.DrawOrLeave(); }
 
+    // --- IWaitState: the kernel's wait changes reach the popups ---
+    void SetWaitState(int level) override { m_popups.SetWaitState(level); }
+    void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
+    void SetTurnCounter(int turn) override;
+    // The turn counter's text (control 169).
+    CColorText& TurnCounter() { return m_turnCounter; }
+
 protected:
     void OnPaint(plat::DC& dc) override;
     bool OnEraseBkgnd(plat::DC& dc) override;
@@ -217,6 +225,7 @@ private:
     CPopupSlots m_popups{this};
     std::unique_ptr<CStructurePane> m_rightBar;
     CTwoClockText m_clocks{this};
+    CColorText m_turnCounter;
     std::vector<std::string> m_gameMessages;
     bool m_attached = false;
     bool m_animation = false;
