@@ -83,7 +83,7 @@ protected:
         Kernel().Reset(); // the game screen of each launch starts empty
         m_launch = SLaunchData{
             kLaunchTrainer, "Ann", "ann", "pw", true, m_maps + "/scenario" + std::to_string(n) + ".map",
-            false,          "",    "",    ""};
+            false,          "",    "",    "",   ""};
         m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
                                                SGameStartSeams{&m_shell, nullptr, nullptr, nullptr, nullptr});
         m_start->SetLaunch(&m_launch);

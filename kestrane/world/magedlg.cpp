@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/magedlg_clock.h"
 #include "kestrane/world/order_batches.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
@@ -24,6 +25,7 @@ CMageDlg::CMageDlg(IKSUI* ui)
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
     MakeLocalCards_();
+    MakeClocks_();
 }
 
 CMageDlg::~CMageDlg() {

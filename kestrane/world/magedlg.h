@@ -31,6 +31,14 @@ class CMsgGameOrders;
 class CTrainBatch;
 class CSpellBatch;
 class CMoveBatch;
+class ITwoClock;
+class IWaitState;
+class IClockText;
+class CHeadlessTwoClock;
+class CKernelClockHost_;
+namespace MV {
+class BChallengeClock;
+}
 namespace plat {
 class MessageTarget;
 }
@@ -204,6 +212,35 @@ public:
     std::string AskScenarioString();
     std::string AskLabelString(CPlayer* player);
 
+    // --- the two-player clock and the wait state (magedlg_clock.cpp) ---
+    // The clocks the kernel drives: the screen's clock texts when it attached them, else its own.
+    ITwoClock& GetTwoClock() { return *m_clock; }
+    // What the kernel's own clocks call back (the screen's clock texts call the screen).
+    IClockText& GetClockHost();
+    // The screen's clock texts and popups stand in for the kernel's own; nulls give the kernel's back.
+    void AttachClockScreen(ITwoClock* clock, IWaitState* wait);
+    // At game start: both sides named and coloured, live when orders are; bound to the challenge's clock
+    // when there is one (null: none).
+    void SetupClocks(const MV::BChallengeClock* clock);
+    void StartLocalClock();
+    // The clock messages: 23 sets a side's time; 24 also stops its clock and settles who waits for whom
+    // (waiting: the other side's 24 of the turn has not come yet); 25 runs or halts it.
+    void SetClock(int side, int time);
+    void SetClockAndWait(int side, int time, bool waiting);
+    void RunClock(int side, int time, int code);
+    // The level of urgency: the screen's popups, or the kernel's own handling.
+    void ChangeWaitState(int level);
+    void WaitChange(int code, const std::string& text);
+    // Message 25 with the local clock's time.
+    void NotifyWait(int code, const std::string& text);
+    // The end-turn action: ends the local orders and submits them.
+    void EndTurn();
+    // In a game against another client the concession (42) or the draw (43) goes out; else the game is left.
+    void ConcedeOrLeave();
+    void DrawOrLeave();
+    // A tick of the clocks (the screen's clock timer, a test's fake clock).
+    int TickClocks();
+
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
     bool SendGameSum();
     void CompareChecksums(int component, const std::string& local, const std::string& remote);
@@ -240,6 +277,11 @@ private:
     void SendGameResult_(int message);
     void TakeGameResult_(int message);
     void ReadyForOrders_();
+    void ClockAtTurnStart_();
+    void ClockAtOrders_();
+    void TakeClockMessage_(const YDStringList& message, int side);
+    void SendClockMessage_(const YDStringList& message);
+    void MakeClocks_();
     bool IsLeaving_() const { return (m_stateFlags & kKernelLeaving) != 0; }
     void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
     void SettleAfterActivation_(CSpellTarget* target, CSpell* spell);
@@ -289,4 +331,12 @@ private:
     int m_opponentResult = 0;
     CSpell* m_handActive = nullptr;
     std::unique_ptr<CSpellCost> m_pendingCost;
+    // The clocks: the kernel's own host, clocks and wait handling, and those in use.
+    std::unique_ptr<CKernelClockHost_> m_clockHost;
+    std::unique_ptr<CHeadlessTwoClock> m_ownClock;
+    ITwoClock* m_clock = nullptr;
+    IWaitState* m_wait = nullptr;
+    // Whose message 24 of the turn came already (local, remote).
+    int m_atOrdersTurn = -1;
+    bool m_atOrdersSeen[2] = {false, false};
 };

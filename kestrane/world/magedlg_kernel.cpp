@@ -27,6 +27,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/two_clock.h"
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/walk.h"
 #include "platform/loop/event_loop.h"
@@ -120,6 +121,7 @@ bool CMageDlg::SubmitOrders() {
     Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
+    ClockAtOrders_();
     if (m_link)
         m_link->SendToOpponent(list);
     ReceiveGameMessage(list, false);
@@ -127,6 +129,12 @@ bool CMageDlg::SubmitOrders() {
 }
 
 void CMageDlg::ReceiveGameMessage(const YDStringList& message, bool fromOpponent) {
+    // Clock readings come at any time and touch only the clocks, so they never wait for a turn.
+    const int type = message.GetType();
+    if (type == kMsgAtL || type == kMsgAtM || type == kMsgClock) {
+        TakeClockMessage_(message, fromOpponent ? kClockRemote : kClockLocal);
+        return;
+    }
     if (IsExecuting() || !m_deferred.empty()) {
         m_deferred.emplace_back(std::make_unique<YDStringList>(message), fromOpponent);
         return;
@@ -158,11 +166,6 @@ void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent
     case kMsgDraw:
         if (fromOpponent)
             TakeGameResult_(message.GetType());
-        break;
-    case kMsgAtL:
-    case kMsgAtM:
-    case kMsgClock:
-        Log(6) << "CMD: clock message " << message.GetType() << " for turn " << m_turn << std::endl;
         break;
     default:
         Log(4) << "CMD: unexpected game message " << message.GetType() << std::endl;
@@ -447,12 +450,15 @@ void CMageDlg::CleanUpPhase_() {
 
 void CMageDlg::StartFirstTurn() {
     NewTurn_();
+    StartLocalClock();
     ReadyForOrders_();
 }
 
 void CMageDlg::NewTurn_() {
     ++m_turn;
     WriteKio(5, SKioTurnCommence(m_turn));
+    if (m_ui)
+        m_ui->SetTurnCounter(m_turn);
     m_phase = 1;
     m_stateFlags &= ~kDrawOffered;
     if (!KS_CHECK(m_game.AnimatingGroups().empty()))
@@ -562,9 +568,10 @@ void CMageDlg::SendGameResult_(int message) {
     // One result a game: a keep that stays taken is not reported again every turn.
     if (m_gameResult != 0)
         return;
-    const char* line = message == kMsgVictory  ? "Sending Victory Message"
-                       : message == kMsgDefeat ? "Sending Defeat Message"
-                                               : "Sending Draw Message";
+    const char* line = message == kMsgVictory   ? "Sending Victory Message"
+                       : message == kMsgDefeat  ? "Sending Defeat Message"
+                       : message == kMsgConcede ? "Sending Concede Message"
+                                                : "Sending Draw Message";
     Log(5) << line << std::endl;
     m_gameResult = message;
     YDStringList list;
@@ -593,7 +600,8 @@ void CMageDlg::TakeGameResult_(int message) {
 bool CMageDlg::IsGameOver() const {
     const auto answers = [](int mine, int theirs) {
         return (mine == kMsgVictory && (theirs == kMsgDefeat || theirs == kMsgConcede)) ||
-               (mine == kMsgDefeat && theirs == kMsgVictory) || (mine == kMsgDraw && theirs == kMsgDraw);
+               ((mine == kMsgDefeat || mine == kMsgConcede) && theirs == kMsgVictory) ||
+               (mine == kMsgDraw && theirs == kMsgDraw);
     };
     return answers(m_gameResult, m_opponentResult);
 }
@@ -603,7 +611,7 @@ void CMageDlg::ReadyForOrders_() {
     m_minionsAtOrders = m_game.LastMinionNumber();
     m_spellsAtOrders = m_game.LastSpellNumber();
     m_groupsAtOrders = m_game.LastGroupNumber();
-    m_waitState = 0;
+    ClockAtTurnStart_();
     WriteKio(5, SKioTurnPlayer(m_turn));
     m_ordering = IsLiveOrders();
 }

@@ -1,5 +1,7 @@
 #include "kestrane/world/magedlg_start.h"
 
+#include <sstream>
+
 #include "kestrane/world/board_generation.h"
 
 #include "kestrane/ksdata/game_options.h"
@@ -14,6 +16,7 @@
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/core/archive.h"
 #include "pombrel/ptlog/logstream.h"
@@ -259,10 +262,25 @@ void CGameStart::Commence(uint32_t seed) {
         m_seams.shell->Progress(kProgressStep, 128);
     // One generator per game, made here on both clients (a developer seed may stand in for it).
     CreateGameRandomizer(m_kernel.Game(), seed);
+    std::unique_ptr<MV::BChallengeClock> clock = LaunchClock(m_launch);
+    m_kernel.SetupClocks(clock.get());
     if (m_seams.board)
         m_seams.board->GenerateBoard(m_kernel, seed);
     FinishLaunch();
     m_kernel.StartFirstTurn();
+}
+
+std::unique_ptr<MV::BChallengeClock> LaunchClock(const SLaunchData* launch) {
+    std::unique_ptr<MV::BChallengeClock> clock;
+    if (!launch || launch->clock.empty())
+        return clock;
+    std::istringstream text(launch->clock);
+    if (!MV::ReadClock(text, clock) || !(text >> std::ws).eof()) {
+        Log(2) << "CGS: the launch's clock \"" << launch->clock << "\" names no clock; the game has none."
+               << std::endl;
+        clock.reset();
+    }
+    return clock;
 }
 
 void CRandomBoardGenerator::GenerateBoard(CMageDlg& kernel, uint32_t) {

@@ -18,6 +18,9 @@ class CCardCollection;
 class IDeckFileChooser;
 class IKSKernel;
 class ISheetLogViewer;
+namespace MV {
+class BChallengeClock;
+}
 namespace plat {
 class Archive;
 }
@@ -62,7 +65,12 @@ struct SLaunchData {
     std::string channel;
     std::string opponent;
     std::string realm;
+    // The challenge's game clock in its code form ("G120", "C1800+10", "L3600+0", "N"); empty: none.
+    std::string clock;
 };
+
+// The launch's game clock; null when it has none or its text names no clock.
+std::unique_ptr<MV::BChallengeClock> LaunchClock(const SLaunchData* launch);
 
 // The program around the game screen: the progress window, media, the card manager, the deck dialog, the
 // log viewer, the victory agent's pending result and the view manager.

@@ -12,9 +12,12 @@
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/two_clock.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/loop/event_loop.h"
@@ -246,8 +249,8 @@ TEST_F(GameStartTest, EachKindRunsItsStepsOrFailsWithItsMessages) {
         m_presenter.Clear();
         m_script = CStartScript();
         m_world.Kernel().SetStateFlags(0);
-        m_launch = SLaunchData{c.kind,       "Ann", "ann", "pw",  true, "/nonexistent/scenario1.map",
-                               c.localIsRed, "#g1", "Bot", "east"};
+        m_launch = SLaunchData{c.kind,       "Ann", "ann", "pw",   true, "/nonexistent/scenario1.map",
+                               c.localIsRed, "#g1", "Bot", "east", ""};
         if (c.change)
             c.change(m_script, m_launch);
         m_world.Kernel().SetLocalIsRed(true);
@@ -267,7 +270,7 @@ TEST_F(GameStartTest, EachKindRunsItsStepsOrFailsWithItsMessages) {
 }
 
 TEST_F(GameStartTest, TheDeckChoiceMustGiveADeckWithCards) {
-    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east"};
+    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east", ""};
     m_script.deckAnswer = 16; // never chosen, and an empty collection builds nothing
     Start().OnStartGame();
     std::vector<std::string> boxes = Boxes();
@@ -293,7 +296,7 @@ TEST_F(GameStartTest, TheGameReadsTheCardSetsInForceAsTheyWereAtItsStart) {
     SLocalManager_& program = GetLocalNinjaManager();
     const uint32_t saved = program.GetBits();
     SetNinjaManager(nullptr);
-    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east"};
+    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east", ""};
     for (uint32_t bits : {kAllCardSetsMask, kAllCardSetsMask & ~4u}) {
         program.SetOptions(bits);
         Start().OnStartGame();
@@ -308,7 +311,7 @@ TEST_F(GameStartTest, TheGameReadsTheCardSetsInForceAsTheyWereAtItsStart) {
 }
 
 TEST_F(GameStartTest, CommenceDealsTheBoardAndBeginsTurnOne) {
-    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east"};
+    m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east", ""};
     Start().OnStartGame();
     const int turn = m_world.Kernel().GetTurn();
     m_start->Commence(4242);
@@ -418,5 +421,62 @@ TEST(GameStartBoard, BothSidesDealTheSameRandomBoardFromTheSeed) {
         if (c.built) {
             EXPECT_NE(red.board, Deal(true, c.seed + 1, c.mapKind, c.options).board) << "the seed decides";
         }
+    }
+}
+
+TEST(LaunchClock, TheLaunchGivesTheChallengesClockOrNone) {
+    struct SCase {
+        const char* text;
+        int kind; // 0 none
+        int time;
+        int bonus;
+    };
+    const SCase cases[] = {
+        {"C1800+10", MV::kClockChess, 1800, 10},
+        {"G120", MV::kClockGrace, 120, 0},
+        {"L3600+0", MV::kClockLimit, 3600, 0},
+        {"N", MV::kClockUnlimited, 0, 0},
+        {"", 0, 0, 0},
+        {"X12", 0, 0, 0},
+        {"C18x", 0, 0, 0},
+        {"G120 and more", 0, 0, 0},
+        {"-", 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SLaunchData launch;
+        launch.clock = c.text;
+        const std::unique_ptr<MV::BChallengeClock> clock = LaunchClock(&launch);
+        ASSERT_EQ(clock != nullptr, c.kind != 0) << c.text;
+        if (!clock)
+            continue;
+        EXPECT_EQ(clock->GetKind(), c.kind) << c.text;
+        EXPECT_EQ(clock->GetTime(), c.time) << c.text;
+        EXPECT_EQ(clock->GetBonus(), c.bonus) << c.text;
+    }
+    EXPECT_EQ(LaunchClock(nullptr), nullptr);
+}
+
+TEST_F(GameStartTest, CommenceSetsUpTheSameClockOnEitherSide) {
+    for (bool red : {true, false}) {
+        m_launch =
+            SLaunchData{kLaunchGame, "Ann", "ann", "pw", true, "", red, "#g1", "Bot", "east", "C1800+10"};
+        Start().OnStartGame();
+        m_start->SetPlayerInfo(1 - m_world.Kernel().GetLocalPlayerIndex(), "Bot", 3);
+        m_start->Commence(4242);
+        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().GetTwoClock());
+        ASSERT_NE(clocks, nullptr);
+        for (int side : {kClockLocal, kClockRemote}) {
+            const MV::BChallengeClock* clock = clocks->GetClock(side);
+            ASSERT_NE(clock, nullptr) << red;
+            EXPECT_EQ(clock->GetKind(), MV::kClockChess) << red;
+            EXPECT_EQ(clock->GetBonus(), 10) << red;
+            EXPECT_EQ(clocks->GetShownSeconds(side), 1800) << red;
+        }
+        EXPECT_TRUE(clocks->IsLive()) << red;
+        EXPECT_EQ(clocks->Text(kClockRemote), "30:00 Bot") << red;
+        // The chess clock waits: nobody waits for the player yet. Turn 1 began its orders period.
+        EXPECT_FALSE(clocks->IsRunning(kClockLocal)) << red;
+        EXPECT_EQ(clocks->GetClock(kClockLocal)->GetPhase(), 'L') << red;
+        EXPECT_EQ(clocks->GetClock(kClockRemote)->GetPhase(), 0) << red;
     }
 }

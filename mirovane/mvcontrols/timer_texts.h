@@ -105,17 +105,6 @@ private:
     int m_step = 1;
 };
 
-// What the clock display needs of the game window.
-class IClockText {
-public:
-    virtual ~IClockText() = default;
-    virtual void PlayTickSound() = 0;
-    virtual void RaiseWaitState(int level) = 0;
-    virtual void ClockExpired() = 0;
-    virtual void ConfirmDelay() = 0;
-    virtual void ClockExpired2() = 0;
-};
-
 class CClockText : public CTimerText, public MV::IChallengeClock {
 public:
     CClockText(IClockText* host, int side);

@@ -87,3 +87,14 @@ const char* ClockKindText(int kind);
 std::string ClockDescription(const BChallengeClock& clock);
 
 } // namespace MV
+
+// What a clock's display needs of the game: the game window, or the kernel itself when there is no screen.
+class IClockText {
+public:
+    virtual ~IClockText() = default;
+    virtual void PlayTickSound() = 0;
+    virtual void RaiseWaitState(int level) = 0;
+    virtual void ClockExpired() = 0;
+    virtual void ConfirmDelay() = 0;
+    virtual void ClockExpired2() = 0;
+};

@@ -123,6 +123,8 @@ public:
     // it as a potent); false when cancelled.
     virtual bool ChooseMinion(CSquare* square, CSpell* spell) = 0;
     virtual void ClockTextOp(int op) = 0;
+    // The turn counter shows the turn (no counter without a screen).
+    virtual void SetTurnCounter(int) {}
     virtual void StopBattleTimer() = 0;
     virtual bool StartBattleTimer() = 0;
     virtual void AddSpellToPane(CSpellTarget* object, CSpell* spell) = 0;

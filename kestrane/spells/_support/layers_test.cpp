@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/alter_quantity.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/helper.h"
@@ -332,3 +333,66 @@ TEST(HookLayers, TerrainWalkOnAMinionAndOnASquare) {
 }
 
 } // namespace
+
+namespace {
+
+// A gaze counter: the count comes off both weapons and onto the armour.
+using CGaze = THelper<
+    4914, 0,
+    TAlterQuantity<1, SSubQuantity,
+                   TAlterQuantity<2, SSubQuantity,
+                                  TAlterQuantity<8, SAddQuantity,
+                                                 TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>>>>>;
+// A level raised by the count, and melee damage lowered by the turns left.
+using CLevelByCount =
+    THelper<4915, 0,
+            TAlterQuantity<16, SAddQuantity, TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>>>;
+using CWaning =
+    THelper<4916, 0,
+            TFinite2<3, TAlterCalc<1, SSubtractDuration, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>;
+
+} // namespace
+
+// The count is read at every query: raising it shows at once; stats stay within the minion's bounds.
+TEST(StatAlterations, TheCounterAltersItsMinionsOwnStats) {
+    CTestWorld world;
+    YDCreature* m = world.PlaceGroup(0, {5, 5}, {Monster(2, 8)})->GetFirstMinion();
+    m->BaseStats().m_melee = 4;
+    m->BaseStats().m_missile = 2;
+    m->BaseStats().m_armor = 1;
+    YDCreature* mate = world.PlaceGroup(0, {6, 6}, {Monster(2, 8)})->GetFirstMinion();
+    mate->BaseStats().m_melee = 4;
+    auto* gaze = new CGaze(world.Red());
+    ASSERT_TRUE(OnMinion(gaze, m));
+    struct SCase {
+        int add;
+        int melee, missile, armor;
+    };
+    const SCase cases[] = {{0, 3, 1, 2}, {1, 2, 0, 3}, {1, 1, 0, 4}, {5, 0, 0, 9}};
+    for (const SCase& c : cases) {
+        gaze->AddCount(c.add);
+        EXPECT_EQ(m->GetMeleeDamage(), c.melee) << gaze->GetCount();
+        EXPECT_EQ(m->GetMissileDamage(), c.missile) << gaze->GetCount();
+        EXPECT_EQ(m->GetArmor(), c.armor) << gaze->GetCount();
+    }
+    EXPECT_EQ(mate->GetMeleeDamage(), 4) << "only the minion that carries it";
+
+    auto* level = new CLevelByCount(world.Red());
+    ASSERT_TRUE(OnMinion(level, mate));
+    EXPECT_EQ(mate->GetLevel(), 3);
+    level->AddCount(2);
+    EXPECT_EQ(mate->GetLevel(), 5);
+}
+
+TEST(StatAlterations, TheTurnsLeftComeOffAStat) {
+    CTestWorld world;
+    YDCreature* m = world.PlaceGroup(0, {5, 5}, {Monster(2, 8)})->GetFirstMinion();
+    m->BaseStats().m_melee = 5;
+    auto* waning = new CWaning(world.Red());
+    ASSERT_TRUE(OnMinion(waning, m));
+    EXPECT_EQ(m->GetMeleeDamage(), 2);
+    waning->SetRemainingTurns(1);
+    EXPECT_EQ(m->GetMeleeDamage(), 4);
+    waning->SetRemainingTurns(-1); // no countdown: one more
+    EXPECT_EQ(m->GetMeleeDamage(), 6);
+}

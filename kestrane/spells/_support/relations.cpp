@@ -127,7 +127,10 @@ bool PropagatePartnerChange(IPactRelation* relation, CGroup* oldPartner, CGroup*
 }
 
 int NotifyRelationIfGroupGone(IPactRelation* relation) {
-    CSpell* spell = relation ? relation->GetSpell() : nullptr;
+    return NotifyRelationIfGroupGone(relation ? relation->GetSpell() : nullptr);
+}
+
+int NotifyRelationIfGroupGone(CSpell* spell) {
     YDCreature* minion = spell ? spell->GetCreature() : nullptr;
     if (!KS_CHECK(minion != nullptr))
         return 0;

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
+#include <utility>
 
 #include "kestrane/entities/creature_spell.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/services/target_algorithms.h"
 #include "kestrane/spells/espell.h"
 
@@ -56,6 +60,7 @@ bool UpdateRelation(const SRelationUpdate& request);
 bool PropagatePartnerChange(IPactRelation* relation, CGroup* oldPartner, CGroup* newPartner);
 // True while the relation's group has a living minion; else the relation hears that its group left.
 int NotifyRelationIfGroupGone(IPactRelation* relation);
+int NotifyRelationIfGroupGone(CSpell* spell);
 
 // Kind 4: b is a's square or beside it; kind 8: b is on the board at a squared distance of at most 2.
 bool IsSquareRelated(const CSquare* a, const CSquare* b, int kind);
@@ -73,6 +78,8 @@ CSpell* CastWithoutCard(CSpell* spell, CGroup* group, CSpell* source);
 class BGoalGroupTargeting : public BCustomTargetAlgorithm {
 public:
     explicit BGoalGroupTargeting(int relationKind) : m_relationKind(relationKind) {}
+    // Each plan looks for the goal group again.
+    void Begin(CGroup*) override { m_goal = nullptr; }
     bool IsTarget(CGroup* group, CSquare* square, const MoveCost* node) override;
     virtual CGroup* GetGoalGroup(CGroup* group) = 0;
 
@@ -94,18 +101,46 @@ private:
 // "TSPR<>(group:minion -> partner)"; a relation without minion or group is an internal error.
 std::ostream& PrintPactRelation(std::ostream& os, IPactRelation* relation);
 
+// A spell bound to a partner (a group in every use); the partner side carries the relation spell of the
+// partner id.
+template <class Partner, int kPartnerId, class Chain> class TRelation : public Chain {
+public:
+    using Chain::Chain;
+    Partner* GetPartner() const { return m_partner; }
+    void SetPartner(Partner* partner) { m_partner = partner; }
+
+private:
+    Partner* m_partner = nullptr;
+};
+
+// A relation whose copies sit on every minion of a group: the group's undo runs when the last copy goes,
+// and the group's leaving the game reaches the relation when its last minion goes.
+template <int kPartnerId, class Chain> class TGroupRelation : public TRelation<CGroup, kPartnerId, Chain> {
+public:
+    using TRelation<CGroup, kPartnerId, Chain>::TRelation;
+    void Deactivate() override { this->RevertGroupEffectIfLast(); }
+    void OnGroupLostEffect() override {}
+    void OnRemoveGroupFromGame(CGroup*, CGroup*) override {}
+    void OnOwnRemoveMinionFromGame(YDCreature*) override { NotifyRelationIfGroupGone(this); }
+};
+
 // The relation of a pact: bound to a partner group, told of its changes, passing them on to the partner's
 // side. The chain is a creature spell of a group (its copies share the relation).
 template <int kRelationId, int kAction, class Chain>
-class TSuicidePactRelation : public Chain, public IPactRelation, public BNotifiesGroup {
-public:
-    using Chain::Chain;
+class TSuicidePactRelation : public TGroupRelation<kRelationId, Chain>,
+                             public IPactRelation,
+                             public BNotifiesGroup {
+    using Base = TGroupRelation<kRelationId, Chain>;
 
+public:
+    using Base::Base;
+
+    int GetPactAction() const { return kAction; }
     CSpell* GetSpell() override { return this; }
     bool IsActiveCopy() override { return this->TryBecomeActiveCopy(); }
     int GetRelationId() const override { return kRelationId; }
-    CGroup* GetPartner() const override { return m_partner; }
-    void SetPartner(CGroup* partner) override { m_partner = partner; }
+    CGroup* GetPartner() const override { return Base::GetPartner(); }
+    void SetPartner(CGroup* partner) override { Base::SetPartner(partner); }
     bool OfferPartnerChange(CGroup* oldPartner, CGroup* newPartner, bool offBoard) override {
         return NotifyOnceWithFlag(oldPartner, newPartner, offBoard);
     }
@@ -116,6 +151,71 @@ public:
         return UpdateRelation({this, a, b, flag, kAction});
     }
 
+    // The last copy left its group while bound: the partner's side hears it, then this side ends by its
+    // action. A relation that ended already (its partner gone, perhaps off the board) ends nothing more.
+    void OnGroupLostEffect() override {
+        if (!GetPartner())
+            return;
+        NotifyOnce(nullptr, nullptr);
+        OfferPartnerChange(nullptr, nullptr, false);
+    }
+    // The group went (into another group, or out of the game).
+    void OnRemoveGroupFromGame(CGroup* removed, CGroup* into) override { NotifyOnce(removed, into); }
+    // Minions bound to different partners never join.
+    int OnOwnPlanRecruitJoinGroup(YDCreature* member) override {
+        auto* same = member ? dynamic_cast<IPactRelation*>(member->FindSpell(this->GetSpellId())) : nullptr;
+        return same && same->GetPartner() != GetPartner() ? 4 : 5;
+    }
+};
+
+// The spell's own target algorithm for its group's automatic movement, owned by the spell.
+template <class Chain> class TAlterTargeting : public Chain {
+public:
+    using Chain::Chain;
+    // The previous algorithm goes to the caller.
+    std::unique_ptr<BCustomTargetAlgorithm>
+    SetTargetAlgorithm(std::unique_ptr<BCustomTargetAlgorithm> algorithm) {
+        std::swap(m_algorithm, algorithm);
+        return algorithm;
+    }
+    BCustomTargetAlgorithm* GetTargetAlgorithm() const { return m_algorithm.get(); }
+    void AlterTargetAlgorithm(YDCreature* minion, BCustomTargetAlgorithm** algorithm) override {
+        Chain::AlterTargetAlgorithm(minion, algorithm);
+        if (m_algorithm && algorithm)
+            *algorithm = m_algorithm.get();
+    }
+
 private:
-    CGroup* m_partner = nullptr;
+    std::unique_ptr<BCustomTargetAlgorithm> m_algorithm;
+};
+
+// The goal of a hunting group: the partner of the hunter relation on its first minion.
+template <class Relation> class THunterTargeting : public BGoalGroupTargeting {
+public:
+    THunterTargeting(int hunterId, int distanceKind)
+        : BGoalGroupTargeting(distanceKind), m_hunterId(hunterId) {}
+    CSpell* FindHunterSpell(CGroup* group) const {
+        YDCreature* first = group ? group->GetFirstMinion() : nullptr;
+        return first ? first->FindSpell(m_hunterId) : nullptr;
+    }
+    CGroup* GetGoalGroup(CGroup* group) override {
+        auto* hunter = dynamic_cast<IPactRelation*>(FindHunterSpell(group));
+        return hunter ? hunter->GetPartner() : nullptr;
+    }
+
+private:
+    int m_hunterId;
+};
+
+// A hunting relation: once active, its group heads for squares within the distance kind (4 beside, 8
+// within two) of its partner's square or planned destination.
+template <int kHunterId, int kDistanceKind, class Chain>
+class TAlterHunterTargeting : public TAlterTargeting<Chain> {
+public:
+    using TAlterTargeting<Chain>::TAlterTargeting;
+    void Activate() override {
+        TAlterTargeting<Chain>::Activate();
+        this->SetTargetAlgorithm(
+            std::make_unique<THunterTargeting<TAlterTargeting<Chain>>>(kHunterId, kDistanceKind));
+    }
 };

@@ -175,4 +175,108 @@ TEST_F(RelationsTest, ASummonIsCastOnTheSpellsSquareOnlyWhenItsGroupTakesTheMons
     }
 }
 
+template <int kKind> using THunter = TAlterHunterTargeting<kPact, kKind, TPact<1>>;
+
+// A merge carries the partner's relations over to the group it went into; a group that left for good ends
+// them by their action, and the end does not come back.
+TEST_F(RelationsTest, AGroupThatGoesOnInAnotherTakesItsRelationsAlong) {
+    TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
+    TCountedRef<TPact<1>> theirs(Bind<1>(m_b, m_a));
+    mine->OnRemoveGroupFromGame(m_a, m_c);
+    EXPECT_EQ(theirs->GetPartner(), m_c);
+    EXPECT_EQ(mine->GetPartner(), m_b) << "with a new group the own partner stays";
+    theirs->SetPartner(m_a);
+    mine->OnRemoveGroupFromGame(m_a, nullptr);
+    EXPECT_TRUE(theirs->IsDispelled());
+    EXPECT_EQ(mine->GetPartner(), nullptr);
+    EXPECT_FALSE(mine->IsDispelled());
+}
+
+// The group's leaving reaches its relation only once no minion of it lives.
+TEST_F(RelationsTest, ARelationHearsOfItsGroupWhenItsLastMinionGoes) {
+    TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
+    TCountedRef<TPact<1>> theirs(Bind<1>(m_b, m_a));
+    YDCreature* minion = m_a->GetFirstMinion();
+    mine->OnOwnRemoveMinionFromGame(nullptr);
+    EXPECT_EQ(theirs->GetPartner(), m_a);
+    EXPECT_FALSE(theirs->IsDispelled());
+    minion->SetLifeState(kMinionDying);
+    mine->OnOwnRemoveMinionFromGame(nullptr);
+    EXPECT_TRUE(theirs->IsDispelled());
+    EXPECT_EQ(mine->GetPartner(), nullptr);
+    minion->SetLifeState(kMinionAlive);
+}
+
+TEST_F(RelationsTest, MinionsBoundToDifferentPartnersNeverJoin) {
+    TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
+    struct SCase {
+        const char* what;
+        CGroup* partner; // null: no relation
+        int answer;
+    };
+    const SCase cases[] = {
+        {"the same partner", m_b, 5}, {"another partner", m_c, 4}, {"no relation", nullptr, 5}};
+    int row = 0;
+    for (const SCase& c : cases) {
+        CGroup* joiner = m_world.PlaceGroup(0, {2, 2 + 2 * row++}, {Swordsman()});
+        TCountedRef<CSpell> bound(c.partner ? Bind<1>(joiner, c.partner) : nullptr);
+        EXPECT_EQ(mine->OnOwnPlanRecruitJoinGroup(joiner->GetFirstMinion()), c.answer) << c.what;
+    }
+    EXPECT_EQ(mine->GetPactAction(), 1);
+}
+
+// Once active, a hunting relation gives its group's automatic movement its own target test: squares within
+// its distance of the partner, looked up afresh at every plan.
+TEST_F(RelationsTest, AHuntingRelationLeadsItsGroupToItsPartner) {
+    struct SCase {
+        int kind;
+        CPoint near, far;
+    };
+    const SCase cases[] = {{4, {6, 5}, {7, 7}}, {8, {5, 5}, {6, 8}}};
+    for (const SCase& c : cases) {
+        CSpell* spell = c.kind == 4
+                            ? static_cast<CSpell*>(new THunter<4>(m_a->GetController(), kPact, nullptr))
+                            : static_cast<CSpell*>(new THunter<8>(m_a->GetController(), kPact, nullptr));
+        TCountedRef<CSpell> hunter(spell);
+        ASSERT_TRUE(CastSpellOnMinion(spell, m_a->GetFirstMinion(), nullptr, 0)) << c.kind;
+        auto* relation = dynamic_cast<IPactRelation*>(spell);
+        ASSERT_NE(relation, nullptr);
+        relation->SetPartner(m_b);
+        BCustomTargetAlgorithm* algorithm = nullptr;
+        spell->AlterTargetAlgorithm(m_a->GetFirstMinion(), &algorithm);
+        ASSERT_NE(algorithm, nullptr) << c.kind;
+        algorithm->Begin(m_a);
+        EXPECT_TRUE(algorithm->IsTarget(m_a, m_world.Square(c.near), nullptr)) << c.kind;
+        EXPECT_FALSE(algorithm->IsTarget(m_a, m_world.Square(c.far), nullptr)) << c.kind;
+        // The partner is now c, two columns on: the next plan follows it.
+        relation->SetPartner(m_c);
+        algorithm->Begin(m_a);
+        EXPECT_FALSE(algorithm->IsTarget(m_a, m_world.Square(c.near), nullptr)) << c.kind;
+        EXPECT_TRUE(algorithm->IsTarget(m_a, m_world.Square(c.near + CPoint(2, 0)), nullptr)) << c.kind;
+        // A group without the hunter has no goal.
+        algorithm->Begin(m_b);
+        EXPECT_FALSE(algorithm->IsTarget(m_b, m_world.Square(c.near), nullptr)) << c.kind;
+        spell->Dispel();
+    }
+}
+
+// A bound relation that goes ends its partner's side; one whose partner ended already ends nothing more.
+TEST_F(RelationsTest, ABoundRelationThatGoesEndsItsPartnersSide) {
+    TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
+    TCountedRef<TPact<1>> theirs(Bind<1>(m_b, m_a));
+    mine->Dispel();
+    EXPECT_TRUE(theirs->IsDispelled());
+    EXPECT_EQ(theirs->GetPartner(), nullptr);
+    EXPECT_TRUE(m_a->GetFirstMinion()->IsAlive());
+    EXPECT_TRUE(m_b->GetFirstMinion()->IsAlive());
+
+    TCountedRef<TPact<0>> hound(Bind<0>(m_c, m_b));
+    TCountedRef<TPact<0>> quarry(Bind<0>(m_b, m_c));
+    hound->SetPartner(nullptr);
+    hound->Dispel();
+    EXPECT_FALSE(quarry->IsDispelled());
+    EXPECT_TRUE(m_b->GetFirstMinion()->IsAlive());
+    EXPECT_TRUE(m_c->GetFirstMinion()->IsAlive());
+}
+
 } // namespace

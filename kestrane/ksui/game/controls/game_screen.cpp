@@ -38,6 +38,9 @@ namespace {
 
 // A sprite animation that never ends would hold the timer forever.
 constexpr int kMaxAnimationTicks = 1000;
+constexpr int kTurnCounterId = 169;
+// The value the game window passes to its clocks' notices.
+constexpr uintptr_t kClockNoticeValue = 100;
 
 } // namespace
 
@@ -67,6 +70,10 @@ void CGameScreen::Attach() {
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
     SetSpriteHost(&m_spriteHost);
+    // The clock texts count on their own timers; a tick runs the kernel's clock operation.
+    m_clocks.SetTimerProc(
+        [this](plat::MessageTarget*, plat::TimerId id) { ClockTextOp(static_cast<int>(id)); });
+    m_kernel.AttachClockScreen(&m_clocks, this);
 }
 
 void CGameScreen::Detach() {
@@ -82,6 +89,8 @@ void CGameScreen::Detach() {
     m_sprites.Clear();
     if (m_kernel.GetUI() == this)
         m_kernel.SetUI(nullptr);
+    if (&m_kernel.GetTwoClock() == &m_clocks)
+        m_kernel.AttachClockScreen(nullptr, nullptr);
     if (GetSpriteHost() == &m_spriteHost)
         SetSpriteHost(nullptr);
     if (GetCurrentStrategicMap() == &m_map)
@@ -95,7 +104,13 @@ bool CGameScreen::CreateScreen(plat::Window* parent) {
     if (!Create(parent, CRect(0, 0, 800, 600), 0, style))
         return false;
     CreateChatControls_();
-    return true;
+    return m_clocks.Create(this) &&
+           m_turnCounter.Create(this, ScreenLayoutRect(kTurnCounterId), kTurnCounterId, plat::WS_CHILD);
+}
+
+void CGameScreen::SetTurnCounter(int turn) {
+    if (m_turnCounter.IsCreated())
+        ShowTurnCounter(m_turnCounter, turn);
 }
 
 void CGameScreen::RedrawAll() {
@@ -511,14 +526,7 @@ void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {
 // --- the end of the orders and the popups ---
 
 void CGameScreen::OnEndTurn() {
-    if (m_kernel.GetStateFlags() & kKernelLeaving)
-        return;
-    m_kernel.SetOrdering(false);
-    if (m_kernel.IsExecuting()) {
-        Log(6) << "SOI_: busy executing." << std::endl;
-        return;
-    }
-    m_kernel.SubmitOrders();
+    m_kernel.EndTurn();
 }
 
 bool CGameScreen::IsOrdering() {
@@ -535,10 +543,12 @@ void CGameScreen::StoreWaitState(int level) {
 
 void CGameScreen::NotifyWait(int code, const std::string& text) {
     m_gameMessages.push_back("25 " + std::to_string(code) + " " + text);
+    m_kernel.NotifyWait(code, text);
 }
 
 void CGameScreen::ExciteLocalClock() {
     m_gameMessages.push_back("excite");
+    m_clocks.ClockNotifyA(kLocalSide, kClockNoticeValue);
 }
 
 bool CGameScreen::PopupIsWaiting(void* popup) {
@@ -551,6 +561,11 @@ int CGameScreen::PlayMode() {
 
 void CGameScreen::SendGameMessage(int id) {
     m_gameMessages.push_back(std::to_string(id));
+    // The kernel sends the game's end; the draw offer is the end-of-game agent's.
+    if (id == kMsgConcede)
+        m_kernel.ConcedeOrLeave();
+    else if (id == kMsgDraw)
+        m_kernel.DrawOrLeave();
 }
 
 void CGameScreen::ReturnToLobby() {

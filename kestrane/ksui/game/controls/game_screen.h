@@ -52,7 +52,8 @@ class CGameScreen : public plat::Window,
                     public ISubscriberOwner,
                     public IMenuDialog,
                     public ISpellHelp,
-                    public IChooseMinionHost {
+                    public IChooseMinionHost,
+                    public IWaitState {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -282,6 +283,12 @@ public:
 
     // --- IChooseMinionHost ---
     void CloseModelessPopups() override { m_popups.ClosePopups(1); }
+    // --- IWaitState: the kernel's wait changes reach the popups ---
+    void SetWaitState(int level) override { m_popups.SetWaitState(level); }
+    void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
+    void SetTurnCounter(int turn) override;
+    // The turn counter's text (control 169).
+    CColorText& TurnCounter() { return m_turnCounter; }
 
 protected:
     void OnPaint(plat::DC& dc) override;
@@ -310,6 +317,7 @@ private:
     CPopupSlots m_popups{this};
     std::unique_ptr<CStructurePane> m_rightBar;
     CTwoClockText m_clocks{this};
+    CColorText m_turnCounter;
     std::vector<std::string> m_gameMessages;
     bool m_attached = false;
     bool m_animation = false;

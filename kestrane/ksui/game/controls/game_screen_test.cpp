@@ -26,11 +26,13 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/two_clock.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
@@ -487,5 +489,68 @@ TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
     EXPECT_FALSE(red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell));
     EXPECT_FALSE(screen.HasMouseCapture());
     red.SetStateFlags(0);
+    screen.Detach();
+}
+
+// The screen's clock texts stand in for the kernel's clocks while it is attached: the kernel's set-up shows
+// them, the opponent's orders start ours, a grace running out ends our orders, and the turn counter follows.
+TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
+    CLockstepGame game(13, 4);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    EXPECT_EQ(&red.GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    std::unique_ptr<MV::BChallengeClock> grace = MV::CreateClock(MV::kClockGrace);
+    grace->StoreTime(3);
+    for (CMageDlg* kernel : {&red, &game.BlueKernel()}) {
+        kernel->SetupClocks(grace.get());
+        kernel->StartLocalClock();
+    }
+    CClockText* local = screen.Clocks().GetClock(kLocalSide);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->GetWindowText(), "00:03 " + red.GetLocalPlayer()->GetName());
+    EXPECT_TRUE(local->IsWindowVisible());
+    EXPECT_FALSE(screen.Clocks().IsRunning(kLocalSide));
+
+    game.BlueKernel().EndTurn();
+    game.Settle();
+    EXPECT_TRUE(screen.Clocks().IsRunning(kLocalSide)) << "blue waits for red";
+    EXPECT_EQ(screen.GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
+    const int turn = red.GetTurn();
+    for (int second = 0; second < 3; ++second)
+        screen.ClockTextOp(0);
+    EXPECT_FALSE(red.IsOrdering()) << "the grace ran out";
+    game.Settle();
+    EXPECT_EQ(red.GetTurn(), turn + 1);
+    EXPECT_EQ(screen.TurnCounter().GetWindowText(), FormatTurnText(turn + 1));
+    EXPECT_EQ(screen.Clocks().GetShownSeconds(kLocalSide), 3) << "a new turn's grace";
+    EXPECT_EQ(screen.Clocks().GetShownSeconds(kRemoteSide), 3) << "blue's reading";
+
+    screen.Detach();
+    EXPECT_NE(&red.GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    EXPECT_EQ(red.GetTwoClock().GetShownSeconds(kLocalSide), 0) << "the kernel's own clocks again";
+}
+
+// The chess clock's end concedes through the screen's popups; the kernel sends the concession.
+TEST_F(GameScreenTest, AChessClockRunningOutConcedesTheGame) {
+    CLockstepGame game(17, 4);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    std::unique_ptr<MV::BChallengeClock> chess = MV::CreateClock(MV::kClockChess);
+    chess->StoreTime(2);
+    chess->StoreBonus(5);
+    red.SetupClocks(chess.get());
+    red.StartLocalClock();
+    game.BlueKernel().EndTurn();
+    game.Settle();
+    screen.ClockTextOp(0);
+    screen.ClockTextOp(0);
+    game.Settle();
+    EXPECT_EQ(red.GetGameResult(), 42);
+    EXPECT_EQ(game.BlueKernel().GetOpponentResult(), 42);
+    EXPECT_TRUE(game.BlueKernel().IsGameOver());
     screen.Detach();
 }

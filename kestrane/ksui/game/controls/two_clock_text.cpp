@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptlog/logstream.h"
@@ -9,6 +10,9 @@
 namespace {
 constexpr int kX11Ivory = 136;
 constexpr int kTurnFont = 27;
+constexpr int kClockFont = 27;
+constexpr int kRemoteClockId = 168;
+constexpr int kLocalClockId = 167;
 } // namespace
 
 SClockColours ClockColours(bool red) {
@@ -35,6 +39,19 @@ void CTwoClockText::Setup(plat::TimerProc expiry, bool enabled, bool localIsRed,
     const SClockColours local = ClockColours(localIsRed);
     m_remote->Setup(expiry, remote.text, remote.background, remoteText);
     m_local->Setup(expiry, local.text, local.background, localText);
+}
+
+void CTwoClockText::SetupClocks(bool live, bool localIsRed, const std::string& remoteName,
+                                const std::string& localName) {
+    if (const plat::Font* font = GetUIFont(kClockFont))
+        SetFont(*font);
+    Setup(m_timerProc, live, localIsRed, remoteName, localName);
+}
+
+bool CTwoClockText::Create(plat::Window* parent) {
+    const uint32_t style = plat::WS_CHILD;
+    return m_remote->Create(parent, ScreenLayoutRect(kRemoteClockId), kRemoteClockId, style) &&
+           m_local->Create(parent, ScreenLayoutRect(kLocalClockId), kLocalClockId, style);
 }
 
 void CTwoClockText::SetClock(const MV::BChallengeClock& prototype) {

@@ -102,6 +102,13 @@ bool g_registered = false;
 
 } // namespace
 
+CRect ScreenLayoutRect(int id) {
+    for (const SLayoutRect& r : kScreenLayout)
+        if (r.key == LayoutKey(id, 0))
+            return r.rect;
+    return CRect();
+}
+
 const std::array<CRect, 2>& RecruitTargetRects() {
     static constexpr std::array<CRect, 2> rects{CRect(CPoint(570, 534), kRecruitTargetSize),
                                                 CRect(CPoint(685, 534), kRecruitTargetSize)};

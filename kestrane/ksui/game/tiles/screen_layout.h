@@ -113,5 +113,7 @@ CRect GridCellRect(int column, int row);
 // The 72-entry table of the screens' control rectangles.
 const SLayoutRect* ScreenLayoutBegin();
 const SLayoutRect* ScreenLayoutEnd();
+// The plain layout's rectangle of a control of the table; an empty one for an id it does not hold.
+CRect ScreenLayoutRect(int id);
 // Registers the screen table once (start-up); true when it is in the registry.
 bool RegisterScreenLayout();
