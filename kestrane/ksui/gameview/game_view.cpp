@@ -32,8 +32,9 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     const CKestraneDoc* doc = GetDoc();
     const MV::SServerPlayData* play = doc ? doc->GetServerPlayData() : nullptr;
-    if (!play || !play->IsValid()) {
-        Log(1) << "CKSGV: no game to show" << std::endl;
+    // Only games against another client are played here so far; the other kinds fail their launch.
+    if (!play || !play->IsValid() || play->m_kind != MV::kSessionGame) {
+        Log(1) << "CKSGV: no game against another client to show" << std::endl;
         return false;
     }
     m_sessionKind = play->m_kind;
