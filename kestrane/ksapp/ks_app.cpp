@@ -30,6 +30,7 @@ CKSMainFrame::~CKSMainFrame() {
     // The observer must not outlive the dialog.
     PT::SetIrcReconn(nullptr);
     m_reconnDlg.reset();
+    m_logViewer.reset();
     DestroyWindow();
     m_reconnView.reset();
 }
@@ -48,6 +49,11 @@ bool CKSMainFrame::CreateFrame() {
 void CKSMainFrame::InstallReconnDlg_() {
     m_reconnDlg = std::make_unique<MV::CIrcReconnDlg>(m_reconnView.get());
     PT::SetIrcReconn(m_reconnDlg.get());
+}
+
+void CKSMainFrame::ToggleLogViewer() {
+    if (m_logViewer)
+        m_logViewer->Show(!m_logViewer->IsShown());
 }
 
 plat::LRESULT CKSMainFrame::OnRenewReconnDlg() {
@@ -107,6 +113,8 @@ bool CKestraneApp::InitInstance(SScreens screens) {
         Log(0) << "CKSA: the main window could not be created" << std::endl;
         return false;
     }
+    if (screens.logViewer)
+        m_frame->SetLogViewer(screens.logViewer());
     plat::TheEventLoop().SetMainTarget(m_frame.get());
     SetDefaultParentProvider([] { return GetCurrentView(); });
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -116,6 +124,7 @@ bool CKestraneApp::InitInstance(SScreens screens) {
     ISwapVw* first = splash.get();
     m_manager = std::make_unique<CKSSwapVwManager>(m_doc.get(), m_frame.get(), std::move(splash),
                                                    std::move(screens.others));
+    m_manager->SetComputerGameSetUp(std::move(screens.computerGame));
     if (!first || m_manager->GetSwapVw(kScreenSplash) != first)
         return false;
     if (plat::Window* w = first->GetWnd())
@@ -176,6 +185,11 @@ CKestraneDoc* GetKestraneDoc() {
 plat::Window* GetCurrentView() {
     CKSSwapVwManager* manager = GetSwapVwManager();
     return manager ? manager->GetCurrentWnd() : nullptr;
+}
+
+IKSLogViewerSheet* GetLogViewer() {
+    CKSMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetLogViewer() : nullptr;
 }
 
 IMultiProgress* GetMultiProgress() {

@@ -22,6 +22,14 @@ class CIrcReconnView;
 // Renews the reconnection dialog (posted by the chat layer when the connection is lost).
 constexpr plat::MsgId WM_KS_RENEW_RECONN_DLG = 7024;
 constexpr int kClientWidth = 800;
+// The log viewer's window as the frame holds it: made hidden at start-up, shown and hidden on request.
+class IKSLogViewerSheet {
+public:
+    virtual ~IKSLogViewerSheet() = default;
+    virtual bool IsShown() const = 0;
+    virtual void Show(bool show) = 0;
+};
+
 constexpr int kClientHeight = 600;
 
 class CKSMainFrame : public plat::Window {
@@ -34,6 +42,11 @@ public:
     MV::CIrcReconnDlg* GetReconnDlg() const { return m_reconnDlg.get(); }
     // The chat layer's 7024: a fresh dialog takes the observer's place, the old one runs.
     plat::LRESULT OnRenewReconnDlg();
+    // The frame owns the log viewer's window for the program's lifetime.
+    void SetLogViewer(std::unique_ptr<IKSLogViewerSheet> sheet) { m_logViewer = std::move(sheet); }
+    IKSLogViewerSheet* GetLogViewer() const { return m_logViewer.get(); }
+    // Shows the log viewer when it is hidden, hides it when it is shown.
+    void ToggleLogViewer();
 
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
@@ -46,6 +59,7 @@ private:
 
     std::unique_ptr<MV::CIrcReconnView> m_reconnView;
     std::unique_ptr<MV::CIrcReconnDlg> m_reconnDlg;
+    std::unique_ptr<IKSLogViewerSheet> m_logViewer;
 };
 
 class CKestraneApp {
@@ -54,6 +68,10 @@ public:
     struct SScreens {
         std::function<std::unique_ptr<ISwapVw>()> splash;
         CKSSwapVwManager::ScreenFactory others;
+        // The log viewer's window, made hidden with the frame; none without it.
+        std::function<std::unique_ptr<IKSLogViewerSheet>()> logViewer;
+        // The questions before a game against the computer, which hand the document its session.
+        std::function<bool()> computerGame;
     };
 
     CKestraneApp();
@@ -89,3 +107,4 @@ CKSSwapVwManager* GetSwapVwManager();
 CKestraneDoc* GetKestraneDoc();
 plat::Window* GetCurrentView();
 IMultiProgress* GetMultiProgress();
+IKSLogViewerSheet* GetLogViewer();

@@ -1,10 +1,10 @@
 #include "kestrane/ksapp/ks_app.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
@@ -25,17 +25,7 @@ public:
     int cancels = 0;
 };
 
-class AppTest : public orbtest::DialogTest {
-protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        std::filesystem::copy_file(ORB_SOURCE_DIR "/data/Orbhold Messages.xml",
-                                   home + "/Cache/Orbhold Messages.xml");
-        std::filesystem::create_directories(home + "/Decks");
-    }
-    void TearDown() override { app.ExitInstance(); }
-    CKestraneApp app;
-};
+using AppTest = orbtest::KestraneAppTest;
 
 TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
     KeyScreen* splash = nullptr;
@@ -86,6 +76,55 @@ TEST_F(AppTest, StartsWithTheSplashInAFrameOf800By600AndRoutesKeys) {
     app.ExitInstance();
     EXPECT_EQ(GetSwapVwManager(), nullptr);
     EXPECT_EQ(GetMainFrame(), nullptr);
+}
+
+// The log viewer's window as the frame sees it.
+class RecordingSheet : public IKSLogViewerSheet {
+public:
+    explicit RecordingSheet(int& deleted) : m_deleted(deleted) {}
+    ~RecordingSheet() override { ++m_deleted; }
+    bool IsShown() const override { return shown; }
+    void Show(bool show) override {
+        shown = show;
+        ++shows;
+    }
+    bool shown = false;
+    int shows = 0;
+
+private:
+    int& m_deleted;
+};
+
+TEST_F(AppTest, TheFrameMakesTheLogViewerHiddenTogglesItAndDeletesItWithItself) {
+    int deleted = 0;
+    RecordingSheet* sheet = nullptr;
+    int asked = 0;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    screens.logViewer = [&] {
+        auto s = std::make_unique<RecordingSheet>(deleted);
+        sheet = s.get();
+        return s;
+    };
+    screens.computerGame = [&] {
+        ++asked;
+        return false;
+    };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(GetLogViewer(), sheet);
+    EXPECT_FALSE(sheet->shown);
+    EXPECT_EQ(sheet->shows, 0);
+    for (const bool shown : {true, false, true}) {
+        GetMainFrame()->ToggleLogViewer();
+        EXPECT_EQ(sheet->shown, shown);
+    }
+    // The computer game's questions are the manager's to ask.
+    EXPECT_FALSE(GetSwapVwManager()->StartAI(true));
+    EXPECT_EQ(asked, 1);
+    app.ExitInstance();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(GetLogViewer(), nullptr);
 }
 
 TEST(AppBoxes, OnlyPlainOkAndYesNoGoToTheMessageDialog) {

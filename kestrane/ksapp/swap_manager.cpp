@@ -2,11 +2,13 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/connecting.h"
 #include "platform/core/process.h"
 #include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -115,6 +117,29 @@ bool CKSSwapVwManager::LaunchLobbyGame() {
         return true;
     MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
     SwitchTo(kScreenLogin, true);
+    return false;
+}
+
+bool CKSSwapVwManager::StartTrainer(bool release) {
+    std::string scenario =
+        SRegistry(std::string(), "Debug", SRegistry::kQuery).QueryString("TrainerScenario", "scenario1.map");
+    if (!m_doc || !FindTrainerScenario(scenario))
+        return false;
+    m_doc->StartTrainerSession(scenario);
+    return LaunchGame(release, kSessionTrainer);
+}
+
+bool CKSSwapVwManager::StartAI(bool release) {
+    if (!m_computerSetUp || !m_computerSetUp())
+        return false;
+    return LaunchGame(release, kSessionAI);
+}
+
+bool CKSSwapVwManager::LaunchLogViewerGame() {
+    if (LaunchGame(true, kSessionLogViewer))
+        return true;
+    MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+    SwitchTo(kScreenContents, true);
     return false;
 }
 

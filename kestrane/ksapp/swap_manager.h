@@ -63,6 +63,15 @@ public:
     bool EnterLobby();
     // A lobby game; on failure "CantLaunchGame" and the login screen.
     bool LaunchLobbyGame();
+    // The tutorial's scenario (Debug\TrainerScenario, default "scenario1.map") among the trainer boards; the
+    // document starts a trainer session on it. False when it is not found.
+    bool StartTrainer(bool release);
+    // A game against the computer, once its set-up handed the document the session.
+    bool StartAI(bool release);
+    // A replay the log viewer handed to the document; on failure "CantLaunchGame" and the contents page.
+    bool LaunchLogViewerGame();
+    // What asks the player about a game against the computer and hands the session to the document.
+    void SetComputerGameSetUp(std::function<bool()> setUp) { m_computerSetUp = std::move(setUp); }
     // Back from a game by its session kind: 1 the lobby (else login), 3 and 4 the contents page, any other
     // the splash screen.
     bool ReturnFromGame(int sessionKind);
@@ -82,6 +91,7 @@ private:
     std::unique_ptr<ISwapVw> m_splash;
     ScreenFactory m_factory;
     std::unique_ptr<CLaunchProgress> m_progress;
+    std::function<bool()> m_computerSetUp;
 };
 
 // The deck builder's program file in the program's folder.

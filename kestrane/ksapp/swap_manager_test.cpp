@@ -9,9 +9,13 @@
 #include <thread>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/sui/common/game_library.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
 
 namespace {
@@ -82,6 +86,7 @@ public:
     }
 
     CKSSwapVwManager& M() { return *m_manager; }
+    CKestraneDoc& Doc() { return m_doc; }
     std::map<int, int> m_made;
     plat::ScriptedPresenter m_boxes;
 
@@ -217,6 +222,101 @@ TEST(SwapVwManager, ReturnFromGameGoesByTheSessionKind) {
         EXPECT_TRUE(f.M().ReturnFromGame(c.kind));
         EXPECT_EQ(f.M().GetCurrentIndex(), c.screen);
         EXPECT_TRUE(f.M().IsReleasePending(kScreenGame));
+    }
+}
+
+TEST(SwapVwManager, AGameAgainstTheComputerStartsOnlyWhenItsSetUpHandedOverTheSession) {
+    struct Case {
+        const char* name;
+        int setUp; // -1 none, else its answer
+        bool ok;
+        int screen;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"no set-up", -1, false, kScreenContents, ""},
+        {"cancelled", 0, false, kScreenContents, ""},
+        {"launched", 1, true, kScreenGame, "2.Destroy 4.Create 4.Initialize 2.Release"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwapFixture f;
+        ASSERT_TRUE(f.M().SwitchTo(kScreenContents, true));
+        int asked = 0;
+        if (c.setUp >= 0)
+            f.M().SetComputerGameSetUp([&] {
+                ++asked;
+                return c.setUp == 1;
+            });
+        f.Take();
+        EXPECT_EQ(f.M().StartAI(true), c.ok);
+        EXPECT_EQ(asked, c.setUp >= 0 ? 1 : 0);
+        EXPECT_EQ(f.M().GetCurrentIndex(), c.screen);
+        EXPECT_EQ(f.Take(), c.calls);
+    }
+}
+
+TEST(SwapVwManager, TheTrainerStartsOnTheScenarioOfTheSettingWhenItIsFound) {
+    struct Case {
+        const char* name;
+        const char* setting; // null: not set
+        bool ok;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"default name", nullptr, true, 0},
+        {"named", "scenario3.map", true, 0},
+        {"missing", "scenario9.map", false, 1},
+        {"empty", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orbtest::DataEnv env;
+        // The boards are there when the game's folders are looked up.
+        const std::string home = env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
+        env.WriteFile(home + "/bin/maps/scenario1.map", "x");
+        env.WriteFile(home + "/bin/maps/scenario3.map", "x");
+        ASSERT_TRUE(orbtest::UseGameHome(home));
+        ASSERT_TRUE(SetUpGameFolders(nullptr));
+        if (c.setting)
+            SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("TrainerScenario", c.setting);
+        SwapFixture f;
+        f.Take();
+        EXPECT_EQ(f.M().StartTrainer(false), c.ok);
+        EXPECT_EQ(f.m_boxes.Boxes().size(), c.boxes);
+        if (!c.ok) {
+            EXPECT_EQ(f.M().GetCurrentIndex(), kScreenSplash);
+            EXPECT_EQ(f.Doc().GetSessionKind(), 0);
+            EXPECT_EQ(f.Take(), "");
+            continue;
+        }
+        EXPECT_EQ(f.M().GetCurrentIndex(), kScreenGame);
+        EXPECT_EQ(f.Take(), "0.Destroy 4.Create 4.Initialize");
+        EXPECT_EQ(f.Doc().GetSessionKind(), kSessionTrainer);
+        ASSERT_NE(f.Doc().GetServerPlayData(), nullptr);
+        const std::string scenario = c.setting ? c.setting : "scenario1.map";
+        std::ostringstream server;
+        f.Doc().GetServerPlayData()->m_server.Write(server);
+        EXPECT_NE(server.str().find(home + "/bin/maps/" + scenario), std::string::npos) << server.str();
+    }
+}
+
+TEST(SwapVwManager, AReplayThatCannotStartSaysSoAndShowsTheContentsPage) {
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts);
+        SwapFixture f({{kScreenGame, {true, starts, true}}});
+        MessageDictionary().Set("CantLaunchGame") = "Can't launch the game.";
+        ASSERT_TRUE(f.M().SwitchTo(kScreenContents, false));
+        EXPECT_EQ(f.M().LaunchLogViewerGame(), starts);
+        MessageDictionary().Clear();
+        EXPECT_EQ(f.M().GetCurrentIndex(), starts ? kScreenGame : kScreenContents);
+        if (starts) {
+            EXPECT_TRUE(f.m_boxes.Boxes().empty());
+            EXPECT_TRUE(f.M().IsReleasePending(kScreenContents));
+        } else {
+            ASSERT_EQ(f.m_boxes.Boxes().size(), 1u);
+            EXPECT_EQ(f.m_boxes.Boxes()[0].text, "Can't launch the game.");
+        }
     }
 }
 

@@ -122,7 +122,8 @@ SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups) {
     return log;
 }
 
-CLogReplayClient::CLogReplayClient(uint32_t seed, int groups) : m_game(seed, groups) {
+CLogReplayClient::CLogReplayClient(uint32_t seed, int groups, bool localRed)
+    : m_game(seed, groups), m_localRed(localRed) {
     CMageDlg& kernel = Kernel();
     kernel.SetGameLink(nullptr);
     kernel.SetPlayMode(0);

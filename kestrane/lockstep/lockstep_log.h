@@ -35,7 +35,8 @@ SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups = 8);
 // the mouse (the drivers give orders to the kernel directly), so a replay call for one counts as a fault.
 class CLogReplayClient : public ILogReplayGame, public PT::JDispAgent {
 public:
-    CLogReplayClient(uint32_t seed, int groups);
+    // localRed false: the logged client played blue, and the replay's kernel is blue.
+    CLogReplayClient(uint32_t seed, int groups, bool localRed = true);
     ~CLogReplayClient() override;
 
     void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override;
@@ -46,17 +47,17 @@ public:
     void ReturnToLobby() override { ++m_returns; }
     void RunClock(int, const std::string&) override {}
     void ReplayChat(const RKio&) override { ++m_unexpected; }
-    int ReplayCast(const RKio&) override { return Unexpected_(); }
-    int ReplayTrainAtKeep(const RKio&) override { return Unexpected_(); }
-    int ReplayTrainAt(const RKio&) override { return Unexpected_(); }
-    int ReplayMove(const RKio&) override { return Unexpected_(); }
-    int ReplayChooseMana(const RKio&) override { return Unexpected_(); }
+    int ReplayCast(const RKio&) override { return OrderRecord_(); }
+    int ReplayTrainAtKeep(const RKio&) override { return OrderRecord_(); }
+    int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
+    int ReplayMove(const RKio&) override { return OrderRecord_(); }
+    int ReplayChooseMana(const RKio&) override { return OrderRecord_(); }
     void SetPlayerInfo(int index, const std::string& name, int) override { m_names[index & 1] = name; }
     void SetupDeckText(int, const std::string&) override {}
     void Commence(uint32_t seed) override;
     int CurrentTurn() override;
 
-    CMageDlg& Kernel() { return m_game.RedKernel(); }
+    CMageDlg& Kernel() { return m_localRed ? m_game.RedKernel() : m_game.BlueKernel(); }
     CLockstepGame m_game;
     std::vector<std::string> m_sums;
     std::string m_names[2];
@@ -66,10 +67,22 @@ public:
     int m_returns = 0;
     // What the game window does as each turn starts: the log viewer reads on to the logged turn's anchor.
     std::function<bool()> m_onTurnStart;
+    // A client's own log holds the local player's order records (casts, moves, trainings, mana choices);
+    // with this set each is counted as taken instead of as a fault. The orders still come from the packets.
+    bool m_takesOrderRecords = false;
+    int m_orderRecords = 0;
 
 private:
+    bool m_localRed = true;
+
     int Unexpected_() {
         ++m_unexpected;
         return 0;
+    }
+    int OrderRecord_() {
+        if (!m_takesOrderRecords)
+            return Unexpected_();
+        ++m_orderRecords;
+        return 1;
     }
 };

@@ -7,6 +7,8 @@
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/ksui/lobby/client_screens.h"
+#include "kestrane/ksui/logviewer/log_viewer_launch.h"
+#include "kestrane/ksui/trainer/start_computer_game.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
 
     CKestraneApp app;
     CKestraneApp::SScreens screens = MakeClientScreens();
+    screens.logViewer = &MakeLogViewerWindow;
+    screens.computerGame = [] { return StartComputerGame(); };
     RegisterScreenLayout();
     if (!app.InitInstance(std::move(screens))) {
         app.ExitInstance();

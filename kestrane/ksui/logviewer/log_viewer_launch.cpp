@@ -6,6 +6,8 @@
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
 
+#include <QWidget>
+
 void SetReplaySession(CKestraneDoc& doc, MV::SServerPlayData& session, MV::SChallengeData& challenge) {
     if (!PT_CHECK(session.GetSessionKind() == MV::kSessionLogViewer))
         return;
@@ -21,5 +23,29 @@ bool CDocLogViewerLaunch::LaunchReplay(MV::SServerPlayData& session, MV::SChalle
         return false;
     Log(5) << "CSLV: replaying the game of " << playerName << " in " << session.m_channel << std::endl;
     SetReplaySession(*doc, session, challenge);
-    return m_manager.LaunchGame(true, kSessionLogViewer);
+    return m_manager.LaunchLogViewerGame();
+}
+
+CKSLogViewerWindow::CKSLogViewerWindow() {
+    m_sheet.SetLaunch(this);
+}
+
+bool CKSLogViewerWindow::IsShown() const {
+    return m_sheet.Widget()->isVisible();
+}
+
+void CKSLogViewerWindow::Show(bool show) {
+    m_sheet.Widget()->setVisible(show);
+}
+
+bool CKSLogViewerWindow::LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
+                                      const std::string& playerName) {
+    CKSSwapVwManager* manager = ::GetSwapVwManager();
+    if (!manager)
+        return false;
+    return CDocLogViewerLaunch(*manager).LaunchReplay(session, challenge, playerName);
+}
+
+std::unique_ptr<IKSLogViewerSheet> MakeLogViewerWindow() {
+    return std::make_unique<CKSLogViewerWindow>();
 }

@@ -4,6 +4,10 @@
 // and realm are left as they are: a replay logs nobody in.
 #pragma once
 
+#include <memory>
+
+#include "kestrane/ksapp/ks_app.h"
+#include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "kestrane/logviewer/log_launch.h"
 
 class CKSSwapVwManager;
@@ -21,3 +25,21 @@ public:
 private:
     CKSSwapVwManager& m_manager;
 };
+
+// The main frame's log viewer: the sheet, made hidden, whose replays start through the program's screen
+// manager (the manager is made after the frame, so it is looked up at launch time).
+class CKSLogViewerWindow : public IKSLogViewerSheet, private ILogViewerLaunch {
+public:
+    CKSLogViewerWindow();
+    bool IsShown() const override;
+    void Show(bool show) override;
+    CSheetLogViewer& Sheet() { return m_sheet; }
+
+private:
+    bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
+                      const std::string& playerName) override;
+
+    CSheetLogViewer m_sheet;
+};
+
+std::unique_ptr<IKSLogViewerSheet> MakeLogViewerWindow();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/views/login_text.h"
 #include "mirovane/mvdata/game_dirs.h"
@@ -10,6 +11,7 @@
 #include "orbhold/sui/const/layout_rects.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/logstream.h"
@@ -54,6 +56,7 @@ void CKSSplashView::OnInitialUpdate() {
     CKSSwapView::OnInitialUpdate();
     PlaceButton(m_login, this, kLogin, "VS_LOGIN");
     PlaceButton(m_createAccount, this, kCreateAccount, "VS_CREATE_ACCOUNT");
+    PlaceButton(m_trainer, this, kTrainer, "VS_TRAINER");
     PlaceButton(m_exit, this, kExit, "VS_EXIT");
 }
 
@@ -65,6 +68,9 @@ bool CKSSplashView::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
     case kCreateAccount:
         OnCreateAccount();
         return true;
+    case kTrainer:
+        OnTrainer();
+        return true;
     case kExit:
         OnExit();
         return true;
@@ -75,6 +81,11 @@ bool CKSSplashView::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
 
 void CKSSplashView::OnLogin() {
     SwitchTo(kScreenLogin, false);
+}
+
+void CKSSplashView::OnTrainer() {
+    if (CKSSwapVwManager* manager = GetSwapVwManager())
+        manager->StartTrainer(false);
 }
 
 void CKSSplashView::OnCreateAccount() {
@@ -202,9 +213,14 @@ bool CKSContentsView::Create(int index, BSwapVwManager* manager) {
 bool CKSContentsView::OnAppCommand(const std::string& command) {
     using Handler = void (CKSContentsView::*)();
     static const std::map<std::string, Handler> kCommands = {
-        {"btnBuildDeck", &CKSContentsView::OnBuildDeck}, {"btnPlay", &CKSContentsView::OnPlay},
-        {"btnBuyCards", &CKSContentsView::OnBuyCards},   {"btnTrading", &CKSContentsView::OnTrading},
-        {"btnHelp", &CKSContentsView::OnHelp},           {"btnBack", &CKSContentsView::OnBack},
+        {"btnBuildDeck", &CKSContentsView::OnBuildDeck},
+        {"btnTrainer", &CKSContentsView::OnTrainer},
+        {"btnAI", &CKSContentsView::OnAI},
+        {"btnPlay", &CKSContentsView::OnPlay},
+        {"btnBuyCards", &CKSContentsView::OnBuyCards},
+        {"btnTrading", &CKSContentsView::OnTrading},
+        {"btnHelp", &CKSContentsView::OnHelp},
+        {"btnBack", &CKSContentsView::OnBack},
     };
     auto it = kCommands.find(command);
     if (it == kCommands.end())
@@ -216,6 +232,23 @@ bool CKSContentsView::OnAppCommand(const std::string& command) {
 void CKSContentsView::OnBuildDeck() {
     if (CKSSwapVwManager* manager = GetSwapVwManager())
         manager->LaunchForlane();
+}
+
+void CKSContentsView::OnTrainer() {
+    const std::string viewer =
+        SRegistry(std::string(), "Debug", SRegistry::kQuery).QueryString("TrainerLogViewer", std::string());
+    if (!viewer.empty()) {
+        if (CKSMainFrame* frame = GetMainFrame())
+            frame->ToggleLogViewer();
+        return;
+    }
+    if (CKSSwapVwManager* manager = GetSwapVwManager())
+        manager->StartTrainer(true);
+}
+
+void CKSContentsView::OnAI() {
+    if (CKSSwapVwManager* manager = GetSwapVwManager())
+        manager->StartAI(true);
 }
 
 void CKSContentsView::OnPlay() {

@@ -17,6 +17,7 @@ class CKSSplashView : public CKSSwapView {
 public:
     static constexpr int kLogin = 120;
     static constexpr int kCreateAccount = 121;
+    static constexpr int kTrainer = 122;
     static constexpr int kExit = 123;
 
     CKSSplashView();
@@ -26,13 +27,15 @@ public:
 
     void OnLogin();
     void OnCreateAccount();
+    // The tutorial; the splash screen stays (it is never released).
+    void OnTrainer();
     void OnExit();
 
 protected:
     bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
-    CBitmapButton m_login, m_createAccount, m_exit;
+    CBitmapButton m_login, m_createAccount, m_exit, m_trainer;
 };
 
 class CKSLoginView : public CKSSwapView {
@@ -79,6 +82,10 @@ public:
     bool OnAppCommand(const std::string& command) override;
 
     void OnBuildDeck();
+    // With the Debug text TrainerLogViewer set, shows or hides the log viewer instead of starting the
+    // tutorial.
+    void OnTrainer();
+    void OnAI();
     void OnPlay();
     void OnBuyCards();
     void OnTrading();

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/views/login_text.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/sui/common/game_library.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
 
 namespace {
@@ -142,6 +148,77 @@ TEST_F(PregameTest, ContentsCommandsAndKeys) {
     // Escape goes back to the login screen.
     page.OnCancel();
     EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenLogin);
+}
+
+TEST_F(PregameTest, TheComputerAndTrainerCommandsStartTheirSessions) {
+    struct Case {
+        const char* name;
+        const char* command;
+        bool setUp;         // the computer game's questions answered
+        const char* viewer; // Debug\TrainerLogViewer, null: not set
+        bool scenario;      // the tutorial's board exists
+        int screen;
+        int sessionKind;
+        size_t boxes;
+    };
+    // The log viewer's switch stays set once set: its case comes last.
+    const Case cases[] = {
+        {"computer, answered", "btnAI", true, nullptr, false, kScreenGame, kSessionAI, 0},
+        {"computer, cancelled", "btnAI", false, nullptr, false, kScreenContents, 0, 0},
+        {"trainer", "btnTrainer", false, nullptr, true, kScreenGame, kSessionTrainer, 0},
+        {"trainer without its board", "btnTrainer", false, nullptr, false, kScreenContents, 0, 1},
+        {"trainer as the log viewer", "btnTrainer", false, "on", true, kScreenContents, 0, 0},
+    };
+    // The boards' folder is there when the game's folders are looked up.
+    const std::string home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
+    ASSERT_TRUE(orbtest::UseGameHome(home));
+    ASSERT_TRUE(SetUpGameFolders(nullptr));
+    const std::string board = home + "/bin/maps/scenario1.map";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(board);
+        if (c.scenario)
+            m_env.WriteFile(board, "x");
+        if (c.viewer)
+            SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("TrainerLogViewer", c.viewer);
+        int asked = 0;
+        m_manager->SetComputerGameSetUp([&] {
+            ++asked;
+            if (!c.setUp)
+                return false;
+            m_doc.SetSession(std::make_unique<MV::SChallengeData>(),
+                             std::make_unique<MV::SServerPlayData>("Rowan", "NullAI", 1, "#ai"), nullptr,
+                             nullptr);
+            return true;
+        });
+        ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, false));
+        CKSContentsView page;
+        ASSERT_TRUE(page.ISwapVw::Create(kScreenContents, m_manager.get()));
+        m_boxes.Clear();
+        EXPECT_TRUE(page.OnAppCommand(c.command));
+        EXPECT_EQ(asked, std::string(c.command) == "btnAI" ? 1 : 0);
+        EXPECT_EQ(m_manager->GetCurrentIndex(), c.screen);
+        EXPECT_EQ(m_doc.GetSessionKind(), c.sessionKind);
+        EXPECT_EQ(m_boxes.Boxes().size(), c.boxes);
+        m_doc.ClearSession();
+        ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, false));
+    }
+}
+
+TEST_F(PregameTest, TheSplashTrainerButtonStartsTheTutorialAndKeepsTheSplash) {
+    const std::string home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
+    m_env.WriteFile(home + "/bin/maps/scenario1.map", "x");
+    ASSERT_TRUE(orbtest::UseGameHome(home));
+    ASSERT_TRUE(SetUpGameFolders(nullptr));
+    CKSSplashView view;
+    ASSERT_TRUE(view.ISwapVw::Create(kScreenSplash, m_manager.get()));
+    m_boxes.Clear();
+    view.OnTrainer();
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+    EXPECT_EQ(m_doc.GetSessionKind(), kSessionTrainer);
+    EXPECT_FALSE(m_manager->IsReleasePending(kScreenSplash));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    m_doc.ClearSession();
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+// A game against the computer with no network runs to its end with the local side played by the orders
+// driver, red or blue; its own log then replays through the log viewer into a fresh client to the same
+// checksums and digests, turn by turn, and to the result word of its end.
+#include "kestrane/aiplay/computer_game_play.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "kestrane/trainer/computer_game.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/core/file_testing.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+class ComputerGamePlayTest : public ::testing::Test {
+protected:
+    ~ComputerGamePlayTest() override {
+        PT::TheLogStream().close();
+        PT::TheLogStream().SetThreshold(m_threshold);
+    }
+    plat::ScriptedPresenter m_presenter;
+    plat::PresenterScope m_scope{m_presenter};
+    orbtest::TempDir m_dir;
+    int m_threshold = PT::TheLogStream().Threshold();
+};
+
+TEST_F(ComputerGamePlayTest, AGameToItsEndReplaysFromItsOwnLogForEitherLocalColour) {
+    constexpr int kTurns = 10;
+    constexpr int kGroups = 8;
+    for (const int side : {1, 2}) {
+        const bool red = side == 1;
+        SCOPED_TRACE(red ? "local red" : "local blue");
+        const MV::SServerPlayData launch("Rowan", kComputerNick, side, kComputerChannel);
+        MV::SChallengeData challenge("Rowan", "Contents", kComputerChannel, -1, 0);
+        ASSERT_TRUE(StartComputerGameLog(m_dir.Path(), launch, challenge));
+        const std::string path = PT::TheLogStream().FileName();
+        const SComputerGameRun run = PlayComputerGame(launch, 9, kTurns, kGroups);
+        PT::TheLogStream().close();
+        ASSERT_TRUE(run.commenced);
+        ASSERT_EQ(run.sums.size(), static_cast<size_t>(kTurns));
+        ASSERT_EQ(run.digests.size(), static_cast<size_t>(kTurns));
+        EXPECT_EQ(run.badOrders, 0);
+        EXPECT_GT(run.moves + run.casts, 0);
+        EXPECT_EQ(run.localResult, 42);
+        EXPECT_TRUE(run.backToLobby);
+
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("ServerPlayData"), std::string::npos) << path;
+
+        const SComputerGameReplay replay = ReplayComputerGameLog(path, kGroups);
+        ASSERT_TRUE(replay.opened) << text.str().substr(0, 4000);
+        EXPECT_EQ(replay.seed, run.seed);
+        ASSERT_EQ(replay.digests.size(), run.digests.size());
+        ASSERT_EQ(replay.sums.size(), run.sums.size());
+        for (size_t t = 0; t < run.digests.size(); ++t) {
+            ASSERT_EQ(replay.digests[t], run.digests[t]) << "turn " << t + 1;
+            ASSERT_EQ(replay.sums[t], run.sums[t]) << "turn " << t + 1;
+        }
+        EXPECT_EQ(replay.result, "Lose") << "the local player conceded";
+        EXPECT_EQ(replay.misses, 0);
+        EXPECT_EQ(replay.unexpected, 0);
+        // Each of the local player's order records reached the replayed game once.
+        EXPECT_GT(replay.orderRecords, 0);
+        EXPECT_EQ(replay.orderRecords, CountOrderRecords(path));
+        EXPECT_EQ(replay.badOrders, 0);
+    }
+}
+
+} // namespace
