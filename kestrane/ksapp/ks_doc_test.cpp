@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/ksdata/chat_lines_testing.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
@@ -130,15 +130,6 @@ TEST(KestraneDoc, ASessionSwitchesTheLogAndBackAndOwnsItsRecords) {
     PT::ResetServerTableForTest();
 }
 
-class CChatLines : public IChatDisplay {
-public:
-    void DisplayChat(const std::string& speaker, const std::string& text, int kind) override {
-        lines.push_back(speaker + "|" + text + "|" + std::to_string(kind));
-    }
-    void ChatDisplayOp(int) override {}
-    std::vector<std::string> lines;
-};
-
 TEST(KestraneDoc, OptionsAreComparedOnlyWithARemotePeerAndNameTheSideThatHasThem) {
     orbtest::DataEnv env;
     MessageDictionary().Set("NinjaDiff") = "Options differ.";
@@ -175,7 +166,7 @@ TEST(KestraneDoc, OptionsAreComparedOnlyWithARemotePeerAndNameTheSideThatHasThem
         doc.SetSession(std::move(challenge), std::move(play), nullptr, nullptr);
         record->m_options[record->LocalSlot()] = c.local;
         record->m_options[1 - record->LocalSlot()] = c.remote;
-        CChatLines chat;
+        orbtest::ChatLines chat;
         presenter.Clear();
         EXPECT_EQ(doc.CompareOptions(&chat), c.warning) << c.what;
         EXPECT_EQ(chat.lines.size(), c.warning.empty() ? 0u : 1u) << c.what;
