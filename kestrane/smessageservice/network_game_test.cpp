@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/costs_request.h"
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_probe_testing.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
@@ -253,6 +257,63 @@ TEST_F(NetworkGameTest, AHandshakeWithoutAnOpponentTimesOut) {
     EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
     EXPECT_TRUE(Has(*alice, "box |GameTimedOut")) << Transcript(*alice);
     EXPECT_FALSE(Has(*alice, "commence"));
+    // The server received the report of the failed start, with the game and the handshake's state.
+    const std::string report = "launch error from alice: Game start failure: alice bob 127.0.0.1 " +
+                               std::to_string(s_server->Port()) + " " + channel + " 1, ChatAgent state: ---J";
+    bool seen = false;
+    for (int i = 0; i < 100 && !seen; ++i) {
+        seen = s_server->Output().find(report) != std::string::npos;
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(seen) << report << "\n" << s_server->Output();
+}
+
+// The spell-cost sum of a cost table, as a client computes it.
+int CostSum(const std::string& path) {
+    CCardManager cards;
+    cards.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+    return cards.LoadSpellCosts(std::string(), std::string(), 0) ? cards.GetSpellCostChecksum() : -1;
+}
+
+// Two clients with different spell-cost tables: each shows the incompatibility box, naming itself first,
+// and both go back to the lobby without commencing.
+TEST_F(NetworkGameTest, DifferentSpellCostsStopTheHandshakeOnBothSides) {
+    const std::string redCosts = m_dir.Path() + "/red.nsc";
+    const std::string blueCosts = m_dir.Path() + "/blue.nsc";
+    orbtest::WriteFile(redCosts, "12:2:1:1:2\r\n");
+    orbtest::WriteFile(blueCosts, "12:2:1:1:2\r\n20:2:1:1:2\r\n");
+    const int redSum = CostSum(redCosts);
+    const int blueSum = CostSum(blueCosts);
+    ASSERT_EQ(redSum, 15012);
+    // Same width, so that neither value is padded.
+    ASSERT_EQ(std::to_string(blueSum).size(), 5u) << blueSum;
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--costs", redCosts});
+    auto bob = Client("bob", channel, {"--costs", blueCosts});
+    ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    const struct {
+        ChatProbe* client;
+        std::string box;
+    } sides[] = {
+        {alice.get(),
+         "box Spell costs Incompatibility Error|alice's spell costs are not compatible with bob's "
+         "spell costs. / " +
+             std::to_string(redSum) + ": alice's spell costs. / " + std::to_string(blueSum) +
+             ": bob's spell costs. / Please"},
+        {bob.get(), "box Spell costs Incompatibility Error|bob's spell costs are not compatible with alice's "
+                    "spell costs. / " +
+                        std::to_string(blueSum) + ": bob's spell costs. / " + std::to_string(redSum) +
+                        ": alice's spell costs. / Please"},
+    };
+    for (const auto& side : sides) {
+        const std::vector<std::string> boxes = side.client->LinesWith("box Spell costs");
+        ASSERT_EQ(boxes.size(), 1u) << Transcript(*side.client);
+        EXPECT_EQ(boxes[0].compare(0, side.box.size(), side.box), 0) << boxes[0] << "\n" << side.box;
+        EXPECT_FALSE(Has(*side.client, "commence")) << Transcript(*side.client);
+        EXPECT_FALSE(Has(*side.client, "GameTimedOut")) << Transcript(*side.client);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "pombrel/ptinfoservice/info_testing.h"
 
 namespace {
@@ -110,5 +112,39 @@ TEST(CardRequests, FetchedFromTheWebService) {
     EXPECT_FALSE(costs.ReadDataLine(line));
     EXPECT_EQ(web.LogText().find("Sesame"), std::string::npos);
 }
+
+#ifdef ORB_CARD_COSTS
+// A site started without a table of its own answers with the authored costs, the table the clients load,
+// so that the handshake compares real sums.
+TEST(CardRequests, TheSitesCostsAreTheAuthoredTable) {
+    orbtest::InfoEnv env;
+    const std::string root = env.Root("site");
+    const std::string store = env / "accounts.db";
+    ASSERT_TRUE(orbtest::AddAccount(store, "alice", "Open-Sesame"));
+    orbtest::WebServiceRun web(root, store, {"--product", GetProductName()});
+    ASSERT_TRUE(web.Started());
+    orbtest::WriteFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
+    PT::AddServer(PT::eServerConfigDefault, web.Address());
+    const std::string cache = env / "Cache";
+    std::filesystem::create_directories(cache);
+
+    std::vector<std::string> authored;
+    std::istringstream lines(orbtest::ReadFile(ORB_CARD_COSTS));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            authored.push_back(line);
+    }
+    ASSERT_GT(authored.size(), 200u);
+    CCostsRequest costs(cache);
+    ASSERT_TRUE(costs.RequestCosts("alice", "Open-Sesame", kCardFetch)) << web.LogText();
+    std::vector<std::string> served;
+    for (std::string line; costs.ReadDataLine(line);)
+        served.push_back(line);
+    EXPECT_EQ(served, authored);
+    EXPECT_EQ(web.LogText().find("costs: skipped line"), std::string::npos) << web.LogText();
+}
+#endif
 
 } // namespace

@@ -128,6 +128,14 @@ protected:
         Verb("bob", "ACPT", AcptFrom("alice"));
         ASSERT_EQ(fsm->GetState(), kChallengeAcpt);
     }
+    // bob has challenged alice, and alice has sent him a counter-offer.
+    void ToCounter() {
+        host->pdm = {kPonderCounter};
+        host->cdm = {kDialogSend};
+        Verb("bob", "CHAL", ChalFrom("bob"));
+        ASSERT_EQ(fsm->GetState(), kChallengeCounter);
+        host->sent.clear();
+    }
     std::string LastBox() const { return boxes.Boxes().empty() ? std::string() : boxes.Boxes().back().text; }
     std::string Words(const std::string& s, size_t from) {
         std::istringstream in(s);
@@ -237,6 +245,37 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Composing, "WardenRef", "RESTART", "", kChallengeIdle, ""},
         {Amending, "carol", "CHAL", ChalFrom("carol"), kChallengeAmending,
          "carol DCLN carol AMENDING I'M_BUSY 0"},
+        // The rest of the verbs under each dialog, from the peer, a stranger and the server.
+        {Composing, "bob", "CHAL", ChalFrom("bob"), kChallengeComposing, "bob DCLN bob COMPOSING I'M_BUSY 0"},
+        {Composing, "bob", "COUNTER", ChalFrom("bob"), kChallengeComposing,
+         "bob DCLN bob COMPOSING I'M_BUSY 0"},
+        {Composing, "carol", "COUNTER", ChalFrom("carol"), kChallengeComposing,
+         "carol DCLN carol COMPOSING WRONG_SENDER 0"},
+        {Composing, "carol", "CLUCK", "alice", kChallengeComposing, ""},
+        {Composing, "carol", "ACPT", AcptFrom("alice"), kChallengeComposing, ""},
+        {Composing, "bob", "DCLN", "alice COMPOSING MANUAL 0", kChallengeComposing, ""},
+        {Composing, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeComposing, ""},
+        {Composing, "bob", "TIMEOUT", "alice bob", kChallengeComposing, ""},
+        {Composing, "bob", "RESTART", "", kChallengeComposing, ""},
+        {Pondering, "bob", "CHAL", ChalFrom("bob"), kChallengePondering, "bob DCLN bob PONDERING I'M_BUSY 0"},
+        {Pondering, "bob", "COUNTER", ChalFrom("bob"), kChallengePondering,
+         "bob DCLN bob PONDERING I'M_BUSY 0"},
+        {Pondering, "carol", "ACPT", AcptFrom("alice"), kChallengePondering, ""},
+        {Pondering, "carol", "DCLN", "alice CHAL MANUAL 0", kChallengePondering, ""},
+        {Pondering, "bob", "PLAY", "alice bob h 1 #gc1 1", kChallengePondering, ""},
+        {Pondering, "bob", "TIMEOUT", "alice bob", kChallengePondering, ""},
+        {Pondering, "bob", "RESTART", "", kChallengePondering, ""},
+        {Amending, "bob", "CHAL", ChalFrom("bob"), kChallengeAmending, "bob DCLN bob AMENDING I'M_BUSY 0"},
+        {Amending, "bob", "COUNTER", ChalFrom("bob"), kChallengeAmending, "bob DCLN bob AMENDING I'M_BUSY 0"},
+        {Amending, "carol", "COUNTER", ChalFrom("carol"), kChallengeAmending,
+         "carol DCLN carol AMENDING WRONG_SENDER 0"},
+        {Amending, "bob", "CLUCK", "alice", kChallengeAmending, ""},
+        {Amending, "bob", "ACPT", AcptFrom("alice"), kChallengeAmending, ""},
+        {Amending, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeAmending, ""},
+        {Amending, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeAmending, ""},
+        {Amending, "WardenRef", "TIMEOUT", "alice bob", kChallengeAmending, ""},
+        {Amending, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Amending, "bob", "RESTART", "", kChallengeAmending, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.verb) + " from " + c.from + " in setup " + std::to_string(c.setup));
@@ -302,6 +341,109 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         EXPECT_EQ(during, c.state);
         EXPECT_EQ(sentDuring.empty() ? std::string() : sentDuring[0], c.sent);
         EXPECT_LE(sentDuring.size(), 1u);
+    }
+}
+
+// The states that wait without a dialog, each with all eight verbs from the peer (bob), from a stranger
+// (carol) and, for the server's verbs, from the server: what the machine answers and where it ends.
+TEST_F(ChallengeFsmTest, EveryVerbFromEverySenderInTheStatesWithoutADialog) {
+    enum Setup { Connecting, Idle, Chal, Counter, Acpt };
+    const std::string play = "alice bob h 1 #gc1 1";
+    const struct {
+        Setup setup;
+        const char* from;
+        const char* verb;
+        std::string payload;
+        int state;
+        std::string sent; // the reply, "" for none
+        size_t launches = 0;
+    } cases[] = {
+        {Connecting, "carol", "CHAL", ChalFrom("carol"), kChallengeConnecting,
+         "carol DCLN carol CONNECTING I'M_BUSY 0"},
+        {Connecting, "bob", "COUNTER", ChalFrom("bob"), kChallengeConnecting,
+         "bob DCLN bob CONNECTING WRONG_SENDER 0"},
+        {Connecting, "bob", "CLUCK", "alice", kChallengeConnecting, ""},
+        {Connecting, "bob", "ACPT", AcptFrom("alice"), kChallengeConnecting, ""},
+        {Connecting, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeConnecting, ""},
+        {Connecting, "WardenRef", "PLAY", play, kChallengeConnecting, ""},
+        {Connecting, "WardenRef", "TIMEOUT", "alice bob", kChallengeConnecting, ""},
+        {Connecting, "bob", "RESTART", "", kChallengeConnecting, ""},
+
+        {Idle, "carol", "CHAL", ChalFrom("carol"), kChallengeIdle, "carol DCLN carol DCLN MANUAL 0"},
+        {Idle, "bob", "COUNTER", ChalFrom("bob"), kChallengeIdle, "bob DCLN bob IDLE WRONG_SENDER 0"},
+        {Idle, "carol", "CLUCK", "alice", kChallengeIdle, ""},
+        {Idle, "carol", "ACPT", AcptFrom("alice"), kChallengeIdle, ""},
+        {Idle, "carol", "DCLN", "alice CHAL MANUAL 0", kChallengeIdle, ""},
+        {Idle, "bob", "PLAY", play, kChallengeIdle, ""},
+        {Idle, "bob", "TIMEOUT", "alice bob", kChallengeIdle, ""},
+        {Idle, "bob", "RESTART", "", kChallengeIdle, ""},
+
+        {Chal, "bob", "CHAL", ChalFrom("bob"), kChallengeChal, "bob DCLN bob CHAL I'M_BUSY 0"},
+        {Chal, "carol", "CLUCK", "alice", kChallengeChal, ""},
+        {Chal, "carol", "PLAY", play, kChallengeChal, ""},
+        {Chal, "bob", "TIMEOUT", "alice bob", kChallengeChal, ""},
+        {Chal, "carol", "RESTART", "", kChallengeChal, ""},
+
+        {Counter, "bob", "CHAL", ChalFrom("bob"), kChallengeCounter, "bob DCLN bob COUNTER I'M_BUSY 0"},
+        {Counter, "carol", "CHAL", ChalFrom("carol"), kChallengeCounter,
+         "carol DCLN carol COUNTER I'M_BUSY 0"},
+        // The peer's answering counter-offer opens the ponder dialog; unanswered, it declines.
+        {Counter, "bob", "COUNTER", ChalFrom("bob", -1, kChallengeCounter), kChallengeIdle,
+         "bob DCLN bob DCLN MANUAL 0"},
+        {Counter, "carol", "COUNTER", ChalFrom("carol"), kChallengeCounter,
+         "carol DCLN carol COUNTER WRONG_SENDER 0"},
+        {Counter, "bob", "CLUCK", "alice", kChallengeCounter, ""},
+        {Counter, "carol", "CLUCK", "alice", kChallengeCounter, ""},
+        {Counter, "bob", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
+        {Counter, "carol", "ACPT", AcptFrom("alice"), kChallengeCounter, ""},
+        {Counter, "bob", "DCLN", "alice COUNTER MANUAL 0", kChallengeIdle, ""},
+        {Counter, "carol", "DCLN", "alice COUNTER MANUAL 0", kChallengeCounter, ""},
+        {Counter, "WardenRef", "PLAY", play, kChallengeCounter, ""},
+        {Counter, "bob", "PLAY", play, kChallengeCounter, ""},
+        {Counter, "WardenRef", "TIMEOUT", "alice bob", kChallengeIdle, ""},
+        {Counter, "bob", "TIMEOUT", "alice bob", kChallengeCounter, ""},
+        {Counter, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Counter, "bob", "RESTART", "", kChallengeCounter, ""},
+
+        {Acpt, "carol", "CHAL", ChalFrom("carol"), kChallengeAcpt, "carol DCLN carol ACPT I'M_BUSY 0"},
+        {Acpt, "carol", "COUNTER", ChalFrom("carol"), kChallengeAcpt, "carol DCLN carol ACPT WRONG_SENDER 0"},
+        {Acpt, "carol", "CLUCK", "alice", kChallengeAcpt, ""},
+        {Acpt, "carol", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
+        {Acpt, "carol", "DCLN", "alice ACPT MANUAL 0", kChallengeAcpt, ""},
+        {Acpt, "WardenRef", "PLAY", play, kChallengeAcpt, "", 1},
+        {Acpt, "WardenRef", "PLAY", "alice carol h 1 #gc1 1", kChallengeAcpt, ""},
+        {Acpt, "bob", "PLAY", play, kChallengeAcpt, ""},
+        {Acpt, "carol", "PLAY", play, kChallengeAcpt, ""},
+        {Acpt, "bob", "TIMEOUT", "alice bob", kChallengeAcpt, ""},
+        {Acpt, "bob", "RESTART", "", kChallengeAcpt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.verb) + " from " + c.from + " in setup " + std::to_string(c.setup));
+        TearDown();
+        host = std::make_unique<FakeLobby>();
+        SetUp();
+        switch (c.setup) {
+        case Connecting:
+            fsm->ResetToConnecting();
+            break;
+        case Idle:
+            break;
+        case Chal:
+            ToChal();
+            break;
+        case Counter:
+            ToCounter();
+            break;
+        case Acpt:
+            ToAcpt();
+            break;
+        }
+        host->sent.clear();
+        Verb(c.from, c.verb, c.payload);
+        EXPECT_EQ(fsm->GetState(), c.state);
+        EXPECT_EQ(host->sent.empty() ? std::string() : host->sent[0], c.sent);
+        EXPECT_LE(host->sent.size(), 1u);
+        EXPECT_EQ(host->launched.size(), c.launches);
     }
 }
 

@@ -1,10 +1,12 @@
 // The lobby end to end: two lobby probe programs (the real client over the real transport) against the real
 // chat server with its realms and person texts. They list the realms that admit them, enter one, see each
 // other, chat, whisper, brag, challenge, counter and accept, and both get the same game; a dropped one
-// comes back into its realm.
+// comes back into its realm. The launched game goes on in two headless game clients, which commence with
+// one seed and play in step.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_probe_testing.h"
@@ -125,5 +127,91 @@ TEST_F(LobbyEndToEndTest, TwoPlayersMeetChatChallengeAndGetOneGame) {
     alice->Send("say Back again");
     EXPECT_NE(bob->Expect("line alice: Back again"), "");
 }
+
+#ifdef ORB_HEADLESS_CLIENT
+// The turns' digests a headless game client printed ("turn <n> <digest>"), by turn.
+std::map<std::string, std::string> Digests(const ChatProbe& client) {
+    std::map<std::string, std::string> out;
+    for (const std::string& line : client.LinesWith("turn ")) {
+        const size_t blank = line.find(' ', 5);
+        out[line.substr(5, blank - 5)] = line.substr(blank + 1);
+    }
+    return out;
+}
+
+std::string Transcript(const ChatProbe& client) {
+    std::string text;
+    for (const std::string& line : client.Lines())
+        text += line + "\n";
+    return text;
+}
+
+// Each probe's launch descriptor goes to a headless game client of the same login, as the lobby hands its
+// game to the game window; the lobby's connection ends first, since one login has one session.
+TEST_F(LobbyEndToEndTest, AnAcceptedChallengeCommencesBothGameClientsWithOneSeed) {
+    auto alice = Probe("alice");
+    auto bob = Probe("bob");
+    ASSERT_EQ(Realms(*alice), "realms Novice Grounds");
+    ASSERT_EQ(Realms(*bob), "realms Novice Grounds");
+    for (ChatProbe* probe : {alice.get(), bob.get()}) {
+        probe->Send("enter Novice Grounds");
+        ASSERT_NE(probe->Expect("line You have entered Novice Grounds."), "");
+    }
+    ASSERT_TRUE(alice->WaitFor("persons alice bob") || alice->WaitFor("persons bob alice", 100));
+    // The longest chat line, each character of it escaped on the wire, arrives whole.
+    alice->Send("say " + std::string(256, '_'));
+    EXPECT_NE(bob->Expect("line alice: " + std::string(256, '_')), "")
+        << Transcript(*bob) << Transcript(*alice);
+    alice->Send("select bob");
+    ASSERT_EQ(alice->Expect("selected"), "selected 1");
+    alice->Send("compose 1 0 0");
+    bob->Send("ponder 1 0 0");
+    alice->Send("challenge");
+    ASSERT_NE(alice->Expect("launch", 15000), "");
+    ASSERT_NE(bob->Expect("launch", 15000), "");
+    std::map<std::string, std::string> descriptors;
+    descriptors["alice"] = alice->Expect("play ");
+    descriptors["bob"] = bob->Expect("play ");
+    const std::string channel = orbtest::LobbyWire::Word(descriptors["alice"], 5);
+    ASSERT_EQ(channel.compare(0, 3, "#gc"), 0) << descriptors["alice"];
+    // The challenger plays red; the address is the chat server's.
+    const std::string server = "127.0.0.1 " + std::to_string(m_server->Port());
+    EXPECT_EQ(descriptors["alice"], "play alice bob " + server + " " + channel + " 1");
+    EXPECT_EQ(descriptors["bob"], "play bob alice " + server + " " + channel + " 0");
+    alice.reset();
+    bob.reset();
+
+    std::map<std::string, std::unique_ptr<ChatProbe>> games;
+    for (const auto& [login, descriptor] : descriptors) {
+        const std::string home = m_dir.Path() + "/" + login + "-game";
+        games[login] = std::make_unique<ChatProbe>(
+            ORB_HEADLESS_CLIENT, home + "-log",
+            std::vector<std::string>{"--launch", descriptor.substr(5), "--password", login + "-pw1", "--home",
+                                     home, "--turns", "4", "--driver-seed", login == "alice" ? "21" : "22"});
+        ASSERT_TRUE(games[login]->Started()) << login;
+        ASSERT_EQ(games[login]->Expect("connect "), "connect 0") << login;
+    }
+    ChatProbe& red = *games["alice"];
+    ChatProbe& blue = *games["bob"];
+    const std::string redSeed = red.Expect("commence ", 20000);
+    const std::string blueSeed = blue.Expect("commence ", 20000);
+    ASSERT_NE(redSeed, "") << Transcript(red);
+    EXPECT_EQ(redSeed, blueSeed) << Transcript(blue);
+    EXPECT_TRUE(red.WaitFor("state RIP-", 1000)) << Transcript(red);
+    EXPECT_TRUE(blue.WaitFor("state RIP-", 1000)) << Transcript(blue);
+    ASSERT_TRUE(red.WaitFor("done 4", 30000)) << Transcript(red);
+    ASSERT_TRUE(blue.WaitFor("done 4", 30000)) << Transcript(blue);
+    const auto redTurns = Digests(red);
+    const auto blueTurns = Digests(blue);
+    int compared = 0;
+    for (const auto& [turn, digest] : redTurns) {
+        if (blueTurns.count(turn)) {
+            EXPECT_EQ(digest, blueTurns.at(turn)) << "turn " << turn;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 3) << Transcript(red) << Transcript(blue);
+}
+#endif
 
 } // namespace

@@ -1,8 +1,10 @@
 // Test helpers: the web service (servers/web) as a process of its own on a free loopback port, with a
 // document root and an account store of the test's, stopped by its pid when the test ends. The test program
-// gets the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL.
+// gets the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL. Unless the test
+// names its own, the spell costs served are the authored table the build writes (ORB_CARD_COSTS).
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,18 @@
 #include "platform/core/process_testing.h"
 
 namespace orbtest {
+
+// The authored spell costs for a service whose arguments name no table of their own.
+inline void AddAuthoredCosts(std::vector<std::string>& args) {
+#ifdef ORB_CARD_COSTS
+    if (std::find(args.begin(), args.end(), "--costs") == args.end()) {
+        args.push_back("--costs");
+        args.push_back(ORB_CARD_COSTS);
+    }
+#else
+    (void)args;
+#endif
+}
 
 class WebServiceRun {
 public:
@@ -24,6 +38,7 @@ public:
             args.push_back(accounts);
         }
         args.insert(args.end(), extra.begin(), extra.end());
+        AddAuthoredCosts(args);
         m_started =
             m_process.Start(ORB_WEB_SERVICE, args, root + "/web.out") && m_process.WaitForPort(m_port);
     }

@@ -217,10 +217,13 @@ private:
              "globalmax=\"1000\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
-        c += "<limits maxnick=\"30\" maxline=\"512\">\n";
+        // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.
+        c += "<limits maxnick=\"30\" maxline=\"1024\">\n";
         c += "<files motd=\"" + d + "/motd.txt\">\n";
-        c += "<log method=\"file\" type=\"* -USERINPUT -USEROUTPUT\" level=\"default\" target=\"" + d +
-             "/logs/ircd.log\">\n";
+        // Every line written at once: tests read the log while the server runs.
+        c +=
+            "<log method=\"file\" type=\"* -USERINPUT -USEROUTPUT\" level=\"default\" flush=\"1\" target=\"" +
+            d + "/logs/ircd.log\">\n";
         c += "<module name=\"permchannels\">\n";
         c += "<permchannels channel=\"#Orbhold\" modes=\"t\" topic=\"The product channel\">\n";
         c += "<permchannels channel=\"#LaunchErr\" modes=\"t\" topic=\"Launch errors\">\n";

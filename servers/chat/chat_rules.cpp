@@ -458,6 +458,17 @@ std::string NoticeText(const std::string& text, int kind) {
     return GetNoticeEscaper().Escape(text) + "*" + std::to_string(kind);
 }
 
+std::string LaunchErrorLogLine(const std::string& nick, const std::string& text) {
+    // The text is the client's: it must not forge log lines of its own.
+    std::string shown = text.substr(0, kLaunchErrorLogLimit);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    if (text.size() > kLaunchErrorLogLimit)
+        shown += "...";
+    return "launch error from " + nick + ":" + shown;
+}
+
 std::string ChatPayload(const SPrivText& priv) {
     return GetChatEscaper().Unescape(priv.payload);
 }

@@ -153,6 +153,11 @@ std::string NoticeText(const std::string& text, int kind);
 extern const char kRestartNoticeText[];
 // The payload of a lobby verb as the client wrote it.
 std::string ChatPayload(const SPrivText& priv);
+// What the server's log keeps of a report a client sent to the launch-error channel (a handshake that did
+// not complete): the sender and the text, control characters shown as '?', the text cut after
+// kLaunchErrorLogLimit characters.
+constexpr size_t kLaunchErrorLogLimit = 400;
+std::string LaunchErrorLogLine(const std::string& nick, const std::string& text);
 // The first word of an acceptance: the challenger it answers.
 std::string AcceptedChallenger(const SPrivText& priv);
 // The statistics flags that give a player the rights of the lobby's privileged commands.

@@ -245,6 +245,24 @@ TEST(ChatRulesTest, PlayTimeoutNoticeAndAcceptanceTexts) {
         EXPECT_EQ(AcceptedChallenger(ReadPrivText(c.text)), c.challenger) << c.text;
 }
 
+TEST(ChatRulesTest, LaunchErrorReportsAreLoggedAsOneBoundedLine) {
+    const std::string cut(kLaunchErrorLogLimit, 'x');
+    const struct {
+        std::string text;
+        std::string logged;
+    } cases[] = {
+        {" Game start failure: alice bob 127.0.0.1 6667 #gc3 1, ChatAgent state: ---J",
+         "launch error from alice: Game start failure: alice bob 127.0.0.1 6667 #gc3 1, ChatAgent state: "
+         "---J"},
+        {"a\r\nfake line\tx\x7f", "launch error from alice:a??fake line?x?"},
+        {"", "launch error from alice:"},
+        {cut, "launch error from alice:" + cut},
+        {cut + "tail", "launch error from alice:" + cut + "..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LaunchErrorLogLine("alice", c.text), c.logged) << c.text;
+}
+
 TEST(ChatRulesTest, TalkIntoAChannelNeedsThePrivilegedFlags) {
     const struct {
         std::string text;

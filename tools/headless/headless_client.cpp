@@ -9,7 +9,9 @@
 //   orbhold-headless --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
-//                    [--answers 6,7,...] [--home DIR]
+//                    [--answers 6,7,...] [--home DIR] [--costs FILE]
+// --costs loads the spell-cost table from a file, as a client loads its cached table: the handshake compares
+// the two clients' sums. Without it no table is loaded and both sides announce the sum 0.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -33,6 +35,8 @@
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/costs_request.h"
 #include "platform/loop/presenter.h"
 #include "platform/net/socket/qt_stream_socket.h"
 #include "platform/ui/qt_ui.h"
@@ -63,6 +67,7 @@ struct SOptions {
     std::string password;
     std::string log;
     std::string home;
+    std::string costs;
     int turns = 5;
     std::string end = "none";
     uint32_t driverSeed = 1;
@@ -196,6 +201,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.log = value;
         else if (arg == "--home")
             options.home = value;
+        else if (arg == "--costs")
+            options.costs = value;
         else if (arg == "--turns")
             options.turns = std::stoi(value);
         else if (arg == "--end")
@@ -228,7 +235,7 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR]"
+                   "[--answers 6,7] [--home DIR] [--costs FILE]"
                 << std::endl;
             return 2;
         }
@@ -272,6 +279,17 @@ int main(int argc, char** argv) {
     CHeadlessMain mainWindow;
     loop.SetMainTarget(&mainWindow);
     RegisterLockstepCards();
+    if (!options.costs.empty()) {
+        CCardManager& cards = GetCardManager();
+        const std::string path = options.costs;
+        cards.SetCostsRequestFactory([path] { return std::make_unique<CCachedCostsRequest>(path); });
+        const bool loaded = cards.LoadSpellCosts(std::string(), std::string(), 0);
+        cards.SetCostsRequestFactory({});
+        if (!loaded) {
+            std::cerr << "orbhold-headless: the spell costs of " << path << " cannot be read" << std::endl;
+            return 2;
+        }
+    }
 
     PT::SIrcLoginInfo login;
     login.nick = launch.m_localName;

@@ -1,8 +1,8 @@
 // The lobby probe as a program: the real lobby client (mediator, places, persons, local chat, challenge
 // machine) over the real transport, without a screen, driven by commands on standard input, one per line,
 // reporting on standard output, one event per line. Tests start one per player against the chat server,
-// because the dispatcher is one per process. A launched game ends at its records ("launch ..."): the
-// headless game client takes them from there.
+// because the dispatcher is one per process. A launched game ends at its records ("launch ...", "play ..."):
+// the headless game client takes the launch descriptor from there.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -33,12 +33,16 @@ void Print(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-// Launched games are reported with both records' essentials.
+// Launched games are reported with both records' essentials, then with the launch descriptor as the
+// headless game client takes it ("play <descriptor>"), so that the game goes on in that program.
 class CPrintLaunch : public MV::ILaunchSink {
 public:
     bool LaunchGame(std::unique_ptr<MV::SChallengeData> challenge, const MV::SServerPlayData& play) override {
         Print("launch " + play.m_localName + " " + play.m_opponentName + " " + play.m_channel + " " +
               (play.m_localIsRed ? "red" : "blue") + " " + (challenge ? challenge->m_sl : std::string("-")));
+        std::ostringstream descriptor;
+        play.WriteBody(descriptor);
+        Print("play " + descriptor.str());
         return true;
     }
 };

@@ -137,6 +137,7 @@ public:
     CChallengeBook m_challenges;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
+    std::string m_launchErrorChannel;
     unsigned long m_gameNumber = 0;
     SimpleExtItem<SUserState> m_state;
     SimpleExtItem<SPerson> m_person;
@@ -181,6 +182,7 @@ public:
         // Past the client's own 60 seconds, so that its timers normally end a challenge first.
         m_challenges.SetTimeout(static_cast<int>(tag->getInt("challengetimeout", 90, 1, 3600)));
         m_productChannel = tag->getString("productchannel", "#Orbhold");
+        m_launchErrorChannel = tag->getString("launcherrorchannel", "#LaunchErr");
         std::vector<SRealm> realms;
         const std::string realmFile = tag->getString("realms");
         if (!realmFile.empty()) {
@@ -495,6 +497,10 @@ public:
             return;
         if (target.type == MessageTarget::TYPE_CHANNEL)
             OnGameText(user, target.GetName(), details.text);
+        // A client whose game did not start reports it here; nobody need be in the channel to read it.
+        if (target.type == MessageTarget::TYPE_CHANNEL &&
+            Lower(target.GetName()) == Lower(m_launchErrorChannel))
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT, LaunchErrorLogLine(user->nick, details.text));
         if (IS_LOCAL(user) != NULL)
             OnLobbyText(user, target, details.text);
     }
