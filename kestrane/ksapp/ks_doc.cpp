@@ -168,11 +168,10 @@ bool CKestraneDoc::StartLobbySession(std::unique_ptr<MV::SChallengeData> challen
         Log(1) << "CKD::SLS: unreadable launch text" << std::endl;
         return false;
     }
-    // The text comes from the chat: it names neither the session kind nor where to connect.
+    // The text comes from the chat: it names neither the session kind nor where to connect (with no lobby
+    // server in the table the session has no address at all, never the peer's).
     play->m_kind = MV::kSessionGame;
-    const PT::CInfoServer& lobby = PT::GetServer(PT::eServerLobby, 0);
-    if (!lobby.GetHost().empty())
-        play->m_server = lobby;
+    play->m_server = PT::GetServer(PT::eServerLobby, 0);
     SetSession(std::move(challenge), std::move(play), mine, theirs);
     return true;
 }

@@ -64,6 +64,37 @@ TEST(KestraneDoc, PrivilegeIsBit2Or8) {
 }
 
 // The log of the lobby, then the session's own file, then the lobby's again.
+TEST(KestraneDoc, ALaunchTextNeverSetsTheHostOrTheSessionKind) {
+    orbtest::DataEnv env;
+    struct Case {
+        const char* lobbyServer; // null: none in the table
+        const char* text;
+        const char* host;
+        uint32_t port;
+    };
+    const Case cases[] = {
+        {"chat.example:6700", "alice bob evil.example 9999 #g7 1", "chat.example", 6700},
+        {"chat.example:6700", "alice bob evil.example:7000 9999 #g7 1", "chat.example", 6700},
+        {nullptr, "alice bob evil.example 9999 #g7 1", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PT::ResetServerTableForTest();
+        if (c.lobbyServer) {
+            ASSERT_TRUE(PT::AddServer(PT::eServerLobby, c.lobbyServer));
+        }
+        CKestraneDoc doc;
+        ASSERT_TRUE(doc.StartLobbySession(MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 1), c.text,
+                                          nullptr, nullptr));
+        EXPECT_EQ(doc.GetSessionKind(), MV::kSessionGame);
+        EXPECT_EQ(doc.GetServerPlayData()->m_server.GetHost(), c.host);
+        EXPECT_EQ(doc.GetServerPlayData()->m_server.GetPort(), c.port);
+        EXPECT_EQ(doc.GetGameChannel(), "#g7");
+        doc.EndSession();
+    }
+    PT::ResetServerTableForTest();
+}
+
 TEST(KestraneDoc, ASessionSwitchesTheLogAndBackAndOwnsItsRecords) {
     orbtest::DataEnv env;
     const std::string logs = env.MakeTree("logs", {});

@@ -166,3 +166,27 @@ TEST_F(PotentsTest, TheAnchorIsTheSpellsTargetOrTheFallback) {
 }
 
 } // namespace
+
+namespace {
+
+// A card cast as a potent waits in its target's list; carried out, it must not count as its own second copy,
+// while another copy of the card on the same target still does.
+TEST(PotentExclusionTest, APotentWaitingOnItsTargetIsCarriedOutAndKeepsOtherCopiesOut) {
+    CTestWorld world;
+    world.DefineCard(501, "Firebolt");
+    CGroup* group = world.PlaceGroup(0, {4, 4}, {Swordsman()});
+    YDCreature* minion = group->GetFirstMinion();
+    TCountedRef<CSpell> cast(new CTestMinionSpell(world.Red(), 501, nullptr));
+    TCountedRef<CSpell> copy(new CTestMinionSpell(world.Red(), 501, nullptr));
+    for (CSpell* spell : {cast.Get(), copy.Get()}) {
+        spell->SetHasCard(true);
+        spell->SetCreature(minion);
+    }
+    ASSERT_TRUE(sp_CastPotent(cast.Get(), minion));
+    EXPECT_FALSE(minion->IsPauliExcluded(cast.Get()));
+    EXPECT_TRUE(minion->IsPauliExcluded(copy.Get()));
+    EXPECT_TRUE(minion->Enchant(cast.Get(), 0));
+    EXPECT_TRUE(minion->IsPauliExcluded(copy.Get()));
+}
+
+} // namespace

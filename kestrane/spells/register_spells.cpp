@@ -15,6 +15,7 @@
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/tutorial/scenarios.h"
 #include "orbhold/scost/spell_cost.h"
 
 void RegisterGameSpells() {
@@ -40,6 +41,7 @@ void RegisterGameSpells() {
     RegisterAldNatureSpells();
     RegisterAldUnmakingSpells();
     RegisterAldWarSpells();
+    RegisterScenarios();
 }
 
 void RegisterGameArchiveClasses() {

@@ -24,6 +24,7 @@ class CHand;
 class IArrivalRules;
 template <class T> class YDNode;
 class IGameLink;
+class IScenarioLoader;
 class YDStringList;
 class SGameSum_;
 class CMsgGameOrders;
@@ -130,6 +131,9 @@ public:
     // The local player's orders of the turn go to both clients as message 20; false when they were sent
     // for this turn already.
     bool SubmitOrders();
+    // A game whose opponent is played on this machine (play mode 1): the remote player's orders of the turn
+    // are taken as the opponent's message 20; false in any other game.
+    bool SubmitOpponentOrders();
     void OnExecuteTurn();
     // The first turn of a game against another player: NewTurn, then the orders phase.
     void StartFirstTurn();
@@ -179,6 +183,12 @@ public:
     // --- game start (magedlg_start.cpp) ---
     // The first turn of a scenario read from its archive: no new turn, the turn's start, then orders.
     void BeginScenario();
+    // What reads the next scenario's board into a fresh world (none: scenarios never switch).
+    void SetScenarioLoader(IScenarioLoader* loader) { m_scenarioLoader = loader; }
+    // The game window asks the neutral player's spells, at every turn's commencement, which scenario board
+    // comes next (event 85; "" none), and, when it paints, which overlay picture to draw (event 86; "" none).
+    std::string AskScenarioString();
+    std::string AskLabelString(CPlayer* player);
 
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
     bool SendGameSum();
@@ -192,6 +202,7 @@ private:
     void DiscardChosenCard_();
     void HandleGameMessage_(const YDStringList& message, bool fromOpponent);
     void TakeOrders_(const YDStringList& message, bool fromOpponent);
+    void WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list);
     void StartExecution_();
     CSpellNode* RebuildSpells_(const CMsgGameOrders& orders, CPlayer* player, bool local);
     std::vector<YDCreature*> TrainRemote_(const CMsgGameOrders& orders, CPlayer* player);
@@ -211,6 +222,9 @@ private:
     void NewTurn_();
     void CommencePhase_();
     void StartTurn_();
+    bool CheckScenarioSwitch_();
+    void StartScenarioTurn_();
+    void ScenarioCommence_();
     void ProduceManaAll_();
     void UpdateEdge_(int argument);
     void CheckEndOfGame_();
@@ -237,6 +251,7 @@ private:
     uint32_t m_stateFlags = 0;
     int m_waitState = 0;
     IGameLink* m_link = nullptr;
+    IScenarioLoader* m_scenarioLoader = nullptr;
     int m_turn = 0;
     int m_phase = -1;
     int m_badOrders = 0;

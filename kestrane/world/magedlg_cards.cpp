@@ -5,12 +5,14 @@
 
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_trace.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_potents.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_quantity.h"
@@ -28,6 +30,10 @@ public:
     void AddToHandBar(CSpell* card, int) override {
         if (CPlayer* local = m_kernel.GetLocalPlayer())
             local->RaiseSpellEvent(ON_DRAW_CARD, card);
+        // The hand bar shows every card of the hand where it stands, the new one too (the draw event may
+        // have taken it out again).
+        if (IKSUI* ui = m_kernel.GetUI())
+            ui->RefreshWholeHand();
     }
     void RemoveFromHandBar(CSpell* card) override {
         if (IKSUI* ui = m_kernel.GetUI())
@@ -47,6 +53,38 @@ void CMageDlg::MakeLocalCards_() {
     m_handHost = std::make_unique<CKernelHandHost>(*this);
     m_hand = std::make_unique<CHand>(m_handHost.get());
     m_pendingCost = std::make_unique<CSpellCost>();
+}
+
+bool CastPotentIntoOrders(CMageDlg& kernel, CSpell* spell) {
+    if (!KS_CHECK(spell != nullptr))
+        return false;
+    if (spell != kernel.GetHandActiveSpell()) {
+        CPlayer* local = kernel.GetLocalPlayer();
+        COrders* orders = local ? &local->GetOrders() : nullptr;
+        if (!orders || orders->HasPotent(spell) || !orders->AddPotent(spell) || !orders->HasPotent(spell))
+            return false;
+        if (CPlayer* controller = spell->GetController())
+            controller->PaySpell(spell);
+    }
+    spell->SetPublished(true);
+    return true;
+}
+
+bool UncastPotentFromOrders(CMageDlg& kernel, CSpell* spell) {
+    if (!KS_CHECK(spell != nullptr))
+        return false;
+    if (spell == kernel.GetHandActiveSpell()) {
+        kernel.SetHandActiveSpell(nullptr);
+    } else {
+        CPlayer* local = kernel.GetLocalPlayer();
+        TCountedRef<CSpell> keep(spell); // leaving the orders may drop the last reference
+        if (!local || !local->GetOrders().CancelPotent(spell))
+            return false;
+        if (CPlayer* controller = spell->GetController())
+            controller->RefundSpell(spell);
+    }
+    spell->SetPublished(false);
+    return true;
 }
 
 void CMageDlg::RefillHand() {

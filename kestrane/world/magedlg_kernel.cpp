@@ -72,17 +72,10 @@ CPoint BoardViewCell(IKSKernel* kernel, const CSquare* square) {
 
 } // namespace
 
-bool CMageDlg::SubmitOrders() {
-    CPlayer* local = GetLocalPlayer();
-    if (!KS_CHECK(local != nullptr))
-        return false;
-    if (m_ordersSentFor == m_turn) {
-        Log(2) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already" << std::endl;
-        return false;
-    }
-    COrders& orders = local->GetOrders();
+void CMageDlg::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list) {
+    COrders& orders = player->GetOrders();
     orders.GetTrainingOrders().Finalize();
-    CMsgGameOrders message(GetLocalPlayerIndex(), LocalHasEdge(), m_turn);
+    CMsgGameOrders message(who, edge, m_turn);
     if (orders.GetPotents()) {
         message.m_spells = std::make_unique<CSpellChain>();
         int place = 0;
@@ -152,9 +145,32 @@ bool CMageDlg::SubmitOrders() {
         WriteCountedNoun(line, orders.CountMoves(), "move") << ".";
         Log(5) << line.str() << std::endl;
     }
-    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
-    YDStringList list;
     message.Write(list);
+}
+
+bool CMageDlg::SubmitOpponentOrders() {
+    CPlayer* remote = GetRemotePlayer();
+    if (!KS_CHECK(remote != nullptr) || m_playMode != 1)
+        return false;
+    // Written as the opponent's client would write them, and taken as coming from it.
+    YDStringList list;
+    WriteOrders_(remote, GetPlayerIndex(remote), !LocalHasEdge(), list);
+    Log(5) << "** REMOTE PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
+    ReceiveGameMessage(list, true);
+    return true;
+}
+
+bool CMageDlg::SubmitOrders() {
+    CPlayer* local = GetLocalPlayer();
+    if (!KS_CHECK(local != nullptr))
+        return false;
+    if (m_ordersSentFor == m_turn) {
+        Log(2) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already" << std::endl;
+        return false;
+    }
+    YDStringList list;
+    WriteOrders_(local, GetLocalPlayerIndex(), LocalHasEdge(), list);
+    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
     if (m_link)
@@ -584,7 +600,10 @@ void CMageDlg::NewTurn_() {
         p->BeginTurn();
     CommencePhase_();
     WriteKio(5, SKioTurnSpellAnchor(m_turn));
-    StartTurn_();
+    if (CheckScenarioSwitch_())
+        StartScenarioTurn_();
+    else if (!IsLeaving_()) // a scenario board that could not be read left no world to start
+        StartTurn_();
 }
 
 void CMageDlg::CommencePhase_() {

@@ -5,9 +5,13 @@
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
@@ -54,6 +58,7 @@ CGameStart::CGameStart(CMageDlg& kernel, CDeck& deck, SGameStartSeams seams)
     : m_kernel(kernel), m_deck(deck), m_seams(seams) {}
 
 CGameStart::~CGameStart() {
+    m_kernel.SetScenarioLoader(nullptr);
     if (m_kernel.Game().Options() == &m_options)
         m_kernel.Game().SetOptions(nullptr);
 }
@@ -165,6 +170,7 @@ bool CGameStart::InitWorldStep(int code) {
             return Failed_("WorldCantLoadCosts");
         if (!LoadGameArchive(m_launch->gameData))
             return Failed_("WorldCantLoadScenario");
+        m_kernel.SetScenarioLoader(this);
         return true;
     case 2:
         if (!CostsLoaded_())
@@ -282,6 +288,11 @@ bool CGameStart::LoadGameArchive(const std::string& path) {
     return PT::SerializeFileLocked(reader, path, PT::kArchiveLoad, &error);
 }
 
+bool CGameStart::LoadScenarioArchive(const std::string& path) {
+    m_kernel.Game().SetOptions(&m_options);
+    return LoadGameArchive(path);
+}
+
 void CGameStart::Serialize(plat::Archive& ar) {
     Log(7) << "CMD::Serialize()" << std::endl;
     if (!KS_CHECK(ar.IsLoading()))
@@ -357,7 +368,60 @@ void CGameStart::OnReturnToLobby() {
 }
 
 void CMageDlg::BeginScenario() {
-    StartTurn_();
+    StartScenarioTurn_();
     if (!IsLeaving_())
         ReadyForOrders_();
+}
+
+std::string CMageDlg::AskScenarioString() {
+    std::string text;
+    if (CPlayer* neutral = GetNeutralPlayer())
+        neutral->RaiseStringEvent(ALTER_SCENARIO_STRING, &text);
+    return text;
+}
+
+std::string CMageDlg::AskLabelString(CPlayer* player) {
+    std::string text;
+    if (player)
+        player->RaiseStringEvent(ALTER_LABEL_STRING, &text);
+    return text;
+}
+
+bool CMageDlg::CheckScenarioSwitch_() {
+    std::string path = AskScenarioString();
+    if (path.empty() || !FindTrainerScenario(path))
+        return false;
+    Reset();
+    CreateWorld();
+    if (!m_scenarioLoader || !m_scenarioLoader->LoadScenarioArchive(path)) {
+        ReturnToLobby();
+        return false;
+    }
+    SetEdgePlayer(nullptr);
+    return true;
+}
+
+void CMageDlg::StartScenarioTurn_() {
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->BeginTurn();
+    RefillHand();
+    ProduceManaAll_();
+    UpdateEdge_(0);
+    ProduceManaAll_();
+    CheckEndOfGame_();
+    if (IsLeaving_())
+        return;
+    ScenarioCommence_();
+    m_phase = 0;
+    SendGameSum();
+}
+
+void CMageDlg::ScenarioCommence_() {
+    const int id = m_board ? m_board->GetScenarioId() : -1;
+    if (id < 0)
+        return;
+    if (CSpell* scenario = MakeHelper(id, GetNeutralPlayer()))
+        CastSpell(scenario, nullptr, 0);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/world/scenario_loader.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptdata/config_switches.h"
 
@@ -144,7 +145,7 @@ struct SGameStartSeams {
     ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer
 };
 
-class CGameStart : public plat::MessageTarget {
+class CGameStart : public plat::MessageTarget, public IScenarioLoader {
 public:
     // The kernel's local deck; seams the start needs (a missing one fails its step).
     CGameStart(CMageDlg& kernel, CDeck& deck, SGameStartSeams seams);
@@ -174,6 +175,8 @@ public:
 
     // Reads the game-state archive from a file; false when it could not be opened or read.
     bool LoadGameArchive(const std::string& path);
+    // A trainer game's next scenario: the kernel made a fresh world, the game keeps its options.
+    bool LoadScenarioArchive(const std::string& path) override;
     // The reader: version, the local deck, the board, the neutral, red and blue players.
     void Serialize(plat::Archive& ar);
 

@@ -584,6 +584,24 @@ TEST_F(UiTest, AppLinksBecomeCommandsAndNeverNavigate) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(UiTest, AppLinksActOnlyOnALoadedLocalPage) {
+    Window top;
+    ASSERT_TRUE(top.Create(nullptr, CRect(0, 0, 300, 200), 0, WS_POPUP | WS_VISIBLE));
+    ContentsView view;
+    ASSERT_TRUE(view.Create(&top, CRect(0, 0, 300, 200), 1));
+    std::vector<std::string> external;
+    view.SetExternalHandler([&](const std::string& url) { external.push_back(url); });
+    // Nothing loaded (the page was missing, or a load failed): the link is swallowed, not run.
+    EXPECT_FALSE(view.Navigate("/nonexistent/orb/Contents.html"));
+    for (const char* link : {"app:btnPlay", "app:btnBuildDeck", "app:"}) {
+        EXPECT_TRUE(view.OnBeforeNavigate(link)) << link;
+        emit static_cast<QTextBrowser*>(view.Widget())->anchorClicked(QUrl(link));
+    }
+    EXPECT_TRUE(view.commands.empty());
+    EXPECT_TRUE(external.empty());
+    EXPECT_EQ(view.NavigationCount(), 0);
+}
+
 TEST_F(UiTest, QtPresenterShowsPlainTextAndReturnsTheButtonPressed) {
     QtPresenter qt;
     std::string shownText;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "mirovane/mvlobby/challenge_data.h"
+#include "mirovane/mvui/resource_caches.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptelements/lobby_enums.h"
@@ -207,6 +208,15 @@ int PersonPictureNumber(uint32_t avatar, const PT::SPlayerStats& stats) {
     if (stats.IsRated() && stats.position >= 1 && stats.position <= 12)
         return 393 + stats.position;
     return avatar > 0xFFFFu ? 0 : static_cast<int>(avatar);
+}
+
+int PersonPictureIndex(uint32_t avatar, const PT::SPlayerStats& stats) {
+    MVUI::CImageArk* ark =
+        GetImageArk("lobby", MV::kReportLog, "\\avatars_32x32x08", "", "\\states_09x32x04");
+    const MVUI::CImageArch* avatars = ark ? ark->GetArch(0) : nullptr;
+    if (!avatars)
+        return 0;
+    return avatars->IndexOfId(static_cast<uint32_t>(PersonPictureNumber(avatar, stats)));
 }
 
 int PersonStateIcon(int32_t stateBits, int32_t localFlags) {

@@ -104,6 +104,9 @@ std::vector<SReportLine> StatusReportLines(const std::vector<std::pair<std::stri
 // The person list: the row picture (a rank badge for the twelve best) and the state icon number.
 int PersonPictureNumber(uint32_t avatar, const PT::SPlayerStats& stats);
 int PersonStateIcon(int32_t stateBits, int32_t localFlags);
+// The row picture's index in the avatar list of the "lobby" image archive; 0 when the archive or that list
+// is missing, or the list has no such picture.
+int PersonPictureIndex(uint32_t avatar, const PT::SPlayerStats& stats);
 
 // The rating a game moves: the formula for ratings a and b (constants K 16, D 600, p 0.15).
 double RatingChange(double a, double b);

@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <tuple>
 
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "platform/core/archive.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/pbperson/person.h"
 
 namespace {
@@ -185,6 +191,42 @@ TEST(PersonList, RankBadgesAndStateIcons) {
     EXPECT_EQ(PersonStateIcon(PT::kStateDeclineAll, PT::kLocalMuted), 5);
     EXPECT_EQ(PersonStateIcon(PT::kStateAway, 0), 2);
     EXPECT_EQ(PersonStateIcon(0x70, 0), 0);
+}
+
+TEST(PersonList, RowPictureIsTheAvatarListsIndexOrZero) {
+    orbtest::DataEnv env;
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    plat::ScriptedPresenter quiet;
+    plat::PresenterScope scope(quiet);
+    FlushImageArks();
+    // Without the archive every row shows picture 0.
+    EXPECT_EQ(PersonPictureIndex(2, Stats(1800, 40)), 0);
+    EXPECT_EQ(PersonPictureIndex(0, Stats(1800, 3)), 0);
+
+    MVUI::CImageArch arch;
+    arch.CreateFromIds(32, 32, MVUI::ILC_COLOR32, {1, 2, 17, 396});
+    plat::Archive ar;
+    arch.Serialize(ar);
+    const auto bytes = ar.TakeBuffer();
+    std::filesystem::create_directories(home + "/bin/images/lobby");
+    orbtest::DataEnv::WriteFile(home + "/bin/images/lobby/avatars_32x32x08.nia",
+                                std::string(bytes.begin(), bytes.end()));
+    struct Case {
+        uint32_t avatar;
+        PT::SPlayerStats stats;
+        int index;
+    };
+    const Case cases[] = {
+        {2, Stats(1800, 40), 1},  {17, Stats(1800, 40), 2},
+        {17, Stats(1800, 3), 3},  // third place shows its badge, picture 396
+        {17, Stats(0.2, 3), 2},   // unranked: the avatar
+        {17, Stats(1800, 1), 0},  // badge 394 is not in the list
+        {99, Stats(1800, 40), 0}, // nor avatar 99
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PersonPictureIndex(c.avatar, c.stats), c.index) << c.avatar << " " << c.stats.position;
+    FlushImageArks();
 }
 
 TEST(Wager, FormulaAndText) {

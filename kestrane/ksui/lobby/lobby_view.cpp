@@ -9,6 +9,7 @@
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdialogs/edit_dialog.h"
 #include "mirovane/mvdialogs/window_ops.h"
+#include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -22,6 +23,30 @@
 #include "pombrel/ptlog/modal_trace.h"
 
 namespace {
+
+// Draws picture `index` of the lobby's avatar list fitted to a square of the row's height; the width it took
+// (0 when there is no such picture).
+int DrawRowPicture(plat::DC& dc, int left, int top, int height, int index) {
+    const MVUI::CImageArk* ark = FindImageArk("lobby");
+    const MVUI::CImageArch* avatars = ark ? ark->GetArch(0) : nullptr;
+    if (!avatars || height <= 0)
+        return 0;
+    const MVUI::CImageList& list = avatars->GetImageList();
+    const CSize size = list.GetImageSize();
+    if (index < 0 || index >= list.GetImageCount() || size.cx <= 0 || size.cy <= 0)
+        return 0;
+    const std::vector<uint8_t>& pixels = list.Pixels(index);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < height; ++x) {
+            const size_t at = (static_cast<size_t>(y * size.cy / height) * size.cx +
+                               static_cast<size_t>(x * size.cx / height)) *
+                              4;
+            if (at + 3 < pixels.size() && pixels[at + 3] >= 128)
+                dc.SetPixel(left + x, top + y, RGB(pixels[at + 2], pixels[at + 1], pixels[at]));
+        }
+    }
+    return height;
+}
 
 // The six toggles in the order of their members.
 constexpr int kToggleIds[6] = {149, 148, 151, 150, 152, 153};
@@ -127,10 +152,13 @@ void CLobbyListCtrl::DrawRow_(plat::DC& dc, const plat::DrawItemInfo& info) {
                                    info.rect.left + 5 + bit * 4, info.rect.bottom - 4),
                              marks[bit]);
     const int picture = PersonPictureNumber(person->GetBadge(), person->GetStats());
+    const int pictureWidth = DrawRowPicture(dc, info.rect.left + 16, info.rect.top, info.rect.Height(),
+                                            PersonPictureIndex(person->GetBadge(), person->GetStats()));
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(GetX11Color(137));
     SelectFont(dc, 27);
-    CRect text(info.rect.left + 16, info.rect.top, info.rect.right - 2, info.rect.bottom);
+    CRect text(info.rect.left + 16 + (pictureWidth ? pictureWidth + 2 : 0), info.rect.top,
+               info.rect.right - 2, info.rect.bottom);
     std::string label = person->GetName();
     if (picture >= 394 && picture <= 405)
         label += "  #" + std::to_string(picture - 393);

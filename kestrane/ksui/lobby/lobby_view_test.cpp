@@ -152,6 +152,31 @@ TEST_F(LobbyViewTest, APonderDialogEndedFromOutside) {
     }
 }
 
+TEST_F(LobbyViewTest, ANestedPonderDialogGivesTheSlotBackToTheOneItInterrupted) {
+    Realms({"Vale"});
+    Persons({"bob", "carol"});
+    int depth = 0;
+    bool outerEnded = false;
+    view->SetPonderRunner([&](MV::SChallengeData&, CKSLobbyView::SOpenDialog& open) {
+        if (depth++ > 0)
+            return MV::kPonderDecline;
+        open.end = [&](int) { outerEnded = true; };
+        auto inner = MV::SChallengeData::NewChallenge("alice", "Vale", "#Vale", 1);
+        inner->m_sl = "carol";
+        view->iPDM(*inner);
+        // The outer dialog is open again and bob's withdrawal still reaches it.
+        EXPECT_TRUE(view->IsPonderOpen());
+        EXPECT_TRUE(view->iWithdrawn("bob", MV::kPonderWithdrawn));
+        EXPECT_TRUE(outerEnded);
+        return MV::kPonderAccept;
+    });
+    view->GetFsm()->OnChal("bob", ChallengeFrom("bob"));
+    EXPECT_EQ(depth, 2);
+    EXPECT_TRUE(outerEnded);
+    EXPECT_FALSE(view->IsPonderOpen());
+    EXPECT_FALSE(Sent("ACPT"));
+}
+
 TEST_F(LobbyViewTest, ThePersonChallengedLeavesAndHasAbsconded) {
     Realms({"Vale"});
     Persons({"bob", "carol"});

@@ -10,6 +10,7 @@
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/sui/common/game_library.h"
 #include "platform/loop/presenter.h"
+#include "platform/net/desktop_open.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
@@ -148,6 +149,52 @@ TEST_F(PregameTest, ContentsCommandsAndKeys) {
     // Escape goes back to the login screen.
     page.OnCancel();
     EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenLogin);
+}
+
+TEST_F(PregameTest, ContentsLinkCommandsOpenTheirWebPagesAndBackReturnsToTheLogin) {
+    std::vector<std::string> opened;
+    struct OpenerScope {
+        explicit OpenerScope(std::vector<std::string>& out)
+            : previous(plat::SetDesktopOpener([&out](const std::string& target, plat::OpenKind) {
+                  out.push_back(target);
+                  return true;
+              })) {}
+        ~OpenerScope() {
+            plat::SetDesktopOpener(std::move(previous));
+            PT::ResetServerTableForTest();
+        }
+        plat::DesktopOpener previous;
+    } scope(opened);
+    PT::ResetServerTableForTest();
+    ASSERT_TRUE(PT::AddServer(PT::eServerWeb, "web.example:8480"));
+    CKSContentsView page;
+    ASSERT_TRUE(page.ISwapVw::Create(kScreenContents, m_manager.get()));
+    m_boxes.Clear(); // a missing page
+    struct Case {
+        const char* command;
+        const char* link; // null: nothing opened
+        int screen;
+    };
+    const Case cases[] = {
+        {"btnBuyCards", "/urls?BuyCards&", kScreenSplash},
+        {"btnTrading", "/urls?Trading&", kScreenSplash},
+        {"btnHelp", "/urls?HelpContents&", kScreenSplash},
+        {"btnBack", nullptr, kScreenLogin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        opened.clear();
+        EXPECT_TRUE(page.OnAppCommand(c.command));
+        if (c.link) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_NE(opened[0].find(c.link), std::string::npos) << opened[0];
+            EXPECT_EQ(opened[0].rfind("http://web.example:8480/", 0), 0u) << opened[0];
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+        EXPECT_EQ(m_manager->GetCurrentIndex(), c.screen);
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(PregameTest, TheComputerAndTrainerCommandsStartTheirSessions) {

@@ -218,7 +218,8 @@ bool CSpellTarget::IsPauliExcluded(const CSpell* spell) const {
     const int id = spell->GetPersistentId();
     for (const CSpellNode* list : {m_enchantments, m_potents})
         for (const CSpellNode* n = list; n; n = n->GetNextRaw())
-            if (!n->IsRemoved() && n->GetSpell() && isCard(n->GetSpell()) &&
+            // A potent waiting on its target does not exclude itself when it is carried out.
+            if (!n->IsRemoved() && n->GetSpell() && n->GetSpell() != spell && isCard(n->GetSpell()) &&
                 n->GetSpell()->GetPersistentId() == id)
                 return true;
     return false;

@@ -42,7 +42,8 @@ constexpr int kMaxAnimationTicks = 1000;
 
 CGameScreen::CGameScreen(CMageDlg& kernel)
     : m_kernel(kernel), m_map(this), m_spriteHost(m_map), m_chat(this),
-      m_animation(IsOptionsOptionSet("Animation", 0)) {}
+      m_animation(IsOptionsOptionSet("Animation", 0)),
+      m_groupBar(std::make_unique<CGroupBar>(this, this, GroupPaneRect(), 0)) {}
 
 CGameScreen::~CGameScreen() {
     Detach();
@@ -70,6 +71,7 @@ void CGameScreen::Detach() {
         return;
     m_attached = false;
     CloseRightBar();
+    ReleaseCardsAndTiles_();
     m_running.clear();
     m_drag.Reset();
     m_sprites.Clear();
@@ -97,10 +99,13 @@ void CGameScreen::RedrawAll() {
         for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext())
             m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteFollow);
     UpdateManaDisplay();
+    ShowHandAndBar_();
 }
 
 void CGameScreen::OnPaint(plat::DC& dc) {
     PaintStrategicMap(dc, m_map, nullptr);
+    if (m_groupBar && m_groupBar->GetImage())
+        DrawDIB(m_groupBar->GetImage(), dc, m_groupBar->GetOrigin());
     if (m_rightBar && m_rightBar->GetImage())
         DrawDIB(m_rightBar->GetImage(), dc, m_rightBar->GetOrigin());
 }
@@ -183,11 +188,19 @@ bool CGameScreen::StartBattleTimer() {
     return false;
 }
 
-void CGameScreen::AddSpellToPane(CSpellTarget*, CSpell*) {}
-bool CGameScreen::RemoveSpellFromPane(CSpellTarget*, CSpell*) {
-    return false;
+void CGameScreen::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
+    if (m_groupBar && m_groupBar->AddSpellIfShown(object, spell))
+        InvalidateBar(*m_groupBar->GetPaneRect());
 }
-void CGameScreen::RefreshPaneOf(CSpellTarget*) {}
+
+bool CGameScreen::RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) {
+    return m_groupBar && m_groupBar->RemoveSpellIfShown(target, spell);
+}
+
+void CGameScreen::RefreshPaneOf(CSpellTarget* object) {
+    if (m_groupBar)
+        m_groupBar->RefreshIfShown(object);
+}
 void CGameScreen::BeginBattle(CGroup*, CGroup*) {}
 
 void CGameScreen::UpdateManaDisplay() {
@@ -207,8 +220,6 @@ void CGameScreen::UpdateManaDisplayOf(CPlayer* player) {
 int CGameScreen::DiscardHandCards(CPlayer*, int) {
     return 0;
 }
-void CGameScreen::RemoveFromHandBar(CSpell*) {}
-void CGameScreen::RefreshWholeHand() {}
 
 int CGameScreen::AskManaKind(CSpellTarget*, int) {
     // The dialog's default answer: the first mana of the local deck's house.
@@ -231,11 +242,14 @@ void CGameScreen::DrawOnBoard(CDIB* picture, CPoint cell) {
 
 void CGameScreen::CloseSideBar(IPane*) {}
 
-bool CGameScreen::IsObjectShown(CSpellTarget*) {
-    return false;
+bool CGameScreen::IsObjectShown(CSpellTarget* object) {
+    return m_groupBar && object && object == m_groupBar->GetShownObject();
 }
 
-void CGameScreen::GroupBarSelect(int) {}
+void CGameScreen::GroupBarSelect(int place) {
+    if (m_groupBar)
+        m_groupBar->SelectPlace(place);
+}
 
 void CGameScreen::SelectGroupOnMap(CSpellTarget* object) {
     if (auto* group = dynamic_cast<CGroup*>(object))
@@ -247,10 +261,25 @@ void CGameScreen::SelectSquareOf(CGroup* group) {
         m_map.SelectSquare(group->GetSquare(), 1);
 }
 
-void CGameScreen::ShowMinionInBar(YDCreature*) {}
-void CGameScreen::RefreshGroupPane(CGroup*) {}
-void CGameScreen::RefreshSideBar() {}
-void CGameScreen::RefreshMinionTile(YDCreature*, int, int) {}
+void CGameScreen::ShowMinionInBar(YDCreature* minion) {
+    if (m_groupBar && minion)
+        m_groupBar->RefreshGroupIfShown(minion->GetGroup());
+}
+
+void CGameScreen::RefreshGroupPane(CGroup* group) {
+    if (m_groupBar)
+        m_groupBar->RefreshGroupIfShown(group);
+}
+
+void CGameScreen::RefreshSideBar() {
+    if (m_groupBar)
+        m_groupBar->Refresh();
+}
+
+void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int) {
+    if (auto* tile = minion ? dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) : nullptr)
+        tile->Update(static_cast<unsigned>(flags), tile->GetVariant(), CPoint(-1, -1));
+}
 void CGameScreen::FlashMinionTile(YDCreature*, int) {}
 
 void CGameScreen::ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) {
@@ -307,7 +336,13 @@ bool CGameScreen::StopMapTimer(uintptr_t id) {
     return IsCreated() && KillTimer(id);
 }
 
-void CGameScreen::ShowInGroupBar(CSquare*, int) {}
+void CGameScreen::ShowInGroupBar(CSquare* square, int flags) {
+    if (!m_groupBar)
+        return;
+    if (flags & 1)
+        m_groupBar->ClearSquare(nullptr);
+    m_groupBar->ShowSquare(square);
+}
 
 void CGameScreen::InvalidateRect(const CRect& rect) {
     UiInvalidateRect(rect, false);
@@ -416,6 +451,9 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
 }
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
+    m_leftDown = true;
+    if (CardMouseDown_(pt))
+        return;
     if (!m_kernel.CanChangeOrders())
         return;
     m_popups.CloseAllPopups();
@@ -431,6 +469,9 @@ void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
 }
 
 void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
+    m_leftDown = false;
+    if (CardMouseUp_(pt))
+        return;
     try {
         CSquare* square = SquareAtPixel(pt);
         const int flags = (m_kernel.CanLocalAct() ? kDropAllowClick : 0) |
@@ -454,6 +495,8 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
 }
 
 void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
+    if (CardMouseMove_(flags, pt))
+        return;
     if ((flags & plat::MK_LBUTTON) && m_kernel.CanLocalAct())
         m_drag.OnMouseMove(this, pt, LocalPlayer_());
 }

@@ -11,10 +11,14 @@
 
 #include "kestrane/ksui/game/controls/two_clock_text.h"
 #include "kestrane/ksui/game/graphics/chat_routing.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/drag_manager.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
+#include "kestrane/ksui/game/graphics/hand_bar.h"
 #include "kestrane/ksui/game/graphics/popup_slots.h"
 #include "kestrane/ksui/game/graphics/side_bar.h"
+#include "kestrane/ksui/game/graphics/spell_button.h"
+#include "kestrane/ksui/game/graphics/spell_drop.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "platform/ui/window.h"
@@ -31,7 +35,11 @@ class CGameScreen : public plat::Window,
                     public IBoardDragHost,
                     public IPopupHost,
                     public ISideBar,
-                    public IClockText {
+                    public IClockText,
+                    public ISpellButtonHost,
+                    public ISpellDropHost,
+                    public IGroupBarHost,
+                    public ISubscriberOwner {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -96,7 +104,7 @@ public:
     CPoint UiScreenToClient(CPoint point) override;
     void UiUpdateWindow() override;
     CStrategicMap* GetStrategicMap() override { return &m_map; }
-    CGroupBar* GetGroupBar() override { return nullptr; }
+    CGroupBar* GetGroupBar() override { return m_groupBar.get(); }
     void ShowMinionHelp(YDCreature* minion) override;
     void ShowMinionHelpById(int kindId) override;
     IPane* GetPopupHost() override { return nullptr; }
@@ -116,12 +124,12 @@ public:
     void RefreshWholeHand() override;
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
-    CGroup* GetPaneGroup() override { return nullptr; }
-    IPane* FindGroupBarFor(CGroup*) override { return nullptr; }
-    IPane* FindCreatureBarFor(CSpellTarget*) override { return nullptr; }
+    CGroup* GetPaneGroup() override;
+    IPane* FindGroupBarFor(CGroup* group) override;
+    IPane* FindCreatureBarFor(CSpellTarget* object) override;
     void DrawOnBoard(CDIB* picture, CPoint cell) override;
     void CloseSideBar(IPane* pane) override;
-    bool GroupBarShowsSquare(CSquare*) override { return false; }
+    bool GroupBarShowsSquare(CSquare* square) override;
     bool IsObjectShown(CSpellTarget* object) override;
     void GroupBarSelect(int index) override;
     void SelectGroupOnMap(CSpellTarget* object) override;
@@ -139,7 +147,7 @@ public:
     void RepaintSquare(CSquare* square, int flags) override;
     void UpdateGroupSprite(CGroup* group, int flags) override;
     void DestroyGroupSprite(CGroup* group) override;
-    BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
+    BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) override;
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
@@ -200,6 +208,43 @@ public:
     void ConfirmDelay() override { OnEndTurn(); }
     void ClockExpired2() override { m_popups.DrawOrLeave(); }
 
+    // --- ISpellButtonHost ---
+    bool CanLocalAct() override;
+    CSpellTarget* SpellTargetAt(CPoint windowPoint, CSpell* spell) override;
+    bool IsLeftButtonDown() override { return m_leftDown; }
+    void SetDragCursor(int cursorId) override;
+    void ShowTooltip(const std::string& text, CPoint windowPoint) override;
+    void ShowSpellPopup(CSpell* spell) override;
+    bool AcceptsSpell(CSpell*) override { return true; }
+    void DrawCardButton(CSpellButton* button) override;
+    void CardButtonGone(const CRect& rect) override;
+    void UpdateWindowNow() override { UiUpdateWindow(); }
+
+    // --- ISpellDropHost ---
+    bool PopupPaneOpen() override { return GetPopupHost() != nullptr; }
+    CCreatureBar* GetActiveBar() override { return m_groupBar.get(); }
+    CSpellTarget* GetWhirlpool() override;
+    CSpellTarget* GetWorldTarget() override;
+
+    // --- IGroupBarHost ---
+    CPlayer* GetLocalPlayer() override { return LocalPlayer_(); }
+    bool InBattle() override { return false; }
+    int MapMoveCode(int code) override { return code; }
+    CSpellTarget* ResetMapAndDrag(int code) override;
+    CSpellTarget* SpecialTarget(int code) override;
+    CSpell* ActiveSpellFor(CSpellTarget* object) override;
+    CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) override;
+    void InvalidateBar(const CRect& rect) override { UiInvalidateRect(rect, false); }
+
+    // --- ISubscriberOwner ---
+    void ForgetSubscriber(BSubscriber* subscriber) override;
+
+    // The cards of the hand as buttons, the cursor and tooltip of a card drag (for scripted sessions).
+    CSpellButton* CardButtonAt(CPoint windowPoint);
+    CSpellButton* CardButtonOf(CSpell* spell);
+    int GetDragCursor() const { return m_cursorId; }
+    const std::string& GetTooltip() const { return m_tooltip; }
+
 protected:
     void OnPaint(plat::DC& dc) override;
     bool OnEraseBkgnd(plat::DC& dc) override;
@@ -207,6 +252,14 @@ protected:
 private:
     CPlayer* LocalPlayer_();
     void RepaintCell_(CSquare* square);
+    // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
+    // detaching.
+    void ShowHandAndBar_();
+    void ReleaseCardsAndTiles_();
+    // Mouse over the cards and the group bar; true when the event was theirs.
+    bool CardMouseDown_(CPoint pt);
+    bool CardMouseMove_(uint32_t flags, CPoint pt);
+    bool CardMouseUp_(CPoint pt);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -227,4 +280,12 @@ private:
     std::vector<int> m_sounds;
     CSquare* m_structureClicked = nullptr;
     int m_structurePanes = 0;
+    CHandBar m_handBar;
+    std::unique_ptr<CGroupBar> m_groupBar;
+    // The subscribers this screen made and that still live.
+    std::vector<BSubscriber*> m_subscribers;
+    CSpellButton* m_pressedCard = nullptr;
+    bool m_leftDown = false;
+    int m_cursorId = 0;
+    std::string m_tooltip;
 };

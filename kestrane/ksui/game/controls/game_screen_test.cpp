@@ -11,16 +11,21 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/spellcursor_ui.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -28,6 +33,7 @@
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "tools/assetgen/assetgen.h"
@@ -55,12 +61,14 @@ protected:
         ASSERT_TRUE(assetgen::GenerateFolders(
             std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/"},
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/"},
             home, &error))
             << error;
         FlushImages();
         ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(22, 50), 0);
+        ASSERT_EQ(PreloadUIImages(2, 2), 0);
+        ASSERT_EQ(PreloadUIImages(22, 51), 0);
+        ASSERT_EQ(PreloadUIImages(56, 82), 0);
         ASSERT_EQ(PreloadUIImages(88, 145), 0);
         ASSERT_EQ(PreloadUIImages(208, 211), 0);
         ASSERT_EQ(PreloadUIImages(223, 236), 0);
@@ -347,18 +355,68 @@ TEST_F(GameScreenTest, RaisingTheWaitStateWhileOrderingNoticesOrSubmits) {
     screen.Detach();
 }
 
-// Red plays with the mouse through the screen, blue with the orders driver: each turn red drags a group one
-// square and ends the turn; the turn goes on and both sides stay in step.
+// A card of red's hand that the mouse can drop where its verdict allows it: the card's button and the window
+// point of the drop. Null when no card of the hand can be cast anywhere on the visible board now.
+struct SCardDrop {
+    CSpell* spell = nullptr;
+    CSpellButton* button = nullptr;
+    CPoint at;
+};
+
+SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
+    CHand& hand = kernel.GetHand();
+    for (int slot = 0; slot < CHand::kSize; ++slot) {
+        CSpell* spell = hand.GetAt(slot);
+        CSpellButton* button = spell ? screen.CardButtonOf(spell) : nullptr;
+        if (!button || spell->IsPublished())
+            continue;
+        for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+            const CPoint at = SquareToWindow((*cursor)->GetLocalViewPos());
+            if (!BoardViewRect().PtInRect(at))
+                continue;
+            CSpellTarget* target = screen.SpellTargetAt(at, spell);
+            int reason = 0;
+            // A minion card over a group would ask which minion: the mouse takes lone minions only.
+            const bool asks = spell->GetTargetType() <= 3 && dynamic_cast<CGroup*>(target);
+            if (target && !asks && ChooseSpellCursor(spell, target, &reason) != 0 && reason == 1)
+                return {spell, button, at};
+        }
+    }
+    return {};
+}
+
+// Red plays with the mouse through the screen, blue with the orders driver: each turn red drops a card of its
+// hand onto the board where it may, drags a group one square and ends the turn; the turn goes on and both
+// sides stay in step.
 TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     CLockstepGame game(7);
+    UseKernelPotents(&game.RedKernel(), true);
     CGameScreen screen(game.RedKernel());
     screen.Attach();
     screen.RedrawAll();
     COrdersDriver blue(99);
-    for (int turn = 0; turn < 3; ++turn) {
+    int cardsCast = 0;
+    for (int turn = 0; turn < 6; ++turn) {
         CMageDlg& red = game.RedKernel();
         ASSERT_TRUE(red.CanLocalAct()) << "turn " << turn;
         const int before = red.GetTurn();
+        // The hand's cards stand in the hand bar.
+        for (int slot = 0; slot < CHand::kSize; ++slot)
+            if (CSpell* card = red.GetHand().GetAt(slot)) {
+                ASSERT_NE(screen.CardButtonOf(card), nullptr) << "turn " << turn << ", slot " << slot;
+                EXPECT_EQ(screen.CardButtonOf(card)->GetPosition(), GetHandCardPos(slot));
+            }
+        if (SCardDrop drop = CastableCard(screen, red); drop.spell) {
+            const CPoint from = drop.button->GetRect().CenterPoint();
+            screen.OnLButtonDown(plat::MK_LBUTTON, from);
+            screen.OnMouseMove(plat::MK_LBUTTON, CPoint(from.x, from.y + 30));
+            screen.OnMouseMove(plat::MK_LBUTTON, drop.at);
+            screen.OnLButtonUp(0, drop.at);
+            EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell)) << "turn " << turn;
+            EXPECT_TRUE(drop.spell->IsPublished());
+            EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
+            cardsCast += red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell) ? 1 : 0;
+        }
         auto [group, target] = MovableGroup(red);
         ASSERT_NE(group, nullptr);
         const CPoint from = SquareToWindow(group->GetSquare()->GetLocalViewPos());
@@ -376,5 +434,32 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
         screen.RedrawAll();
     }
+    EXPECT_GT(cardsCast, 0);
+    screen.Detach();
+    UseKernelPotents(&game.RedKernel(), false);
+}
+
+// A card dragged while the orders close is released without being cast (the drag ends all the same).
+TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
+    CLockstepGame game(7);
+    CGameScreen screen(game.RedKernel());
+    screen.Attach();
+    screen.RedrawAll();
+    CMageDlg& red = game.RedKernel();
+    SCardDrop drop = CastableCard(screen, red);
+    ASSERT_NE(drop.spell, nullptr);
+    const CPoint from = drop.button->GetRect().CenterPoint();
+    screen.OnLButtonDown(plat::MK_LBUTTON, from);
+    screen.OnMouseMove(plat::MK_LBUTTON, drop.at);
+    EXPECT_EQ(CSpellButton::GetDragged(), drop.button);
+    red.SetOrdering(false);
+    red.SetStateFlags(kKernelExecuting);
+    ASSERT_FALSE(red.CanLocalAct());
+    screen.OnLButtonUp(0, drop.at);
+    EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
+    EXPECT_FALSE(drop.spell->IsPublished());
+    EXPECT_FALSE(red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell));
+    EXPECT_FALSE(screen.HasMouseCapture());
+    red.SetStateFlags(0);
     screen.Detach();
 }

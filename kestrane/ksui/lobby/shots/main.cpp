@@ -1,7 +1,8 @@
 // orb_lobby_shots <folder> <tag>: starts the client on the build's home with a recorded chat transport,
-// fills the lobby with realms, persons and chat as the server would, and writes what the screen shows of
-// the lobby and of the two challenge dialogs as "<folder>/lobby-<name>-<tag>.png" (run under Xvfb;
-// QT_SCALE_FACTOR=2 for the scaled shots). Exits non-zero when a screen could not be shown or a box opened.
+// shows the screens before the lobby ("<folder>/screen-<name>-<tag>.png"), fills the lobby with realms,
+// persons and chat as the server would, and writes what the screen shows of the lobby and of the two
+// challenge dialogs as "<folder>/lobby-<name>-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the
+// scaled shots). Exits non-zero when a screen could not be shown or a box opened.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/ksapp/ks_app.h"
@@ -32,7 +34,8 @@ void Pump(int ms) {
     plat::TheEventLoop().Wait(ms);
 }
 
-void Grab(QWidget* w, const std::string& folder, const std::string& name, const std::string& tag) {
+void Grab(QWidget* w, const std::string& folder, const std::string& name, const std::string& tag,
+          const std::string& prefix = "lobby-") {
     if (!w) {
         g_failures.push_back(name + ": no window");
         return;
@@ -40,7 +43,7 @@ void Grab(QWidget* w, const std::string& folder, const std::string& name, const 
     w->raise();
     Pump(400);
     const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    const std::string file = folder + "/lobby-" + name + "-" + tag + ".png";
+    const std::string file = folder + "/" + prefix + name + "-" + tag + ".png";
     if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG"))
         g_failures.push_back(name + ": cannot write " + file);
     else
@@ -73,6 +76,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.GetDocument()->SetCredentials("alice", "pw", "Ready for a game");
+    // The screens before the lobby, as the player meets them.
+    const std::pair<int, const char*> pregame[] = {
+        {kScreenSplash, "splash"}, {kScreenLogin, "login"}, {kScreenContents, "contents"}};
+    for (const auto& [index, name] : pregame) {
+        if (!app.GetSwapVwManager()->SwitchTo(index, true))
+            g_failures.push_back(std::string(name) + ": not shown");
+        else
+            Grab(GetMainFrame() ? GetMainFrame()->Widget() : nullptr, folder, name, tag, "screen-");
+    }
     if (!app.GetSwapVwManager()->SwitchTo(kScreenLobby, true)) {
         std::fprintf(stderr, "orb_lobby_shots: the lobby did not open\n");
         return 1;

@@ -1,0 +1,254 @@
+// The game screen's hand of cards and its group bar: the subscribers that show cards and minions, the card
+// drag from the hand onto the board or the bar, and the bar that shows the selected square's group.
+#include <algorithm>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/magedlg.h"
+#include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/card/card_face.h"
+#include "orbhold/sui/card/ui_fonts.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/ui_colors.h"
+#include "platform/ui/dc.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+constexpr const char* kBackgroundArt = "intrface\\game\\mainboard.bm_";
+// The card name's font and colour.
+constexpr int kCardNameFont = 21;
+constexpr int kCardNameColour = 137;
+
+} // namespace
+
+BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
+    BSubscriber* made = nullptr;
+    if (auto* minion = dynamic_cast<YDCreature*>(publisher)) {
+        made = new CMinionSubscriber(minion, kind, this);
+    } else if (auto* spell = dynamic_cast<CSpell*>(publisher)) {
+        // Only the local hand's cards show as buttons.
+        if (m_kernel.HandIndexOf(spell) >= CHand::kSize)
+            return nullptr;
+        const CDIB* picture = GetArtImage(MakeBigCardArtPath(spell->GetArtId()), MV::kReportLog);
+        made = new CSpellSubscriber(spell, picture, &DrawCardCost, this);
+    }
+    if (made)
+        m_subscribers.push_back(made);
+    return made;
+}
+
+void CGameScreen::ForgetSubscriber(BSubscriber* subscriber) {
+    std::erase(m_subscribers, subscriber);
+}
+
+void CGameScreen::ReleaseCardsAndTiles_() {
+    m_pressedCard = nullptr;
+    if (CSpellButton* dragged = CSpellButton::GetDragged())
+        dragged->OnLoseFocus();
+    if (m_groupBar)
+        m_groupBar->ResetState();
+    // The subscribers live on with their publishers, but without this screen.
+    const std::vector<BSubscriber*> made = m_subscribers;
+    m_subscribers.clear();
+    for (BSubscriber* subscriber : made) {
+        if (auto* card = dynamic_cast<CSpellSubscriber*>(subscriber))
+            card->Orphan();
+        else if (auto* tile = dynamic_cast<CMinionSubscriber*>(subscriber))
+            tile->Orphan();
+    }
+}
+
+void CGameScreen::ShowHandAndBar_() {
+    CHand& hand = m_kernel.GetHand();
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        if (CSpell* card = hand.GetAt(slot)) {
+            m_handBar.AddCard(card, slot, this);
+            if (CSpellButton* button = CardButtonOf(card))
+                DrawCardButton(button);
+        }
+    if (m_groupBar)
+        m_groupBar->Refresh();
+}
+
+void CGameScreen::RemoveFromHandBar(CSpell* card) {
+    m_handBar.RemoveCard(card, this);
+}
+
+void CGameScreen::RefreshWholeHand() {
+    // A card new in the hand is laid out at its slot; the others redraw where they stand.
+    CHand& hand = m_kernel.GetHand();
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        if (CSpell* card = hand.GetAt(slot)) {
+            if (CardButtonOf(card))
+                m_handBar.RemoveCard(card, this);
+            else
+                m_handBar.AddCard(card, slot, this);
+        }
+}
+
+CSpellButton* CGameScreen::CardButtonOf(CSpell* spell) {
+    for (BSubscriber* subscriber : m_subscribers)
+        if (auto* card = dynamic_cast<CSpellSubscriber*>(subscriber); card && card->GetSpell() == spell)
+            return card->GetButton();
+    return nullptr;
+}
+
+CSpellButton* CGameScreen::CardButtonAt(CPoint windowPoint) {
+    for (BSubscriber* subscriber : m_subscribers)
+        if (auto* card = dynamic_cast<CSpellSubscriber*>(subscriber);
+            card && card->GetButton() && card->GetButton()->GetRect().PtInRect(windowPoint))
+            return card->GetButton();
+    return nullptr;
+}
+
+// --- ISpellButtonHost ---
+
+bool CGameScreen::CanLocalAct() {
+    return m_kernel.CanLocalAct();
+}
+
+CSpellTarget* CGameScreen::SpellTargetAt(CPoint windowPoint, CSpell* spell) {
+    return SpellTargetAtPoint(*this, windowPoint, spell);
+}
+
+void CGameScreen::SetDragCursor(int cursorId) {
+    m_cursorId = cursorId;
+    if (IsCreated())
+        SetCursorId(cursorId);
+}
+
+void CGameScreen::ShowTooltip(const std::string& text, CPoint) {
+    m_tooltip = text;
+}
+
+void CGameScreen::ShowSpellPopup(CSpell* spell) {
+    ShowSpellCard(spell, nullptr, 0);
+}
+
+void CGameScreen::DrawCardButton(CSpellButton* button) {
+    CDIB* screen = m_map.GetBoardDIB();
+    if (!button || !screen || screen->IsEmpty())
+        return;
+    button->Draw(screen);
+    if (const plat::Font* font = GetUIFont(kCardNameFont); font && button->GetSpell()) {
+        const CRect name(button->GetPosition() + kCardNameRect.TopLeft(), kCardNameRect.Size());
+        DrawTextBoxOnDIB(screen, name.TopLeft(), button->GetSpell()->GetName(), *font,
+                         GetX11Color(kCardNameColour), plat::DT_CENTER | plat::DT_WORDBREAK, name.Size());
+    }
+    UiInvalidateRect(button->GetRect(), false);
+}
+
+void CGameScreen::CardButtonGone(const CRect& rect) {
+    CDIB* screen = m_map.GetBoardDIB();
+    const CDIB* background = GetArtImage(kBackgroundArt, MV::kReportLog);
+    if (screen && background)
+        BlitDIBOpaque(background, screen, rect.TopLeft(), rect.TopLeft(), rect.Size());
+    UiInvalidateRect(rect, false);
+}
+
+// --- ISpellDropHost ---
+
+CSpellTarget* CGameScreen::GetWhirlpool() {
+    return m_kernel.GetWhirlpool();
+}
+
+CSpellTarget* CGameScreen::GetWorldTarget() {
+    return m_kernel.GetWorldTarget();
+}
+
+// --- the group bar ---
+
+CSpellTarget* CGameScreen::SpecialTarget(int code) {
+    if (code == kPlaceWhirlpool)
+        return GetWhirlpool();
+    if (code == kPlaceWorld)
+        return GetWorldTarget();
+    return nullptr;
+}
+
+CSpellTarget* CGameScreen::ResetMapAndDrag(int code) {
+    m_map.SelectSquare(nullptr, 1);
+    m_drag.Reset();
+    return SpecialTarget(code);
+}
+
+CSpell* CGameScreen::ActiveSpellFor(CSpellTarget* object) {
+    return object && object == GetWhirlpool() ? m_kernel.GetHandActiveSpell() : nullptr;
+}
+
+CMinionSubscriber* CGameScreen::EnsureTile(YDCreature* minion, int kind) {
+    return minion ? dynamic_cast<CMinionSubscriber*>(minion->EnsureSubscriber(kind)) : nullptr;
+}
+
+CGroup* CGameScreen::GetPaneGroup() {
+    return m_groupBar ? m_groupBar->GetShownGroup() : nullptr;
+}
+
+IPane* CGameScreen::FindGroupBarFor(CGroup* group) {
+    return m_groupBar && group && m_groupBar->GetShownGroup() == group ? m_groupBar.get() : nullptr;
+}
+
+IPane* CGameScreen::FindCreatureBarFor(CSpellTarget* object) {
+    if (!m_groupBar || !object)
+        return nullptr;
+    CSpellTarget* shown = m_groupBar->GetShownObject();
+    return shown && (TargetMatches(object, shown) || TargetMatches(shown, object)) ? m_groupBar.get()
+                                                                                   : nullptr;
+}
+
+bool CGameScreen::GroupBarShowsSquare(CSquare* square) {
+    return m_groupBar && square && m_groupBar->GetSquare() == square;
+}
+
+// --- the mouse over cards and the bar ---
+
+bool CGameScreen::CardMouseDown_(CPoint pt) {
+    if (CSpellButton* button = CardButtonAt(pt)) {
+        m_pressedCard = button;
+        button->OnLeftDown(pt);
+        if (CSpellButton::GetDragged() == button)
+            CaptureMouse();
+        return true;
+    }
+    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt)) {
+        m_groupBar->OnClick(pt);
+        return true;
+    }
+    return false;
+}
+
+bool CGameScreen::CardMouseMove_(uint32_t flags, CPoint pt) {
+    CSpellButton* dragged = CSpellButton::GetDragged();
+    if (!dragged)
+        return false;
+    // A move without the left button: it was released where this window did not hear it.
+    if (!(flags & plat::MK_LBUTTON))
+        m_leftDown = false;
+    dragged->OnDragMove(pt);
+    if (!CSpellButton::GetDragged())
+        ReleaseMouse();
+    return true;
+}
+
+bool CGameScreen::CardMouseUp_(CPoint pt) {
+    CSpellButton* button = m_pressedCard;
+    m_pressedCard = nullptr;
+    if (!button)
+        return false;
+    // The drop may cast the card: the screen's capture ends first.
+    ReleaseMouse();
+    if (CSpellButton* same = CardButtonOf(button->GetSpell()); same == button)
+        button->OnLeftUp(pt);
+    return true;
+}

@@ -1,0 +1,113 @@
+// orb_bars_shot <out.png> <home folder> <settings folder>: shows the game screen with the hand's cards in the
+// hand bar (one of them cast on a minion) and the group bar beside the board showing red's group with a
+// minion selected, drawn from the art of the home folder (the build's generated placeholders), and writes
+// what the screen shows as a PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the
+// art is missing, a box was raised, or the cards or tiles do not show.
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/testing/kernel_potents.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
+#include "platform/core/settings.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/ptdata/registry.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: orb_bars_shot <out.png> <home folder> <settings folder>\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope boxScope(boxes);
+    plat::SettingsStore settings(argv[3]);
+    SetRegistryStore(&settings);
+    if (!orbtest::UseGameHome(argv[2])) {
+        std::fprintf(stderr, "orb_bars_shot: %s is no home folder\n", argv[2]);
+        return 1;
+    }
+    const int missing = PreloadUIImages(2, 2) + PreloadUIImages(22, 51) + PreloadUIImages(56, 82) +
+                        PreloadUIImages(88, 145) + PreloadUIImages(208, 211) + PreloadUIImages(223, 236);
+    RegisterLockstepCards();
+
+    CTestWorld world;
+    world.BuildStructure(0, {8, 8}, kStructureKeep, 3);
+    CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman(), Archer(), Swordsman()});
+    world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
+    world.Kernel().SetOrdersMode(1);
+    world.Kernel().SetOrdering(true);
+    UseKernelPotents(&world.Kernel(), true);
+
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    if (!screen.CreateScreen()) {
+        std::fprintf(stderr, "orb_bars_shot: cannot create the window\n");
+        return 1;
+    }
+    // Four cards in the hand, then the whole screen drawn.
+    for (int card : LockstepCardIds())
+        world.Kernel().GetHand().Draw(world.Red(), card, world.Red()->GetHouse());
+    screen.RedrawAll();
+    // A click on red's group shows it in the group bar; a click on its third tile selects it.
+    const CPoint group = SquareToWindow(red->GetSquare()->GetLocalViewPos());
+    screen.OnLButtonDown(plat::MK_LBUTTON, group);
+    screen.OnLButtonUp(0, group);
+    const CPoint tile = GroupPaneRect().TopLeft() + TilePosition(2, false) + CPoint(40, 40);
+    screen.OnLButtonDown(plat::MK_LBUTTON, tile);
+    screen.OnLButtonUp(0, tile);
+    // The first card dragged onto the selected minion's tile: cast, it shows its cast mark.
+    int cast = 0;
+    if (CSpell* first = world.Kernel().GetHand().GetAt(0); first && screen.CardButtonOf(first)) {
+        const CPoint from = screen.CardButtonOf(first)->GetRect().CenterPoint();
+        screen.OnLButtonDown(plat::MK_LBUTTON, from);
+        screen.OnMouseMove(plat::MK_LBUTTON, tile);
+        screen.OnLButtonUp(0, tile);
+        cast = first->IsPublished() ? 1 : 0;
+    }
+    QWidget* w = screen.Widget();
+    w->show();
+    w->raise();
+    loop.RunUntil([] { return false; }, 700);
+    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "orb_bars_shot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    int cards = 0;
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        if (CSpell* card = world.Kernel().GetHand().GetAt(slot); card && screen.CardButtonOf(card))
+            ++cards;
+    const size_t tiles = screen.GetGroupBar() ? screen.GetGroupBar()->GetTiles().size() : 0;
+    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
+    std::printf("orb_bars_shot: %dx%d device pixels at scale %d, %d cards (%d cast), %zu tiles, %d pictures "
+                "missing, %zu boxes -> %s\n",
+                shot.width(), shot.height(), scale, cards, cast, tiles, missing, boxes.Boxes().size(),
+                argv[1]);
+    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
+        std::fprintf(stderr, "box: %s\n", box.text.c_str());
+    const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && boxes.Boxes().empty();
+    screen.Detach();
+    UseKernelPotents(&world.Kernel(), false);
+    SetRegistryStore(nullptr);
+    return good ? 0 : 1;
+}
