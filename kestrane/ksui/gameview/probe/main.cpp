@@ -27,6 +27,7 @@
 #include "platform/net/socket/qt_stream_socket.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
             std::make_unique<MV::SChallengeData>(launch.m_localName, "Realm", launch.m_channel, 0, 0);
         // The option words as the challenge exchange left them: the opponent's has the given bits.
         challenge->m_options[1 - challenge->LocalSlot()] = remoteOptions;
+        // The game's server is the lobby's, as the server table names it.
+        PT::AddServer(PT::eServerLobby,
+                      launch.m_server.GetHost() + ":" + std::to_string(launch.m_server.GetPort()));
         doc.StartLobbySession(std::move(challenge), launchText, nullptr, nullptr);
         CKSSwapVwManager manager(&doc, nullptr, std::make_unique<CSplash>(),
                                  [](int index) -> std::unique_ptr<ISwapVw> {
