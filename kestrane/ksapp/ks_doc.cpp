@@ -202,3 +202,11 @@ void CKestraneDoc::EndSession() {
     TheLogStream().SetFileName("Lobby", GetDataDir(MV::kGDirLogs, kDirBranch), std::string());
     Log(4) << "--------- Returning to Lobby -----------" << std::endl;
 }
+
+std::string CKestraneDoc::CompareOptions(IChatDisplay* chat) {
+    const int kind = GetSessionKind();
+    if (!m_challenge || (kind != MV::kSessionGame && kind != MV::kSessionLogViewer))
+        return std::string();
+    const auto [localOnly, remoteOnly] = m_challenge->GetDifferences();
+    return ShowNinjaDiff(chat, {GetLogin(), localOnly}, {GetOpponentName(), remoteOnly});
+}

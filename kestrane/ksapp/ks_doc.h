@@ -7,6 +7,7 @@
 
 #include "pombrel/ptcommservice/irc_login.h"
 
+class IChatDisplay;
 namespace MV {
 class SChallengeData;
 class SServerPlayData;
@@ -62,6 +63,9 @@ public:
     // The game window went: back to the lobby's log.
     void EndSession();
     void ClearSession();
+    // For a game against another client or its replay: warns in the chat and in a box when the two
+    // players' option words differ. The warning, empty when there is none.
+    std::string CompareOptions(IChatDisplay* chat);
 
     int GetSessionKind() const;
     const MV::SServerPlayData* GetServerPlayData() const { return m_play.get(); }

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "kestrane/ksdata/chat_lines_testing.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
@@ -156,6 +159,57 @@ TEST(KestraneDoc, ASessionSwitchesTheLogAndBackAndOwnsItsRecords) {
     text << lobby.rdbuf();
     EXPECT_NE(text.str().find("--------- Returning to Lobby -----------"), std::string::npos);
     PT::ResetServerTableForTest();
+}
+
+TEST(KestraneDoc, OptionsAreComparedOnlyWithARemotePeerAndNameTheSideThatHasThem) {
+    orbtest::DataEnv env;
+    MessageDictionary().Set("NinjaDiff") = "Options differ.";
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    struct SCase {
+        const char* what;
+        int kind;
+        uint32_t local, remote;
+        std::string warning; // empty: none
+    };
+    const SCase cases[] = {
+        {"game, same options", MV::kSessionGame, kOptNoTerrain, kOptNoTerrain, ""},
+        {"game, only the local player", MV::kSessionGame, kOptNoTerrain, 0,
+         "We Have Prevented an OOS!\nOptions differ.\nRowan's powers:\n  Config/NoTerrain = 1"},
+        {"game, only the opponent", MV::kSessionGame, 0, kOptNoTerrain,
+         "We Have Prevented an OOS!\nOptions differ.\nbob's powers:\n  Config/NoTerrain = 1"},
+        {"replay, only the local player", MV::kSessionLogViewer, kOptNoTerrain, 0,
+         "We Have Prevented an OOS!\nOptions differ.\nRowan's powers:\n  Config/NoTerrain = 1"},
+        {"trainer: no peer", MV::kSessionTrainer, kOptNoTerrain, 0, ""},
+    };
+    for (const SCase& c : cases) {
+        CKestraneDoc doc;
+        doc.SetCredentials("Rowan", "pw", "");
+        auto play =
+            c.kind == MV::kSessionGame
+                ? std::make_unique<MV::SServerPlayData>("Rowan bob 127.0.0.1 6667 #gc1 1")
+                : std::make_unique<MV::SServerPlayData>(static_cast<MV::EnumSessionKind>(c.kind), "x", "#x");
+        if (c.kind != MV::kSessionGame)
+            play->m_opponentName = "bob";
+        auto challenge = std::make_unique<MV::SChallengeData>("bob", "Vale", "#gc1", 0, 0);
+        MV::SChallengeData* record = challenge.get();
+        MV::SServerPlayData* keptPlay = play.get();
+        doc.SetSession(std::move(challenge), std::move(play), nullptr, nullptr);
+        record->m_options[record->LocalSlot()] = c.local;
+        record->m_options[1 - record->LocalSlot()] = c.remote;
+        orbtest::ChatLines chat;
+        presenter.Clear();
+        EXPECT_EQ(doc.CompareOptions(&chat), c.warning) << c.what;
+        EXPECT_EQ(chat.lines.size(), c.warning.empty() ? 0u : 1u) << c.what;
+        EXPECT_EQ(presenter.Boxes().size(), c.warning.empty() ? 0u : 1u) << c.what;
+        if (c.kind == MV::kSessionLogViewer) {
+            // The viewer owns its records.
+            doc.ClearSession();
+            delete keptPlay;
+            delete record;
+        }
+    }
+    MessageDictionary().GetEntries().erase("NinjaDiff");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/ksdata/chat_lines_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "platform/core/machine.h"
 #include "platform/loop/presenter.h"
@@ -31,15 +31,6 @@ private:
     uint32_t m_remote;
 };
 
-class CChatLines : public IChatDisplay {
-public:
-    void DisplayChat(const std::string& speaker, const std::string& text, int kind) override {
-        lines.push_back(speaker + "|" + text + "|" + std::to_string(kind));
-    }
-    void ChatDisplayOp(int) override {}
-    std::vector<std::string> lines;
-};
-
 class GameOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +44,7 @@ protected:
     orbtest::DataEnv m_env;
     plat::ScriptedPresenter m_presenter;
     plat::PresenterScope m_scope{m_presenter};
-    CChatLines m_chat;
+    orbtest::ChatLines m_chat;
 };
 
 TEST_F(GameOptionsTest, AnOptionCountsOnlyWhenBothPlayersHaveIt) {

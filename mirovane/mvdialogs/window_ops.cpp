@@ -372,3 +372,19 @@ bool FindTopWindowByTitle(std::string& lowerCaseText) {
         lowerCaseText = finder.text;
     return finder.found;
 }
+
+bool ActivateTopWindowByTitle(const std::string& title) {
+    if (!plat::CanCreateWindows())
+        return false;
+    const std::string wanted = Lower(title);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || Lower(w->windowTitle().toStdString()) != wanted)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return true;
+    }
+    return false;
+}

@@ -140,3 +140,6 @@ struct SFindWindow : REnumWindows {
 
 // The search with SFindWindow; true when found (the search text then holds the title).
 bool FindTopWindowByTitle(std::string& lowerCaseText);
+// Brings the first top-level window whose title equals the text (letter case ignored) to the front and
+// restores it; false when there is none.
+bool ActivateTopWindowByTitle(const std::string& title);

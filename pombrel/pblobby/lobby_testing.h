@@ -21,6 +21,10 @@ public:
         lines.push_back("PRIVMSG " + target + " :" + verb + "_" + text);
         return true;
     }
+    bool Brag(const std::string& target, const std::string& text) override {
+        lines.push_back("BRAG " + target + " :" + text);
+        return true;
+    }
     bool Join(const std::string& name) override {
         lines.push_back("JOIN " + name);
         SetChannel(name);

@@ -29,16 +29,10 @@
 #include <vector>
 
 #include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
-#include "kestrane/services/turn_rules.h"
-#include "kestrane/smessageservice/auth_err_agent.h"
-#include "kestrane/smessageservice/chat_agent.h"
-#include "kestrane/smessageservice/game_agent.h"
+#include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
-#include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
@@ -100,132 +94,50 @@ public:
     }
 };
 
-constexpr plat::TimerId kHandshakeTimer = 1;
 constexpr plat::TimerId kPollTimer = 2;
-constexpr int kGroups = 8;
 
-class CHeadlessGame : public IChatAgent,
-                      public IVictoryAgent,
-                      public IAuthErrAgent,
-                      public plat::MessageTarget {
+// The transcript's side of a network game: the orders driver plays the turns, a digest is printed per turn,
+// and the end comes from the options.
+class CHeadlessGame : public INetworkGameHost, public plat::MessageTarget {
 public:
     CHeadlessGame(const SOptions& options, const MV::SServerPlayData& launch)
-        : m_options(options), m_launch(launch), m_world(std::make_unique<CTestWorld>(launch.m_localIsRed)),
-          m_driver(options.driverSeed) {
-        m_world->Kernel().SetArrivalRules(&m_rules);
-        m_reconn = std::make_unique<CDispReconnDlg>(this, this);
-        PT::SetDispReconn(m_reconn.get());
-        m_chat = std::make_unique<CMageChatAgent>(this);
-        m_victory = std::make_unique<CVictoryAgent>(this);
-        m_auth = std::make_unique<CAuthErrAgent>(this);
-        m_reconnAgent = std::make_unique<PT::CReconnAgent>(*PT::GetDispatcher());
-    }
-    ~CHeadlessGame() override {
-        m_gameAgent.reset();
-        m_reconnAgent.reset();
-        m_auth.reset();
-        m_victory.reset();
-        m_chat.reset();
-        PT::SetDispReconn(nullptr);
-    }
+        : m_options(options), m_game(*this, launch, options.driverSeed) {}
+    ~CHeadlessGame() override { plat::TheEventLoop().KillTimer(this, kPollTimer); }
 
     bool Start() {
-        PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
-        if (m_launch.m_localIsRed)
-            m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
-        m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
-        if (!m_chat->JoinGameChannel(m_launch.m_channel))
+        if (!m_game.Start())
             return false;
-        Say("state " + m_chat->StateText());
         plat::TheEventLoop().SetTimer(this, kPollTimer, 10);
         return true;
     }
 
-    // IChatDisplay, IChatAgent
-    void DisplayChat(const std::string& name, const std::string& text, int kind) override {
-        Say("chat " + std::to_string(kind) + " " + name + "|" + text);
-    }
-    void ChatDisplayOp(int) override {}
-    bool IsLocalRed() override { return m_launch.m_localIsRed; }
-    bool IsDeckEmpty() override { return false; }
-    int GetDeckHouse() override { return 7; }
-    std::string GetLocalName() override { return m_launch.m_localName; }
-    std::string GetRemoteName() override { return m_launch.m_opponentName; }
-    void SetPlayerInfo(int index, const std::string& name, int house) override {
-        Say("player " + std::to_string(index) + " " + name + " " + std::to_string(house));
-    }
-    void StartChatTimer(KernelTimerId id, int seconds, KernelTimerProc proc) override {
-        m_timerId = id;
-        m_timerProc = proc;
-        plat::TheEventLoop().SetTimer(this, kHandshakeTimer, static_cast<uint32_t>(seconds) * 1000u);
-    }
-    void StopChatTimer(KernelTimerId) override { plat::TheEventLoop().KillTimer(this, kHandshakeTimer); }
-    std::string GetGameName() override {
-        std::ostringstream text;
-        m_launch.WriteBody(text);
-        return text.str();
-    }
-    void Commence(uint32_t seed) override {
-        Say("state " + m_chat->StateText());
-        Say("commence " + std::to_string(seed));
-        SetUpLockstepWorld(*m_world, seed, kGroups);
-        DealDriverDeck(m_world->Kernel(), m_driver);
-        m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
-        // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
-        m_gameAgent->SetTrace([](const YDStringList& message, int side) {
-            if (side != -1)
-                Say("gmsg " + std::to_string(message.GetType()) + " " + std::to_string(PT::GetSeq(message)));
-        });
-        m_world->Kernel().StartFirstTurn();
-        m_commenced = true;
-        m_lastTurn = m_world->Kernel().GetTurn();
-    }
-    void ReturnToLobby() override {
-        if (m_leaving)
-            return;
-        m_leaving = true;
+    // INetworkGameHost
+    void OnGameEvent(const std::string& line) override { Say(OneLine(line)); }
+    void OnCommenced(CMageDlg& kernel) override { m_lastTurn = kernel.GetTurn(); }
+    void OnReconnDialog(CDispReconnDlg&) override {}
+    void OnReturnToLobby() override {
         Say("lobby");
         plat::TheEventLoop().PostQuit(0);
     }
-    int GetChallengeParam(int) override { return 0; }
-    bool HandleChatCommand(const std::string& prefix, int count) override {
-        Say("add " + prefix + " " + std::to_string(count));
-        return true;
-    }
-    void ChatAgentOp(int) override { m_victory->OnOpponentLeft(); }
-    // IVictoryAgent
-    bool IsResultPending() override { return m_pondering; }
-    void SetResultFlag(bool on) override { m_pondering = on; }
-    // IAuthErrAgent
-    std::string PlayerLogin(bool local) override { return local ? GetLocalName() : GetRemoteName(); }
 
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) override {
-        if (msg == plat::WM_TIMER && wParam == kHandshakeTimer) {
-            plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
-            if (m_timerProc)
-                m_timerProc(m_timerId);
-        } else if (msg == plat::WM_TIMER && wParam == kPollTimer) {
+        if (msg == plat::WM_TIMER && wParam == kPollTimer)
             Poll_();
-        } else if (msg == kMsgShowReconnDialog) {
-            Say("dialog " + OneLine(m_reconn->Text()));
-            m_reconn->OnInitDialog();
-        } else if (msg == kMsgOpponentReconnected) {
-            m_reconn->OnReconnected();
-        }
         return 0;
     }
 
 private:
     void Poll_() {
-        if (m_reconn->IsOpen() && m_reconn->Buttons()[0] == "I Win!" && m_options.expired != "wait") {
-            Say("dialog " + OneLine(m_reconn->Text()));
+        CDispReconnDlg& reconn = m_game.ReconnDialog();
+        if (reconn.IsOpen() && reconn.Buttons()[0] == "I Win!" && m_options.expired != "wait") {
+            Say("dialog " + OneLine(reconn.Text()));
             const int button = m_options.expired == "win" ? 0 : m_options.expired == "draw" ? 1 : 2;
-            m_reconn->OnButton(button);
+            reconn.OnButton(button);
             return;
         }
-        if (!m_commenced || m_leaving)
+        if (!m_game.IsCommenced() || m_game.IsLeaving())
             return;
-        CMageDlg& kernel = m_world->Kernel();
+        CMageDlg& kernel = m_game.Kernel();
         if (kernel.GetTurn() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
@@ -247,26 +159,12 @@ private:
         if (kernel.IsOrdering() && !kernel.IsExecuting() && m_playedTurn != kernel.GetTurn()) {
             m_playedTurn = kernel.GetTurn();
             ++m_played;
-            m_driver.PlayTurn(kernel);
+            m_game.Driver().PlayTurn(kernel);
         }
     }
 
     SOptions m_options;
-    MV::SServerPlayData m_launch;
-    CBoardTurnRules m_rules;
-    std::unique_ptr<CTestWorld> m_world;
-    COrdersDriver m_driver;
-    std::unique_ptr<CDispReconnDlg> m_reconn;
-    std::unique_ptr<CMageChatAgent> m_chat;
-    std::unique_ptr<CVictoryAgent> m_victory;
-    std::unique_ptr<CAuthErrAgent> m_auth;
-    std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
-    std::unique_ptr<CGameAgent> m_gameAgent;
-    KernelTimerId m_timerId = 0;
-    KernelTimerProc m_timerProc = nullptr;
-    bool m_commenced = false;
-    bool m_leaving = false;
-    bool m_pondering = false;
+    CNetworkGame m_game;
     bool m_ended = false;
     int m_lastTurn = 0;
     int m_playedTurn = -1;

@@ -103,6 +103,24 @@ const SLobbyRect& LobbyLayoutRect(int index) {
     return rects[index];
 }
 
+const std::array<SLobbyHotSpot, 4>& LobbyHotSpots() {
+    static const std::array<SLobbyHotSpot, 4> spots = {{{"", 0, {15, 445, 432, 60}},
+                                                        {"Learn", 1, {6, 537, 223, 55}},
+                                                        {"BuyCards", 1, {240, 537, 223, 55}},
+                                                        {"VendorAd", 2, {469, 537, 330, 55}}}};
+    return spots;
+}
+
+int LobbyHotSpotAt(int x, int y) {
+    const auto& spots = LobbyHotSpots();
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const SLobbyRect& r = spots[i].rect;
+        if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int ChallengeLook(int fsmState, bool challengeable, const std::string& name) {
     if (fsmState == MV::kChallengeChal || fsmState == MV::kChallengeCounter)
         return 4;

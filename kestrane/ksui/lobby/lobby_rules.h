@@ -64,6 +64,17 @@ struct SLobbyRect {
 };
 const SLobbyRect& LobbyLayoutRect(int index);
 
+// The background's hot spots: 0 the player's own tag (edited in place), 1 and 2 the web links "Learn" and
+// "BuyCards", 3 the vendor advertisement. Kind 0 edits the tag, 1 opens the key's web link, 2 the advert.
+struct SLobbyHotSpot {
+    const char* key;
+    int kind;
+    SLobbyRect rect;
+};
+const std::array<SLobbyHotSpot, 4>& LobbyHotSpots();
+// The first hot spot holding the point (client pixels); -1 when none.
+int LobbyHotSpotAt(int x, int y);
+
 // The challenge button: look 0 (nothing to do), 2 challenge, 4 withdraw, 8 launching, 9 declines.
 int ChallengeLook(int fsmState, bool challengeable, const std::string& name);
 struct SChallengeLookStyle {

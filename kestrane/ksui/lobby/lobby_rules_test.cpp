@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <tuple>
 
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvimage/image_arch.h"
@@ -82,6 +83,19 @@ TEST(LobbyToggles, CaptionModes) {
     EXPECT_EQ(ToggleCaption(odd, "bob", "carol"), "(dunno)");
     // Without a lobby no option reads as set: the talking row stays hidden for nobody selected.
     EXPECT_FALSE(DecideToggle(talking, kSelectNobody, 0, nullptr).shown);
+}
+
+TEST(LobbyHotSpots, EdgesOfTheFourRectangles) {
+    const std::tuple<int, int, int> cases[] = {{15, 445, 0},   {446, 504, 0}, {447, 504, -1}, {14, 470, -1},
+                                               {6, 537, 1},    {228, 591, 1}, {229, 560, -1}, {240, 537, 2},
+                                               {462, 591, 2},  {469, 537, 3}, {798, 591, 3},  {799, 591, -1},
+                                               {500, 592, -1}, {0, 0, -1},    {400, 300, -1}};
+    for (const auto& [x, y, index] : cases)
+        EXPECT_EQ(LobbyHotSpotAt(x, y), index) << x << "," << y;
+    const auto& spots = LobbyHotSpots();
+    EXPECT_STREQ(spots[1].key, "Learn");
+    EXPECT_STREQ(spots[2].key, "BuyCards");
+    EXPECT_EQ(spots[3].kind, 2);
 }
 
 TEST(ChallengeButton, LooksByStateSelectionAndName) {

@@ -2,10 +2,13 @@
 
 #include <sstream>
 
+#include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 #include "kestrane/ksui/lobby/lobby_rules.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdialogs/edit_dialog.h"
+#include "mirovane/mvdialogs/window_ops.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
@@ -706,4 +709,92 @@ bool CKSLobbyView::iLaunchGame(std::unique_ptr<MV::SChallengeData> record, const
     doc->StartLobbySession(std::move(record), playText, local ? &local->GetStats() : nullptr,
                            other ? &other->GetStats() : nullptr);
     return manager->LaunchLobbyGame();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool CKSLobbyView::OnHotSpot(CPoint pt) {
+    const int index = LobbyHotSpotAt(pt.x, pt.y);
+    if (index < 0)
+        return false;
+    const SLobbyHotSpot& spot = LobbyHotSpots()[static_cast<size_t>(index)];
+    if (spot.kind == 0)
+        EditTag_();
+    else if (spot.kind == 1)
+        OpenLink_(spot.key);
+    else
+        OpenVendorAd_();
+    return true;
+}
+
+void CKSLobbyView::OnLButtonUp(uint32_t flags, CPoint pt) {
+    if (!OnHotSpot(pt))
+        CKSSwapView::OnLButtonUp(flags, pt);
+}
+
+void CKSLobbyView::OnMouseMove(uint32_t flags, CPoint pt) {
+    const int index = LobbyHotSpotAt(pt.x, pt.y);
+    if (index >= 0) {
+        const SLobbyHotSpot& spot = LobbyHotSpots()[static_cast<size_t>(index)];
+        PT::CPerson* local = m_mediator ? m_mediator->GetLocalPerson() : nullptr;
+        if (spot.kind != 0 || (local && m_persons.GetSelectedPerson() == local))
+            SetCursorId(410);
+    }
+    CKSSwapView::OnMouseMove(flags, pt);
+}
+
+bool CKSLobbyView::OpenLink_(const std::string& name) {
+    // A failing link is silent.
+    return m_linkOpener ? m_linkOpener(name) : PT::OpenWebLink(name, false, 2);
+}
+
+void CKSLobbyView::EditTag_() {
+    PT::CPerson* local = m_mediator ? m_mediator->GetLocalPerson() : nullptr;
+    CKestraneDoc* doc = GetDoc();
+    if (!local || !doc || m_persons.GetSelectedPerson() != local)
+        return;
+    if (m_tagEditOpen) {
+        PT::ReportModalViolation(&m_tagEditOpen, nullptr, &m_tagEditOpen, "CKSV::ET_()");
+        return;
+    }
+    std::string text = local->GetBrag();
+    m_tagEditOpen = true;
+    int result = plat::IDCANCEL;
+    if (m_tagEditRunner) {
+        result = m_tagEditRunner(text);
+    } else {
+        const SLobbyRect& r = LobbyHotSpots()[0].rect;
+        CEditDialog dialog(CRect(r.left, r.top, r.left + r.width, r.top + r.height), text, this);
+        dialog.SetEditFont(GetUIFont(27));
+        dialog.SetLimit(180);
+        result = static_cast<int>(PT::LoggedDoModal(dialog, "CKSV::ET_()"));
+        text = dialog.GetText();
+    }
+    m_tagEditOpen = false;
+    // The view may have lost its lobby while the editor was open.
+    local = m_mediator ? m_mediator->GetLocalPerson() : nullptr;
+    if (result != plat::IDOK || !local)
+        return;
+    doc->SetTag(text);
+    const std::string tag = doc->GetTag();
+    local->SetBrag(tag);
+    local->SendBrag(tag);
+    Redraw();
+}
+
+void CKSLobbyView::OpenVendorAd_() {
+    SRegistry vendor(std::string(), "Vendor", SRegistry::kQuery);
+    const std::string title = vendor.QueryString("VendorAdTitle", std::string());
+    if (title.empty()) {
+        OpenLink_("VendorAd");
+        return;
+    }
+    std::string found = title;
+    if (FindTopWindowByTitle(found))
+        ActivateTopWindowByTitle(found);
+    else
+        OpenLink_("VendorAd");
+    if (vendor.Query("VendorAdQuit", 0) != 0)
+        if (CKSMainFrame* frame = GetMainFrame())
+            frame->PostMessage(plat::WM_CLOSE, 0, 0);
 }

@@ -115,6 +115,16 @@ public:
     void SetPonderRunner(DialogRunner run) { m_ponderRunner = std::move(run); }
     // Ends the open ponder dialog from outside with a code (3 left, 5 withdrawn).
     bool IsPonderOpen() const { return m_ponderOpen != nullptr; }
+    // The tag editor (a test's in place of the dialog): IDOK with the edited text, or cancel.
+    using TagEditRunner = std::function<int(std::string& text)>;
+    void SetTagEditRunner(TagEditRunner run) { m_tagEditRunner = std::move(run); }
+    // Opens a web link by name (a test's in place of the browser).
+    using LinkOpener = std::function<bool(const std::string& name)>;
+    void SetLinkOpener(LinkOpener open) { m_linkOpener = std::move(open); }
+    // A click on the background's hot spots (client pixels); true when one was there.
+    bool OnHotSpot(CPoint pt);
+    void OnLButtonUp(uint32_t flags, CPoint pt) override;
+    void OnMouseMove(uint32_t flags, CPoint pt) override;
 
     // Commands.
     void OnRealmChosen();
@@ -170,6 +180,9 @@ private:
     int RunComposeDialog_(MV::SChallengeData& record);
     int RunPonderDialog_(MV::SChallengeData& record);
     PT::CPerson* FindPerson_(const std::string& login) const;
+    void EditTag_();
+    void OpenVendorAd_();
+    bool OpenLink_(const std::string& name);
 
     // Declared so that the engines go before the controls they call.
     CLobbyListCtrl m_persons;
@@ -185,4 +198,7 @@ private:
     DialogRunner m_composeRunner, m_ponderRunner;
     SOpenDialog* m_composeOpen = nullptr;
     SOpenDialog* m_ponderOpen = nullptr;
+    TagEditRunner m_tagEditRunner;
+    LinkOpener m_linkOpener;
+    bool m_tagEditOpen = false;
 };

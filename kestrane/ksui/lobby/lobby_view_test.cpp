@@ -11,6 +11,7 @@
 #include "pombrel/pblobby/lobby_testing.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
 
 namespace {
@@ -231,6 +232,83 @@ TEST_F(LobbyViewTest, WithoutTheEnginesEveryAnswerIsNeutral) {
     view->OnChallengePressed();
     view->OnToggle(149);
     view->UpdateControls();
+}
+
+TEST_F(LobbyViewTest, TheTagHotSpotEditsOnlyThePlayersOwnTag) {
+    Realms({"Vale"});
+    Persons({"bob"});
+    int opened = 0;
+    std::string shown;
+    struct SEdit {
+        int answer;
+        std::string typed;
+    } edit{plat::IDCANCEL, ""};
+    view->SetTagEditRunner([&](std::string& text) {
+        ++opened;
+        shown = text;
+        text = edit.typed;
+        return edit.answer;
+    });
+    const std::string before = doc.GetTag();
+    const CPoint tagSpot(100, 470);
+
+    // Another person selected: nothing opens.
+    view->GetPersonList().SelectRow(view->GetPersonList().FindPerson(Person("bob")));
+    EXPECT_TRUE(view->OnHotSpot(tagSpot));
+    EXPECT_EQ(opened, 0);
+
+    // Oneself selected: cancelling changes nothing.
+    view->GetPersonList().SelectRow(view->GetPersonList().FindPerson(Person("alice")));
+    Person("alice")->SetBrag("old words");
+    edit = {plat::IDCANCEL, "never kept"};
+    wire.lines.clear();
+    EXPECT_TRUE(view->OnHotSpot(tagSpot));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shown, "old words");
+    EXPECT_EQ(doc.GetTag(), before);
+    EXPECT_EQ(Person("alice")->GetBrag(), "old words");
+    EXPECT_FALSE(Sent("never"));
+
+    // OK: the document's tag (with its prefix) becomes the person's and is announced.
+    edit = {plat::IDOK, "new words"};
+    EXPECT_TRUE(view->OnHotSpot(tagSpot));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(doc.GetTag(), CKestraneDoc::GetTagPrefix() + "new words");
+    EXPECT_EQ(Person("alice")->GetBrag(), doc.GetTag());
+    // Announced to the realm, escaped for the transport.
+    EXPECT_TRUE(Sent("BRAG #Vale :" + CKestraneDoc::GetTagPrefix().substr(0, 2))) << wire.lines.size();
+    EXPECT_TRUE(Sent("new_words"));
+}
+
+TEST_F(LobbyViewTest, TheLinkHotSpotsAndTheVendorAdvert) {
+    std::vector<std::string> links;
+    view->SetLinkOpener([&](const std::string& name) {
+        links.push_back(name);
+        return true;
+    });
+    SRegistry vendor(std::string(), "Vendor", SRegistry::kCreate);
+    struct SCase {
+        const char* what;
+        CPoint at;
+        const char* vendorTitle;
+        std::vector<std::string> opened;
+    };
+    const SCase cases[] = {
+        {"Learn", {10, 540}, "", {"Learn"}},
+        {"BuyCards", {300, 590}, "", {"BuyCards"}},
+        {"advert without a title", {470, 540}, "", {"VendorAd"}},
+        {"advert whose window is missing", {798, 591}, "no such window", {"VendorAd"}},
+        // The frame is titled "Orbhold": found, so it is brought forward instead of the link.
+        {"advert whose window is open", {600, 560}, "orbh", {}},
+        {"between the links", {232, 560}, "", {}},
+        {"the chat", {400, 300}, "", {}},
+    };
+    for (const SCase& c : cases) {
+        links.clear();
+        vendor.SetString("VendorAdTitle", c.vendorTitle);
+        view->OnHotSpot(c.at);
+        EXPECT_EQ(links, c.opened) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "kestrane/ksui/gameview/game_view.h"
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/smessageservice/reconn_dialog.h"
+#include "kestrane/world/magedlg.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
+
+plat::LRESULT CKSGameWnd::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == WM_KS_START_GAME) {
+        m_view.StartGame(static_cast<int>(wParam));
+        return 0;
+    }
+    if (msg == WM_KS_RETURN_FROM_GAME) {
+        m_view.FinishGame();
+        return 0;
+    }
+    return CGameScreen::HandleMessage(msg, wParam, lParam);
+}
+
+CKSGameView::CKSGameView() = default;
+
+CKSGameView::~CKSGameView() {
+    DestroyWnd();
+}
+
+bool CKSGameView::Create(int index, BSwapVwManager* manager) {
+    if (!ISwapVw::Create(index, manager))
+        return false;
+    const CKestraneDoc* doc = GetDoc();
+    const MV::SServerPlayData* play = doc ? doc->GetServerPlayData() : nullptr;
+    // Only games against another client are played here so far; the other kinds fail their launch.
+    if (!play || !play->IsValid() || play->m_kind != MV::kSessionGame) {
+        Log(1) << "CKSGV: no game against another client to show" << std::endl;
+        return false;
+    }
+    m_sessionKind = play->m_kind;
+    m_game = std::make_unique<CNetworkGame>(*this, *play, 1);
+    m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
+    if (!m_wnd->CreateScreen(nullptr)) {
+        m_wnd.reset();
+        m_game.reset();
+        return false;
+    }
+    m_wnd->SetWindowText("Orbhold");
+    return true;
+}
+
+void CKSGameView::DestroyWnd() {
+    // The window lets go of the kernel before the game (and its world) goes.
+    if (m_wnd)
+        m_wnd->Detach();
+    m_wnd.reset();
+    m_game.reset();
+    if (m_connected) {
+        m_connected = false;
+        PT::GetDispatcher()->Close();
+    }
+}
+
+bool CKSGameView::Destroy() {
+    return true;
+}
+
+bool CKSGameView::StartGame(int startKind) {
+    CKestraneDoc* doc = GetDoc();
+    if (!m_game || !doc || startKind != kSessionGame) {
+        OnReturnToLobby();
+        return false;
+    }
+    PT::IDispatcher* dispatcher = PT::GetDispatcher();
+    // The lobby let go of its connection; the game has one of its own to the launch record's server.
+    if (dispatcher->IsConnected())
+        dispatcher->Close();
+    const int code = dispatcher->Connect(m_game->Launch().m_server, doc->GetIrcLogin());
+    Log(5) << "CKSGV: connect " << code << std::endl;
+    m_connected = code == 0;
+    if (!m_connected || !m_game->Start()) {
+        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+        OnReturnToLobby();
+        return false;
+    }
+    return true;
+}
+
+void CKSGameView::FinishGame() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_wnd)
+        m_wnd->Detach();
+    if (m_connected) {
+        m_connected = false;
+        PT::GetDispatcher()->Close();
+    }
+    if (CKestraneDoc* doc = GetDoc())
+        doc->EndSession();
+    if (CKSSwapVwManager* manager = GetSwapVwManager())
+        manager->ReturnFromGame(m_sessionKind);
+}
+
+void CKSGameView::OnGameEvent(const std::string& line) {
+    Log(5) << "CKSGV: " << line << std::endl;
+}
+
+void CKSGameView::OnCommenced(CMageDlg& kernel) {
+    Log(4) << "CKSGV: the game begins, turn " << kernel.GetTurn() << std::endl;
+    // Both players are warned when their option words differ.
+    if (CKestraneDoc* doc = GetDoc(); doc && m_game)
+        doc->CompareOptions(m_game.get());
+    if (!m_wnd)
+        return;
+    m_wnd->Attach();
+    m_wnd->RedrawAll();
+    m_wnd->Invalidate(false);
+}
+
+void CKSGameView::OnReconnDialog(CDispReconnDlg& dialog) {
+    Log(4) << "CKSGV: " << dialog.CountdownText() << std::endl;
+}
+
+void CKSGameView::OnReturnToLobby() {
+    // Not from inside the agent that ended the game: the window's queue runs the way back.
+    if (m_wnd && m_wnd->IsCreated())
+        m_wnd->PostMessage(WM_KS_RETURN_FROM_GAME, 0, 0);
+    else
+        FinishGame();
+}

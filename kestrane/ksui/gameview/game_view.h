@@ -1,0 +1,58 @@
+// The game screen of the program (screen 4): a top-level game window over a network game. The lobby's
+// accepted challenge leaves the launch record in the document and shows this screen; its start message
+// connects to the game's server with the player's login and joins the game channel. When the handshake is
+// done the window shows the game; the end of the game (or a failed start) goes back to the lobby.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kestrane/ksapp/swap_manager.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/netgame/network_game.h"
+
+class CKSGameView;
+
+// The game window: the screen of the kernel, which also takes the manager's start message.
+class CKSGameWnd : public CGameScreen {
+public:
+    CKSGameWnd(CMageDlg& kernel, CKSGameView& view) : CGameScreen(kernel), m_view(view) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+private:
+    CKSGameView& m_view;
+};
+
+class CKSGameView : public IKSSwapVw, public INetworkGameHost {
+public:
+    CKSGameView();
+    ~CKSGameView() override;
+
+    // The network game from the document's launch record and its window; false without a record.
+    bool Create(int index, BSwapVwManager* manager) override;
+    plat::Window* GetWnd() override { return m_wnd.get(); }
+    void DestroyWnd() override;
+    bool Destroy() override;
+
+    // The manager's start message: connect, join and wait for the handshake. False (after the box and the
+    // way back) when the game cannot start.
+    bool StartGame(int startKind);
+    // After the end of the game: leave the channel and the server and go back by the session kind.
+    void FinishGame();
+
+    CNetworkGame* Game() { return m_game.get(); }
+    CKSGameWnd* Screen() { return m_wnd.get(); }
+
+    // INetworkGameHost
+    void OnGameEvent(const std::string& line) override;
+    void OnCommenced(CMageDlg& kernel) override;
+    void OnReconnDialog(CDispReconnDlg& dialog) override;
+    void OnReturnToLobby() override;
+
+private:
+    std::unique_ptr<CNetworkGame> m_game;
+    std::unique_ptr<CKSGameWnd> m_wnd;
+    int m_sessionKind = kSessionGame;
+    bool m_connected = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,181 @@
+// The program's game screen, started as the lobby starts it, plays against a headless client through the
+// real chat server (started on loopback by the suite): the handshake, turns ended with the end-turn button
+// with equal digests on both sides, the opponent's concession, and the way back to the lobby screen. No
+// file the client wrote holds the password.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/file_testing.h"
+#include "pombrel/ptmessageservice/chat_probe_testing.h"
+#include "pombrel/ptmessageservice/chat_server_testing.h"
+
+#if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_PROBE)
+
+namespace {
+
+namespace fs = std::filesystem;
+using orbtest::ChatProbe;
+using orbtest::ChatServerRun;
+
+const std::vector<std::pair<std::string, std::string>> kAccounts = {
+    {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
+
+std::map<std::string, std::string> Digests(const ChatProbe& client) {
+    std::map<std::string, std::string> out;
+    for (const std::string& line : client.LinesWith("turn ")) {
+        const size_t blank = line.find(' ', 5);
+        out[line.substr(5, blank - 5)] = line.substr(blank + 1);
+    }
+    return out;
+}
+
+std::string Transcript(const ChatProbe& client) {
+    std::string text;
+    for (const std::string& line : client.Lines())
+        text += line + "\n";
+    return text;
+}
+
+// Files under the folder that contain the text.
+std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (entry.is_symlink() || !entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (content.str().find(text) != std::string::npos)
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+class GameViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        orbtest::SuiteDirWithPrivateSettings();
+        if (!fs::is_directory(ORB_GAME_HOME)) {
+            s_why = "no home folder in the build";
+            return;
+        }
+        if (!ChatServerRun::Available(&s_why))
+            return;
+        ChatServerRun::Options options;
+        options.accounts = kAccounts;
+        s_server = new ChatServerRun(options);
+        if (!s_server->Start())
+            s_why = "the chat server did not start";
+    }
+    static void TearDownTestSuite() {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override {
+        if (s_server == nullptr || !s_why.empty())
+            GTEST_SKIP() << s_why;
+        m_op = std::make_unique<ChatProbe>();
+        ASSERT_TRUE(m_op->Started());
+        m_op->Send("connect " + std::to_string(s_server->Port()) + " frank Frank-pw6");
+        ASSERT_EQ(m_op->Expect("connect "), "connect 0 ");
+        m_op->Send(std::string("raw OPER warden ") + orbtest::kChatOperPassword);
+        m_op->Drain();
+        // A home of the client's own: the build's installation, but its own log folder.
+        m_home = m_dir.Path() + "/home";
+        fs::create_directories(m_home);
+        for (const auto& entry : fs::directory_iterator(ORB_GAME_HOME))
+            if (entry.path().filename() != "Logs")
+                fs::create_directory_symlink(entry.path(), m_home + "/" + entry.path().filename().string());
+    }
+    std::string Launch(const std::string& local, const std::string& other, const std::string& channel,
+                       bool red) const {
+        return local + " " + other + " 127.0.0.1 " + std::to_string(s_server->Port()) + " " + channel +
+               (red ? " 1" : " 0");
+    }
+
+    static ChatServerRun* s_server;
+    static std::string s_why;
+    orbtest::TempDir m_dir;
+    std::unique_ptr<ChatProbe> m_op;
+    std::string m_home;
+};
+
+ChatServerRun* GameViewTest::s_server = nullptr;
+std::string GameViewTest::s_why;
+
+TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTheLobby) {
+    struct SCase {
+        bool screenIsRed;
+        int opponentTurns;
+        const char* remoteOptions; // the opponent's option word; the screen's player has none
+    };
+    const SCase cases[] = {{false, 4, "0"}, {true, 3, "0x80000"}};
+    int game = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.screenIsRed ? "screen red" : "screen blue");
+        const std::string channel = "#gcv" + std::to_string(++game);
+        m_op->Send(c.screenIsRed ? "raw WARDEN GAME " + channel + " bob alice"
+                                 : "raw WARDEN GAME " + channel + " alice bob");
+        m_op->Drain();
+        const std::string folder = m_dir.Path() + "/game" + std::to_string(game);
+        fs::create_directories(folder + "/settings");
+        auto alice = std::make_unique<ChatProbe>(
+            ORB_HEADLESS_CLIENT, folder + "/alice-log",
+            std::vector<std::string>{"--launch", Launch("alice", "bob", channel, !c.screenIsRed),
+                                     "--password", "Alice-pw1", "--home", folder + "/alice", "--turns",
+                                     std::to_string(c.opponentTurns), "--end", "concede"});
+        ASSERT_TRUE(alice->Started());
+        ASSERT_EQ(alice->Expect("connect "), "connect 0");
+        auto bob = std::make_unique<ChatProbe>(
+            ORB_GAME_PROBE, folder + "/bob-log",
+            std::vector<std::string>{"--launch", Launch("bob", "alice", channel, c.screenIsRed), "--password",
+                                     "Bob-pw2", "--home", m_home, "--settings", folder + "/settings",
+                                     "--remote-options", c.remoteOptions});
+        ASSERT_TRUE(bob->Started());
+
+        const std::string seed = alice->Expect("commence ", 20000);
+        ASSERT_FALSE(seed.empty()) << Transcript(*alice) << Transcript(*bob);
+        EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
+        ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+        EXPECT_EQ(bob->Expect("exit ", 5000), "exit 0") << Transcript(*bob);
+
+        // Differing option words are shown when the game begins.
+        EXPECT_EQ(Transcript(*bob).find("We Have Prevented an OOS!") != std::string::npos,
+                  std::string(c.remoteOptions) != "0")
+            << Transcript(*bob);
+        // The screen's player was told of the concession, and the game never went out of step.
+        EXPECT_FALSE(bob->LinesWith("box |GameConcede").empty()) << Transcript(*bob);
+        EXPECT_EQ(Transcript(*bob).find("Synchronization"), std::string::npos) << Transcript(*bob);
+        EXPECT_EQ(Transcript(*alice).find("Synchronization"), std::string::npos) << Transcript(*alice);
+        const auto screen = Digests(*bob);
+        const auto headless = Digests(*alice);
+        EXPECT_GE(screen.size(), static_cast<size_t>(c.opponentTurns - 1)) << Transcript(*bob);
+        size_t compared = 0;
+        for (const auto& [turn, digest] : screen) {
+            if (headless.count(turn)) {
+                EXPECT_EQ(digest, headless.at(turn)) << "turn " << turn;
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, static_cast<size_t>(c.opponentTurns - 1));
+
+        bob.reset();
+        alice.reset();
+        EXPECT_TRUE(fs::exists(m_home + "/Logs")) << "the game wrote no log";
+        EXPECT_EQ(FilesHolding(folder, "Bob-pw2"), std::vector<std::string>{});
+        EXPECT_EQ(FilesHolding(m_home + "/Logs", "Bob-pw2"), std::vector<std::string>{});
+    }
+}
+
+} // namespace
+
+#endif

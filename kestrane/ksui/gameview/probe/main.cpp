@@ -1,0 +1,214 @@
+// orbhold-game-probe: the program's game screen as the lobby starts it, without the lobby. The document
+// gets the player's credentials and the lobby's launch text, the screen manager shows the game screen
+// (offscreen), and the player ends each turn with the end-turn button. A recording screen stands in for
+// the lobby. Prints a transcript on standard output, one event a line:
+//   commence <seed>, turn <n> <digest>, box <caption>|<text>, lobby, exit <code>
+//
+//   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
+//                      --home <installation> --settings DIR [--log DIR] [--seconds S]
+//                      [--remote-options BITS]
+#include <QApplication>
+
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/swap_manager.h"
+#include "kestrane/ksui/gameview/game_view.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/world/magedlg.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/core/settings.h"
+#include "platform/loop/presenter.h"
+#include "platform/net/socket/qt_stream_socket.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+bool g_lobbyShown = false;
+
+void Say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = '/';
+    return text;
+}
+
+class CTranscriptPresenter : public plat::ScriptedPresenter {
+public:
+    int AppBox(const std::string& text, uint32_t style) override {
+        Say("box |" + OneLine(text));
+        return plat::ScriptedPresenter::AppBox(text, style);
+    }
+    int PlainBox(const std::string& text, const std::string& caption, uint32_t style) override {
+        Say("box " + caption + "|" + OneLine(text));
+        return plat::ScriptedPresenter::PlainBox(text, caption, style);
+    }
+};
+
+// The lobby's place: says when it is shown.
+class CRecordingLobby : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+    bool Initialize() override {
+        Say("lobby");
+        g_lobbyShown = true;
+        return true;
+    }
+};
+
+class CSplash : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+};
+
+// The main window's part: released screens are destroyed when 8024 comes back.
+class CMainTarget : public plat::MessageTarget {
+public:
+    CKSSwapVwManager* m_manager = nullptr;
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
+        if (m_manager && msg == WM_MV_RELEASE_VIEW)
+            m_manager->HandleReleaseMessage(plat::PreMsg{nullptr, msg, wParam, lParam});
+        return 0;
+    }
+};
+
+// Ends every turn the local side may order in, and prints a digest per finished turn.
+class CTurnEnder : public plat::MessageTarget {
+public:
+    explicit CTurnEnder(CKSSwapVwManager& manager) : m_manager(manager) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg != plat::WM_TIMER)
+            return 0;
+        auto* view = dynamic_cast<CKSGameView*>(m_manager.GetCurrentScreen());
+        if (!view || !view->Game() || !view->Game()->IsCommenced() || view->Game()->IsLeaving())
+            return 0;
+        CMageDlg& kernel = view->Game()->Kernel();
+        if (!m_commenced) {
+            m_commenced = true;
+            m_lastTurn = kernel.GetTurn();
+            Say("commence " + std::to_string(view->Game()->Seed()));
+        }
+        if (kernel.GetTurn() != m_lastTurn) {
+            std::ostringstream line;
+            line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
+                 << StateDigest(kernel);
+            Say(line.str());
+            m_lastTurn = kernel.GetTurn();
+        }
+        if (kernel.IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.GetTurn()) {
+            m_endedTurn = kernel.GetTurn();
+            view->Screen()->OnEndTurn();
+        }
+        return 0;
+    }
+
+private:
+    CKSSwapVwManager& m_manager;
+    bool m_commenced = false;
+    int m_lastTurn = 0;
+    int m_endedTurn = -1;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string launchText, password, home, settingsDir, logDir;
+    int seconds = 60;
+    uint32_t remoteOptions = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--launch")
+            launchText = argv[i + 1];
+        else if (arg == "--password")
+            password = argv[i + 1];
+        else if (arg == "--home")
+            home = argv[i + 1];
+        else if (arg == "--settings")
+            settingsDir = argv[i + 1];
+        else if (arg == "--log")
+            logDir = argv[i + 1];
+        else if (arg == "--remote-options")
+            remoteOptions = static_cast<uint32_t>(std::stoul(argv[i + 1], nullptr, 0));
+        else if (arg == "--seconds")
+            seconds = std::atoi(argv[i + 1]);
+    }
+    const MV::SServerPlayData launch(launchText);
+    if (!launch.IsValid() || home.empty() || settingsDir.empty()) {
+        std::cerr
+            << "usage: orbhold-game-probe --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
+               "--password P --home DIR --settings DIR [--seconds S]"
+            << std::endl;
+        return 2;
+    }
+    Say("ready");
+    // No screen is needed: the window draws offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    plat::QtEventLoop loop;
+    plat::EventLoopScope scope(loop);
+    plat::UseQtStreamSockets();
+    CTranscriptPresenter presenter;
+    plat::PresenterScope presenterScope(presenter);
+    plat::SettingsStore settings(settingsDir);
+    SetRegistryStore(&settings);
+    if (!orbtest::UseGameHome(home)) {
+        std::cerr << "orbhold-game-probe: " << home << " is no home folder" << std::endl;
+        return 1;
+    }
+    // The log of the start; the session moves it to the home's log folder.
+    if (!logDir.empty())
+        PT::TheLogStream().SetFileName("probe", logDir);
+    CMainTarget mainTarget;
+    loop.SetMainTarget(&mainTarget);
+
+    int code = 1;
+    {
+        CKestraneDoc doc;
+        doc.SetCredentials(launch.m_localName, password, std::string());
+        auto challenge =
+            std::make_unique<MV::SChallengeData>(launch.m_localName, "Realm", launch.m_channel, 0, 0);
+        // The option words as the challenge exchange left them: the opponent's has the given bits.
+        challenge->m_options[1 - challenge->LocalSlot()] = remoteOptions;
+        // The game's server is the lobby's, as the server table names it.
+        PT::AddServer(PT::eServerLobby,
+                      launch.m_server.GetHost() + ":" + std::to_string(launch.m_server.GetPort()));
+        doc.StartLobbySession(std::move(challenge), launchText, nullptr, nullptr);
+        CKSSwapVwManager manager(&doc, nullptr, std::make_unique<CSplash>(),
+                                 [](int index) -> std::unique_ptr<ISwapVw> {
+                                     if (index == kScreenLobby)
+                                         return std::make_unique<CRecordingLobby>();
+                                     if (index == kScreenGame)
+                                         return std::make_unique<CKSGameView>();
+                                     return nullptr;
+                                 });
+        mainTarget.m_manager = &manager;
+        CTurnEnder player(manager);
+        loop.SetTimer(&player, 1, 10);
+        if (manager.LaunchLobbyGame()) {
+            loop.RunUntil([] { return g_lobbyShown; }, static_cast<int64_t>(seconds) * 1000);
+            // The released game screen goes when its 8024 comes back.
+            loop.Wait(200);
+            code = g_lobbyShown && !manager.GetScreen(kScreenGame) ? 0 : 1;
+        }
+        loop.KillTimer(&player, 1);
+        mainTarget.m_manager = nullptr;
+    }
+    loop.SetMainTarget(nullptr);
+    Say("exit " + std::to_string(code));
+    return code;
+}

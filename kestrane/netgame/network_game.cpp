@@ -1,0 +1,148 @@
+#include "kestrane/netgame/network_game.h"
+
+#include <sstream>
+
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/smessageservice/game_agent.h"
+#include "kestrane/smessageservice/reconn_dialog.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
+#include "pombrel/ptmessageservice/gmsg_manager.h"
+#include "pombrel/ptmessageservice/reconn_agent.h"
+
+namespace {
+
+constexpr plat::TimerId kHandshakeTimer = 1;
+constexpr int kGroups = 8;
+// The house of the dealt deck.
+constexpr int kDeckHouse = 7;
+
+// The cards the driver deals are known before the world and the driver are made.
+std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
+    RegisterLockstepCards();
+    return std::make_unique<CTestWorld>(localIsRed);
+}
+
+} // namespace
+
+CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed)
+    : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
+    m_world->Kernel().SetArrivalRules(&m_rules);
+    m_reconn = std::make_unique<CDispReconnDlg>(this, this);
+    PT::SetDispReconn(m_reconn.get());
+    m_chat = std::make_unique<CMageChatAgent>(this);
+    m_victory = std::make_unique<CVictoryAgent>(this);
+    m_auth = std::make_unique<CAuthErrAgent>(this);
+    m_reconnAgent = std::make_unique<PT::CReconnAgent>(*PT::GetDispatcher());
+}
+
+CNetworkGame::~CNetworkGame() {
+    plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
+    // The agents go before the world they act on; the reconnection observer last.
+    m_gameAgent.reset();
+    m_reconnAgent.reset();
+    m_auth.reset();
+    m_victory.reset();
+    m_chat.reset();
+    PT::SetDispReconn(nullptr);
+    m_reconn.reset();
+    m_world.reset();
+}
+
+bool CNetworkGame::Start() {
+    PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
+    if (m_launch.m_localIsRed)
+        m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
+    m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
+    if (!m_chat->JoinGameChannel(m_launch.m_channel))
+        return false;
+    m_host.OnGameEvent("state " + StateText());
+    return true;
+}
+
+CMageDlg& CNetworkGame::Kernel() {
+    return m_world->Kernel();
+}
+
+std::string CNetworkGame::StateText() const {
+    return m_chat ? m_chat->StateText() : std::string();
+}
+
+void CNetworkGame::DisplayChat(const std::string& name, const std::string& text, int kind) {
+    m_host.OnGameEvent("chat " + std::to_string(kind) + " " + name + "|" + text);
+}
+
+int CNetworkGame::GetDeckHouse() {
+    return kDeckHouse;
+}
+
+void CNetworkGame::SetPlayerInfo(int index, const std::string& name, int house) {
+    m_host.OnGameEvent("player " + std::to_string(index) + " " + name + " " + std::to_string(house));
+}
+
+void CNetworkGame::StartChatTimer(KernelTimerId id, int seconds, KernelTimerProc proc) {
+    m_timerId = id;
+    m_timerProc = proc;
+    plat::TheEventLoop().SetTimer(this, kHandshakeTimer, static_cast<uint32_t>(seconds) * 1000u);
+}
+
+void CNetworkGame::StopChatTimer(KernelTimerId) {
+    plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
+}
+
+std::string CNetworkGame::GetGameName() {
+    std::ostringstream text;
+    m_launch.WriteBody(text);
+    return text.str();
+}
+
+void CNetworkGame::Commence(uint32_t seed) {
+    m_host.OnGameEvent("state " + StateText());
+    m_host.OnGameEvent("commence " + std::to_string(seed));
+    SetUpLockstepWorld(*m_world, seed, kGroups);
+    DealDriverDeck(m_world->Kernel(), m_driver);
+    m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
+    // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
+    m_gameAgent->SetTrace([this](const YDStringList& message, int side) {
+        if (side != -1)
+            m_host.OnGameEvent("gmsg " + std::to_string(message.GetType()) + " " +
+                               std::to_string(PT::GetSeq(message)));
+    });
+    m_world->Kernel().StartFirstTurn();
+    m_seed = seed;
+    m_commenced = true;
+    m_host.OnCommenced(m_world->Kernel());
+}
+
+void CNetworkGame::ReturnToLobby() {
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    m_host.OnReturnToLobby();
+}
+
+bool CNetworkGame::HandleChatCommand(const std::string& prefix, int count) {
+    m_host.OnGameEvent("add " + prefix + " " + std::to_string(count));
+    return true;
+}
+
+void CNetworkGame::ChatAgentOp(int) {
+    m_victory->OnOpponentLeft();
+}
+
+plat::LRESULT CNetworkGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
+    if (msg == plat::WM_TIMER && wParam == kHandshakeTimer) {
+        plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
+        if (m_timerProc)
+            m_timerProc(m_timerId);
+    } else if (msg == kMsgShowReconnDialog) {
+        m_host.OnGameEvent("dialog " + m_reconn->Text());
+        m_reconn->OnInitDialog();
+        m_host.OnReconnDialog(*m_reconn);
+    } else if (msg == kMsgOpponentReconnected) {
+        m_reconn->OnReconnected();
+    }
+    return 0;
+}

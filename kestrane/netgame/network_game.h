@@ -1,0 +1,110 @@
+// CNetworkGame: one client's side of a game between two people. It joins the game channel of a launch
+// descriptor and wires the handshake, turn, end-of-game and rule-violation agents and the reconnection
+// wait to a world of its own; once both sides agree on the seed it sets the world up and deals the local
+// deck. Its host sees the game's events, the commencement, the reconnection dialog and the way back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/services/turn_rules.h"
+#include "kestrane/smessageservice/auth_err_agent.h"
+#include "kestrane/smessageservice/chat_agent.h"
+#include "kestrane/smessageservice/victory_agent.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/loop/event_loop.h"
+
+class CDispReconnDlg;
+class CGameAgent;
+class CMageDlg;
+class CTestWorld;
+namespace PT {
+class CReconnAgent;
+}
+
+class INetworkGameHost {
+public:
+    virtual ~INetworkGameHost() = default;
+    // One line per event: "state <letters>", "commence <seed>", "player <i> <name> <house>",
+    // "chat <kind> <name>|<text>", "gmsg <type> <sequence>", "dialog <text>", "add <prefix> <count>".
+    virtual void OnGameEvent(const std::string& line) = 0;
+    // The world is set up with the agreed seed and the first turn has started.
+    virtual void OnCommenced(CMageDlg& kernel) = 0;
+    // The reconnection dialog has opened (its countdown runs) or was refreshed.
+    virtual void OnReconnDialog(CDispReconnDlg& dialog) = 0;
+    // The game is over or abandoned; called once.
+    virtual void OnReturnToLobby() = 0;
+};
+
+class CNetworkGame : public IChatAgent,
+                     public IVictoryAgent,
+                     public IAuthErrAgent,
+                     public plat::MessageTarget {
+public:
+    // driverSeed: the seed of the orders driver that deals the local deck (and plays, for a driven client).
+    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed);
+    ~CNetworkGame() override;
+    CNetworkGame(const CNetworkGame&) = delete;
+    CNetworkGame& operator=(const CNetworkGame&) = delete;
+
+    // Names the opponent to the dispatcher, prepares the inits and joins the game channel; the dispatcher
+    // must already be connected. False when the channel cannot be joined.
+    bool Start();
+
+    CMageDlg& Kernel();
+    COrdersDriver& Driver() { return m_driver; }
+    CDispReconnDlg& ReconnDialog() { return *m_reconn; }
+    const MV::SServerPlayData& Launch() const { return m_launch; }
+    bool IsCommenced() const { return m_commenced; }
+    bool IsLeaving() const { return m_leaving; }
+    // The seed both sides agreed on (0 before the commencement).
+    uint32_t Seed() const { return m_seed; }
+    // "RIP-" and the like: the handshake's state letters.
+    std::string StateText() const;
+
+    // IChatDisplay, IChatAgent
+    void DisplayChat(const std::string& name, const std::string& text, int kind) override;
+    void ChatDisplayOp(int) override {}
+    bool IsLocalRed() override { return m_launch.m_localIsRed; }
+    bool IsDeckEmpty() override { return false; }
+    int GetDeckHouse() override;
+    std::string GetLocalName() override { return m_launch.m_localName; }
+    std::string GetRemoteName() override { return m_launch.m_opponentName; }
+    void SetPlayerInfo(int index, const std::string& name, int house) override;
+    void StartChatTimer(KernelTimerId id, int seconds, KernelTimerProc proc) override;
+    void StopChatTimer(KernelTimerId) override;
+    std::string GetGameName() override;
+    void Commence(uint32_t seed) override;
+    void ReturnToLobby() override;
+    int GetChallengeParam(int) override { return 0; }
+    bool HandleChatCommand(const std::string& prefix, int count) override;
+    void ChatAgentOp(int) override;
+    // IVictoryAgent
+    bool IsResultPending() override { return m_pondering; }
+    void SetResultFlag(bool on) override { m_pondering = on; }
+    // IAuthErrAgent
+    std::string PlayerLogin(bool local) override { return local ? GetLocalName() : GetRemoteName(); }
+
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+private:
+    INetworkGameHost& m_host;
+    MV::SServerPlayData m_launch;
+    CBoardTurnRules m_rules;
+    std::unique_ptr<CTestWorld> m_world;
+    COrdersDriver m_driver;
+    std::unique_ptr<CDispReconnDlg> m_reconn;
+    std::unique_ptr<CMageChatAgent> m_chat;
+    std::unique_ptr<CVictoryAgent> m_victory;
+    std::unique_ptr<CAuthErrAgent> m_auth;
+    std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
+    std::unique_ptr<CGameAgent> m_gameAgent;
+    KernelTimerId m_timerId = 0;
+    KernelTimerProc m_timerProc = nullptr;
+    uint32_t m_seed = 0;
+    bool m_commenced = false;
+    bool m_leaving = false;
+    bool m_pondering = false;
+};
