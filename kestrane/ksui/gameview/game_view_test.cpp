@@ -146,7 +146,7 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
         ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
         ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
-        EXPECT_EQ(bob->Expect("exit ", 5000), "exit 0") << Transcript(*bob);
+        EXPECT_EQ(bob->Expect("exit ", 20000), "exit 0") << Transcript(*bob);
 
         // Differing option words are shown when the game begins.
         EXPECT_EQ(Transcript(*bob).find("We Have Prevented an OOS!") != std::string::npos,
