@@ -76,7 +76,17 @@ bool IsUrgent(const YDStringList& list) {
     return list.GetSecondFlag() != 0;
 }
 
-SHasVer_::SHasVer_() : m_version(static_cast<int32_t>(GetFileVersionNumber())) {}
+namespace {
+int32_t g_announcedVersion = 0;
+} // namespace
+
+void SetAnnouncedVersion(int32_t version) {
+    g_announcedVersion = version;
+}
+
+SHasVer_::SHasVer_()
+    : m_version(g_announcedVersion != 0 ? g_announcedVersion : static_cast<int32_t>(GetFileVersionNumber())) {
+}
 
 int32_t SHasVer_::GetSum() const {
     if (m_sum == 0)

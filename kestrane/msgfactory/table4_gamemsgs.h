@@ -41,6 +41,10 @@ struct SVerMismatch {
     char direction = 0; // '<' or none
 };
 
+// Test tooling: the handshake announces this version instead of the program's own (0: the program's own),
+// so that two builds of different versions can be played against each other without building twice.
+void SetAnnouncedVersion(int32_t version);
+
 // The program version and the checksum of the spell-cost table, compared at the start of a game.
 class SHasVer_ {
 public:

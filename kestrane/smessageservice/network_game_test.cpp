@@ -316,6 +316,48 @@ TEST_F(NetworkGameTest, DifferentSpellCostsStopTheHandshakeOnBothSides) {
     }
 }
 
+TEST_F(NetworkGameTest, DifferentVersionsStopTheHandshakeOnBothSides) {
+    // The lower version is the one asked to update, whichever side it plays.
+    const struct {
+        const char* redVersion;
+        const char* blueVersion;
+        const char* updater;
+    } cases[] = {
+        {"1700", "1800", "alice"},
+        {"1900", "1800", "bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.redVersion) + " against " + c.blueVersion);
+        const std::string channel = OpenGame();
+        auto alice = Client("alice", channel, {"--announce-version", c.redVersion});
+        auto bob = Client("bob", channel, {"--announce-version", c.blueVersion});
+        ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << Transcript(*alice);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+        const std::string please = std::string(" / ") + c.updater + ", please";
+        const struct {
+            ChatProbe* client;
+            std::string box;
+        } sides[] = {
+            {alice.get(),
+             std::string("box Version Incompatibility Error|alice's version is not compatible with "
+                         "bob's version. / ") +
+                 c.redVersion + ": alice's version. / " + c.blueVersion + ": bob's version." + please},
+            {bob.get(), std::string("box Version Incompatibility Error|bob's version is not compatible with "
+                                    "alice's version. / ") +
+                            c.blueVersion + ": bob's version. / " + c.redVersion + ": alice's version." +
+                            please},
+        };
+        for (const auto& side : sides) {
+            const std::vector<std::string> boxes = side.client->LinesWith("box Version");
+            ASSERT_EQ(boxes.size(), 1u) << Transcript(*side.client);
+            EXPECT_EQ(boxes[0].compare(0, side.box.size(), side.box), 0) << boxes[0] << "\n" << side.box;
+            EXPECT_FALSE(Has(*side.client, "box Spell costs")) << Transcript(*side.client);
+            EXPECT_FALSE(Has(*side.client, "commence")) << Transcript(*side.client);
+            EXPECT_FALSE(Has(*side.client, "GameTimedOut")) << Transcript(*side.client);
+        }
+    }
+}
+
 } // namespace
 
 #endif

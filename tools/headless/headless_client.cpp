@@ -9,9 +9,10 @@
 //   orbhold-headless --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
-//                    [--answers 6,7,...] [--home DIR] [--costs FILE]
+//                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N]
 // --costs loads the spell-cost table from a file, as a client loads its cached table: the handshake compares
 // the two clients' sums. Without it no table is loaded and both sides announce the sum 0.
+// --announce-version (test option) makes the handshake announce version N instead of the build's own.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -30,6 +31,7 @@
 
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
@@ -68,6 +70,7 @@ struct SOptions {
     std::string log;
     std::string home;
     std::string costs;
+    int32_t announceVersion = 0;
     int turns = 5;
     std::string end = "none";
     uint32_t driverSeed = 1;
@@ -203,7 +206,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.home = value;
         else if (arg == "--costs")
             options.costs = value;
-        else if (arg == "--turns")
+        else if (arg == "--announce-version") {
+            options.announceVersion = std::stoi(value);
+            if (options.announceVersion <= 0)
+                return false;
+        } else if (arg == "--turns")
             options.turns = std::stoi(value);
         else if (arg == "--end")
             options.end = value;
@@ -235,7 +242,8 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE]"
+                   "[--answers 6,7] [--home DIR] [--costs FILE]\n"
+                   "test option: [--announce-version N] (the handshake announces version N, N > 0)"
                 << std::endl;
             return 2;
         }
@@ -290,6 +298,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (options.announceVersion > 0)
+        SetAnnouncedVersion(options.announceVersion);
 
     PT::SIrcLoginInfo login;
     login.nick = launch.m_localName;
