@@ -21,6 +21,11 @@ plat::LRESULT CKSGameWnd::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, pl
     return CGameScreen::HandleMessage(msg, wParam, lParam);
 }
 
+namespace {
+// Retries the end of a game that came during a turn.
+constexpr plat::TimerId kFinishRetryTimer = 7301;
+} // namespace
+
 CKSGameView::CKSGameView() = default;
 
 CKSGameView::~CKSGameView() {
@@ -89,6 +94,16 @@ bool CKSGameView::StartGame(int startKind) {
 void CKSGameView::FinishGame() {
     if (m_finished)
         return;
+    // A game that ends while its turn is carried out (a battle waits for its ticks in a nested loop) is
+    // finished once the turn is done: the kernel and its window must not go from under it.
+    if (m_game && m_wnd && m_game->Kernel().IsExecuting()) {
+        m_wnd->SetTimer(kFinishRetryTimer, 50, [this](plat::MessageTarget*, plat::TimerId id) {
+            if (m_wnd)
+                m_wnd->KillTimer(id);
+            FinishGame();
+        });
+        return;
+    }
     m_finished = true;
     if (m_wnd)
         m_wnd->Detach();
