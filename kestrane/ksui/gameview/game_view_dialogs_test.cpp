@@ -88,4 +88,24 @@ TEST_F(GameViewDialogsTest, TheReconnectionWaitRunsModallyUntilTheOpponentIsBack
     EXPECT_FALSE(model.IsOpen());
 }
 
+// After the game has been left, a late wait (the opponent's client going away) must not hold the way back.
+TEST_F(GameViewDialogsTest, NoReconnectionWaitOnceTheGameIsOver) {
+    QuietChat chat;
+    Sink parent;
+    CDispReconnDlg model(&chat, &parent);
+    model.OnOpponentLost("Blue", 30);
+    CKSGameView view;
+    view.FinishGame();
+    bool ran = false;
+    Probe later;
+    later.at = [&] {
+        ran = true;
+        model.OnReconnected(); // lets a wrongly shown wait end
+    };
+    m_loop.SetTimer(&later, 1, 1100);
+    view.OnReconnDialog(model);
+    m_loop.KillTimer(&later, 1);
+    EXPECT_FALSE(ran) << "the wait ran modally after the game";
+}
+
 } // namespace
