@@ -27,13 +27,14 @@ std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
 
 } // namespace
 
-CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed)
+CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
+                           IResultView* resultView)
     : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
     m_world->Kernel().SetArrivalRules(&m_rules);
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
-    m_victory = std::make_unique<CVictoryAgent>(this);
+    m_victory = std::make_unique<CVictoryAgent>(this, 0, resultView);
     m_auth = std::make_unique<CAuthErrAgent>(this);
     m_reconnAgent = std::make_unique<PT::CReconnAgent>(*PT::GetDispatcher());
 }

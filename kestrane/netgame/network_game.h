@@ -43,8 +43,10 @@ class CNetworkGame : public IChatAgent,
                      public IAuthErrAgent,
                      public plat::MessageTarget {
 public:
-    // driverSeed: the seed of the orders driver that deals the local deck (and plays, for a driven client).
-    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed);
+    // driverSeed: the seed of the orders driver that deals the local deck (and plays, for a driven client);
+    // resultView: where the end of the game is pictured (none for a client without a screen).
+    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
+                 IResultView* resultView = nullptr);
     ~CNetworkGame() override;
     CNetworkGame(const CNetworkGame&) = delete;
     CNetworkGame& operator=(const CNetworkGame&) = delete;

@@ -7,6 +7,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptlog/modal_trace.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
 plat::LRESULT CKSGameWnd::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
@@ -43,13 +44,14 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     }
     m_sessionKind = play->m_kind;
-    m_game = std::make_unique<CNetworkGame>(*this, *play, 1);
+    m_game = std::make_unique<CNetworkGame>(*this, *play, 1, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
         m_game.reset();
         return false;
     }
+    m_result.SetParent(m_wnd.get());
     m_wnd->SetWindowText("Orbhold");
     return true;
 }
@@ -58,6 +60,7 @@ void CKSGameView::DestroyWnd() {
     // The window lets go of the kernel before the game (and its world) goes.
     if (m_wnd)
         m_wnd->Detach();
+    m_result.SetParent(nullptr);
     m_wnd.reset();
     m_game.reset();
     if (m_connected) {
@@ -135,6 +138,11 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
 
 void CKSGameView::OnReconnDialog(CDispReconnDlg& dialog) {
     Log(4) << "CKSGV: " << dialog.CountdownText() << std::endl;
+    // Once the game is over there is nothing to wait for.
+    if (m_finished || (m_game && m_game->IsLeaving()))
+        return;
+    CReconnDialogView view(dialog, m_wnd.get());
+    PT::LoggedDoModal(view, "ReconnDlg");
 }
 
 void CKSGameView::OnReturnToLobby() {

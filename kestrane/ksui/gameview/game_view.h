@@ -9,6 +9,7 @@
 
 #include "kestrane/ksapp/swap_manager.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/result_views.h"
 #include "kestrane/netgame/network_game.h"
 
 class CKSGameView;
@@ -42,14 +43,17 @@ public:
 
     CNetworkGame* Game() { return m_game.get(); }
     CKSGameWnd* Screen() { return m_wnd.get(); }
+    CResultPictureView& ResultView() { return m_result; }
 
     // INetworkGameHost
     void OnGameEvent(const std::string& line) override;
     void OnCommenced(CMageDlg& kernel) override;
+    // Runs the reconnection wait modally over the game window until the opponent is back or a button ends it.
     void OnReconnDialog(CDispReconnDlg& dialog) override;
     void OnReturnToLobby() override;
 
 private:
+    CResultPictureView m_result;
     std::unique_ptr<CNetworkGame> m_game;
     std::unique_ptr<CKSGameWnd> m_wnd;
     int m_sessionKind = kSessionGame;

@@ -20,6 +20,8 @@ public:
     // empty banner), shown modally; false after "CantFindEndImage" when the picture is missing.
     bool ShowResultPicture(const std::string& logName, const std::string& image, int bannerX, int bannerY,
                            const std::string& banner) override;
+    // The game window, once it exists, owns the picture.
+    void SetParent(plat::Window* parent) { m_parent = parent; }
     // What the last picture showed (empty paths before the first).
     const std::string& LastPicture() const { return m_picture; }
     const std::string& LastBanner() const { return m_banner; }
