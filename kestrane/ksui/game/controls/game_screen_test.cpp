@@ -10,7 +10,9 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/train_orders.h"
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
@@ -63,7 +65,8 @@ protected:
         ASSERT_TRUE(assetgen::GenerateFolders(
             std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/"},
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
+             "bin/bitmaps/novices/"},
             home, &error))
             << error;
         FlushImages();
@@ -72,6 +75,7 @@ protected:
         ASSERT_EQ(PreloadUIImages(22, 51), 0);
         ASSERT_EQ(PreloadUIImages(56, 82), 0);
         ASSERT_EQ(PreloadUIImages(88, 145), 0);
+        ASSERT_EQ(PreloadUIImages(146, 166), 0);
         ASSERT_EQ(PreloadUIImages(208, 211), 0);
         ASSERT_EQ(PreloadUIImages(223, 236), 0);
     }
@@ -358,6 +362,42 @@ std::pair<CGroup*, CSquare*> MovableGroup(CMageDlg& kernel) {
     return {nullptr, nullptr};
 }
 
+// Opens the local keep's pane with a plain click, drags its first idle novice onto the swordsman target and
+// closes the pane again. The recruit trained, or null when the keep has no idle novice in sight.
+YDCreature* TrainAtKeep(CGameScreen& screen, CMageDlg& kernel) {
+    CRecruitFactory* keep = kernel.GetLocalPlayer()->GetKeep();
+    CSquare* square = keep ? keep->GetSquare() : nullptr;
+    if (!square || keep->CountFreeNovices() == 0)
+        return nullptr;
+    if (CGroup* there = square->GetGroup(); there && there->GetController() != kernel.GetLocalPlayer())
+        return nullptr;
+    const CPoint at = SquareToWindow(square->GetLocalViewPos());
+    if (!BoardViewRect().PtInRect(at))
+        return nullptr;
+    screen.OnLButtonDown(plat::MK_LBUTTON, at);
+    screen.OnLButtonUp(0, at);
+    EXPECT_NE(screen.GetRightBar(), nullptr);
+    CNoviceButton* button = screen.Novices().FindFreeNoviceButton(0);
+    EXPECT_NE(button, nullptr);
+    if (!button)
+        return nullptr;
+    const int trainees = kernel.GetLocalPlayer()->GetTrainingOrders().CountPending();
+    const CPoint from = button->GetRect().CenterPoint();
+    const CPoint to = RecruitTargetOf(1)->GetRect()->CenterPoint();
+    screen.OnLButtonDown(plat::MK_LBUTTON, from);
+    EXPECT_TRUE(button->IsMarked());
+    screen.OnMouseMove(plat::MK_LBUTTON, to);
+    screen.OnLButtonUp(0, to);
+    YDCreature* recruit = button->GetRecruitOrder();
+    EXPECT_NE(recruit, nullptr);
+    EXPECT_EQ(kernel.GetLocalPlayer()->GetTrainingOrders().CountPending(), trainees + (recruit ? 1 : 0));
+    // A click on the board beside the pane closes it.
+    screen.OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
+    screen.OnLButtonUp(0, CPoint(300, 300));
+    EXPECT_EQ(screen.GetRightBar(), nullptr);
+    return recruit;
+}
+
 } // namespace
 
 // The clock's hurry: level 1 while ordering sends a notice, level 2 ends the orders as the button does.
@@ -424,6 +464,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     screen.RedrawAll();
     COrdersDriver blue(99);
     int cardsCast = 0;
+    int trained = 0;
     for (int turn = 0; turn < 6; ++turn) {
         CMageDlg& red = game.RedKernel();
         ASSERT_TRUE(red.CanLocalAct()) << "turn " << turn;
@@ -454,6 +495,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         screen.OnMouseMove(plat::MK_LBUTTON, to);
         screen.OnLButtonUp(0, to);
         EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasMove(group)) << "turn " << turn;
+        trained += TrainAtKeep(screen, red) ? 1 : 0;
         screen.OnEndTurn();
         EXPECT_FALSE(red.IsOrdering());
         blue.PlayTurn(game.BlueKernel());
@@ -463,6 +505,8 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         screen.RedrawAll();
     }
     EXPECT_GT(cardsCast, 0);
+    // Recruits trained through the novice buttons travelled with the orders (the digests above agree).
+    EXPECT_GT(trained, 0);
     screen.Detach();
     UseKernelPotents(&game.RedKernel(), false);
 }

@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_screen_shot: %s is no home folder\n", argv[2]);
         return 1;
     }
-    const int missing = PreloadUIImages(22, 50) + PreloadUIImages(88, 145) + PreloadUIImages(208, 211) +
+    const int missing = PreloadUIImages(22, 51) + PreloadUIImages(88, 166) + PreloadUIImages(208, 211) +
                         PreloadUIImages(223, 236);
 
     CTestWorld world;
-    world.BuildStructure(0, {8, 8}, kStructureKeep, 3);
+    world.BuildStructure(0, {8, 8}, kStructureKeep, 3)->AddNovices(3, world.Red()->GetHouseMask(), false);
     world.BuildStructure(1, {3, 2}, kStructureKeep, 3);
     world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
     const CPoint keep = SquareToWindow(CPoint(8, 8));
     screen.OnLButtonDown(plat::MK_LBUTTON, keep);
     screen.OnLButtonUp(0, keep);
+    // Its novices: the first trained as a swordsman, the second marked (pressed, not yet released).
+    const CNoviceButtons& novices = screen.Novices();
+    if (novices.Size() >= 2) {
+        const CPoint sword = RecruitTargetOf(1)->GetRect()->CenterPoint();
+        screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+        screen.OnLButtonUp(0, sword);
+        screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(1)->GetRect().CenterPoint());
+    }
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
@@ -79,11 +87,12 @@ int main(int argc, char** argv) {
     const QImage image = shot.toImage();
     const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     const QRgb centre = image.pixel(400 * scale, 342 * scale) & 0xFFFFFF;
-    std::printf(
-        "orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %d pictures missing, %zu boxes -> %s\n",
-        shot.width(), shot.height(), scale, screen.GetRightBar() ? "open" : "closed", missing,
-        boxes.Boxes().size(), argv[1]);
-    const bool good = centre != 0 && missing == 0 && boxes.Boxes().empty() && screen.GetRightBar();
+    std::printf("orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %zu novices, "
+                "%d pictures missing, %zu boxes -> %s\n",
+                shot.width(), shot.height(), scale, screen.GetRightBar() ? "open" : "closed", novices.Size(),
+                missing, boxes.Boxes().size(), argv[1]);
+    const bool good = centre != 0 && missing == 0 && boxes.Boxes().empty() && screen.GetRightBar() &&
+                      novices.Size() == 3 && novices.At(0)->IsAssigned() && novices.At(1)->IsMarked();
     screen.Detach();
     SetRegistryStore(nullptr);
     return good ? 0 : 1;
