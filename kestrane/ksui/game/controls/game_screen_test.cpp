@@ -10,6 +10,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/train_orders.h"
@@ -329,6 +330,68 @@ TEST_F(ScreenMouseTest, RightClicksDragInThreeSteps) {
     m_screen->OnRButtonDown(plat::MK_CONTROL, At({5, 5}));
     m_screen->OnRButtonDown(plat::MK_SHIFT, At({5, 4}));
     EXPECT_FALSE(RedOrders().HasMove(m_group));
+}
+
+// The keep's pane shows a button per novice; what the structure does to its novices while the pane is open
+// reaches the buttons, and a structure that goes takes its pane with it.
+TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
+    CRecruitFactory* keep = m_world.Square(8, 8)->GetStructure();
+    ASSERT_NE(keep, nullptr);
+    keep->AddNovices(3, m_world.Red()->GetHouseMask(), false);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, At({8, 8}));
+    m_screen->OnLButtonUp(0, At({8, 8}));
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    const CNoviceButtons& novices = m_screen->Novices();
+    ASSERT_EQ(novices.Size(), 3u);
+    const CDIB* pane = m_screen->GetRightBar()->GetImage();
+    ASSERT_NE(pane, nullptr);
+    const CPoint origin = m_screen->GetRightBar()->GetRectTopLeft();
+    const CPoint inButton(10, 5);
+    EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
+              novices.At(0)->GetPicture()->GetPixel(inButton));
+
+    // Dragged onto the archer target through the screen: trained, and the pane shows the button's new look.
+    const CPoint archer = RecruitTargetOf(2)->GetRect()->CenterPoint();
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+    m_screen->OnMouseMove(plat::MK_LBUTTON, archer);
+    m_screen->OnLButtonUp(0, archer);
+    ASSERT_NE(novices.At(0)->GetRecruitOrder(), nullptr);
+    EXPECT_EQ(novices.At(0)->GetRecruitOrder()->GetMinionType(), 2);
+    EXPECT_EQ(m_world.Red()->GetTrainingOrders().CountPending(), 1);
+    EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
+              novices.At(0)->GetPicture()->GetPixel(inButton));
+    EXPECT_NE(m_screen->GetRightBar(), nullptr) << "a press in the pane keeps it open";
+
+    // The trained novice leaves when the turn is carried out: its button goes, the others stay.
+    CNovice* second = keep->GetNoviceAt(1);
+    keep->CommitTrainees();
+    ASSERT_EQ(novices.Size(), 2u);
+    EXPECT_EQ(novices.At(0)->GetNovice(), second);
+    EXPECT_FALSE(novices.At(0)->IsAssigned());
+
+    // While the orders cannot change a press only shows the refusal.
+    m_world.Kernel().SetOrdering(false);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+    m_screen->OnLButtonUp(0, archer);
+    EXPECT_FALSE(novices.At(0)->IsAssigned());
+    EXPECT_EQ(keep->CountFreeNovices(), 2);
+    m_world.Kernel().SetOrdering(true);
+
+    // A town that goes while its pane is open takes the pane and the buttons with it.
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
+    CTestStructure* town = m_world.BuildStructure(0, {6, 3}, kStructureTown);
+    town->AddNovices(2, m_world.Red()->GetHouseMask(), false);
+    ASSERT_TRUE(BoardViewRect().PtInRect(At({6, 3})));
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, At({6, 3}));
+    m_screen->OnLButtonUp(0, At({6, 3}));
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    EXPECT_FALSE(m_screen->GetRightBar()->IsKeep());
+    ASSERT_EQ(novices.Size(), 2u);
+    EXPECT_EQ(novices.GetFactory(), town);
+    m_world.Square(6, 3)->RemoveStructure(true);
+    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(novices.Size(), 0u);
+    EXPECT_EQ(novices.GetFactory(), nullptr);
 }
 
 TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
