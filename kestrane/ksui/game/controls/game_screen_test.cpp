@@ -45,15 +45,7 @@
 
 namespace {
 
-bool SamePicture(const CDIB& a, const CDIB& b) {
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
-                return false;
-    return true;
-}
+using orbtest::SamePicture;
 
 // The screen over the build's generated art; a box raised by missing art fails the test.
 class GameScreenTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
@@ -24,15 +25,7 @@
 
 namespace {
 
-bool SamePicture(const CDIB& a, const CDIB& b) {
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
-                return false;
-    return true;
-}
+using orbtest::SamePicture;
 
 TEST(NoviceTablesTest, NovicePicturesFollowTheTwelveKindBits) {
     const std::pair<int, int> cases[] = {{1, 147},    {2, 148}, {4, 149}, {64, 153}, {1024, 157},
