@@ -20,7 +20,6 @@
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
@@ -418,7 +417,6 @@ SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
 // sides stay in step.
 TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     CLockstepGame game(7);
-    UseKernelPotents(&game.RedKernel(), true);
     CGameScreen screen(game.RedKernel());
     screen.Attach();
     screen.RedrawAll();
@@ -464,7 +462,6 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     }
     EXPECT_GT(cardsCast, 0);
     screen.Detach();
-    UseKernelPotents(&game.RedKernel(), false);
 }
 
 // A card dragged while the orders close is released without being cast (the drag ends all the same).

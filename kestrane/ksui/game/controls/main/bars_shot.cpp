@@ -19,7 +19,6 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -56,7 +55,6 @@ int main(int argc, char** argv) {
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
     world.Kernel().SetOrdersMode(1);
     world.Kernel().SetOrdering(true);
-    UseKernelPotents(&world.Kernel(), true);
 
     CGameScreen screen(world.Kernel());
     screen.Attach();
@@ -107,7 +105,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "box: %s\n", box.text.c_str());
     const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && boxes.Boxes().empty();
     screen.Detach();
-    UseKernelPotents(&world.Kernel(), false);
     SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }
