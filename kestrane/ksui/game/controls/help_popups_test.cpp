@@ -282,8 +282,10 @@ TEST_F(HelpPopupsTest, TheSpellCardByItsMode) {
         CSpellHelp help(spell.Get(), c.mode, &host, CPoint(300, 200), &m_parent);
         bool openAfterZoom = false;
         m_posted.Post([&] {
-            // Posted before the zoom's first tick: look again once it has grown.
-            help.SetTimer(77, 400, [&](plat::MessageTarget*, plat::TimerId id) {
+            // Looks every 50 ms until the card has grown to its full size (it has then been told) or closes.
+            help.SetTimer(77, 50, [&](plat::MessageTarget*, plat::TimerId id) {
+                if (!help.IsClosing() && help.GetCurrentSize() != help.GetFullSize())
+                    return;
                 help.KillTimer(id);
                 openAfterZoom = help.IsCreated() && !help.IsClosing();
                 if (!openAfterZoom)
