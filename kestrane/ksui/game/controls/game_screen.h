@@ -280,6 +280,8 @@ public:
     CSpell* ActiveSpellFor(CSpellTarget* object) override;
     CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) override;
     void InvalidateBar(const CRect& rect) override { UiInvalidateRect(rect, false); }
+    void DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) override;
+    void DrawSpellList(CGroupBar* bar) override;
 
     // --- ISubscriberOwner ---
     void ForgetSubscriber(BSubscriber* subscriber) override;
@@ -330,6 +332,8 @@ private:
     bool HelpDoubleClick_(CPoint pt);
     // Takes down the help popups and the terms (a popup may be in its own handler: deleted later).
     void DestroyHelpPopup_(EPopup kind, void* popup);
+    // A tile's flash ends: it shows its plain look again.
+    void EndTileFlash_(plat::TimerId id);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -355,6 +359,8 @@ private:
     std::unique_ptr<CGroupBar> m_groupBar;
     // The subscribers this screen made and that still live.
     std::vector<BSubscriber*> m_subscribers;
+    // Tiles whose flash timer runs.
+    std::vector<CMinionSubscriber*> m_flashing;
     CSpellButton* m_pressedCard = nullptr;
     bool m_leftDown = false;
     int m_cursorId = 0;
