@@ -10,6 +10,8 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/minion_help.h"
+#include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
@@ -53,6 +55,10 @@ CGameScreen::~CGameScreen() {
     Detach();
     m_menu.reset();
     m_closedMenus.clear();
+    m_minionHelp.reset();
+    m_spellHelp.reset();
+    m_closedMinionHelps.clear();
+    m_closedSpellHelps.clear();
     if (IsCreated())
         DestroyWindow();
 }
@@ -200,9 +206,6 @@ void CGameScreen::UiUpdateWindow() {
     if (IsCreated())
         UpdateWindow();
 }
-
-void CGameScreen::ShowMinionHelp(YDCreature*) {}
-void CGameScreen::ShowMinionHelpById(int) {}
 
 void CGameScreen::ClockTextOp(int) {
     m_clocks.Tick();
@@ -494,6 +497,8 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
         m_groupBar->OnSpellDoubleClick();
         return;
     }
+    if (HelpDoubleClick_(pt))
+        return;
     if (m_kernel.CanLocalAct())
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }
