@@ -357,6 +357,8 @@ int main(int argc, char** argv) {
             code = loop.Run();
     }
     dispatcher->Close();
+    // The log is whole on disk before the transcript says the client is done.
+    PT::TheLogStream().flush();
     Say("exit " + std::to_string(code));
     return code;
 }
