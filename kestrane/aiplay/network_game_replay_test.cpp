@@ -124,6 +124,8 @@ protected:
                                          "--driver-seed",
                                          red ? "11" : "12"};
         args.insert(args.end(), extra.begin(), extra.end());
+        // The client logs only into a folder that exists.
+        fs::create_directories(LogFolder(nick));
         auto client = std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, LogFolder(nick), args);
         EXPECT_TRUE(client->Started()) << nick;
         EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;

@@ -281,8 +281,6 @@ int main(int argc, char** argv) {
     plat::EventLoopScope scope(loop);
     plat::UseQtStreamSockets();
     if (!options.log.empty()) {
-        std::error_code made;
-        std::filesystem::create_directories(options.log, made);
         PT::TheLogStream().SetFileName("headless", options.log);
         PT::TheLogStream().SetThreshold(6);
         // The session's record first, as the client's document writes it when a game is launched: the
