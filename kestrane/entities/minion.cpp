@@ -34,16 +34,18 @@ YDCreature* AsMinion(CSpellTarget* target) {
 
 } // namespace
 
-YDCreature::YDCreature() {
+// Minions are numbered from their game's counter (two games in one process number alike).
+YDCreature::YDCreature() : TInstanceIndex(NoIndex{}) {
     m_stats = CritterStats{};
 }
 
 YDCreature::YDCreature(CPlayer* owner, CGroup* group, int minionType, const CritterStats& stats)
-    : m_owner(owner), m_controller(owner), m_group(group), m_minionType(minionType), m_stats(stats),
-      m_hitPoints(stats.m_maxHitPoints), m_armorLeft(stats.m_armor) {
+    : TInstanceIndex(NoIndex{}), m_owner(owner), m_controller(owner), m_group(group),
+      m_minionType(minionType), m_stats(stats), m_hitPoints(stats.m_maxHitPoints),
+      m_armorLeft(stats.m_armor) {
     if (owner) {
         SetGame(&owner->Game());
-        m_instance = owner->Game().NextMinionNumber();
+        TInstanceIndex::SetIndex(owner->Game().NextMinionNumber());
     }
 }
 
@@ -66,7 +68,7 @@ YDCreature::~YDCreature() {
 }
 
 void YDCreature::SetIndex(int index) {
-    m_instance = index;
+    TInstanceIndex::SetIndex(index);
     if (CGameContext* game = Game())
         game->RaiseMinionNumber(index);
 }
@@ -570,7 +572,7 @@ bool YDCreature::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
 }
 
 std::ostream& YDCreature::Print(std::ostream& os) const {
-    os << "Minion %" << m_instance << ' ';
+    os << "Minion %" << GetIndex() << ' ';
     if (!m_group)
         return os << "$-1#-1";
     WriteGroupNumber(os, m_group);
@@ -669,7 +671,7 @@ void YDCreature::Serialize(plat::Archive& ar) {
     kernel = game.Kernel();
     if (!kernel)
         throw plat::ArchiveError("archive: minions are read only into a game with a kernel");
-    m_instance = game.NextMinionNumber();
+    TInstanceIndex::SetIndex(game.NextMinionNumber());
     m_owner = PlayerOfStoredSide(kernel, ar.ReadInt32(), "a minion's owner");
     m_controller = PlayerOfStoredSide(kernel, ar.ReadInt32(), "a minion's controller");
     SerializeChain_(ar);

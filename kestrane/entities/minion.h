@@ -40,7 +40,7 @@ inline constexpr int kFlashNoDamage = 16;
 // The height of the board's health bar.
 inline constexpr int kHealthBarHeight = 64;
 
-class YDCreature : public BPublisher, public MV::IInstanceIndex {
+class YDCreature : public BPublisher, public MV::TInstanceIndex<YDCreature> {
 public:
     static constexpr const char* kClassName = "YDCreature";
 
@@ -56,7 +56,6 @@ public:
     void Serialize(plat::Archive& ar) override;
 
     // --- instance number ---
-    int GetIndex() const override { return m_instance; }
     // Raises the game's counter to the number, never lowers it.
     void SetIndex(int index) override;
 
@@ -260,7 +259,6 @@ private:
     int m_projectedArmor = 0;
     int m_attacksLeft = 0;
     int m_missCount = 0;
-    int m_instance = 0;
     int m_subscriberKind = -1;
 };
 

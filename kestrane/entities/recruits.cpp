@@ -65,7 +65,7 @@ const CritterStats& GetRecruitBaseStats() {
     return GetRecruitStats(8);
 }
 
-const CritterStats& GetFormStats(int spellId) {
+const CritterStats& GetFormStats(EnumSpellId spellId) {
     const auto& table = FormStatsTable();
     auto it = table.find(spellId);
     return it != table.end() ? it->second : table.at(0);

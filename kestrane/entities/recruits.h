@@ -5,12 +5,13 @@
 
 #include "kestrane/entities/critter_stats.h"
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "orbhold/selements/spell_ids.h"
 
 // The base entry plus the bonus of each of the bits 1, 2 and 4 of the type, in that order; then the house.
 CritterStats MakeRecruitStats(int recruitType, int houseBit);
 const CritterStats& GetRecruitBaseStats();
 // The stat change a beast-spirit card applies to the minion it transforms; the zero change for any other id.
-const CritterStats& GetFormStats(int spellId);
+const CritterStats& GetFormStats(EnumSpellId spellId);
 
 // A minion of the recruit type that belongs to no group: 1 and 8 a warrior, 2 an archer, 3 an archer of type
 // 3; any other type is reported and made a warrior.

@@ -31,10 +31,10 @@ TEST(RecruitStats, EachTypeAddsItsBonusesToTheBase) {
 }
 
 TEST(RecruitStats, FormStatsKnowTheFourSpiritsAndNothingElse) {
-    EXPECT_EQ(GetFormStats(448), (CritterStats{1, 0, 0, -1, 1, -1, 0}));
-    EXPECT_EQ(GetFormStats(816), (CritterStats{0, 0, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(GetFormStats(449), (CritterStats{0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(GetFormStats(0), GetFormStats(449));
+    EXPECT_EQ(GetFormStats(static_cast<EnumSpellId>(448)), (CritterStats{1, 0, 0, -1, 1, -1, 0}));
+    EXPECT_EQ(GetFormStats(static_cast<EnumSpellId>(816)), (CritterStats{0, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(GetFormStats(static_cast<EnumSpellId>(449)), (CritterStats{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(GetFormStats(static_cast<EnumSpellId>(0)), GetFormStats(static_cast<EnumSpellId>(449)));
 }
 
 class CreateRecruitTest : public ::testing::Test {

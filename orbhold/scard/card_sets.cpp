@@ -4,5 +4,5 @@
 #include "orbhold/selements/rarity.h"
 
 bool IsCardSetEnabled(int cardId) {
-    return IsPowerBitEnabled(GetCardSetIndex(cardId));
+    return IsPowerBitEnabled(GetCardSetIndex(static_cast<EnumSpellId>(cardId)));
 }

@@ -62,7 +62,7 @@ int GetDisplayRarity(int cardId, int rarity) {
     default:
         break;
     }
-    if (GetCardSetIndex(cardId) == 3)
+    if (GetCardSetIndex(static_cast<EnumSpellId>(cardId)) == 3)
         return kRaritySibbal;
     return rarity;
 }
@@ -71,7 +71,7 @@ const SCardSet& GetCardSet(int setIndex) {
     return vocab::At(CardSets(), setIndex);
 }
 
-int GetCardSetIndex(int cardId) {
+int GetCardSetIndex(EnumSpellId cardId) {
     const auto& sets = CardSets();
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
         if (cardId >= it->firstId && cardId <= it->lastId)
@@ -85,7 +85,7 @@ const std::string& GetCardSetName(int setIndex) {
 }
 
 const std::string& GetCardSetNameOfCard(int cardId) {
-    return GetCardSetName(GetCardSetIndex(cardId));
+    return GetCardSetName(GetCardSetIndex(static_cast<EnumSpellId>(cardId)));
 }
 
 std::pair<COLORREF, COLORREF> GetCardSetColours(int setIndex) {

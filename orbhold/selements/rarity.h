@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "orbhold/selements/spell_ids.h"
 #include "platform/core/geometry.h"
 
 // Rarity -1..6 (-1 none).
@@ -35,7 +36,7 @@ inline constexpr int kCardSetCount = 7;
 inline constexpr int kUnknownCardSet = 6;
 
 const SCardSet& GetCardSet(int setIndex); // checked: 0..6
-int GetCardSetIndex(int cardId);          // later sets win; no match gives 6
+int GetCardSetIndex(EnumSpellId cardId);  // later sets win; no match gives 6
 const std::string& GetCardSetName(int setIndex);
 const std::string& GetCardSetNameOfCard(int cardId);
 std::pair<COLORREF, COLORREF> GetCardSetColours(int setIndex); // (text, background)

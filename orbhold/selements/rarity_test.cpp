@@ -32,7 +32,7 @@ TEST(CardSets, IndexBoundaries) {
                             {461, 0}, {501, 2}, {587, 2}, {600, 3},  {666, 3},  {713, 0},  {714, 6},
                             {801, 4}, {928, 4}, {999, 6}, {1000, 5}, {1096, 5}, {1097, 6}, {-5, 6}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetCardSetIndex(c[0]), c[1]) << c[0];
+        EXPECT_EQ(GetCardSetIndex(static_cast<EnumSpellId>(c[0])), c[1]) << c[0];
     EXPECT_EQ(GetCardSetNameOfCard(450), "Vessary");
     EXPECT_EQ(GetCardSetName(6), "(Unknown Set)");
     EXPECT_EQ(GetCardSetName(5), "Brannock");

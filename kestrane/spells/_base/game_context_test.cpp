@@ -75,6 +75,37 @@ TEST(GameContext, MinionNumbersRiseToAGivenNumberButNeverFall) {
     EXPECT_EQ(game.NextMinionNumber(), 14);
 }
 
+// Minions and spells carry their numbers in their class's instance index, but take them from their game's
+// counters: a number set through the index raises the minion counter, and the process-wide counters of the
+// two classes stay as they were.
+TEST(GameContext, MinionsAndSpellsAreNumberedThroughTheirClassIndex) {
+    const int minionsBefore = MV::TInstanceIndex<YDCreature>::LastInstanceIndex();
+    const int spellsBefore = MV::TInstanceIndex<CSpell>::LastInstanceIndex();
+    CTestWorld world;
+    CGroup* group = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+    MV::TInstanceIndex<YDCreature>& second = *group->GetFirstMinion()->GetNext();
+    EXPECT_EQ(second.GetIndex(), 2);
+    second.SetIndex(12);
+    EXPECT_EQ(world.AddMinion(group, Swordsman())->GetIndex(), 13);
+    second.SetIndex(5);
+    EXPECT_EQ(world.AddMinion(group, Swordsman())->GetIndex(), 14);
+
+    STestSpellScript script;
+    auto* first = new CTestMinionSpell(world.Red(), 3, &script);
+    auto* later = new CTestMinionSpell(world.Red(), 3, &script);
+    group->GetFirstMinion()->AppendEnchantment(first);
+    group->GetFirstMinion()->AppendEnchantment(later);
+    const MV::TInstanceIndex<CSpell>& index = *later;
+    EXPECT_EQ(index.GetIndex(), 0) << "unnumbered until carried out";
+    EXPECT_TRUE(later->EnsureInstanceIndex());
+    EXPECT_TRUE(first->EnsureInstanceIndex());
+    EXPECT_EQ(index.GetIndex(), 1);
+    EXPECT_EQ(first->GetIndex(), 2);
+
+    EXPECT_EQ(MV::TInstanceIndex<YDCreature>::LastInstanceIndex(), minionsBefore);
+    EXPECT_EQ(MV::TInstanceIndex<CSpell>::LastInstanceIndex(), spellsBefore);
+}
+
 TEST(VisitStamps, ASearchMarksCellsTheNextForgetsThem) {
     SVisitStamps stamps;
     stamps.NewSearch();

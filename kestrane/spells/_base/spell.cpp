@@ -36,12 +36,14 @@ const CSpellCost& FreeCost() {
 
 } // namespace
 
-CSpell::CSpell() {
+// A spell is numbered when it is first carried out, from its game's counter, so that both clients agree.
+CSpell::CSpell() : TInstanceIndex(NoIndex{}) {
     ResetState_();
 }
 
 CSpell::CSpell(int spellType, CPlayer* owner, int targetType)
-    : m_spellType(spellType), m_targetType(targetType), m_owner(owner), m_controller(owner), m_forced(true) {
+    : TInstanceIndex(NoIndex{}), m_spellType(spellType), m_targetType(targetType), m_owner(owner),
+      m_controller(owner), m_forced(true) {
     if (owner)
         SetGame(&owner->Game());
     ResetState_();
@@ -182,12 +184,12 @@ BSubscriber* CSpell::CreateSubscriber() {
 }
 
 bool CSpell::EnsureInstanceIndex() {
-    if (m_instance != 0)
+    if (GetIndex() != 0)
         return false;
     CGameContext* game = Game();
     if (!KS_CHECK(game != nullptr))
         return false;
-    m_instance = game->NextSpellNumber();
+    TInstanceIndex::SetIndex(game->NextSpellNumber());
     return true;
 }
 

@@ -32,7 +32,7 @@ std::string SpellRefText(const SSpellRef& ref);
 // False (the reference left as it was) unless the text is exactly that form.
 bool ReadSpellRef(const std::string& text, SSpellRef& ref);
 
-class CSpell : public PT::CRefCount, public BPublisher, public MV::IInstanceIndex {
+class CSpell : public PT::CRefCount, public BPublisher, public MV::TInstanceIndex<CSpell> {
 public:
     CSpell();
     CSpell(int spellType, CPlayer* owner, int targetType);
@@ -89,9 +89,7 @@ public:
     // The screen's button for the spell (none while nothing shows spells).
     BSubscriber* CreateSubscriber() override;
 
-    // --- the instance number (given at the first execution; copies share it) ---
-    int GetIndex() const override { return m_instance; }
-    void SetIndex(int index) override { m_instance = index; }
+    // --- the instance number (given at the first execution from the game's counter; copies share it) ---
     bool EnsureInstanceIndex();
     // Where the spell stands in the order in which the game carried spells out (0 before it was).
     int GetCastNumber() const { return m_castNumber; }
@@ -201,7 +199,6 @@ private:
     int m_nameId = 0;
     int m_helperId = 0;
     bool m_published = false;
-    int m_instance = 0;
     int m_castNumber = 0;
 };
 

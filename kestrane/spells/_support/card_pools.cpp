@@ -72,7 +72,7 @@ bool CardTypeFilterAccepts(int32_t packed, int cardId) {
     return SCardTypeFilter(packed).Accepts(cardId);
 }
 
-bool IsCardSetOptionOn(CGameContext& game, int cardId) {
+bool IsCardSetOptionOn(CGameContext& game, EnumSpellId cardId) {
     const PT::INinjaManager* options = game.Options();
     return !options || options->HasOptions(1u << GetCardSetIndex(cardId));
 }
@@ -103,30 +103,32 @@ const CardPool& CCardPools::Get(CGameContext& game, int kind, int param) {
     }
     // A set is in play while its bit is in force; start-up announces every set, so a pool keeps the cards
     // of the sets both players have and drops the others.
-    std::erase_if(pool, [&game](int id) { return !IsCardSetOptionOn(game, id); });
+    std::erase_if(pool, [&game](int id) { return !IsCardSetOptionOn(game, static_cast<EnumSpellId>(id)); });
     return pool;
 }
 
-int CCardPools::PickRandomCard(CGameContext& game, int kind, int param) {
+EnumSpellId CCardPools::PickRandomCard(CGameContext& game, int kind, int param) {
     const CardPool& pool = Get(game, kind, param);
     if (pool.empty())
-        return 0;
-    return pool[static_cast<size_t>(RandomIndex(game, static_cast<int>(pool.size())))];
+        return kNoSpellId;
+    return static_cast<EnumSpellId>(
+        pool[static_cast<size_t>(RandomIndex(game, static_cast<int>(pool.size())))]);
 }
 
-int CCardPools::PickRandomCardByTypes(CGameContext& game, int targetMask, int spellType, int houseMask) {
+EnumSpellId CCardPools::PickRandomCardByTypes(CGameContext& game, int targetMask, int spellType,
+                                              int houseMask) {
     return PickRandomCard(game, kPoolByTypes, PackCardTypeFilter(targetMask, spellType, houseMask));
 }
 
-int CCardPools::PickRandomOriginalCard(CGameContext& game) {
+EnumSpellId CCardPools::PickRandomOriginalCard(CGameContext& game) {
     const CardPool& pool = Get(game, kPoolOriginals, 0);
     if (pool.empty())
-        return 0;
+        return kNoSpellId;
     const int id = pool[static_cast<size_t>(RandomIndex(game, static_cast<int>(pool.size())))];
     const int alternate = GetCardManager().GetCardDefn(id).GetEquivalentId();
     if (alternate != 0 && RandomIndex(game, 2) != 0)
-        return alternate;
-    return id;
+        return static_cast<EnumSpellId>(alternate);
+    return static_cast<EnumSpellId>(id);
 }
 
 CCardPoolWalker::CCardPoolWalker(CGameContext& game, const CardPool& pool)

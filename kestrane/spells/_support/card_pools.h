@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "orbhold/selements/spell_ids.h"
+
 class CGameContext;
 
 using CardPool = std::vector<int>;
@@ -35,7 +37,7 @@ bool CardTypeFilterAccepts(int32_t packed, int cardId);
 
 // Whether the option bit of the card's set is in force in the game's options (the program's when the game
 // has none of its own); without any options manager every set counts as in force.
-bool IsCardSetOptionOn(CGameContext& game, int cardId);
+bool IsCardSetOptionOn(CGameContext& game, EnumSpellId cardId);
 
 // The pools of one game, by (kind, parameter).
 class CCardPools {
@@ -44,10 +46,10 @@ public:
     // out, as the game's options say at that moment.
     const CardPool& Get(CGameContext& game, int kind, int param);
     // 0 for an empty pool; else one draw.
-    int PickRandomCard(CGameContext& game, int kind, int param);
-    int PickRandomCardByTypes(CGameContext& game, int targetMask, int spellType, int houseMask);
+    EnumSpellId PickRandomCard(CGameContext& game, int kind, int param);
+    EnumSpellId PickRandomCardByTypes(CGameContext& game, int targetMask, int spellType, int houseMask);
     // A card without an equivalent, or (one more draw, only when it has one) its other printing.
-    int PickRandomOriginalCard(CGameContext& game);
+    EnumSpellId PickRandomOriginalCard(CGameContext& game);
 
 private:
     std::map<std::pair<int, int>, CardPool> m_pools;

@@ -89,10 +89,10 @@ TEST_F(CardPoolsTest, PoolsByKindAreBuiltOnceFromTheCards) {
 }
 
 TEST_F(CardPoolsTest, TheCardsOfASwitchedOffSetAreLeftOut) {
-    m_options.SetOptions(kAllCardSetsMask & ~(1u << GetCardSetIndex(12)));
+    m_options.SetOptions(kAllCardSetsMask & ~(1u << GetCardSetIndex(static_cast<EnumSpellId>(12))));
     CardPool expected;
     for (int id : {10, 12, 14})
-        if (GetCardSetIndex(id) != GetCardSetIndex(12))
+        if (GetCardSetIndex(static_cast<EnumSpellId>(id)) != GetCardSetIndex(static_cast<EnumSpellId>(12)))
             expected.push_back(id);
     EXPECT_EQ(m_pools.Get(m_world.Game(), kPoolByManaTotal, 1), expected);
 
@@ -125,7 +125,7 @@ TEST_F(CardPoolsTest, TheGamesPoolsAndTheSetOptionsInForce) {
     EXPECT_EQ(&GetCardPool(game, kPoolByManaTotal, 1), &game.CardPools().Get(game, kPoolByManaTotal, 1));
     EXPECT_EQ(GetCardPoolByTypes(game, 0x200, 0, 4095), (CardPool{11}));
 
-    const unsigned off = 1u << GetCardSetIndex(12);
+    const unsigned off = 1u << GetCardSetIndex(static_cast<EnumSpellId>(12));
     const struct {
         unsigned mask;
         int card;
@@ -134,7 +134,7 @@ TEST_F(CardPoolsTest, TheGamesPoolsAndTheSetOptionsInForce) {
         {kAllCardSetsMask, 12, true}, {kAllCardSetsMask & ~off, 12, false}, {off, 12, true}, {0, 12, false}};
     for (const auto& c : cases) {
         m_options.SetOptions(c.mask);
-        EXPECT_EQ(IsCardSetOptionOn(game, c.card), c.on) << c.mask;
+        EXPECT_EQ(IsCardSetOptionOn(game, static_cast<EnumSpellId>(c.card)), c.on) << c.mask;
     }
 }
 

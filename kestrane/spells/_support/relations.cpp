@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
@@ -116,8 +117,9 @@ bool PropagatePartnerChange(IPactRelation* relation, CGroup* oldPartner, CGroup*
     Log(5) << RelationText(relation) << ": PRNG " << TargetText(oldPartner) << " => "
            << TargetText(newPartner) << "." << std::endl;
     const bool noOwner = GroupHasNoOwner(partner);
-    for (YDCreature* m = partner->GetFirstMinion(); m; m = m->GetNext()) {
-        auto* other = dynamic_cast<IPactRelation*>(m->FindSpell(relation->GetRelationId()));
+    // A minion that commits suicide leaves the group at once: the walk holds on to the next one.
+    for (CMinionIter it(partner); !it.AtEnd(); ++it) {
+        auto* other = dynamic_cast<IPactRelation*>((*it)->FindSpell(relation->GetRelationId()));
         if (!KS_CHECK(other != nullptr))
             continue;
         if (other->OfferPartnerChange(oldPartner, newPartner, noOwner))
@@ -196,9 +198,9 @@ CGroup* CastHelperOnRandomSquare(int helperId, int range, int gatherType, CSpell
         return nullptr;
     if (gatherType != 4)
         ShowSpellCard(spell, square);
-    CSpell* helper =
-        CastHelperWithSeed(CreateHelperById(helperId, spell->GetController()), seed, square, spell);
-    return helper ? helper->GetGroup() : nullptr;
+    // Held here: a summoning helper need not stay in play once its group is made.
+    TCountedRef<CSpell> helper(CreateHelperById(helperId, spell->GetController()));
+    return CastHelperWithSeed(helper.Get(), seed, square, spell) ? helper->GetGroup() : nullptr;
 }
 
 bool BGoalGroupTargeting::IsTarget(CGroup* group, CSquare* square, const MoveCost* node) {

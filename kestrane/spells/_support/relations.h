@@ -64,8 +64,10 @@ int NotifyRelationIfGroupGone(CSpell* spell);
 
 // Kind 4: b is a's square or beside it; kind 8: b is on the board at a squared distance of at most 2.
 bool IsSquareRelated(const CSquare* a, const CSquare* b, int kind);
-// Casts a new helper of the spell's controller on a random square of the gather type within range of the
-// spell's square (the card shown there unless the type is 4); the helper's group, or null.
+// Casts a new helper of the spell's controller on a random square of the gather type around the spell's
+// square (the card shown there unless the type is 4); the helper's group, or null. The range is handed
+// unchanged to the gatherer as its argument (the square-filter word, rings included). One draw when more
+// than one square qualifies, none otherwise.
 CGroup* CastHelperOnRandomSquare(int helperId, int range, int gatherType, CSpell* spell, int seed);
 CSpell* CastHelperWithSeed(CSpell* helper, int seed, CSquare* square, CSpell* source);
 // When the group on the spell's square takes a monster of the card for the spell's controller: the summon
@@ -108,6 +110,12 @@ public:
     using Chain::Chain;
     Partner* GetPartner() const { return m_partner; }
     void SetPartner(Partner* partner) { m_partner = partner; }
+    // The copies that spread the relation over its group are bound to the same partner.
+    CSpell* ReturnClone(CSpell* copy) override {
+        if (auto* same = dynamic_cast<TRelation*>(copy))
+            same->m_partner = m_partner;
+        return Chain::ReturnClone(copy);
+    }
 
 private:
     Partner* m_partner = nullptr;

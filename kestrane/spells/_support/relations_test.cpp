@@ -8,11 +8,17 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/create_relation.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "pombrel/ptlog/log_testing.h"
 
@@ -277,6 +283,140 @@ TEST_F(RelationsTest, ABoundRelationThatGoesEndsItsPartnersSide) {
     EXPECT_FALSE(quarry->IsDispelled());
     EXPECT_TRUE(m_b->GetFirstMinion()->IsAlive());
     EXPECT_TRUE(m_c->GetFirstMinion()->IsAlive());
+}
+
+// --- a card that brings its partner group onto the board ---
+
+// A random square of the gather type around the spell's square, as the generator picks it: one draw when
+// there is a choice, none when one square or none qualifies; the card is shown there unless the type is 4.
+TEST(CreateRelation, TheHelperGoesOnARandomSquareWithOneDrawWhenThereIsAChoice) {
+    constexpr int kLander = 4993;
+    struct SCase {
+        const char* what;
+        int gatherType;
+        std::vector<CPoint> blocked; // cells taken by other groups
+        int draws;
+        int cards;
+        std::vector<CPoint> lands; // the cells it may land on; empty: no cast
+    };
+    const SCase cases[] = {
+        {"four free neighbours", 4, {}, 1, 0, {{3, 4}, {5, 4}, {4, 3}, {4, 5}}},
+        {"one free neighbour", 4, {{3, 4}, {5, 4}, {4, 3}}, 0, 0, {{4, 5}}},
+        {"no free neighbour", 4, {{3, 4}, {5, 4}, {4, 3}, {4, 5}}, 0, 0, {}},
+        {"the eight around", 8, {{3, 4}, {5, 4}}, 1, 1, {{4, 3}, {4, 5}, {3, 3}, {5, 5}, {3, 5}, {5, 3}}},
+    };
+    for (const SCase& c : cases) {
+        SGameSpellsScope spells;
+        CTestWorld world;
+        RegisterHelperCreator(
+            kLander, [](CPlayer* o) -> CSpell* { return new CTestSquareSpell(o, kLander, nullptr); });
+        CGroup* own = world.PlaceGroup(0, {4, 4}, {Swordsman()});
+        for (CPoint cell : c.blocked)
+            world.PlaceGroup(1, cell, {Swordsman()});
+        TCountedRef<CSpell> caller(new CTestSquareSpell(world.Red(), 70, nullptr));
+        caller->SetSquare(own->GetSquare());
+        const int before = world.Game().Random().GetRollCount();
+        CInternalErrorCounter errors;
+        CastHelperOnRandomSquare(kLander, static_cast<int>(kSqNoGroup), c.gatherType, caller.Get(), 3);
+        EXPECT_EQ(world.Game().Random().GetRollCount() - before, c.draws) << c.what;
+        EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), c.cards) << c.what;
+        EXPECT_EQ(errors.Count(), 0) << c.what;
+        int landed = 0;
+        for (CPoint cell : c.lands)
+            landed += world.Square(cell)->FindSpell(kLander) ? 1 : 0;
+        EXPECT_EQ(landed, c.lands.empty() ? 0 : 1) << c.what;
+    }
+}
+
+constexpr int kSummonHounds = 4994;
+constexpr int kHoundPact = 4995;
+constexpr int kQuarryPact = 4996;
+constexpr int kHoundCard = 536; // its art names the monsters
+// Free squares of the outer ring, anywhere on the board.
+constexpr int kOuterRing = static_cast<int>(kSqRing0 | kSqNoGroup | kSqNoStructure | kSqNoFootprint);
+
+using HSummonHounds = THelper<kSummonHounds, 0, TCreateMonsterGroup<1, 2, THasSeed<ESpell<CSpell, 1, 16>>>>;
+using HHounds =
+    THelper<kHoundPact, 0, TSuicidePactRelation<kQuarryPact, 0, ESpell<CInfectiousCreatureSpell, 4, 8>>>;
+using HQuarry =
+    THelper<kQuarryPact, 0, TSuicidePactRelation<kHoundPact, 1, ESpell<CInfectiousCreatureSpell, 4, 4>>>;
+
+class STestHounds final : public TCreateRelation<kSummonHounds, kOuterRing, 1, HHounds, HQuarry,
+                                                 THasSeed<ESpell<CInfectiousCreatureSpell, 4, 4>>> {
+public:
+    using TCreateRelation::TCreateRelation;
+    int GetId() const override { return kHoundCard; }
+    CSpell* Clone() override { return ReturnClone(new STestHounds(GetController())); }
+};
+
+IPactRelation* PactOn(YDCreature* minion, int id) {
+    return minion ? dynamic_cast<IPactRelation*>(minion->FindSpell(id)) : nullptr;
+}
+
+// The card makes the hounds on a free square of the outer ring and binds both sides: every hound to the
+// quarry, the quarry to the hounds. When the quarry goes, every hound commits suicide.
+TEST(CreateRelation, TheCardMakesItsHoundsAndBindsThemToTheirQuarry) {
+    SGameSpellsScope spells;
+    CTestWorld world;
+    RegisterHelperCreator(kSummonHounds, CreateSpellOf<HSummonHounds>);
+    CGroup* quarry = world.PlaceGroup(1, {5, 5}, {Swordsman()});
+    const int before = world.Game().Random().GetRollCount();
+    orbtest::LogCapture log(5);
+    CInternalErrorCounter errors;
+    auto* card = new STestHounds(world.Red());
+    card->SetSeed(17);
+    TCountedRef<CSpell> keep(card);
+    ASSERT_NE(CastSpellOnGroup(card, quarry, nullptr, 0), nullptr);
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(world.Game().Random().GetRollCount() - before, 1) << "the square, nothing else";
+    EXPECT_EQ(world.Presenter().ValuesOf("ShowSpellCard").size(), 1u);
+
+    YDCreature* prey = quarry->GetFirstMinion();
+    IPactRelation* quarrySide = PactOn(prey, kQuarryPact);
+    ASSERT_NE(quarrySide, nullptr);
+    CGroup* hounds = quarrySide->GetPartner();
+    ASSERT_NE(hounds, nullptr);
+    ASSERT_NE(hounds, quarry);
+    EXPECT_EQ(hounds->GetController(), world.Red());
+    EXPECT_EQ(RingOfCell(hounds->GetSquare()->GetBoardViewPos().x, hounds->GetSquare()->GetBoardViewPos().y),
+              0);
+    std::vector<YDCreature*> pack;
+    for (YDCreature* m = hounds->GetFirstMinion(); m; m = m->GetNext())
+        pack.push_back(m);
+    ASSERT_EQ(pack.size(), 2u);
+    for (YDCreature* hound : pack) {
+        EXPECT_EQ(hound->GetArt(), kHoundCard);
+        IPactRelation* houndSide = PactOn(hound, kHoundPact);
+        ASSERT_NE(houndSide, nullptr);
+        EXPECT_EQ(houndSide->GetPartner(), quarry);
+    }
+
+    prey->Kick(nullptr, nullptr, 1);
+    for (YDCreature* hound : pack)
+        EXPECT_FALSE(hound->IsAlive());
+    size_t suicides = 0;
+    for (size_t at = log.Text().find("Commits suicide!"); at != std::string::npos;
+         at = log.Text().find("Commits suicide!", at + 1))
+        ++suicides;
+    EXPECT_EQ(suicides, 2u);
+    EXPECT_EQ(errors.Count(), 0);
+}
+
+// Without a square to make its group on, the card binds nothing and says so.
+TEST(CreateRelation, WithoutAFreeSquareNothingIsBound) {
+    SGameSpellsScope spells;
+    CTestWorld world;
+    RegisterHelperCreator(kSummonHounds, CreateSpellOf<HSummonHounds>);
+    CGroup* quarry = world.PlaceGroup(1, {5, 5}, {Swordsman()});
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (RingOfCell(x, y) == 0)
+                world.PlaceGroup(1, {x, y}, {Swordsman()});
+    CInternalErrorCounter errors;
+    TCountedRef<CSpell> card(new STestHounds(world.Red()));
+    CastSpellOnGroup(card.Get(), quarry, nullptr, 0);
+    EXPECT_EQ(errors.Count(), 1);
+    EXPECT_EQ(PactOn(quarry->GetFirstMinion(), kQuarryPact), nullptr);
 }
 
 } // namespace

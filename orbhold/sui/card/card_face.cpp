@@ -102,7 +102,7 @@ void DrawCreditLine(const CCardData* record, plat::DC& dc) {
     const SCardArtCredit* credit = FindCardArtCredit(record->defn.id);
     if (!credit)
         return;
-    const auto [text, back] = GetCardSetColours(GetCardSetIndex(record->defn.id));
+    const auto [text, back] = GetCardSetColours(GetCardSetIndex(static_cast<EnumSpellId>(record->defn.id)));
     dc.SetTextColor(text);
     dc.SetBkColor(back);
     dc.SetBkMode(plat::OPAQUE);
