@@ -9,6 +9,7 @@
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
@@ -78,6 +79,9 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     }
     m_sessionKind = play->m_kind;
+    // The board and bars draw from the interface table; what stays missing was reported once by the cache.
+    if (const int missing = PreloadGameUIImages())
+        Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
     m_game = std::make_unique<CNetworkGame>(*this, *play, 1, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {

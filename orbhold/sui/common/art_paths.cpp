@@ -293,6 +293,10 @@ int PreloadUIImages(int first, int last) {
     return failures;
 }
 
+int PreloadGameUIImages() {
+    return PreloadUIImages(1, kUIImageCount - 1);
+}
+
 void ResetUIImagesForTest() {
     Table().assign(kUIImageCount, SUIImageSlot{});
 }

@@ -56,6 +56,9 @@ CDIB* GetUIImage(int number);
 const std::string& GetUIImageSlotPath(int number);
 // Loads the entries first to last (inclusive); answers how many failed.
 int PreloadUIImages(int first, int last);
+// The game's start loads the whole table (1 to 236); a missing picture is reported once by the image cache
+// and its slot stays empty. Answers how many failed.
+int PreloadGameUIImages();
 // Empties the table (the pictures stay in the cache).
 void ResetUIImagesForTest();
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/common_testing.h"
 
@@ -93,6 +96,35 @@ TEST_F(ArtLoadTest, PreloadingLoadsOnceAndCountsFailures) {
     ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(184), CSize(4, 4), RGB(0, 0, 0)));
     EXPECT_EQ(PreloadUIImages(184, 184), 0);
     EXPECT_EQ(FindSidebarArt("sidebars\\castles\\Making.bmp"), 184);
+}
+
+// The game's start fills the novice and order pictures with nothing loaded before it; each missing file raises
+// one box however often the game starts.
+TEST_F(ArtLoadTest, TheGameStartLoadsTheWholeTableAndReportsEachMissingFileOnce) {
+    std::set<int> written{2, 51, 146, 147, 158, 159, 166, 209, 236};
+    for (int n : written)
+        ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(n), CSize(6, 6), RGB(0, 128, 0))) << n;
+    std::set<std::string> missingPaths;
+    for (int n = 1; n < kUIImageCount; ++n)
+        if (!written.count(n))
+            missingPaths.insert(GetUIImageRecordPath(n));
+    const int missing = kUIImageCount - 1 - static_cast<int>(written.size());
+    ASSERT_EQ(GetUIImage(51), nullptr);
+    EXPECT_EQ(PreloadGameUIImages(), missing);
+    for (int n : written) {
+        EXPECT_NE(GetUIImage(n), nullptr) << n;
+        EXPECT_EQ(GetUIImageSlotPath(n), GetUIImageRecordPath(n)) << n;
+    }
+    for (int n : {1, 64, 65, 150, 235})
+        EXPECT_EQ(GetUIImage(n), nullptr) << n;
+    EXPECT_EQ(GetUIImage(0), nullptr);
+    EXPECT_EQ(m_presenter.Boxes().size(), missingPaths.size());
+    EXPECT_EQ(PreloadGameUIImages(), missing); // the next game: nothing reported again
+    EXPECT_EQ(m_presenter.Boxes().size(), missingPaths.size());
+    // Art that turns up later is picked up by the next start.
+    ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(150), CSize(6, 6), RGB(0, 128, 0)));
+    EXPECT_EQ(PreloadGameUIImages(), missing - 1);
+    EXPECT_NE(GetUIImage(150), nullptr);
 }
 
 } // namespace
