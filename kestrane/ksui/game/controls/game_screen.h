@@ -23,7 +23,10 @@
 #include "kestrane/ksui/game/graphics/spell_drop.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/tutorial/tutorial_screen.h"
+#include "kestrane/world/board_switch_view.h"
 #include "mirovane/mvcontrols/chat_controls.h"
+#include "mirovane/mvgraphics/filedib.h"
 #include "platform/ui/window.h"
 
 class CMageDlg;
@@ -53,7 +56,9 @@ class CGameScreen : public plat::Window,
                     public IMenuDialog,
                     public ISpellHelp,
                     public IChooseMinionHost,
-                    public IWaitState {
+                    public IWaitState,
+                    public ITutorialScreen,
+                    public IBoardSwitchView {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -289,6 +294,14 @@ public:
     void SetTurnCounter(int turn) override;
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
+    // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
+    int ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) override;
+    void SaveBoardPicture() override;
+    void RestoreBoardPicture() override;
+    bool HasSavedBoard() const { return m_savedBoard != nullptr; }
+    int PagesShown() const { return m_pagesShown; }
+    void BoardReplacing() override;
+    void BoardReplaced() override;
 
 protected:
     void OnPaint(plat::DC& dc) override;
@@ -307,6 +320,8 @@ private:
     bool CardMouseDown_(CPoint pt);
     bool CardMouseMove_(uint32_t flags, CPoint pt);
     bool CardMouseUp_(CPoint pt);
+    // The overlay the neutral player's spells name for this paint (null for none).
+    const CDIB* TrainerOverlay_();
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -350,4 +365,8 @@ private:
     } m_chatEditFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
+    std::unique_ptr<CDIB> m_savedBoard;
+    CFileDIB m_overlay;
+    std::vector<std::string> m_missingOverlays;
+    int m_pagesShown = 0;
 };
