@@ -35,6 +35,7 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
+#include "platform/ui/window.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "tools/assetgen/assetgen.h"
@@ -87,7 +88,7 @@ struct SPagesSeen {
 
 // A pixel inside the first text box of scenario 1's labels (the box's fill, away from its text), and the
 // fill's colour as the board shows it.
-constexpr CPoint kLabelBoxPixel(303, 332);
+constexpr CPoint kLabelBoxPixel(563, 472);
 constexpr uint32_t kLabelBoxFill = 0x303030;
 
 uint32_t Rgb(const CDIB& d, CPoint p) {
@@ -273,6 +274,21 @@ TEST_F(GameScreenTutorialTest, AFailedTaskIsOfferedAgainAndExitLeavesTheTutorial
     EXPECT_EQ(again.label, "labels\\scenario1.bm_");
     EXPECT_NE(Kernel().GetStateFlags() & kKernelLeaving, 0u) << "Exit on the pages leaves the tutorial";
     EXPECT_FALSE(m_screen->HasSavedBoard());
+}
+
+// The pages of the spells scenario are placed left of the game window: on a window at the monitor's left
+// edge they are moved just onto the monitor, and keep their height.
+TEST_F(GameScreenTutorialTest, PagesPlacedOffTheMonitorAreMovedBackOntoIt) {
+    const CRect window = m_screen->GetWindowRect();
+    const CRect monitor = plat::MonitorRectOf(m_screen.get());
+    ASSERT_EQ(window.left, monitor.left) << "the game window stands at the monitor's left edge";
+    SPagesSeen pages;
+    AnswerPages(pages, kJmdPlay);
+    Launch(3);
+    ASSERT_EQ(pages.pages.size(), 3u);
+    EXPECT_EQ(pages.pages[0].rfind("The five rectangular pictures across the top of the board", 0), 0u);
+    EXPECT_EQ(pages.corner, CPoint(0, 188));
+    EXPECT_EQ(pages.label, "labels\\scenario3.bm_");
 }
 
 TEST_F(GameScreenTutorialTest, AMissingLabelPictureIsReportedOnceAndTheBoardStillPaints) {
