@@ -4,10 +4,8 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
-#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -55,10 +53,8 @@ CMageDlg& CTrainerGame::Kernel() {
 }
 
 bool CTrainerGame::Start() {
-    // The cards of the installation as they are now (another game may have left others).
-    CCardManager& cards = GetCardManager();
-    cards.SetCardDataPath(FindGameFile(MV::kGDirCache, GetProductName() + ".ncd", "CantFindCardData", 3));
-    cards.PrepareCardData();
+    // The cards' data and texts of the installation (another game may have left others in the manager).
+    GetCardManager().PrepareCardData();
     Log(5) << "CTG: trainer board " << m_launch.gameData << std::endl;
     m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
                                            SGameStartSeams{this, nullptr, nullptr, nullptr, nullptr});

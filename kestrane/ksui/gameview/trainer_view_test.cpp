@@ -26,6 +26,7 @@
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
 #include "platform/core/file_testing.h"
@@ -65,7 +66,7 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         orbtest::SuiteDirWithPrivateSettings();
-        // The card files are named by the product.
+        // The costs file is named by the product.
         ASSERT_TRUE(IsVersionInfoLoaded() || LoadVersionInfo());
         ASSERT_EQ(GetProductName(), "Orbhold");
         m_home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
@@ -80,8 +81,9 @@ protected:
             m_home, &error))
             << error;
         ASSERT_TRUE(WriteScenarioBoards(m_home + "/bin/maps", &error)) << error;
-        for (const char* file : {"Orbhold.ncd", "Orbhold.nsc"})
-            fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/" + file, m_home + "/Cache/" + file);
+        // The build's card data (a file that outlives the test); the costs from the installation's cache.
+        GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
+        fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
         FlushImages();
         ResetUIImagesForTest();
         ASSERT_EQ(PreloadUIImages(2, 2), 0);
@@ -100,6 +102,8 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
+        // The program's card manager holds no cards of this test for the tests after it.
+        GetCardManager().Reset();
         SRegistry(std::string(), "Debug", SRegistry::kCreate).DeleteValue("TrainerScenario");
         ResetUIImagesForTest();
         FlushImages();

@@ -20,6 +20,7 @@
 #include "kestrane/ksui/game/controls/tutorial_pages.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_start.h"
 #include "kestrane/world/player.h"
@@ -43,26 +44,6 @@
 #include "yd/ydnode/ydnode.h"
 
 namespace {
-
-class CTrainerShell final : public IGameStartShell {
-public:
-    int leaves = 0;
-    void Progress(int, int) override {}
-    std::string EndProgress(const std::string&) override { return ""; }
-    std::pair<int, int> LoadMedia() override { return {0, -1}; }
-    void CompareOptions() override {}
-    bool LoadSpellCosts(const std::string&, const std::string&, int) override { return true; }
-    bool LoadCollection(CCardCollection&, const std::string&, const std::string&, const std::string&,
-                        int) override {
-        return false;
-    }
-    IDeckFileChooser& DeckChooser() override { std::abort(); }
-    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
-    void ClosePopups() override {}
-    void ShowPhase(int) override {}
-    void PumpMessages() override {}
-    void LeaveGameScreen() override { ++leaves; }
-};
 
 CJustMessageDlg* OpenMessageDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -211,7 +192,7 @@ protected:
     SGameSpellsScope m_spells;
     CTestWorld m_world{false};
     std::unique_ptr<CGameScreen> m_screen;
-    CTrainerShell m_shell;
+    CTrainerTestShell m_shell;
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
 };

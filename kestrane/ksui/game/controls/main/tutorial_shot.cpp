@@ -16,6 +16,7 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_start.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -43,25 +44,6 @@ public:
 
 private:
     std::function<void()> m_action;
-};
-
-class CShotShell final : public IGameStartShell {
-public:
-    void Progress(int, int) override {}
-    std::string EndProgress(const std::string&) override { return ""; }
-    std::pair<int, int> LoadMedia() override { return {0, -1}; }
-    void CompareOptions() override {}
-    bool LoadSpellCosts(const std::string&, const std::string&, int) override { return true; }
-    bool LoadCollection(CCardCollection&, const std::string&, const std::string&, const std::string&,
-                        int) override {
-        return false;
-    }
-    IDeckFileChooser& DeckChooser() override { std::abort(); }
-    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
-    void ClosePopups() override {}
-    void ShowPhase(int) override {}
-    void PumpMessages() override {}
-    void LeaveGameScreen() override {}
 };
 
 // The screen's area (with what lies over it) as the display shows it.
@@ -127,7 +109,7 @@ int main(int argc, char** argv) {
     w->raise();
     loop.RunUntil([] { return false; }, 500);
     bool good = true;
-    CShotShell shell;
+    CTrainerTestShell shell;
     for (int n : {1, 3}) {
         const std::string name = prefix + "-scenario" + std::to_string(n);
         world.Kernel().Reset();
