@@ -114,6 +114,8 @@ void CGameScreen::SetTurnCounter(int turn) {
 }
 
 void CGameScreen::RedrawAll() {
+    // The lamps are sized and drawn before the squares, which draw the lamps over their rim.
+    m_map.ShowPhase(-1);
     if (CSquareArray* board = m_kernel.GetBoard())
         RepaintWholeBoard(m_map, *board);
     std::vector<CPlayer*> players;
@@ -277,12 +279,6 @@ void CGameScreen::RefreshSideBar() {
         m_groupBar->Refresh();
 }
 
-void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int) {
-    if (auto* tile = minion ? dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) : nullptr)
-        tile->Update(static_cast<unsigned>(flags), tile->GetVariant(), CPoint(-1, -1));
-}
-void CGameScreen::FlashMinionTile(YDCreature*, int) {}
-
 void CGameScreen::ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) {
     m_chat.ShowSpeech(object, text, audience, flags);
 }
@@ -292,8 +288,6 @@ void CGameScreen::ShowMessage(const std::string& name, const std::string& text, 
 }
 
 void CGameScreen::ChatDisplayOp(int) {}
-void CGameScreen::RefreshStructurePane(CRecruitFactory*) {}
-void CGameScreen::CloseStructurePane(CRecruitFactory*) {}
 
 void CGameScreen::RepaintSquare(CSquare* square, int) {
     RepaintCell_(square);
@@ -455,7 +449,7 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
     m_leftDown = true;
-    if (CardMouseDown_(pt))
+    if (CardMouseDown_(pt) || NoviceMouseDown_(pt))
         return;
     if (!m_kernel.CanChangeOrders())
         return;
@@ -473,7 +467,7 @@ void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
 
 void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
     m_leftDown = false;
-    if (CardMouseUp_(pt))
+    if (CardMouseUp_(pt) || NoviceMouseUp_(pt))
         return;
     try {
         CSquare* square = SquareAtPixel(pt);
@@ -493,6 +487,12 @@ void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
 }
 
 void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
+    if (NoviceDoubleClick_(pt))
+        return;
+    if (m_groupBar && m_groupBar->SpellLineAt(pt) >= 0) {
+        m_groupBar->OnSpellDoubleClick();
+        return;
+    }
     if (m_kernel.CanLocalAct())
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }
@@ -603,6 +603,7 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
     m_rightBar->Open(point);
+    BuildNovices_(square->GetStructure());
     ShowSideBar(m_rightBar.get());
     Log(5) << "} // CMD: open right bar: done" << std::endl;
 }
@@ -611,6 +612,7 @@ void CGameScreen::CloseRightBar() {
     if (!m_rightBar)
         return;
     Log(5) << "{ // CMD: close right bar" << std::endl;
+    m_novices.Clear();
     if (m_rightBar->IsOpen())
         m_rightBar->Close();
     m_rightBar.reset();

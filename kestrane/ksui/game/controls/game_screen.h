@@ -17,6 +17,7 @@
 #include "kestrane/ksui/game/graphics/drag_manager.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/ksui/game/graphics/hand_bar.h"
+#include "kestrane/ksui/game/graphics/novice_button.h"
 #include "kestrane/ksui/game/graphics/popup_slots.h"
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/ksui/game/graphics/spell_button.h"
@@ -57,6 +58,7 @@ class CGameScreen : public plat::Window,
                     public ISpellHelp,
                     public IChooseMinionHost,
                     public IWaitState,
+                    public INoviceButtonHost,
                     public ITutorialScreen,
                     public IBoardSwitchView {
 public:
@@ -127,6 +129,8 @@ public:
     // The square whose structure pane a plain click opened last (null when none).
     CSquare* LastStructureClicked() const { return m_structureClicked; }
     int StructurePanesOpened() const { return m_structurePanes; }
+    // The novice buttons of the open structure pane.
+    const CNoviceButtons& Novices() const { return m_novices; }
 
     // --- IKSUI ---
     void UiInvalidate(bool erase) override;
@@ -268,6 +272,8 @@ public:
     CSpell* ActiveSpellFor(CSpellTarget* object) override;
     CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) override;
     void InvalidateBar(const CRect& rect) override { UiInvalidateRect(rect, false); }
+    void DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) override;
+    void DrawSpellList(CGroupBar* bar) override;
 
     // --- ISubscriberOwner ---
     void ForgetSubscriber(BSubscriber* subscriber) override;
@@ -302,6 +308,9 @@ public:
     int PagesShown() const { return m_pagesShown; }
     void BoardReplacing() override;
     void BoardReplaced() override;
+    // --- INoviceButtonHost (CanLocalAct, SetDragCursor and ShowMinionHelpById above) ---
+    void DrawNoviceButton(CNoviceButton* button) override;
+    void RepaintStructureSquare(CRecruitFactory* structure) override;
 
 protected:
     void OnPaint(plat::DC& dc) override;
@@ -322,6 +331,14 @@ private:
     bool CardMouseUp_(CPoint pt);
     // The overlay the neutral player's spells name for this paint (null for none).
     const CDIB* TrainerOverlay_();
+    // Mouse over the open structure pane's novice buttons; true when the event was theirs.
+    bool NoviceMouseDown_(CPoint pt);
+    bool NoviceMouseUp_(CPoint pt);
+    bool NoviceDoubleClick_(CPoint pt);
+    void BuildNovices_(CRecruitFactory* structure);
+    void DrawNovices_();
+    // A tile's flash ends: it shows its plain look again.
+    void EndTileFlash_(plat::TimerId id);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -343,10 +360,13 @@ private:
     std::vector<int> m_sounds;
     CSquare* m_structureClicked = nullptr;
     int m_structurePanes = 0;
+    CNoviceButtons m_novices;
     CHandBar m_handBar;
     std::unique_ptr<CGroupBar> m_groupBar;
     // The subscribers this screen made and that still live.
     std::vector<BSubscriber*> m_subscribers;
+    // Tiles whose flash timer runs.
+    std::vector<CMinionSubscriber*> m_flashing;
     CSpellButton* m_pressedCard = nullptr;
     bool m_leftDown = false;
     int m_cursorId = 0;
