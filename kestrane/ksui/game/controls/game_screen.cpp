@@ -69,6 +69,8 @@ void CGameScreen::Attach() {
     ResetAnimationTimer();
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
+    m_squareAnimations.Clear();
+    SetCurrentSquareAnimations(&m_squareAnimations);
     SetSpriteHost(&m_spriteHost);
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
@@ -93,6 +95,9 @@ void CGameScreen::Detach() {
         m_kernel.AttachClockScreen(nullptr, nullptr);
     if (GetSpriteHost() == &m_spriteHost)
         SetSpriteHost(nullptr);
+    m_squareAnimations.Clear();
+    if (GetCurrentSquareAnimations() == &m_squareAnimations)
+        SetCurrentSquareAnimations(nullptr);
     if (GetCurrentStrategicMap() == &m_map)
         SetCurrentStrategicMap(nullptr);
     // The corner art names pictures of this game's owners.
@@ -350,10 +355,6 @@ void CGameScreen::ShowMoveTarget(CSquare* square, bool) {
 void CGameScreen::ShowMoveArrow(CSquare* square, CSquare* target) {
     RepaintCell_(square);
     RepaintCell_(target);
-}
-
-void CGameScreen::OnSquareAnimationTick(CSquare* square, uintptr_t) {
-    RepaintCell_(square);
 }
 
 // --- chat ---

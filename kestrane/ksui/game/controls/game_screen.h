@@ -22,7 +22,9 @@
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/ksui/game/graphics/spell_button.h"
 #include "kestrane/ksui/game/graphics/spell_drop.h"
+#include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/board_switch_view.h"
@@ -59,6 +61,7 @@ class CGameScreen : public plat::Window,
                     public IChooseMinionHost,
                     public IWaitState,
                     public INoviceButtonHost,
+                    public ISquareAnimationHost,
                     public ITutorialScreen,
                     public IBoardSwitchView {
 public:
@@ -198,6 +201,13 @@ public:
     void ShowMoveArrow(CSquare* square, CSquare* target) override;
     void OnSquareAnimationTick(CSquare* square, uintptr_t timerId) override;
 
+    // --- ISquareAnimationHost (game_screen_squares.cpp): strips play on the map's timers while the
+    // "Animation" option is on and the window shows; otherwise they end at once. ---
+    void StartSquareAnimation(CSquare* square, int kind, int interval, int param, bool stopAtEnd,
+                              int hold) override;
+    void WaitForSquareAnimation(CSquare* square) override;
+    CSquareAnimations& SquareAnimations() { return m_squareAnimations; }
+
     // --- IChatRouterHost ---
     int LocalPlayerIndex() override;
     int CurrentTurn() override;
@@ -321,6 +331,7 @@ private:
     void CreateChatControls_();
     void WaitForAnimations_();
     void RepaintCell_(CSquare* square);
+    void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.
     void ShowHandAndBar_();
@@ -342,6 +353,7 @@ private:
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
+    CSquareAnimations m_squareAnimations{&m_map};
     CMapSpriteHost m_spriteHost;
     CGroupSprites m_sprites;
     CChatRouter m_chat;
