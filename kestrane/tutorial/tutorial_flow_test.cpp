@@ -18,6 +18,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/tutorial/scenarios.h"
+#include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/tutorial/tutorial_test_screen.h"
 #include "kestrane/world/magedlg_start.h"
 #include "kestrane/world/player.h"
@@ -31,27 +32,6 @@
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {
-
-// The program around a trainer game: the costs are at hand; nothing else is asked.
-class CTrainerShell final : public IGameStartShell {
-public:
-    int leaves = 0;
-    void Progress(int, int) override {}
-    std::string EndProgress(const std::string&) override { return ""; }
-    std::pair<int, int> LoadMedia() override { return {0, -1}; }
-    void CompareOptions() override {}
-    bool LoadSpellCosts(const std::string&, const std::string&, int) override { return true; }
-    bool LoadCollection(CCardCollection&, const std::string&, const std::string&, const std::string&,
-                        int) override {
-        return false;
-    }
-    IDeckFileChooser& DeckChooser() override { std::abort(); }
-    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
-    void ClosePopups() override {}
-    void ShowPhase(int) override {}
-    void PumpMessages() override {}
-    void LeaveGameScreen() override { ++leaves; }
-};
 
 class TutorialFlowTest : public ::testing::Test {
 protected:
@@ -122,7 +102,7 @@ protected:
     SGameSpellsScope m_spells;
     CTestWorld m_world{false};
     CTutorialPresenter m_screen{m_world.Kernel()};
-    CTrainerShell m_shell;
+    CTrainerTestShell m_shell;
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
 };

@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/world/board_switch_view.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
@@ -409,6 +410,9 @@ bool CMageDlg::CheckScenarioSwitch_() {
     std::string path = AskScenarioString();
     if (path.empty() || !FindTrainerScenario(path))
         return false;
+    auto* view = dynamic_cast<IBoardSwitchView*>(m_ui);
+    if (view)
+        view->BoardReplacing();
     Reset();
     CreateWorld();
     if (!m_scenarioLoader || !m_scenarioLoader->LoadScenarioArchive(path)) {
@@ -416,6 +420,8 @@ bool CMageDlg::CheckScenarioSwitch_() {
         return false;
     }
     SetEdgePlayer(nullptr);
+    if (view)
+        view->BoardReplaced();
     return true;
 }
 

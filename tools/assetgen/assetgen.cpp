@@ -187,7 +187,55 @@ std::vector<uint8_t> Wave(int millis, int pitch) {
     return plat::MakeWave(w);
 }
 
+// An overlay: the key colour everywhere (the top-left pixel is the key when it is laid over the board),
+// with each callout's text in a framed box whose top-left is the callout's point.
+void DrawOverlay(plat::ImageDC& dc, CSize size, COLORREF key, const std::vector<SCallout>& callouts) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), key);
+    const plat::Font font = LabelFont(14);
+    dc.SelectFont(font);
+    dc.SetBkMode(plat::TRANSPARENT);
+    for (const SCallout& c : callouts) {
+        CRect text(0, 0, size.cx, size.cy);
+        dc.DrawText(c.text, text, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        // Never over the key pixel, never past the picture's edges.
+        const int w = text.Width() + 12, h = text.Height() + 8;
+        const int x = std::clamp(c.at.x, 1, std::max(1, size.cx - w)),
+                  y = std::clamp(c.at.y, 1, std::max(1, size.cy - h));
+        const CRect box(x, y, x + w, y + h);
+        dc.FillSolidRect(box, RGB(51, 51, 51)); // exact in the sprite's palette
+        dc.FrameRect(box, RGB(255, 255, 0));
+        dc.SetTextColor(RGB(255, 255, 0));
+        CRect inner(box.left + 6, box.top + 4, box.right - 6, box.bottom - 4);
+        dc.DrawText(c.text, inner, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    }
+}
+
 } // namespace
+
+bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts) {
+    callouts.clear();
+    std::stringstream s(text);
+    std::string part;
+    while (std::getline(s, part, ';')) {
+        const auto first = part.find(',');
+        const auto second = first == std::string::npos ? first : part.find(',', first + 1);
+        if (second == std::string::npos || second + 1 >= part.size())
+            return false;
+        try {
+            size_t used = 0;
+            const int x = std::stoi(part.substr(0, first), &used);
+            if (used != first)
+                return false;
+            const int y = std::stoi(part.substr(first + 1, second - first - 1), &used);
+            if (used != second - first - 1)
+                return false;
+            callouts.push_back(SCallout{CPoint(x, y), part.substr(second + 1)});
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return !callouts.empty();
+}
 
 std::vector<uint32_t> ParseIds(const std::string& text) {
     std::vector<uint32_t> ids;
@@ -282,6 +330,9 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
             r.line = number;
             if (r.kind == "nia")
                 ParseIds(r.label);
+            std::vector<SCallout> callouts;
+            if (r.kind == "overlay" && !ParseCallouts(r.label, callouts))
+                return Fail(error, file + ":" + std::to_string(number) + ": unreadable callouts");
         } catch (const std::exception&) {
             return Fail(error, file + ":" + std::to_string(number) + ": unreadable number");
         }
@@ -338,6 +389,15 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         return true;
     }
     plat::ImageDC dc(size);
+    if (k == "overlay") {
+        std::vector<SCallout> callouts;
+        if (!ParseCallouts(row.label, callouts))
+            return Fail(error, "line " + std::to_string(row.line) + ": callouts \"x,y,text;...\" expected");
+        DrawOverlay(dc, size, row.colour, callouts);
+        CDIB d;
+        ToDib(dc, d);
+        return WriteBytes(target, Bmp8File(d, true), error);
+    }
     if (k == "rle") {
         // Frames of the strip's height side by side, each numbered.
         const int frames = std::max(1, row.width / std::max(1, row.height));

@@ -39,6 +39,14 @@ bool GenerateFolders(const std::string& table, const std::vector<std::string>& f
 // indices and fill groups of up to 127 (value, length) pairs.
 std::vector<uint8_t> EncodeSpriteRows(const std::vector<uint8_t>& indices, int width, int height);
 
+// A text box of an overlay, its top-left corner in the picture.
+struct SCallout {
+    CPoint at;
+    std::string text;
+};
+// "x,y,text;x,y,text" (the text may hold commas, not semicolons); false for anything else or nothing.
+bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts);
+
 // "1-3,9" -> 1, 2, 3, 9.
 std::vector<uint32_t> ParseIds(const std::string& text);
 

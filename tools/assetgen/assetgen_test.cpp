@@ -65,6 +65,11 @@ TEST(AssetGen, TableRowsAreChecked) {
         {"bin/a.bmp\tbmp24\tfour\t4\tFF0000\tA\n", false},
         {"../escape.bmp\tbmp24\t4\t4\tFF0000\tA\n", false},
         {"bin/a.bmp\tbmp24\t0\t4\tFF0000\tA\n", false},
+        {"bin/o.bm_\toverlay\t80\t60\tFF00FF\t10,20,Town, west;30,40,B\n", true},
+        {"bin/o.bm_\toverlay\t80\t60\tFF00FF\t\n", false},
+        {"bin/o.bm_\toverlay\t80\t60\tFF00FF\t10,20\n", false},
+        {"bin/o.bm_\toverlay\t80\t60\tFF00FF\t10,20,A;x,5,B\n", false},
+        {"bin/o.bm_\toverlay\t80\t60\tFF00FF\t10y,20,A\n", false},
     };
     for (const auto& c : cases) {
         const std::string path = dir / "t.tsv";
@@ -76,6 +81,48 @@ TEST(AssetGen, TableRowsAreChecked) {
             EXPECT_NE(error.find(":1"), std::string::npos) << error;
         }
     }
+}
+
+TEST(AssetGen, CalloutsKeepTheirTextAndPoint) {
+    std::vector<assetgen::SCallout> callouts;
+    ASSERT_TRUE(assetgen::ParseCallouts("10,20,Town, west;-5,7,B", callouts));
+    ASSERT_EQ(callouts.size(), 2u);
+    EXPECT_EQ(callouts[0].at, CPoint(10, 20));
+    EXPECT_EQ(callouts[0].text, "Town, west");
+    EXPECT_EQ(callouts[1].at, CPoint(-5, 7));
+    EXPECT_EQ(callouts[1].text, "B");
+}
+
+// An overlay is a sprite that is the key colour except inside its boxes, and its key pixel is never covered
+// (a box asked at the corner or past the edges moves inside).
+TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    AssetRow row;
+    row.path = "bin/bitmaps/labels/t.bm_";
+    row.kind = "overlay";
+    row.width = 200;
+    row.height = 100;
+    row.colour = RGB(255, 0, 255);
+    row.label = "0,0,Corner;190,95,Edge";
+    std::string error;
+    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+    CDIB d;
+    ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+    EXPECT_EQ(d.GetInfo()->biCompression, static_cast<uint32_t>(BI_SPRITE_RLE));
+    ASSERT_TRUE(d.DecodeRLEInPlace(16).second);
+    ASSERT_EQ(d.GetSize(), CSize(200, 100));
+    const COLORREF key = d.GetPixel(CPoint(0, 0));
+    EXPECT_TRUE(GetRValue(key) >= 0xF8 && GetGValue(key) == 0 && GetBValue(key) >= 0xF8) << key;
+    int covered = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            covered += d.GetPixel(CPoint(x, y)) != key ? 1 : 0;
+    EXPECT_GT(covered, 400) << "both boxes are drawn";
+    EXPECT_LT(covered, 200 * 100 / 2) << "the rest is key";
+    EXPECT_NE(d.GetPixel(CPoint(1, 1)), key) << "the corner box moved one pixel in";
+    EXPECT_NE(d.GetPixel(CPoint(199, 99)), key) << "the edge box moved inside";
+    EXPECT_EQ(d.GetPixel(CPoint(100, 50)), key);
 }
 
 class GeneratedHome : public ::testing::Test {

@@ -27,6 +27,13 @@ plat::LRESULT CKSGameWnd::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, pl
     return CGameScreen::HandleMessage(msg, wParam, lParam);
 }
 
+int CKSGameWnd::ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) {
+    const int answer = CGameScreen::ShowInstructionPages(pages, offset);
+    if (answer == kTutorialLeave && m_view.Trainer())
+        m_view.Trainer()->CheckLeaving();
+    return answer;
+}
+
 namespace {
 // Retries the end of a game that came during a turn.
 constexpr plat::TimerId kFinishRetryTimer = 7301;
@@ -73,7 +80,10 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     const CKestraneDoc* doc = GetDoc();
     const MV::SServerPlayData* play = doc ? doc->GetServerPlayData() : nullptr;
-    // Only games against another client are played here so far; the other kinds fail their launch.
+    if (play && play->IsValid() && play->m_kind == MV::kSessionTrainer)
+        return CreateTrainer_(*GetDoc(), *play);
+    // Games against another client and the tutorial are played here so far; the other kinds fail their
+    // launch.
     if (!play || !play->IsValid() || play->m_kind != MV::kSessionGame) {
         Log(1) << "CKSGV: no game against another client to show" << std::endl;
         return false;
@@ -102,6 +112,7 @@ void CKSGameView::DestroyWnd() {
     m_result.SetParent(nullptr);
     m_wnd.reset();
     m_game.reset();
+    m_trainer.reset();
     if (m_connected) {
         m_connected = false;
         PT::GetDispatcher()->Close();
@@ -112,7 +123,38 @@ bool CKSGameView::Destroy() {
     return true;
 }
 
+bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play) {
+    m_sessionKind = play.m_kind;
+    const std::string name = doc.GetLogin().empty() ? play.m_localName : doc.GetLogin();
+    m_trainer = std::make_unique<CTrainerGame>(play, name, [this] { OnReturnToLobby(); });
+    m_wnd = std::make_unique<CKSGameWnd>(m_trainer->Kernel(), *this);
+    if (!m_wnd->CreateScreen(nullptr)) {
+        m_wnd.reset();
+        m_trainer.reset();
+        return false;
+    }
+    m_wnd->SetWindowText("Orbhold");
+    return true;
+}
+
+bool CKSGameView::StartTrainer_(int startKind) {
+    if (startKind != kSessionTrainer) {
+        OnReturnToLobby();
+        return false;
+    }
+    // The screen presents the game from its first board on: the scenario's pages open over it.
+    m_wnd->Attach();
+    m_wnd->Invalidate(false);
+    if (!m_trainer->Start()) {
+        Log(1) << "CKSGV: the trainer board " << m_trainer->BoardPath() << " did not start" << std::endl;
+        return false;
+    }
+    return true;
+}
+
 bool CKSGameView::StartGame(int startKind) {
+    if (m_trainer && m_wnd)
+        return StartTrainer_(startKind);
     CKestraneDoc* doc = GetDoc();
     if (!m_game || !doc || startKind != kSessionGame) {
         OnReturnToLobby();

@@ -11,6 +11,7 @@
 #include "kestrane/ksapp/swap_manager.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/result_views.h"
+#include "kestrane/ksui/gameview/trainer_game.h"
 #include "kestrane/netgame/network_game.h"
 
 class CKSGameView;
@@ -34,6 +35,8 @@ class CKSGameWnd : public CGameScreen {
 public:
     CKSGameWnd(CMageDlg& kernel, CKSGameView& view) : CGameScreen(kernel), m_view(view) {}
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+    // The tutorial's pages; their leave answer takes the player out of the tutorial.
+    int ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) override;
 
 private:
     CKSGameView& m_view;
@@ -57,6 +60,8 @@ public:
     void FinishGame();
 
     CNetworkGame* Game() { return m_game.get(); }
+    // The tutorial's game of a trainer launch (null for other launches).
+    CTrainerGame* Trainer() { return m_trainer.get(); }
     CKSGameWnd* Screen() { return m_wnd.get(); }
     CResultPictureView& ResultView() { return m_result; }
     void SetTermsDialog(ChallengeTermsDialog dialog) { m_termsDialog = std::move(dialog); }
@@ -69,8 +74,12 @@ public:
     void OnReturnToLobby() override;
 
 private:
+    bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);
+    bool StartTrainer_(int startKind);
+
     CResultPictureView m_result;
     std::unique_ptr<CNetworkGame> m_game;
+    std::unique_ptr<CTrainerGame> m_trainer;
     std::unique_ptr<CKSGameWnd> m_wnd;
     int m_sessionKind = kSessionGame;
     bool m_connected = false;

@@ -139,7 +139,7 @@ void CGameScreen::RedrawAll() {
 }
 
 void CGameScreen::OnPaint(plat::DC& dc) {
-    PaintStrategicMap(dc, m_map, nullptr);
+    PaintStrategicMap(dc, m_map, TrainerOverlay_());
     if (m_groupBar && m_groupBar->GetImage())
         DrawDIB(m_groupBar->GetImage(), dc, m_groupBar->GetOrigin());
     if (m_rightBar && m_rightBar->GetImage())

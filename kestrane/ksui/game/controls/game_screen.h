@@ -27,7 +27,10 @@
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/tutorial/tutorial_screen.h"
+#include "kestrane/world/board_switch_view.h"
 #include "mirovane/mvcontrols/chat_controls.h"
+#include "mirovane/mvgraphics/filedib.h"
 #include "platform/ui/window.h"
 
 class CMageDlg;
@@ -69,7 +72,9 @@ class CGameScreen : public plat::Window,
                     public IChooseMinionHost,
                     public IWaitState,
                     public INoviceButtonHost,
-                    public ISquareAnimationHost {
+                    public ISquareAnimationHost,
+                    public ITutorialScreen,
+                    public IBoardSwitchView {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -324,6 +329,14 @@ public:
     void SetTurnCounter(int turn) override;
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
+    // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
+    int ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) override;
+    void SaveBoardPicture() override;
+    void RestoreBoardPicture() override;
+    bool HasSavedBoard() const { return m_savedBoard != nullptr; }
+    int PagesShown() const { return m_pagesShown; }
+    void BoardReplacing() override;
+    void BoardReplaced() override;
     // --- INoviceButtonHost (CanLocalAct, SetDragCursor and ShowMinionHelpById above) ---
     void DrawNoviceButton(CNoviceButton* button) override;
     void RepaintStructureSquare(CRecruitFactory* structure) override;
@@ -346,6 +359,8 @@ private:
     bool CardMouseDown_(CPoint pt);
     bool CardMouseMove_(uint32_t flags, CPoint pt);
     bool CardMouseUp_(CPoint pt);
+    // The overlay the neutral player's spells name for this paint (null for none).
+    const CDIB* TrainerOverlay_();
     // Mouse over the open structure pane's novice buttons; true when the event was theirs.
     bool NoviceMouseDown_(CPoint pt);
     bool NoviceMouseUp_(CPoint pt);
@@ -411,4 +426,8 @@ private:
     } m_chatEditFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
+    std::unique_ptr<CDIB> m_savedBoard;
+    CFileDIB m_overlay;
+    std::vector<std::string> m_missingOverlays;
+    int m_pagesShown = 0;
 };

@@ -1,0 +1,108 @@
+#include "kestrane/ksui/gameview/trainer_game.h"
+
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+constexpr plat::MsgId kOpponentOrders = plat::WM_USER + 71;
+constexpr plat::MsgId kCheckLeaving = plat::WM_USER + 72;
+// However the kernel came to leave (the end of the game, a board that could not be read), the watch sees it.
+constexpr plat::TimerId kLeavingWatch = 1;
+constexpr uint32_t kLeavingWatchMs = 500;
+
+// A trainer board carries its own deck: the deck dialog is never asked for.
+class CNoDeckChooser final : public IDeckFileChooser {
+public:
+    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection&, int,
+                             const std::string&) override {
+        return 16;
+    }
+};
+
+} // namespace
+
+CTrainerGame::CTrainerGame(const MV::SServerPlayData& launch, const std::string& displayName,
+                           std::function<void()> leave)
+    : m_world(std::make_unique<CTestWorld>(false)), m_leave(std::move(leave)) {
+    m_launch.kind = kLaunchTrainer;
+    m_launch.displayName = displayName;
+    m_launch.login = launch.m_localName;
+    m_launch.gameData = launch.m_server.GetAddress();
+    m_launch.localIsRed = false;
+    m_launch.channel = launch.m_channel;
+    m_launch.opponent = launch.m_opponentName;
+    m_world->Kernel().SetGameLink(this);
+}
+
+CTrainerGame::~CTrainerGame() {
+    plat::TheEventLoop().KillTimer(this, kLeavingWatch);
+    m_world->Kernel().SetGameLink(nullptr);
+    m_start.reset();
+    m_world.reset();
+}
+
+CMageDlg& CTrainerGame::Kernel() {
+    return m_world->Kernel();
+}
+
+bool CTrainerGame::Start() {
+    // The cards' data and texts of the installation (another game may have left others in the manager).
+    GetCardManager().PrepareCardData();
+    Log(5) << "CTG: trainer board " << m_launch.gameData << std::endl;
+    m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+                                           SGameStartSeams{this, nullptr, nullptr, nullptr, nullptr});
+    m_start->SetLaunch(&m_launch);
+    m_start->OnStartGame();
+    const bool started = (Kernel().GetStateFlags() & kKernelLeaving) == 0;
+    if (!started)
+        CheckLeaving();
+    plat::TheEventLoop().SetTimer(this, kLeavingWatch, kLeavingWatchMs);
+    return started;
+}
+
+bool CTrainerGame::LoadSpellCosts(const std::string& login, const std::string& password, int flags) {
+    return GetCardManager().LoadSpellCosts(login, password, flags);
+}
+
+IDeckFileChooser& CTrainerGame::DeckChooser() {
+    static CNoDeckChooser chooser;
+    return chooser;
+}
+
+void CTrainerGame::SendToOpponent(const YDStringList& message) {
+    // The opponent's orders go in after the player's have been taken, never from inside their sending.
+    if (message.GetType() == kMsgGameOrders)
+        plat::TheEventLoop().Post(this, kOpponentOrders);
+}
+
+void CTrainerGame::CheckLeaving() {
+    plat::TheEventLoop().Post(this, kCheckLeaving);
+}
+
+plat::LRESULT CTrainerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
+    const bool leaving = (Kernel().GetStateFlags() & kKernelLeaving) != 0;
+    if (msg == kOpponentOrders && !leaving) {
+        Kernel().SubmitOpponentOrders();
+    } else if ((msg == kCheckLeaving || (msg == plat::WM_TIMER && wParam == kLeavingWatch)) && leaving) {
+        // Never from under a turn that is still being carried out: the watch asks again.
+        if (!Kernel().IsExecuting())
+            LeaveGameScreen();
+    }
+    return 0;
+}
+
+void CTrainerGame::LeaveGameScreen() {
+    if (m_left)
+        return;
+    m_left = true;
+    plat::TheEventLoop().KillTimer(this, kLeavingWatch);
+    if (m_leave)
+        m_leave();
+}

@@ -1,0 +1,198 @@
+// The tutorial as the program plays it: the contents page's tutorial button starts a trainer session on the
+// board that Debug\TrainerScenario names (the first one by default), the game screen shows it with the
+// scenario's pages, the player answers them, moves and ends the turn, and the next board follows until
+// the player leaves the tutorial for the splash screen.
+#include "kestrane/ksui/gameview/game_view.h"
+
+#include "orb_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/squarearray.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvdialogs/message_dialog.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/game_library.h"
+#include "platform/core/file_testing.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/registry.h"
+#include "tools/assetgen/assetgen.h"
+#include "tools/scenarioboards/scenario_boards.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CSplash : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+    bool Destroy() override { return true; }
+};
+
+CJustMessageDlg* OpenMessageDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CJustMessageDlg*>(plat::Window::FromWidget(w)); d && w->isVisible())
+            return d;
+    return nullptr;
+}
+
+void Click(plat::Window& dialog, int id) {
+    dialog.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
+
+class TrainerViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        orbtest::SuiteDirWithPrivateSettings();
+        // The costs file is named by the product.
+        ASSERT_TRUE(IsVersionInfoLoaded() || LoadVersionInfo());
+        ASSERT_EQ(GetProductName(), "Orbhold");
+        m_home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
+        ASSERT_TRUE(orbtest::UseGameHome(m_home));
+        ASSERT_TRUE(SetUpGameFolders(nullptr));
+        std::string error;
+        ASSERT_TRUE(assetgen::GenerateFolders(
+            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
+             "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
+            m_home, &error))
+            << error;
+        ASSERT_TRUE(WriteScenarioBoards(m_home + "/bin/maps", &error)) << error;
+        // The build's card data (a file that outlives the test); the costs from the installation's cache.
+        GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
+        fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(2, 2), 0);
+        ASSERT_EQ(PreloadUIImages(22, 51), 0);
+        ASSERT_EQ(PreloadUIImages(56, 82), 0);
+        ASSERT_EQ(PreloadUIImages(88, 145), 0);
+        ASSERT_EQ(PreloadUIImages(208, 211), 0);
+        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+        PBUI::RegisterInterfaceFonts();
+        m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CSplash>(),
+                                                       [](int index) -> std::unique_ptr<ISwapVw> {
+                                                           if (index == kScreenGame)
+                                                               return std::make_unique<CKSGameView>();
+                                                           return std::make_unique<CSplash>();
+                                                       });
+    }
+    void TearDown() override {
+        m_manager.reset();
+        // The program's card manager holds no cards of this test for the tests after it.
+        GetCardManager().Reset();
+        SRegistry(std::string(), "Debug", SRegistry::kCreate).DeleteValue("TrainerScenario");
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+
+    CKSGameView* View() { return dynamic_cast<CKSGameView*>(m_manager->GetSwapVw(kScreenGame)); }
+    CMageDlg* Kernel() { return View() && View()->Trainer() ? &View()->Trainer()->Kernel() : nullptr; }
+    int Scenario() {
+        CMageDlg* kernel = Kernel();
+        return kernel && kernel->GetBoard() ? kernel->GetBoard()->GetScenarioId() : -1;
+    }
+    CSquare* Square(int x, int y) { return Kernel()->GetSquareAt(CPoint(x, y), true); }
+    CGroup* GroupAt(int x, int y) { return Square(x, y) ? Square(x, y)->GetGroup() : nullptr; }
+    void Move(CPoint from, CPoint to) {
+        CGroup* group = GroupAt(from.x, from.y);
+        ASSERT_NE(group, nullptr) << from.x << "," << from.y;
+        View()->Screen()->OrderGroupMove(group, Square(to.x, to.y));
+    }
+    // Answers the next pages dialog with the button once it is open; its first page goes to the list.
+    void AnswerPages(int button, int tries = 400) {
+        m_actions.Post([this, button, tries] {
+            CJustMessageDlg* d = OpenMessageDialog();
+            if (!d && tries > 0) {
+                AnswerPages(button, tries - 1);
+                return;
+            }
+            ASSERT_NE(d, nullptr);
+            m_firstPages.push_back(d->GetPages().empty() ? std::string() : d->GetPages()[0]);
+            Click(*d, button);
+        });
+    }
+
+    orbtest::DataEnv m_env;
+    std::string m_home;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    plat::ManualEventLoop m_loop;
+    plat::EventLoopScope m_loopScope{m_loop};
+    orbtest::PostedActions m_actions;
+    CKestraneDoc m_doc;
+    std::unique_ptr<CKSSwapVwManager> m_manager;
+    std::vector<std::string> m_firstPages;
+};
+
+TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAndExitLeavesIt) {
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true)) << "the contents page's tutorial button";
+    m_loop.DrainPosted();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(View()->Trainer(), nullptr);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+    EXPECT_EQ(Scenario(), 8193);
+    ASSERT_EQ(m_firstPages.size(), 1u) << "the scenario's pages were shown";
+    EXPECT_EQ(m_firstPages[0].rfind("Movement orders are given by dragging", 0), 0u);
+    EXPECT_EQ(Kernel()->GetUI(), View()->Screen()) << "the game screen presents the tutorial";
+
+    // As instructed; End Turn hands in the player's orders and the opponent's follow.
+    Move({8, 6}, {8, 7});
+    Move({6, 8}, {6, 9});
+    Move({9, 6}, {9, 7});
+    AnswerPages(kJmdExit);
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "the objective passed: no retry box";
+    ASSERT_EQ(m_firstPages.size(), 2u);
+    EXPECT_EQ(m_firstPages[1].rfind("Training is how you bring new recruits into the game.", 0), 0u);
+    // Exit on the second scenario's pages: the game screen is left for the splash screen.
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenSplash);
+    EXPECT_EQ(m_doc.GetSessionKind(), 0);
+}
+
+TEST_F(TrainerViewTest, TheDebugSettingNamesAnotherFirstBoardAndAFailedTaskIsOfferedAgain) {
+    SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("TrainerScenario", "scenario4.map");
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    EXPECT_EQ(Scenario(), 8196);
+    ASSERT_EQ(m_firstPages.size(), 1u);
+    EXPECT_EQ(m_firstPages[0].rfind("You always have five cards in your hand", 0), 0u);
+    // The hand is not emptied: the retry box, then "No" moves on to the next board.
+    m_boxes.Script({plat::IDNO});
+    AnswerPages(kJmdPlay);
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "You didn't empty your hand.  Would you like to try again?");
+    EXPECT_EQ(Scenario(), 8197);
+    EXPECT_EQ(m_firstPages.size(), 2u);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+}
+
+} // namespace
