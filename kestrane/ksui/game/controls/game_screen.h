@@ -23,6 +23,7 @@
 #include "kestrane/ksui/game/graphics/spell_drop.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "platform/ui/window.h"
 
@@ -37,6 +38,11 @@ inline constexpr int kGameChatDisplay = 164;
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
+// The end-turn and menu buttons.
+inline constexpr int kEndTurnButton = 161;
+inline constexpr int kMenuButton = 163;
+CRect EndTurnButtonRect();
+CRect MenuButtonRect();
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
@@ -287,16 +293,22 @@ public:
     void SetWaitState(int level) override { m_popups.SetWaitState(level); }
     void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
     void SetTurnCounter(int turn) override;
+    void OrdersChanged(bool open) override { EnableEndTurn(open); }
+    void EnableEndTurn(bool on);
+    CBitmapButton* GetEndTurnButton() const { return m_endTurnButton.get(); }
+    CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
 
 protected:
     void OnPaint(plat::DC& dc) override;
     bool OnEraseBkgnd(plat::DC& dc) override;
+    bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
     CPlayer* LocalPlayer_();
     void CreateChatControls_();
+    void CreateButtons_();
     void WaitForAnimations_();
     void RepaintCell_(CSquare* square);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
@@ -350,4 +362,6 @@ private:
     } m_chatEditFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
+    std::unique_ptr<CBitmapButton> m_endTurnButton;
+    std::unique_ptr<CBitmapButton> m_menuButton;
 };
