@@ -16,6 +16,7 @@ class SWound final : public ESpell<YDCreatureSpell, 2, 3> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardWound; }
+    std::string GetName() const override { return "Wound"; }
     void Activate() override {
         ESpell::Activate();
         YDCreature* minion = GetCreature();
@@ -28,6 +29,7 @@ class SBlessing final : public ESpell<YDCreatureSpell, 3, 3> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardBlessing; }
+    std::string GetName() const override { return "Blessing"; }
     void AlterOwnMaxHp(int* value) override { *value += 2; }
     void OnCommencePhase() override {
         if (Game())
@@ -39,12 +41,14 @@ class SSigil final : public ESpell<CSpell, 3, 16> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardSigil; }
+    std::string GetName() const override { return "Sigil"; }
 };
 
 class SOmen final : public ESpell<CSpell, 3, 128> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardOmen; }
+    std::string GetName() const override { return "Omen"; }
     void OnCommencePhase() override {
         CPlayer* owner = GetOwner();
         if (!Game() || !owner || Game()->Random().Roll(3, "SOmen") != 0)

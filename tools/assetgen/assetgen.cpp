@@ -42,7 +42,7 @@ plat::Font LabelFont(int height) {
     return f;
 }
 
-enum class Look { Plain, Raised, Sunken, Focused, Disabled, Sprite };
+enum class Look { Plain, Raised, Sunken, Focused, Disabled, Sprite, Keyed };
 
 // Draws a placeholder: background, a bevel or frame, the label in the middle.
 void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, Look look) {
@@ -60,7 +60,7 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
         dc.FrameRect(all, Mix(bg, 60));
         for (int x = 4; x < size.cx - 4; x += 8)
             dc.SetPixel(x, size.cy - 3, Mix(bg, 40));
-    } else {
+    } else if (look != Look::Keyed) {
         const bool down = look == Look::Sunken;
         dc.FillSolidRect(CRect(0, 0, size.cx, 1), Mix(bg, down ? -60 : 70));
         dc.FillSolidRect(CRect(0, 0, 1, size.cy), Mix(bg, down ? -60 : 70));
@@ -305,7 +305,7 @@ std::vector<std::string> OutputsOf(const AssetRow& row) {
 bool Generate(const AssetRow& row, const std::string& home, std::string* error) {
     const std::string target = home + "/" + row.path;
     const CSize size(row.width, row.height);
-    const std::string& k = row.kind;
+    std::string k = row.kind;
     if (k == "wav")
         return WriteBytes(target, Wave(row.width, row.height), error);
     if (k == "nia") {
@@ -348,8 +348,11 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
             dc.BitBlt(f * row.height, 0, row.height, row.height, frame, 0, 0);
         }
     } else {
-        Draw(dc, size, row.colour, row.label, Look::Plain);
+        // A keyed overlay has no frame: its corner is its background, which a keyed copy leaves out.
+        Draw(dc, size, row.colour, row.label, k == "bmp16-keyed" ? Look::Keyed : Look::Plain);
     }
+    if (k == "bmp16-keyed")
+        k = "bmp16";
     CDIB d;
     ToDib(dc, d);
     if (k == "bmp8" || k == "rle")

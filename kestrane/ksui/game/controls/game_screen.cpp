@@ -115,6 +115,8 @@ void CGameScreen::SetTurnCounter(int turn) {
 }
 
 void CGameScreen::RedrawAll() {
+    // The lamps are sized and drawn before the squares, which draw the lamps over their rim.
+    m_map.ShowPhase(-1);
     if (CSquareArray* board = m_kernel.GetBoard())
         RepaintWholeBoard(m_map, *board);
     std::vector<CPlayer*> players;
@@ -277,12 +279,6 @@ void CGameScreen::RefreshSideBar() {
     if (m_groupBar)
         m_groupBar->Refresh();
 }
-
-void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int) {
-    if (auto* tile = minion ? dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) : nullptr)
-        tile->Update(static_cast<unsigned>(flags), tile->GetVariant(), CPoint(-1, -1));
-}
-void CGameScreen::FlashMinionTile(YDCreature*, int) {}
 
 void CGameScreen::ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) {
     m_chat.ShowSpeech(object, text, audience, flags);
@@ -494,6 +490,10 @@ void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
 }
 
 void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
+    if (m_groupBar && m_groupBar->SpellLineAt(pt) >= 0) {
+        m_groupBar->OnSpellDoubleClick();
+        return;
+    }
     if (m_kernel.CanLocalAct())
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }

@@ -269,6 +269,8 @@ public:
     CSpell* ActiveSpellFor(CSpellTarget* object) override;
     CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) override;
     void InvalidateBar(const CRect& rect) override { UiInvalidateRect(rect, false); }
+    void DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) override;
+    void DrawSpellList(CGroupBar* bar) override;
 
     // --- ISubscriberOwner ---
     void ForgetSubscriber(BSubscriber* subscriber) override;
@@ -319,6 +321,8 @@ private:
     bool CardMouseDown_(CPoint pt);
     bool CardMouseMove_(uint32_t flags, CPoint pt);
     bool CardMouseUp_(CPoint pt);
+    // A tile's flash ends: it shows its plain look again.
+    void EndTileFlash_(plat::TimerId id);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -344,6 +348,8 @@ private:
     std::unique_ptr<CGroupBar> m_groupBar;
     // The subscribers this screen made and that still live.
     std::vector<BSubscriber*> m_subscribers;
+    // Tiles whose flash timer runs.
+    std::vector<CMinionSubscriber*> m_flashing;
     CSpellButton* m_pressedCard = nullptr;
     bool m_leftDown = false;
     int m_cursorId = 0;

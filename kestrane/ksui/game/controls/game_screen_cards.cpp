@@ -50,6 +50,7 @@ BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
 
 void CGameScreen::ForgetSubscriber(BSubscriber* subscriber) {
     std::erase(m_subscribers, subscriber);
+    std::erase_if(m_flashing, [subscriber](CMinionSubscriber* tile) { return tile == subscriber; });
 }
 
 void CGameScreen::ReleaseCardsAndTiles_() {
@@ -58,6 +59,9 @@ void CGameScreen::ReleaseCardsAndTiles_() {
         dragged->OnLoseFocus();
     if (m_groupBar)
         m_groupBar->ResetState();
+    for (CMinionSubscriber* tile : m_flashing)
+        UiKillTimer(reinterpret_cast<KernelTimerId>(tile));
+    m_flashing.clear();
     // The subscribers live on with their publishers, but without this screen.
     const std::vector<BSubscriber*> made = m_subscribers;
     m_subscribers.clear();
@@ -77,8 +81,10 @@ void CGameScreen::ShowHandAndBar_() {
             if (CSpellButton* button = CardButtonOf(card))
                 DrawCardButton(button);
         }
-    if (m_groupBar)
+    if (m_groupBar) {
         m_groupBar->Refresh();
+        DrawSpellList(m_groupBar.get());
+    }
 }
 
 void CGameScreen::RemoveFromHandBar(CSpell* card) {
@@ -222,7 +228,8 @@ bool CGameScreen::CardMouseDown_(CPoint pt) {
         return true;
     }
     if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt)) {
-        m_groupBar->OnClick(pt);
+        if (!m_groupBar->OnListClick(pt))
+            m_groupBar->OnClick(pt);
         return true;
     }
     return false;

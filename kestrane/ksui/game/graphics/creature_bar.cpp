@@ -6,6 +6,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -270,6 +271,9 @@ void CCreatureBar::DrawTile(CMinionSubscriber* tile) {
     if (CDIB* image = GetImage(); image && tile->GetTile()) {
         const CPoint at = tile->GetPosition() - GetRectTopLeft();
         BlitDIBOpaque(tile->GetTile(), image, at, CPoint(0, 0), tile->GetTile()->GetSize());
+        CRect label = MinionLabelRect();
+        label.OffsetRect(at);
+        m_owner->DrawTileLabel(image, label, MinionLabelText(tile->GetMinion()));
     }
     m_owner->InvalidateBar(tile->GetTileRect());
 }
@@ -284,7 +288,7 @@ void CCreatureBar::TileGone(const CRect& rect) {
 // --- the group bar ---
 
 CGroupBar::CGroupBar(IGroupBarHost* host, ISideBar* paneHost, const CRect& rect, int boardPane)
-    : CCreatureBar(this, paneHost, rect, boardPane), m_host(host) {}
+    : CCreatureBar(this, paneHost, rect, boardPane), m_host(host), m_list(SpellListRect()) {}
 
 CSpellTarget* CGroupBar::GetShownObject() const {
     if (CSpellTarget* object = CCreatureBar::GetShownObject())
@@ -296,12 +300,12 @@ void CGroupBar::FillSpellList(CSpellTarget* object) {
     if (!object)
         return;
     if (CSpell* active = m_host->ActiveSpellFor(object)) {
-        m_lines = {active};
-        m_selectedLine = 0;
-        return;
+        m_list.Reset();
+        m_list.SetCurSel(m_list.AddSpell(active));
+    } else {
+        m_list.Fill(object);
     }
-    m_lines = SpellsShownFor(object);
-    m_selectedLine = -1;
+    ListChanged_();
 }
 
 bool CGroupBar::RefreshIfShown(CSpellTarget* object) {
@@ -314,39 +318,60 @@ bool CGroupBar::RefreshIfShown(CSpellTarget* object) {
 bool CGroupBar::AddSpellIfShown(CSpellTarget* object, CSpell* spell) {
     if (!object || object != GetShownObject())
         return false;
-    m_lines.push_back(spell);
-    m_selectedLine = static_cast<int>(m_lines.size()) - 1;
+    const int index = m_list.AddSpell(spell);
+    if (index >= 0)
+        m_list.SetCurSel(index);
+    ListChanged_();
     return true;
 }
 
 bool CGroupBar::RemoveSpellIfShown(CSpellTarget* target, CSpell* spell) {
     if (!TargetMatches(target, GetShownObject()))
         return false;
-    const auto at = std::find(m_lines.begin(), m_lines.end(), spell);
-    if (at == m_lines.end())
+    if (m_list.RemoveSpell(spell) < 0)
         return false;
-    const int index = static_cast<int>(at - m_lines.begin());
-    m_lines.erase(at);
-    if (m_selectedLine == index)
-        m_selectedLine = -1;
-    else if (m_selectedLine > index)
-        --m_selectedLine;
+    ListChanged_();
     return true;
 }
 
+std::vector<CSpell*> CGroupBar::GetSpellLines() const {
+    std::vector<CSpell*> spells;
+    for (const SSpellLine& line : m_list.Lines())
+        spells.push_back(line.spell);
+    return spells;
+}
+
 void CGroupBar::SelectLine(int line) {
-    m_selectedLine = line >= 0 && line < static_cast<int>(m_lines.size()) ? line : -1;
+    m_list.SetCurSel(line);
+    ListChanged_();
+}
+
+CRect CGroupBar::GetSpellListRect() const {
+    CRect rect = m_list.GetRect();
+    rect.OffsetRect(GetRectTopLeft());
+    return rect;
+}
+
+int CGroupBar::SpellLineAt(CPoint windowPoint) const {
+    return m_list.LineAt(windowPoint - GetRectTopLeft());
+}
+
+bool CGroupBar::OnListClick(CPoint windowPoint) {
+    if (!GetSpellListRect().PtInRect(windowPoint))
+        return false;
+    SelectLine(SpellLineAt(windowPoint));
+    return true;
 }
 
 void CGroupBar::OnSpellDoubleClick() {
-    if (m_selectedLine >= 0)
-        m_host->ShowSpellPopup(m_lines[static_cast<size_t>(m_selectedLine)]);
+    if (CSpell* spell = m_list.GetSelectedSpell())
+        m_host->ShowSpellPopup(spell);
     m_host->InvalidateBar(*GetPaneRect());
 }
 
 void CGroupBar::ClearSpellList() {
-    m_lines.clear();
-    m_selectedLine = -1;
+    m_list.Reset();
+    ListChanged_();
 }
 
 void CGroupBar::ListSpellsOf(CSpellTarget* object) {

@@ -8,6 +8,7 @@
 
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/graphics/side_bar.h"
+#include "kestrane/ksui/game/graphics/spell_list_box.h"
 
 class CGroup;
 class CSpell;
@@ -34,6 +35,8 @@ public:
     virtual CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) = 0;
     // The bar's picture changed within the window rectangle.
     virtual void InvalidateBar(const CRect& rect) = 0;
+    // Writes a tile's label onto the bar's picture (text needs the window side; nothing by default).
+    virtual void DrawTileLabel(CDIB*, const CRect&, const std::string&) {}
 };
 
 // The top left of tile `index` within a bar: four rows, filled column by column; a bar beside the board
@@ -103,6 +106,8 @@ private:
     int m_builds = 0;
 };
 
+class CGroupBar;
+
 // The game window and the choose-minion dialog host a group bar.
 class IGroupBarHost {
 public:
@@ -117,6 +122,9 @@ public:
     virtual void ShowSpellPopup(CSpell* spell) = 0;
     virtual CMinionSubscriber* EnsureTile(YDCreature* minion, int kind) = 0;
     virtual void InvalidateBar(const CRect& rect) = 0;
+    virtual void DrawTileLabel(CDIB*, const CRect&, const std::string&) {}
+    // The bar's spell list changed: the window draws it again.
+    virtual void DrawSpellList(CGroupBar*) {}
 };
 
 class CGroupBar : public CCreatureBar, public ICreatureBar {
@@ -130,9 +138,15 @@ public:
     bool RemoveSpellIfShown(CSpellTarget* target, CSpell* spell);
     void OnSpellDoubleClick();
     // The list under the tiles: its spells and the selected line (-1 none).
-    const std::vector<CSpell*>& GetSpellLines() const { return m_lines; }
-    int GetSelectedLine() const { return m_selectedLine; }
+    std::vector<CSpell*> GetSpellLines() const;
+    int GetSelectedLine() const { return m_list.GetCurSel(); }
     void SelectLine(int line);
+    const CSpellListBox& GetSpellList() const { return m_list; }
+    // The list's rectangle in the window.
+    CRect GetSpellListRect() const;
+    // The line under a window point, -1 for none; a click there selects it.
+    int SpellLineAt(CPoint windowPoint) const;
+    bool OnListClick(CPoint windowPoint);
 
     // --- ICreatureBar ---
     CPlayer* GetLocalPlayer() override { return m_host->GetLocalPlayer(); }
@@ -145,11 +159,15 @@ public:
         return m_host->EnsureTile(minion, kind);
     }
     void InvalidateBar(const CRect& rect) override { m_host->InvalidateBar(rect); }
+    void DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) override {
+        m_host->DrawTileLabel(image, rect, text);
+    }
 
 private:
+    void ListChanged_() { m_host->DrawSpellList(this); }
+
     IGroupBarHost* m_host;
-    std::vector<CSpell*> m_lines;
-    int m_selectedLine = -1;
+    CSpellListBox m_list;
 };
 
 // Whether the two objects are the same, or the first is a group and the second one of its minions.

@@ -56,9 +56,17 @@ void CMinionSubscriber::Render(int variant) {
     DrawAbilityIcons(m_minion, m_tile.get(), m_selected ? 1 : 0);
     DrawLevelPips(m_minion, m_tile.get(), m_selected);
     const int height = HitPointBarHeight(m_minion->GetHitPoints(), m_minion->GetMaxHitPoints());
-    DrawHitPointBar(m_tile.get(), HitPointBarColour(height), height);
+    const int colour = HitPointBarColour(height);
+    DrawHitPointBar(m_tile.get(), colour, height);
     DrawWeaponIcon(m_minion, m_tile.get(), mirrored, variant);
+    // The art of the minion's state, marked when the local player cannot see it.
+    CDIB art;
+    if (LoadMinionTileArt(m_minion, &art, colour)) {
+        DrawVisibilityOverlay(m_minion, &art, variant, m_host ? m_host->GetLocalPlayer() : nullptr);
+        DrawCreaturePicture(&art, m_tile.get(), mirrored, variant);
+    }
     DrawStatusOverlay(m_tile.get(), mirrored, variant);
+    DrawSpellCount(m_minion, m_tile.get());
 }
 
 void CMinionSubscriber::Place(unsigned flags, CPoint point) {

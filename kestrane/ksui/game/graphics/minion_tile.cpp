@@ -1,8 +1,18 @@
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 
+#include <algorithm>
+#include <set>
+
 #include "kestrane/entities/minion.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_node.h"
+#include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/minions.h"
 #include "orbhold/sui/common/art_paths.h"
 
 namespace {
@@ -20,6 +30,20 @@ void Blit_(int image, CDIB* tile, CPoint at, bool mirrored, bool opaque) {
         BlitDIBOpaque(picture, tile, at, CPoint(0, 0), size);
     else
         BlitDIBTransparent(picture, tile, at, CPoint(0, 0), size);
+}
+
+std::set<std::string>& ReportedTileArt() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+// The cached picture of the art path; a missing file is reported once per run under the message id.
+const CDIB* FindTileArt_(const std::string& path, const char* messageId, int reportMode) {
+    if (const CDIB* picture = GetArtImage(path, MV::kReportSilent))
+        return picture;
+    if (ReportedTileArt().insert(path).second)
+        FindGameFile(6, path, messageId, reportMode);
+    return nullptr;
 }
 
 } // namespace
@@ -110,4 +134,87 @@ int TileFacing(unsigned keyFlags) {
     if (keyFlags & 8)
         return 0;
     return (keyFlags & 4) ? -1 : 1;
+}
+
+void DrawCreaturePicture(const CDIB* art, CDIB* tile, bool mirrored, int flagValue) {
+    if (!art || !tile || art->IsEmpty())
+        return;
+    const int rows = std::min(kCreaturePictureRows, art->Height());
+    const int top = (flagValue & 8) ? 0 : art->Height() - rows;
+    CSize size(art->Width(), rows);
+    if (mirrored)
+        size.cx = -size.cx;
+    BlitDIBTransparent(art, tile, kCreaturePicturePos, CPoint(0, top), size);
+}
+
+std::string MinionTileArtPath(YDCreature* minion, int sizeCode) {
+    if (!minion)
+        return {};
+    std::string path;
+    if (minion->GetMinionType() == kMonsterType) {
+        path = "nations\\monsters\\" + std::to_string(minion->GetArt()) + ".bmp";
+        minion->RaiseEventWithText(ALTER_RECRUIT_TILE, &path);
+        return path;
+    }
+    path = MakeRaceArtPath(MaskToHouse(minion->GetHouse()));
+    minion->RaiseEventWithText(ALTER_RECRUIT_TILE, &path);
+    return path + GetRecruitTileSuffix(sizeCode) + ".bmp";
+}
+
+bool LoadMinionTileArt(YDCreature* minion, CDIB* target, int sizeCode) {
+    if (!minion || !target)
+        return false;
+    const std::string path = MinionTileArtPath(minion, sizeCode);
+    const CDIB* art = nullptr;
+    if (minion->GetMinionType() == kMonsterType) {
+        // Tiles repaint often: a missing picture is logged, the missing default raises its box once.
+        art = FindTileArt_(path, "CantFindMonsterTile", MV::kReportLog);
+        if (!art)
+            art = FindTileArt_(kDefaultMonsterTile, "CantFindDefaultTile", MV::kReportBox);
+    } else {
+        art = FindTileArt_(path, "CantFindRecruitTile", MV::kReportLog);
+    }
+    return art && target->CopyFrom(art, CSize(0, 0), 16);
+}
+
+void ResetMinionTileReportsForTest() {
+    ReportedTileArt().clear();
+}
+
+int SpellCountOf(YDCreature* minion) {
+    int count = 0;
+    if (minion)
+        for (const CSpellNode* node = minion->GetFirstSpellNode(false); node;
+             node = node->GetNext(true, false))
+            ++count;
+    return count;
+}
+
+bool DrawSpellCount(YDCreature* minion, CDIB* tile) {
+    const int count = SpellCountOf(minion);
+    if (count == 0)
+        return false;
+    // The number pictures go to 5.
+    if (const CDIB* number = GetNumberedImage(213, std::min(count, 5)); number && tile)
+        BlitDIBTransparent(number, tile, kSpellCountPos, CPoint(0, 0), number->GetSize());
+    return true;
+}
+
+void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer* viewer) {
+    if (!minion || !art || (flagValue & 32) || minion->IsVisibleTo(viewer))
+        return;
+    if (const CDIB* hidden = GetUIImage(76))
+        BlitDIBTransparent(hidden, art, CPoint(0, 0), CPoint(0, 0), hidden->GetSize());
+}
+
+std::string MinionLabelText(YDCreature* minion) {
+    if (!minion)
+        return {};
+    std::string label = minion->GetName();
+    if (label.empty()) {
+        label = GetUnitKindName(std::clamp(minion->GetMinionType(), 0, 8));
+        if (!label.empty() && label[0] >= 'a' && label[0] <= 'z')
+            label[0] = static_cast<char>(label[0] - 'a' + 'A');
+    }
+    return label;
 }

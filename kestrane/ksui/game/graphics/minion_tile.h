@@ -2,9 +2,12 @@
 // bar, level pips, ability icons, weapon icon and status overlay, each an interface image at a fixed place.
 #pragma once
 
+#include <string>
+
 #include "platform/core/geometry.h"
 
 class CDIB;
+class CPlayer;
 class YDCreature;
 
 // Image 56, or 57 when lit, opaquely at (0, 0).
@@ -26,3 +29,23 @@ int StatusOverlayImage(int flagValue);
 void DrawStatusOverlay(CDIB* tile, bool mirrored, int flagValue);
 // Mouse key flags: Ctrl (8) 0, Shift (4) -1, else 1.
 int TileFacing(unsigned keyFlags);
+
+// The creature art's full width and 63 rows (the bottom ones; the top ones with flag value bit 8) keyed at
+// (13, 3), mirrored when asked.
+void DrawCreaturePicture(const CDIB* art, CDIB* tile, bool mirrored, int flagValue);
+// Where a minion's tile art lies: a monster's by its picture number, a recruit's by its house and the size
+// code (0 great, 1 bad, 2 worse); the spells may rename either.
+std::string MinionTileArtPath(YDCreature* minion, int sizeCode);
+inline constexpr const char* kDefaultMonsterTile = "nations\\monsters\\monster.bmp";
+// Loads the minion's art into the target: a missing monster picture gives the default monster's, a missing
+// recruit picture nothing (false). Each missing file is reported once.
+bool LoadMinionTileArt(YDCreature* minion, CDIB* target, int sizeCode);
+// Forgets which missing files were reported.
+void ResetMinionTileReportsForTest();
+// The number picture (213 onwards) of the minion's spells keyed at (25, 10); false without spells.
+bool DrawSpellCount(YDCreature* minion, CDIB* tile);
+int SpellCountOf(YDCreature* minion);
+// A minion hidden from the viewer gets image 76 over its art, unless the flag value has bit 32.
+void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer* viewer);
+// The text of the tile's label: the minion's name, else its kind's.
+std::string MinionLabelText(YDCreature* minion);

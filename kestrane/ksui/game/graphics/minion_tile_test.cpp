@@ -2,10 +2,18 @@
 
 #include <memory>
 
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "platform/loop/presenter.h"
 
 namespace {
 
@@ -20,18 +28,28 @@ protected:
         Provide(60, CSize(6, 64));
         Provide(61, CSize(6, 64));
         Provide(63, CSize(6, 64));
+        Provide(76, CSize(98, 81), true);
+        for (int n = 213; n <= 217; ++n)
+            Provide(n, CSize(8, 8), true);
         m_tile.Create(CSize(98, 81), 16);
     }
     void TearDown() override {
         ResetUIImagesForTest();
         FlushImages();
     }
-    static void Provide(int n, CSize size) {
+    static std::unique_ptr<CDIB> Filled(CSize size, uint32_t value) {
         auto dib = std::make_unique<CDIB>();
         dib->Create(size, 16);
         for (int y = 0; y < size.cy; ++y)
             for (int x = 0; x < size.cx; ++x)
-                orbtest::SetRaw(*dib, x, y, static_cast<uint32_t>(n));
+                orbtest::SetRaw(*dib, x, y, value);
+        return dib;
+    }
+    // keyed: a corner of another value, so that a keyed copy shows the rest.
+    static void Provide(int n, CSize size, bool keyed = false) {
+        auto dib = Filled(size, static_cast<uint32_t>(n));
+        if (keyed)
+            orbtest::SetRaw(*dib, 0, 0, 1);
         MV::ArtCache().Adopt(GetUIImageRecordPath(n), std::move(dib));
         PreloadUIImages(n, n);
     }
@@ -75,4 +93,143 @@ TEST_F(MinionTileTest, FramePipsAndImageRules) {
     EXPECT_EQ(TileFacing(8 | 4), 0);
     EXPECT_EQ(TileFacing(4), -1);
     EXPECT_EQ(TileFacing(0), 1);
+}
+
+// Creature art of 10 x 70 whose pixels tell where they came from.
+TEST_F(MinionTileTest, CreaturePictureTakesTheBottomOrTopRowsKeyedAndMirrored) {
+    CDIB art;
+    art.Create(CSize(10, 70), 16);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 10; ++x)
+            orbtest::SetRaw(art, x, y, static_cast<uint32_t>(1000 + 16 * y + x));
+    struct Case {
+        bool mirrored;
+        int flagValue;
+        CPoint inTile;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {false, 1, {13 + 2, 3}, 1000 + 16 * 7 + 2},       // the bottom 63 rows
+        {false, 1, {13 + 9, 3 + 62}, 1000 + 16 * 69 + 9}, // the last row
+        {false, 8, {13 + 2, 3}, 1000 + 16 * 0 + 2},       // bit 8: the top rows
+        {false, 8, {13 + 2, 3 + 62}, 1000 + 16 * 62 + 2},
+        {true, 1, {13 + 2, 3 + 1}, 1000 + 16 * 8 + 7}, // flipped left to right
+        {false, 1, {13 + 10, 3}, 56},                  // beside the art: the frame
+        {false, 1, {13 + 2, 3 + 63}, 56},              // below it
+    };
+    for (const Case& c : cases) {
+        DrawTileFrame(&m_tile, false);
+        DrawCreaturePicture(&art, &m_tile, c.mirrored, c.flagValue);
+        EXPECT_EQ(orbtest::RawAt(m_tile, c.inTile.x, c.inTile.y), c.expected)
+            << c.mirrored << " " << c.flagValue << " " << c.inTile.x << "," << c.inTile.y;
+    }
+    // The key is the art's top-left pixel: with bit 8 it is not copied.
+    DrawTileFrame(&m_tile, false);
+    DrawCreaturePicture(&art, &m_tile, false, 8);
+    EXPECT_EQ(orbtest::RawAt(m_tile, 13, 3), 56u);
+}
+
+// The art of recruits and monsters found by path, and what stands in for a missing one.
+class MinionTileArtTest : public MinionTileTest {
+protected:
+    void SetUp() override {
+        MinionTileTest::SetUp();
+        ResetMinionTileReportsForTest();
+        m_group = m_world.PlaceGroup(0, {4, 4}, {Swordsman(), Monster(3, 10)});
+    }
+    void TearDown() override {
+        ResetMinionTileReportsForTest();
+        MinionTileTest::TearDown();
+    }
+    YDCreature* Recruit() { return m_group->GetMinionAt(0); }
+    YDCreature* Beast() { return m_group->GetMinionAt(1); }
+    static void Art(const std::string& path, uint32_t value) {
+        MV::ArtCache().Adopt(path, Filled(CSize(72, 70), value));
+    }
+
+    orbtest::DataEnv m_env;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    CTestWorld m_world;
+    CGroup* m_group = nullptr;
+};
+
+TEST_F(MinionTileArtTest, PathsByHouseAndStateOrByPictureNumber) {
+    ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
+    EXPECT_EQ(MinionTileArtPath(Recruit(), 0), "nations\\Dwarf\\Dwarfgreat.bmp");
+    EXPECT_EQ(MinionTileArtPath(Recruit(), 2), "nations\\Dwarf\\Dwarfworse.bmp");
+    EXPECT_EQ(MinionTileArtPath(Beast(), 1),
+              "nations\\monsters\\" + std::to_string(Beast()->GetArt()) + ".bmp");
+    EXPECT_EQ(MinionTileArtPath(nullptr, 0), "");
+}
+
+TEST_F(MinionTileArtTest, AMissingMonsterPictureFallsBackToTheDefaultAMissingRecruitToNothing) {
+    ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
+    CDIB target;
+    // Nothing there: no recruit picture (logged, no box); no monster nor default picture (one box).
+    EXPECT_FALSE(LoadMinionTileArt(Recruit(), &target, 1));
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_FALSE(LoadMinionTileArt(Beast(), &target, 0));
+    EXPECT_FALSE(LoadMinionTileArt(Beast(), &target, 0));
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    m_boxes.Clear();
+    Art(kDefaultMonsterTile, 700);
+    Art(MinionTileArtPath(Recruit(), 1), 800);
+    struct Case {
+        YDCreature* minion;
+        int sizeCode;
+        bool loaded;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {Recruit(), 1, true, 800}, {Recruit(), 0, false, 0}, {Beast(), 0, true, 700}, // the default monster
+    };
+    for (const Case& c : cases) {
+        CDIB loaded;
+        EXPECT_EQ(LoadMinionTileArt(c.minion, &loaded, c.sizeCode), c.loaded) << c.sizeCode;
+        if (c.loaded) {
+            EXPECT_EQ(loaded.GetSize(), CSize(72, 70));
+            EXPECT_EQ(orbtest::RawAt(loaded, 5, 5), c.value);
+        }
+    }
+    // The monster's own picture wins over the default.
+    Art(MinionTileArtPath(Beast(), 0), 900);
+    EXPECT_TRUE(LoadMinionTileArt(Beast(), &target, 0));
+    EXPECT_EQ(orbtest::RawAt(target, 5, 5), 900u);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    m_boxes.Clear();
+}
+
+TEST_F(MinionTileArtTest, SpellCountAndHiddenMark) {
+    EXPECT_FALSE(DrawSpellCount(Recruit(), &m_tile));
+    std::vector<TCountedRef<CSpell>> spells;
+    const int counts[] = {2, 5, 7};
+    uint32_t images[] = {214, 217, 217}; // the number pictures end at 5
+    int made = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        while (made < counts[i]) {
+            spells.emplace_back(new CTestMinionSpell(m_world.Red(), 600 + made, nullptr));
+            Recruit()->AppendEnchantment(spells.back().Get());
+            ++made;
+        }
+        DrawTileFrame(&m_tile, false);
+        EXPECT_EQ(SpellCountOf(Recruit()), counts[i]);
+        EXPECT_TRUE(DrawSpellCount(Recruit(), &m_tile));
+        EXPECT_EQ(orbtest::RawAt(m_tile, 25 + 3, 10 + 3), images[i]) << counts[i];
+        EXPECT_EQ(orbtest::RawAt(m_tile, 25 + 8, 10 + 3), 56u);
+    }
+    // Hidden from the viewer: image 76 over the art, unless the flag value has bit 32.
+    CDIB art;
+    art.Create(CSize(72, 70), 16);
+    DrawVisibilityOverlay(Beast(), &art, 1, m_world.Blue());
+    EXPECT_EQ(orbtest::RawAt(art, 30, 30), 0u);
+    STestSpellScript hides;
+    hides.deltas[ALTER_VISIBILITY] = -1;
+    CastTestHelper(Beast(), 6, &hides);
+    DrawVisibilityOverlay(Beast(), &art, 33, m_world.Blue());
+    EXPECT_EQ(orbtest::RawAt(art, 30, 30), 0u);
+    DrawVisibilityOverlay(Beast(), &art, 1, m_world.Blue());
+    EXPECT_EQ(orbtest::RawAt(art, 30, 30), 76u);
+    for (const TCountedRef<CSpell>& spell : spells)
+        Recruit()->DetachSpell(spell.Get());
 }

@@ -314,6 +314,12 @@ void ResetStrategicMapState() {
     g_refreshQueue.clear();
 }
 
+namespace {
+// A square's picture starts empty (black), and the board leaves out what stayed empty: its corner is no key,
+// since a lamp or a rim may cover it.
+constexpr COLORREF kEmptySquareKey = RGB(0, 0, 0);
+} // namespace
+
 int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
     std::vector<CPoint> cells;
     for (int x = 0; x < 12; ++x)
@@ -331,7 +337,7 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
         ComposeSquare(square, &board, &picture, 0);
         whole +=
             map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
-                            clip, plat::CLR_NONE) == 2;
+                            clip, kEmptySquareKey) == 2;
     }
     return whole;
 }
@@ -347,7 +353,7 @@ bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSq
     map.DrawSquareBorder(&picture, square);
     ComposeSquare(square, &board, &picture, 0);
     return map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
-                           GetVisibleBoardRect(), plat::CLR_NONE) == 2;
+                           GetVisibleBoardRect(), kEmptySquareKey) == 2;
 }
 
 void CMapSpriteHost::DrawSprite(CDIB* picture, CPoint point) {

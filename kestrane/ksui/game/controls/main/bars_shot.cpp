@@ -3,9 +3,6 @@
 // minion selected, drawn from the art of the home folder (the build's generated placeholders), and writes
 // what the screen shows as a PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the
 // art is missing, a box was raised, or the cards or tiles do not show.
-#include <QApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -22,30 +19,14 @@
 #include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
-#include "mirovane/mvdata/game_home_testing.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
-#include "platform/core/settings.h"
-#include "platform/loop/presenter.h"
-#include "platform/ui/qt_ui.h"
-#include "pombrel/ptdata/registry.h"
+#include "shot_session.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_bars_shot <out.png> <home folder> <settings folder>\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    plat::QtEventLoop loop;
-    plat::EventLoopScope scope(loop);
-    plat::ScriptedPresenter boxes;
-    plat::PresenterScope boxScope(boxes);
-    plat::SettingsStore settings(argv[3]);
-    SetRegistryStore(&settings);
-    if (!orbtest::UseGameHome(argv[2])) {
-        std::fprintf(stderr, "orb_bars_shot: %s is no home folder\n", argv[2]);
-        return 1;
-    }
+    CShotSession session(argc, argv, "orb_bars_shot");
+    if (session.Failure())
+        return session.Failure();
     const int missing = PreloadUIImages(2, 2) + PreloadUIImages(22, 51) + PreloadUIImages(56, 82) +
                         PreloadUIImages(88, 145) + PreloadUIImages(208, 211) + PreloadUIImages(223, 236);
     RegisterLockstepCards();
@@ -87,27 +68,22 @@ int main(int argc, char** argv) {
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
-    loop.RunUntil([] { return false; }, 700);
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "orb_bars_shot: cannot write %s\n", argv[1]);
+    session.Run(700);
+    QImage image;
+    int scale = 1;
+    if (!session.Shoot(w, session.Out(), &image, &scale))
         return 1;
-    }
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = world.Kernel().GetHand().GetAt(slot); card && screen.CardButtonOf(card))
             ++cards;
     const size_t tiles = screen.GetGroupBar() ? screen.GetGroupBar()->GetTiles().size() : 0;
-    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     std::printf("orb_bars_shot: %dx%d device pixels at scale %d, %d cards (%d cast), %zu tiles, %d pictures "
                 "missing, %zu boxes -> %s\n",
-                shot.width(), shot.height(), scale, cards, cast, tiles, missing, boxes.Boxes().size(),
-                argv[1]);
-    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
-        std::fprintf(stderr, "box: %s\n", box.text.c_str());
-    const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && boxes.Boxes().empty();
+                image.width(), image.height(), scale, cards, cast, tiles, missing,
+                session.Boxes().Boxes().size(), session.Out().c_str());
+    const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && session.NoBoxes();
     screen.Detach();
     UseKernelPotents(&world.Kernel(), false);
-    SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }

@@ -3,9 +3,6 @@
 // shown in the battle bar (-combat), the game menu (-menu), the mana dialog (-mana) and the choose-minion
 // dialog (-choose), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots).
 // Fails when the art is missing, a box was raised or a shot shows nothing.
-#include <QApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -21,12 +18,8 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
-#include "mirovane/mvdata/game_home_testing.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "platform/core/settings.h"
-#include "platform/loop/presenter.h"
-#include "platform/ui/qt_ui.h"
-#include "pombrel/ptdata/registry.h"
+#include "shot_session.h"
 
 namespace {
 
@@ -47,40 +40,25 @@ private:
     std::function<void()> m_action;
 };
 
-bool Shoot(QWidget* w, const std::string& path, const char* what) {
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
-        std::fprintf(stderr, "orb_dialog_shot: cannot write %s\n", path.c_str());
+bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const char* what) {
+    QImage image;
+    int scale = 1;
+    if (!session.Shoot(w, path, &image, &scale))
         return false;
-    }
-    const QImage image = shot.toImage();
-    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     // Something other than black in the middle of the board.
     const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
-    std::printf("orb_dialog_shot: %s %dx%d device pixels at scale %d -> %s\n", what, shot.width(),
-                shot.height(), scale, path.c_str());
+    std::printf("orb_dialog_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
+                image.height(), scale, path.c_str());
     return drawn;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_dialog_shot <out prefix> <home folder> <settings folder>\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    plat::QtEventLoop loop;
-    plat::EventLoopScope scope(loop);
-    plat::ScriptedPresenter boxes;
-    plat::PresenterScope boxScope(boxes);
-    plat::SettingsStore settings(argv[3]);
-    SetRegistryStore(&settings);
-    if (!orbtest::UseGameHome(argv[2])) {
-        std::fprintf(stderr, "orb_dialog_shot: %s is no home folder\n", argv[2]);
-        return 1;
-    }
-    const std::string prefix = argv[1];
+    CShotSession session(argc, argv, "orb_dialog_shot");
+    if (session.Failure())
+        return session.Failure();
+    const std::string prefix = session.Out();
     const int missing = PreloadUIImages(22, 50) + PreloadUIImages(56, 61) + PreloadUIImages(88, 145) +
                         PreloadUIImages(206, 211) + PreloadUIImages(223, 236);
 
@@ -101,26 +79,26 @@ int main(int argc, char** argv) {
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
-    loop.RunUntil([] { return false; }, 500);
+    session.Run(500);
     bool good = true;
 
     // A battle: the monsters in the battle bar.
     screen.BeginBattle(blue, red);
     screen.UiInvalidate(false);
-    loop.RunUntil([] { return false; }, 400);
-    good = Shoot(w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
+    session.Run(400);
+    good = Shoot(session, w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
     screen.EndBattleDisplay();
 
     // The game menu.
     screen.OnMenuButton();
-    loop.RunUntil([] { return false; }, 400);
-    good = Shoot(w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
+    session.Run(400);
+    good = Shoot(session, w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
     screen.OnMenuButton();
 
     // The mana dialog, once it has zoomed open.
     CLater later;
     later.At(900, [&] {
-        good = Shoot(w, prefix + "-mana.png", "mana") && good;
+        good = Shoot(session, w, prefix + "-mana.png", "mana") && good;
         if (CManaDialog* mana = screen.GetManaDialog())
             mana->Confirm();
     });
@@ -131,8 +109,8 @@ int main(int argc, char** argv) {
     later.At(600, [&] {
         if (CChooseMinionDialog* choose = screen.GetChooseMinionDialog()) {
             choose->Select(1);
-            loop.RunUntil([] { return false; }, 200);
-            good = Shoot(w, prefix + "-choose.png", "choose minion") && good;
+            session.Run(200);
+            good = Shoot(session, w, prefix + "-choose.png", "choose minion") && good;
             choose->Cancel();
         } else {
             good = false;
@@ -140,11 +118,8 @@ int main(int argc, char** argv) {
     });
     red->AddSpell(spell.Get());
 
-    std::printf("orb_dialog_shot: %d pictures missing, %zu boxes\n", missing, boxes.Boxes().size());
-    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
-        std::printf("orb_dialog_shot: box: %s\n", box.text.c_str());
-    good = good && missing == 0 && boxes.Boxes().empty();
+    std::printf("orb_dialog_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
+    good = good && missing == 0 && session.NoBoxes();
     screen.Detach();
-    SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }

@@ -3,9 +3,6 @@
 // panel and a keep's pane opened by a click, and writes what the screen shows as a
 // PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is missing, a box was
 // raised or the window shows nothing.
-#include <QApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -16,31 +13,13 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
-#include "mirovane/mvdata/game_dirs.h"
-#include "mirovane/mvdata/game_home_testing.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "platform/core/settings.h"
-#include "platform/loop/presenter.h"
-#include "platform/ui/qt_ui.h"
-#include "pombrel/ptdata/data_dirs.h"
-#include "pombrel/ptdata/registry.h"
+#include "shot_session.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_screen_shot <out.png> <home folder> <settings folder>\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    plat::QtEventLoop loop;
-    plat::EventLoopScope scope(loop);
-    plat::ScriptedPresenter boxes;
-    plat::PresenterScope boxScope(boxes);
-    plat::SettingsStore settings(argv[3]);
-    SetRegistryStore(&settings);
-    if (!orbtest::UseGameHome(argv[2])) {
-        std::fprintf(stderr, "orb_screen_shot: %s is no home folder\n", argv[2]);
-        return 1;
-    }
+    CShotSession session(argc, argv, "orb_screen_shot");
+    if (session.Failure())
+        return session.Failure();
     const int missing = PreloadUIImages(22, 50) + PreloadUIImages(88, 145) + PreloadUIImages(208, 211) +
                         PreloadUIImages(223, 236);
 
@@ -70,21 +49,17 @@ int main(int argc, char** argv) {
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
-    loop.RunUntil([] { return false; }, 700);
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "orb_screen_shot: cannot write %s\n", argv[1]);
+    session.Run(700);
+    QImage image;
+    int scale = 1;
+    if (!session.Shoot(w, session.Out(), &image, &scale))
         return 1;
-    }
-    const QImage image = shot.toImage();
-    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     const QRgb centre = image.pixel(400 * scale, 342 * scale) & 0xFFFFFF;
     std::printf(
         "orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %d pictures missing, %zu boxes -> %s\n",
-        shot.width(), shot.height(), scale, screen.GetRightBar() ? "open" : "closed", missing,
-        boxes.Boxes().size(), argv[1]);
-    const bool good = centre != 0 && missing == 0 && boxes.Boxes().empty() && screen.GetRightBar();
+        image.width(), image.height(), scale, screen.GetRightBar() ? "open" : "closed", missing,
+        session.Boxes().Boxes().size(), session.Out().c_str());
+    const bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.GetRightBar();
     screen.Detach();
-    SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }

@@ -1,0 +1,279 @@
+#include "orb_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
+#include "kestrane/ksui/game/graphics/spell_list_text.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/ui_colors.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+// A 16-bit pixel widened back to 24 bits: each channel within one 5-bit step of the colour.
+bool Near(COLORREF shown, COLORREF colour) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) >
+            8)
+            return false;
+    return true;
+}
+
+// Pixels drawn over the art in the colour.
+int CountNear(const CDIB& picture, const CDIB& art, const CRect& rect, COLORREF colour) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const COLORREF shown = picture.GetPixel(CPoint(x, y));
+            count += shown != art.GetPixel(CPoint(x, y)) && Near(shown, colour) ? 1 : 0;
+        }
+    return count;
+}
+
+// The screen over the build's generated art, on a loop whose clock the test moves; a box fails the test.
+class ScreenTilesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        std::string error;
+        ASSERT_TRUE(assetgen::GenerateFolders(
+            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
+             "bin/bitmaps/targeting/"},
+            home, &error))
+            << error;
+        FlushImages();
+        ResetUIImagesForTest();
+        for (auto [first, last] :
+             {std::pair{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}})
+            ASSERT_EQ(PreloadUIImages(first, last), 0) << first;
+        m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+        m_world.Kernel().SetOrdersMode(1);
+        m_world.Kernel().SetOrdering(true);
+        m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
+        m_screen->Attach();
+        ASSERT_TRUE(m_screen->CreateScreen());
+        m_screen->RedrawAll();
+    }
+    void TearDown() override {
+        if (m_screen)
+            m_screen->Detach();
+        m_screen.reset();
+        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+            ADD_FAILURE() << "a box was raised: " << box.text;
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+    CMinionSubscriber* TileOf(YDCreature* minion) {
+        return dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());
+    }
+    CGroupBar& Bar() { return *m_screen->GetGroupBar(); }
+
+    plat::ManualEventLoop m_loop;
+    plat::EventLoopScope m_loopScope{m_loop};
+    orbtest::DataEnv m_env;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    CTestWorld m_world;
+    CGroup* m_group = nullptr;
+    std::unique_ptr<CGameScreen> m_screen;
+};
+
+TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    YDCreature* first = m_group->GetMinionAt(0);
+    CMinionSubscriber* tile = TileOf(first);
+    ASSERT_NE(tile, nullptr);
+    // The art of a healthy recruit: its bottom 63 rows from (13, 3).
+    const CDIB* art = GetArtImage(MinionTileArtPath(first, 0), MV::kReportSilent);
+    ASSERT_NE(art, nullptr);
+    for (CPoint p : {CPoint(36, 38), CPoint(5, 20), CPoint(60, 60)})
+        EXPECT_EQ(tile->GetTile()->GetPixel(CPoint(13, 3) + p), art->GetPixel(p + CPoint(0, 7)))
+            << p.x << "," << p.y;
+
+    // The label adds pixels of its colour over the tile's picture, inside its rectangle only.
+    const CDIB* bar = Bar().GetImage();
+    const CPoint inBar = TilePosition(0, false);
+    int added = 0;
+    for (int y = 0; y < 81; ++y)
+        for (int x = 0; x < 98; ++x) {
+            const COLORREF shown = bar->GetPixel(inBar + CPoint(x, y));
+            if (shown == tile->GetTile()->GetPixel(CPoint(x, y)))
+                continue;
+            EXPECT_TRUE(MinionLabelRect().PtInRect(CPoint(x, y))) << x << "," << y;
+            EXPECT_TRUE(Near(shown, GetX11Color(0))) << x << "," << y;
+            ++added;
+        }
+    EXPECT_GT(added, 10);
+
+    // A wound flashes the tile with the wound overlay for 200 ms, then it shows its plain look again.
+    const CDIB* wound = GetUIImage(81);
+    ASSERT_NE(wound, nullptr);
+    const CPoint inWound(wound->Width() / 2, wound->Height() / 2);
+    ASSERT_NE(wound->GetPixel(inWound), wound->GetPixel(CPoint(0, 0)));
+    const auto timer = reinterpret_cast<plat::TimerId>(tile);
+    m_screen->FlashMinionTile(first, kFlashWounded);
+    EXPECT_EQ(tile->GetVariant(), kFlashWounded | 0x21);
+    EXPECT_TRUE(m_loop.HasTimer(m_screen.get(), timer));
+    EXPECT_EQ(tile->GetTile()->GetPixel(CPoint(13, 3) + inWound), wound->GetPixel(inWound));
+    m_loop.AdvanceTime(150);
+    EXPECT_EQ(tile->GetVariant(), kFlashWounded | 0x21);
+    m_loop.AdvanceTime(100);
+    EXPECT_EQ(tile->GetVariant(), 33);
+    EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
+    EXPECT_NE(tile->GetTile()->GetPixel(CPoint(13, 3) + inWound), wound->GetPixel(inWound));
+    // A kill stops the flash at once; a minion whose group is not shown does not flash.
+    m_screen->FlashMinionTile(first, kFlashMissed);
+    m_screen->RefreshMinionTile(first, 0, -1);
+    EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
+    CGroup* other = m_world.PlaceGroup(1, {3, 5}, {Swordsman()});
+    const size_t timers = m_loop.TimerCount();
+    m_screen->FlashMinionTile(other->GetMinionAt(0), kFlashWounded);
+    EXPECT_EQ(m_loop.TimerCount(), timers);
+    // A tile that goes while it flashes takes its timer with it.
+    m_screen->FlashMinionTile(first, kFlashNoDamage);
+    m_screen->ShowInGroupBar(other->GetSquare(), 0);
+    EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
+    m_loop.AdvanceTime(300);
+}
+
+TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) {
+    CSquare* square = m_group->GetSquare();
+    std::vector<TCountedRef<CSpell>> spells;
+    for (int i = 0; i < 5; ++i) {
+        m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
+        spells.emplace_back(new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
+        spells.back()->SetState(8);
+        square->AppendEnchantment(spells.back().Get());
+    }
+    m_screen->ShowInGroupBar(square, 0);
+    ASSERT_EQ(Bar().GetSpellList().GetCount(), 5);
+    ASSERT_NE(Bar().LoadArt(), nullptr);
+    const CDIB& art = *Bar().LoadArt();
+    const CDIB& bar = *Bar().GetImage();
+    const CRect list = SpellListRect();
+    auto row = [&](int n) { return CRect(CPoint(list.left, list.top + 16 * n), CSize(list.Width(), 16)); };
+    const COLORREF red = PlayerTextColour(m_world.Red());
+    const COLORREF blue = PlayerTextColour(m_world.Blue());
+    const COLORREF ivory = DefaultSpellLineColour();
+    // Lines 0 to 2 show in their controllers' colours; nothing is drawn below the third whole line.
+    EXPECT_GT(CountNear(bar, art, row(0), red), 5);
+    EXPECT_EQ(CountNear(bar, art, row(0), blue), 0);
+    EXPECT_GT(CountNear(bar, art, row(1), blue), 5);
+    EXPECT_EQ(CountNear(bar, art, row(2), ivory), 0);
+    EXPECT_EQ(CountNear(bar, art, CRect(list.left, list.top + 48, list.right, list.bottom), red), 0);
+
+    // Selecting the last line scrolls it to the bottom row, which shows it on the ivory band.
+    Bar().SelectLine(4);
+    EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), 2);
+    EXPECT_GT(CountNear(bar, art, row(2), ivory), row(2).Width() * 8);
+    EXPECT_GT(CountNear(bar, art, row(2), red), 5);
+    EXPECT_EQ(CountNear(bar, art, row(0), blue), 0); // line 2 (red) on top now
+    EXPECT_GT(CountNear(bar, art, row(0), red), 5);
+    EXPECT_EQ(CountNear(bar, art, row(1), ivory), 0);
+
+    // A click on the list's top row selects the line shown there; a click under the lines selects none.
+    const CPoint topRow = GroupPaneRect().TopLeft() + row(0).CenterPoint();
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, topRow);
+    m_screen->OnLButtonUp(0, topRow);
+    EXPECT_EQ(Bar().GetSelectedLine(), 2);
+    EXPECT_GT(CountNear(bar, art, row(0), ivory), row(0).Width() * 8);
+    EXPECT_EQ(CountNear(bar, art, row(2), ivory), 0);
+    // The list follows the shown object: a minion without spells empties it, and the art comes back.
+    Bar().SelectIndex(0);
+    EXPECT_EQ(Bar().GetSpellList().GetCount(), 0);
+    EXPECT_EQ(CountNear(bar, art, list, red) + CountNear(bar, art, list, blue) +
+                  CountNear(bar, art, list, ivory),
+              0);
+    for (const TCountedRef<CSpell>& spell : spells)
+        square->DetachSpell(spell.Get());
+}
+
+// Faults seen in the screen shots: nameless cards, lamps drawn on top of each other, a black rim under the
+// lamps, and a label on the mana panel's background where the digits go.
+TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
+    RegisterLockstepCards();
+    for (int card : LockstepCardIds())
+        m_world.Kernel().GetHand().Draw(m_world.Red(), card, m_world.Red()->GetHouse());
+    m_screen->RedrawAll();
+    const CDIB& screen = *m_screen->Map().GetBoardDIB();
+    const CDIB* face = GetUIImage(2);
+    ASSERT_NE(face, nullptr);
+    int cards = 0;
+    for (int slot = 0; slot < CHand::kSize; ++slot) {
+        CSpell* card = m_world.Kernel().GetHand().GetAt(slot);
+        CSpellButton* button = card ? m_screen->CardButtonOf(card) : nullptr;
+        if (!button)
+            continue;
+        ++cards;
+        EXPECT_FALSE(card->GetName().empty());
+        // The name in white over the card face.
+        int written = 0;
+        for (int y = kCardNameRect.top; y < kCardNameRect.bottom; ++y)
+            for (int x = kCardNameRect.left; x < kCardNameRect.right; ++x) {
+                const COLORREF shown = screen.GetPixel(button->GetPosition() + CPoint(x, y));
+                written += shown != face->GetPixel(CPoint(x, y)) && Near(shown, GetX11Color(137)) ? 1 : 0;
+            }
+        EXPECT_GT(written, 10) << card->GetName();
+    }
+    EXPECT_EQ(cards, 4);
+
+    // Seven lamps side by side, with and without a pane over the board; no black under them.
+    m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
+    for (bool pane : {false, true}) {
+        if (pane) {
+            m_screen->OpenRightBar(m_world.Square(8, 8));
+            ASSERT_NE(m_screen->GetRightBar(), nullptr);
+        }
+        for (int lamp = 0; lamp < 7; ++lamp) {
+            const CDIB* image = GetUIImage(223 + 2 * lamp);
+            const CPoint centre(image->Width() / 2, image->Height() / 2);
+            const CPoint at = BoardToWindow(kPhaseLampsOrigin + CPoint(lamp * (image->Width() + 4), 0));
+            EXPECT_EQ(screen.GetPixel(at + centre), image->GetPixel(centre)) << pane << " " << lamp;
+        }
+        const CRect lamps(BoardToWindow(kPhaseLampsOrigin), CSize(7 * 44, 30));
+        int black = 0;
+        for (int y = lamps.bottom; y < lamps.bottom + 40; ++y)
+            for (int x = lamps.left; x < lamps.right; ++x)
+                black += screen.GetPixel(CPoint(x, y)) == 0 ? 1 : 0;
+        EXPECT_EQ(black, 0) << pane;
+    }
+    m_screen->CloseRightBar();
+
+    // The mana panel's background carries no label where the digits are written.
+    const CDIB* panel = GetUIImage(50);
+    ASSERT_NE(panel, nullptr);
+    int label = 0;
+    for (int y = 0; y < panel->Height(); ++y)
+        for (int x = 0; x < panel->Width(); ++x)
+            label += Near(panel->GetPixel(CPoint(x, y)), RGB(250, 250, 240)) ? 1 : 0;
+    EXPECT_EQ(label, 0);
+}
+
+} // namespace

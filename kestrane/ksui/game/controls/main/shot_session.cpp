@@ -1,0 +1,57 @@
+#include "shot_session.h"
+
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "mirovane/mvdata/game_home_testing.h"
+#include "pombrel/ptdata/registry.h"
+
+CShotSession::CShotSession(int& argc, char** argv, const char* name) : m_name(name) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <out> <home folder> <settings folder>\n", name);
+        m_failure = 2;
+        return;
+    }
+    m_out = argv[1];
+    m_app = std::make_unique<QApplication>(argc, argv);
+    m_loop = std::make_unique<plat::QtEventLoop>();
+    m_scope = std::make_unique<plat::EventLoopScope>(*m_loop);
+    m_settings = std::make_unique<plat::SettingsStore>(argv[3]);
+    SetRegistryStore(m_settings.get());
+    if (!orbtest::UseGameHome(argv[2])) {
+        std::fprintf(stderr, "%s: %s is no home folder\n", name, argv[2]);
+        m_failure = 1;
+    }
+}
+
+CShotSession::~CShotSession() {
+    if (m_settings)
+        SetRegistryStore(nullptr);
+}
+
+void CShotSession::Run(int ms) {
+    m_loop->RunUntil([] { return false; }, ms);
+}
+
+bool CShotSession::Shoot(QWidget* widget, const std::string& path, QImage* image, int* scale) {
+    const QPixmap shot =
+        widget->screen()->grabWindow(0, widget->x(), widget->y(), widget->width(), widget->height());
+    if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "%s: cannot write %s\n", m_name.c_str(), path.c_str());
+        return false;
+    }
+    if (image)
+        *image = shot.toImage();
+    if (scale)
+        *scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
+    return true;
+}
+
+bool CShotSession::NoBoxes() const {
+    for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+        std::fprintf(stderr, "%s: box: %s\n", m_name.c_str(), box.text.c_str());
+    return m_boxes.Boxes().empty();
+}

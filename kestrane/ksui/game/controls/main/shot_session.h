@@ -1,0 +1,51 @@
+// What every game screen shot main starts with and ends with: the arguments <out> <home folder> <settings
+// folder>, the application and its event loop, boxes caught instead of shown, the settings and the art of
+// the home folder; then the window grabbed as a PNG and the caught boxes told.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/settings.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/qt_ui.h"
+
+class QWidget;
+
+class CShotSession {
+public:
+    // name: the program's name in its messages.
+    CShotSession(int& argc, char** argv, const char* name);
+    ~CShotSession();
+    CShotSession(const CShotSession&) = delete;
+    CShotSession& operator=(const CShotSession&) = delete;
+
+    // 0 when the session is ready; else the exit code (2 wrong arguments, 1 no home folder).
+    int Failure() const { return m_failure; }
+    // The first argument: the output file or prefix.
+    std::string Out() const { return m_out; }
+    plat::QtEventLoop& Loop() { return *m_loop; }
+    const plat::ScriptedPresenter& Boxes() const { return m_boxes; }
+    // Lets the loop run for the time.
+    void Run(int ms);
+    // Writes what the screen shows of the widget to the path; false (told) when it cannot. The picture and
+    // its scale come back for checks.
+    bool Shoot(QWidget* widget, const std::string& path, QImage* image = nullptr, int* scale = nullptr);
+    // Tells every caught box; true when there was none.
+    bool NoBoxes() const;
+
+private:
+    std::string m_name;
+    std::string m_out;
+    int m_failure = 0;
+    // Made only once the arguments are good (the application needs a display).
+    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<plat::QtEventLoop> m_loop;
+    std::unique_ptr<plat::EventLoopScope> m_scope;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    std::unique_ptr<plat::SettingsStore> m_settings;
+};
