@@ -87,7 +87,7 @@ log_has() {
     file=$(log_of "$1") && [ -n "$file" ] && grep -q -- "$2" "$work/$1/install/Logs"/*.txt
 }
 log_count() {
-    cat "$work/$1/install/Logs"/*.txt 2>/dev/null | grep -c -- "$2" || true
+    cat "$work/$1/install/Logs"/*.txt 2>/dev/null | grep -a -c -- "$2" || true
 }
 window_of() {
     xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold$}" 2>/dev/null | tail -1
@@ -254,23 +254,44 @@ for who in red blue; do
         fail "$who: fewer than $turns checksums agreed"
     if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
 done
-red_sums=$(cat "$work/red/install/Logs"/*.txt | grep -o 'L: .*' | head -"$turns")
-blue_sums=$(cat "$work/blue/install/Logs"/*.txt | grep -o 'L: .*' | head -"$turns")
+red_sums=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$turns" 'NR <= n')
+blue_sums=$(cat "$work/blue/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$turns" 'NR <= n')
 [ "$red_sums" = "$blue_sums" ] || fail "the two logs hold different checksums: $red_sums / $blue_sums"
+
+# A window of the player besides its main and game windows (the menu, a box), newest first.
+popup_of() {
+    xdotool search --all --onlyvisible --pid "${pid_of[$1]}" '' 2>/dev/null |
+        grep -vx -e "${main_of[$1]}" -e "${game_of[$1]}" | sort -n | tail -1
+}
+popup_shown() {
+    local w
+    w=$(popup_of "$1") && [ -n "$w" ]
+}
+back_in_lobby() {
+    [ "$(log_count "$1" 'screen 3 shown')" -ge 2 ]
+}
 
 # Red concedes: the menu button, the menu's Concede, Yes to its question.
 step="red: the game menu"
 click_in "${game_of[red]}" 740 586
-wait_for 5 log_has red 'MenuConcede\|menu' || true
-click_in "${game_of[red]}" 705 380
+wait_for 10 popup_shown red || fail "the menu button opened no menu"
+menu=$(popup_of red)
+click_in "$menu" 64 21
 step="red: the concession's question"
-wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -vx ${main_of[red]} | grep -vx ${game_of[red]})\" ]" ||
+wait_for 10 bash -c "xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -vx -e ${main_of[red]} -e ${game_of[red]} -e $menu | grep -q ." ||
     fail "no question before the concession"
-xdotool key --window "$(other_windows red "${main_of[red]}" | grep -vx "${game_of[red]}" | tail -1)" Return
+answer_box red yes
+# Both are told the result in a box; each goes back to the lobby once it is answered.
 step="both: back in the lobby"
+for ((i = 0; i < 60; i++)); do
+    back_in_lobby red && back_in_lobby blue && break
+    for who in red blue; do
+        if ! back_in_lobby "$who" && popup_shown "$who"; then answer_box "$who" ok; fi
+    done
+    sleep 0.5
+done
 for who in red blue; do
-    wait_for 30 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'screen 3 shown') -ge 2 ]" ||
-        fail "$who is not back in the lobby"
+    back_in_lobby "$who" || fail "$who is not back in the lobby"
 done
 
 step="no password in any file"
