@@ -115,4 +115,15 @@ inline bool WriteArt(const std::string& home, const std::string& relative, CSize
     return SaveDIBFile(path, d);
 }
 
+// Same size and the same colour at every pixel.
+inline bool SamePicture(const CDIB& a, const CDIB& b) {
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
+                return false;
+    return true;
+}
+
 } // namespace orbtest

@@ -145,7 +145,8 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         ASSERT_FALSE(seed.empty()) << Transcript(*alice) << Transcript(*bob);
         EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
         ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
-        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+        // The screen shows the result picture (10 s) before the lobby.
+        ASSERT_FALSE(bob->Expect("lobby", 45000).empty()) << Transcript(*bob);
         EXPECT_EQ(bob->Expect("exit ", 20000), "exit 0") << Transcript(*bob);
 
         // Differing option words are shown when the game begins.

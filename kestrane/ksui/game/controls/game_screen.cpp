@@ -289,8 +289,6 @@ void CGameScreen::ShowMessage(const std::string& name, const std::string& text, 
 }
 
 void CGameScreen::ChatDisplayOp(int) {}
-void CGameScreen::RefreshStructurePane(CRecruitFactory*) {}
-void CGameScreen::CloseStructurePane(CRecruitFactory*) {}
 
 void CGameScreen::RepaintSquare(CSquare* square, int) {
     RepaintCell_(square);
@@ -452,7 +450,7 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
     m_leftDown = true;
-    if (CardMouseDown_(pt))
+    if (CardMouseDown_(pt) || NoviceMouseDown_(pt))
         return;
     if (!m_kernel.CanChangeOrders())
         return;
@@ -470,7 +468,7 @@ void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
 
 void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
     m_leftDown = false;
-    if (CardMouseUp_(pt))
+    if (CardMouseUp_(pt) || NoviceMouseUp_(pt))
         return;
     try {
         CSquare* square = SquareAtPixel(pt);
@@ -490,6 +488,8 @@ void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
 }
 
 void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
+    if (NoviceDoubleClick_(pt))
+        return;
     if (m_groupBar && m_groupBar->SpellLineAt(pt) >= 0) {
         m_groupBar->OnSpellDoubleClick();
         return;
@@ -604,6 +604,7 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
     m_rightBar->Open(point);
+    BuildNovices_(square->GetStructure());
     ShowSideBar(m_rightBar.get());
     Log(5) << "} // CMD: open right bar: done" << std::endl;
 }
@@ -612,6 +613,7 @@ void CGameScreen::CloseRightBar() {
     if (!m_rightBar)
         return;
     Log(5) << "{ // CMD: close right bar" << std::endl;
+    m_novices.Clear();
     if (m_rightBar->IsOpen())
         m_rightBar->Close();
     m_rightBar.reset();

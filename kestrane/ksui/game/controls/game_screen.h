@@ -17,6 +17,7 @@
 #include "kestrane/ksui/game/graphics/drag_manager.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/ksui/game/graphics/hand_bar.h"
+#include "kestrane/ksui/game/graphics/novice_button.h"
 #include "kestrane/ksui/game/graphics/popup_slots.h"
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/ksui/game/graphics/spell_button.h"
@@ -59,7 +60,8 @@ class CGameScreen : public plat::Window,
                     public IMenuDialog,
                     public ISpellHelp,
                     public IChooseMinionHost,
-                    public IWaitState {
+                    public IWaitState,
+                    public INoviceButtonHost {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -128,6 +130,8 @@ public:
     // The square whose structure pane a plain click opened last (null when none).
     CSquare* LastStructureClicked() const { return m_structureClicked; }
     int StructurePanesOpened() const { return m_structurePanes; }
+    // The novice buttons of the open structure pane.
+    const CNoviceButtons& Novices() const { return m_novices; }
 
     // --- IKSUI ---
     void UiInvalidate(bool erase) override;
@@ -301,6 +305,9 @@ public:
     CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
+    // --- INoviceButtonHost (CanLocalAct, SetDragCursor and ShowMinionHelpById above) ---
+    void DrawNoviceButton(CNoviceButton* button) override;
+    void RepaintStructureSquare(CRecruitFactory* structure) override;
 
 protected:
     void OnPaint(plat::DC& dc) override;
@@ -321,6 +328,12 @@ private:
     bool CardMouseDown_(CPoint pt);
     bool CardMouseMove_(uint32_t flags, CPoint pt);
     bool CardMouseUp_(CPoint pt);
+    // Mouse over the open structure pane's novice buttons; true when the event was theirs.
+    bool NoviceMouseDown_(CPoint pt);
+    bool NoviceMouseUp_(CPoint pt);
+    bool NoviceDoubleClick_(CPoint pt);
+    void BuildNovices_(CRecruitFactory* structure);
+    void DrawNovices_();
     // A tile's flash ends: it shows its plain look again.
     void EndTileFlash_(plat::TimerId id);
 
@@ -344,6 +357,7 @@ private:
     std::vector<int> m_sounds;
     CSquare* m_structureClicked = nullptr;
     int m_structurePanes = 0;
+    CNoviceButtons m_novices;
     CHandBar m_handBar;
     std::unique_ptr<CGroupBar> m_groupBar;
     // The subscribers this screen made and that still live.

@@ -10,7 +10,10 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/train_orders.h"
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
@@ -42,15 +45,7 @@
 
 namespace {
 
-bool SamePicture(const CDIB& a, const CDIB& b) {
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
-                return false;
-    return true;
-}
+using orbtest::SamePicture;
 
 // The screen over the build's generated art; a box raised by missing art fails the test.
 class GameScreenTest : public ::testing::Test {
@@ -63,7 +58,8 @@ protected:
         ASSERT_TRUE(assetgen::GenerateFolders(
             std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/"},
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
+             "bin/bitmaps/novices/"},
             home, &error))
             << error;
         FlushImages();
@@ -72,6 +68,7 @@ protected:
         ASSERT_EQ(PreloadUIImages(22, 51), 0);
         ASSERT_EQ(PreloadUIImages(56, 82), 0);
         ASSERT_EQ(PreloadUIImages(88, 145), 0);
+        ASSERT_EQ(PreloadUIImages(146, 166), 0);
         ASSERT_EQ(PreloadUIImages(208, 211), 0);
         ASSERT_EQ(PreloadUIImages(223, 236), 0);
     }
@@ -327,6 +324,68 @@ TEST_F(ScreenMouseTest, RightClicksDragInThreeSteps) {
     EXPECT_FALSE(RedOrders().HasMove(m_group));
 }
 
+// The keep's pane shows a button per novice; what the structure does to its novices while the pane is open
+// reaches the buttons, and a structure that goes takes its pane with it.
+TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
+    CRecruitFactory* keep = m_world.Square(8, 8)->GetStructure();
+    ASSERT_NE(keep, nullptr);
+    keep->AddNovices(3, m_world.Red()->GetHouseMask(), false);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, At({8, 8}));
+    m_screen->OnLButtonUp(0, At({8, 8}));
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    const CNoviceButtons& novices = m_screen->Novices();
+    ASSERT_EQ(novices.Size(), 3u);
+    const CDIB* pane = m_screen->GetRightBar()->GetImage();
+    ASSERT_NE(pane, nullptr);
+    const CPoint origin = m_screen->GetRightBar()->GetRectTopLeft();
+    const CPoint inButton(10, 5);
+    EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
+              novices.At(0)->GetPicture()->GetPixel(inButton));
+
+    // Dragged onto the archer target through the screen: trained, and the pane shows the button's new look.
+    const CPoint archer = RecruitTargetOf(2)->GetRect()->CenterPoint();
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+    m_screen->OnMouseMove(plat::MK_LBUTTON, archer);
+    m_screen->OnLButtonUp(0, archer);
+    ASSERT_NE(novices.At(0)->GetRecruitOrder(), nullptr);
+    EXPECT_EQ(novices.At(0)->GetRecruitOrder()->GetMinionType(), 2);
+    EXPECT_EQ(m_world.Red()->GetTrainingOrders().CountPending(), 1);
+    EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
+              novices.At(0)->GetPicture()->GetPixel(inButton));
+    EXPECT_NE(m_screen->GetRightBar(), nullptr) << "a press in the pane keeps it open";
+
+    // The trained novice leaves when the turn is carried out: its button goes, the others stay.
+    CNovice* second = keep->GetNoviceAt(1);
+    keep->CommitTrainees();
+    ASSERT_EQ(novices.Size(), 2u);
+    EXPECT_EQ(novices.At(0)->GetNovice(), second);
+    EXPECT_FALSE(novices.At(0)->IsAssigned());
+
+    // While the orders cannot change a press only shows the refusal.
+    m_world.Kernel().SetOrdering(false);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+    m_screen->OnLButtonUp(0, archer);
+    EXPECT_FALSE(novices.At(0)->IsAssigned());
+    EXPECT_EQ(keep->CountFreeNovices(), 2);
+    m_world.Kernel().SetOrdering(true);
+
+    // A town that goes while its pane is open takes the pane and the buttons with it.
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
+    CTestStructure* town = m_world.BuildStructure(0, {6, 3}, kStructureTown);
+    town->AddNovices(2, m_world.Red()->GetHouseMask(), false);
+    ASSERT_TRUE(BoardViewRect().PtInRect(At({6, 3})));
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, At({6, 3}));
+    m_screen->OnLButtonUp(0, At({6, 3}));
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    EXPECT_FALSE(m_screen->GetRightBar()->IsKeep());
+    ASSERT_EQ(novices.Size(), 2u);
+    EXPECT_EQ(novices.GetFactory(), town);
+    m_world.Square(6, 3)->RemoveStructure(true);
+    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(novices.Size(), 0u);
+    EXPECT_EQ(novices.GetFactory(), nullptr);
+}
+
 TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
     m_screen->Chat().SendTypedLine("Red", "hi");
     ASSERT_EQ(m_screen->ChatSent().size(), 1u);
@@ -356,6 +415,42 @@ std::pair<CGroup*, CSquare*> MovableGroup(CMageDlg& kernel) {
         }
     }
     return {nullptr, nullptr};
+}
+
+// Opens the local keep's pane with a plain click, drags its first idle novice onto the swordsman target and
+// closes the pane again. The recruit trained, or null when the keep has no idle novice in sight.
+YDCreature* TrainAtKeep(CGameScreen& screen, CMageDlg& kernel) {
+    CRecruitFactory* keep = kernel.GetLocalPlayer()->GetKeep();
+    CSquare* square = keep ? keep->GetSquare() : nullptr;
+    if (!square || keep->CountFreeNovices() == 0)
+        return nullptr;
+    if (CGroup* there = square->GetGroup(); there && there->GetController() != kernel.GetLocalPlayer())
+        return nullptr;
+    const CPoint at = SquareToWindow(square->GetLocalViewPos());
+    if (!BoardViewRect().PtInRect(at))
+        return nullptr;
+    screen.OnLButtonDown(plat::MK_LBUTTON, at);
+    screen.OnLButtonUp(0, at);
+    EXPECT_NE(screen.GetRightBar(), nullptr);
+    CNoviceButton* button = screen.Novices().FindFreeNoviceButton(0);
+    EXPECT_NE(button, nullptr);
+    if (!button)
+        return nullptr;
+    const int trainees = kernel.GetLocalPlayer()->GetTrainingOrders().CountPending();
+    const CPoint from = button->GetRect().CenterPoint();
+    const CPoint to = RecruitTargetOf(1)->GetRect()->CenterPoint();
+    screen.OnLButtonDown(plat::MK_LBUTTON, from);
+    EXPECT_TRUE(button->IsMarked());
+    screen.OnMouseMove(plat::MK_LBUTTON, to);
+    screen.OnLButtonUp(0, to);
+    YDCreature* recruit = button->GetRecruitOrder();
+    EXPECT_NE(recruit, nullptr);
+    EXPECT_EQ(kernel.GetLocalPlayer()->GetTrainingOrders().CountPending(), trainees + (recruit ? 1 : 0));
+    // A click on the board beside the pane closes it.
+    screen.OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
+    screen.OnLButtonUp(0, CPoint(300, 300));
+    EXPECT_EQ(screen.GetRightBar(), nullptr);
+    return recruit;
 }
 
 } // namespace
@@ -424,6 +519,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     screen.RedrawAll();
     COrdersDriver blue(99);
     int cardsCast = 0;
+    int trained = 0;
     for (int turn = 0; turn < 6; ++turn) {
         CMageDlg& red = game.RedKernel();
         ASSERT_TRUE(red.CanLocalAct()) << "turn " << turn;
@@ -454,6 +550,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         screen.OnMouseMove(plat::MK_LBUTTON, to);
         screen.OnLButtonUp(0, to);
         EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasMove(group)) << "turn " << turn;
+        trained += TrainAtKeep(screen, red) ? 1 : 0;
         screen.OnEndTurn();
         EXPECT_FALSE(red.IsOrdering());
         blue.PlayTurn(game.BlueKernel());
@@ -463,6 +560,8 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         screen.RedrawAll();
     }
     EXPECT_GT(cardsCast, 0);
+    // Recruits trained through the novice buttons travelled with the orders (the digests above agree).
+    EXPECT_GT(trained, 0);
     screen.Detach();
     UseKernelPotents(&game.RedKernel(), false);
 }

@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
     CShotSession session(argc, argv, "orb_screen_shot");
     if (session.Failure())
         return session.Failure();
-    const int missing = PreloadUIImages(22, 50) + PreloadUIImages(88, 145) + PreloadUIImages(208, 211) +
+    const int missing = PreloadUIImages(22, 51) + PreloadUIImages(88, 166) + PreloadUIImages(208, 211) +
                         PreloadUIImages(223, 236);
 
     CTestWorld world;
-    world.BuildStructure(0, {8, 8}, kStructureKeep, 3);
+    world.BuildStructure(0, {8, 8}, kStructureKeep, 3)->AddNovices(3, world.Red()->GetHouseMask(), false);
     world.BuildStructure(1, {3, 2}, kStructureKeep, 3);
     world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
@@ -46,6 +46,14 @@ int main(int argc, char** argv) {
     const CPoint keep = SquareToWindow(CPoint(8, 8));
     screen.OnLButtonDown(plat::MK_LBUTTON, keep);
     screen.OnLButtonUp(0, keep);
+    // Its novices: the first trained as a swordsman, the second marked (pressed, not yet released).
+    const CNoviceButtons& novices = screen.Novices();
+    if (novices.Size() >= 2) {
+        const CPoint sword = RecruitTargetOf(1)->GetRect()->CenterPoint();
+        screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
+        screen.OnLButtonUp(0, sword);
+        screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(1)->GetRect().CenterPoint());
+    }
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
@@ -55,11 +63,12 @@ int main(int argc, char** argv) {
     if (!session.Shoot(w, session.Out(), &image, &scale))
         return 1;
     const QRgb centre = image.pixel(400 * scale, 342 * scale) & 0xFFFFFF;
-    std::printf(
-        "orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %d pictures missing, %zu boxes -> %s\n",
-        image.width(), image.height(), scale, screen.GetRightBar() ? "open" : "closed", missing,
-        session.Boxes().Boxes().size(), session.Out().c_str());
-    const bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.GetRightBar();
+    std::printf("orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %zu novices, "
+                "%d pictures missing, %zu boxes -> %s\n",
+                image.width(), image.height(), scale, screen.GetRightBar() ? "open" : "closed",
+                novices.Size(), missing, session.Boxes().Boxes().size(), session.Out().c_str());
+    const bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.GetRightBar() &&
+                      novices.Size() == 3 && novices.At(0)->IsAssigned() && novices.At(1)->IsMarked();
     screen.Detach();
     return good ? 0 : 1;
 }
