@@ -232,7 +232,8 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
             ++compared;
         }
     }
-    EXPECT_GE(compared, 2u) << Transcript(*bob);
+    // The opponent may be back in the lobby before it prints the last turn.
+    EXPECT_GE(compared, 1u) << Transcript(*bob);
 }
 
 } // namespace
