@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/state_digest.h"
@@ -157,6 +158,16 @@ void CLogReplayClient::OnOrders(const YDStringList& message, int side) {
     m_sums.push_back(sum.SummaryText());
     if (m_onTurnStart)
         m_onTurnStart();
+}
+
+void CLogReplayClient::SetupDeckText(int house, const std::string& deckText) {
+    // A log without a deck (an empty record) keeps the dealt one.
+    if (deckText.empty())
+        return;
+    CMageDlg& kernel = Kernel();
+    kernel.ClearHand(nullptr);
+    kernel.GetDeck().SetupFromText(house, deckText, 0);
+    kernel.RefillHand();
 }
 
 void CLogReplayClient::Commence(uint32_t seed) {

@@ -53,7 +53,9 @@ public:
     int ReplayMove(const RKio&) override { return OrderRecord_(); }
     int ReplayChooseMana(const RKio&) override { return OrderRecord_(); }
     void SetPlayerInfo(int index, const std::string& name, int) override { m_names[index & 1] = name; }
-    void SetupDeckText(int, const std::string&) override {}
+    // The logged local deck replaces the one dealt by the seed, and the first hand is drawn from it again:
+    // a client's deck comes from its own driver, which need not be the seed's.
+    void SetupDeckText(int house, const std::string& deckText) override;
     void Commence(uint32_t seed) override;
     int CurrentTurn() override;
 

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/lockstep/state_digest.h"
@@ -59,6 +63,44 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
         EXPECT_EQ(client.m_misses, 0);
         EXPECT_EQ(client.m_unexpected, 0);
         EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
+    }
+}
+
+// A client's deck comes from its own driver, not from the seed: the replay takes the logged deck and draws
+// its first hand from it; a log with an empty deck record keeps the deck the seed dealt.
+TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    const struct {
+        bool red;
+        std::string deck;
+    } cases[] = {
+        {true, "CDeck {Making 0:{ } 7:{ 9103 9103 9104 9103 9104 9101 9102 }}"},
+        {false, "CDeck {Making 0:{ } 6:{ 9102 9102 9102 9102 9102 9104 }}"},
+        {true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        CLogReplayClient client(7, 8, c.red);
+        CMageDlg& kernel = client.Kernel();
+        std::vector<int> dealt;
+        kernel.GetHand().GetCardIds(dealt, 5);
+        const int dealtSize = kernel.GetDeck().GetSize();
+        client.SetupDeckText(7, c.deck);
+        std::vector<int> hand;
+        kernel.GetHand().GetCardIds(hand, 5);
+        if (c.deck.empty()) {
+            EXPECT_EQ(hand, dealt);
+            EXPECT_EQ(kernel.GetDeck().GetSize(), dealtSize);
+            continue;
+        }
+        std::istringstream text(c.deck.substr(c.deck.find(":{ ", c.deck.find("}")) + 3));
+        std::vector<int> logged;
+        for (int id; text >> id;)
+            logged.push_back(id);
+        ASSERT_GE(logged.size(), 5u);
+        EXPECT_EQ(hand, std::vector<int>(logged.begin(), logged.begin() + 5));
+        EXPECT_EQ(kernel.GetDeck().GetSize(), static_cast<int>(logged.size()) - 5);
     }
 }
 

@@ -88,6 +88,7 @@ void CLogViewer::Reset() {
     // What the previous log left queued or skipping must not leak into the next one.
     m_manager.Reset();
     m_skip = false;
+    m_lastSeq.clear();
 }
 
 bool CLogViewer::SnoopLog() {
@@ -558,11 +559,19 @@ EnumScan CLogViewer::OnPrivmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
 }
 
 EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
-    if (m_skip)
-        return SCAN_REFRESH;
     std::string text = line.trailing;
     if (m_login.HasServerChallenge())
         FixGmsgText(text, m_login.GetKeyText(), m_view.Turn());
+    // Around a return the pieces sent again repeat logged ones and are skipped; but a piece the logged
+    // client held back while it waited for its opponent goes out there for the first time and belongs to
+    // the game. Each in-game piece has a number of its own: one of ours beyond our last logged one is new.
+    const uint32_t seq = PieceSeq_(text);
+    uint32_t& last = m_lastSeq[line.nick];
+    const bool fresh = seq > last;
+    if (fresh)
+        last = seq;
+    if (m_skip && !(who == LOG_LOCAL && fresh))
+        return SCAN_REFRESH;
     const YDStringList& message = m_manager.Receive(line.nick, text);
     const int count = m_manager.ListCount(line.nick);
     if (count > 1)
@@ -570,6 +579,16 @@ EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     if (message.IsUsable())
         return Dispatch_Table4_(who, line, message);
     return SCAN_REFRESH;
+}
+
+uint32_t CLogViewer::PieceSeq_(const std::string& text) {
+    const size_t keyword = text.find('_');
+    if (keyword == std::string::npos)
+        return 0;
+    std::string_view rest(text);
+    rest.remove_prefix(keyword + 1);
+    PT::SGmsgHeader header;
+    return header.Read(rest) ? header.seq : 0;
 }
 
 // ---- message handlers ----

@@ -193,6 +193,8 @@ private:
     void MarkSocketError(const std::string& payload);
     void ShowOosLine(const std::string& payload);
     void NoteOpponentQuit(EnumLogPlayer who);
+    // The number in a game-message piece's header; 0 for a piece without one.
+    static uint32_t PieceSeq_(const std::string& text);
 
     // chat table
     EnumScan OnNick(EnumLogPlayer who, const PT::CIrcMsg_s& line);
@@ -258,6 +260,8 @@ private:
     int m_turnMarker = -1;
     PayloadHook m_hook = nullptr;
     bool m_skip = false;
+    // The highest piece number logged from each sender.
+    std::map<std::string, uint32_t> m_lastSeq;
     std::map<std::string, TagHandler> m_tagTable;
     std::map<std::string, IrcHandler> m_ircTable;
     std::map<int32_t, MsgHandler> m_msgTable;

@@ -240,6 +240,34 @@ TEST_F(LogViewerTest, ResetForgetsTheQueuesAndTheSkipFlag) {
     EXPECT_EQ(v.Manager().ListCount("bob"), 0);
 }
 
+// While the opponent's return is skipped, our own pieces sent again repeat logged ones; a piece of ours
+// with a number beyond the last logged one was held back during the wait and is queued.
+TEST_F(LogViewerTest, OurPiecesHeldBackDuringTheWaitAreQueuedOurRepeatsAreNot) {
+    const struct {
+        const char* after;
+        int queued;
+    } cases[] = {
+        {"", 1},
+        {"G_20_1__!0.0*5*1__x_", 1}, // the logged piece sent again
+        {"G_20_1__!0.0*4*1__x_", 1}, // an older one
+        {"G_20_1__!0.0*6*1__y_", 2}, // held back while waiting: new
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        CLogViewerPages pages;
+        std::string text =
+            "2008/03/15 21:30:07  :mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+        text += "2008/03/15 21:30:08  :ptcomm IrcSend :PRIVMSG #gc7 :G_20_1__!0.0*5*1__x_\r\n";
+        text += "2008/03/15 21:30:08  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_992_0__!0.0*0*5__\r\n";
+        if (*c.after)
+            text += std::string("2008/03/15 21:30:09  :ptcomm IrcSend :PRIVMSG #gc7 :") + c.after + "\r\n";
+        pages.Open(Write("held.txt", text));
+        CLogViewer& v = pages.Engine();
+        EXPECT_TRUE(v.IsSkipping());
+        EXPECT_EQ(v.Manager().ListCount("alice"), c.queued);
+    }
+}
+
 // The message table: who sent a result message decides the word; report lines carry the sender's letter.
 TEST_F(LogViewerTest, ResultAndReportMessagesByTheirSender) {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/testing/test_world.h"
@@ -18,6 +19,8 @@ constexpr plat::TimerId kHandshakeTimer = 1;
 constexpr int kGroups = 8;
 // The house of the dealt deck.
 constexpr int kDeckHouse = 7;
+// The level the game's journal records are written at.
+constexpr int kBoardRecordLevel = 5;
 
 // The cards the driver deals are known before the world and the driver are made.
 std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
@@ -110,6 +113,11 @@ void CNetworkGame::Commence(uint32_t seed) {
     m_host.OnGameEvent("commence " + std::to_string(seed));
     SetUpLockstepWorld(*m_world, seed, kGroups);
     DealDriverDeck(m_world->Kernel(), m_driver);
+    // The board both sides built from the seed, between the records a generated board has; they come after
+    // the deck, so that the log viewer has read the deck when the board's end stops its first scan.
+    WriteKio(kBoardRecordLevel, SKioBoardBegin());
+    WriteKio(kBoardRecordLevel, SKioBoardTerrain());
+    WriteKio(kBoardRecordLevel, SKioBoardEnd());
     m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
     // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
     m_gameAgent->SetTrace([this](const YDStringList& message, int side) {

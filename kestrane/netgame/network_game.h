@@ -67,6 +67,8 @@ public:
     bool IsLeaving() const { return m_leaving; }
     // The seed both sides agreed on (0 before the commencement).
     uint32_t Seed() const { return m_seed; }
+    // The type of the local player's own result message (40, 41, 42, 43); 0 while undecided.
+    int LocalResult() const { return m_victory ? m_victory->LocalResult() : 0; }
     // "RIP-" and the like: the handshake's state letters.
     std::string StateText() const;
 

@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "orbhold/selements/mana.h"
@@ -115,6 +116,35 @@ TEST_F(PotentsTest, CastingPaysAndJournalsAndUncastingRefundsAndJournals) {
     sp_UncastPotent(spell);
     EXPECT_EQ(m_world.Kernel().StandInCalls().back(), "UncastPotent 501");
     EXPECT_EQ(minion->GetFirstPotentNode(), nullptr);
+    EXPECT_TRUE(HasLine(log, ":kernel CAST :Firebolt @4294967295 uncast."));
+}
+
+// The kernel's own road: a cast card joins the local orders and is paid once; the same card offered to a
+// second target is not paid again and the journal says so; taking it back leaves the orders with a refund.
+TEST_F(PotentsTest, TheKernelPaysOnceAndTheJournalSaysSo) {
+    orbtest::LogCapture log;
+    CSpell* spell = CostlyMinionSpell(501, 2);
+    const int kind = spell->GetCost().GetFirstManaType();
+    m_world.Red()->AddMana(kind, 5);
+    const int before = m_world.Red()->GetManaPool().GetRawCost(kind);
+    COrders& orders = m_world.Red()->GetOrders();
+
+    ASSERT_TRUE(sp_CastPotent(spell, m_group->GetFirstMinion()));
+    EXPECT_TRUE(orders.HasPotent(spell));
+    EXPECT_TRUE(spell->IsPublished());
+    EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), before - 2);
+    EXPECT_FALSE(HasLine(log, "  CMD::CastPotent() already succeeded."));
+
+    spell->SetCreature(m_group->GetMinionAt(1));
+    ASSERT_TRUE(sp_CastPotent(spell, m_group->GetMinionAt(1)));
+    EXPECT_TRUE(HasLine(log, "  CMD::CastPotent() already succeeded."));
+    EXPECT_EQ(orders.CountPotents(), 1);
+    EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), before - 2);
+
+    sp_UncastPotent(spell);
+    EXPECT_FALSE(orders.HasPotent(spell));
+    EXPECT_FALSE(spell->IsPublished());
+    EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), before);
     EXPECT_TRUE(HasLine(log, ":kernel CAST :Firebolt @4294967295 uncast."));
 }
 

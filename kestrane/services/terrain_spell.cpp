@@ -5,6 +5,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -16,11 +17,16 @@ BTerrainSpell::~BTerrainSpell() = default;
 
 void BTerrainSpell::Activate() {
     CSquare* square = GetSquare();
-    RedrawSquare(square);
     CGameContext* game = Game();
+    // Only a board on screen plays the strip; everything else settles it at once.
+    auto* board = game ? dynamic_cast<ISquareAnimationHost*>(game->UI()) : nullptr;
+    if (board && square && m_animationKind != 0)
+        board->StartSquareAnimation(square, m_animationKind, m_frameInterval, 0, true, 0);
+    RedrawSquare(square);
     if (m_animationKind != 0 && game && game->AnimatesBoard()) {
         PlaySound();
-        // The square's animation settles at once while nothing draws it, so there is nothing to wait for.
+        if (m_waitForAnimation && board && square)
+            board->WaitForSquareAnimation(square);
     }
 }
 

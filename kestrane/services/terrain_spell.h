@@ -15,8 +15,8 @@ public:
     explicit BTerrainSpell(CPlayer* owner);
     ~BTerrainSpell() override;
 
-    // Redraws the square and, when the board animates and the terrain has an animation, plays its sound.
-    // Nothing waits: without a screen the square's animation is over at once.
+    // Starts the terrain's strip on the square and redraws it; when the board animates and the terrain has
+    // an animation, plays its sound and, when asked to, waits for the strip (at once without a screen).
     void Activate() override;
     // A terrain that needs an ability holds groups without it both out and in.
     int OnPlanExit(CGroup* group, CSquare* destination) override;

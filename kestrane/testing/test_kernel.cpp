@@ -1,10 +1,6 @@
 #include "kestrane/testing/test_kernel.h"
 
-#include <set>
-
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/testing/kernel_potents.h"
-#include "kestrane/world/magedlg_potents.h"
 #include "kestrane/world/player.h"
 
 void CTestKernel::SetPlayerInfo(int index, const std::string& name, int house) {
@@ -29,38 +25,14 @@ void CTestKernel::ReturnToLobby() {
     Record_("ReturnToLobby");
 }
 
-namespace {
-
-std::set<const CMageDlg*>& KernelsWithPotents() {
-    static std::set<const CMageDlg*> kernels;
-    return kernels;
-}
-
-} // namespace
-
-void UseKernelPotents(const CMageDlg* kernel, bool on) {
-    if (on)
-        KernelsWithPotents().insert(kernel);
-    else
-        KernelsWithPotents().erase(kernel);
-}
-
-bool UsesKernelPotents(const CMageDlg* kernel) {
-    return KernelsWithPotents().count(kernel) != 0;
-}
-
 bool CTestKernel::CastPotent(CSpell* spell) {
     Record_("CastPotent " + std::to_string(spell ? spell->GetId() : 0));
-    if (UsesKernelPotents(this))
-        return CastPotentIntoOrders(*this, spell);
-    return spell != nullptr;
+    return CMageDlg::CastPotent(spell);
 }
 
 bool CTestKernel::UncastPotent(CSpell* spell) {
     Record_("UncastPotent " + std::to_string(spell ? spell->GetId() : 0));
-    if (UsesKernelPotents(this))
-        return UncastPotentFromOrders(*this, spell);
-    return spell != nullptr;
+    return CMageDlg::UncastPotent(spell);
 }
 
 bool CTestKernel::UncastLastPotentOfMana(int manaKind) {

@@ -1,5 +1,6 @@
 // A kernel for tests: CMageDlg with small stand-ins for the operations whose parts of the kernel are built
-// on top of it (game start, potents and orders). Each stand-in records its call.
+// on top of it (game start and orders). Each stand-in records its call; casting and taking back potents
+// are recorded too and then take the kernel's own road.
 #pragma once
 
 #include <string>
@@ -30,8 +31,8 @@ public:
     int GetMapKind() override { return 0; }
     void ReturnToLobby() override;
     bool IsReturnDeferred() override { return false; }
-    bool CastPotent(CSpell* spell) override;
-    bool UncastPotent(CSpell* spell) override;
+    bool CastPotent(CSpell* spell) override;   // recorded, then the kernel's own
+    bool UncastPotent(CSpell* spell) override; // recorded, then the kernel's own
     bool UncastLastPotentOfMana(int manaKind) override;
     void ChooseMana(int manaKind, CSquare* chooser) override;
     // The kernel's own deck does the work; the call is recorded.

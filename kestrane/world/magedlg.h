@@ -193,6 +193,12 @@ public:
     void GetHandCards(std::vector<int>& cardIds, int n) override;
     bool ClearHand(CPlayer* player) override;
     CSpell* AddCardToHand(CPlayer* player, int cardId, int target) override;
+    // A potent cast from the hand (its target bound already) joins the local player's potent orders and its
+    // controller pays its current cost; taking it back leaves the orders with a refund. The hand's active
+    // spell is neither paid nor refunded: taking it back gives it back to the hand. Both mark the card's
+    // published state. False when the orders refuse (already there, or not there).
+    bool CastPotent(CSpell* spell) override;
+    bool UncastPotent(CSpell* spell) override;
 
     // --- the end of a game ---
     // The result this client sent when a keep fell (40 victory, 41 defeat, 43 draw; 0 none yet), and the one

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -12,7 +13,6 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_base/spell_trace.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/magedlg_potents.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_quantity.h"
@@ -55,11 +55,11 @@ void CMageDlg::MakeLocalCards_() {
     m_pendingCost = std::make_unique<CSpellCost>();
 }
 
-bool CastPotentIntoOrders(CMageDlg& kernel, CSpell* spell) {
+bool CMageDlg::CastPotent(CSpell* spell) {
     if (!KS_CHECK(spell != nullptr))
         return false;
-    if (spell != kernel.GetHandActiveSpell()) {
-        CPlayer* local = kernel.GetLocalPlayer();
+    if (spell != m_handActive) {
+        CPlayer* local = GetLocalPlayer();
         COrders* orders = local ? &local->GetOrders() : nullptr;
         if (!orders || orders->HasPotent(spell) || !orders->AddPotent(spell) || !orders->HasPotent(spell))
             return false;
@@ -70,13 +70,18 @@ bool CastPotentIntoOrders(CMageDlg& kernel, CSpell* spell) {
     return true;
 }
 
-bool UncastPotentFromOrders(CMageDlg& kernel, CSpell* spell) {
+bool CMageDlg::UncastPotent(CSpell* spell) {
     if (!KS_CHECK(spell != nullptr))
         return false;
-    if (spell == kernel.GetHandActiveSpell()) {
-        kernel.SetHandActiveSpell(nullptr);
+    if (spell == m_handActive) {
+        // The hand lets go of it: its card shows in the hand bar again and the whirlpool no longer holds it.
+        m_handActive = nullptr;
+        if (m_ui) {
+            m_ui->RefreshWholeHand();
+            m_ui->RefreshPaneOf(m_whirlpool);
+        }
     } else {
-        CPlayer* local = kernel.GetLocalPlayer();
+        CPlayer* local = GetLocalPlayer();
         TCountedRef<CSpell> keep(spell); // leaving the orders may drop the last reference
         if (!local || !local->GetOrders().CancelPotent(spell))
             return false;

@@ -1,8 +1,10 @@
 // orbhold-headless: one client of a game between two people, without a screen. It logs in to the chat
 // server, joins the game channel of its launch descriptor, runs the handshake, plays its turns with the
 // seeded orders driver and prints a transcript on standard output, one event a line:
-//   ready, connect <code>, state <RIPJ letters>, commence <seed>, turn <n> <digest>, gmsg <type> <sequence>,
-//   box <caption>|<text>, dialog <text>, lobby, closed ...
+//   ready, connect <code>, state <RIPJ letters>, commence <seed>, turn <n> <digest>, sum <n> <checksum text>,
+//   gmsg <type> <sequence>, box <caption>|<text>, dialog <text>, result <own result type>, lobby, closed ...
+// With --log the program log goes to the folder and begins with the launch descriptor's record, as a
+// session's log does.
 // Boxes are answered from --answers (button ids in order; then each box's default answer). Standard input
 // takes "concede", "offer-draw" and "exit" (end of input: exit).
 //
@@ -36,6 +38,7 @@
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/costs_request.h"
@@ -44,6 +47,7 @@
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logrecord.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
@@ -125,6 +129,7 @@ public:
     }
     void OnReconnDialog(CDispReconnDlg&) override {}
     void OnReturnToLobby() override {
+        Say("result " + std::to_string(m_game.LocalResult()));
         Say("lobby");
         plat::TheEventLoop().PostQuit(0);
     }
@@ -152,6 +157,10 @@ private:
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
                  << StateDigest(kernel);
             Say(line.str());
+            // The checksum text the turn's message 22 carried.
+            SGameSum_ sum(kernel.IsLocalRed());
+            SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
+            Say("sum " + std::to_string(m_lastTurn) + " " + sum.SummaryText());
             m_lastTurn = kernel.GetTurn();
         }
         if (m_played >= m_options.turns) {
@@ -282,6 +291,11 @@ int main(int argc, char** argv) {
     if (!options.log.empty()) {
         PT::TheLogStream().SetFileName("headless", options.log);
         PT::TheLogStream().SetThreshold(6);
+        // The session's record first, as the client's document writes it when a game is launched: the
+        // log viewer reads the players and the game channel from it.
+        std::ostringstream record;
+        PT::WriteLioRecord(record, launch);
+        PT::Log(5) << record.str() << std::endl;
     }
     if (options.handshakeSeconds > 0 || options.waitSeconds > 0) {
         SRegistry game("", "Game", SRegistry::kCreate);
@@ -349,6 +363,8 @@ int main(int argc, char** argv) {
             code = loop.Run();
     }
     dispatcher->Close();
+    // The log is whole on disk before the transcript says the client is done.
+    PT::TheLogStream().flush();
     Say("exit " + std::to_string(code));
     return code;
 }

@@ -1,5 +1,8 @@
 #include "kestrane/ksui/gameview/game_view.h"
 
+#include <optional>
+#include <sstream>
+
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
@@ -7,6 +10,7 @@
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "pombrel/pbperson/person.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
@@ -51,6 +55,36 @@ namespace {
 constexpr plat::TimerId kFinishRetryTimer = 7301;
 } // namespace
 
+void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeTermsDialog dialog) {
+    screen.SetPonderRunner(nullptr);
+    const MV::SChallengeData* terms = doc ? doc->GetChallengeData() : nullptr;
+    if (!terms || !dialog)
+        return;
+    // The record goes with the session; the screen keeps the terms' written form and its own statistics.
+    struct SShown {
+        std::string terms;
+        std::optional<PT::SPlayerStats> mine, theirs;
+    };
+    auto shown = std::make_shared<SShown>();
+    std::ostringstream out;
+    terms->WriteBody(out);
+    shown->terms = out.str();
+    if (const PT::SPlayerStats* mine = doc->GetPersonStats(0))
+        shown->mine = *mine;
+    if (const PT::SPlayerStats* theirs = doc->GetPersonStats(1))
+        shown->theirs = *theirs;
+    screen.SetPonderRunner([shown, dialog = std::move(dialog), &screen](SPonderRun& run) {
+        MV::SChallengeData copy;
+        std::istringstream in(shown->terms);
+        if (!copy.ReadBody(in)) {
+            Log(2) << "CKSGV: the game's terms cannot be shown" << std::endl;
+            return 0;
+        }
+        return dialog(copy, shown->mine ? &*shown->mine : nullptr, shown->theirs ? &*shown->theirs : nullptr,
+                      &screen, run);
+    });
+}
+
 CKSGameView::CKSGameView() = default;
 
 CKSGameView::~CKSGameView() {
@@ -77,6 +111,7 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     }
     m_result.SetParent(m_wnd.get());
     m_wnd->SetWindowText("Orbhold");
+    BindChallengeTerms(*m_wnd, doc, m_termsDialog);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // done the window shows the game; the end of the game (or a failed start) goes back to the lobby.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,20 @@
 #include "kestrane/netgame/network_game.h"
 
 class CKSGameView;
+class CKestraneDoc;
+namespace PT {
+struct SPlayerStats;
+}
+
+// Shows a challenge's terms modally over the parent and answers the dialog's code; while it runs the dialog
+// sets run.end, so that the screen can stop it. The program's is the lobby's ponder dialog.
+using ChallengeTermsDialog =
+    std::function<int(MV::SChallengeData& terms, const PT::SPlayerStats* mine, const PT::SPlayerStats* theirs,
+                      plat::Window* parent, SPonderRun& run)>;
+// The game menu's terms button of the screen: the document's challenge and statistics as the game began,
+// copied, so that the running game's terms are only shown. Without a challenge (a game against the computer,
+// a tutorial) or without a dialog the button shows nothing.
+void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeTermsDialog dialog);
 
 // The game window: the screen of the kernel, which also takes the manager's start message.
 class CKSGameWnd : public CGameScreen {
@@ -48,6 +63,7 @@ public:
     CNetworkGame* Game() { return m_game.get(); }
     CKSGameWnd* Screen() { return m_wnd.get(); }
     CResultPictureView& ResultView() { return m_result; }
+    void SetTermsDialog(ChallengeTermsDialog dialog) { m_termsDialog = std::move(dialog); }
 
     // INetworkGameHost
     void OnGameEvent(const std::string& line) override;
@@ -64,4 +80,5 @@ private:
     int m_sessionKind = kSessionGame;
     bool m_connected = false;
     bool m_finished = false;
+    ChallengeTermsDialog m_termsDialog;
 };

@@ -3,5 +3,11 @@
 #pragma once
 
 #include "kestrane/ksapp/ks_app.h"
+#include "kestrane/ksui/gameview/game_view.h"
 
 CKestraneApp::SScreens MakeClientScreens();
+
+// The terms of the running game's challenge in the lobby's ponder dialog (the game menu's terms button); its
+// buttons only close it.
+int RunGameTermsDialog(MV::SChallengeData& terms, const PT::SPlayerStats* mine,
+                       const PT::SPlayerStats* theirs, plat::Window* parent, SPonderRun& run);

@@ -10,6 +10,8 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/minion_help.h"
+#include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
@@ -53,6 +55,10 @@ CGameScreen::~CGameScreen() {
     Detach();
     m_menu.reset();
     m_closedMenus.clear();
+    m_minionHelp.reset();
+    m_spellHelp.reset();
+    m_closedMinionHelps.clear();
+    m_closedSpellHelps.clear();
     if (IsCreated())
         DestroyWindow();
 }
@@ -69,6 +75,8 @@ void CGameScreen::Attach() {
     ResetAnimationTimer();
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
+    m_squareAnimations.Clear();
+    SetCurrentSquareAnimations(&m_squareAnimations);
     SetSpriteHost(&m_spriteHost);
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
@@ -93,6 +101,9 @@ void CGameScreen::Detach() {
         m_kernel.AttachClockScreen(nullptr, nullptr);
     if (GetSpriteHost() == &m_spriteHost)
         SetSpriteHost(nullptr);
+    m_squareAnimations.Clear();
+    if (GetCurrentSquareAnimations() == &m_squareAnimations)
+        SetCurrentSquareAnimations(nullptr);
     if (GetCurrentStrategicMap() == &m_map)
         SetCurrentStrategicMap(nullptr);
     // The corner art names pictures of this game's owners.
@@ -196,9 +207,6 @@ void CGameScreen::UiUpdateWindow() {
     if (IsCreated())
         UpdateWindow();
 }
-
-void CGameScreen::ShowMinionHelp(YDCreature*) {}
-void CGameScreen::ShowMinionHelpById(int) {}
 
 void CGameScreen::ClockTextOp(int) {
     m_clocks.Tick();
@@ -353,10 +361,6 @@ void CGameScreen::ShowMoveArrow(CSquare* square, CSquare* target) {
     RepaintCell_(target);
 }
 
-void CGameScreen::OnSquareAnimationTick(CSquare* square, uintptr_t) {
-    RepaintCell_(square);
-}
-
 // --- chat ---
 
 int CGameScreen::LocalPlayerIndex() {
@@ -494,6 +498,8 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
         m_groupBar->OnSpellDoubleClick();
         return;
     }
+    if (HelpDoubleClick_(pt))
+        return;
     if (m_kernel.CanLocalAct())
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }

@@ -5,6 +5,7 @@
 // Painting reads the game and never changes it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/ksui/game/graphics/spell_button.h"
 #include "kestrane/ksui/game/graphics/spell_drop.h"
+#include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
@@ -31,6 +34,15 @@
 class CMageDlg;
 class CMenuDialog;
 class CManaDialog;
+class CMinionHelp;
+class CSpellHelp;
+
+// A modal run of the game's challenge terms: the runner sets end while its dialog runs, so that the screen
+// can stop it from outside (with OK).
+struct SPonderRun {
+    std::function<void(int code)> end;
+};
+using PonderRunner = std::function<int(SPonderRun& run)>;
 
 // Ids of the screen's own timers.
 inline constexpr plat::TimerId kSpriteAnimationTimer = 105;
@@ -59,9 +71,11 @@ class CGameScreen : public plat::Window,
                     public ISubscriberOwner,
                     public IMenuDialog,
                     public ISpellHelp,
+                    public IMinionHelp,
                     public IChooseMinionHost,
                     public IWaitState,
-                    public INoviceButtonHost {
+                    public INoviceButtonHost,
+                    public ISquareAnimationHost {
 public:
     explicit CGameScreen(CMageDlg& kernel);
     ~CGameScreen() override;
@@ -88,6 +102,12 @@ public:
     CMenuDialog* GetMenu() const { return m_menu.get(); }
     CManaDialog* GetManaDialog() const { return m_manaDialog; }
     CChooseMinionDialog* GetChooseMinionDialog() const { return m_chooseDialog; }
+    CMinionHelp* GetMinionHelp() const { return m_minionHelp.get(); }
+    CSpellHelp* GetSpellHelp() const { return m_spellHelp.get(); }
+    // The spell popup (mode 0) of a spell; nothing for null.
+    void ShowSpellHelp(CSpell* spell);
+    // The menu's terms button runs this; without one (a game without a challenge) it shows nothing.
+    void SetPonderRunner(PonderRunner run) { m_ponderRunner = std::move(run); }
     CBattleDisplay& Battle() { return m_battle; }
     // Battle steps that waited for the battle timer.
     int BattleSteps() const { return m_battleSteps; }
@@ -199,6 +219,13 @@ public:
     void ShowMoveArrow(CSquare* square, CSquare* target) override;
     void OnSquareAnimationTick(CSquare* square, uintptr_t timerId) override;
 
+    // --- ISquareAnimationHost (game_screen_squares.cpp): strips play on the map's timers while the
+    // "Animation" option is on and the window shows; otherwise they end at once. ---
+    void StartSquareAnimation(CSquare* square, int kind, int interval, int param, bool stopAtEnd,
+                              int hold) override;
+    void WaitForSquareAnimation(CSquare* square) override;
+    CSquareAnimations& SquareAnimations() { return m_squareAnimations; }
+
     // --- IChatRouterHost ---
     int LocalPlayerIndex() override;
     int CurrentTurn() override;
@@ -292,6 +319,8 @@ public:
     void MenuOfferDraw() override { m_popups.MenuOfferDraw(); }
     void CloseSpellHelp() override { m_popups.Destroy(EPopup::SpellHelp); }
     bool WaitStateAtLeast(int level) override;
+    // --- IMinionHelp ---
+    void CloseMinionHelp() override { m_popups.Destroy(EPopup::MinionHelp); }
 
     // --- IChooseMinionHost ---
     void CloseModelessPopups() override { m_popups.ClosePopups(1); }
@@ -320,6 +349,7 @@ private:
     void CreateButtons_();
     void WaitForAnimations_();
     void RepaintCell_(CSquare* square);
+    void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.
     void ShowHandAndBar_();
@@ -334,11 +364,16 @@ private:
     bool NoviceDoubleClick_(CPoint pt);
     void BuildNovices_(CRecruitFactory* structure);
     void DrawNovices_();
+    // A double click on a card or a tile of the group bar opens its help; true when it did.
+    bool HelpDoubleClick_(CPoint pt);
+    // Takes down the help popups and the terms (a popup may be in its own handler: deleted later).
+    void DestroyHelpPopup_(EPopup kind, void* popup);
     // A tile's flash ends: it shows its plain look again.
     void EndTileFlash_(plat::TimerId id);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
+    CSquareAnimations m_squareAnimations{&m_map};
     CMapSpriteHost m_spriteHost;
     CGroupSprites m_sprites;
     CChatRouter m_chat;
@@ -372,6 +407,12 @@ private:
     std::unique_ptr<CMenuDialog> m_menu;
     std::vector<std::unique_ptr<CMenuDialog>> m_closedMenus;
     CManaDialog* m_manaDialog = nullptr;
+    std::unique_ptr<CMinionHelp> m_minionHelp;
+    std::unique_ptr<CSpellHelp> m_spellHelp;
+    std::vector<std::unique_ptr<CMinionHelp>> m_closedMinionHelps;
+    std::vector<std::unique_ptr<CSpellHelp>> m_closedSpellHelps;
+    PonderRunner m_ponderRunner;
+    SPonderRun* m_ponderRun = nullptr;
     CChooseMinionDialog* m_chooseDialog = nullptr;
     CBattleDisplay m_battle{this};
     int m_battleSteps = 0;

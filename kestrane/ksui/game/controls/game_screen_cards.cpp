@@ -139,7 +139,7 @@ void CGameScreen::ShowTooltip(const std::string& text, CPoint) {
 }
 
 void CGameScreen::ShowSpellPopup(CSpell* spell) {
-    ShowSpellCard(spell, nullptr, 0);
+    ShowSpellHelp(spell);
 }
 
 void CGameScreen::DrawCardButton(CSpellButton* button) {

@@ -97,11 +97,6 @@ void CGameScreen::OnMenuButton() {
     m_menu = std::move(menu);
 }
 
-void CGameScreen::ShowPonderDialog() {
-    // The terms of the game's challenge come with the lobby's challenge; a game started without one has
-    // nothing to show.
-}
-
 bool CGameScreen::WaitStateAtLeast(int level) {
     return m_kernel.GetWaitState() >= level;
 }
@@ -124,6 +119,7 @@ void CGameScreen::DestroyPopup(EPopup kind, void* popup) {
             m_chooseDialog->Cancel();
         break;
     default:
+        DestroyHelpPopup_(kind, popup);
         break;
     }
 }

@@ -23,7 +23,6 @@
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
@@ -513,7 +512,6 @@ SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
 // sides stay in step.
 TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     CLockstepGame game(7);
-    UseKernelPotents(&game.RedKernel(), true);
     CGameScreen screen(game.RedKernel());
     screen.Attach();
     screen.RedrawAll();
@@ -563,7 +561,6 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     // Recruits trained through the novice buttons travelled with the orders (the digests above agree).
     EXPECT_GT(trained, 0);
     screen.Detach();
-    UseKernelPotents(&game.RedKernel(), false);
 }
 
 // A card dragged while the orders close is released without being cast (the drag ends all the same).

@@ -13,6 +13,8 @@ constexpr int kStripTileWidth = 80;
 // Kinds 1-10: pine, swamp, desert, mountain, volcano, waters, void, barren, ice, lava.
 constexpr int kStripImages[] = {98, 103, 100, 99, 104, 102, 101, 106, 105, 107};
 
+CSquareAnimations* g_currentAnimations = nullptr;
+
 } // namespace
 
 int SquareAnimationImage(int kind) {
@@ -125,4 +127,30 @@ bool CSquareAnimation::WaitForAnimation() {
     if (m_state == kRunning && m_record.timerId == kNoSquareTimer)
         return false;
     return plat::TheEventLoop().RunUntil([this] { return m_state != kRunning; });
+}
+
+CSquareAnimation& CSquareAnimations::Of(CSquare* square) {
+    if (CSquareAnimation* found = Find(square))
+        return *found;
+    m_records.push_back(std::make_unique<CSquareAnimation>(square, m_map));
+    return *m_records.back();
+}
+
+CSquareAnimation* CSquareAnimations::Find(const CSquare* square) const {
+    for (const std::unique_ptr<CSquareAnimation>& record : m_records)
+        if (record->GetSquare() == square)
+            return record.get();
+    return nullptr;
+}
+
+void SetCurrentSquareAnimations(CSquareAnimations* animations) {
+    g_currentAnimations = animations;
+}
+
+CSquareAnimations* GetCurrentSquareAnimations() {
+    return g_currentAnimations;
+}
+
+CSquareAnimation* FindSquareAnimation(const CSquare* square) {
+    return g_currentAnimations && square ? g_currentAnimations->Find(square) : nullptr;
 }

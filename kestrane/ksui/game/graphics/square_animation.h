@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/core/geometry.h"
 
@@ -68,6 +70,7 @@ public:
     int GetHold() const { return m_hold; }
     int GetParameter() const { return m_param; }
     const SSquareAnimation& Record() const { return m_record; }
+    CSquare* GetSquare() const { return m_square; }
     // The record of the animation layer, null for any other layer.
     SSquareAnimation* GetAnimationLayer(int layer);
 
@@ -80,3 +83,24 @@ private:
     int m_hold = 0;
     int m_param = 0;
 };
+
+// The animation records of the squares of the board on screen, made as squares start their strips.
+class CSquareAnimations {
+public:
+    explicit CSquareAnimations(CStrategicMap* map) : m_map(map) {}
+    CSquareAnimation& Of(CSquare* square);
+    CSquareAnimation* Find(const CSquare* square) const;
+    // Every record goes, its timer stopped (a new board, or the screen lets go of the game).
+    void Clear() { m_records.clear(); }
+    size_t Count() const { return m_records.size(); }
+
+private:
+    CStrategicMap* m_map;
+    std::vector<std::unique_ptr<CSquareAnimation>> m_records;
+};
+
+// The records the square painter draws the animation layer from (null: no square animates).
+void SetCurrentSquareAnimations(CSquareAnimations* animations);
+CSquareAnimations* GetCurrentSquareAnimations();
+// The square's record on the board on screen, or null.
+CSquareAnimation* FindSquareAnimation(const CSquare* square);

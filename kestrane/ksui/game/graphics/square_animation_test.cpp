@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "kestrane/ksui/game/graphics/draw_queues.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
@@ -211,6 +213,43 @@ TEST_F(SquareAnimationTest, WaitingRunsTheTimersUntilTheStripEnds) {
     // A running strip without a timer could never end: the wait refuses.
     ASSERT_TRUE(animation.Start(2, -1, 0, true, 0));
     EXPECT_FALSE(animation.WaitForAnimation());
+}
+
+// The painter draws a square's animation layer from the records of the board on screen: a repaint of the
+// layer steps the strip one frame, other repaints show the current frame while the timer runs, and once the
+// strip has ended a bare square has its own ground again.
+TEST_F(SquareAnimationTest, ThePainterDrawsTheStripOfTheSquareOnScreen) {
+    CSquareAnimations records(m_map.get());
+    SetCurrentSquareAnimations(&records);
+    CSquareAnimation& strip = records.Of(m_square);
+    EXPECT_EQ(&records.Of(m_square), &strip); // one record a square
+    EXPECT_EQ(FindSquareAnimation(m_square), &strip);
+    EXPECT_EQ(FindSquareAnimation(m_world.Square(4, 5)), nullptr);
+    ASSERT_TRUE(strip.Start(2, 100, 0, true, 0));
+    CDIB picture;
+    const auto bottom = [&picture] { return orbtest::RawAt(picture, 10, picture.Height() - 5); };
+    std::vector<uint32_t> shown;
+    for (int tick = 0; tick < 3; ++tick) {
+        picture.Create(kSpriteCellSize, 16);
+        DrawSquare(m_square, &m_world.Board(), &picture, kSquareAnimationLayer);
+        shown.push_back(bottom());
+        picture.Create(kSpriteCellSize, 16);
+        DrawSquare(m_square, &m_world.Board(), &picture, 0);
+        shown.push_back(bottom());
+    }
+    EXPECT_EQ(shown, (std::vector<uint32_t>{100, 100, 101, 101, 102, 102}));
+    EXPECT_EQ(strip.GetState(), CSquareAnimation::kRunning);
+    picture.Create(kSpriteCellSize, 16);
+    DrawSquare(m_square, &m_world.Board(), &picture, kSquareAnimationLayer); // the tick that ends it
+    EXPECT_EQ(bottom(), 102u);
+    EXPECT_EQ(strip.GetState(), CSquareAnimation::kFinished);
+    EXPECT_TRUE(m_host.running.empty());
+    picture.Create(kSpriteCellSize, 16);
+    DrawSquare(m_square, &m_world.Board(), &picture, 0);
+    EXPECT_EQ(bottom(), 0u); // plains again (its picture is not loaded here)
+    records.Clear();
+    EXPECT_EQ(FindSquareAnimation(m_square), nullptr);
+    SetCurrentSquareAnimations(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/squarearray.h"
@@ -129,10 +130,20 @@ void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, 
     if (!square || !target)
         return;
     std::string file;
-    // Ground: a spell's picture, else the plains (a keep's footprint brings its own ground).
-    if (SpellArt_(square, file, false))
+    // Ground: the next frame of the square's strip on its tick, else a spell's picture, else the strip's
+    // current frame on a terrain or while its timer runs, else the plains (a keep's footprint brings its
+    // own ground).
+    CSquareAnimation* strip = FindSquareAnimation(square);
+    bool ground = true;
+    if (strip && (flags & kSquareAnimationLayer))
+        strip->ShowFrame(target, kSquareAnimationLayer, true);
+    else if (SpellArt_(square, file, false))
         BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);
-    else if (square->GetTerrainOverride() == 0 && square->GetStructurePart() == -1)
+    else if (strip && (square->GetTerrainOverride() != 0 || strip->Record().timerId != kNoSquareTimer))
+        ground = strip->ShowFrame(target, kSquareAnimationLayer, false);
+    else
+        ground = false;
+    if (!ground && square->GetTerrainOverride() == 0 && square->GetStructurePart() == -1)
         Layer_(target, 88);
     if (SpellArt_(square, file, true))
         BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);

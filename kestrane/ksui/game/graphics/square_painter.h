@@ -16,6 +16,7 @@ class CSquareArray;
 inline constexpr int kSquareDrawFrame = 1;
 inline constexpr int kSquareDrawSelection = 2;
 inline constexpr int kSquareDrawNoFrame = 4;
+// kSquareAnimationLayer (0x10000): the square's strip steps one frame on.
 
 // Highlight bit 1: selected. Border segments per side, red; blue << 4, white << 8.
 inline constexpr uint32_t kHighlightSelected = 1;

@@ -342,7 +342,7 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
     return whole;
 }
 
-bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square) {
+bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square, int flags) {
     if (!square)
         return false;
     const CPoint cell = square->GetLocalViewPos();
@@ -351,7 +351,7 @@ bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSq
     CDIB picture;
     picture.Create(kSpriteCellSize, 16);
     map.DrawSquareBorder(&picture, square);
-    ComposeSquare(square, &board, &picture, 0);
+    ComposeSquare(square, &board, &picture, flags);
     return map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
                            GetVisibleBoardRect(), kEmptySquareKey) == 2;
 }

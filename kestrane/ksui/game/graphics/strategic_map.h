@@ -119,4 +119,4 @@ class CSquareArray;
 // neighbours in front); answers how many squares were drawn whole.
 int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board);
 // Draws one square into the map's picture, with its rim pieces; true when it was drawn whole.
-bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square);
+bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square, int flags = 0);

@@ -16,7 +16,6 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/testing/kernel_potents.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -37,7 +36,6 @@ int main(int argc, char** argv) {
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
     world.Kernel().SetOrdersMode(1);
     world.Kernel().SetOrdering(true);
-    UseKernelPotents(&world.Kernel(), true);
 
     CGameScreen screen(world.Kernel());
     screen.Attach();
@@ -84,6 +82,5 @@ int main(int argc, char** argv) {
                 session.Boxes().Boxes().size(), session.Out().c_str());
     const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && session.NoBoxes();
     screen.Detach();
-    UseKernelPotents(&world.Kernel(), false);
     return good ? 0 : 1;
 }

@@ -1,0 +1,94 @@
+// The game screen's help popups: a minion's help from its tile, a spell's card from the hand or the spell
+// list, and the terms of the game's challenge from the menu.
+#include "kestrane/entities/minion.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/minion_help.h"
+#include "kestrane/ksui/game/controls/spell_help.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
+
+void CGameScreen::ShowMinionHelp(YDCreature* minion) {
+    if (!minion || !IsCreated())
+        return;
+    m_popups.ClosePopups(1);
+    m_closedMinionHelps.clear();
+    auto help = std::make_unique<CMinionHelp>(minion, this, this);
+    if (!help->IsCreated())
+        return;
+    m_popups.Open(EPopup::MinionHelp, help.get());
+    m_minionHelp = std::move(help);
+}
+
+void CGameScreen::ShowMinionHelpById(int kindId) {
+    if (!IsCreated())
+        return;
+    m_popups.ClosePopups(1);
+    m_closedMinionHelps.clear();
+    auto help = std::make_unique<CMinionHelp>(kindId, this, this);
+    if (!help->IsCreated())
+        return;
+    m_popups.Open(EPopup::MinionHelp, help.get());
+    m_minionHelp = std::move(help);
+}
+
+void CGameScreen::ShowSpellHelp(CSpell* spell) {
+    if (!spell || !IsCreated())
+        return;
+    m_popups.ClosePopups(1);
+    m_closedSpellHelps.clear();
+    CPoint origin = BoardViewRect().CenterPoint();
+    ClientToScreen(origin);
+    auto help = std::make_unique<CSpellHelp>(spell, kSpellPopupMode, this, origin, this);
+    if (!help->IsCreated())
+        return;
+    m_popups.Open(EPopup::SpellHelp, help.get());
+    m_spellHelp = std::move(help);
+}
+
+void CGameScreen::ShowPonderDialog() {
+    // A game without a challenge (against the computer, a tutorial) has no terms to show.
+    if (!m_ponderRunner)
+        return;
+    m_popups.CloseAllPopups();
+    SPonderRun run;
+    m_ponderRun = &run;
+    m_popups.RunModal(EPopup::Ponder, &run, "CMD::imdPo", [this, &run] { return m_ponderRunner(run); });
+    m_ponderRun = nullptr;
+}
+
+void CGameScreen::DestroyHelpPopup_(EPopup kind, void* popup) {
+    switch (kind) {
+    case EPopup::MinionHelp:
+        if (m_minionHelp && m_minionHelp.get() == popup) {
+            m_minionHelp->DestroyWindow();
+            m_closedMinionHelps.push_back(std::move(m_minionHelp));
+        }
+        break;
+    case EPopup::SpellHelp:
+        if (m_spellHelp && m_spellHelp.get() == popup) {
+            m_spellHelp->Close();
+            m_closedSpellHelps.push_back(std::move(m_spellHelp));
+        }
+        break;
+    case EPopup::Ponder:
+        if (m_ponderRun && m_ponderRun == popup && m_ponderRun->end)
+            m_ponderRun->end(1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CGameScreen::HelpDoubleClick_(CPoint pt) {
+    if (CSpellButton* card = CardButtonAt(pt)) {
+        card->OnDoubleClick();
+        return true;
+    }
+    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt)) {
+        if (YDCreature* minion = m_groupBar->MinionAt(pt)) {
+            ShowMinionHelp(minion);
+            return true;
+        }
+    }
+    return false;
+}
