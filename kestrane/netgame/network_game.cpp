@@ -76,6 +76,12 @@ std::string CNetworkGame::StateText() const {
 
 void CNetworkGame::DisplayChat(const std::string& name, const std::string& text, int kind) {
     m_host.OnGameEvent("chat " + std::to_string(kind) + " " + name + "|" + text);
+    m_host.OnChatLine(name, text, kind);
+}
+
+void CNetworkGame::SendChat(const std::string& name, const std::string& text, int kind) {
+    if (m_chat && !m_leaving)
+        m_chat->SendChat(name, text, kind);
 }
 
 int CNetworkGame::GetDeckHouse() {

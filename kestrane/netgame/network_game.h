@@ -36,6 +36,8 @@ public:
     virtual void OnReconnDialog(CDispReconnDlg& dialog) = 0;
     // The game is over or abandoned; called once.
     virtual void OnReturnToLobby() = 0;
+    // A chat line for the game's chat display (the opponent's, or the channel's notices).
+    virtual void OnChatLine(const std::string&, const std::string&, int) {}
 };
 
 class CNetworkGame : public IChatAgent,
@@ -54,6 +56,8 @@ public:
     // Names the opponent to the dispatcher, prepares the inits and joins the game channel; the dispatcher
     // must already be connected. False when the channel cannot be joined.
     bool Start();
+    // A line of the local player's to the opponent; the chat line's commands stay here.
+    void SendChat(const std::string& name, const std::string& text, int kind);
 
     CMageDlg& Kernel();
     COrdersDriver& Driver() { return m_driver; }

@@ -133,6 +133,8 @@ void CMageDlg::EndTurn() {
     if (IsLeaving_())
         return;
     m_ordering = false;
+    if (m_wait)
+        m_wait->OrdersChanged(false);
     if (IsExecuting()) {
         Log(6) << "SOI_: busy executing." << std::endl;
         return;

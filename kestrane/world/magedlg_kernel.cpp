@@ -121,6 +121,8 @@ bool CMageDlg::SubmitOrders() {
     Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
+    if (m_wait)
+        m_wait->OrdersChanged(false);
     ClockAtOrders_();
     if (m_link)
         m_link->SendToOpponent(list);
@@ -614,4 +616,6 @@ void CMageDlg::ReadyForOrders_() {
     ClockAtTurnStart_();
     WriteKio(5, SKioTurnPlayer(m_turn));
     m_ordering = IsLiveOrders();
+    if (m_wait)
+        m_wait->OrdersChanged(m_ordering);
 }

@@ -42,6 +42,8 @@ public:
     virtual ~IWaitState() = default;
     virtual void SetWaitState(int level) = 0;
     virtual void WaitChange(int code, const std::string& text) = 0;
+    // The local orders opened or closed: the screen's end-turn button follows them.
+    virtual void OrdersChanged(bool) {}
 };
 
 // The clocks counted without a screen.

@@ -82,6 +82,7 @@ struct SOptions {
     int waitSeconds = 0;
     std::string expired = "wait";
     std::vector<int> answers;
+    std::string say;
 };
 
 // Boxes go to the transcript and are answered from the script.
@@ -120,7 +121,12 @@ public:
 
     // INetworkGameHost
     void OnGameEvent(const std::string& line) override { Say(OneLine(line)); }
-    void OnCommenced(CMageDlg& kernel) override { m_lastTurn = kernel.GetTurn(); }
+    void OnCommenced(CMageDlg& kernel) override {
+        m_lastTurn = kernel.GetTurn();
+        // A typed line as the game screen sends it: shown, sent, sounded, with the speaker's index + 1.
+        if (!m_options.say.empty())
+            m_game.SendChat(m_game.GetLocalName(), m_options.say, 28 | (kernel.GetLocalPlayerIndex() + 1));
+    }
     void OnReconnDialog(CDispReconnDlg&) override {}
     void OnReturnToLobby() override {
         Say("result " + std::to_string(m_game.LocalResult()));
@@ -235,7 +241,9 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             std::istringstream in(value);
             for (std::string a; std::getline(in, a, ',');)
                 options.answers.push_back(std::stoi(a));
-        } else
+        } else if (arg == "--say")
+            options.say = value;
+        else
             return false;
     }
     return !options.launch.empty();
@@ -251,7 +259,7 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE]\n"
+                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT]\n"
                    "test option: [--announce-version N] (the handshake announces version N, N > 0)"
                 << std::endl;
             return 2;

@@ -9,7 +9,10 @@
 #include "kestrane/ksui/lobby/client_screens.h"
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
+#include "mirovane/mvdata/library_startup.h"
+#include "platform/net/socket/qt_stream_socket.h"
 #include "platform/ui/qt_ui.h"
+#include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +23,14 @@ int main(int argc, char** argv) {
     presenter.SetAppBoxHandler(&CKestraneApp::DoMessageBox);
     plat::PresenterScope boxes(presenter);
 
+    // The start-up fills the server table from the settings and gives the lobby and the game their sockets.
+    SetLibraryServices({.setUpServerTable = [] { return PT::InitServerTable(); },
+                        .checkScreenSize = {},
+                        .initSockets =
+                            [] {
+                                plat::UseQtStreamSockets();
+                                return true;
+                            }});
     CKestraneApp app;
     CKestraneApp::SScreens screens = MakeClientScreens();
     screens.logViewer = &MakeLogViewerWindow;

@@ -5,6 +5,7 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
+#include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
@@ -32,6 +33,29 @@ int CKSGameWnd::ShowInstructionPages(const std::vector<std::string>& pages, CPoi
     if (answer == kTutorialLeave && m_view.Trainer())
         m_view.Trainer()->CheckLeaving();
     return answer;
+}
+
+void CKSGameWnd::SendChatLine(const std::string& speaker, const std::string& text, int flags) {
+    CGameScreen::SendChatLine(speaker, text, flags);
+    if (CNetworkGame* game = m_view.Game())
+        game->SendChat(speaker, text, flags);
+}
+
+void CKSGameWnd::SendGameMessage(int id) {
+    // The kernel's own result message reaches only the opponent: the agent here would wait for ever.
+    switch (id) {
+    case kMsgConcede:
+        SendConcedeMsg();
+        return;
+    case kMsgDraw:
+        SendDrawMsg();
+        return;
+    case kMsgOfferDraw:
+        SendOfferDrawMsg();
+        return;
+    default:
+        CGameScreen::SendGameMessage(id);
+    }
 }
 
 namespace {
@@ -224,6 +248,11 @@ void CKSGameView::OnReconnDialog(CDispReconnDlg& dialog) {
         return;
     CReconnDialogView view(dialog, m_wnd.get());
     PT::LoggedDoModal(view, "ReconnDlg");
+}
+
+void CKSGameView::OnChatLine(const std::string& name, const std::string& text, int kind) {
+    if (m_wnd && m_wnd->IsCreated())
+        m_wnd->Chat().DisplayChat(name, text, kind);
 }
 
 void CKSGameView::OnReturnToLobby() {

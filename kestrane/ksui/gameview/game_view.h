@@ -37,6 +37,10 @@ public:
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
     // The tutorial's pages; their leave answer takes the player out of the tutorial.
     int ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) override;
+    // Lines for the opponent go out on the game channel as well.
+    void SendChatLine(const std::string& speaker, const std::string& text, int flags) override;
+    // The menu's concession and draw go to the opponent through the end-of-game agent, which hears them too.
+    void SendGameMessage(int id) override;
 
 private:
     CKSGameView& m_view;
@@ -72,6 +76,7 @@ public:
     // Runs the reconnection wait modally over the game window until the opponent is back or a button ends it.
     void OnReconnDialog(CDispReconnDlg& dialog) override;
     void OnReturnToLobby() override;
+    void OnChatLine(const std::string& name, const std::string& text, int kind) override;
 
 private:
     bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);

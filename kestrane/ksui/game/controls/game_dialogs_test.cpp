@@ -403,6 +403,42 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
     }
 }
 
+TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogglesTheMenu) {
+    CBitmapButton* endTurn = m_screen->GetEndTurnButton();
+    CBitmapButton* menu = m_screen->GetMenuButton();
+    ASSERT_NE(endTurn, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(endTurn->GetDlgCtrlID(), kEndTurnButton);
+    EXPECT_EQ(menu->GetDlgCtrlID(), kMenuButton);
+    EXPECT_NE(endTurn->GetBitmap(0), nullptr) << "the end-turn picture did not load";
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(EndTurnButtonRect(), MenuButtonRect()));
+    CMageDlg& kernel = m_world.Kernel();
+    kernel.SetOrdersMode(1);
+    struct Case {
+        const char* name;
+        bool ordering;
+        int clicks;
+    };
+    for (const Case& c :
+         {Case{"open orders", true, 1}, Case{"closed orders", false, 1}, Case{"a second click", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        kernel.SetOrdering(c.ordering);
+        m_screen->EnableEndTurn(c.ordering);
+        EXPECT_EQ(endTurn->IsWindowEnabled(), c.ordering);
+        for (int i = 0; i < c.clicks; ++i)
+            Click(*m_screen, kEndTurnButton);
+        // The orders close and the kernel takes the button with them.
+        EXPECT_FALSE(kernel.IsOrdering());
+        EXPECT_FALSE(endTurn->IsWindowEnabled());
+    }
+    kernel.SetOrdering(false);
+    Click(*m_screen, kMenuButton);
+    ASSERT_NE(m_screen->GetMenu(), nullptr);
+    Click(*m_screen, kMenuButton);
+    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+}
+
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
     m_world.Kernel().SetOrdering(false);
     m_screen->OnMenuButton();

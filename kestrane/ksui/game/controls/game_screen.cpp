@@ -115,6 +115,7 @@ bool CGameScreen::CreateScreen(plat::Window* parent) {
     if (!Create(parent, CRect(0, 0, 800, 600), 0, style))
         return false;
     CreateChatControls_();
+    CreateButtons_();
     return m_clocks.Create(this) &&
            m_turnCounter.Create(this, ScreenLayoutRect(kTurnCounterId), kTurnCounterId, plat::WS_CHILD);
 }

@@ -29,6 +29,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/board_switch_view.h"
+#include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "mirovane/mvgraphics/filedib.h"
 #include "platform/ui/window.h"
@@ -53,6 +54,11 @@ inline constexpr int kGameChatDisplay = 164;
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
+// The end-turn and menu buttons.
+inline constexpr int kEndTurnButton = 161;
+inline constexpr int kMenuButton = 163;
+CRect EndTurnButtonRect();
+CRect MenuButtonRect();
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
@@ -327,6 +333,10 @@ public:
     void SetWaitState(int level) override { m_popups.SetWaitState(level); }
     void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
     void SetTurnCounter(int turn) override;
+    void OrdersChanged(bool open) override { EnableEndTurn(open); }
+    void EnableEndTurn(bool on);
+    CBitmapButton* GetEndTurnButton() const { return m_endTurnButton.get(); }
+    CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
     // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
@@ -344,10 +354,12 @@ public:
 protected:
     void OnPaint(plat::DC& dc) override;
     bool OnEraseBkgnd(plat::DC& dc) override;
+    bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
     CPlayer* LocalPlayer_();
     void CreateChatControls_();
+    void CreateButtons_();
     void WaitForAnimations_();
     void RepaintCell_(CSquare* square);
     void StepSquareAnimation_(CSquareAnimation& strip);
@@ -430,4 +442,6 @@ private:
     CFileDIB m_overlay;
     std::vector<std::string> m_missingOverlays;
     int m_pagesShown = 0;
+    std::unique_ptr<CBitmapButton> m_endTurnButton;
+    std::unique_ptr<CBitmapButton> m_menuButton;
 };

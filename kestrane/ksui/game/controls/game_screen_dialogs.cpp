@@ -32,6 +32,53 @@ CRect GameChatEditRect() {
     return CRect(530, 138, 794, 158);
 }
 
+CRect EndTurnButtonRect() {
+    return CRect(682, 526, 799, 574);
+}
+
+CRect MenuButtonRect() {
+    return CRect(682, 574, 799, 598);
+}
+
+// --- the buttons ---
+
+void CGameScreen::CreateButtons_() {
+    m_endTurnButton = std::make_unique<CBitmapButton>();
+    if (m_endTurnButton->Create(this, EndTurnButtonRect(), kEndTurnButton, plat::WS_CHILD | plat::WS_VISIBLE,
+                                "MAGE_ENDTURN")) {
+        m_endTurnButton->LoadBitmaps("MAGE_ENDTURN", false);
+        // Enabled when the orders of a turn are ready.
+        m_endTurnButton->EnableWindow(m_kernel.CanLocalAct());
+    }
+    m_menuButton = std::make_unique<CBitmapButton>();
+    if (m_menuButton->Create(this, MenuButtonRect(), kMenuButton, plat::WS_CHILD | plat::WS_VISIBLE,
+                             "MAGE_MENU"))
+        m_menuButton->LoadBitmaps("MAGE_MENU", false);
+}
+
+void CGameScreen::EnableEndTurn(bool on) {
+    if (m_endTurnButton && m_endTurnButton->IsCreated())
+        m_endTurnButton->EnableWindow(on);
+}
+
+bool CGameScreen::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (plat::HIWORD(wParam) == plat::BN_CLICKED) {
+        switch (plat::LOWORD(wParam)) {
+        case kEndTurnButton:
+            // A click that was queued before the orders closed ends nothing.
+            if (m_kernel.CanLocalAct())
+                OnEndTurn();
+            return true;
+        case kMenuButton:
+            OnMenuButton();
+            return true;
+        default:
+            break;
+        }
+    }
+    return plat::Window::OnCommand(wParam, lParam);
+}
+
 // --- the menu ---
 
 void CGameScreen::OnMenuButton() {

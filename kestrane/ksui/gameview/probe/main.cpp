@@ -1,12 +1,14 @@
 // orbhold-game-probe: the program's game screen as the lobby starts it, without the lobby. The document
 // gets the player's credentials and the lobby's launch text, the screen manager shows the game screen
-// (offscreen), and the player ends each turn with the end-turn button. A recording screen stands in for
-// the lobby. Prints a transcript on standard output, one event a line:
-//   commence <seed>, turn <n> <digest>, box <caption>|<text>, lobby, exit <code>
+// (offscreen), and the player ends each turn with the end-turn button; after --turns turns it concedes
+// through the game menu, and --say types a line into the chat edit when the game begins. A recording
+// screen stands in for the lobby. Prints a transcript on standard output, one event a line:
+//   commence <seed>, turn <n> <digest>, box <caption>|<text>, chat <speaker>|<text>, conceding,
+//   button <what>, lobby, exit <code>
 //
 //   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                      --home <installation> --settings DIR [--log DIR] [--seconds S]
-//                      [--remote-options BITS]
+//                      [--remote-options BITS] [--turns N] [--say TEXT]
 #include <QApplication>
 
 #include <iomanip>
@@ -17,6 +19,7 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/gameview/game_view.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/world/magedlg.h"
@@ -86,10 +89,16 @@ public:
     }
 };
 
-// Ends every turn the local side may order in, and prints a digest per finished turn.
+void Click(plat::Window& window, int id) {
+    window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
+
+// Ends every turn the local side may order in with the end-turn button, and prints a digest per finished
+// turn and every line the chat display shows.
 class CTurnEnder : public plat::MessageTarget {
 public:
-    explicit CTurnEnder(CKSSwapVwManager& manager) : m_manager(manager) {}
+    CTurnEnder(CKSSwapVwManager& manager, CTranscriptPresenter& presenter, int turns, std::string say)
+        : m_manager(manager), m_presenter(presenter), m_turns(turns), m_say(std::move(say)) {}
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
         if (msg != plat::WM_TIMER)
             return 0;
@@ -97,11 +106,18 @@ public:
         if (!view || !view->Game() || !view->Game()->IsCommenced() || view->Game()->IsLeaving())
             return 0;
         CMageDlg& kernel = view->Game()->Kernel();
+        CKSGameWnd& screen = *view->Screen();
         if (!m_commenced) {
             m_commenced = true;
             m_lastTurn = kernel.GetTurn();
             Say("commence " + std::to_string(view->Game()->Seed()));
+            if (!m_say.empty() && screen.GetChatEdit()) {
+                screen.GetChatEdit()->SetWindowText(m_say);
+                screen.GetChatEdit()->SendMessage(plat::WM_CHAR, '\r', 0);
+            }
         }
+        for (; m_chatSeen < screen.ChatShown().size(); ++m_chatSeen)
+            Say("chat " + screen.ChatShown()[m_chatSeen].speaker + "|" + screen.ChatShown()[m_chatSeen].text);
         if (kernel.GetTurn() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
@@ -111,13 +127,46 @@ public:
         }
         if (kernel.IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.GetTurn()) {
             m_endedTurn = kernel.GetTurn();
-            view->Screen()->OnEndTurn();
+            CBitmapButton* endTurn = screen.GetEndTurnButton();
+            if (!endTurn || !endTurn->IsWindowEnabled())
+                Say("button end-turn disabled while ordering");
+            if (m_turns >= 0 && m_ended >= m_turns) {
+                Concede_(screen);
+                return 0;
+            }
+            ++m_ended;
+            Click(screen, kEndTurnButton);
+            if (kernel.IsOrdering())
+                Say("button end-turn ended nothing");
+            if (endTurn && endTurn->IsWindowEnabled())
+                Say("button end-turn enabled after the orders went");
         }
         return 0;
     }
 
 private:
+    // The menu button, then the menu's Concede; its question is answered Yes.
+    void Concede_(CKSGameWnd& screen) {
+        if (m_conceded)
+            return;
+        m_conceded = true;
+        Say("conceding");
+        Click(screen, kMenuButton);
+        if (!screen.GetMenu()) {
+            Say("button menu opened no menu");
+            return;
+        }
+        m_presenter.Answer(plat::IDYES);
+        Click(*screen.GetMenu(), kMenuConcede);
+    }
+
     CKSSwapVwManager& m_manager;
+    CTranscriptPresenter& m_presenter;
+    int m_turns;
+    std::string m_say;
+    int m_ended = 0;
+    bool m_conceded = false;
+    size_t m_chatSeen = 0;
     bool m_commenced = false;
     int m_lastTurn = 0;
     int m_endedTurn = -1;
@@ -129,6 +178,8 @@ int main(int argc, char** argv) {
     std::string launchText, password, home, settingsDir, logDir;
     int seconds = 60;
     uint32_t remoteOptions = 0;
+    int turns = -1;
+    std::string say;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--launch")
@@ -145,6 +196,10 @@ int main(int argc, char** argv) {
             remoteOptions = static_cast<uint32_t>(std::stoul(argv[i + 1], nullptr, 0));
         else if (arg == "--seconds")
             seconds = std::atoi(argv[i + 1]);
+        else if (arg == "--turns")
+            turns = std::atoi(argv[i + 1]);
+        else if (arg == "--say")
+            say = argv[i + 1];
     }
     const MV::SServerPlayData launch(launchText);
     if (!launch.IsValid() || home.empty() || settingsDir.empty()) {
@@ -197,7 +252,7 @@ int main(int argc, char** argv) {
                                      return nullptr;
                                  });
         mainTarget.m_manager = &manager;
-        CTurnEnder player(manager);
+        CTurnEnder player(manager, presenter, turns, say);
         loop.SetTimer(&player, 1, 10);
         if (manager.LaunchLobbyGame()) {
             loop.RunUntil([] { return g_lobbyShown; }, static_cast<int64_t>(seconds) * 1000);
