@@ -650,3 +650,27 @@ TEST_F(GameScreenTest, AChessClockRunningOutConcedesTheGame) {
     EXPECT_TRUE(game.BlueKernel().IsGameOver());
     screen.Detach();
 }
+
+// The game's start loads the whole interface table: the generated art must hold every entry, or the player
+// meets a missing-picture box at every game.
+TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
+    orbtest::EnsureTestApp();
+    orbtest::DataEnv env;
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope scope{boxes};
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    std::string error;
+    ASSERT_TRUE(
+        assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", {"bin/"}, home, &error))
+        << error;
+    FlushImages();
+    ResetUIImagesForTest();
+    EXPECT_EQ(PreloadGameUIImages(), 0);
+    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
+        ADD_FAILURE() << "a box was raised: " << box.text;
+    for (int number = 1; number < kUIImageCount; ++number)
+        EXPECT_NE(GetUIImage(number), nullptr) << number << " " << GetUIImageRecordPath(number);
+    ResetUIImagesForTest();
+    FlushImages();
+}
