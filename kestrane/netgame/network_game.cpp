@@ -1,6 +1,8 @@
 #include "kestrane/netgame/network_game.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
@@ -9,9 +11,11 @@
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
+#include "pombrel/pttext/stringlist.h"
 
 namespace {
 
@@ -30,6 +34,51 @@ std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
 
 } // namespace
 
+// Holds the turn messages' keys until the turn agent takes them over.
+struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
+    using Handler = void (SEarlyTurnMessages::*)(const YDStringList&, int);
+
+    SEarlyTurnMessages() {
+        const PT::SDispRegGmsg* end = nullptr;
+        const PT::SDispRegGmsg* first = Table(&end);
+        PT::RegisterDispTable(first, end, this);
+    }
+    ~SEarlyTurnMessages() override {
+        const PT::SDispRegGmsg* end = nullptr;
+        const PT::SDispRegGmsg* first = Table(&end);
+        PT::UnregisterDispTable(first, end, this);
+    }
+    SEarlyTurnMessages(const SEarlyTurnMessages&) = delete;
+    SEarlyTurnMessages& operator=(const SEarlyTurnMessages&) = delete;
+
+    static const PT::SDispRegGmsg* Table(const PT::SDispRegGmsg** end) {
+        static const PT::SDispRegGmsg table[] = {
+            {20, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {21, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {22, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {23, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {24, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {25, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+        };
+        *end = table + std::size(table);
+        return table;
+    }
+    void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override {
+        (this->*PT::DispHandlerAs<Handler>(handler))(message, side);
+    }
+    void Keep(const YDStringList& message, int side) {
+        // A peer that floods before the game begins must not grow this without end.
+        if (kept.size() >= kMaxEarlyMessages) {
+            PT::Log(1) << "NETGAME: too many turn messages before the game began, dropping message "
+                       << message.GetType() << std::endl;
+            return;
+        }
+        kept.emplace_back(message, side);
+    }
+
+    std::vector<std::pair<YDStringList, int>> kept;
+};
+
 CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
                            IResultView* resultView)
     : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
@@ -40,12 +89,14 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     m_victory = std::make_unique<CVictoryAgent>(this, 0, resultView);
     m_auth = std::make_unique<CAuthErrAgent>(this);
     m_reconnAgent = std::make_unique<PT::CReconnAgent>(*PT::GetDispatcher());
+    m_early = std::make_unique<SEarlyTurnMessages>();
 }
 
 CNetworkGame::~CNetworkGame() {
     plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
     // The agents go before the world they act on; the reconnection observer last.
     m_gameAgent.reset();
+    m_early.reset();
     m_reconnAgent.reset();
     m_auth.reset();
     m_victory.reset();
@@ -68,6 +119,10 @@ bool CNetworkGame::Start() {
 
 CMageDlg& CNetworkGame::Kernel() {
     return m_world->Kernel();
+}
+
+size_t CNetworkGame::EarlyMessages() const {
+    return m_early ? m_early->kept.size() : 0;
 }
 
 std::string CNetworkGame::StateText() const {
@@ -118,6 +173,12 @@ void CNetworkGame::Commence(uint32_t seed) {
     WriteKio(kBoardRecordLevel, SKioBoardBegin());
     WriteKio(kBoardRecordLevel, SKioBoardTerrain());
     WriteKio(kBoardRecordLevel, SKioBoardEnd());
+    // The turn agent takes the keys over from the holder; what the holder kept is handed on below.
+    std::vector<std::pair<YDStringList, int>> early;
+    if (m_early) {
+        early = std::move(m_early->kept);
+        m_early.reset();
+    }
     m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
     // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
     m_gameAgent->SetTrace([this](const YDStringList& message, int side) {
@@ -128,6 +189,9 @@ void CNetworkGame::Commence(uint32_t seed) {
     m_world->Kernel().StartFirstTurn();
     m_seed = seed;
     m_commenced = true;
+    // As if they had come just now, after our first turn began.
+    for (const auto& [message, side] : early)
+        PT::GetDispatcher()->DispatchGmsg(message, side);
     m_host.OnCommenced(m_world->Kernel());
 }
 

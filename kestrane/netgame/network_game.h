@@ -4,6 +4,7 @@
 // deck. Its host sees the game's events, the commencement, the reconnection dialog and the way back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,7 +98,14 @@ public:
 
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
+    // The opponent may commence first: turn messages that come before our own commencement are kept, in
+    // order and up to this many, and handed to the turn agent once it exists.
+    static constexpr size_t kMaxEarlyMessages = 64;
+    size_t EarlyMessages() const;
+
 private:
+    struct SEarlyTurnMessages;
+
     INetworkGameHost& m_host;
     MV::SServerPlayData m_launch;
     CBoardTurnRules m_rules;
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<CAuthErrAgent> m_auth;
     std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
     std::unique_ptr<CGameAgent> m_gameAgent;
+    std::unique_ptr<SEarlyTurnMessages> m_early;
     KernelTimerId m_timerId = 0;
     KernelTimerProc m_timerProc = nullptr;
     uint32_t m_seed = 0;

@@ -1,0 +1,114 @@
+// The opponent may commence and send its first turn messages before this side has commenced: they must
+// reach the turn agent once it exists, in the order they came, and no more of them than the bound are kept.
+#include "kestrane/netgame/network_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/smessageservice/agents_testing.h"
+#include "kestrane/world/magedlg.h"
+#include "pombrel/ptmessageservice/gmsg_manager.h"
+#include "pombrel/pttext/stringlist.h"
+
+namespace {
+
+class RecordingHost : public INetworkGameHost {
+public:
+    void OnGameEvent(const std::string& line) override { events.push_back(line); }
+    void OnCommenced(CMageDlg&) override { events.push_back("commenced"); }
+    void OnReconnDialog(CDispReconnDlg&) override {}
+    void OnReturnToLobby() override { events.push_back("lobby"); }
+
+    std::vector<std::string> Gmsgs() const {
+        std::vector<std::string> out;
+        for (const std::string& line : events)
+            if (line.rfind("gmsg ", 0) == 0)
+                out.push_back(line);
+        return out;
+    }
+    std::vector<std::string> events;
+};
+
+class EarlyTurnMessagesTest : public orbtest::GameChannelTest {
+protected:
+    EarlyTurnMessagesTest() : GameChannelTest("#gc7") {}
+
+    static MV::SServerPlayData Launch() {
+        MV::SServerPlayData launch;
+        launch.m_localName = "me";
+        launch.m_opponentName = "bob";
+        launch.m_channel = "#gc7";
+        launch.m_localIsRed = true;
+        return launch;
+    }
+    static YDStringList Message(int type, uint32_t seq) {
+        YDStringList list;
+        if (type == kMsgChecksum)
+            WriteChecksumMsg(list, SMsgGameSum_{0, "remote sum"});
+        else
+            WriteAtLMsg(list, SMsgGameAtL_(30, 8, 1));
+        list.SetType(type);
+        list.SetHeaderNumbers(static_cast<int32_t>(seq), 0);
+        return list;
+    }
+
+    RecordingHost m_host;
+};
+
+TEST_F(EarlyTurnMessagesTest, MessagesBeforeTheCommencementReachTheTurnAgentInOrder) {
+    const struct {
+        std::vector<int> types;
+    } cases[] = {
+        {{kMsgChecksum, 23}},
+        {{23, kMsgChecksum, 23}},
+        {{}},
+    };
+    for (const auto& c : cases) {
+        m_host.events.clear();
+        CNetworkGame game(m_host, Launch(), 5);
+        uint32_t seq = 0;
+        for (int type : c.types)
+            D()->DispatchGmsg(Message(type, ++seq), 0);
+        EXPECT_EQ(game.EarlyMessages(), c.types.size());
+        EXPECT_TRUE(m_host.Gmsgs().empty());
+        game.Commence(77);
+        EXPECT_EQ(game.EarlyMessages(), 0u);
+        std::vector<std::string> want;
+        seq = 0;
+        for (int type : c.types)
+            want.push_back("gmsg " + std::to_string(type) + " " + std::to_string(++seq));
+        EXPECT_EQ(m_host.Gmsgs(), want);
+        // Handed on before the host hears of the commencement, as if they had come just after it.
+        if (!want.empty()) {
+            const auto at = std::find(m_host.events.begin(), m_host.events.end(), "commenced");
+            ASSERT_NE(at, m_host.events.end());
+            EXPECT_EQ(*(at - 1), want.back());
+        }
+        // Later messages go straight to the turn agent.
+        D()->DispatchGmsg(Message(23, 99), 0);
+        EXPECT_EQ(m_host.Gmsgs().back(), "gmsg 23 99");
+        EXPECT_EQ(game.EarlyMessages(), 0u);
+        Drain();
+    }
+}
+
+TEST_F(EarlyTurnMessagesTest, APeerThatFloodsBeforeTheCommencementIsBounded) {
+    CNetworkGame game(m_host, Launch(), 5);
+    const size_t sent = CNetworkGame::kMaxEarlyMessages + 6;
+    for (size_t i = 1; i <= sent; ++i)
+        D()->DispatchGmsg(Message(23, static_cast<uint32_t>(i)), 0);
+    EXPECT_EQ(game.EarlyMessages(), CNetworkGame::kMaxEarlyMessages);
+    game.Commence(77);
+    const auto gmsgs = m_host.Gmsgs();
+    ASSERT_EQ(gmsgs.size(), CNetworkGame::kMaxEarlyMessages);
+    // The first ones are kept, the surplus dropped.
+    EXPECT_EQ(gmsgs.front(), "gmsg 23 1");
+    EXPECT_EQ(gmsgs.back(), "gmsg 23 " + std::to_string(CNetworkGame::kMaxEarlyMessages));
+    Drain();
+}
+
+} // namespace
