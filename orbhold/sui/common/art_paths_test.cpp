@@ -98,8 +98,8 @@ TEST_F(ArtLoadTest, PreloadingLoadsOnceAndCountsFailures) {
     EXPECT_EQ(FindSidebarArt("sidebars\\castles\\Making.bmp"), 184);
 }
 
-// The game's start fills the novice and order pictures with nothing loaded before it; each missing file raises
-// one box however often the game starts.
+// The game's start fills the novice and order pictures with nothing loaded before it; each missing file
+// raises one box however often the game starts.
 TEST_F(ArtLoadTest, TheGameStartLoadsTheWholeTableAndReportsEachMissingFileOnce) {
     std::set<int> written{2, 51, 146, 147, 158, 159, 166, 209, 236};
     for (int n : written)
