@@ -10,12 +10,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
-#include "pombrel/ptmessageservice/chat_probe_testing.h"
-#include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "pombrel/ptmessageservice/chat_game_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
 
@@ -79,28 +79,17 @@ class NetworkGameReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         orbtest::SuiteDirWithPrivateSettings();
-        if (!ChatServerRun::Available(&s_why))
-            return;
         ChatServerRun::Options options;
         options.accounts = kAccounts;
         options.disconnectGrace = 60;
-        s_server = new ChatServerRun(options);
-        if (!s_server->Start())
-            s_why = "the chat server did not start";
+        s_server = orbtest::StartChatServer(std::move(options), &s_why);
     }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         if (s_server == nullptr || !s_why.empty())
             GTEST_SKIP() << s_why;
         m_op = std::make_unique<ChatProbe>();
-        ASSERT_TRUE(m_op->Started());
-        m_op->Send("connect " + std::to_string(s_server->Port()) + " frank Frank-pw6");
-        ASSERT_EQ(m_op->Expect("connect "), "connect 0 ");
-        m_op->Send(std::string("raw OPER warden ") + orbtest::kChatOperPassword);
-        m_op->Drain();
+        ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", "Frank-pw6"));
     }
 
     std::string OpenGame() {
@@ -191,7 +180,7 @@ protected:
         }
     }
 
-    static ChatServerRun* s_server;
+    static std::unique_ptr<ChatServerRun> s_server;
     static std::string s_why;
     static int s_games;
     plat::ScriptedPresenter m_presenter;
@@ -200,7 +189,7 @@ protected:
     std::unique_ptr<ChatProbe> m_op;
 };
 
-ChatServerRun* NetworkGameReplayTest::s_server = nullptr;
+std::unique_ptr<ChatServerRun> NetworkGameReplayTest::s_server;
 std::string NetworkGameReplayTest::s_why;
 int NetworkGameReplayTest::s_games = 500;
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/costs_request.h"
 #include "platform/core/file_testing.h"
-#include "pombrel/ptmessageservice/chat_probe_testing.h"
-#include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "pombrel/ptmessageservice/chat_game_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
 
@@ -38,28 +38,17 @@ class NetworkGameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         orbtest::SuiteDirWithPrivateSettings();
-        if (!ChatServerRun::Available(&s_why))
-            return;
         ChatServerRun::Options options;
         options.accounts = kAccounts;
         options.disconnectGrace = 60;
-        s_server = new ChatServerRun(options);
-        if (!s_server->Start())
-            s_why = "the chat server did not start";
+        s_server = orbtest::StartChatServer(std::move(options), &s_why);
     }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         if (s_server == nullptr || !s_why.empty())
             GTEST_SKIP() << s_why;
         m_op = std::make_unique<ChatProbe>();
-        ASSERT_TRUE(m_op->Started());
-        m_op->Send("connect " + std::to_string(s_server->Port()) + " frank " + PasswordOf("frank"));
-        ASSERT_EQ(m_op->Expect("connect "), "connect 0 ");
-        m_op->Send(std::string("raw OPER warden ") + orbtest::kChatOperPassword);
-        m_op->Drain();
+        ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", PasswordOf("frank")));
     }
 
     // The referee's game in the channel, red alice against blue bob.
@@ -122,14 +111,14 @@ protected:
         return redSeed;
     }
 
-    static ChatServerRun* s_server;
+    static std::unique_ptr<ChatServerRun> s_server;
     static std::string s_why;
     static int s_games;
     orbtest::TempDir m_dir;
     std::unique_ptr<ChatProbe> m_op;
 };
 
-ChatServerRun* NetworkGameTest::s_server = nullptr;
+std::unique_ptr<ChatServerRun> NetworkGameTest::s_server;
 std::string NetworkGameTest::s_why;
 int NetworkGameTest::s_games = 100;
 

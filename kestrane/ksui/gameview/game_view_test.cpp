@@ -10,11 +10,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/file_testing.h"
-#include "pombrel/ptmessageservice/chat_probe_testing.h"
-#include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "pombrel/ptmessageservice/chat_game_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_PROBE)
 
@@ -67,27 +67,16 @@ protected:
             s_why = "no home folder in the build";
             return;
         }
-        if (!ChatServerRun::Available(&s_why))
-            return;
         ChatServerRun::Options options;
         options.accounts = kAccounts;
-        s_server = new ChatServerRun(options);
-        if (!s_server->Start())
-            s_why = "the chat server did not start";
+        s_server = orbtest::StartChatServer(std::move(options), &s_why);
     }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
+    static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         if (s_server == nullptr || !s_why.empty())
             GTEST_SKIP() << s_why;
         m_op = std::make_unique<ChatProbe>();
-        ASSERT_TRUE(m_op->Started());
-        m_op->Send("connect " + std::to_string(s_server->Port()) + " frank Frank-pw6");
-        ASSERT_EQ(m_op->Expect("connect "), "connect 0 ");
-        m_op->Send(std::string("raw OPER warden ") + orbtest::kChatOperPassword);
-        m_op->Drain();
+        ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", "Frank-pw6"));
         // A home of the client's own: the build's installation, but its own log folder.
         m_home = m_dir.Path() + "/home";
         fs::create_directories(m_home);
@@ -101,14 +90,14 @@ protected:
                (red ? " 1" : " 0");
     }
 
-    static ChatServerRun* s_server;
+    static std::unique_ptr<ChatServerRun> s_server;
     static std::string s_why;
     orbtest::TempDir m_dir;
     std::unique_ptr<ChatProbe> m_op;
     std::string m_home;
 };
 
-ChatServerRun* GameViewTest::s_server = nullptr;
+std::unique_ptr<ChatServerRun> GameViewTest::s_server;
 std::string GameViewTest::s_why;
 
 TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTheLobby) {

@@ -15,6 +15,7 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -36,7 +37,6 @@
 #include "platform/net/desktop_open.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -73,29 +73,19 @@ protected:
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
         m_home = home;
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(home,
                                               {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/",
                                                "bin/bitmaps/mana/", "bin/bitmaps/groups/",
                                                "bin/bitmaps/sidebars/", "bin/bitmaps/nations/",
                                                "bin/bitmaps/monsters/", "bin/bitmaps/buttons/"},
-                                              home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(22, 50), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(206, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+                                              {{22, 50}, {88, 145}, {206, 211}, {223, 236}}));
         ASSERT_TRUE(m_parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override {
         m_parent.DestroyWindow();
-        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
-            if (!m_boxesExpected)
-                ADD_FAILURE() << "a box was raised: " << box.text;
-        ResetUIImagesForTest();
-        FlushImages();
+        if (!m_boxesExpected)
+            orbtest::FailOnBoxes(m_boxes);
+        orbtest::ReleaseArt();
     }
 
     orbtest::DataEnv m_env;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/services/terrain_services.h"
@@ -21,7 +22,6 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -32,21 +32,14 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(home,
                                               {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/",
                                                "bin/bitmaps/groups/", "bin/bitmaps/cards/"},
-                                              home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
+                                              {{88, 145}}));
     }
     void TearDown() override {
-        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
-            ADD_FAILURE() << "a box was raised: " << box.text;
-        ResetUIImagesForTest();
-        FlushImages();
+        orbtest::FailOnBoxes(m_boxes);
+        orbtest::ReleaseArt();
     }
 
     orbtest::DataEnv m_env;

@@ -16,6 +16,7 @@
 #include "kestrane/entities/train_orders.h"
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -40,7 +41,6 @@
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -53,29 +53,16 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/novices/"},
-            home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 51), 0);
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(146, 166), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {146, 166}, {208, 211}, {223, 236}}));
     }
     void TearDown() override {
-        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
-            ADD_FAILURE() << "a box was raised: " << box.text;
-        ResetUIImagesForTest();
-        FlushImages();
+        orbtest::FailOnBoxes(m_boxes);
+        orbtest::ReleaseArt();
     }
 
     orbtest::DataEnv m_env;
@@ -660,17 +647,10 @@ TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
     plat::PresenterScope scope{boxes};
     const std::string home = orbtest::SetUpGameHome(env);
     ASSERT_FALSE(home.empty());
-    std::string error;
-    ASSERT_TRUE(
-        assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", {"bin/"}, home, &error))
-        << error;
-    FlushImages();
-    ResetUIImagesForTest();
+    ASSERT_TRUE(orbtest::LoadGeneratedArt(home, {"bin/"}, {}));
     EXPECT_EQ(PreloadGameUIImages(), 0);
-    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
-        ADD_FAILURE() << "a box was raised: " << box.text;
+    orbtest::FailOnBoxes(boxes);
     for (int number = 1; number < kUIImageCount; ++number)
         EXPECT_NE(GetUIImage(number), nullptr) << number << " " << GetUIImageRecordPath(number);
-    ResetUIImagesForTest();
-    FlushImages();
+    orbtest::ReleaseArt();
 }

@@ -12,6 +12,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -29,7 +30,6 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -60,19 +60,12 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/targeting/"},
-            home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        for (auto [first, last] :
-             {std::pair{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}})
-            ASSERT_EQ(PreloadUIImages(first, last), 0) << first;
+            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}}));
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
         m_world.Kernel().SetOrdersMode(1);
         m_world.Kernel().SetOrdering(true);
@@ -85,10 +78,8 @@ protected:
         if (m_screen)
             m_screen->Detach();
         m_screen.reset();
-        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
-            ADD_FAILURE() << "a box was raised: " << box.text;
-        ResetUIImagesForTest();
-        FlushImages();
+        orbtest::FailOnBoxes(m_boxes);
+        orbtest::ReleaseArt();
     }
     CMinionSubscriber* TileOf(YDCreature* minion) {
         return dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());

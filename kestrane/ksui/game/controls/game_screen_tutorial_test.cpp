@@ -17,6 +17,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/controls/tutorial_pages.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/window.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/data_testing.h"
-#include "tools/assetgen/assetgen.h"
 #include "tools/scenarioboards/scenario_boards.h"
 #include "yd/ydnode/ydnode.h"
 
@@ -89,23 +89,14 @@ protected:
         AddDataKinds(9, kinds);
         ASSERT_TRUE(orbtest::UseGameHome(m_home));
         std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        m_maps = m_home + "/bin/maps";
+        ASSERT_TRUE(WriteScenarioBoards(m_maps, &error)) << error;
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            m_home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
-            m_home, &error))
-            << error;
-        m_maps = m_home + "/bin/maps";
-        ASSERT_TRUE(WriteScenarioBoards(m_maps, &error)) << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 51), 0);
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {223, 236}}));
         PBUI::RegisterInterfaceFonts();
         for (const char* id : {"CantFindTrainerScenario", "CantFindTrainerOverlay"})
             MessageDictionary().Set(id) = id;
@@ -120,8 +111,7 @@ protected:
         m_world.Kernel().SetUI(&m_world.Presenter());
         for (const char* id : {"CantFindTrainerScenario", "CantFindTrainerOverlay"})
             MessageDictionary().GetEntries().erase(id);
-        ResetUIImagesForTest();
-        FlushImages();
+        orbtest::ReleaseArt();
     }
 
     CMageDlg& Kernel() { return m_world.Kernel(); }

@@ -13,6 +13,7 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -31,7 +32,6 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -71,30 +71,19 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/buttons/",
              "bin/bitmaps/cards/"},
-            home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(206, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+            {{2, 2}, {22, 82}, {88, 145}, {206, 211}, {223, 236}}));
         ASSERT_TRUE(RegisterScreenLayout() || FindLayoutRect(kMinionHelpHand, 0));
         ASSERT_TRUE(m_parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override {
         m_parent.DestroyWindow();
-        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
-            ADD_FAILURE() << "a box was raised: " << box.text;
-        ResetUIImagesForTest();
-        FlushImages();
+        orbtest::FailOnBoxes(m_boxes);
+        orbtest::ReleaseArt();
     }
 
     orbtest::DataEnv m_env;

@@ -4,9 +4,7 @@
 // a card (-spell), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). A
 // recruit has no picture of its own: its lines stand on black.
 // Fails when the art is missing, a box was raised or a popup did not open.
-#include <QApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdio>
@@ -23,51 +21,33 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "mirovane/mvdata/game_home_testing.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "platform/core/settings.h"
-#include "platform/loop/presenter.h"
-#include "platform/ui/qt_ui.h"
-#include "pombrel/ptdata/registry.h"
+#include "shot_session.h"
 
 namespace {
 
 // probe: a window point that must not be black (the popup's picture, or the board beside a popup without
 // one).
-bool Shoot(QWidget* w, const std::string& path, const char* what, QPoint probe = QPoint(400, 300)) {
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
-        std::fprintf(stderr, "orb_help_shot: cannot write %s\n", path.c_str());
+bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const char* what,
+           QPoint probe = QPoint(400, 300)) {
+    QImage image;
+    int scale = 1;
+    if (!session.Shoot(w, path, &image, &scale))
         return false;
-    }
-    const QImage image = shot.toImage();
-    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     const bool drawn = (image.pixel(probe.x() * scale, probe.y() * scale) & 0xFFFFFF) != 0;
-    std::printf("orb_help_shot: %s %dx%d device pixels at scale %d -> %s\n", what, shot.width(),
-                shot.height(), scale, path.c_str());
+    std::printf("orb_help_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
+                image.height(), scale, path.c_str());
     return drawn;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_help_shot <out prefix> <home folder> <settings folder>\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    plat::QtEventLoop loop;
-    plat::EventLoopScope scope(loop);
-    plat::ScriptedPresenter boxes;
-    plat::PresenterScope boxScope(boxes);
-    plat::SettingsStore settings(argv[3]);
-    SetRegistryStore(&settings);
-    if (!orbtest::UseGameHome(argv[2])) {
-        std::fprintf(stderr, "orb_help_shot: %s is no home folder\n", argv[2]);
-        return 1;
-    }
+    CShotSession session(argc, argv, "orb_help_shot");
+    if (session.Failure())
+        return session.Failure();
     RegisterScreenLayout();
-    const std::string prefix = argv[1];
+    const std::string prefix = session.Out();
     const int missing = PreloadUIImages(2, 2) + PreloadUIImages(22, 82) + PreloadUIImages(88, 145) +
                         PreloadUIImages(206, 211) + PreloadUIImages(223, 236);
 
@@ -90,36 +70,33 @@ int main(int argc, char** argv) {
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
-    loop.RunUntil([] { return false; }, 500);
+    session.Run(500);
     bool good = true;
 
     // The wolf's help from a double click on its tile.
     auto* tile = dynamic_cast<CMinionSubscriber*>(wolf->PeekSubscriber());
     if (tile)
         screen.OnLButtonDblClk(0, tile->GetTileRect().CenterPoint());
-    loop.RunUntil([] { return false; }, 400);
-    good = screen.GetMinionHelp() && Shoot(w, prefix + "-minion.png", "minion help") && good;
+    session.Run(400);
+    good = screen.GetMinionHelp() && Shoot(session, w, prefix + "-minion.png", "minion help") && good;
     screen.CloseMinionHelp();
 
     // A house's recruit.
     screen.ShowMinionHelpById(5);
-    loop.RunUntil([] { return false; }, 400);
-    good =
-        screen.GetMinionHelp() && Shoot(w, prefix + "-recruit.png", "recruit help", QPoint(640, 300)) && good;
+    session.Run(400);
+    good = screen.GetMinionHelp() &&
+           Shoot(session, w, prefix + "-recruit.png", "recruit help", QPoint(640, 300)) && good;
     screen.CloseMinionHelp();
 
     // The spell popup of a card.
     TCountedRef<CSpell> spell(new CTestSquareSpell(world.Red(), 12, nullptr));
     screen.ShowSpellPopup(spell.Get());
-    loop.RunUntil([] { return false; }, 400);
-    good = screen.GetSpellHelp() && Shoot(w, prefix + "-spell.png", "spell popup") && good;
+    session.Run(400);
+    good = screen.GetSpellHelp() && Shoot(session, w, prefix + "-spell.png", "spell popup") && good;
     screen.CloseSpellHelp();
 
-    std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, boxes.Boxes().size());
-    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
-        std::printf("orb_help_shot: box: %s\n", box.text.c_str());
-    good = good && missing == 0 && boxes.Boxes().empty();
+    std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
+    good = good && missing == 0 && session.NoBoxes();
     screen.Detach();
-    SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }

@@ -4,8 +4,7 @@
 // are closed (-scenarioN-board). Run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots. Fails when the art
 // or a board is missing, a box was raised or a shot shows nothing.
 #include <QApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <QImage>
 #include <QWidget>
 
 #include <cstdio>
@@ -19,14 +18,11 @@
 #include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_start.h"
-#include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "platform/core/settings.h"
-#include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/pbui/font_manager.h"
-#include "pombrel/ptdata/registry.h"
+#include "shot_session.h"
 
 namespace {
 
@@ -47,17 +43,14 @@ private:
 };
 
 // The screen's area (with what lies over it) as the display shows it.
-bool Shoot(QWidget* w, const std::string& path, const char* what) {
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
-    if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
-        std::fprintf(stderr, "orb_tutorial_shot: cannot write %s\n", path.c_str());
+bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const char* what) {
+    QImage image;
+    int scale = 1;
+    if (!session.Shoot(w, path, &image, &scale))
         return false;
-    }
-    const QImage image = shot.toImage();
-    const int scale = static_cast<int>(shot.devicePixelRatio() + 0.5);
     const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
-    std::printf("orb_tutorial_shot: %s %dx%d device pixels at scale %d -> %s\n", what, shot.width(),
-                shot.height(), scale, path.c_str());
+    std::printf("orb_tutorial_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
+                image.height(), scale, path.c_str());
     return drawn;
 }
 
@@ -71,23 +64,11 @@ CJustMessageDlg* OpenMessageDialog() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_tutorial_shot <out prefix> <home folder> <settings folder>\n");
-        return 2;
-    }
-    QApplication app(argc, argv);
-    plat::QtEventLoop loop;
-    plat::EventLoopScope scope(loop);
-    plat::ScriptedPresenter boxes;
-    plat::PresenterScope boxScope(boxes);
-    plat::SettingsStore settings(argv[3]);
-    SetRegistryStore(&settings);
+    CShotSession session(argc, argv, "orb_tutorial_shot");
+    if (session.Failure())
+        return session.Failure();
     const std::string home = argv[2];
-    if (!orbtest::UseGameHome(home)) {
-        std::fprintf(stderr, "orb_tutorial_shot: %s is no home folder\n", argv[2]);
-        return 1;
-    }
-    const std::string prefix = argv[1];
+    const std::string prefix = session.Out();
     PBUI::RegisterInterfaceFonts();
     const int missing = PreloadUIImages(2, 2) + PreloadUIImages(22, 51) + PreloadUIImages(56, 82) +
                         PreloadUIImages(88, 145) + PreloadUIImages(206, 211) + PreloadUIImages(223, 236);
@@ -107,7 +88,7 @@ int main(int argc, char** argv) {
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
-    loop.RunUntil([] { return false; }, 500);
+    session.Run(500);
     bool good = true;
     CTrainerTestShell shell;
     for (int n : {1, 3}) {
@@ -124,22 +105,20 @@ int main(int argc, char** argv) {
         later.At(900, [&] {
             CJustMessageDlg* d = OpenMessageDialog();
             shown = d != nullptr;
-            good = Shoot(w, name + "-pages.png", "pages") && good;
+            good = Shoot(session, w, name + "-pages.png", "pages") && good;
             if (d)
                 d->SendMessage(plat::WM_COMMAND,
                                plat::MAKEWPARAM(static_cast<uint16_t>(kJmdPlay), plat::BN_CLICKED), 0);
         });
         start.OnStartGame();
-        loop.RunUntil([] { return false; }, 400);
-        good = Shoot(w, name + "-board.png", "board") && shown && good;
+        session.Run(400);
+        good = Shoot(session, w, name + "-board.png", "board") && shown && good;
         if (!shown)
             std::fprintf(stderr, "orb_tutorial_shot: scenario %d showed no pages\n", n);
     }
-    std::printf("orb_tutorial_shot: %d pictures missing, %zu boxes\n", missing, boxes.Boxes().size());
-    for (const plat::ScriptedPresenter::Box& box : boxes.Boxes())
-        std::printf("orb_tutorial_shot: box: %s\n", box.text.c_str());
-    good = good && missing == 0 && boxes.Boxes().empty();
+    std::printf("orb_tutorial_shot: %d pictures missing, %zu boxes\n", missing,
+                session.Boxes().Boxes().size());
+    good = good && missing == 0 && session.NoBoxes();
     screen.Detach();
-    SetRegistryStore(nullptr);
     return good ? 0 : 1;
 }
