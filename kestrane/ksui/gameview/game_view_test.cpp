@@ -169,10 +169,6 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
 // The screen's own player ends turns with the end-turn button and concedes through the game menu; both
 // players' typed lines reach the other side's chat.
 TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromTheMenu) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the headless opponent never hears the concession in time; being looked into.
-    GTEST_SKIP() << "the concession is not heard by the headless opponent in sanitized builds";
-#endif
     const std::string channel = "#gcv-concede";
     m_op->Send("raw WARDEN GAME " + channel + " alice bob");
     m_op->Drain();
