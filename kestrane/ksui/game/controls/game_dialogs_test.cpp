@@ -508,6 +508,9 @@ TEST_F(ScreenDialogsTest, ALineTypedInTheChatEditIsShownSentAndSilent) {
     // An empty line is not sent.
     edit->SendMessage(plat::WM_CHAR, '\r', 0);
     EXPECT_EQ(m_screen->ChatSent().size(), 1u);
+    // The tutorial's pages start on an empty chat.
+    m_screen->ChatDisplayOp(kChatDisplayClear);
+    EXPECT_EQ(m_screen->GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
 }
 
 } // namespace

@@ -296,7 +296,10 @@ void CGameScreen::ShowMessage(const std::string& name, const std::string& text, 
     m_chat.ShowMessage(name, text, audience, flags);
 }
 
-void CGameScreen::ChatDisplayOp(int) {}
+void CGameScreen::ChatDisplayOp(int op) {
+    if (op == kChatDisplayClear && m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->Clear();
+}
 
 void CGameScreen::RepaintSquare(CSquare* square, int) {
     RepaintCell_(square);
