@@ -21,38 +21,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "shot_session.h"
 
-namespace {
-
-// Runs the action once, after the delay, from inside whatever loop runs then.
-class CLater : public plat::MessageTarget {
-public:
-    void At(uint32_t ms, std::function<void()> action) {
-        m_action = std::move(action);
-        plat::TheEventLoop().SetTimer(this, 1, ms);
-    }
-    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
-        if (msg == plat::WM_TIMER && plat::TheEventLoop().KillTimer(this, 1) && m_action)
-            m_action();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const char* what) {
-    QImage image;
-    int scale = 1;
-    if (!session.Shoot(w, path, &image, &scale))
-        return false;
-    // Something other than black in the middle of the board.
-    const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
-    std::printf("orb_dialog_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
-                image.height(), scale, path.c_str());
-    return drawn;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     CShotSession session(argc, argv, "orb_dialog_shot");
@@ -86,19 +55,19 @@ int main(int argc, char** argv) {
     screen.BeginBattle(blue, red);
     screen.UiInvalidate(false);
     session.Run(400);
-    good = Shoot(session, w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
+    good = session.ShootBoard(w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
     screen.EndBattleDisplay();
 
     // The game menu.
     screen.OnMenuButton();
     session.Run(400);
-    good = Shoot(session, w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
+    good = session.ShootBoard(w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
     screen.OnMenuButton();
 
     // The mana dialog, once it has zoomed open.
-    CLater later;
+    CShotLater later;
     later.At(900, [&] {
-        good = Shoot(session, w, prefix + "-mana.png", "mana") && good;
+        good = session.ShootBoard(w, prefix + "-mana.png", "mana") && good;
         if (CManaDialog* mana = screen.GetManaDialog())
             mana->Confirm();
     });
@@ -110,7 +79,7 @@ int main(int argc, char** argv) {
         if (CChooseMinionDialog* choose = screen.GetChooseMinionDialog()) {
             choose->Select(1);
             session.Run(200);
-            good = Shoot(session, w, prefix + "-choose.png", "choose minion") && good;
+            good = session.ShootBoard(w, prefix + "-choose.png", "choose minion") && good;
             choose->Cancel();
         } else {
             good = false;

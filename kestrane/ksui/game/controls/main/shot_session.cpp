@@ -50,6 +50,17 @@ bool CShotSession::Shoot(QWidget* widget, const std::string& path, QImage* image
     return true;
 }
 
+bool CShotSession::ShootBoard(QWidget* widget, const std::string& path, const char* what) {
+    QImage image;
+    int scale = 1;
+    if (!Shoot(widget, path, &image, &scale))
+        return false;
+    const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
+    std::printf("%s: %s %dx%d device pixels at scale %d -> %s\n", m_name.c_str(), what, image.width(),
+                image.height(), scale, path.c_str());
+    return drawn;
+}
+
 bool CShotSession::NoBoxes() const {
     for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
         std::fprintf(stderr, "%s: box: %s\n", m_name.c_str(), box.text.c_str());

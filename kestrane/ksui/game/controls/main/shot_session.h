@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     // Writes what the screen shows of the widget to the path; false (told) when it cannot. The picture and
     // its scale come back for checks.
     bool Shoot(QWidget* widget, const std::string& path, QImage* image = nullptr, int* scale = nullptr);
+    // Shoot, told with its size; true when the middle of the board is not black.
+    bool ShootBoard(QWidget* widget, const std::string& path, const char* what);
     // Tells every caught box; true when there was none.
     bool NoBoxes() const;
 
@@ -48,4 +51,21 @@ private:
     plat::ScriptedPresenter m_boxes;
     plat::PresenterScope m_boxScope{m_boxes};
     std::unique_ptr<plat::SettingsStore> m_settings;
+};
+
+// Runs the action once, after the delay, from inside whatever loop runs then.
+class CShotLater : public plat::MessageTarget {
+public:
+    void At(uint32_t ms, std::function<void()> action) {
+        m_action = std::move(action);
+        plat::TheEventLoop().SetTimer(this, 1, ms);
+    }
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg == plat::WM_TIMER && plat::TheEventLoop().KillTimer(this, 1) && m_action)
+            m_action();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_action;
 };

@@ -26,34 +26,6 @@
 
 namespace {
 
-class CLater : public plat::MessageTarget {
-public:
-    void At(uint32_t ms, std::function<void()> action) {
-        m_action = std::move(action);
-        plat::TheEventLoop().SetTimer(this, 1, ms);
-    }
-    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
-        if (msg == plat::WM_TIMER && plat::TheEventLoop().KillTimer(this, 1) && m_action)
-            m_action();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-// The screen's area (with what lies over it) as the display shows it.
-bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const char* what) {
-    QImage image;
-    int scale = 1;
-    if (!session.Shoot(w, path, &image, &scale))
-        return false;
-    const bool drawn = (image.pixel(400 * scale, 300 * scale) & 0xFFFFFF) != 0;
-    std::printf("orb_tutorial_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
-                image.height(), scale, path.c_str());
-    return drawn;
-}
-
 CJustMessageDlg* OpenMessageDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<CJustMessageDlg*>(plat::Window::FromWidget(w)); d && w->isVisible())
@@ -101,18 +73,18 @@ int main(int argc, char** argv) {
                          SGameStartSeams{&shell, nullptr, nullptr, nullptr, nullptr});
         start.SetLaunch(&launch);
         bool shown = false;
-        CLater later;
+        CShotLater later;
         later.At(900, [&] {
             CJustMessageDlg* d = OpenMessageDialog();
             shown = d != nullptr;
-            good = Shoot(session, w, name + "-pages.png", "pages") && good;
+            good = session.ShootBoard(w, name + "-pages.png", "pages") && good;
             if (d)
                 d->SendMessage(plat::WM_COMMAND,
                                plat::MAKEWPARAM(static_cast<uint16_t>(kJmdPlay), plat::BN_CLICKED), 0);
         });
         start.OnStartGame();
         session.Run(400);
-        good = Shoot(session, w, name + "-board.png", "board") && shown && good;
+        good = session.ShootBoard(w, name + "-board.png", "board") && shown && good;
         if (!shown)
             std::fprintf(stderr, "orb_tutorial_shot: scenario %d showed no pages\n", n);
     }
