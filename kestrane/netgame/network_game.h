@@ -32,9 +32,6 @@ class CKSGameKernel;
 class CMageDlg;
 class CTestWorld;
 class SGameSpellsScope;
-namespace PT {
-class CReconnAgent;
-}
 
 class INetworkGameHost {
 public:
@@ -190,7 +187,6 @@ private:
     std::unique_ptr<CMageChatAgent> m_chat;
     std::unique_ptr<CVictoryAgent> m_victory;
     std::unique_ptr<CAuthErrAgent> m_auth;
-    std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
     std::unique_ptr<CGameAgent> m_gameAgent;
     std::unique_ptr<SEarlyTurnMessages> m_early;
     std::vector<std::pair<YDStringList, int>> m_pendingEarly;
