@@ -204,16 +204,21 @@ private:
     std::vector<int> m_cards;
 };
 
-TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
-    orbtest::DataEnv env;
-    orbtest::LogCapture log;
-    const uint32_t bits = GetLocalNinjaManager().GetBits();
-    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+// Cards 100 to 107, all of house 3, in the card manager.
+void DefineHouseCards() {
     for (int id = 100; id < 108; ++id) {
         CCardData& data = GetCardManager().GetOrAddCardData(id);
         data.defn.id = id;
         data.cost.SetForHouse(3, 1, 0, 0);
     }
+}
+
+TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    DefineHouseCards();
     CCardCollection owned;
     for (int id = 100; id < 108; ++id)
         owned.SetQuantity(id, 4);
@@ -273,11 +278,7 @@ TEST_F(DeckTest, AChosenDeckIsDealtCopyByCopy) {
     orbtest::DataEnv env;
     const uint32_t bits = GetLocalNinjaManager().GetBits();
     GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
-    for (int id = 100; id < 108; ++id) {
-        CCardData& data = GetCardManager().GetOrAddCardData(id);
-        data.defn.id = id;
-        data.cost.SetForHouse(3, 1, 0, 0);
-    }
+    DefineHouseCards();
     struct SCase {
         std::vector<int> copies; // one entry per copy the dialog loads
         std::vector<int> dealt;  // sorted
