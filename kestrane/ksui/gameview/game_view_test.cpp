@@ -261,7 +261,7 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
     EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
     // Sanitized builds under load play slowly: the waits are generous.
     EXPECT_FALSE(bob->Expect("conceding", 90000).empty()) << Transcript(*bob);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
     ASSERT_FALSE(bob->Expect("lobby", 30000).empty()) << Transcript(*bob);
     EXPECT_EQ(bob->Expect("exit ", 30000), "exit 0") << Transcript(*bob);
 
