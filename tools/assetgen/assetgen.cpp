@@ -74,7 +74,17 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     }
     if (label.empty())
         return;
-    dc.SelectFont(LabelFont(std::min(size.cy * 2 / 3, 22)));
+    // A caption too wide for its picture is drawn smaller, so a narrow button shows its whole word.
+    int height = std::min(size.cy * 2 / 3, 22);
+    plat::Font font = LabelFont(height);
+    dc.SelectFont(font);
+    for (CRect need = all; height > 8; need = all) {
+        dc.DrawText(label, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        if (need.Width() <= size.cx - 6)
+            break;
+        font = LabelFont(--height);
+        dc.SelectFont(font);
+    }
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
                     : look == Look::Sprite ? RGB(255, 255, 255)

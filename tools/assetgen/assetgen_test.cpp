@@ -125,6 +125,48 @@ TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
     EXPECT_EQ(d.GetPixel(CPoint(100, 50)), key);
 }
 
+TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    const COLORREF caption = RGB(250, 250, 240);
+    struct Case {
+        const char* label;
+        int width;
+        int height;
+        bool whole; // false: too long even at the smallest size, cut at the edges
+    };
+    const Case cases[] = {
+        {"Who's on", 69, 28, true}, // the lobby's narrow button
+        {"Return", 54, 28, true},   // fits at full height
+        {"Create account", 187, 79, true},
+        {"Decline all challenges", 60, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AssetRow row;
+        row.path = "bin/bitmaps/buttons/T";
+        row.kind = "buttons-udfx";
+        row.width = c.width;
+        row.height = c.height;
+        row.colour = RGB(0x3A, 0x5A, 0x8A);
+        row.label = c.label;
+        std::string error;
+        ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+        CDIB d;
+        ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path + "U.bmp"));
+        int inside = 0;
+        int atEdge = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                if (d.GetPixel(CPoint(x, y)) != caption)
+                    continue;
+                (x < 2 || x >= c.width - 2 ? atEdge : inside) += 1;
+            }
+        EXPECT_GT(inside, 20) << "the caption is drawn";
+        EXPECT_EQ(atEdge == 0, c.whole) << atEdge << " caption pixels at the picture's edges";
+    }
+}
+
 class GeneratedHome : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
