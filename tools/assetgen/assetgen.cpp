@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,82 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     if (look == Look::Sunken)
         text.OffsetRect(1, 1);
     dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// A keep's picture stands on its five-square footprint: its own square and the four around it, each an
+// 80 x 40 diamond, the back two at the top of the picture's ground, which is its bottom 80 rows.
+constexpr int kKeepParts = 5;
+// Top-left of each part's diamond (centre, NE, NW, SE, SW), its y counted from the picture's bottom.
+constexpr CPoint kKeepTiles[kKeepParts] = {{40, -60}, {80, -80}, {0, -80}, {80, -40}, {0, -40}};
+
+// How far a pixel lies inside the diamond of a tile whose top-left is given: below 1 inside.
+double DiamondDistance(int x, int y, CPoint tile) {
+    return std::abs(x + 0.5 - (tile.x + 40)) / 40.0 + std::abs(y + 0.5 - (tile.y + 20)) / 20.0;
+}
+
+CPoint KeepTile(int part, int height) {
+    return CPoint(kKeepTiles[part].x, kKeepTiles[part].y + height);
+}
+
+// The footprint part a pixel of the keep's picture belongs to, -1 for none: the diamonds, front ones first,
+// and above the back diamonds the keep's height, split between them at the middle.
+int KeepPartAt(int x, int y, CSize size) {
+    for (int part : {0, 3, 4, 1, 2})
+        if (DiamondDistance(x, y, KeepTile(part, size.cy)) <= 1.0)
+            return part;
+    const int back = x >= size.cx / 2 ? 1 : 2;
+    const CPoint tile = KeepTile(back, size.cy);
+    const double top = tile.y + 20 - 20 * (1 - std::abs(x + 0.5 - (tile.x + 40)) / 40.0);
+    return y + 0.5 < top ? back : -1;
+}
+
+// A ground tile: a diamond in the colour on black (which a square's picture leaves out), with the label.
+void DrawTile(plat::ImageDC& dc, CSize size, COLORREF ground, const std::string& label) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const double d = std::abs(x + 0.5 - size.cx / 2.0) / (size.cx / 2.0) +
+                             std::abs(y + 0.5 - size.cy / 2.0) / (size.cy / 2.0);
+            if (d <= 1.0)
+                dc.SetPixel(x, y, d > 0.94 ? Mix(ground, -30) : ground);
+        }
+    dc.SelectFont(LabelFont(std::min(size.cy / 2, 16)));
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(RGB(250, 250, 240));
+    CRect text(0, 0, size.cx, size.cy);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// A keep on black: the footprint's diamonds in the colour, a tower over its middle, the label.
+void DrawKeep(plat::ImageDC& dc, CSize size, COLORREF body, const std::string& label) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            for (int part = 0; part < kKeepParts; ++part)
+                if (const double d = DiamondDistance(x, y, KeepTile(part, size.cy)); d <= 1.0) {
+                    dc.SetPixel(x, y, d > 0.9 ? Mix(body, -50) : body);
+                    break;
+                }
+    const int left = size.cx / 2 - 28, right = size.cx / 2 + 28, top = 14, bottom = size.cy - 40;
+    dc.FillSolidRect(CRect(left, top, right, bottom), Mix(body, 40));
+    for (int x = left; x < right; x += 14)
+        dc.FillSolidRect(CRect(x, top - 8, x + 8, top), Mix(body, 40));
+    dc.FillSolidRect(CRect(size.cx / 2 - 8, bottom - 22, size.cx / 2 + 8, bottom), Mix(body, -40));
+    dc.SelectFont(LabelFont(11));
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(RGB(250, 250, 240));
+    CRect text(0, size.cy - 40, size.cx, size.cy - 16);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// The mask of one footprint part: magenta (the key, also in the corner) where the part lies, black (the
+// keep's background) elsewhere.
+void DrawKeepMask(plat::ImageDC& dc, CSize size, int part) {
+    const COLORREF key = RGB(255, 0, 255);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            dc.SetPixel(x, y, KeepPartAt(x, y, size) == part ? key : RGB(0, 0, 0));
+    dc.SetPixel(0, 0, key);
 }
 
 // The DC's pixels as a 32-bit picture (0 in the fourth byte).
@@ -407,6 +484,18 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
             Draw(frame, CSize(row.height, row.height), row.colour, std::to_string(f + 1), Look::Sprite);
             dc.BitBlt(f * row.height, 0, row.height, row.height, frame, 0, 0);
         }
+    } else if (k == "tile") {
+        DrawTile(dc, size, row.colour, row.label);
+        k = "bmp16";
+    } else if (k == "keep") {
+        DrawKeep(dc, size, row.colour, row.label);
+        k = "bmp16";
+    } else if (k == "keep-mask") {
+        const int part = std::atoi(row.label.c_str());
+        if (part < 0 || part >= kKeepParts || size.cy < 80 || size.cx != 160)
+            return Fail(error, "line " + std::to_string(row.line) + ": a keep mask is 160 wide, part 0 to 4");
+        DrawKeepMask(dc, size, part);
+        k = "bmp16";
     } else {
         // A keyed overlay has no frame: its corner is its background, which a keyed copy leaves out.
         Draw(dc, size, row.colour, row.label, k == "bmp16-keyed" ? Look::Keyed : Look::Plain);

@@ -1,3 +1,4 @@
+#include "orb_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,16 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "platform/ui/ui_testing.h"
+#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -146,6 +154,146 @@ TEST_F(SquareGoldenTest, SquaresMatchTheirGoldenPictures) {
         EXPECT_NE(seen[i], seen[0]) << cases[i].name;
     for (const TCountedRef<CSpell>& spell : potents)
         m_world.Square(7, 7)->RemoveSpell(spell.Get());
+}
+
+// Keep pieces drawn from the generated art of the asset table: the keep's picture cut by the part masks.
+class KeepPieceGoldenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        std::vector<assetgen::AssetRow> rows;
+        std::string error;
+        ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error))
+            << error;
+        for (const assetgen::AssetRow& row : rows)
+            if (row.path.find("bin/bitmaps/structrs/") == 0 || row.path.find("bin/bitmaps/squares/") == 0) {
+                ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
+            }
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(83, 88), 0);
+        m_world.Red()->SetHouse(kHouseWar);
+        m_keep = m_world.BuildStructure(0, {5, 5}, kStructureKeep);
+        ASSERT_TRUE(m_world.Square(5, 5)->MarkKeepFootprint(m_world.Red()));
+        const CDIB* fortress = FortressImage(m_world.Red(), false);
+        ASSERT_NE(fortress, nullptr);
+        m_fortress.Create(fortress->GetSize(), 16);
+        BlitDIBOpaque(fortress, &m_fortress, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    }
+    void TearDown() override {
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+    uint64_t Drawn(CPoint cell, CDIB& picture) {
+        picture.Create(CSize(80, 90), 16);
+        DrawSquare(m_world.Square(cell.x, cell.y), &m_world.Board(), &picture, 0);
+        return PixelHash(picture);
+    }
+
+    orbtest::DataEnv m_env;
+    CTestWorld m_world;
+    CRecruitFactory* m_keep = nullptr;
+    CDIB m_fortress;
+};
+
+TEST_F(KeepPieceGoldenTest, FootprintPiecesComeFromTheKeepsPicture) {
+    // Pixels of the drawn square against the keep's picture: where in the square, where in the picture,
+    // and whether the part's mask leaves it (else the square keeps its empty pixel there).
+    struct Pixel {
+        CPoint inSquare;
+        CPoint inPicture;
+        bool shown;
+    };
+    const struct Case {
+        const char* name;
+        CPoint cell;
+        uint64_t golden; // 0: the piece carries the keep's label, whose pixels follow the font
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"north-east piece, the tower's right half above its tile",
+         {5, 4},
+         0x832cf6accc4f84edull,
+         {{{10, 40}, {90, 40}, true}, {{40, 70}, {120, 70}, true}, {{2, 88}, {82, 88}, false}}},
+        {"north-west piece, the tower's left half above its tile",
+         {4, 5},
+         0xe11293cae6f05475ull,
+         {{{70, 40}, {70, 40}, true}, {{40, 70}, {40, 70}, true}, {{78, 88}, {78, 88}, false}}},
+        {"the keep's own square, its tile only",
+         {5, 5},
+         0,
+         {{{40, 70}, {80, 90}, true}, {{40, 20}, {80, 40}, false}}},
+        {"south-east piece", {6, 5}, 0, {{{40, 70}, {120, 110}, true}}},
+        {"south-west piece", {5, 6}, 0, {{{40, 70}, {40, 110}, true}}},
+    };
+    CDIB bare;
+    const uint64_t plains = Drawn(CPoint(8, 8), bare);
+    for (const Case& c : cases) {
+        CDIB picture;
+        const uint64_t hash = Drawn(c.cell, picture);
+        if (c.golden != 0) {
+            EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
+        }
+        EXPECT_NE(hash, plains) << c.name;
+        for (const Pixel& p : c.pixels) {
+            const uint32_t inPicture = orbtest::RawAt(m_fortress, p.inPicture.x, p.inPicture.y);
+            ASSERT_NE(inPicture, 0u) << c.name << ": the keep's picture is empty there";
+            EXPECT_EQ(orbtest::RawAt(picture, p.inSquare.x, p.inSquare.y), p.shown ? inPicture : 0u)
+                << c.name << " at " << p.inSquare.x << "," << p.inSquare.y;
+        }
+        // The piece alone: a footprint square brings no ground of its own.
+        const CSquare* square = m_world.Square(c.cell.x, c.cell.y);
+        CDIB piece;
+        piece.Create(CSize(80, 90), 16);
+        ASSERT_TRUE(DrawKeepPart(square, &m_world.Board(), &piece, square->GetStructurePart())) << c.name;
+        EXPECT_EQ(PixelHash(piece), hash) << c.name;
+    }
+    // A part's square without its keep, and a part outside 0 to 4, draw nothing.
+    CDIB none;
+    none.Create(CSize(80, 90), 16);
+    EXPECT_FALSE(DrawKeepPart(m_world.Square(8, 8), &m_world.Board(), &none, 1));
+    EXPECT_FALSE(DrawKeepPart(m_world.Square(5, 5), &m_world.Board(), &none, 5));
+}
+
+TEST_F(KeepPieceGoldenTest, TheLitPictureShowsWhileAFreeNoviceWaitsInTheLocalPlayersKeep) {
+    const CDIB* litPicture = FortressImage(m_world.Red(), true);
+    ASSERT_NE(litPicture, nullptr);
+    // The lit picture's own colour: its first pixel that is not its key.
+    uint32_t lit = 0;
+    for (int y = 0; y < litPicture->Height() && lit == 0; ++y)
+        for (int x = 0; x < litPicture->Width() && lit == 0; ++x)
+            if (orbtest::RawAt(*litPicture, x, y) != orbtest::RawAt(*litPicture, 0, 0))
+                lit = orbtest::RawAt(*litPicture, x, y);
+    ASSERT_NE(lit, 0u);
+    auto litPixels = [lit](const CDIB& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                n += orbtest::RawAt(picture, x, y) == lit;
+        return n;
+    };
+    m_world.Blue()->SetHouse(kHouseWar);
+    const struct {
+        const char* name;
+        int novices;
+        CPlayer* owner;
+        bool shown;
+    } cases[] = {
+        {"no novice", 0, m_world.Red(), false},
+        {"a free novice in the local player's keep", 2, m_world.Red(), true},
+        {"a free novice in the opponent's keep", 2, m_world.Blue(), false},
+    };
+    for (const auto& c : cases) {
+        m_keep->ClearNovices();
+        m_keep->SetOwnerField(c.owner);
+        if (c.novices > 0)
+            m_keep->AddNovices(c.novices, c.owner->GetHouseMask(), false);
+        ASSERT_EQ(m_keep->CountFreeNovices(), c.novices) << c.name;
+        CDIB picture;
+        Drawn(CPoint(5, 4), picture);
+        EXPECT_EQ(litPixels(picture) > 0, c.shown) << c.name;
+    }
 }
 
 } // namespace
