@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
@@ -128,6 +129,35 @@ TEST_F(SquarePainterTest, BotTargetOutlineInTheControllersColour) {
     EXPECT_TRUE(SamePixels(*drawn, *expected));
     ShowBotTarget(&m_world.Board(), CPoint(5, 5), false, 1);
     EXPECT_EQ(m_world.Square(4, 4)->GetHighlightBits(), 0u);
+}
+
+TEST_F(SquarePainterTest, SelectingAComputersGroupOutlinesItsTarget) {
+    // A blue group at (3, 3) whose automatic movement heads for (6, 6).
+    CGroup* group = m_world.PlaceGroup(1, {3, 3}, {Monster(2, 8)});
+    group->SetBotTarget(m_world.Square(6, 6));
+    CSquare* square = m_world.Square(3, 3);
+    const struct {
+        const char* name;
+        bool bot;
+        int value;
+        uint32_t corner; // the highlight bits of the outline's north corner, (5, 5)
+        uint32_t selected;
+    } cases[] = {
+        {"a computer's group selected", true, 1, 6u << 4, 1},
+        {"deselected", true, 0, 0, 0},
+        {"a player's group selected", false, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        group->SetBotFlag(c.bot);
+        SetSquareSelected(square, &m_world.Board(), c.value);
+        EXPECT_EQ(m_world.Square(5, 5)->GetHighlightBits(), c.corner) << c.name;
+        EXPECT_EQ(m_world.Square(7, 7)->GetHighlightBits(), c.corner ? 24u << 4 : 0u) << c.name;
+        EXPECT_EQ(m_world.Square(6, 6)->GetHighlightBits(), 0u) << c.name;
+        EXPECT_EQ(square->GetHighlightBits(), c.selected) << c.name;
+    }
+    // Without a target nothing around changes.
+    group->SetBotTarget(nullptr);
+    EXPECT_EQ(ShowSquareBotTarget(square, &m_world.Board(), true), 0);
 }
 
 TEST_F(SquarePainterTest, SelectionAndFrontNeighbours) {
