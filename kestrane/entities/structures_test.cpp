@@ -259,6 +259,25 @@ TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
     EXPECT_EQ(town->GetPaneArtIndex(), kTownPaneImage);
 }
 
+TEST_F(StructureTest, AColonyMovedToAnotherSquareGivesThatSquareTheColonysKind) {
+    SSpellRegistryScope registry;
+    RegisterHelperCreator(kColonyHelper, [](CPlayer* owner) -> CSpell* {
+        auto* helper = new CTestSquareSpell(owner, kColonyHelper, nullptr);
+        helper->SetHasCard(false);
+        return helper;
+    });
+    TCountedRef<CTestSquareSpell> source(new CTestSquareSpell(m_world.Blue(), 321, nullptr));
+    CSquare* from = m_world.Square(5, 5);
+    CSquare* to = m_world.Square(6, 3);
+    ASSERT_NE(from->CreateColony(1, source.Get()), nullptr);
+    std::unique_ptr<CRecruitFactory> colony = from->RemoveStructure(false);
+    ASSERT_NE(colony, nullptr);
+    // The square takes the kind the structure reports while it still stands for the colony.
+    ASSERT_NE(to->PlaceStructure(std::move(colony)), nullptr);
+    EXPECT_EQ(to->GetStructureKind(), kStructureColony);
+    EXPECT_EQ(from->GetStructureKind(), kStructureNone);
+}
+
 TEST_F(StructureTest, InstallingDispelsTheCardEnchantmentsAndLaysPlains) {
     SSpellRegistryScope registry;
     RegisterHelperCreator(4101,
