@@ -156,6 +156,103 @@ TEST_F(SquareGoldenTest, SquaresMatchTheirGoldenPictures) {
         m_world.Square(7, 7)->RemoveSpell(spell.Get());
 }
 
+// The same squares drawn from the generated art of the asset table (its ground, arrows, borders and badges
+// carry no text, so their pixels do not follow the fonts).
+class GeneratedSquareGoldenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        const std::string home = orbtest::SetUpGameHome(m_env);
+        ASSERT_FALSE(home.empty());
+        std::string error;
+        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+                                              {"bin/bitmaps/squares/", "bin/bitmaps/targeting/"}, home,
+                                              &error))
+            << error;
+        FlushImages();
+        ResetUIImagesForTest();
+        ASSERT_EQ(PreloadUIImages(88, 88), 0);
+        ASSERT_EQ(PreloadUIImages(110, 145), 0);
+        ASSERT_EQ(PreloadUIImages(218, 222), 0);
+    }
+    void TearDown() override {
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+
+    orbtest::DataEnv m_env;
+    CTestWorld m_world;
+};
+
+TEST_F(GeneratedSquareGoldenTest, SquaresMatchTheirGoldenPictures) {
+    std::vector<TCountedRef<CSpell>> potents;
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        CPoint drawn;
+        uint64_t golden;
+        // The layer the case adds and where its picture's top-left lies in the square.
+        int layer;
+        CPoint layerAt;
+    };
+    const Case cases[] = {
+        {"bare plains", [] {}, {5, 5}, 0xb3eed19165e5ebf1ull, 88, {0, 50}},
+        {"arrow of direction 10 on its start",
+         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit); },
+         {5, 5},
+         0xb78b284846288556ull,
+         142,
+         {0, 28}},
+        {"arrow of direction 3 on its destination",
+         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 5)).bit); },
+         {6, 5},
+         0xf5adecb9f84a0ce6ull,
+         126,
+         {0, 26}},
+        {"three potents' badge",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 potents.emplace_back(new CTestSquareSpell(m_world.Red(), 801 + i, nullptr));
+                 m_world.Square(7, 7)->AddSpell(potents.back().Get());
+             }
+         },
+         {7, 7},
+         0x8b7a426e47ce58a1ull,
+         220,
+         {25, 63}},
+        {"a blue bot's target outline, north-west corner",
+         [&] { ShowBotTarget(&m_world.Board(), CPoint(3, 8), true, 1); },
+         {2, 7},
+         0xdd661789e376fc9ull,
+         116,
+         {0, 50}},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        CDIB picture;
+        picture.Create(CSize(80, 90), 16);
+        DrawSquare(m_world.Square(c.drawn.x, c.drawn.y), &m_world.Board(), &picture, 0);
+        const uint64_t hash = PixelHash(picture);
+        EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
+        // Every drawn pixel of the layer shows in the square.
+        const CDIB* layer = GetUIImage(c.layer);
+        ASSERT_NE(layer, nullptr) << c.name;
+        const uint32_t key = orbtest::RawAt(*layer, 0, 0);
+        int shown = 0;
+        for (int y = 0; y < layer->Height(); ++y)
+            for (int x = 0; x < layer->Width(); ++x)
+                if (const uint32_t pixel = orbtest::RawAt(*layer, x, y); pixel != key) {
+                    EXPECT_EQ(orbtest::RawAt(picture, c.layerAt.x + x, c.layerAt.y + y), pixel)
+                        << c.name << " at " << x << "," << y;
+                    ++shown;
+                }
+        EXPECT_GT(shown, 0) << c.name;
+        m_world.Square(5, 5)->SetMoveArrowBits(0);
+    }
+    for (const TCountedRef<CSpell>& spell : potents)
+        m_world.Square(7, 7)->RemoveSpell(spell.Get());
+}
+
 // Keep pieces drawn from the generated art of the asset table: the keep's picture cut by the part masks.
 class KeepPieceGoldenTest : public ::testing::Test {
 protected:
