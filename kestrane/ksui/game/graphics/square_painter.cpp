@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/draw_queues.h"
@@ -65,6 +66,10 @@ constexpr SNeighbourBit kNeighbours[] = {
     {0x200000, {1, 0}, {40, 20}},      {0x400000, {0, 1}, {-40, 20}},      {0x800000, {1, 1}, {0, 40}},
     {0x2000000, {0, -1}, {40, -20}},   {0x4000000, {-1, 0}, {-40, -20}},   {0x8000000, {-1, -1}, {0, -40}},
     {0x20000000, {-1, -2}, {40, -60}}, {0x40000000, {-2, -1}, {-40, -60}}, {0x80000000, {-2, -2}, {0, -80}}};
+
+// The cells a group may reach: the first four with a move range of 1, all twelve with 2.
+constexpr CPoint kMoveRangeCells[12] = {{0, 1},  {0, -1}, {-1, 0}, {1, 0},  {-1, -1}, {-1, 1},
+                                        {1, -1}, {1, 1},  {0, 2},  {0, -2}, {-2, 0},  {2, 0}};
 
 constexpr SOutlineCell kOutline[8] = {{{-1, -1}, 6}, {{-1, 0}, 4}, {{0, -1}, 2}, {{-1, 1}, 20},
                                       {{1, -1}, 10}, {{0, 1}, 16}, {{1, 0}, 8},  {{1, 1}, 24}};
@@ -307,12 +312,33 @@ int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show) {
                          controller ? controller->GetIndex() : 0);
 }
 
+int ShowMoveRange(CSquare* square, CSquareArray* board, bool show) {
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    if (!group || !board)
+        return 0;
+    const int range = group->GetMoveRange();
+    const int cells = range == 2 ? 12 : 4;
+    SDrawLock lock;
+    int changed = 0;
+    for (int i = 0; i < cells; ++i) {
+        CSquare* cell = board->PlayableSquareAt(square->GetPos() + kMoveRangeCells[i]);
+        if (!cell)
+            continue;
+        cell->SetCanMoveMark(show && CanGroupMove(group, square, cell));
+        cell->Repaint(0);
+        ++changed;
+    }
+    return changed;
+}
+
 void SetSquareSelected(CSquare* square, CSquareArray* board, int value) {
     if (!square)
         return;
     {
         SDrawLock lock;
         ShowSquareBotTarget(square, board, value == 1);
+        if (value != 1)
+            ShowMoveRange(square, board, false);
     }
     square->SetHighlightBits(static_cast<uint32_t>(value));
 }

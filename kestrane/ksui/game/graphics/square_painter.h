@@ -66,6 +66,10 @@ int ShowBotTarget(CSquareArray* board, CPoint target, bool show, int controllerI
 // The outline around the target of the automatic movement of the group on the square: shown (in its
 // controller's colour) only for a computer's group; answers the cells changed (0 without such a target).
 int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show);
-// Selects (1) or deselects (0) a square: its highlight bits become the value, and the outline of its
-// group's target follows the selection.
+// The can-move marks of the cells within the move range of the group on the square (the four beside it,
+// for a range of 2 also the four diagonal ones and the four two squares away): set on those it may move to
+// when shown, cleared otherwise; answers the cells changed.
+int ShowMoveRange(CSquare* square, CSquareArray* board, bool show);
+// Selects (1) or deselects (0) a square: its highlight bits become the value, the outline of its group's
+// target follows the selection, and a square no longer selected hides its group's move range.
 void SetSquareSelected(CSquare* square, CSquareArray* board, int value);
