@@ -232,13 +232,22 @@ TEST_F(StructureTest, TheCaptureEventReachesTheGroupStandingOnTheStructure) {
     EXPECT_EQ(Count("OnStructureCapture:7"), 1);
 }
 
-TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
-    SSpellRegistryScope registry;
+namespace {
+
+// The colony helper as a plain square spell without a card of its own.
+void RegisterTestColonyHelper() {
     RegisterHelperCreator(kColonyHelper, [](CPlayer* owner) -> CSpell* {
         auto* helper = new CTestSquareSpell(owner, kColonyHelper, nullptr);
         helper->SetHasCard(false);
         return helper;
     });
+}
+
+} // namespace
+
+TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
+    SSpellRegistryScope registry;
+    RegisterTestColonyHelper();
     TCountedRef<CTestSquareSpell> source(new CTestSquareSpell(m_world.Blue(), 321, nullptr));
     source->SetArtId(77);
     CSquare* square = m_world.Square(5, 5);
@@ -261,11 +270,7 @@ TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
 
 TEST_F(StructureTest, AColonyMovedToAnotherSquareGivesThatSquareTheColonysKind) {
     SSpellRegistryScope registry;
-    RegisterHelperCreator(kColonyHelper, [](CPlayer* owner) -> CSpell* {
-        auto* helper = new CTestSquareSpell(owner, kColonyHelper, nullptr);
-        helper->SetHasCard(false);
-        return helper;
-    });
+    RegisterTestColonyHelper();
     TCountedRef<CTestSquareSpell> source(new CTestSquareSpell(m_world.Blue(), 321, nullptr));
     CSquare* from = m_world.Square(5, 5);
     CSquare* to = m_world.Square(6, 3);

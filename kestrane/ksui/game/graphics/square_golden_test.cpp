@@ -1,4 +1,3 @@
-#include "orb_test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
@@ -24,7 +24,6 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -80,80 +79,102 @@ protected:
         ResetUIImagesForTest();
         FlushImages();
     }
-    uint64_t Drawn(CPoint cell, CDIB& picture) {
-        picture.Create(CSize(80, 90), 16);
-        DrawSquare(m_world.Square(cell.x, cell.y), &m_world.Board(), &picture, 0);
-        return PixelHash(picture);
-    }
 
     CTestWorld m_world;
 };
 
-TEST_F(SquareGoldenTest, SquaresMatchTheirGoldenPictures) {
-    std::vector<TCountedRef<CSpell>> potents;
-    struct Case {
-        const char* name;
-        std::function<void()> setUp;
-        CPoint drawn;
-        uint64_t golden;
-        // A pixel of the layer the case adds: where in the square, which layer, where in it.
-        CPoint at;
-        int layer;
-        CPoint inLayer;
-    };
-    const Case cases[] = {
-        {"bare plains", [] {}, {5, 5}, 0xeb4df92814202ed2ull, {1, 52}, 88, {1, 2}},
+// The squares with a golden picture: what each adds to a bare square and which layer that draws.
+struct SGoldenScene {
+    const char* name;
+    std::function<void(CTestWorld&, std::vector<TCountedRef<CSpell>>&)> setUp;
+    CPoint drawn;
+    int layer;
+    // The layer's offset from the square's bottom-left; a badge is centred on the tile's bottom instead.
+    CPoint offset;
+    bool badge;
+};
+
+const std::vector<SGoldenScene>& GoldenScenes() {
+    static const std::vector<SGoldenScene> scenes = {
+        {"bare plains", [](CTestWorld&, auto&) {}, {5, 5}, 88, {0, 0}, false},
         {"arrow of direction 10 on its start",
-         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit); },
+         [](CTestWorld& w, auto&) {
+             w.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit);
+         },
          {5, 5},
-         0xf5e285b15cc00685ull,
-         {1, 30},
          142,
-         {1, 2}},
+         {0, -2},
+         false},
         {"arrow of direction 3 on its destination",
-         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 5)).bit); },
+         [](CTestWorld& w, auto&) {
+             w.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 5)).bit);
+         },
          {6, 5},
-         0x62c454402d2e7059ull,
-         {1, 28},
          126,
-         {1, 2}},
+         {0, -4},
+         false},
         {"three potents' badge",
-         [&] {
+         [](CTestWorld& w, std::vector<TCountedRef<CSpell>>& potents) {
              for (int i = 0; i < 3; ++i) {
-                 potents.emplace_back(new CTestSquareSpell(m_world.Red(), 801 + i, nullptr));
-                 m_world.Square(7, 7)->AddSpell(potents.back().Get());
+                 potents.emplace_back(new CTestSquareSpell(w.Red(), 801 + i, nullptr));
+                 w.Square(7, 7)->AddSpell(potents.back().Get());
              }
          },
          {7, 7},
-         0x957c366a777855f6ull,
-         {26, 65},
          220,
-         {1, 2}},
+         {0, 0},
+         true},
         {"a blue bot's target outline, north-west corner",
-         [&] { ShowBotTarget(&m_world.Board(), CPoint(3, 8), true, 1); },
+         [](CTestWorld& w, auto&) { ShowBotTarget(&w.Board(), CPoint(3, 8), true, 1); },
          {2, 7},
-         0x410c9214e35c50ffull,
-         {1, 72},
          116,
-         {1, 2}},
+         {0, 0},
+         false},
     };
+    return scenes;
+}
+
+// Draws each scene, compares it with its golden hash (in scene order) and checks that every pixel the
+// scene's layer draws shows in the square, and that each picture differs from the bare square.
+void CheckGoldenScenes(CTestWorld& world, const std::vector<uint64_t>& golden) {
+    const std::vector<SGoldenScene>& scenes = GoldenScenes();
+    ASSERT_EQ(golden.size(), scenes.size());
+    std::vector<TCountedRef<CSpell>> potents;
     std::vector<uint64_t> seen;
-    for (const Case& c : cases) {
-        c.setUp();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const SGoldenScene& c = scenes[i];
+        c.setUp(world, potents);
         CDIB picture;
-        const uint64_t hash = Drawn(c.drawn, picture);
-        EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
-        EXPECT_EQ(orbtest::RawAt(picture, c.at.x, c.at.y),
-                  orbtest::RawAt(*GetUIImage(c.layer), c.inLayer.x, c.inLayer.y))
-            << c.name;
+        picture.Create(CSize(80, 90), 16);
+        DrawSquare(world.Square(c.drawn.x, c.drawn.y), &world.Board(), &picture, 0);
+        const uint64_t hash = PixelHash(picture);
+        EXPECT_EQ(hash, golden[i]) << c.name << ": 0x" << std::hex << hash;
+        const CDIB* layer = GetUIImage(c.layer);
+        ASSERT_NE(layer, nullptr) << c.name;
+        const CPoint at = c.badge ? CPoint((80 - layer->Width()) / 2, (6 - layer->Height()) / 2) : c.offset;
+        const int top = picture.Height() - layer->Height() + at.y;
+        const uint32_t key = orbtest::RawAt(*layer, 0, 0);
+        int shown = 0;
+        for (int y = 0; y < layer->Height(); ++y)
+            for (int x = 0; x < layer->Width(); ++x)
+                if (const uint32_t pixel = orbtest::RawAt(*layer, x, y); pixel != key) {
+                    EXPECT_EQ(orbtest::RawAt(picture, at.x + x, top + y), pixel)
+                        << c.name << " at " << x << "," << y;
+                    ++shown;
+                }
+        EXPECT_GT(shown, 0) << c.name;
         seen.push_back(hash);
-        m_world.Square(5, 5)->SetMoveArrowBits(0);
+        world.Square(5, 5)->SetMoveArrowBits(0);
     }
-    // Each picture differs from the bare square.
     for (size_t i = 1; i < seen.size(); ++i)
-        EXPECT_NE(seen[i], seen[0]) << cases[i].name;
+        EXPECT_NE(seen[i], seen[0]) << scenes[i].name;
     for (const TCountedRef<CSpell>& spell : potents)
-        m_world.Square(7, 7)->RemoveSpell(spell.Get());
+        world.Square(7, 7)->RemoveSpell(spell.Get());
+}
+
+TEST_F(SquareGoldenTest, SquaresMatchTheirGoldenPictures) {
+    CheckGoldenScenes(m_world, {0xeb4df92814202ed2ull, 0xf5e285b15cc00685ull, 0x62c454402d2e7059ull,
+                                0x957c366a777855f6ull, 0x410c9214e35c50ffull});
 }
 
 // The same squares drawn from the generated art of the asset table (its ground, arrows, borders and badges
@@ -164,93 +185,18 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                              {"bin/bitmaps/squares/", "bin/bitmaps/targeting/"}, home,
-                                              &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(88, 88), 0);
-        ASSERT_EQ(PreloadUIImages(110, 145), 0);
-        ASSERT_EQ(PreloadUIImages(218, 222), 0);
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(home, {"bin/bitmaps/squares/", "bin/bitmaps/targeting/"},
+                                              {{88, 88}, {110, 145}, {218, 222}}));
     }
-    void TearDown() override {
-        ResetUIImagesForTest();
-        FlushImages();
-    }
+    void TearDown() override { orbtest::ReleaseArt(); }
 
     orbtest::DataEnv m_env;
     CTestWorld m_world;
 };
 
 TEST_F(GeneratedSquareGoldenTest, SquaresMatchTheirGoldenPictures) {
-    std::vector<TCountedRef<CSpell>> potents;
-    struct Case {
-        const char* name;
-        std::function<void()> setUp;
-        CPoint drawn;
-        uint64_t golden;
-        // The layer the case adds and where its picture's top-left lies in the square.
-        int layer;
-        CPoint layerAt;
-    };
-    const Case cases[] = {
-        {"bare plains", [] {}, {5, 5}, 0xb3eed19165e5ebf1ull, 88, {0, 50}},
-        {"arrow of direction 10 on its start",
-         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit); },
-         {5, 5},
-         0xb78b284846288556ull,
-         142,
-         {0, 28}},
-        {"arrow of direction 3 on its destination",
-         [&] { m_world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 5)).bit); },
-         {6, 5},
-         0xf5adecb9f84a0ce6ull,
-         126,
-         {0, 26}},
-        {"three potents' badge",
-         [&] {
-             for (int i = 0; i < 3; ++i) {
-                 potents.emplace_back(new CTestSquareSpell(m_world.Red(), 801 + i, nullptr));
-                 m_world.Square(7, 7)->AddSpell(potents.back().Get());
-             }
-         },
-         {7, 7},
-         0x8b7a426e47ce58a1ull,
-         220,
-         {25, 63}},
-        {"a blue bot's target outline, north-west corner",
-         [&] { ShowBotTarget(&m_world.Board(), CPoint(3, 8), true, 1); },
-         {2, 7},
-         0xdd661789e376fc9ull,
-         116,
-         {0, 50}},
-    };
-    for (const Case& c : cases) {
-        c.setUp();
-        CDIB picture;
-        picture.Create(CSize(80, 90), 16);
-        DrawSquare(m_world.Square(c.drawn.x, c.drawn.y), &m_world.Board(), &picture, 0);
-        const uint64_t hash = PixelHash(picture);
-        EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
-        // Every drawn pixel of the layer shows in the square.
-        const CDIB* layer = GetUIImage(c.layer);
-        ASSERT_NE(layer, nullptr) << c.name;
-        const uint32_t key = orbtest::RawAt(*layer, 0, 0);
-        int shown = 0;
-        for (int y = 0; y < layer->Height(); ++y)
-            for (int x = 0; x < layer->Width(); ++x)
-                if (const uint32_t pixel = orbtest::RawAt(*layer, x, y); pixel != key) {
-                    EXPECT_EQ(orbtest::RawAt(picture, c.layerAt.x + x, c.layerAt.y + y), pixel)
-                        << c.name << " at " << x << "," << y;
-                    ++shown;
-                }
-        EXPECT_GT(shown, 0) << c.name;
-        m_world.Square(5, 5)->SetMoveArrowBits(0);
-    }
-    for (const TCountedRef<CSpell>& spell : potents)
-        m_world.Square(7, 7)->RemoveSpell(spell.Get());
+    CheckGoldenScenes(m_world, {0xb3eed19165e5ebf1ull, 0xb78b284846288556ull, 0xf5adecb9f84a0ce6ull,
+                                0x8b7a426e47ce58a1ull, 0xdd661789e376fc9ull});
 }
 
 // Keep pieces drawn from the generated art of the asset table: the keep's picture cut by the part masks.
@@ -260,17 +206,8 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::vector<assetgen::AssetRow> rows;
-        std::string error;
-        ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error))
-            << error;
-        for (const assetgen::AssetRow& row : rows)
-            if (row.path.find("bin/bitmaps/structrs/") == 0 || row.path.find("bin/bitmaps/squares/") == 0) {
-                ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
-            }
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(83, 88), 0);
+        ASSERT_TRUE(
+            orbtest::LoadGeneratedArt(home, {"bin/bitmaps/structrs/", "bin/bitmaps/squares/"}, {{83, 88}}));
         m_world.Red()->SetHouse(kHouseWar);
         m_keep = m_world.BuildStructure(0, {5, 5}, kStructureKeep);
         ASSERT_TRUE(m_world.Square(5, 5)->MarkKeepFootprint(m_world.Red()));
@@ -279,10 +216,7 @@ protected:
         m_fortress.Create(fortress->GetSize(), 16);
         BlitDIBOpaque(fortress, &m_fortress, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
     }
-    void TearDown() override {
-        ResetUIImagesForTest();
-        FlushImages();
-    }
+    void TearDown() override { orbtest::ReleaseArt(); }
     uint64_t Drawn(CPoint cell, CDIB& picture) {
         picture.Create(CSize(80, 90), 16);
         DrawSquare(m_world.Square(cell.x, cell.y), &m_world.Board(), &picture, 0);
