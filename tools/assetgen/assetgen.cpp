@@ -74,7 +74,17 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     }
     if (label.empty())
         return;
-    dc.SelectFont(LabelFont(std::min(size.cy * 2 / 3, 22)));
+    // A caption too wide for its picture is drawn smaller, so a narrow button shows its whole word.
+    int height = std::min(size.cy * 2 / 3, 22);
+    plat::Font font = LabelFont(height);
+    dc.SelectFont(font);
+    for (CRect need = all; height > 8; need = all) {
+        dc.DrawText(label, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        if (need.Width() <= size.cx - 6)
+            break;
+        font = LabelFont(--height);
+        dc.SelectFont(font);
+    }
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
                     : look == Look::Sprite ? RGB(255, 255, 255)
@@ -210,6 +220,20 @@ void DrawOverlay(plat::ImageDC& dc, CSize size, COLORREF key, const std::vector<
     }
 }
 
+// Captions written at their points, in dark ink on a light picture and light ink on a dark one: the labels a
+// background shows beside the controls and click rows that its window lays over it.
+void DrawCaptions(plat::ImageDC& dc, COLORREF bg, const std::vector<SCallout>& captions) {
+    const bool light = GetRValue(bg) + GetGValue(bg) + GetBValue(bg) > 3 * 128;
+    const plat::Font font = LabelFont(13);
+    dc.SelectFont(font);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(light ? RGB(40, 32, 16) : RGB(250, 250, 240));
+    for (const SCallout& c : captions) {
+        CRect text(c.at.x, c.at.y, dc.Size().cx, dc.Size().cy);
+        dc.DrawText(c.text, text, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    }
+}
+
 } // namespace
 
 bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts) {
@@ -331,7 +355,7 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
             if (r.kind == "nia")
                 ParseIds(r.label);
             std::vector<SCallout> callouts;
-            if (r.kind == "overlay" && !ParseCallouts(r.label, callouts))
+            if ((r.kind == "overlay" || r.kind == "jpeg-labels") && !ParseCallouts(r.label, callouts))
                 return Fail(error, file + ":" + std::to_string(number) + ": unreadable callouts");
         } catch (const std::exception&) {
             return Fail(error, file + ":" + std::to_string(number) + ": unreadable number");
@@ -407,6 +431,13 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
             Draw(frame, CSize(row.height, row.height), row.colour, std::to_string(f + 1), Look::Sprite);
             dc.BitBlt(f * row.height, 0, row.height, row.height, frame, 0, 0);
         }
+    } else if (k == "jpeg-labels") {
+        std::vector<SCallout> captions;
+        if (!ParseCallouts(row.label, captions))
+            return Fail(error, "line " + std::to_string(row.line) + ": captions \"x,y,text;...\" expected");
+        Draw(dc, size, row.colour, std::string(), Look::Plain);
+        DrawCaptions(dc, row.colour, captions);
+        k = "jpeg";
     } else {
         // A keyed overlay has no frame: its corner is its background, which a keyed copy leaves out.
         Draw(dc, size, row.colour, row.label, k == "bmp16-keyed" ? Look::Keyed : Look::Plain);
