@@ -18,6 +18,7 @@
 #include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
@@ -355,7 +356,8 @@ void CGameScreen::InvalidateRect(const CRect& rect) {
     UiInvalidateRect(rect, false);
 }
 
-void CGameScreen::ShowMoveTarget(CSquare* square, bool) {
+void CGameScreen::ShowMoveTarget(CSquare* square, bool show) {
+    ShowMoveRange(square, m_kernel.GetBoard(), show);
     RepaintCell_(square);
 }
 
