@@ -14,7 +14,6 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
-#include "pombrel/ptmessageservice/reconn_agent.h"
 #include "pombrel/pttext/stringlist.h"
 
 namespace {
@@ -83,12 +82,12 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
                            IResultView* resultView)
     : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
     m_world->Kernel().SetArrivalRules(&m_rules);
+    // The dispatcher's own reconnection agent reports to this observer.
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
     m_victory = std::make_unique<CVictoryAgent>(this, 0, resultView);
     m_auth = std::make_unique<CAuthErrAgent>(this);
-    m_reconnAgent = std::make_unique<PT::CReconnAgent>(*PT::GetDispatcher());
     m_early = std::make_unique<SEarlyTurnMessages>();
 }
 
@@ -97,7 +96,6 @@ CNetworkGame::~CNetworkGame() {
     // The agents go before the world they act on; the reconnection observer last.
     m_gameAgent.reset();
     m_early.reset();
-    m_reconnAgent.reset();
     m_auth.reset();
     m_victory.reset();
     m_chat.reset();

@@ -21,9 +21,6 @@ class CDispReconnDlg;
 class CGameAgent;
 class CMageDlg;
 class CTestWorld;
-namespace PT {
-class CReconnAgent;
-}
 
 class INetworkGameHost {
 public:
@@ -115,7 +112,6 @@ private:
     std::unique_ptr<CMageChatAgent> m_chat;
     std::unique_ptr<CVictoryAgent> m_victory;
     std::unique_ptr<CAuthErrAgent> m_auth;
-    std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
     std::unique_ptr<CGameAgent> m_gameAgent;
     std::unique_ptr<SEarlyTurnMessages> m_early;
     KernelTimerId m_timerId = 0;

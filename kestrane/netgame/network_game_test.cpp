@@ -11,7 +11,9 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/agents_testing.h"
 #include "kestrane/world/magedlg.h"
+#include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
+#include "pombrel/ptmessageservice/reconn_agent.h"
 #include "pombrel/pttext/stringlist.h"
 
 namespace {
@@ -109,6 +111,21 @@ TEST_F(EarlyTurnMessagesTest, APeerThatFloodsBeforeTheCommencementIsBounded) {
     EXPECT_EQ(gmsgs.front(), "gmsg 23 1");
     EXPECT_EQ(gmsgs.back(), "gmsg 23 " + std::to_string(CNetworkGame::kMaxEarlyMessages));
     Drain();
+}
+
+using NetworkGameReconnTest = EarlyTurnMessagesTest;
+
+// The opponent's loss reaches the game's wait dialog through the dispatcher's own reconnection agent; the
+// game takes none of the dispatcher's keys a second time.
+TEST_F(NetworkGameReconnTest, TheOpponentLostOpensTheWaitDialogOnce) {
+    orbtest::LogCapture log;
+    CNetworkGame game(m_host, Launch(), 5);
+    PT::InjectOpponentLost("bob", 30);
+    Drain();
+    EXPECT_EQ(std::count_if(m_host.events.begin(), m_host.events.end(),
+                            [](const std::string& e) { return e.rfind("dialog ", 0) == 0; }),
+              1);
+    EXPECT_EQ(log.Text().find("registered twice"), std::string::npos) << log.Text();
 }
 
 } // namespace

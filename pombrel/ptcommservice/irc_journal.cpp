@@ -78,18 +78,18 @@ void CHasIrcMsg_s::ReadFields(std::istream& in, bool withPrefix) {
     }
     size_t p = r.pos;
     r.SkipWhite();
-    std::string last;
-    bool reachedEnd = r.AtEnd();
-    while (!reachedEnd) {
-        last = r.Word();
-        r.SkipWhite();
-        reachedEnd = r.AtEnd();
-        if (!EqualsNoCase(last, "URGENT"))
+    while (!r.AtEnd()) {
+        const std::string word = r.Word();
+        if (!EqualsNoCase(word, "URGENT"))
             break;
-        f.markers += last + " ";
-        p = r.pos;
+        f.markers += word + " ";
+        // The marker and the one blank after it go, as when the line was received.
+        p = r.AtEnd() ? r.pos : r.pos + 1;
+        r.SkipWhite();
     }
-    f.trailing = reachedEnd ? last : payload.substr(p);
+    // The text as it was on the line, blanks at either end included: an enciphered game piece may end in
+    // one, and without it the piece no longer reads.
+    f.trailing = payload.substr(p);
 }
 
 const std::string& SCioIrcParse::Tag() const {

@@ -29,7 +29,10 @@ const FieldCase kFields[] = {
     {true, ":bob!b@h JOIN :#realm", "bob", "JOIN", "#realm", "", "", ""},
     {true, ":bob!b@h PART #realm", "bob", "PART", "#realm", "", "", ""},
     {true, "PING :abc", "", "PING", "", "", "", "abc"},
-    {true, ":srv 001 me : one ", "srv", "001", "me", "", "", "one"},
+    {true, ":srv 001 me : one ", "srv", "001", "me", "", "", " one "},
+    {true, ":bob GMSG #g :QmXcT~phzv ", "bob", "GMSG", "#g", "", "", "QmXcT~phzv "},
+    {true, ":bob GMSG #g :QmX  ", "bob", "GMSG", "#g", "", "", "QmX  "},
+    {true, ":bob PRIVMSG #g :URGENT G_x ", "bob", "PRIVMSG", "#g", "", "URGENT ", "G_x "},
     {true, ":srv 001 me : one two", "srv", "001", "me", "", "", " one two"},
     {true, ":srv 001 me :hi\r\n", "srv", "001", "me", "", "", "hi"},
     {false, "PONG :xyz", "", "PONG", "", "", "", "xyz"},
@@ -54,6 +57,21 @@ TEST(IrcJournal, ReadBackFields) {
         EXPECT_EQ(f.middle, c.middle);
         EXPECT_EQ(f.markers, c.markers);
         EXPECT_EQ(f.trailing, c.trailing);
+    }
+}
+
+// What the log viewer reads back is the text the client had when the line came: an enciphered game piece
+// that ends in a blank is whole again.
+TEST(IrcJournal, ReadBackTrailingIsTheReceivedOne) {
+    for (const char* line : {":bob GMSG #gc1 :QmXcT8?Z=`s4t ", ":bob GMSG #gc1 :QmXcT 8?Z  ",
+                             ":bob GMSG #gc1 : QmX", ":bob PRIVMSG #gc1 :URGENT G_22_2__!0.0*9*8__-1_",
+                             ":bob PRIVMSG #gc1 :URGENT G_x ", ":bob PRIVMSG #gc1 :a  b "}) {
+        SCOPED_TRACE(line);
+        const PT::CIrcMessage received(line);
+        std::istringstream in(line);
+        PT::SCioIrcParse parse;
+        parse.ReadBody(in);
+        EXPECT_EQ(parse.GetFields()->trailing, received.GetTrailing().GetText());
     }
 }
 
