@@ -85,6 +85,18 @@ protected:
         return dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());
     }
     CGroupBar& Bar() { return *m_screen->GetGroupBar(); }
+    // Five wards in play on the square, red and blue in turn.
+    std::vector<TCountedRef<CSpell>> Wards(CSquare* square) {
+        std::vector<TCountedRef<CSpell>> spells;
+        for (int i = 0; i < 5; ++i) {
+            m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
+            spells.emplace_back(
+                new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
+            spells.back()->SetState(8);
+            square->AppendEnchantment(spells.back().Get());
+        }
+        return spells;
+    }
 
     plat::ManualEventLoop m_loop;
     plat::EventLoopScope m_loopScope{m_loop};
@@ -156,13 +168,7 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
 
 TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) {
     CSquare* square = m_group->GetSquare();
-    std::vector<TCountedRef<CSpell>> spells;
-    for (int i = 0; i < 5; ++i) {
-        m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
-        spells.emplace_back(new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
-        spells.back()->SetState(8);
-        square->AppendEnchantment(spells.back().Get());
-    }
+    const std::vector<TCountedRef<CSpell>> spells = Wards(square);
     m_screen->ShowInGroupBar(square, 0);
     ASSERT_EQ(Bar().GetSpellList().GetCount(), 5);
     ASSERT_NE(Bar().LoadArt(), nullptr);
@@ -210,13 +216,7 @@ TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) 
 // in it, and a click on the board gives them back to the window.
 TEST_F(ScreenTilesTest, TheSpellListScrollsUnderTheWheelAndKeysOnceClicked) {
     CSquare* square = m_group->GetSquare();
-    std::vector<TCountedRef<CSpell>> spells;
-    for (int i = 0; i < 5; ++i) {
-        m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
-        spells.emplace_back(new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
-        spells.back()->SetState(8);
-        square->AppendEnchantment(spells.back().Get());
-    }
+    const std::vector<TCountedRef<CSpell>> spells = Wards(square);
     m_screen->ShowInGroupBar(square, 0);
     ASSERT_NE(Bar().LoadArt(), nullptr);
     const CDIB& art = *Bar().LoadArt();
