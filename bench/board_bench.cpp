@@ -5,13 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 
@@ -47,6 +51,27 @@ void BM_FullBoardRepaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 94);
 }
 BENCHMARK(BM_FullBoardRepaint)->Unit(benchmark::kMicrosecond);
+
+// The same with both keeps on their footprints: each of their ten squares cuts its piece out of the keep's
+// picture.
+void BM_FullBoardRepaintWithKeeps(benchmark::State& state) {
+    SBoardFixture f;
+    for (int player : {0, 1}) {
+        f.m_world.Player(player)->SetHouse(kHouseWar);
+        const CPoint keep = player == 0 ? CPoint(8, 8) : CPoint(3, 3);
+        f.m_world.BuildStructure(player, keep, kStructureKeep);
+        f.m_world.Square(keep)->MarkKeepFootprint(nullptr);
+    }
+    for (bool lit : {false, true}) {
+        auto dib = std::make_unique<CDIB>();
+        dib->Create(CSize(160, 130), 16);
+        MV::ArtCache().Adopt(MakeKeepArtPath(kHouseWar, lit), std::move(dib));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RepaintWholeBoard(f.m_map, f.m_world.Board()));
+    state.SetItemsProcessed(state.iterations() * 94);
+}
+BENCHMARK(BM_FullBoardRepaintWithKeeps)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimationTickAllGroupsSliding(benchmark::State& state) {
     SBoardFixture f;

@@ -97,3 +97,10 @@ function(orb_finish_tests)
         endforeach()
     endforeach()
 endfunction()
+
+# Pictures compared with golden hashes (the shot tests and the art they show) are drawn with only the fonts
+# scripts/install-deps installs, whatever else the machine or the user has: pass this file to those
+# programs as FONTCONFIG_FILE.
+set(ORB_FONTCONFIG_CACHE "${PROJECT_BINARY_DIR}/fontconfig/cache")
+set(ORB_SHOT_FONTCONFIG "${PROJECT_BINARY_DIR}/fontconfig/fonts.conf")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in" "${ORB_SHOT_FONTCONFIG}" @ONLY)

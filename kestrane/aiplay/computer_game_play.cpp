@@ -4,6 +4,9 @@
 #include <memory>
 #include <sstream>
 
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
@@ -21,6 +24,7 @@
 #include "kestrane/trainer/computer_game.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/player.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/loop/event_loop.h"
@@ -40,14 +44,22 @@ std::string ChecksumText(CMageDlg& kernel) {
     return sum.SummaryText();
 }
 
+// A group of another player stands on the player's keep.
+bool KeepLost(CPlayer* player) {
+    CRecruitFactory* keep = player ? player->GetKeep() : nullptr;
+    CSquare* square = keep ? keep->GetSquare() : nullptr;
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    return group && group->GetOwner() != player;
+}
+
 // The game window of the launch: the agents, and once the game commences the world with its game agent.
 class CComputerGameWindow : public IChatAgent,
                             public IVictoryAgent,
                             public IComputerGameWindow,
                             public IDeckFileChooser {
 public:
-    CComputerGameWindow(const MV::SServerPlayData& launch, int computerHouse, int groups)
-        : m_launch(launch), m_computerHouse(computerHouse), m_groups(groups) {
+    CComputerGameWindow(const MV::SServerPlayData& launch, int computerHouse, int groups, bool attacking)
+        : m_launch(launch), m_computerHouse(computerHouse), m_groups(groups), m_attacking(attacking) {
         RegisterLockstepCards();
         m_chat = std::make_unique<CMageChatAgent>(this);
         m_chat->SetAgainstClient(false);
@@ -70,6 +82,8 @@ public:
 
     // One turn: the driver's orders for the local side, then the computer's (none) submitted for it.
     bool PlayTurn() {
+        if (!m_world || m_run.backToLobby)
+            return false;
         CMageDlg& kernel = m_world->Kernel();
         const int turn = kernel.GetTurn();
         m_driver->PlayTurn(kernel);
@@ -83,8 +97,10 @@ public:
             return false;
         m_run.sums.push_back(ChecksumText(kernel));
         m_run.digests.push_back(StateDigest(kernel));
-        return true;
+        return !m_run.backToLobby;
     }
+
+    bool IsOver() const { return m_run.backToLobby; }
 
     void Concede() {
         SendConcedeMsg();
@@ -96,6 +112,8 @@ public:
             m_run.badOrders = m_world->Kernel().CountBadOrders();
             m_run.moves = m_driver->MovesSoFar();
             m_run.casts = m_driver->CastsSoFar();
+            m_run.keepsLost = (KeepLost(m_world->Kernel().GetLocalPlayer()) ? 1 : 0) |
+                              (KeepLost(m_world->Kernel().GetRemotePlayer()) ? 2 : 0);
         }
         m_run.localResult = m_victory->LocalResult();
         return m_run;
@@ -140,11 +158,17 @@ public:
         SetUpLockstepWorld(*m_world, seed, m_groups);
         // The driver and its deck as a lockstep game of the seed deals them to this side.
         m_driver = std::make_unique<COrdersDriver>(seed * 2 + (red ? 1 : 2));
+        m_driver->SetAttacking(m_attacking);
         DealDriverDeck(m_world->Kernel(), *m_driver);
         m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
         m_world->Kernel().StartFirstTurn();
     }
-    void ReturnToLobby() override { m_run.backToLobby = true; }
+    // The game window leaves: the kernel stops at its next step.
+    void ReturnToLobby() override {
+        m_run.backToLobby = true;
+        if (m_world)
+            m_world->Kernel().ReturnToLobby();
+    }
     int GetChallengeParam(int) override { return 0; }
     bool HandleChatCommand(const std::string&, int) override { return true; }
     void ChatAgentOp(int) override {}
@@ -156,6 +180,7 @@ private:
     MV::SServerPlayData m_launch;
     int m_computerHouse;
     int m_groups;
+    bool m_attacking;
     plat::ManualEventLoop m_loop;
     plat::EventLoopScope m_loopScope{m_loop};
     CBoardTurnRules m_rules;
@@ -186,15 +211,16 @@ bool StartComputerGameLog(const std::string& folder, const MV::SServerPlayData& 
     return true;
 }
 
-SComputerGameRun PlayComputerGame(const MV::SServerPlayData& launch, int computerHouse, int turns,
-                                  int groups) {
-    CComputerGameWindow window(launch, computerHouse, groups);
+SComputerGameRun PlayComputerGame(const MV::SServerPlayData& launch, int computerHouse, int turns, int groups,
+                                  bool attacking) {
+    CComputerGameWindow window(launch, computerHouse, groups, attacking);
     if (!window.SetUp())
         return window.Finish();
     for (int t = 0; t < turns; ++t)
         if (!window.PlayTurn())
             break;
-    window.Concede();
+    if (!window.IsOver())
+        window.Concede();
     SComputerGameRun run = window.Finish();
     PT::TheLogStream().flush();
     return run;

@@ -1,9 +1,10 @@
 // A game against the computer with no network, run as the game window of such a launch runs it: the
 // computer "NullAI" joins, its init and the server's ready are handed to our own dispatcher, both sides
 // build the world from the blue seed, the local side is played by the seeded orders driver and the
-// computer's empty orders are submitted for it every turn. After the turns the local player concedes and
-// the end-of-game agent ends the game. What the client sends or is handed goes into the program's log as
-// in any game, so the log of the run is the game's own and replays through the log viewer.
+// computer's empty orders are submitted for it every turn. A fallen keep ends the game through the
+// end-of-game agent, or, after the turns, the local player concedes. What the client sends or is handed goes
+// into the program's log as in any game, so the log of the run is the game's own and replays through the log
+// viewer.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ struct SComputerGameRun {
     int casts = 0;
     // The end-of-game agent's local result and whether it ended the game.
     int localResult = 0;
+    // The keeps held by the other side's group at the end: 1 the local player's, 2 the computer's.
+    int keepsLost = 0;
     bool backToLobby = false;
 };
 
@@ -36,8 +39,10 @@ bool StartComputerGameLog(const std::string& folder, const MV::SServerPlayData& 
                           const MV::SChallengeData& challenge);
 
 // Plays the game of the launch descriptor (kind 4): the computer's deck has the house, the world the groups.
-SComputerGameRun PlayComputerGame(const MV::SServerPlayData& launch, int computerHouse, int turns,
-                                  int groups);
+// The local player concedes after the turns unless the game ended before; an attacking driver marches on the
+// computer's keep, so that the game can end on the board.
+SComputerGameRun PlayComputerGame(const MV::SServerPlayData& launch, int computerHouse, int turns, int groups,
+                                  bool attacking = false);
 
 struct SComputerGameReplay {
     bool opened = false;

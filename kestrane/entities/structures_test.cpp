@@ -232,13 +232,22 @@ TEST_F(StructureTest, TheCaptureEventReachesTheGroupStandingOnTheStructure) {
     EXPECT_EQ(Count("OnStructureCapture:7"), 1);
 }
 
-TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
-    SSpellRegistryScope registry;
+namespace {
+
+// The colony helper as a plain square spell without a card of its own.
+void RegisterTestColonyHelper() {
     RegisterHelperCreator(kColonyHelper, [](CPlayer* owner) -> CSpell* {
         auto* helper = new CTestSquareSpell(owner, kColonyHelper, nullptr);
         helper->SetHasCard(false);
         return helper;
     });
+}
+
+} // namespace
+
+TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
+    SSpellRegistryScope registry;
+    RegisterTestColonyHelper();
     TCountedRef<CTestSquareSpell> source(new CTestSquareSpell(m_world.Blue(), 321, nullptr));
     source->SetArtId(77);
     CSquare* square = m_world.Square(5, 5);
@@ -257,6 +266,21 @@ TEST_F(StructureTest, AColonyReportsKindEightWhileItsSquareKeepsKindFour) {
     town->UpdateArt();
     EXPECT_EQ(town->GetTileArt(), kTownTileImage + 2);
     EXPECT_EQ(town->GetPaneArtIndex(), kTownPaneImage);
+}
+
+TEST_F(StructureTest, AColonyMovedToAnotherSquareGivesThatSquareTheColonysKind) {
+    SSpellRegistryScope registry;
+    RegisterTestColonyHelper();
+    TCountedRef<CTestSquareSpell> source(new CTestSquareSpell(m_world.Blue(), 321, nullptr));
+    CSquare* from = m_world.Square(5, 5);
+    CSquare* to = m_world.Square(6, 3);
+    ASSERT_NE(from->CreateColony(1, source.Get()), nullptr);
+    std::unique_ptr<CRecruitFactory> colony = from->RemoveStructure(false);
+    ASSERT_NE(colony, nullptr);
+    // The square takes the kind the structure reports while it still stands for the colony.
+    ASSERT_NE(to->PlaceStructure(std::move(colony)), nullptr);
+    EXPECT_EQ(to->GetStructureKind(), kStructureColony);
+    EXPECT_EQ(from->GetStructureKind(), kStructureNone);
 }
 
 TEST_F(StructureTest, InstallingDispelsTheCardEnchantmentsAndLaysPlains) {

@@ -3,10 +3,17 @@
 
 #include <algorithm>
 
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/turn_rules.h"
 #include "kestrane/smessageservice/agents_testing.h"
 #include "kestrane/smessageservice/auth_err_agent.h"
+#include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
 
 namespace {
@@ -101,6 +108,90 @@ TEST_F(EndAgentsTest, OwnConcessionLosesAndAnUnrankedGameHasNoBanner) {
     EXPECT_EQ(SentTypes(), std::vector<int>{42});
     EXPECT_EQ(m_window.pictures, std::vector<std::string>{"lost vanquished "});
     EXPECT_EQ(m_window.lobby, 1);
+}
+
+// The kernel finds the end on the board (or the player concedes or draws) and sends its result; the local
+// agent hears it as the local player's own, shows the outcome and leaves, whether or not anyone answers.
+TEST_F(EndAgentsTest, TheKernelsResultEndsTheGameOnThisSideAndGoesToTheOpponentOnce) {
+    enum { kTurn, kConcede, kDraw };
+    struct Case {
+        const char* name;
+        bool red;
+        int keepsTaken; // 1 red's keep, 2 blue's
+        int how;
+        int result;
+        const char* picture;
+        const char* box;
+    } const cases[] = {
+        {"red takes blue's keep", true, 2, kTurn, 40, "won victory ", nullptr},
+        {"blue takes red's keep", true, 1, kTurn, 41, "lost vanquished ", nullptr},
+        {"both keeps fall", true, 3, kTurn, 43, nullptr, "GameDrawn"},
+        {"local blue takes red's keep", false, 1, kTurn, 40, "won victory ", nullptr},
+        {"local blue loses its keep", false, 2, kTurn, 41, "lost vanquished ", nullptr},
+        {"local blue, both keeps fall", false, 3, kTurn, 43, nullptr, "GameDrawn"},
+        {"no keep falls", true, 0, kTurn, 0, nullptr, nullptr},
+        {"the player concedes", true, 0, kConcede, 42, "lost vanquished ", nullptr},
+        {"the clock runs out to a draw", false, 0, kDraw, 43, nullptr, "GameDrawn"},
+    };
+    const auto results = [this] {
+        std::vector<int> out;
+        for (const int type : SentTypes())
+            if (type >= 40 && type <= 43)
+                out.push_back(type);
+        return out;
+    };
+    RegisterLockstepCards();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire().lines.clear();
+        const size_t boxes = BoxTexts().size();
+        CBoardTurnRules rules;
+        CTestWorld world(c.red);
+        world.Kernel().SetArrivalRules(&rules);
+        SetUpLockstepWorld(world, 77, 0);
+        Window window;
+        CVictoryAgent victory(&window, 0, &window);
+        CGameAgent agent(world.Kernel());
+        CMageDlg& kernel = world.Kernel();
+        kernel.StartFirstTurn();
+        Drain();
+        if (c.keepsTaken & 1)
+            world.PlaceRecruits(1, {8, 9}, 2);
+        if (c.keepsTaken & 2)
+            world.PlaceRecruits(0, {3, 2}, 2);
+        const auto playTurn = [&] {
+            const int turn = kernel.GetTurn();
+            CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), turn);
+            YDStringList list;
+            orders.Write(list);
+            list.SetType(kMsgGameOrders);
+            D()->Inject("bob", list);
+            ASSERT_TRUE(kernel.SubmitOrders());
+            Drain();
+            ASSERT_EQ(kernel.GetTurn(), turn + 1);
+        };
+        if (c.how == kTurn)
+            playTurn();
+        else if (c.how == kConcede)
+            kernel.ConcedeOrLeave();
+        else
+            kernel.DrawOrLeave();
+        EXPECT_EQ(kernel.GetGameResult(), c.result);
+        EXPECT_EQ(victory.LocalResult(), c.result);
+        EXPECT_EQ(results(), c.result ? std::vector<int>{c.result} : std::vector<int>{});
+        EXPECT_EQ(window.pictures,
+                  c.picture ? std::vector<std::string>{c.picture} : std::vector<std::string>{});
+        const std::vector<std::string> all = BoxTexts();
+        const std::vector<std::string> shown(all.begin() + static_cast<std::ptrdiff_t>(boxes), all.end());
+        EXPECT_EQ(shown, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+        EXPECT_EQ(window.lobby, c.result ? 1 : 0);
+        EXPECT_EQ(victory.GetState() & kVictoryEnded, c.result ? kVictoryEnded : 0u);
+        if (c.how == kTurn) {
+            // A keep that stays taken is not reported again.
+            playTurn();
+            EXPECT_EQ(results().size(), c.result ? 1u : 0u);
+        }
+    }
 }
 
 TEST_F(EndAgentsTest, DrawOffersAreAnsweredByThePlayerUnlessTheGameIsDecided) {

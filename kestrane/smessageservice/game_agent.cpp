@@ -73,6 +73,10 @@ void CGameAgent::SendToOpponent(const YDStringList& message) {
     PT::GetDispatcher()->PostGmsg(message, 0);
 }
 
+void CGameAgent::SendResult(const YDStringList& message) {
+    PT::GetDispatcher()->PostGmsg(message, 1);
+}
+
 void CGameAgent::OnOrders(const YDStringList& message, int side) {
     // The kernel handled its own orders when it sent them.
     if (side == -1)

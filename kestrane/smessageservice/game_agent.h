@@ -41,6 +41,10 @@ public:
 
     // IGameLink: the kernel's own message goes to the opponent (the kernel handles its copy itself).
     void SendToOpponent(const YDStringList& message) override;
+    // The kernel's result goes out in mode 1: the opponent's end-of-game agent hears it as the opponent's and
+    // ours as the local player's own, which is what shows the outcome and leaves the game on this side. In a
+    // game against the computer nobody answers, so the local agent must hear it.
+    void SendResult(const YDStringList& message) override;
 
     void OnOrders(const YDStringList& message, int side);
     void OnUnexpected(const YDStringList& message, int side);

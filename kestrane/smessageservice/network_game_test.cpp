@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,39 @@ TEST_F(NetworkGameTest, AnAcceptedDrawIsShownOnBothSidesARefusedOneOnlyToTheOffe
         EXPECT_TRUE(alice->WaitFor("box |GameDeclineDraw", 10000)) << Transcript(*alice);
         EXPECT_FALSE(Has(*alice, "lobby"));
         EXPECT_FALSE(Has(*bob, "lobby"));
+    }
+}
+
+// Red marches on blue's keep: when a keep falls each client's own result ends the game on its side, and
+// the two results answer each other.
+TEST_F(NetworkGameTest, AKeepTakenOnTheBoardEndsTheGameOnBothSidesWithAnsweringResults) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "300", "--attack", "1"});
+    auto bob = Client("bob", channel, {"--turns", "300"});
+    Handshake(*alice, *bob);
+    const std::string redResult = alice->Expect("result ", 240000);
+    const std::string blueResult = bob->Expect("result ", 30000);
+    ASSERT_FALSE(redResult.empty()) << Transcript(*alice);
+    ASSERT_FALSE(blueResult.empty()) << Transcript(*bob);
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
+    EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+    const std::pair<std::string, std::string> results(redResult, blueResult);
+    const std::pair<std::string, std::string> answering[] = {
+        {"result 40", "result 41"}, {"result 41", "result 40"}, {"result 43", "result 43"}};
+    EXPECT_NE(std::find(std::begin(answering), std::end(answering), results), std::end(answering))
+        << redResult << " against " << blueResult;
+    EXPECT_FALSE(Has(*alice, "done ")) << "the game ended on the board, before the turns ran out";
+    const auto red = Digests(*alice);
+    const auto blue = Digests(*bob);
+    EXPECT_FALSE(red.empty());
+    for (const auto& [turn, digest] : red) {
+        if (blue.count(turn)) {
+            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
+        }
+    }
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        EXPECT_FALSE(Has(*client, "Synchronization")) << Transcript(*client);
+        EXPECT_FALSE(Has(*client, "GameConcede")) << Transcript(*client);
     }
 }
 

@@ -9,4 +9,8 @@ public:
     virtual ~IGameLink() = default;
     // Hands the message to the opponent's client; it arrives there through CMageDlg::ReceiveGameMessage.
     virtual void SendToOpponent(const YDStringList& message) = 0;
+    // A result this client found on the board or chose (40 victory, 41 defeat, 42 concession, 43 draw).
+    // Where an end-of-game agent runs the game, the result goes to both agents, so that this side's own
+    // agent ends the game here too; a bare link hands it to the opponent like any message.
+    virtual void SendResult(const YDStringList& message) { SendToOpponent(message); }
 };

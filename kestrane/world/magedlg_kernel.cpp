@@ -579,7 +579,7 @@ void CMageDlg::SendGameResult_(int message) {
     YDStringList list;
     list.SetType(message);
     if (m_link)
-        m_link->SendToOpponent(list);
+        m_link->SendResult(list);
     if (IsGameOver())
         ReturnToLobby();
 }

@@ -124,7 +124,8 @@ void CZoomDialog::MoveTo_(const CRect& rect, bool repaint) {
 
 bool CZoomDialog::Grow_() {
     bool more = true;
-    if (SizeBelow(m_currentSize, m_fullSize)) {
+    // A picture under 8 rows has no step to grow by: it shows at its full size at once.
+    if (SizeBelow(m_currentSize, m_fullSize) && m_stepSize.cy > 0) {
         MoveTo_(ZoomRect_(), false);
         Invalidate(false);
         UpdateWindow();
@@ -148,7 +149,8 @@ bool CZoomDialog::Grow_() {
 }
 
 bool CZoomDialog::Shrink_() {
-    if (SizeBelow(m_currentSize, CSize(0, 0))) {
+    // Without a step (a picture under 8 rows, or none) it could never shrink away: it ends at once.
+    if (SizeBelow(m_currentSize, CSize(0, 0)) || m_stepSize.cy <= 0) {
         CPaintDialog::OnOK();
         DestroyWindow();
         return false;

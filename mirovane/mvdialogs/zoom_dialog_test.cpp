@@ -83,6 +83,23 @@ TEST_F(ZoomTest, ShrinksAwayAndEnds) {
     EXPECT_EQ(z.unasked, 0);
 }
 
+// A picture too small to step (none at all, or under 8 rows) opens at its full size and, closed, ends at
+// once instead of growing or shrinking for ever.
+TEST_F(ZoomTest, APictureTooSmallToStepOpensAndEndsAtOnce) {
+    for (CSize full : {CSize(0, 0), CSize(100, 5), CSize(5, 5)}) {
+        SCOPED_TRACE(testing::Message() << full.cx << "x" << full.cy);
+        Zoom z(&parent);
+        Open(z, full);
+        EXPECT_EQ(Ticks(z), std::vector<int>{full.cx});
+        EXPECT_EQ(z.zoomedIn, 1);
+        EXPECT_EQ(z.GetCurrentSize(), full);
+        z.MarkClosing();
+        z.StartZoomOut();
+        EXPECT_EQ(Ticks(z), std::vector<int>{});
+        EXPECT_FALSE(z.IsCreated());
+    }
+}
+
 TEST_F(ZoomTest, AMinimisedParentSendsItBackAtOnce) {
     Zoom z(&parent);
     Open(z, CSize(16, 16));

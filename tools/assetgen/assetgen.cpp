@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +75,17 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     }
     if (label.empty())
         return;
-    dc.SelectFont(LabelFont(std::min(size.cy * 2 / 3, 22)));
+    // A caption too wide for its picture is drawn smaller, so a narrow button shows its whole word.
+    int height = std::min(size.cy * 2 / 3, 22);
+    plat::Font font = LabelFont(height);
+    dc.SelectFont(font);
+    for (CRect need = all; height > 8; need = all) {
+        dc.DrawText(label, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        if (need.Width() <= size.cx - 6)
+            break;
+        font = LabelFont(--height);
+        dc.SelectFont(font);
+    }
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
                     : look == Look::Sprite ? RGB(255, 255, 255)
@@ -83,6 +94,171 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     if (look == Look::Sunken)
         text.OffsetRect(1, 1);
     dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// A keep's picture stands on its five-square footprint: its own square and the four around it, each an
+// 80 x 40 diamond, the back two at the top of the picture's ground, which is its bottom 80 rows.
+constexpr int kKeepParts = 5;
+// Top-left of each part's diamond (centre, NE, NW, SE, SW), its y counted from the picture's bottom.
+constexpr CPoint kKeepTiles[kKeepParts] = {{40, -60}, {80, -80}, {0, -80}, {80, -40}, {0, -40}};
+
+// How far a pixel lies inside the diamond of a tile whose top-left is given: below 1 inside.
+double DiamondDistance(int x, int y, CPoint tile) {
+    return std::abs(x + 0.5 - (tile.x + 40)) / 40.0 + std::abs(y + 0.5 - (tile.y + 20)) / 20.0;
+}
+
+CPoint KeepTile(int part, int height) {
+    return CPoint(kKeepTiles[part].x, kKeepTiles[part].y + height);
+}
+
+// The footprint part a pixel of the keep's picture belongs to, -1 for none: the diamonds, front ones first,
+// and above the back diamonds the keep's height, split between them at the middle.
+int KeepPartAt(int x, int y, CSize size) {
+    for (int part : {0, 3, 4, 1, 2})
+        if (DiamondDistance(x, y, KeepTile(part, size.cy)) <= 1.0)
+            return part;
+    const int back = x >= size.cx / 2 ? 1 : 2;
+    const CPoint tile = KeepTile(back, size.cy);
+    const double top = tile.y + 20 - 20 * (1 - std::abs(x + 0.5 - (tile.x + 40)) / 40.0);
+    return y + 0.5 < top ? back : -1;
+}
+
+// A ground tile: a diamond in the colour on black (which a square's picture leaves out), with the label.
+void DrawTile(plat::ImageDC& dc, CSize size, COLORREF ground, const std::string& label) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const double d = std::abs(x + 0.5 - size.cx / 2.0) / (size.cx / 2.0) +
+                             std::abs(y + 0.5 - size.cy / 2.0) / (size.cy / 2.0);
+            if (d <= 1.0)
+                dc.SetPixel(x, y, d > 0.94 ? Mix(ground, -30) : ground);
+        }
+    dc.SelectFont(LabelFont(std::min(size.cy / 2, 16)));
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(RGB(250, 250, 240));
+    CRect text(0, 0, size.cx, size.cy);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// A thick line with a square pen, from a to b.
+void Stroke(plat::ImageDC& dc, CPoint a, CPoint b, int pen, COLORREF colour) {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = a.x + (steps ? (b.x - a.x) * i / steps : 0);
+        const int y = a.y + (steps ? (b.y - a.y) * i / steps : 0);
+        dc.FillSolidRect(CRect(x - pen / 2, y - pen / 2, x - pen / 2 + pen, y - pen / 2 + pen), colour);
+    }
+}
+
+// A filled diamond of the radius around a point.
+void Knob(plat::ImageDC& dc, CPoint at, int radius, COLORREF colour) {
+    for (int y = -radius; y <= radius; ++y) {
+        const int half = radius - std::abs(y);
+        dc.FillSolidRect(CRect(at.x - half, at.y + y, at.x + half + 1, at.y + y + 1), colour);
+    }
+}
+
+// A move arrow of the 80 x 60 picture laid 2 or 4 pixels above a square's tile, whose centre is then at
+// (40, 42): from where the move starts to where it goes as the square shows it, a knob at its head, a
+// second one halfway along for the two-square moves. False for an unknown arrow name.
+bool DrawArrow(plat::ImageDC& dc, CSize size, COLORREF colour, const std::string& name) {
+    static const struct {
+        const char* name;
+        CPoint from, to;
+    } arrows[] = {{"NE1", {40, 42}, {74, 25}}, {"NW1", {40, 42}, {6, 25}},  {"SE1", {6, 25}, {40, 42}},
+                  {"SW1", {74, 25}, {40, 42}}, {"NE2", {40, 42}, {74, 25}}, {"NW2", {40, 42}, {6, 25}},
+                  {"SE2", {6, 25}, {74, 57}},  {"SW2", {74, 25}, {6, 57}},  {"XN2", {40, 42}, {40, 6}},
+                  {"XS2", {40, 42}, {40, 56}}, {"XE2", {40, 42}, {74, 42}}, {"XW2", {40, 42}, {6, 42}}};
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (const auto& arrow : arrows) {
+        if (name != arrow.name)
+            continue;
+        Stroke(dc, arrow.from, arrow.to, 3, colour);
+        Knob(dc, arrow.to, 5, colour);
+        if (name[2] == '2')
+            Knob(dc, CPoint((arrow.from.x + arrow.to.x) / 2, (arrow.from.y + arrow.to.y) / 2), 3, colour);
+        return true;
+    }
+    return false;
+}
+
+// One side of a square's 80 x 40 diamond, in the colour, on black. False for an unknown side.
+bool DrawBorder(plat::ImageDC& dc, CSize size, COLORREF colour, const std::string& side) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    const int w = size.cx - 1, h = size.cy - 1;
+    const CPoint top(w / 2, 0), left(0, h / 2), right(w, h / 2), bottom(w / 2, h);
+    if (side == "NE")
+        Stroke(dc, top, right, 2, colour);
+    else if (side == "NW")
+        Stroke(dc, left, top, 2, colour);
+    else if (side == "SE")
+        Stroke(dc, bottom, right, 2, colour);
+    else if (side == "SW")
+        Stroke(dc, left, bottom, 2, colour);
+    else
+        return false;
+    return true;
+}
+
+// The outline of a square's tile at the picture's bottom, in the colour, on black; a picture taller than the
+// tile outlines a prism: the same diamond at the top and the two sides joining them.
+void DrawOutline(plat::ImageDC& dc, CSize size, COLORREF colour) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    const int w = size.cx - 1, tile = std::min(40, size.cy);
+    for (int top : {size.cy - tile, 0}) {
+        const CPoint up(w / 2, top), left(0, top + tile / 2), right(w, top + tile / 2),
+            down(w / 2, top + tile - 1);
+        Stroke(dc, left, up, 2, colour);
+        Stroke(dc, up, right, 2, colour);
+        Stroke(dc, right, down, 2, colour);
+        Stroke(dc, down, left, 2, colour);
+        if (size.cy <= tile)
+            break;
+    }
+    if (size.cy > tile) {
+        Stroke(dc, CPoint(0, tile / 2), CPoint(0, size.cy - tile / 2), 2, colour);
+        Stroke(dc, CPoint(w, tile / 2), CPoint(w, size.cy - tile / 2), 2, colour);
+    }
+}
+
+// A count of knobs in a row, on black.
+void DrawBadge(plat::ImageDC& dc, CSize size, COLORREF colour, int count) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    const int step = size.cx / (count + 1);
+    for (int i = 1; i <= count; ++i)
+        Knob(dc, CPoint(i * step, size.cy / 2), std::min(step / 2, size.cy / 2) - 1, colour);
+}
+
+// A keep on black: the footprint's diamonds in the colour, a tower over its middle, the label.
+void DrawKeep(plat::ImageDC& dc, CSize size, COLORREF body, const std::string& label) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            for (int part = 0; part < kKeepParts; ++part)
+                if (const double d = DiamondDistance(x, y, KeepTile(part, size.cy)); d <= 1.0) {
+                    dc.SetPixel(x, y, d > 0.9 ? Mix(body, -50) : body);
+                    break;
+                }
+    const int left = size.cx / 2 - 28, right = size.cx / 2 + 28, top = 14, bottom = size.cy - 40;
+    dc.FillSolidRect(CRect(left, top, right, bottom), Mix(body, 40));
+    for (int x = left; x < right; x += 14)
+        dc.FillSolidRect(CRect(x, top - 8, x + 8, top), Mix(body, 40));
+    dc.FillSolidRect(CRect(size.cx / 2 - 8, bottom - 22, size.cx / 2 + 8, bottom), Mix(body, -40));
+    dc.SelectFont(LabelFont(11));
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(RGB(250, 250, 240));
+    CRect text(0, size.cy - 40, size.cx, size.cy - 16);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
+// The mask of one footprint part: magenta (the key, also in the corner) where the part lies, black (the
+// keep's background) elsewhere.
+void DrawKeepMask(plat::ImageDC& dc, CSize size, int part) {
+    const COLORREF key = RGB(255, 0, 255);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            dc.SetPixel(x, y, KeepPartAt(x, y, size) == part ? key : RGB(0, 0, 0));
+    dc.SetPixel(0, 0, key);
 }
 
 // The DC's pixels as a 32-bit picture (0 in the fourth byte).
@@ -210,6 +386,20 @@ void DrawOverlay(plat::ImageDC& dc, CSize size, COLORREF key, const std::vector<
     }
 }
 
+// Captions written at their points, in dark ink on a light picture and light ink on a dark one: the labels a
+// background shows beside the controls and click rows that its window lays over it.
+void DrawCaptions(plat::ImageDC& dc, COLORREF bg, const std::vector<SCallout>& captions) {
+    const bool light = GetRValue(bg) + GetGValue(bg) + GetBValue(bg) > 3 * 128;
+    const plat::Font font = LabelFont(13);
+    dc.SelectFont(font);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(light ? RGB(40, 32, 16) : RGB(250, 250, 240));
+    for (const SCallout& c : captions) {
+        CRect text(c.at.x, c.at.y, dc.Size().cx, dc.Size().cy);
+        dc.DrawText(c.text, text, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    }
+}
+
 } // namespace
 
 bool ParseCallouts(const std::string& text, std::vector<SCallout>& callouts) {
@@ -331,7 +521,7 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
             if (r.kind == "nia")
                 ParseIds(r.label);
             std::vector<SCallout> callouts;
-            if (r.kind == "overlay" && !ParseCallouts(r.label, callouts))
+            if ((r.kind == "overlay" || r.kind == "jpeg-labels") && !ParseCallouts(r.label, callouts))
                 return Fail(error, file + ":" + std::to_string(number) + ": unreadable callouts");
         } catch (const std::exception&) {
             return Fail(error, file + ":" + std::to_string(number) + ": unreadable number");
@@ -407,6 +597,35 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
             Draw(frame, CSize(row.height, row.height), row.colour, std::to_string(f + 1), Look::Sprite);
             dc.BitBlt(f * row.height, 0, row.height, row.height, frame, 0, 0);
         }
+    } else if (k == "arrow" || k == "border") {
+        if (!(k == "arrow" ? DrawArrow : DrawBorder)(dc, size, row.colour, row.label))
+            return Fail(error, "line " + std::to_string(row.line) + ": no " + k + " named " + row.label);
+        k = "bmp16";
+    } else if (k == "outline") {
+        DrawOutline(dc, size, row.colour);
+        k = "bmp16";
+    } else if (k == "badge") {
+        DrawBadge(dc, size, row.colour, std::clamp(std::atoi(row.label.c_str()), 1, 9));
+        k = "bmp16";
+    } else if (k == "tile") {
+        DrawTile(dc, size, row.colour, row.label);
+        k = "bmp16";
+    } else if (k == "keep") {
+        DrawKeep(dc, size, row.colour, row.label);
+        k = "bmp16";
+    } else if (k == "keep-mask") {
+        const int part = std::atoi(row.label.c_str());
+        if (part < 0 || part >= kKeepParts || size.cy < 80 || size.cx != 160)
+            return Fail(error, "line " + std::to_string(row.line) + ": a keep mask is 160 wide, part 0 to 4");
+        DrawKeepMask(dc, size, part);
+        k = "bmp16";
+    } else if (k == "jpeg-labels") {
+        std::vector<SCallout> captions;
+        if (!ParseCallouts(row.label, captions))
+            return Fail(error, "line " + std::to_string(row.line) + ": captions \"x,y,text;...\" expected");
+        Draw(dc, size, row.colour, std::string(), Look::Plain);
+        DrawCaptions(dc, row.colour, captions);
+        k = "jpeg";
     } else {
         // A keyed overlay has no frame: its corner is its background, which a keyed copy leaves out.
         Draw(dc, size, row.colour, row.label, k == "bmp16-keyed" ? Look::Keyed : Look::Plain);

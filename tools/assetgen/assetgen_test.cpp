@@ -125,6 +125,103 @@ TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
     EXPECT_EQ(d.GetPixel(CPoint(100, 50)), key);
 }
 
+TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    const COLORREF caption = RGB(250, 250, 240);
+    struct Case {
+        const char* label;
+        int width;
+        int height;
+        bool whole; // false: too long even at the smallest size, cut at the edges
+    };
+    const Case cases[] = {
+        {"Who's on", 69, 28, true}, // the lobby's narrow button
+        {"Return", 54, 28, true},   // fits at full height
+        {"Create account", 187, 79, true},
+        {"Decline all challenges", 60, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AssetRow row;
+        row.path = "bin/bitmaps/buttons/T";
+        row.kind = "buttons-udfx";
+        row.width = c.width;
+        row.height = c.height;
+        row.colour = RGB(0x3A, 0x5A, 0x8A);
+        row.label = c.label;
+        std::string error;
+        ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+        CDIB d;
+        ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path + "U.bmp"));
+        int inside = 0;
+        int atEdge = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                if (d.GetPixel(CPoint(x, y)) != caption)
+                    continue;
+                (x < 2 || x >= c.width - 2 ? atEdge : inside) += 1;
+            }
+        EXPECT_GT(inside, 20) << "the caption is drawn";
+        EXPECT_EQ(atEdge == 0, c.whole) << atEdge << " caption pixels at the picture's edges";
+    }
+}
+
+TEST(AssetGen, BackgroundCaptionsAreWrittenAtTheirPointsInAnInkThatReads) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    struct Case {
+        const char* name;
+        COLORREF background;
+        bool darkInk;
+    };
+    const Case cases[] = {
+        {"light picture", RGB(0xD8, 0xCC, 0xA8), true},
+        {"dark picture", RGB(0x2A, 0x3A, 0x52), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetRow row;
+        row.path = "bin/bitmaps/intrface/T.jpg";
+        row.kind = "jpeg-labels";
+        row.width = 240;
+        row.height = 120;
+        row.colour = c.background;
+        row.label = "10,10,Login:;10,80,Tag, free text";
+        std::string error;
+        ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+        CDIB d;
+        ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+        ASSERT_EQ(d.GetSize(), CSize(240, 120));
+        // Ink: a pixel far from the background towards black (dark ink) or white (light ink).
+        auto inked = [&](CRect area) {
+            int count = 0;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    const COLORREF p = d.GetPixel(CPoint(x, y));
+                    const int sum = GetRValue(p) + GetGValue(p) + GetBValue(p);
+                    const int bg =
+                        GetRValue(c.background) + GetGValue(c.background) + GetBValue(c.background);
+                    count += (c.darkInk ? bg - sum : sum - bg) > 200 ? 1 : 0;
+                }
+            return count;
+        };
+        EXPECT_GT(inked(CRect(10, 10, 80, 28)), 20) << "the first caption at its point";
+        EXPECT_GT(inked(CRect(10, 80, 140, 98)), 40) << "the second, with its comma";
+        EXPECT_EQ(inked(CRect(10, 32, 230, 76)), 0) << "nothing between them";
+        EXPECT_EQ(inked(CRect(160, 2, 238, 76)), 0) << "nothing right of the first";
+    }
+    AssetRow bad;
+    bad.path = "bin/bitmaps/intrface/U.jpg";
+    bad.kind = "jpeg-labels";
+    bad.width = 20;
+    bad.height = 20;
+    bad.label = "no point here";
+    std::string error;
+    EXPECT_FALSE(assetgen::Generate(bad, dir.Path(), &error));
+    EXPECT_NE(error.find("captions"), std::string::npos) << error;
+}
+
 class GeneratedHome : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }

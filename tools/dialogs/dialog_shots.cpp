@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "mirovane/mvdata/library_startup.h"
@@ -52,38 +54,65 @@ void Pump(int ms) {
     plat::TheEventLoop().Wait(ms);
 }
 
-// Where the pictures go and how they are named.
+// Where the pictures go, how they are named and the golden hashes they are compared with.
 struct SShooter {
     std::string folder;
     std::string tag;
+    shots::CGoldenCheck* golden;
     SShotResult result;
 
-    // What the screen shows of the widget, written as a PNG; the picture in device pixels.
-    QImage Grab(QWidget* w, const std::string& name) {
+    // What the screen shows of the widget now, in device pixels.
+    QImage GrabNow(QWidget* w, const std::string& name) {
         if (!w) {
             result.failures.push_back(name + ": no window");
             return {};
         }
-        w->raise();
-        Pump(kPaintMs);
         const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+        if (shot.isNull())
+            result.failures.push_back(name + ": nothing grabbed");
+        return shot.toImage();
+    }
+    // Writes the picture as a PNG and, unless it changes from run to run, compares it with its golden hash.
+    void Keep(const QImage& picture, const std::string& name, bool stable = true) {
         const std::string file = folder + "/dialog-" + name + "-" + tag + ".png";
-        if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG")) {
+        if (picture.isNull() || !picture.save(QString::fromStdString(file), "PNG")) {
             result.failures.push_back(name + ": cannot write " + file);
-            return {};
+            return;
         }
         result.written.push_back(file);
-        return shot.toImage();
+        if (golden && stable) {
+            const std::string failure = golden->Check("dialog-" + name + "-" + tag, picture, file);
+            if (!failure.empty())
+                result.failures.push_back(failure);
+        }
+    }
+    // Lets the widget paint, then keeps what the screen shows of it. A picture that differs from its golden
+    // hash is grabbed again a few times: a loaded machine may not have finished painting.
+    QImage Grab(QWidget* w, const std::string& name, bool stable = true) {
+        if (w)
+            w->raise();
+        Pump(kPaintMs);
+        QImage picture = GrabNow(w, name);
+        const std::string entry = "dialog-" + name + "-" + tag;
+        for (int again = 0;
+             again < 4 && golden && stable && !picture.isNull() && !golden->Matches(entry, picture);
+             ++again) {
+            Pump(kPaintMs);
+            picture = GrabNow(w, name);
+        }
+        if (!picture.isNull())
+            Keep(picture, name, stable);
+        return picture;
     }
 };
 
 // Shows a modeless dialog, lets it paint, takes its picture and closes it.
-template <class D> QImage Shoot(D& dialog, const std::string& name, SShooter& s) {
+template <class D> QImage Shoot(D& dialog, const std::string& name, SShooter& s, bool stable = true) {
     if (!dialog.IsCreated()) {
         s.result.failures.push_back(name + ": not created");
         return {};
     }
-    QImage picture = s.Grab(dialog.Widget(), name);
+    QImage picture = s.Grab(dialog.Widget(), name, stable);
     dialog.DestroyWindow();
     Pump(50);
     return picture;
@@ -187,18 +216,35 @@ void MessageShots(SShooter& s) {
 
 void PictureShots(SShooter& s) {
     {
+        // Every frame of the animation, each caught on the screen as it runs and kept as a picture of its
+        // own.
         CConnectingDlg d(kConnectLobby, false, true);
         d.Open(0, false, nullptr);
         Pump(kPaintMs);
         const std::string target =
             FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\2Kestrane.bmp", "", 1);
-        CConnectingDlg* dialog = &d;
-        const QImage shot = Shoot(d, "connecting", s);
-        bool matched = false;
-        for (int frame = 0; frame < 5 && !matched; ++frame)
-            matched = SamePixels(shot, ExpectedConnecting(*dialog, frame, target));
-        if (!matched)
-            s.result.failures.push_back("connecting: the screen differs from its art");
+        std::array<QImage, 5> expected;
+        for (int frame = 0; frame < 5; ++frame)
+            expected[frame] = ExpectedConnecting(d, frame, target);
+        std::array<bool, 5> seen{};
+        int count = 0;
+        for (int tries = 0; tries < 200 && count < 5 && d.IsCreated(); ++tries) {
+            const QImage shot = s.GrabNow(d.Widget(), "connecting");
+            for (int frame = 0; frame < 5; ++frame) {
+                if (seen[frame] || !SamePixels(shot, expected[frame]))
+                    continue;
+                seen[frame] = true;
+                ++count;
+                s.Keep(shot, "connecting-frame" + std::to_string(frame));
+            }
+            Pump(40);
+        }
+        for (int frame = 0; frame < 5; ++frame)
+            if (!seen[frame])
+                s.result.failures.push_back("connecting: the screen never showed frame " +
+                                            std::to_string(frame) + " as its art makes it");
+        d.DestroyWindow();
+        Pump(50);
     }
     {
         CJustImageDlg d;
@@ -230,7 +276,8 @@ void PictureShots(SShooter& s) {
         d.SendMessage(WM_PROGRESS_RESET);
         d.Begin(1);
         d.Next(2);
-        Shoot(d, "progress", s);
+        // The running row's clock may tick before the grab.
+        Shoot(d, "progress", s, false);
     }
 }
 
@@ -287,8 +334,9 @@ void DeckShots(SShooter& s) {
         std::unique_ptr<CLater> again;
         CLater later([&] {
             again = std::make_unique<CLater>([&] {
+                // The file dialog lists the decks folder with its files' times.
                 s.Grab(static_cast<QWidget*>(static_cast<QFileDialog*>(d.Dialog().NativeDialog())),
-                       "deck-open");
+                       "deck-open", false);
                 d.Dialog().Close(plat::IDCANCEL);
             });
         });
@@ -316,8 +364,8 @@ void FinishProgram() {
     plat::InstallPresenter(nullptr);
 }
 
-SShotResult ShootAll(const std::string& folder, const std::string& tag) {
-    SShooter s{folder, tag, {}};
+SShotResult ShootAll(const std::string& folder, const std::string& tag, CGoldenCheck* golden) {
+    SShooter s{folder, tag, golden, {}};
     const size_t before = Boxes().Boxes().size();
     MessageShots(s);
     PictureShots(s);

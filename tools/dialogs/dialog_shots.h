@@ -1,10 +1,12 @@
 // The dialog shots: every dialog of the foundation and the card library opened on the build's Home tree
-// (the generated art) and written as PNG pictures, to be looked at; the connecting dialog is also compared
-// with the picture its art files make.
+// (the generated art) and written as PNG pictures, to be looked at and compared with their golden hashes; the
+// connecting dialog's frames are also compared with the pictures its art files make.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "tools/golden/golden_book.h"
 
 namespace shots {
 
@@ -19,8 +21,9 @@ bool PrepareProgram(const std::string& home, std::string* error);
 void FinishProgram();
 
 // Opens each dialog in turn, lets it paint, writes "<folder>/dialog-<name>-<tag>.png" of what the screen
-// shows, and closes it. A box raised on the way (missing art) and a connecting dialog whose pixels differ
-// from its art are failures.
-SShotResult ShootAll(const std::string& folder, const std::string& tag);
+// shows, and closes it; the connecting dialog gives one picture per animation frame. A box raised on the way
+// (missing art), a connecting frame never shown as its art makes it, and (with a golden check) a picture
+// that differs from its golden hash are failures.
+SShotResult ShootAll(const std::string& folder, const std::string& tag, CGoldenCheck* golden = nullptr);
 
 } // namespace shots

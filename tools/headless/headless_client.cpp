@@ -11,7 +11,8 @@
 //   orbhold-headless --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
-//                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N]
+//                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N] [--attack 1]
+// --attack 1 makes the driver march on the opponent's keep, so that the game can end on the board.
 // --costs loads the spell-cost table from a file, as a client loads its cached table: the handshake compares
 // the two clients' sums. Without it no table is loaded and both sides announce the sum 0.
 // --announce-version (test option) makes the handshake announce version N instead of the build's own.
@@ -83,6 +84,7 @@ struct SOptions {
     std::string expired = "wait";
     std::vector<int> answers;
     std::string say;
+    bool attack = false;
 };
 
 // Boxes go to the transcript and are answered from the script.
@@ -109,7 +111,9 @@ constexpr plat::TimerId kPollTimer = 2;
 class CHeadlessGame : public INetworkGameHost, public plat::MessageTarget {
 public:
     CHeadlessGame(const SOptions& options, const MV::SServerPlayData& launch)
-        : m_options(options), m_game(*this, launch, options.driverSeed) {}
+        : m_options(options), m_game(*this, launch, options.driverSeed) {
+        m_game.Driver().SetAttacking(options.attack);
+    }
     ~CHeadlessGame() override { plat::TheEventLoop().KillTimer(this, kPollTimer); }
 
     bool Start() {
@@ -243,6 +247,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
                 options.answers.push_back(std::stoi(a));
         } else if (arg == "--say")
             options.say = value;
+        else if (arg == "--attack")
+            options.attack = value == "1";
         else
             return false;
     }
@@ -259,7 +265,7 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT]\n"
+                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1]\n"
                    "test option: [--announce-version N] (the handshake announces version N, N > 0)"
                 << std::endl;
             return 2;

@@ -42,7 +42,7 @@ void CKSGameWnd::SendChatLine(const std::string& speaker, const std::string& tex
 }
 
 void CKSGameWnd::SendGameMessage(int id) {
-    // The kernel's own result message reaches only the opponent: the agent here would wait for ever.
+    // Straight to the end-of-game agent, which sends them and hears them as the local player's.
     switch (id) {
     case kMsgConcede:
         SendConcedeMsg();

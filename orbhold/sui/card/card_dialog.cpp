@@ -24,12 +24,33 @@ void Assert(const char* what) {
     plat::LogLine(2, std::string("Assertion failed in CCardDlg: ") + what);
 }
 
+const char* const kFaceLetters[kCardFaceButtons] = {"T", "F", "M", "H"};
+
+// A face button: its letter framed, light on black; the checked one the other way round.
+void DrawFaceButton(plat::DC& dc, const plat::DrawItemInfo& info, const char* letter) {
+    const bool checked = (info.state & plat::ODS_CHECKED) != 0;
+    const COLORREF light = GetX11Color(kX11White);
+    const COLORREF dark = GetX11Color(kX11Black);
+    dc.FillSolidRect(info.rect, checked ? light : dark);
+    dc.FrameRect(info.rect, light);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(checked ? dark : light);
+    if (const plat::Font* font = GetUIFont(19))
+        dc.SelectFont(*font);
+    CRect r = info.rect;
+    dc.DrawText(letter, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
 const std::string& EmptyText() {
     static const std::string empty;
     return empty;
 }
 
 } // namespace
+
+CRect CardFaceButtonRect(int index) {
+    return CRect(CPoint(140 + 22 * index, 4), CSize(20, 14));
+}
 
 CDIB* GetCardArtPicture(int cardId) {
     return GetArtImage(MakeBigCardArtPath(cardId), MV::kReportLog);
@@ -127,6 +148,23 @@ void CCardDlg::CreateControls() {
     }
     m_name.SetAlignment(plat::DT_CENTER);
     m_kind.SetAlignment(plat::DT_CENTER);
+    for (int i = 0; i < kCardFaceButtons; ++i) {
+        plat::OwnerDrawButton& button = m_faceButtons[i];
+        button.Create(this, CardFaceButtonRect(i), kCardFaceButton + i, plat::WS_CHILD, kFaceLetters[i]);
+        button.SetDrawHandler(
+            [i](plat::DC& dc, const plat::DrawItemInfo& info) { DrawFaceButton(dc, info, kFaceLetters[i]); });
+        button.SetChecked(i == 0);
+    }
+}
+
+bool CCardDlg::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
+    const int id = plat::LOWORD(wParam);
+    if (plat::HIWORD(wParam) == plat::BN_CLICKED && id >= kCardFaceButton &&
+        id < kCardFaceButton + kCardFaceButtons) {
+        SelectTextField(id - kCardFaceButton);
+        return true;
+    }
+    return CZoomDialog::OnCommand(wParam, lParam);
 }
 
 bool CCardDlg::LoadCardPicture(int cardId) {
@@ -197,6 +235,11 @@ void CCardDlg::SelectTextField(int index) {
         Assert("text field choice");
         return;
     }
+    for (int i = 0; i < kCardFaceButtons; ++i)
+        if (m_faceButtons[i].IsChecked() != (i == index)) {
+            m_faceButtons[i].SetChecked(i == index);
+            m_faceButtons[i].Invalidate(false);
+        }
     const int v = fields[index];
     if (v == 5)
         ShowCard(1, 0);
@@ -204,18 +247,31 @@ void CCardDlg::SelectTextField(int index) {
         ShowCard(0, v);
 }
 
-void CCardDlg::ShowTextChoices(int id1, int id2, int id3) {
+int CCardDlg::ShowTextChoices(int id1, int id2, int id3) {
     const CCardData* card = m_faces[0];
     const bool has[3] = {card && !card->texts[1].empty(), card && !card->texts[2].empty(),
                          card && card->helperId != 0};
     const int ids[3] = {id1, id2, id3};
+    int shown = 0;
     for (int i = 0; i < 3; ++i) {
         plat::Window* item = GetDlgItem(ids[i]);
         if (!item)
             continue;
         item->EnableWindow(has[i]);
         item->ShowWindow(has[i] ? plat::SW_SHOW : plat::SW_HIDE);
+        shown += has[i] ? 1 : 0;
     }
+    return shown;
+}
+
+void CCardDlg::ShowFaceButtons(bool show) {
+    const int others =
+        show ? ShowTextChoices(kCardFaceButton + 1, kCardFaceButton + 2, kCardFaceButton + 3) : 0;
+    if (!show)
+        for (int i = 1; i < kCardFaceButtons; ++i)
+            m_faceButtons[i].ShowWindow(plat::SW_HIDE);
+    m_faceButtons[0].EnableWindow(others > 0);
+    m_faceButtons[0].ShowWindow(others > 0 ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
 void CCardDlg::Draw(plat::DC& dc) {

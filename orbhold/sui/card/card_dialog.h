@@ -18,6 +18,11 @@ struct SBlitRect;
 inline constexpr int kCardNameText = 711;
 inline constexpr int kCardKindText = 712;
 inline constexpr int kCardTextText = 713;
+// The face buttons "T", "F", "M", "H": the card's text, its text fields 1 and 2, its second face.
+inline constexpr int kCardFaceButton = 266;
+inline constexpr int kCardFaceButtons = 4;
+// Where face button i stands on the card (our own place: a row at the top right of the frame).
+CRect CardFaceButtonRect(int index);
 
 // The art picture of a card (null when it has none).
 using CardArtSource = CDIB* (*)(int cardId);
@@ -31,11 +36,16 @@ public:
     ~CCardDlg() override;
 
     void SetCard(int cardId, int secondId = 0);
-    // Choice 0 to 3 of the derived dialog: text fields 0, 1, 2 of the card, or the second face.
+    // Choice 0 to 3 of the derived dialog: text fields 0, 1, 2 of the card, or the second face. The face
+    // button of the choice becomes the checked one.
     void SelectTextField(int index);
     // The three choice controls are shown when the card has, in turn, a text field 1, a text field 2, a
-    // helper card.
-    void ShowTextChoices(int id1, int id2, int id3);
+    // helper card; answers how many are shown.
+    int ShowTextChoices(int id1, int id2, int id3);
+    // The face buttons: "F", "M" and "H" as the card has them, and "T" with them so that the player can go
+    // back to the card's text; all hidden without show.
+    void ShowFaceButtons(bool show);
+    plat::OwnerDrawButton& FaceButton(int index) { return m_faceButtons[index]; }
     // Shows a face and one of its text fields (nothing when both are already shown).
     virtual void ShowCard(int face, int textField);
 
@@ -71,6 +81,8 @@ protected:
 
     void CreateControls() override;
     bool OnInitDialog() override;
+    // A face button chooses its text field (the buttons act as one radio group).
+    bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
     const CCardData* Shown_() const;
@@ -82,6 +94,7 @@ private:
     plat::StaticText m_name;
     plat::StaticText m_kind;
     plat::StaticText m_text;
+    plat::OwnerDrawButton m_faceButtons[kCardFaceButtons];
     int m_redraws = 0;
 };
 

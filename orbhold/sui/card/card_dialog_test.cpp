@@ -85,6 +85,61 @@ TEST_F(CardDialogTest, ALongKindLineMovesTheCardText) {
     }
 }
 
+// The face buttons: hidden until shown; then "F", "M" and "H" as the card has a text field 1, a text field 2
+// and a helper, "T" with any of them. Each one clicked shows its text (or the second face) and is the only
+// one checked.
+TEST_F(CardDialogTest, TheFaceButtonsShowTheTextsTheCardHas) {
+    CCardData& reprint = GetCardManager().GetOrAddCardData(83);
+    reprint.defn.name = "Reprint";
+    reprint.texts = {"Main text.", "Flavour text.", "More text."};
+    reprint.helperId = 4105;
+    GetCardManager().GetOrAddCardData(43).texts = {"Only this.", "", ""};
+    struct Case {
+        int card;
+        bool shown[kCardFaceButtons];
+        const char* texts[kCardFaceButtons]; // the card text after clicking T, F, M; the name after H
+    };
+    const Case cases[] = {
+        {12, {true, false, true, false}, {"Rules of the rock.", "", "More about it.", ""}},
+        {83, {true, true, true, true}, {"Main text.", "Flavour text.", "More text.", "First Print"}},
+        {43, {false, false, false, false}, {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        CCardDlg d(c.card, &parent);
+        ASSERT_TRUE(d.CreateModeless(&parent));
+        d.ShowWindow(plat::SW_SHOW);
+        for (int i = 0; i < kCardFaceButtons; ++i) {
+            EXPECT_FALSE(d.FaceButton(i).IsWindowVisible()) << i;
+            EXPECT_EQ(d.FaceButton(i).GetWindowText(), std::string(1, "TFMH"[i]));
+            EXPECT_EQ(d.FaceButton(i).IsChecked(), i == 0) << i;
+            CRect r = d.FaceButton(i).GetWindowRect();
+            d.ScreenToClient(r);
+            EXPECT_EQ(r, CardFaceButtonRect(i)) << i;
+        }
+        d.ShowFaceButtons(true);
+        for (int i = 0; i < kCardFaceButtons; ++i) {
+            EXPECT_EQ(d.FaceButton(i).IsWindowVisible(), c.shown[i]) << i;
+            EXPECT_EQ(d.FaceButton(i).IsWindowEnabled(), c.shown[i]) << i;
+        }
+        // From the last to the first, so that each click changes what is shown.
+        for (int i = kCardFaceButtons - 1; i >= 0; --i) {
+            if (!c.shown[i])
+                continue;
+            d.SendMessage(plat::WM_COMMAND,
+                          plat::MAKEWPARAM(static_cast<uint16_t>(kCardFaceButton + i), plat::BN_CLICKED), 0);
+            EXPECT_EQ(d.GetShownFace(), i == 3 ? 1 : 0) << i;
+            EXPECT_EQ(i == 3 ? d.NameText().GetWindowText() : d.CardText().GetWindowText(), c.texts[i]) << i;
+            for (int j = 0; j < kCardFaceButtons; ++j)
+                EXPECT_EQ(d.FaceButton(j).IsChecked(), j == i) << i << " " << j;
+        }
+        d.ShowFaceButtons(false);
+        for (int i = 0; i < kCardFaceButtons; ++i)
+            EXPECT_FALSE(d.FaceButton(i).IsWindowVisible()) << i;
+    }
+    EXPECT_TRUE(m_presenter.Boxes().empty());
+}
+
 TEST_F(CardDialogTest, FittedTextTakesTheLargestFontThatFits) {
     plat::ImageDC dc(CSize(200, 40));
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
+#include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "mirovane/mvdata/game_dirs.h"
@@ -37,11 +38,18 @@ int ChooseMinionTileAt(CPoint point, int count) {
     return -1;
 }
 
+CRect ChooseMinionSpellListRect() {
+    CRect rect = SpellListRect();
+    rect.OffsetRect(ChooseMinionGroupRect().TopLeft());
+    return rect;
+}
+
 CChooseMinionDialog::CChooseMinionDialog(IChooseMinionHost* host, CSquare* square, CSpell* spell,
                                          plat::Window* parent)
     : plat::Dialog(parent, kChooseMinionTemplate), m_host(host), m_square(square), m_spell(spell) {
     if (m_square)
         m_minions = GroupMinionVector(m_square->GetGroup());
+    ListSpells_();
 }
 
 CChooseMinionDialog::~CChooseMinionDialog() {
@@ -85,6 +93,7 @@ void CChooseMinionDialog::Compose_() {
         DrawLevelPips(minion, &tile, false);
         tile.Blit(m_picture.get(), ChooseMinionTileRect(i).TopLeft(), CPoint(0, 0), CSize(0, 0), 0x04000000);
     }
+    PaintSpellLines(m_picture.get(), m_spellList);
     if (IsCreated())
         Invalidate(false);
 }
@@ -93,7 +102,18 @@ void CChooseMinionDialog::Select(int index) {
     if (index < -1 || index >= MinionCount())
         return;
     m_selected = index;
+    ListSpells_();
     Compose_();
+}
+
+CSpellTarget* CChooseMinionDialog::GetShownObject() const {
+    if (m_selected >= 0)
+        return m_minions[static_cast<size_t>(m_selected)];
+    return m_square;
+}
+
+void CChooseMinionDialog::ListSpells_() {
+    m_spellList.Fill(GetShownObject());
 }
 
 void CChooseMinionDialog::OnPaint(plat::DC& dc) {
@@ -105,10 +125,26 @@ void CChooseMinionDialog::OnLButtonDown(uint32_t flags, CPoint pt) {
     if (m_host)
         m_host->CloseModelessPopups();
     const int index = ChooseMinionTileAt(pt, MinionCount());
-    if (index >= 0)
+    if (index >= 0) {
         Select(index);
-    else
+    } else if (const int line = m_spellList.LineAt(pt); line >= 0) {
+        m_spellList.SetCurSel(line);
+        Compose_();
+    } else {
         plat::Dialog::OnLButtonDown(flags, pt);
+    }
+}
+
+void CChooseMinionDialog::OnLButtonDblClk(uint32_t flags, CPoint pt) {
+    const int line = m_spellList.LineAt(pt);
+    if (line < 0) {
+        plat::Dialog::OnLButtonDblClk(flags, pt);
+        return;
+    }
+    m_spellList.SetCurSel(line);
+    Compose_();
+    if (CSpell* spell = m_spellList.GetSelectedSpell(); spell && m_host)
+        m_host->ShowSpellPopup(spell);
 }
 
 void CChooseMinionDialog::Confirm() {

@@ -1,11 +1,14 @@
 // The choose-minion dialog: which minion of a group a spell is for. It shows the group's minions as tiles
-// on its own picture; a click selects one, and the spell's card dropped in the dialog confirms. The answer
-// is the selected minion's index in the group, or -1 (cancelled, or nothing selected).
+// on its own picture, and under them the spells of the selected minion (of the square while none is
+// selected); a click selects a minion, a double click on a spell's line opens that spell's popup, and the
+// spell's card dropped in the dialog confirms. The answer is the selected minion's index in the group, or
+// -1 (cancelled, or nothing selected).
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "kestrane/ksui/game/graphics/spell_list_box.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -13,18 +16,23 @@
 
 inline constexpr int kChooseMinionCancel = 2;
 inline constexpr int kChooseMinionHelp = 263;
+inline constexpr int kChooseMinionSpellList = 262;
 
 class IChooseMinionHost {
 public:
     virtual ~IChooseMinionHost() = default;
     // A click in the dialog closes the screen's modeless popups.
     virtual void CloseModelessPopups() = 0;
+    // A double click on a line of the spell list.
+    virtual void ShowSpellPopup(CSpell* spell) = 0;
 };
 
 // The tile of the index-th minion in the dialog's group pane (two columns).
 CRect ChooseMinionTileRect(int index);
 // The index of the tile under the point, -1 for none among count tiles.
 int ChooseMinionTileAt(CPoint point, int count);
+// The spell list under the tiles: the group bar's place of it, within the dialog's group pane.
+CRect ChooseMinionSpellListRect();
 
 class CChooseMinionDialog : public plat::Dialog {
 public:
@@ -42,8 +50,13 @@ public:
     // Ends with -1.
     void Cancel();
     CDIB* GetPicture() const { return m_picture.get(); }
-    // A click on a tile selects its minion (public so that scripted sessions can click).
+    // The spells of the shown object: the selected minion, else the square.
+    const CSpellListBox& SpellList() const { return m_spellList; }
+    CSpellTarget* GetShownObject() const;
+    // A click on a tile selects its minion, one on a spell's line selects the line (public so that
+    // scripted sessions can click).
     void OnLButtonDown(uint32_t flags, CPoint pt) override;
+    void OnLButtonDblClk(uint32_t flags, CPoint pt) override;
 
 protected:
     void CreateControls() override;
@@ -55,6 +68,7 @@ protected:
 
 private:
     void Compose_();
+    void ListSpells_();
 
     IChooseMinionHost* m_host;
     CSquare* m_square;
@@ -63,6 +77,7 @@ private:
     std::unique_ptr<CDIB> m_picture;
     std::vector<YDCreature*> m_minions;
     int m_selected = -1;
+    CSpellListBox m_spellList{ChooseMinionSpellListRect()};
     CBitmapButton m_cancel;
     CBitmapButton m_help;
 };

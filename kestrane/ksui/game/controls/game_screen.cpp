@@ -17,7 +17,9 @@
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
+#include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
@@ -244,8 +246,6 @@ int CGameScreen::DiscardHandCards(CPlayer*, int) {
     return 0;
 }
 
-void CGameScreen::ShowSpellCard(CSpell*, CSpellTarget*, int) {}
-
 void CGameScreen::DrawOnBoard(CDIB* picture, CPoint cell) {
     if (picture)
         m_map.DrawOnBoard(picture, SquareImagePos(cell.x, cell.y, picture->Width(), picture->Height()),
@@ -355,7 +355,8 @@ void CGameScreen::InvalidateRect(const CRect& rect) {
     UiInvalidateRect(rect, false);
 }
 
-void CGameScreen::ShowMoveTarget(CSquare* square, bool) {
+void CGameScreen::ShowMoveTarget(CSquare* square, bool show) {
+    ShowMoveRange(square, m_kernel.GetBoard(), show);
     RepaintCell_(square);
 }
 
@@ -518,6 +519,17 @@ void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
         SetDragCursor(0);
     if ((flags & plat::MK_LBUTTON) && m_kernel.CanLocalAct())
         m_drag.OnMouseMove(this, pt, LocalPlayer_());
+}
+
+void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
+    // On a tile of the group bar: the next look of hidden minions.
+    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
+        if (YDCreature* minion = m_groupBar->MinionAt(pt))
+            if (auto* tile = dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber())) {
+                tile->OnMiddleClick();
+                return;
+            }
+    plat::Window::OnMButtonDown(flags, pt);
 }
 
 void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {

@@ -109,6 +109,8 @@ public:
     CChooseMinionDialog* GetChooseMinionDialog() const { return m_chooseDialog; }
     CMinionHelp* GetMinionHelp() const { return m_minionHelp.get(); }
     CSpellHelp* GetSpellHelp() const { return m_spellHelp.get(); }
+    // The card over the board while ShowSpellCard runs it (null otherwise).
+    CSpellHelp* GetSpellCard() const { return m_spellCard; }
     // The spell popup (mode 0) of a spell; nothing for null.
     void ShowSpellHelp(CSpell* spell);
     // The menu's terms button runs this; without one (a game without a challenge) it shows nothing.
@@ -148,6 +150,7 @@ public:
     void OnLButtonDblClk(uint32_t flags, CPoint pt) override;
     void OnMouseMove(uint32_t flags, CPoint pt) override;
     void OnRButtonDown(uint32_t flags, CPoint pt) override;
+    void OnMButtonDown(uint32_t flags, CPoint pt) override;
     // The wheel over the group bar's spell list scrolls it; keys move its selection once it was clicked.
     void OnMouseWheel(uint32_t flags, int delta, CPoint pt) override;
     void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
@@ -364,6 +367,9 @@ private:
     void CreateChatControls_();
     void CreateButtons_();
     void WaitForAnimations_();
+    // Where a popup about the object zooms from, in window pixels: its square on the board, else the
+    // middle of the board.
+    CPoint PopupPointOf_(CSpellTarget* object);
     void RepaintCell_(CSquare* square);
     void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
@@ -427,6 +433,7 @@ private:
     CManaDialog* m_manaDialog = nullptr;
     std::unique_ptr<CMinionHelp> m_minionHelp;
     std::unique_ptr<CSpellHelp> m_spellHelp;
+    CSpellHelp* m_spellCard = nullptr;
     std::vector<std::unique_ptr<CMinionHelp>> m_closedMinionHelps;
     std::vector<std::unique_ptr<CSpellHelp>> m_closedSpellHelps;
     PonderRunner m_ponderRunner;

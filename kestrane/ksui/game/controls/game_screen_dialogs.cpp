@@ -126,16 +126,23 @@ void CGameScreen::DestroyPopup(EPopup kind, void* popup) {
 
 // --- the modal questions of a spell ---
 
+CPoint CGameScreen::PopupPointOf_(CSpellTarget* object) {
+    CSquare* square = dynamic_cast<CSquare*>(object);
+    if (auto* group = dynamic_cast<CGroup*>(object))
+        square = group->GetSquare();
+    else if (auto* minion = dynamic_cast<YDCreature*>(object); minion && minion->GetGroup())
+        square = minion->GetGroup()->GetSquare();
+    if (!square)
+        return BoardViewRect().CenterPoint();
+    return BoardToWindow(SquarePixel(square->GetLocalViewPos()));
+}
+
 int CGameScreen::AskManaKind(CSpellTarget* target, int options) {
     // The dialog's default answer: the first mana of the local deck's house.
     CPlayer* local = LocalPlayer_();
     const int house = local ? local->GetHouse() : 0;
     int mana = house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 1;
-    CPoint point = BoardViewRect().CenterPoint();
-    if (auto* square = dynamic_cast<CSquare*>(target))
-        point = BoardToWindow(SquarePixel(square->GetLocalViewPos()));
-    else if (auto* group = dynamic_cast<CGroup*>(target); group && group->GetSquare())
-        point = BoardToWindow(SquarePixel(group->GetSquare()->GetLocalViewPos()));
+    CPoint point = PopupPointOf_(target);
     m_popups.CloseAllPopups();
     m_popups.WaitChange(1, "CMD::mana");
     if (IsCreated()) {

@@ -1,6 +1,8 @@
 // The game screen's help popups: a minion's help from its tile, a spell's card from the hand or the spell
 // list, and the terms of the game's challenge from the menu.
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
@@ -38,11 +40,38 @@ void CGameScreen::ShowSpellHelp(CSpell* spell) {
     m_closedSpellHelps.clear();
     CPoint origin = BoardViewRect().CenterPoint();
     ClientToScreen(origin);
-    auto help = std::make_unique<CSpellHelp>(spell, kSpellPopupMode, this, origin, this);
+    // While the choose-minion dialog runs, popups belong to it.
+    plat::Window* parent = m_chooseDialog ? static_cast<plat::Window*>(m_chooseDialog) : this;
+    auto help = std::make_unique<CSpellHelp>(spell, kSpellPopupMode, this, origin, parent);
     if (!help->IsCreated())
         return;
     m_popups.Open(EPopup::SpellHelp, help.get());
     m_spellHelp = std::move(help);
+}
+
+void CGameScreen::ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) {
+    if (!spell || !IsCreated())
+        return;
+    // No battle step may run under the card; the pause is the screen's own, so the kernel's count of
+    // battle steps stays that of a game without cards.
+    const bool battleTimer = m_battle.TimerRunning();
+    m_battle.SetTimerRunning(false);
+    m_popups.CloseAllPopups();
+    m_closedSpellHelps.clear();
+    CSpellTarget* object = target;
+    if (!object)
+        object = GetSpellSquare(spell);
+    CPoint origin = PopupPointOf_(object);
+    ClientToScreen(origin);
+    CSpellHelp card(spell, mode, this, origin, this);
+    m_spellCard = &card;
+    m_popups.RunModal(EPopup::SpellHelp, &card, "CMD::SMZ()",
+                      [&card] { return static_cast<int>(card.DoModal()); });
+    m_spellCard = nullptr;
+    if (battleTimer)
+        m_battle.SetTimerRunning(true);
+    if (IsCreated() && IsIconic())
+        ShowWindow(plat::SW_RESTORE);
 }
 
 void CGameScreen::ShowPonderDialog() {
@@ -65,7 +94,10 @@ void CGameScreen::DestroyHelpPopup_(EPopup kind, void* popup) {
         }
         break;
     case EPopup::SpellHelp:
-        if (m_spellHelp && m_spellHelp.get() == popup) {
+        // The board's card ends its own run once it has shrunk away.
+        if (m_spellCard && m_spellCard == popup)
+            m_spellCard->Close();
+        else if (m_spellHelp && m_spellHelp.get() == popup) {
             m_spellHelp->Close();
             m_closedSpellHelps.push_back(std::move(m_spellHelp));
         }

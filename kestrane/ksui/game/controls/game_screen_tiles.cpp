@@ -2,6 +2,7 @@
 // onto the group bar's picture, and the flash of a tile that takes a blow.
 #include "kestrane/entities/minion.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -49,12 +50,19 @@ void CGameScreen::DrawTileLabel(CDIB* image, const CRect& rect, const std::strin
 
 void CGameScreen::DrawSpellList(CGroupBar* bar) {
     CDIB* image = bar ? bar->GetImage() : nullptr;
+    if (!image || !GetUIFont(kSpellListFont))
+        return;
+    const CSpellListBox& list = bar->GetSpellList();
+    bar->RestoreArt(list.GetRect());
+    PaintSpellLines(image, list);
+    InvalidateBar(bar->GetSpellListRect());
+}
+
+void PaintSpellLines(CDIB* image, const CSpellListBox& list) {
     const plat::Font* font = GetUIFont(kSpellListFont);
     if (!image || !font)
         return;
-    const CSpellListBox& list = bar->GetSpellList();
     const CRect area = list.GetRect();
-    bar->RestoreArt(area);
     for (int row = 0; row < list.VisibleLines(); ++row) {
         const int index = list.GetTopIndex() + row;
         if (index >= list.GetCount())
@@ -70,7 +78,6 @@ void CGameScreen::DrawSpellList(CGroupBar* bar) {
                              CSize(band.Width() - 2, band.Height()));
         }
     }
-    InvalidateBar(bar->GetSpellListRect());
 }
 
 void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int count) {

@@ -24,6 +24,7 @@
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/ui_colors.h"
@@ -164,6 +165,34 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
     m_screen->ShowInGroupBar(other->GetSquare(), 0);
     EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
     m_loop.AdvanceTime(300);
+}
+
+// The middle button on a tile steps the look of hidden minions for every tile and repaints that tile;
+// elsewhere it changes nothing.
+TEST_F(ScreenTilesTest, TheMiddleButtonOnATileStepsTheHiddenMinionLook) {
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    CMinionSubscriber* tile = TileOf(m_group->GetMinionAt(1));
+    ASSERT_NE(tile, nullptr);
+    const int style = GetOutlineEffect();
+    struct Case {
+        const char* what;
+        CPoint at;
+        int steps; // of the style, and repaints of the tile
+    };
+    const Case cases[] = {
+        {"on the tile", tile->GetTileRect().CenterPoint(), 1},
+        {"on the tile again", tile->GetTileRect().CenterPoint(), 1},
+        {"on the board", SquareToWindow({5, 5}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = GetOutlineEffect();
+        const int renders = tile->GetRenderCount();
+        m_screen->OnMButtonDown(plat::MK_MBUTTON, c.at);
+        EXPECT_EQ(GetOutlineEffect(), (before + c.steps) % 3);
+        EXPECT_EQ(tile->GetRenderCount(), renders + c.steps);
+    }
+    SetOutlineEffect(style);
 }
 
 TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,14 +12,18 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
+#include "kestrane/ksui/game/graphics/spell_list_text.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/espell.h"
@@ -27,11 +33,13 @@
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/modal_trace.h"
 
 namespace {
 
@@ -292,4 +300,219 @@ TEST_F(HelpPopupsTest, TheSpellCardByItsMode) {
         EXPECT_EQ(openAfterZoom, c.staysOpen);
     }
     SetOptionFlag("Options", "Zooms", true);
+}
+
+// The card over the board while a spell takes effect: it runs modally in the spell-help slot, zooms from the
+// square of its object (the board's middle without one), holds the battle step while it is open, and ends
+// by itself, by a click or when the opponent starts to wait, as its mode and the "Zooms" option say.
+TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) {
+    m_world.DefineCard(12, "Card Twelve");
+    GetCardManager().GetOrAddCardData(12).texts = {"What it does.", "How it looks.", ""};
+    TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 12, "Minions"));
+    CGroup* enemy = m_world.PlaceGroup(1, {6, 5}, {Swordsman(4)});
+    m_screen->BeginBattle(m_group, enemy);
+    ASSERT_TRUE(m_screen->StartBattleTimer());
+    const int steps = m_screen->BattleSteps();
+    enum class EClose { ByItself, Click, Wait };
+    struct Case {
+        const char* what;
+        int mode;
+        bool zooms;
+        CSpellTarget* object;
+        CPoint cell; // the board cell the card zooms from; (-1, -1) for the middle of the board
+        EClose close;
+        bool openAfterZoom;
+    };
+    YDCreature* archer = m_group->GetMinionAt(1);
+    const Case cases[] = {
+        {"effect card at a square",
+         kBoardCardPopMode,
+         true,
+         m_group->GetSquare(),
+         {5, 5},
+         EClose::ByItself,
+         true},
+        {"effect card at a minion", kBoardCardPopMode, false, archer, {5, 5}, EClose::ByItself, false},
+        {"enemy's cast card, nowhere", 3, true, nullptr, {-1, -1}, EClose::Click, true},
+        {"own cast card waited for", 7, true, enemy, {6, 5}, EClose::Wait, true},
+        {"squandered card, no zooms", 15, false, enemy->GetSquare(), {6, 5}, EClose::ByItself, false},
+    };
+    m_world.Kernel().SetOrdering(false);
+    const int violations = PT::ModalViolationCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOptionFlag("Options", "Zooms", c.zooms);
+        m_world.Kernel().SetWaitState(0);
+        CPoint origin = c.cell.x < 0 ? BoardViewRect().CenterPoint() : SquareToWindow(c.cell);
+        m_screen->ClientToScreen(origin);
+        CSpellHelp* card = nullptr;
+        CRect firstShown;
+        bool openAfterZoom = false;
+        bool battleHeld = false;
+        m_posted.Post([&] {
+            card = m_screen->GetSpellCard();
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), card);
+            EXPECT_EQ(card->GetSpell(), spell.Get());
+            EXPECT_EQ(card->GetMode(), c.mode);
+            battleHeld = !m_screen->Battle().TimerRunning();
+            m_screen->SetTimer(78, 20, [&](plat::MessageTarget*, plat::TimerId id) {
+                if (m_screen->GetSpellCard() != card) {
+                    m_screen->KillTimer(id);
+                    return;
+                }
+                if (firstShown.IsRectEmpty())
+                    firstShown = card->GetShownRect();
+                if (!card->IsClosing() && card->GetCurrentSize() != card->GetFullSize())
+                    return;
+                m_screen->KillTimer(id);
+                openAfterZoom = !card->IsClosing();
+                if (!openAfterZoom)
+                    return;
+                // The full card offers the texts the card has; the plain one none.
+                const bool basics = !SpellHelpWithoutBasics(c.mode);
+                for (int i = 0; i < kCardFaceButtons; ++i)
+                    EXPECT_EQ(card->FaceButton(i).IsWindowVisible(), basics && i < 2) << i;
+                if (c.close == EClose::Click)
+                    card->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
+                else if (c.close == EClose::Wait)
+                    m_screen->SetWaitState(1);
+            });
+        });
+        if (c.mode == kBoardCardPopMode)
+            ShowSpellCard(spell.Get(), c.object); // as the cards call it
+        else
+            m_screen->ShowSpellCard(spell.Get(), c.object, c.mode);
+        EXPECT_NE(card, nullptr);
+        EXPECT_EQ(m_screen->GetSpellCard(), nullptr);
+        EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), nullptr);
+        EXPECT_EQ(openAfterZoom, c.openAfterZoom);
+        EXPECT_TRUE(battleHeld);
+        EXPECT_TRUE(m_screen->Battle().TimerRunning());
+        EXPECT_EQ(m_screen->BattleSteps(), steps);
+        EXPECT_LE(std::abs(firstShown.CenterPoint().x - origin.x), 1) << firstShown.CenterPoint().x;
+        EXPECT_LE(std::abs(firstShown.CenterPoint().y - origin.y), 1) << firstShown.CenterPoint().y;
+        // Closing the card from outside leaves its slot to its run.
+        EXPECT_EQ(PT::ModalViolationCount(), violations);
+    }
+    SetOptionFlag("Options", "Zooms", true);
+    m_world.Kernel().SetWaitState(0);
+}
+
+// The choose-minion dialog lists the spells of what it shows: the square's while no minion is selected, the
+// selected minion's after that, each line in its controller's colour on the dialog's picture. A click on a
+// line selects it; a double click opens that spell's popup.
+TEST_F(ScreenHelpTest, TheChooseMinionSpellListFollowsTheSelection) {
+    CSquare* square = m_group->GetSquare();
+    YDCreature* archer = m_group->GetMinionAt(1);
+    const char* names[] = {"Ward", "Blessing", "Curse"};
+    for (int i = 0; i < 3; ++i)
+        m_world.DefineCard(700 + i, names[i]);
+    TCountedRef<CSpell> ward(new CTestSquareSpell(m_world.Red(), 700, nullptr));
+    TCountedRef<CSpell> blessing(new CTestMinionSpell(m_world.Red(), 701, nullptr));
+    TCountedRef<CSpell> curse(new CTestMinionSpell(m_world.Blue(), 702, nullptr));
+    for (CSpell* spell : {ward.Get(), blessing.Get(), curse.Get()})
+        spell->SetState(8);
+    archer->AppendEnchantment(blessing.Get());
+    archer->AppendEnchantment(curse.Get());
+    TCountedRef<CSpell> cast(new CTestMinionSpell(m_world.Red(), 41, nullptr));
+
+    const CRect list = ChooseMinionSpellListRect();
+    EXPECT_EQ(list.TopLeft(), ChooseMinionGroupRect().TopLeft() + SpellListRect().TopLeft());
+    EXPECT_EQ(ChooseMinionTileAt(list.TopLeft(), 8), -1) << "the list lies under the tiles";
+    auto row = [&](int n) {
+        return CRect(CPoint(list.left, list.top + CSpellListBox::kLineHeight * n),
+                     CSize(list.Width(), CSpellListBox::kLineHeight));
+    };
+    const COLORREF red = PlayerTextColour(m_world.Red());
+    const COLORREF blue = PlayerTextColour(m_world.Blue());
+    struct Step {
+        const char* what;
+        std::function<void(CChooseMinionDialog&)> act;
+        std::vector<std::string> lines;
+        int selected;
+        CSpell* popup; // the spell popup open after the step
+    };
+    const Step steps[] = {
+        {"opened on a bare square", [](CChooseMinionDialog&) {}, {}, -1, nullptr},
+        {"the archer selected",
+         [](CChooseMinionDialog& d) { d.Select(1); },
+         {"Blessing", "Curse"},
+         -1,
+         nullptr},
+        {"a click on the second line",
+         [&](CChooseMinionDialog& d) { d.OnLButtonDown(plat::MK_LBUTTON, row(1).CenterPoint()); },
+         {"Blessing", "Curse"},
+         1,
+         nullptr},
+        {"a double click on the first line",
+         [&](CChooseMinionDialog& d) { d.OnLButtonDblClk(plat::MK_LBUTTON, row(0).CenterPoint()); },
+         {"Blessing", "Curse"},
+         0,
+         blessing.Get()},
+        {"a double click under the lines",
+         [&](CChooseMinionDialog& d) { d.OnLButtonDblClk(plat::MK_LBUTTON, row(2).CenterPoint()); },
+         {"Blessing", "Curse"},
+         0,
+         blessing.Get()},
+        {"the swordsman selected", [](CChooseMinionDialog& d) { d.Select(0); }, {}, -1, blessing.Get()},
+        {"no minion, the square enchanted",
+         [&](CChooseMinionDialog& d) {
+             square->AppendEnchantment(ward.Get());
+             d.Select(-1);
+         },
+         {"Ward"},
+         -1,
+         blessing.Get()},
+    };
+    bool ran = false;
+    m_posted.Post([&] {
+        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->GetPicture(), nullptr);
+        CDIB bare;
+        bare.CopyFrom(dialog->GetPicture(), CSize(0, 0), 16);
+        // Pixels of the list's row that the lines changed to the colour.
+        auto ink = [&](int n, COLORREF colour) {
+            int count = 0;
+            const CRect r = row(n);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const COLORREF shown = dialog->GetPicture()->GetPixel(CPoint(x, y));
+                    count += shown != bare.GetPixel(CPoint(x, y)) &&
+                                     std::abs(GetRValue(shown) - GetRValue(colour)) < 48 &&
+                                     std::abs(GetGValue(shown) - GetGValue(colour)) < 48 &&
+                                     std::abs(GetBValue(shown) - GetBValue(colour)) < 48
+                                 ? 1
+                                 : 0;
+                }
+            return count;
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            s.act(*dialog);
+            const CSpellListBox& spells = dialog->SpellList();
+            std::vector<std::string> lines;
+            for (const SSpellLine& line : spells.Lines())
+                lines.push_back(line.text);
+            EXPECT_EQ(lines, s.lines);
+            EXPECT_EQ(spells.GetCurSel(), s.selected);
+            EXPECT_EQ(m_screen->GetSpellHelp() ? m_screen->GetSpellHelp()->GetSpell() : nullptr, s.popup);
+            // Each line in its controller's colour: the blessing and the ward red, the curse blue.
+            for (size_t n = 0; n < 2; ++n) {
+                const bool isRed = n < s.lines.size() && s.lines[n] != "Curse";
+                const bool isBlue = n < s.lines.size() && s.lines[n] == "Curse";
+                EXPECT_EQ(ink(static_cast<int>(n), red) > 5, isRed) << n;
+                EXPECT_EQ(ink(static_cast<int>(n), blue) > 5, isBlue) << n;
+            }
+        }
+        ran = true;
+        dialog->Cancel();
+    });
+    EXPECT_FALSE(m_screen->ChooseMinion(square, cast.Get()));
+    EXPECT_TRUE(ran);
+    m_screen->Popups().ClosePopups(1);
+    square->DetachSpell(ward.Get());
+    archer->DetachSpell(blessing.Get());
+    archer->DetachSpell(curse.Get());
 }

@@ -61,8 +61,9 @@ bool CSpellHelp::OnInitDialog() {
 void CSpellHelp::ShowControls(bool show) {
     const int cmd = show ? plat::SW_SHOW : plat::SW_HIDE;
     NameText().ShowWindow(cmd);
-    // Without basics the kind line and the text stay hidden.
+    // Without basics the face buttons, the kind line and the text stay hidden.
     const int basics = show && ShowsBasics() ? plat::SW_SHOW : plat::SW_HIDE;
+    ShowFaceButtons(show && ShowsBasics());
     KindText().ShowWindow(basics);
     CardText().ShowWindow(basics);
     m_quantity.ShowWindow(show && !m_quantity.GetWindowText().empty() ? plat::SW_SHOW : plat::SW_HIDE);

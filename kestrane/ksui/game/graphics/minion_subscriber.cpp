@@ -6,6 +6,7 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/outline.h"
 #include "orbhold/sui/common/art_paths.h"
 
 CMinionSubscriber::CMinionSubscriber(YDCreature* minion, int kind, ISubscriberOwner* owner)
@@ -90,6 +91,11 @@ void CMinionSubscriber::ForgetTile() {
 void CMinionSubscriber::OnClick() {
     if (m_host)
         m_host->OnMinionClicked(m_minion);
+}
+
+void CMinionSubscriber::OnMiddleClick() {
+    NextOutlineEffect();
+    Update(1, 1, CPoint(-1, -1));
 }
 
 void CMinionSubscriber::Refresh(int code) {

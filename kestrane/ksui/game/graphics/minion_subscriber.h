@@ -52,6 +52,8 @@ public:
     void Place(unsigned flags, CPoint point);
     void ForgetTile();
     void OnClick();
+    // The middle button: the next style of marking hidden minions, shown on this tile at once.
+    void OnMiddleClick();
     void Orphan();
 
     // --- BSubscriber ---

@@ -10,6 +10,7 @@
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/minions.h"
@@ -200,9 +201,20 @@ bool DrawSpellCount(YDCreature* minion, CDIB* tile) {
     return true;
 }
 
+bool IsHiddenFromSome(YDCreature* minion) {
+    // No viewer in particular: a minion concealed from anyone but some players is not visible to it.
+    return minion && !minion->IsVisibleTo(nullptr);
+}
+
 void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer* viewer) {
-    if (!minion || !art || (flagValue & 32) || minion->IsVisibleTo(viewer))
+    if (!minion || !art)
         return;
+    if ((flagValue & 32) || minion->IsVisibleTo(viewer)) {
+        // A minion that some player cannot see is marked for those who can, in the chosen style.
+        if (IsHiddenFromSome(minion))
+            ApplyOutlineEffect(art);
+        return;
+    }
     if (const CDIB* hidden = GetUIImage(76))
         BlitDIBTransparent(hidden, art, CPoint(0, 0), CPoint(0, 0), hidden->GetSize());
 }

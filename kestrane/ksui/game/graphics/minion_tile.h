@@ -45,7 +45,11 @@ void ResetMinionTileReportsForTest();
 // The number picture (213 onwards) of the minion's spells keyed at (25, 10); false without spells.
 bool DrawSpellCount(YDCreature* minion, CDIB* tile);
 int SpellCountOf(YDCreature* minion);
-// A minion hidden from the viewer gets image 76 over its art, unless the flag value has bit 32.
+// Whether some player cannot see the minion.
+bool IsHiddenFromSome(YDCreature* minion);
+// A minion hidden from the viewer gets image 76 over its art, unless the flag value has bit 32; one the
+// viewer sees but some player does not is marked with the current outline effect (the middle button on a
+// tile steps it).
 void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer* viewer);
 // The text of the tile's label: the minion's name, else its kind's.
 std::string MinionLabelText(YDCreature* minion);

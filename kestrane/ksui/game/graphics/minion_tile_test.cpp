@@ -6,11 +6,13 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib_testing.h"
+#include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
@@ -232,4 +234,81 @@ TEST_F(MinionTileArtTest, SpellCountAndHiddenMark) {
     EXPECT_EQ(orbtest::RawAt(art, 30, 30), 76u);
     for (const TCountedRef<CSpell>& spell : spells)
         Recruit()->DetachSpell(spell.Get());
+}
+
+namespace {
+
+// Hides its minion from every player but the minion's controller.
+class CConcealFromOthers : public CTestMinionSpell {
+public:
+    using CTestMinionSpell::CTestMinionSpell;
+    void AlterOwnVisibility(CPlayer* viewer, int* visible) override {
+        CTestMinionSpell::AlterOwnVisibility(viewer, visible);
+        if (viewer != GetController())
+            *visible = 0;
+    }
+};
+
+} // namespace
+
+// How a hidden minion shows to each side: the side that cannot see it gets image 76 over the art; the side
+// that sees it (or any side with flag bit 32) gets the figure marked in the current outline style; a
+// minion every side sees stays as it is.
+TEST_F(MinionTileArtTest, AHiddenMinionIsMarkedForThoseWhoSeeItAndCoveredForTheOthers) {
+    constexpr uint32_t kFigure = 0x7FFF;
+    constexpr uint32_t kGreen = 0x03E0;
+    // A figure in columns 20 to 29 on a black background.
+    auto figureArt = [] {
+        auto art = std::make_unique<CDIB>();
+        art->Create(CSize(72, 70), 16);
+        for (int y = 10; y < 60; ++y)
+            for (int x = 20; x < 30; ++x)
+                orbtest::SetRaw(*art, x, y, kFigure);
+        return art;
+    };
+    enum class EHiding { None, FromOthers, FromAll };
+    enum class ELook { Plain, Marked, Covered };
+    struct Case {
+        EHiding hiding;
+        bool ownerLooks; // the minion's controller looks, else the other side
+        int flagValue;
+        ELook look;
+    };
+    const Case cases[] = {
+        {EHiding::None, true, 1, ELook::Plain},          {EHiding::None, false, 1, ELook::Plain},
+        {EHiding::FromOthers, true, 1, ELook::Marked},   {EHiding::FromOthers, false, 1, ELook::Covered},
+        {EHiding::FromOthers, false, 33, ELook::Marked}, {EHiding::FromAll, true, 1, ELook::Covered},
+        {EHiding::FromAll, true, 33, ELook::Marked},
+    };
+    const int style = GetOutlineEffect();
+    SetOutlineEffect(0); // the glow right of the figure
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.hiding) << " " << c.ownerLooks << " " << c.flagValue);
+        CGroup* group = m_world.PlaceGroup(0, {5 + column % 3, 6 + column / 3}, {Swordsman()});
+        ++column;
+        ASSERT_NE(group, nullptr);
+        YDCreature* minion = group->GetMinionAt(0);
+        ASSERT_NE(minion, nullptr);
+        STestSpellScript hides;
+        hides.deltas[ALTER_VISIBILITY] = -1;
+        if (c.hiding == EHiding::FromAll) {
+            ASSERT_NE(CastTestHelper(minion, 6, &hides), nullptr);
+        }
+        if (c.hiding == EHiding::FromOthers) {
+            auto* spell = new CConcealFromOthers(minion->GetOwner(), 7, nullptr);
+            spell->SetHasCard(false);
+            ASSERT_NE(CastSpellOnMinion(spell, minion, nullptr, 0), nullptr);
+        }
+        EXPECT_EQ(IsHiddenFromSome(minion), c.hiding != EHiding::None);
+        CPlayer* other = minion->GetController() == m_world.Red() ? m_world.Blue() : m_world.Red();
+        CPlayer* viewer = c.ownerLooks ? minion->GetController() : other;
+        auto art = figureArt();
+        DrawVisibilityOverlay(minion, art.get(), c.flagValue, viewer);
+        const uint32_t besideFigure = c.look == ELook::Marked ? kGreen : c.look == ELook::Covered ? 76u : 0u;
+        EXPECT_EQ(orbtest::RawAt(*art, 30, 30), besideFigure);
+        EXPECT_EQ(orbtest::RawAt(*art, 25, 30), c.look == ELook::Covered ? 76u : kFigure);
+    }
+    SetOutlineEffect(style);
 }

@@ -80,8 +80,9 @@ const RecruitTarget* RecruitTargetOf(int minionType) {
 }
 
 const TrainTarget* FindTrainTarget(CPoint point, int structureKind) {
-    // A town's pane shows its targets lower down.
-    if (structureKind == kStructureTown)
+    // A town's pane shows its targets lower down; a colony's pane is a town's (a colony moved to another
+    // square leaves its square with the colony's kind).
+    if (structureKind & kStructureAnyTown)
         point.y -= kTownTargetShift;
     for (const RecruitTarget& target : RecruitTargets())
         if (target.GetRect()->PtInRect(point))

@@ -66,8 +66,8 @@ const std::array<RecruitTarget, 2>& RecruitTargets();
 // Null for anything but one mana bit, or a minion type other than 1 and 2.
 const ManaTarget* ManaTargetOf(int manaBit);
 const RecruitTarget* RecruitTargetOf(int minionType);
-// The target under a window point of a structure's pane: a town's targets stand 42 pixels lower, and only a
-// keep has mana targets. Null when none is hit.
+// The target under a window point of a structure's pane: a town's or a colony's targets stand 42 pixels
+// lower, and only a keep has mana targets. Null when none is hit.
 const TrainTarget* FindTrainTarget(CPoint point, int structureKind);
 
 // Places the buttons of a pane: four in the lower row, then four in the row above, 54 pixels apart.

@@ -82,8 +82,10 @@ TEST(NoviceTablesTest, TrainingTargetsUnderAPoint) {
         {{615, 575}, kStructureTown, 0},
         {{700, 600}, kStructureTown, 2},
         {{700, 601}, kStructureTown, 0},
-        {{700, 540}, kStructureColony, 2},
-        {{700, 580}, kStructureColony, 0},
+        // A colony's pane is a town's: the same shift.
+        {{700, 540}, kStructureColony, 0},
+        {{700, 580}, kStructureColony, 2},
+        {{615, 575}, kStructureColony, 0},
         {{10, 10}, kStructureKeep, 0},
     };
     for (const auto& c : cases) {

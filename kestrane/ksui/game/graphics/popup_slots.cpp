@@ -45,8 +45,10 @@ void CPopupSlots::Destroy(EPopup kind) {
         return;
     void* popup = slot;
     Log(5) << "  { // CMD: destroy " << PopupName(kind) << ": " << popup << std::endl;
-    // A modal popup leaves its slot itself when its loop ends.
-    const bool modal = kind == EPopup::ManaChoice || kind == EPopup::ChooseMinion || kind == EPopup::Ponder;
+    // A modal popup leaves its slot itself when its loop ends (the spell help is modal while the board's
+    // card runs in it).
+    const bool modal = kind == EPopup::ManaChoice || kind == EPopup::ChooseMinion || kind == EPopup::Ponder ||
+                       m_running[static_cast<int>(kind)];
     if (!modal)
         slot = nullptr;
     m_host->DestroyPopup(kind, popup);
@@ -58,7 +60,11 @@ int CPopupSlots::RunModal(EPopup kind, void* popup, const std::string& trace,
     void*& slot = m_slots[static_cast<int>(kind)];
     if (!PT::ExchangeIfUnchanged<void>(slot, nullptr, popup, trace))
         return -1;
+    bool& running = m_running[static_cast<int>(kind)];
+    const bool wasRunning = running;
+    running = true;
     const int result = run();
+    running = wasRunning;
     PT::ExchangeIfUnchanged<void>(slot, popup, nullptr, trace);
     return result;
 }

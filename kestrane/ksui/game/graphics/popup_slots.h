@@ -69,4 +69,6 @@ public:
 private:
     IPopupHost* m_host;
     void* m_slots[static_cast<int>(EPopup::Count)] = {};
+    // Slots whose popup runs modally now.
+    bool m_running[static_cast<int>(EPopup::Count)] = {};
 };

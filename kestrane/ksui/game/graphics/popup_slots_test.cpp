@@ -186,6 +186,47 @@ TEST(PopupSlots, MenuQuestions) {
     }
 }
 
+// The spell help is a modeless popup, or the board's card running modally in the same slot: closing the
+// modal one leaves the slot to its run, which clears it without a violation.
+TEST(PopupSlots, TheSpellHelpSlotHoldsAModalCardUntilItsRunEnds) {
+    struct Case {
+        const char* what;
+        bool modal;
+        void* slotAfterClose; // while the card's run still goes on
+    };
+    const Case cases[] = {{"modeless popup", false, nullptr}, {"modal card", true, &g_help}};
+    for (const Case& c : cases) {
+        FakePopupHost host;
+        CPopupSlots slots(&host);
+        const int before = PT::ModalViolationCount();
+        void* seen = &g_menu;
+        auto close = [&] {
+            slots.ClosePopups(1);
+            seen = slots.Slot(EPopup::SpellHelp);
+        };
+        if (c.modal) {
+            EXPECT_EQ(slots.RunModal(EPopup::SpellHelp, &g_help, "CMD::SMZ()",
+                                     [&] {
+                                         close();
+                                         return 1;
+                                     }),
+                      1)
+                << c.what;
+        } else {
+            slots.Open(EPopup::SpellHelp, &g_help);
+            close();
+        }
+        EXPECT_EQ(seen, c.slotAfterClose) << c.what;
+        EXPECT_EQ(host.destroyed, std::vector<EPopup>{EPopup::SpellHelp}) << c.what;
+        EXPECT_EQ(slots.Slot(EPopup::SpellHelp), nullptr) << c.what;
+        EXPECT_EQ(PT::ModalViolationCount(), before) << c.what;
+        // Once the run is over the slot is an ordinary modeless one again.
+        slots.Open(EPopup::SpellHelp, &g_help);
+        slots.Destroy(EPopup::SpellHelp);
+        EXPECT_EQ(slots.Slot(EPopup::SpellHelp), nullptr) << c.what;
+    }
+}
+
 TEST(PopupSlots, AnOccupiedModalSlotIsReportedAndNotRun) {
     FakePopupHost host;
     CPopupSlots slots(&host);

@@ -1,13 +1,21 @@
 #include "kestrane/ksui/game/graphics/square_painter.h"
 
+#include <algorithm>
 #include <string>
 
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 
 namespace {
@@ -59,8 +67,19 @@ constexpr SNeighbourBit kNeighbours[] = {
     {0x2000000, {0, -1}, {40, -20}},   {0x4000000, {-1, 0}, {-40, -20}},   {0x8000000, {-1, -1}, {0, -40}},
     {0x20000000, {-1, -2}, {40, -60}}, {0x40000000, {-2, -1}, {-40, -60}}, {0x80000000, {-2, -2}, {0, -80}}};
 
+// The cells a group may reach: the first four with a move range of 1, all twelve with 2.
+constexpr CPoint kMoveRangeCells[12] = {{0, 1},  {0, -1}, {-1, 0}, {1, 0},  {-1, -1}, {-1, 1},
+                                        {1, -1}, {1, 1},  {0, 2},  {0, -2}, {-2, 0},  {2, 0}};
+
 constexpr SOutlineCell kOutline[8] = {{{-1, -1}, 6}, {{-1, 0}, 4}, {{0, -1}, 2}, {{-1, 1}, 20},
                                       {{1, -1}, 10}, {{0, 1}, 16}, {{1, 0}, 8},  {{1, 1}, 24}};
+
+// Footprint parts: where the keep's own square lies from each (part 0 is the keep's square), and the
+// top-left of each part's piece in the keep's picture, a negative y counting from the picture's bottom.
+constexpr CPoint kKeepPartDirection[5] = {{0, 0}, {0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+constexpr CPoint kKeepPieceOrigin[5] = {{40, -60}, {80, 0}, {0, 0}, {80, -40}, {0, -40}};
+constexpr int kTileHeight = 40;
+constexpr int kTileWidth = 80;
 
 const CSquare* At_(const CSquareArray* board, CPoint cell) {
     return board ? board->PlayableSquareAt(cell) : nullptr;
@@ -84,7 +103,65 @@ void Layer_(CDIB* target, int image, int dx = 0, int dy = 0) {
     BlitUIImage(target, image, 0, 0, dx, dy, 0, 0);
 }
 
+// The town's board picture; answers whether it reaches above the tile.
+bool DrawTown_(const CSquare* square, CDIB* target) {
+    if (!(square->GetStructureKind() & kStructureAnyTown) || !square->HasStructure())
+        return false;
+    const int art = square->GetStructure()->GetTileArtIndex();
+    const CDIB* town = art > 0 && art < kUIImageCount ? GetUIImage(art) : nullptr;
+    if (!town)
+        return false;
+    Layer_(target, art);
+    return std::min(town->Height(), target->Height()) > kTileHeight;
+}
+
 } // namespace
+
+const CDIB* FortressImage(const CPlayer* owner, bool lit) {
+    const int house = owner ? owner->GetHouse() : kHouseNone;
+    if (house < kHouseMaking || house > kHouseMind)
+        return nullptr;
+    return GetInterfaceImage(MakeKeepArtPath(house, lit));
+}
+
+bool DrawKeepPart(const CSquare* square, const CSquareArray* board, CDIB* target, int part) {
+    if (!square || !target || part < 0 || part > 4)
+        return false;
+    const CSquare* keepSquare = part == 0 ? square : At_(board, square->GetPos() - kKeepPartDirection[part]);
+    if (!keepSquare || !keepSquare->HasStructure())
+        return false;
+    // Without the part's mask the whole picture would show: nothing is drawn.
+    const CDIB* mask = GetFortressMaskImage(part);
+    const CRecruitFactory* keep = keepSquare->GetStructure();
+    const CDIB* fortress = mask ? FortressImage(keep->GetOwner(), false) : nullptr;
+    if (!fortress)
+        return false;
+    CDIB copy;
+    if (!copy.Create(fortress->GetSize(), 16))
+        return false;
+    BlitDIBOpaque(fortress, &copy, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    IKSKernel* kernel = keepSquare->Kernel();
+    if (kernel && kernel->IsLocalPlayer(keep->GetOwner()) && keep->CountFreeNovices() > 0)
+        if (const CDIB* lit = FortressImage(keep->GetOwner(), true))
+            BlitDIBTransparent(lit, &copy, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    BlitDIBTransparent(mask, &copy, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    // The back parts carry the keep's height above their tiles; the others their tile only.
+    CPoint source = kKeepPieceOrigin[part];
+    if (source.y < 0)
+        source.y += copy.Height();
+    CPoint dest(0, target->Height() - kTileHeight);
+    if (source.y == 0)
+        dest.y -= copy.Height() - 2 * kTileHeight;
+    if (dest.y < 0) {
+        source.y -= dest.y;
+        dest.y = 0;
+    }
+    const int height = std::min(target->Height() - dest.y, copy.Height() - source.y);
+    if (height <= 0)
+        return false;
+    BlitDIBTransparent(&copy, target, dest, source, CSize(kTileWidth, height));
+    return true;
+}
 
 uint32_t BorderColourShift(int playerIndex) {
     return playerIndex == 1 ? 4 : playerIndex == 2 ? 8 : 0;
@@ -145,12 +222,15 @@ void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, 
         ground = false;
     if (!ground && square->GetTerrainOverride() == 0 && square->GetStructurePart() == -1)
         Layer_(target, 88);
+    if (square->GetStructurePart() != -1)
+        DrawKeepPart(square, board, target, square->GetStructurePart());
+    const bool tallTown = DrawTown_(square, target);
     if (SpellArt_(square, file, true))
         BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);
     const CSpellNode* first = square->GetFirstSpellNode(true);
     const bool tall = SquareIsTall(square, board, false);
     if (first && first->ShowsEnchantMarker())
-        Layer_(target, tall ? 109 : 108);
+        Layer_(target, tall || tallTown ? 109 : 108);
     const uint32_t highlights = square->GetHighlightBits();
     if ((highlights & kHighlightSelected) || (flags & kSquareDrawSelection))
         Layer_(target, tall ? 90 : 89);
@@ -219,4 +299,46 @@ int ShowBotTarget(CSquareArray* board, CPoint target, bool show, int controllerI
         ++changed;
     }
     return changed;
+}
+
+int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show) {
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    const CSquare* target = group ? group->GetTargetSquare() : nullptr;
+    if (!target)
+        return 0;
+    const CPlayer* controller = group->GetController();
+    SDrawLock lock;
+    return ShowBotTarget(board, target->GetPos(), show && group->IsBot(),
+                         controller ? controller->GetIndex() : 0);
+}
+
+int ShowMoveRange(CSquare* square, CSquareArray* board, bool show) {
+    CGroup* group = square ? square->GetGroup() : nullptr;
+    if (!group || !board)
+        return 0;
+    const int range = group->GetMoveRange();
+    const int cells = range == 2 ? 12 : 4;
+    SDrawLock lock;
+    int changed = 0;
+    for (int i = 0; i < cells; ++i) {
+        CSquare* cell = board->PlayableSquareAt(square->GetPos() + kMoveRangeCells[i]);
+        if (!cell)
+            continue;
+        cell->SetCanMoveMark(show && CanGroupMove(group, square, cell));
+        cell->Repaint(0);
+        ++changed;
+    }
+    return changed;
+}
+
+void SetSquareSelected(CSquare* square, CSquareArray* board, int value) {
+    if (!square)
+        return;
+    {
+        SDrawLock lock;
+        ShowSquareBotTarget(square, board, value == 1);
+        if (value != 1)
+            ShowMoveRange(square, board, false);
+    }
+    square->SetHighlightBits(static_cast<uint32_t>(value));
 }

@@ -1,7 +1,8 @@
-// A square's own 80 x 90 picture, composed in layers from what the square holds: ground, spell pictures,
-// the enchantment aura, the selection outline, coloured border segments, the can-move mark, move arrows
-// (its own and those of neighbours that end on it) and the spell-drop badge. Tall neighbours in front are
-// drawn into it too. Also the arrow and outline rules the board interface sets on squares.
+// A square's own 80 x 90 picture, composed in layers from what the square holds: ground, the piece of a
+// keep or the town's picture, spell pictures, the enchantment aura, the selection outline, coloured border
+// segments, the can-move mark, move arrows (its own and those of neighbours that end on it) and the
+// spell-drop badge. Tall neighbours in front are drawn into it too. Also the arrow and outline rules the
+// board interface sets on squares.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "platform/core/geometry.h"
 
 class CDIB;
+class CPlayer;
 class CSquare;
 class CSquareArray;
 
@@ -33,6 +35,13 @@ struct SMoveArrow {
 };
 SMoveArrow MoveArrowFor(CPoint from, CPoint to);
 
+// The picture of the player's keep, or the lit one laid over it while a free novice waits (by the player's
+// house; null for a player without one).
+const CDIB* FortressImage(const CPlayer* owner, bool lit);
+// The piece of the keep's picture that falls on a footprint part (0 the keep's square, 1 to 4 the squares
+// around it), cut out by the part's mask; false when nothing was drawn.
+bool DrawKeepPart(const CSquare* square, const CSquareArray* board, CDIB* target, int part);
+
 // Whether a square's picture reaches into the cells behind.
 bool SquareIsTall(const CSquare* square, const CSquareArray* board, bool countPotents);
 
@@ -54,3 +63,13 @@ const SOutlineCell (&BotTargetOutline())[8];
 // Sets (or clears) the outline around the target cell in the controller's colour; answers the cells
 // changed.
 int ShowBotTarget(CSquareArray* board, CPoint target, bool show, int controllerIndex);
+// The outline around the target of the automatic movement of the group on the square: shown (in its
+// controller's colour) only for a computer's group; answers the cells changed (0 without such a target).
+int ShowSquareBotTarget(CSquare* square, CSquareArray* board, bool show);
+// The can-move marks of the cells within the move range of the group on the square (the four beside it,
+// for a range of 2 also the four diagonal ones and the four two squares away): set on those it may move to
+// when shown, cleared otherwise; answers the cells changed.
+int ShowMoveRange(CSquare* square, CSquareArray* board, bool show);
+// Selects (1) or deselects (0) a square: its highlight bits become the value, the outline of its group's
+// target follows the selection, and a square no longer selected hides its group's move range.
+void SetSquareSelected(CSquare* square, CSquareArray* board, int value);

@@ -1,10 +1,12 @@
 #include "orb_test_paths.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
@@ -128,6 +130,78 @@ TEST_F(SquarePainterTest, BotTargetOutlineInTheControllersColour) {
     EXPECT_TRUE(SamePixels(*drawn, *expected));
     ShowBotTarget(&m_world.Board(), CPoint(5, 5), false, 1);
     EXPECT_EQ(m_world.Square(4, 4)->GetHighlightBits(), 0u);
+}
+
+TEST_F(SquarePainterTest, SelectingAComputersGroupOutlinesItsTarget) {
+    // A blue group at (3, 3) whose automatic movement heads for (6, 6).
+    CGroup* group = m_world.PlaceGroup(1, {3, 3}, {Monster(2, 8)});
+    group->SetBotTarget(m_world.Square(6, 6));
+    CSquare* square = m_world.Square(3, 3);
+    const struct {
+        const char* name;
+        bool bot;
+        int value;
+        uint32_t corner; // the highlight bits of the outline's north corner, (5, 5)
+        uint32_t selected;
+    } cases[] = {
+        {"a computer's group selected", true, 1, 6u << 4, 1},
+        {"deselected", true, 0, 0, 0},
+        {"a player's group selected", false, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        group->SetBotFlag(c.bot);
+        SetSquareSelected(square, &m_world.Board(), c.value);
+        EXPECT_EQ(m_world.Square(5, 5)->GetHighlightBits(), c.corner) << c.name;
+        EXPECT_EQ(m_world.Square(7, 7)->GetHighlightBits(), c.corner ? 24u << 4 : 0u) << c.name;
+        EXPECT_EQ(m_world.Square(6, 6)->GetHighlightBits(), 0u) << c.name;
+        EXPECT_EQ(square->GetHighlightBits(), c.selected) << c.name;
+    }
+    // Without a target nothing around changes.
+    group->SetBotTarget(nullptr);
+    EXPECT_EQ(ShowSquareBotTarget(square, &m_world.Board(), true), 0);
+}
+
+TEST_F(SquarePainterTest, TheMoveRangeMarksTheCellsTheGroupMayReach) {
+    CGroup* group = m_world.PlaceGroup(0, {5, 5}, {Swordsman()});
+    m_world.PlaceGroup(1, {5, 6}, {Monster(2, 8)}); // the opponent's group: no move ends there
+    CSquare* square = m_world.Square(5, 5);
+    const struct {
+        const char* name;
+        int range;
+        bool show;
+        std::vector<CPoint> marked;
+    } cases[] = {
+        {"range 1", 1, true, {{5, 4}, {4, 5}, {6, 5}}},
+        {"range 2",
+         2,
+         true,
+         {{5, 4}, {4, 5}, {6, 5}, {4, 4}, {4, 6}, {6, 4}, {6, 6}, {5, 7}, {5, 3}, {3, 5}, {7, 5}}},
+        {"hidden", 2, false, {}},
+    };
+    for (const auto& c : cases) {
+        group->GetMoveDescript()->m_moveRange = c.range;
+        ShowMoveRange(square, &m_world.Board(), c.show);
+        for (int x = 0; x < 12; ++x)
+            for (int y = 0; y < 12; ++y) {
+                const CSquare* cell = m_world.Board().PlayableSquareAt(CPoint(x, y));
+                const bool marked =
+                    std::find(c.marked.begin(), c.marked.end(), CPoint(x, y)) != c.marked.end();
+                if (cell) {
+                    EXPECT_EQ(cell->GetCanMoveMark(), marked) << c.name << " at " << x << "," << y;
+                }
+            }
+    }
+    // A marked cell shows the can-move outline over its ground.
+    ShowMoveRange(square, &m_world.Board(), true);
+    auto drawn = Blank();
+    auto expected = Blank();
+    DrawSquare(m_world.Square(5, 4), &m_world.Board(), drawn.get(), 0);
+    BlitUIImage(expected.get(), 88, 0, 0, 0, 0, 0, 0);
+    BlitUIImage(expected.get(), 91, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    // Deselecting the group's square hides its range.
+    SetSquareSelected(square, &m_world.Board(), 0);
+    EXPECT_FALSE(m_world.Square(5, 4)->GetCanMoveMark());
 }
 
 TEST_F(SquarePainterTest, SelectionAndFrontNeighbours) {

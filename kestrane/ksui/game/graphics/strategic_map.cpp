@@ -38,7 +38,8 @@ void DrawBand_(CDIB* squareImage, const CRect& squareRect, const CRect& band, in
 }
 
 void SetSquareSelected_(CSquare* square, bool selected) {
-    square->SetHighlightBits(selected ? 1u : 0u);
+    IKSKernel* kernel = square->Kernel();
+    SetSquareSelected(square, kernel ? kernel->GetBoard() : nullptr, selected ? 1 : 0);
     square->Repaint(0);
 }
 

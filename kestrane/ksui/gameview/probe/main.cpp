@@ -1,10 +1,11 @@
 // orbhold-game-probe: the program's game screen as the lobby starts it, without the lobby. The document
 // gets the player's credentials and the lobby's launch text, the screen manager shows the game screen
-// (offscreen), and the player ends each turn with the end-turn button; after --turns turns it concedes
-// through the game menu, and --say types a line into the chat edit when the game begins. A recording
-// screen stands in for the lobby. Prints a transcript on standard output, one event a line:
-//   commence <seed>, turn <n> <digest>, box <caption>|<text>, chat <speaker>|<text>, conceding,
-//   button <what>, lobby, exit <code>
+// (offscreen), and the player ends each turn with the end-turn button and clicks away the cards that pop
+// up over the board; after --turns turns it concedes through the game menu, and --say types a line into
+// the chat edit when the game begins. A recording screen stands in for the lobby. Prints a transcript on
+// standard output, one event a line:
+//   commence <seed>, turn <n> <digest>, box <caption>|<text>, chat <speaker>|<text>, card <spell name>,
+//   conceding, button <what>, lobby, exit <code>
 //
 //   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                      --home <installation> --settings DIR [--log DIR] [--seconds S]
@@ -20,8 +21,10 @@
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/gameview/game_view.h"
 #include "kestrane/lockstep/state_digest.h"
+#include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
@@ -116,6 +119,9 @@ public:
                 screen.GetChatEdit()->SendMessage(plat::WM_CHAR, '\r', 0);
             }
         }
+        // A card over the board holds the turn's execution halfway (the card clicker takes it away).
+        if (screen.GetSpellCard())
+            return 0;
         for (; m_chatSeen < screen.ChatShown().size(); ++m_chatSeen)
             Say("chat " + screen.ChatShown()[m_chatSeen].speaker + "|" + screen.ChatShown()[m_chatSeen].text);
         if (kernel.GetTurn() != m_lastTurn) {
@@ -170,6 +176,27 @@ private:
     bool m_commenced = false;
     int m_lastTurn = 0;
     int m_endedTurn = -1;
+};
+
+// The player looks at a card that pops up over the board once it has opened, then clicks it away. A timer
+// of its own: the card may have opened inside the turn ender's tick (its end-turn click), whose timer does
+// not fire again until that tick returns.
+class CCardClicker : public plat::MessageTarget {
+public:
+    explicit CCardClicker(CKSSwapVwManager& manager) : m_manager(manager) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        auto* view =
+            msg == plat::WM_TIMER ? dynamic_cast<CKSGameView*>(m_manager.GetCurrentScreen()) : nullptr;
+        CSpellHelp* card = view && view->Screen() ? view->Screen()->GetSpellCard() : nullptr;
+        if (!card || card->IsClosing() || card->GetCurrentSize() != card->GetFullSize())
+            return 0;
+        Say("card " + card->GetSpell()->GetName());
+        card->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
+        return 0;
+    }
+
+private:
+    CKSSwapVwManager& m_manager;
 };
 
 } // namespace
@@ -254,6 +281,8 @@ int main(int argc, char** argv) {
         mainTarget.m_manager = &manager;
         CTurnEnder player(manager, presenter, turns, say);
         loop.SetTimer(&player, 1, 10);
+        CCardClicker clicker(manager);
+        loop.SetTimer(&clicker, 1, 10);
         if (manager.LaunchLobbyGame()) {
             loop.RunUntil([] { return g_lobbyShown; }, static_cast<int64_t>(seconds) * 1000);
             // The released game screen goes when its 8024 comes back.

@@ -1,14 +1,16 @@
-// orb_lobby_shots <folder> <tag>: starts the client on the build's home with a recorded chat transport,
-// shows the screens before the lobby ("<folder>/screen-<name>-<tag>.png"), fills the lobby with realms,
-// persons and chat as the server would, and writes what the screen shows of the lobby and of the two
+// orb_lobby_shots <folder> <tag> [<golden book>]: starts the client on the build's home with a recorded chat
+// transport, shows the screens before the lobby ("<folder>/screen-<name>-<tag>.png"), fills the lobby with
+// realms, persons and chat as the server would, and writes what the screen shows of the lobby and of the two
 // challenge dialogs as "<folder>/lobby-<name>-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the
-// scaled shots). Exits non-zero when a screen could not be shown or a box opened.
+// scaled shots). With a golden book, each picture is compared with its entry (tools/golden/golden_book.h).
+// Exits non-zero when a screen could not be shown, a box opened or a picture differs from its golden hash.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -25,10 +27,12 @@
 #include "pombrel/pblobby/lobby_testing.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "tools/golden/golden_book.h"
 
 namespace {
 
 std::vector<std::string> g_failures;
+std::unique_ptr<shots::CGoldenCheck> g_golden;
 
 void Pump(int ms) {
     plat::TheEventLoop().Wait(ms);
@@ -42,24 +46,41 @@ void Grab(QWidget* w, const std::string& folder, const std::string& name, const 
     }
     w->raise();
     Pump(400);
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    const std::string entry = prefix + name + "-" + tag;
+    QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
+    for (int again = 0; again < 4 && g_golden && !shot.isNull() && !g_golden->Matches(entry, shot.toImage());
+         ++again) {
+        Pump(400);
+        shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    }
     const std::string file = folder + "/" + prefix + name + "-" + tag + ".png";
-    if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG"))
+    if (shot.isNull() || !shot.save(QString::fromStdString(file), "PNG")) {
         g_failures.push_back(name + ": cannot write " + file);
-    else
-        std::printf("orb_lobby_shots: %s\n", file.c_str());
+        return;
+    }
+    std::printf("orb_lobby_shots: %s\n", file.c_str());
+    if (g_golden) {
+        const std::string failure = g_golden->Check(entry, shot.toImage(), file);
+        if (!failure.empty())
+            g_failures.push_back(failure);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orb_lobby_shots <folder> <tag>\n");
+        std::fprintf(stderr, "usage: orb_lobby_shots <folder> <tag> [<golden book>]\n");
         return 2;
     }
     const std::string folder = argv[1];
     const std::string tag = argv[2];
+    if (argc > 3)
+        g_golden = std::make_unique<shots::CGoldenCheck>(argv[3]);
     QApplication qt(argc, argv);
+    // A caret that blinks would make two shots of one screen differ.
+    QApplication::setCursorFlashTime(0);
     plat::QtEventLoop loop;
     plat::EventLoopScope scope(loop);
     plat::ScriptedPresenter boxes;
@@ -143,6 +164,11 @@ int main(int argc, char** argv) {
     PT::SetDispatcher(nullptr);
     for (const auto& box : boxes.Boxes())
         g_failures.push_back("a box opened: " + box.text);
+    if (g_golden) {
+        const std::string failure = g_golden->Finish();
+        if (!failure.empty())
+            g_failures.push_back(failure);
+    }
     for (const std::string& failure : g_failures)
         std::fprintf(stderr, "orb_lobby_shots: %s\n", failure.c_str());
     return g_failures.empty() ? 0 : 1;

@@ -1,8 +1,9 @@
 // orb_dialog_shot <out prefix> <home folder> <settings folder>: shows the game screen over a small game
 // drawn from the art of the home folder (the build's generated placeholders) and writes four PNGs: a battle
 // shown in the battle bar (-combat), the game menu (-menu), the mana dialog (-mana) and the choose-minion
-// dialog (-choose), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots).
-// Fails when the art is missing, a box was raised or a shot shows nothing.
+// dialog with the spells of the selected minion (-choose), each as the screen shows it (run under Xvfb;
+// QT_SCALE_FACTOR=2 for the scaled shots). Fails when the art is missing, a box was raised or a shot shows
+// nothing.
 #include <QWidget>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -73,7 +75,15 @@ int main(int argc, char** argv) {
     });
     screen.AskManaKind(red->GetSquare(), 0);
 
-    // The choose-minion dialog with the second minion selected.
+    // The choose-minion dialog with the second minion selected, its spells listed under the tiles.
+    world.DefineCard(701, "Blessing");
+    world.DefineCard(702, "Curse");
+    TCountedRef<CSpell> blessing(new CTestMinionSpell(world.Red(), 701, nullptr));
+    TCountedRef<CSpell> curse(new CTestMinionSpell(world.Blue(), 702, nullptr));
+    for (CSpell* carried : {blessing.Get(), curse.Get()}) {
+        carried->SetState(8);
+        red->GetMinionAt(1)->AppendEnchantment(carried);
+    }
     TCountedRef<CSpell> spell(new CTestMinionSpell(world.Red(), 41, nullptr));
     later.At(600, [&] {
         if (CChooseMinionDialog* choose = screen.GetChooseMinionDialog()) {
@@ -86,6 +96,9 @@ int main(int argc, char** argv) {
         }
     });
     red->AddSpell(spell.Get());
+
+    for (CSpell* carried : {blessing.Get(), curse.Get()})
+        red->GetMinionAt(1)->DetachSpell(carried);
 
     std::printf("orb_dialog_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();

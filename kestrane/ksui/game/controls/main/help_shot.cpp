@@ -1,8 +1,9 @@
 // orb_help_shot <out prefix> <home folder> <settings folder>: shows the game screen over a small game drawn
-// from the art of the home folder (the build's generated placeholders) and writes three PNGs: the help of a
-// card minion opened from its tile (-minion), the help of a house's recruit (-recruit) and the spell popup of
-// a card (-spell), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). A
-// recruit has no picture of its own: its lines stand on black.
+// from the art of the home folder (the build's generated placeholders) and writes four PNGs: the help of a
+// card minion opened from its tile (-minion), the help of a house's recruit (-recruit), the spell popup of a
+// card with its face buttons (-spell) and the card that pops up over the board where a spell takes effect
+// (-card), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). A recruit
+// has no picture of its own: its lines stand on black.
 // Fails when the art is missing, a box was raised or a popup did not open.
 #include <QImage>
 #include <QWidget>
@@ -21,6 +22,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "shot_session.h"
 
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
 
     CTestWorld world;
     world.DefineCard(12, "Ember Wolf");
+    // Texts enough for the popup's face buttons.
+    GetCardManager().GetOrAddCardData(12).texts = {"Summons a wolf of embers.", "It bites twice.",
+                                                   "Burns what it bites."};
     CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
     YDCreature* wolf =
         new COtherCreature(world.Red(), nullptr, CritterStats{3, 0, 9, 1, 1, 2, 0}, 8, "Ember Wolf", 12, 0);
@@ -94,6 +99,13 @@ int main(int argc, char** argv) {
     session.Run(400);
     good = screen.GetSpellHelp() && Shoot(session, w, prefix + "-spell.png", "spell popup") && good;
     screen.CloseSpellHelp();
+
+    // The card over the board where the spell takes effect, once it has zoomed open.
+    CShotLater later;
+    later.At(600, [&] {
+        good = screen.GetSpellCard() && Shoot(session, w, prefix + "-card.png", "board card") && good;
+    });
+    screen.ShowSpellCard(spell.Get(), red->GetSquare(), kBoardCardPopMode);
 
     std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();

@@ -1,18 +1,20 @@
 // orb_screen_shot <out.png> <home folder> <settings folder>: shows the game screen over a small game drawn
-// from the art of the home folder (the build's generated placeholders): the board with groups, the mana
-// panel and a keep's pane opened by a click, and writes what the screen shows as a
-// PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is missing, a box was
-// raised or the window shows nothing.
+// from the art of the home folder (the build's generated placeholders): the board with groups, two keeps on
+// their footprints and a town, the mana panel and a keep's pane opened by a click, and writes what the
+// screen shows as a PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is
+// missing, a box was raised or the window shows nothing.
 #include <QWidget>
 
 #include <cstdio>
 #include <string>
 
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "shot_session.h"
 
@@ -20,12 +22,17 @@ int main(int argc, char** argv) {
     CShotSession session(argc, argv, "orb_screen_shot");
     if (session.Failure())
         return session.Failure();
-    const int missing = PreloadUIImages(22, 51) + PreloadUIImages(88, 166) + PreloadUIImages(208, 211) +
-                        PreloadUIImages(223, 236);
+    const int missing = PreloadUIImages(22, 51) + PreloadUIImages(83, 166) + PreloadUIImages(196, 205) +
+                        PreloadUIImages(208, 211) + PreloadUIImages(223, 236);
 
     CTestWorld world;
+    world.Red()->SetHouse(kHouseWar);
+    world.Blue()->SetHouse(kHouseMind);
     world.BuildStructure(0, {8, 8}, kStructureKeep, 3)->AddNovices(3, world.Red()->GetHouseMask(), false);
     world.BuildStructure(1, {3, 2}, kStructureKeep, 3);
+    for (CPoint keep : {CPoint(8, 8), CPoint(3, 2)})
+        world.Square(keep)->MarkKeepFootprint(nullptr);
+    world.Square(9, 4)->CreateTown(2);
     world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
     world.PlaceGroup(2, {2, 7}, {Monster(2, 8)});
