@@ -218,10 +218,9 @@ TEST_F(NetworkGameReplayTest, BothLogsOfAGameWithADroppedAndReturnedPlayerReplay
     ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
     const auto [red, blue] = EndBoth(alice, bob);
     ExpectReplayMatches(red, "alice");
-    // The dropped client's orders of the turn its connection broke were never logged as sent: they went
-    // out again after its return, where the viewer skips what is sent again. Its log replays in step up to
-    // there.
-    ExpectReplayMatches(blue, "bob", false);
+    // The dropped client's orders of the turn its connection broke went out only with the resend after its
+    // return; its log has them where the game sent them, and the pieces that reached it twice once.
+    ExpectReplayMatches(blue, "bob");
 }
 
 } // namespace

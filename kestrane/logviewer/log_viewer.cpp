@@ -560,7 +560,9 @@ EnumScan CLogViewer::OnPrivmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
 
 EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     std::string text = line.trailing;
-    if (m_login.HasServerChallenge())
+    // Orders come here from PRIVMSG lines too (a piece journalled unsent, unscrambled): only a GMSG line
+    // was scrambled.
+    if (m_login.HasServerChallenge() && line.command == "GMSG")
         FixGmsgText(text, m_login.GetKeyText(), m_view.Turn());
     // Around a return the pieces sent again repeat logged ones and are skipped; but a piece the logged
     // client held back while it waited for its opponent goes out there for the first time and belongs to
@@ -571,6 +573,9 @@ EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     if (fresh)
         last = seq;
     if (m_skip && !(who == LOG_LOCAL && fresh))
+        return SCAN_REFRESH;
+    // The logged client dropped a piece that reached it a second time; so does its replay.
+    if (!m_manager.Admit(line.nick, text))
         return SCAN_REFRESH;
     const YDStringList& message = m_manager.Receive(line.nick, text);
     const int count = m_manager.ListCount(line.nick);

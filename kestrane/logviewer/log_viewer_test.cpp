@@ -10,6 +10,8 @@
 #include "kestrane/msgfactory/kio_records.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptcommservice/chat_names.h"
+#include "pombrel/ptcommservice/comm_testing.h"
+#include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
 namespace fs = std::filesystem;
@@ -266,6 +268,70 @@ TEST_F(LogViewerTest, OurPiecesHeldBackDuringTheWaitAreQueuedOurRepeatsAreNot) {
         EXPECT_TRUE(v.IsSkipping());
         EXPECT_EQ(v.Manager().ListCount("alice"), c.queued);
     }
+}
+
+// The log of a client that came back: the opponent's pieces sent before it learned of our return reached us,
+// and then came again with its resend (the client dropped them the second time). Each is replayed once.
+TEST_F(LogViewerTest, OpponentPiecesThatCameAgainAfterOurReturnAreQueuedOnce) {
+    const struct {
+        std::vector<std::string> after; // the opponent's pieces after our 992
+        std::vector<std::string> replayed;
+    } cases[] = {
+        {{"*2*", "*3*"}, {"t1", "t2", "t3"}},
+        {{"*3*", "*4*", "*2*", "*3*", "*4*"}, {"t1", "t3", "t4", "t2"}},
+        {{"*2*", "*2*", "*2*"}, {"t1", "t2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after.size());
+        CLogViewerPages pages;
+        CRecordingAgent agent;
+        const std::string at = "2008/03/15 21:30:08  ";
+        std::string text = at + ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+        text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0*1*0__t1_\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_992_0__!0.0*0*1__\r\n";
+        for (const std::string& numbers : c.after) {
+            const std::string seq = numbers.substr(1, numbers.size() - 2);
+            text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0" + numbers + "0__t" + seq +
+                    "_\r\n";
+        }
+        text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_993_0__!0.0*4*0__\r\n";
+        pages.Open(Write("back.txt", text));
+        CLogViewer& v = pages.Engine();
+        EXPECT_FALSE(v.IsSkipping());
+        ASSERT_EQ(v.Manager().ListCount("bob"), static_cast<int>(c.replayed.size()));
+        for (size_t i = 0; i < c.replayed.size(); ++i)
+            v.DeliverOf(1);
+        std::vector<std::string> want;
+        for (const std::string& line : c.replayed)
+            want.push_back("20@0|" + line);
+        EXPECT_EQ(agent.got, want);
+    }
+}
+
+// Orders journalled unscrambled (a piece that did not go out when the game sent it) are read as they stand
+// while the connection's key is known: only GMSG lines were scrambled with it.
+TEST_F(LogViewerTest, UnscrambledOrdersAreQueuedAsTheyStandWhileTheKeyIsKnown) {
+    orbtest::CommEnv env;
+    PT::CIrcLogin login;
+    login.SetLogin({"alice", "alice", "pw", "x"});
+    const std::string nick = login.MakeNickLine();
+    const std::string ping =
+        orbtest::ServerChallengeFor(nick.substr(nick.find(" :") + 2), orbtest::Filler(60, 20));
+    const std::string at = "2008/03/15 21:30:08  ";
+    std::string text = at + ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+    text += at + ":ptcomm IrcSend :" + nick + "\r\n";
+    text += at + ":ptcomm IrcParse :PING :" + ping + "\r\n";
+    text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_20_2__!0.0*1*0__plain_two words_\r\n";
+    text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :URGENT G_20_1__!0.0*2*0__urgent_\r\n";
+    CLogViewerPages pages;
+    CRecordingAgent agent;
+    pages.Open(Write("plain.txt", text));
+    CLogViewer& v = pages.Engine();
+    ASSERT_TRUE(v.GetLogin().HasServerChallenge());
+    ASSERT_EQ(v.Manager().ListCount("alice"), 2);
+    v.DeliverOf(0);
+    v.DeliverOf(0);
+    EXPECT_EQ(agent.got, (std::vector<std::string>{"20@-1|plain|two words", "20@-1|urgent"}));
 }
 
 // The message table: who sent a result message decides the word; report lines carry the sender's letter.

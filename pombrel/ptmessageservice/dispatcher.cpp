@@ -273,6 +273,11 @@ void CIrcDispatcher::OnGameLine_(const CIrcPrivMsg& message) {
     const std::string& payload = message.GetText().GetText();
     if (!AcceptsPiece_(message, PieceType(payload)))
         return;
+    if (!m_manager.Admit(sender, payload)) {
+        Log(4) << "Dropped a piece that came again from " << sender << ": " << payload.substr(0, 40)
+               << std::endl;
+        return;
+    }
     m_manager.Receive(sender, payload);
     if (m_manager.FrontList(sender).IsUsable())
         m_manager.Deliver(sender, SideOf_(sender));
@@ -326,12 +331,20 @@ bool CIrcDispatcher::SendGmsg_(const YDStringList& message, const std::string& t
     bool ok = true;
     for (const SGmsgPiece& piece : pieces) {
         const CIrcPrivData record(target, urgent, "G", piece.text, scramble);
-        if (sender.empty() && inGame) {
+        const bool kept = sender.empty() && inGame;
+        if (kept) {
             m_manager.Remember(record, piece.seq);
-            if (GetDispReconn()->IsWaiting())
+            if (GetDispReconn()->IsWaiting()) {
+                JournalUnsent_(record);
                 continue;
+            }
         }
-        ok = TransmitPrivData_(sender, record) && ok;
+        const bool sent = TransmitPrivData_(sender, record);
+        // A kept piece that did not go out goes with the next resend; the journal has it now, where the
+        // game sent it, so that a replay of the log finds the orders of the turn that ran with them.
+        if (!sent && kept && m_socket != nullptr)
+            JournalUnsent_(record);
+        ok = sent && ok;
     }
     return ok;
 }
@@ -344,6 +357,10 @@ bool CIrcDispatcher::TransmitPrivData_(const std::string& sender, const CIrcPriv
     else
         Log(5) << SCioIrcParse(sender, record.MakeLine(std::string_view())) << std::endl;
     return true;
+}
+
+void CIrcDispatcher::JournalUnsent_(const CIrcPrivData& record) {
+    Log(5) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
 }
 
 int CIrcDispatcher::ResendAfter(const YDStringList& message) {

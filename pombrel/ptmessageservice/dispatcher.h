@@ -246,6 +246,8 @@ private:
     int SideOf_(const std::string& sender);
     bool SendGmsg_(const YDStringList& message, const std::string& target, const std::string& sender);
     bool TransmitPrivData_(const std::string& sender, const CIrcPrivData& record);
+    // The unscrambled line of a kept piece that was held back or failed to go, as the journal records it.
+    static void JournalUnsent_(const CIrcPrivData& record);
     bool JoinTo_(const std::string& name);
 
     CIrcSource* m_socket = nullptr;

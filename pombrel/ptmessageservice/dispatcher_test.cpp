@@ -254,4 +254,67 @@ TEST_F(DispatcherTest, TheReconnectionExchangeHoldsAndResendsExactlyTheMissingPi
     EXPECT_EQ(static_cast<PT::CIrcDispatcher*>(D())->Resend(100), 0);
 }
 
+// We come back after a lost connection: our 992 tells the peer we have its piece 1. Before the peer learned
+// that we had gone, it sent pieces 3 and 4, which reach us in the channel we rejoined; 2 was lost. The
+// peer then sends again everything after 1. Each of its messages is handled once.
+TEST_F(DispatcherTest, PiecesThatReachedAReturningClientBeforeTheirResendAreHandledOnce) {
+    Receive(":bob!b@h PRIVMSG #gc1 :G_20_1__!0.0*1*0__t1_");
+    PT::PostReconnected();
+    EXPECT_EQ(Wire().LastLine(), "PRIVMSG #gc1 :G_992_0__!0.0*0*1__");
+    const char* const pieces[] = {"URGENT G_22_1__!0.0*3*0__c2_", "G_20_1__!0.0*4*0__t2_", // the first copies
+                                  "G_20_1__!0.0*2*0__lost_",      "URGENT G_22_1__!0.0*3*0__c2_",
+                                  "G_20_1__!0.0*4*0__t2_",        "G_993_0__!0.0*4*0__"};
+    for (const char* piece : pieces)
+        Receive(std::string(":bob!b@h PRIVMSG #gc1 :") + piece);
+    EXPECT_EQ(m_agent.seen,
+              (std::vector<std::string>{"gmsg 20 0 t1", "gmsg 22 0 c2", "gmsg 20 0 t2", "gmsg 20 0 lost"}));
+    EXPECT_FALSE(m_dispReconn.waiting);
+    EXPECT_EQ(static_cast<PT::CIrcDispatcher*>(D())->GetManager().GetMark(), 4u);
+    EXPECT_NE(m_log.Text().find("Dropped a piece that came again from bob"), std::string::npos);
+}
+
+// An in-game piece that does not go out now (held back while we wait for the peer, or its line could not be
+// sent) goes with the next resend; the journal records it unscrambled where the game sent it. A piece that
+// went out is journalled once, as sent; one that is not kept is not journalled as sent.
+TEST_F(DispatcherTest, KeptPiecesThatDidNotGoOutAreJournalledWhereTheGameSentThem) {
+    const struct {
+        const char* name;
+        bool waiting;
+        int sendError;
+        int type;
+        bool scrambled;
+        int journalled; // IrcSend records of the piece
+        bool onWire;
+    } cases[] = {
+        {"sent", false, 0, 20, false, 1, true},
+        {"held back while waiting", true, 0, 20, false, 1, false},
+        {"held back, scrambled", true, 0, 20, true, 1, false},
+        {"the line failed", false, plat::kWsaENotConn, 20, false, 1, false},
+        {"the line failed, scrambled", false, plat::kWsaENotConn, 22, true, 1, false},
+        {"not kept and failed", false, plat::kWsaENotConn, 7, false, 0, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dispReconn.waiting = c.waiting;
+        Wire().sendError = c.sendError;
+        const std::string text = "piece" + std::to_string(++n);
+        const size_t before = Wire().lines.size();
+        EXPECT_EQ(D()->PostGmsg(List(c.type, {text}, c.scrambled), 0), c.onWire || c.waiting);
+        Wire().sendError = 0;
+        m_dispReconn.waiting = false;
+        EXPECT_EQ(Wire().lines.size(), before + (c.onWire ? 1 : 0));
+        int journalled = 0;
+        for (const std::string& body : m_log.Bodies())
+            if (body.rfind(":ptcomm IrcSend :", 0) == 0 && body.find(text) != std::string::npos)
+                ++journalled;
+        EXPECT_EQ(journalled, c.journalled);
+        if (!c.onWire && c.journalled > 0) {
+            EXPECT_NE(
+                m_log.Text().find(":ptcomm IrcSend :PRIVMSG #gc1 :G_" + std::to_string(c.type) + "_1__"),
+                std::string::npos);
+        }
+    }
+}
+
 } // namespace

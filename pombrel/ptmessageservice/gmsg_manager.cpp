@@ -254,6 +254,30 @@ int CGmsgManager::ListCount(const std::string& sender) const {
     return it == m_pending.end() ? 0 : static_cast<int>(it->second.size());
 }
 
+bool CGmsgManager::Admit(const std::string& sender, std::string_view payload) {
+    const size_t keyword = payload.find('_');
+    if (keyword == std::string_view::npos)
+        return true;
+    payload.remove_prefix(keyword + 1);
+    SGmsgHeader header;
+    if (!header.Read(payload) || header.seq == 0 || !IsInGameMsgType(header.type))
+        return true;
+    SReceived& got = m_received[sender];
+    if (header.seq > got.top) {
+        // Skipped numbers may still come: an urgent piece overtakes others, and a resend fills a gap.
+        const uint32_t from = header.seq - got.top - 1 > kMaxMissing
+                                  ? header.seq - static_cast<uint32_t>(kMaxMissing)
+                                  : got.top + 1;
+        for (uint32_t n = from; n < header.seq; ++n)
+            got.missing.insert(n);
+        while (got.missing.size() > kMaxMissing)
+            got.missing.erase(got.missing.begin());
+        got.top = header.seq;
+        return true;
+    }
+    return got.missing.erase(header.seq) != 0;
+}
+
 YDStringList& CGmsgManager::Receive(const std::string& sender, std::string_view payload) {
     return Assemble(sender, payload, GetList(sender));
 }
@@ -362,6 +386,7 @@ void CGmsgManager::Reset() {
     m_history.clear();
     m_mark = 0;
     m_pending.clear();
+    m_received.clear();
 }
 
 } // namespace PT

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     static constexpr size_t kMaxChars = 1 << 20;
     // The longest header: six numbers and nine separators.
     static constexpr int kMaxHeaderLength = 6 * 10 + 9;
+    // Numbers below a sender's highest one that may still come; older gaps are given up.
+    static constexpr size_t kMaxMissing = 1024;
 
     struct SKept {
         CIrcPrivData record;
@@ -75,6 +78,10 @@ public:
     int ListCount(const std::string& sender) const;
     YDStringList& Receive(const std::string& sender, std::string_view payload);
     YDStringList& Assemble(const std::string& sender, std::string_view payload, YDStringList& list);
+    // False for an in-game piece of the sender whose number came before: after a return the peer sends
+    // again what followed our acknowledged number, and what it sent just before it learned of our return
+    // may already have reached us. Other pieces (and the referee's, numbered 0) are always taken.
+    bool Admit(const std::string& sender, std::string_view payload);
     // Hands the sender's oldest list to the dispatcher; a last list stays queued, emptied, for reuse.
     void Deliver(const std::string& sender, int side);
     void Clear();
@@ -85,12 +92,19 @@ public:
     const std::deque<SKept>& GetHistory() const { return m_history; }
 
 private:
+    // The numbers of a sender's in-game pieces received so far.
+    struct SReceived {
+        uint32_t top = 0;
+        std::set<uint32_t> missing;
+    };
+
     void Glitch_(const std::string& what) const;
 
     uint32_t m_counter = 0;
     std::deque<SKept> m_history;
     uint32_t m_mark = 0;
     std::map<std::string, std::deque<YDStringList>> m_pending;
+    std::map<std::string, SReceived> m_received;
 };
 
 } // namespace PT

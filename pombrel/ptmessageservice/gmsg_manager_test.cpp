@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
@@ -129,6 +132,61 @@ TEST(GmsgManagerTest, HostilePiecesAreDroppedNotAssembled) {
         m.Receive("eve", "G_20_1__!0.1*4*0__" + chunk);
     EXPECT_EQ(m.FrontList("eve").GetType(), 0);
     EXPECT_NE(log.Text().find("****GLITCH: Message too long dropped"), std::string::npos);
+}
+
+// Each in-game piece of a sender is taken once, whatever the order of its numbers; a piece that comes again
+// (resent after a return while its first copy was still on its way) is refused.
+TEST(GmsgManagerTest, EachNumberedPieceOfASenderIsAdmittedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pieces; // sender, payload
+        std::string admitted;                                    // one letter a piece: y or n
+    };
+    const auto piece = [](int type, uint32_t seq) {
+        return "G_" + std::to_string(type) + "_0__!0.0*" + std::to_string(seq) + "*0__";
+    };
+    const Case cases[] = {
+        {"in order", {{"bob", piece(20, 1)}, {"bob", piece(22, 2)}, {"bob", piece(20, 3)}}, "yyy"},
+        {"sent again after a return",
+         {{"bob", piece(20, 1)},
+          {"bob", piece(22, 3)},
+          {"bob", piece(20, 4)},
+          {"bob", piece(22, 2)},
+          {"bob", piece(22, 3)},
+          {"bob", piece(20, 4)},
+          {"bob", piece(20, 5)}},
+         "yyyynny"},
+        {"an urgent piece overtakes",
+         {{"bob", piece(22, 2)}, {"bob", piece(20, 1)}, {"bob", piece(20, 1)}},
+         "yyn"},
+        {"the same number twice at once", {{"bob", piece(20, 1)}, {"bob", piece(20, 1)}}, "yn"},
+        {"senders count apart", {{"bob", piece(20, 1)}, {"ann", piece(20, 1)}, {"ann", piece(20, 1)}}, "yyn"},
+        {"the referee's pieces carry no number", {{"Warden", piece(30, 0)}, {"Warden", piece(60, 0)}}, "yy"},
+        {"pieces outside the game are not numbered",
+         {{"bob", piece(20, 4)}, {"bob", piece(993, 4)}, {"bob", piece(7, 4)}},
+         "yyy"},
+        {"a piece without a header is left to the assembly", {{"bob", "G"}, {"bob", "G_x"}}, "yy"},
+        {"a gap far behind the highest number is given up",
+         {{"bob", piece(20, 1)},
+          {"bob", piece(20, 3000)},
+          {"bob", piece(20, 2)},
+          {"bob", piece(20, 2999)},
+          {"bob", piece(20, 2999 - PT::CGmsgManager::kMaxMissing)}},
+         "yynyn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PT::CGmsgManager m;
+        std::string admitted;
+        for (const auto& [sender, payload] : c.pieces)
+            admitted += m.Admit(sender, payload) ? 'y' : 'n';
+        EXPECT_EQ(admitted, c.admitted);
+    }
+    // Leaving the channel starts the numbers again.
+    PT::CGmsgManager m;
+    EXPECT_TRUE(m.Admit("bob", piece(20, 1)));
+    m.Clear();
+    EXPECT_TRUE(m.Admit("bob", piece(20, 1)));
 }
 
 } // namespace
