@@ -4,10 +4,8 @@
 
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
-#include "kestrane/services/potents.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/magedlg_start.h"
 #include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
@@ -15,8 +13,6 @@
 namespace {
 // The level of the game's journal records.
 constexpr int kJournalLevel = 5;
-// "move_boink.wav"
-constexpr int kUncastSound = 2;
 } // namespace
 
 CKSGameKernel::CKSGameKernel(int mapKind, bool localIsRed) : CMageDlg(nullptr), m_mapKind(mapKind) {
@@ -61,21 +57,6 @@ void CKSGameKernel::ReturnToLobby() {
         return;
     }
     SetStateFlags(GetStateFlags() | kKernelLeaving);
-}
-
-bool CKSGameKernel::UncastLastPotentOfMana(int manaKind) {
-    CPlayer* local = GetLocalPlayer();
-    if (!local)
-        return false;
-    CSpell* last = nullptr;
-    for (CSpellNode* node = local->GetPotentOrders(); node; node = node->GetNextRaw())
-        if (CSpell* spell = node->GetSpell(); spell && spell->GetCurrentCost().GetCost(manaKind) > 0)
-            last = spell;
-    if (!last)
-        return false;
-    PlayGameSound(last, kUncastSound);
-    sp_UncastPotent(last);
-    return true;
 }
 
 void CKSGameKernel::ChooseMana(int manaKind, CSquare* chooser) {

@@ -31,8 +31,6 @@ public:
     int GetMapKind() override { return m_mapKind; }
     void ReturnToLobby() override;
     bool IsReturnDeferred() override { return false; }
-    // The local player's last potent, in cast order, that asks for the kind is taken back.
-    bool UncastLastPotentOfMana(int manaKind) override;
     // One of the kind joins the local pool; the journal records the choice.
     void ChooseMana(int manaKind, CSquare* chooser) override;
 
