@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/program_cursors.h"
 #include "kestrane/kscard/card_sounds.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "mirovane/mvdialogs/connecting.h"
@@ -104,6 +105,7 @@ bool CKestraneApp::InitInstance(SScreens screens) {
     m_libraryStarted = true;
     PBUI::RegisterInterfaceFonts();
     RegisterUIFonts();
+    RegisterProgramCursors();
     InstallCardSoundPlayer();
     SetChatDisplayTrace(IsOptionSet("Debug", "_LogChatDisplay", 0));
 

@@ -2,7 +2,8 @@
 # Two players on one machine, as they would play: the chat server and the web service on loopback (free
 # ports, stopped by their own pid), two clients with a home, settings and sample account each, on the X
 # server of the environment. Both log in and enter the lobby, red challenges blue with a double click,
-# blue accepts, they end a few turns with the end-turn button (the turn checksums in both logs agree), red
+# blue accepts, each chooses a sample deck of its own in the deck dialog, they end a few turns with the
+# end-turn button (the turn checksums in both logs agree, and both logs name both chosen decks' houses), red
 # concedes through the game menu, and both are back in the lobby. No file of either player holds a password.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
@@ -225,6 +226,20 @@ wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[red]} '
 step="blue: the challenge"
 wait_for 20 box_shown blue || fail "no challenge reached blue"
 click_in "$(newest_window blue)" 79 307
+# Each player chooses its sample deck in the deck dialog.
+for who in red blue; do
+    step="$who: the deck"
+    wait_for 20 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name 'Choose Your Deck')\" ]" ||
+        fail "no deck dialog for $who"
+    chooser=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name 'Choose Your Deck' | tail -1)
+    # The dialog opens in the player's deck folder, whose only deck is the sample: a double click on the
+    # first row of the file list opens it.
+    click_in "$chooser" 160 78
+    xdotool click --repeat 2 --delay 80 1
+    closed=""
+    wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[$who]} '' | grep -qx $chooser" && closed=1
+    [ -n "$closed" ] || fail "$who's deck dialog did not close"
+done
 step="both: the game begins"
 for who in red blue; do
     wait_for 30 log_has "$who" 'CKSGV: the game begins' || fail "$who's game did not begin"
@@ -248,6 +263,17 @@ for ((turn = 1; turn <= turns; turn++)); do
             fail "$who: the end-turn button did not end turn $turn"
     done
 done
+step="the decks"
+# The house each player's deck gave it, as its own log recorded the handshake; the other log must agree.
+house_in() { # log owner, player index
+    cat "$work/$1/install/Logs"/*.txt | grep -a -o "CKSGV: player $2 [^ ]* [0-9]*" | head -1 | awk '{print $NF}'
+}
+for index in 0 1; do
+    [ -n "$(house_in red $index)" ] || fail "red's log has no house for player $index"
+    [ "$(house_in red $index)" = "$(house_in blue $index)" ] ||
+        fail "the players' houses differ: player $index is $(house_in red $index) for red, $(house_in blue $index) for blue"
+done
+[ "$(house_in red 0)" != "$(house_in red 1)" ] || fail "both players have house $(house_in red 0): the sample decks are not their own"
 step="the checksums"
 for who in red blue; do
     wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turns ]" ||

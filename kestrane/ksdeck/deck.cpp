@@ -196,7 +196,7 @@ int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
     Log(6) << "COD(" << name << ")" << std::endl;
     CCardCollection chosen('O');
     CCardCollection built('O');
-    const CCardCollection* deckCollection = &chosen;
+    CCardCollection* deckCollection = &chosen;
     constexpr int kAttempts = 3;
     int result = 16;
     for (int attempt = 1; attempt <= kAttempts && IsNoDeckResult(result); ++attempt) {
@@ -215,8 +215,11 @@ int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
         result = 9;
         deckCollection = &built;
     }
+    // Dealt copy by copy (list format 10: every copy in the card list), then back to a deck file's form.
+    deckCollection->SetListFormat(10);
     Log(6) << "  COD: Assigning ..." << std::endl;
     deck.SetupFromCollection(*deckCollection, 1);
+    deckCollection->SetListFormat(30);
     text = CollectionText(*deckCollection);
     return result;
 }

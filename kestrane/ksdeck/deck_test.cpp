@@ -13,6 +13,7 @@
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/collection_text.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -203,16 +204,21 @@ private:
     std::vector<int> m_cards;
 };
 
-TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
-    orbtest::DataEnv env;
-    orbtest::LogCapture log;
-    const uint32_t bits = GetLocalNinjaManager().GetBits();
-    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+// Cards 100 to 107, all of house 3, in the card manager.
+void DefineHouseCards() {
     for (int id = 100; id < 108; ++id) {
         CCardData& data = GetCardManager().GetOrAddCardData(id);
         data.defn.id = id;
         data.cost.SetForHouse(3, 1, 0, 0);
     }
+}
+
+TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    DefineHouseCards();
     CCardCollection owned;
     for (int id = 100; id < 108; ++id)
         owned.SetQuantity(id, 4);
@@ -263,6 +269,41 @@ TEST_F(DeckTest, ChoosingADeckTriesThreeTimesThenBuildsOneFromTheCollection) {
         }
     }
     EXPECT_NE(log.Text().find("  COD: Building deck ..."), std::string::npos);
+    GetCardManager().Reset();
+    GetLocalNinjaManager().SetOptions(bits);
+}
+
+// Every copy of the chosen deck is dealt, not one card per kind; the text keeps the deck file's form.
+TEST_F(DeckTest, AChosenDeckIsDealtCopyByCopy) {
+    orbtest::DataEnv env;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    DefineHouseCards();
+    struct SCase {
+        std::vector<int> copies; // one entry per copy the dialog loads
+        std::vector<int> dealt;  // sorted
+    };
+    const SCase cases[] = {
+        {{101, 101, 102}, {101, 101, 102}},
+        {{103, 104, 103, 104, 103, 104, 103}, {103, 103, 103, 103, 104, 104, 104}},
+        {{105}, {105}},
+    };
+    for (const SCase& c : cases) {
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CScriptedDeckChooser chooser({1}, c.copies);
+        CDeck deck;
+        std::string text;
+        CCardCollection owned;
+        ASSERT_EQ(ChooseOrBuildDeck(chooser, "ann", owned, deck, text, "Choose Your Deck!"), 1);
+        std::vector<int> dealt = Ids(DrawAll(deck));
+        std::sort(dealt.begin(), dealt.end());
+        EXPECT_EQ(dealt, c.dealt);
+        CCardCollection chosen('O');
+        for (int id : c.copies)
+            chosen.SetQuantity(id, chosen.GetEntry(id).GetQuantity() + 1);
+        EXPECT_EQ(text, CollectionText(chosen));
+    }
     GetCardManager().Reset();
     GetLocalNinjaManager().SetOptions(bits);
 }

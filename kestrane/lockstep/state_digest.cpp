@@ -68,7 +68,11 @@ std::string StateDigestText(CMageDlg& kernel) {
         CPlayer* player = kernel.GetPlayer(index);
         if (!player)
             continue;
-        out << "player " << index << " house " << player->GetHouse() << " mana";
+        // The neutral player takes each client's opponent's house: it differs between clients in step.
+        out << "player " << index;
+        if (index != 2)
+            out << " house " << player->GetHouse();
+        out << " mana";
         for (int position = 1; position <= 6; ++position)
             out << ' ' << player->GetManaPool().GetCostAt(position);
         WriteSpells(out, player->GetSpellNode());

@@ -1,7 +1,8 @@
 // A digest of a whole game as one client knows it, fuller than the turn's checksum: every square with its
 // terrain, spells and structure; every group and minion with its numbers and spells; every player's mana,
-// spells and orders; the world's spells; the instance counters and the generator's state. Two clients in
-// step have equal digests after every turn; the text shows where they part.
+// spells and orders (the houses of red and blue: the neutral player's is each client's opponent's); the
+// world's spells; the instance counters and the generator's state. Two clients in step have equal digests
+// after every turn; the text shows where they part.
 #pragma once
 
 #include <cstdint>

@@ -4,13 +4,19 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/netgame/game_kernel.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
+#include "kestrane/spells/register_spells.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/deck_file.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
@@ -31,7 +37,21 @@ std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
     return std::make_unique<CTestWorld>(localIsRed);
 }
 
+// The game's own cards and helpers, before the kernel's world target asks for its helper.
+std::unique_ptr<SGameSpellsScope> MakeGameSpells() {
+    RegisterGameArchiveClasses();
+    return std::make_unique<SGameSpellsScope>();
+}
+
 } // namespace
+
+int CDeckFileChooser::ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection& deck,
+                                           int, const std::string&) {
+    if (ReadCollectionFile(m_path, deck, 30))
+        return 1;
+    deck.Clear();
+    return 16;
+}
 
 // Holds the turn messages' keys until the turn agent takes them over.
 struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
@@ -82,6 +102,32 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
                            IResultView* resultView)
     : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
     m_world->Kernel().SetArrivalRules(&m_rules);
+    MakeAgents_(resultView);
+}
+
+CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch,
+                           const SRealGameSetUp& setUp, uint32_t driverSeed, IResultView* resultView)
+    : m_host(host), m_launch(launch), m_spells(MakeGameSpells()),
+      m_kernel(std::make_unique<CKSGameKernel>(setUp.mapKind, launch.m_localIsRed)),
+      m_board(std::make_unique<CRandomBoardGenerator>(setUp.mapKind, setUp.boardOptions)),
+      m_shell(setUp.shell), m_driver(driverSeed) {
+    m_kernel->SetArrivalRules(&m_rules);
+    m_launchData.kind = kLaunchGame;
+    m_launchData.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
+    m_launchData.login = launch.m_localName;
+    m_launchData.localIsRed = launch.m_localIsRed;
+    m_launchData.channel = launch.m_channel;
+    m_launchData.opponent = launch.m_opponentName;
+    m_launchData.realm = setUp.realm;
+    m_launchData.clock = setUp.clock;
+    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->GetDeck(),
+                                           SGameStartSeams{this, this, nullptr, m_board.get(), nullptr});
+    m_start->SetLaunch(&m_launchData);
+    m_kernel->SetStart(m_start.get());
+    MakeAgents_(resultView);
+}
+
+void CNetworkGame::MakeAgents_(IResultView* resultView) {
     // The dispatcher's own reconnection agent reports to this observer.
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
     PT::SetDispReconn(m_reconn.get());
@@ -101,11 +147,24 @@ CNetworkGame::~CNetworkGame() {
     m_chat.reset();
     PT::SetDispReconn(nullptr);
     m_reconn.reset();
+    if (m_kernel)
+        m_kernel->SetStart(nullptr);
+    m_start.reset();
+    m_kernel.reset();
     m_world.reset();
+    m_spells.reset();
 }
 
 bool CNetworkGame::Start() {
     PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
+    if (m_start) {
+        // The start chooses the deck, prepares the inits and joins the channel; a failure posts the way back.
+        m_start->OnStartGame();
+        if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0)
+            return false;
+        m_host.OnGameEvent("state " + StateText());
+        return true;
+    }
     if (m_launch.m_localIsRed)
         m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
     m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
@@ -116,6 +175,8 @@ bool CNetworkGame::Start() {
 }
 
 CMageDlg& CNetworkGame::Kernel() {
+    if (m_kernel)
+        return *m_kernel;
     return m_world->Kernel();
 }
 
@@ -138,10 +199,17 @@ void CNetworkGame::SendChat(const std::string& name, const std::string& text, in
 }
 
 int CNetworkGame::GetDeckHouse() {
-    return kDeckHouse;
+    return m_kernel ? m_kernel->GetDeck().GetHouse() : kDeckHouse;
+}
+
+bool CNetworkGame::IsDeckEmpty() {
+    return m_kernel && m_kernel->GetDeck().IsEmpty();
 }
 
 void CNetworkGame::SetPlayerInfo(int index, const std::string& name, int house) {
+    // The handshake gives both sides both houses: the real game's players take them.
+    if (m_kernel)
+        m_kernel->SetPlayerInfo(index, name, house);
     m_host.OnGameEvent("player " + std::to_string(index) + " " + name + " " + std::to_string(house));
 }
 
@@ -164,33 +232,46 @@ std::string CNetworkGame::GetGameName() {
 void CNetworkGame::Commence(uint32_t seed) {
     m_host.OnGameEvent("state " + StateText());
     m_host.OnGameEvent("commence " + std::to_string(seed));
-    SetUpLockstepWorld(*m_world, seed, kGroups);
-    DealDriverDeck(m_world->Kernel(), m_driver);
-    // The board both sides built from the seed, between the records a generated board has; they come after
-    // the deck, so that the log viewer has read the deck when the board's end stops its first scan.
-    WriteKio(kBoardRecordLevel, SKioBoardBegin());
-    WriteKio(kBoardRecordLevel, SKioBoardTerrain());
-    WriteKio(kBoardRecordLevel, SKioBoardEnd());
-    // The turn agent takes the keys over from the holder; what the holder kept is handed on below.
-    std::vector<std::pair<YDStringList, int>> early;
+    if (m_kernel) {
+        // The start deals the board from the seed and begins turn 1; the turn agent is there before it.
+        MakeGameAgent_(*m_kernel);
+        m_seed = seed;
+        m_commenced = true;
+        m_kernel->Commence(seed);
+    } else {
+        SetUpLockstepWorld(*m_world, seed, kGroups);
+        DealDriverDeck(m_world->Kernel(), m_driver);
+        // The board both sides built from the seed, between the records a generated board has; they come
+        // after the deck, so that the log viewer has read the deck when the board's end stops its first scan.
+        WriteKio(kBoardRecordLevel, SKioBoardBegin());
+        WriteKio(kBoardRecordLevel, SKioBoardTerrain());
+        WriteKio(kBoardRecordLevel, SKioBoardEnd());
+        MakeGameAgent_(m_world->Kernel());
+        m_world->Kernel().StartFirstTurn();
+        m_seed = seed;
+        m_commenced = true;
+    }
+    // As if they had come just now, after our first turn began.
+    for (const auto& [message, side] : m_pendingEarly)
+        PT::GetDispatcher()->DispatchGmsg(message, side);
+    m_pendingEarly.clear();
+    m_host.OnCommenced(Kernel());
+}
+
+void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
+    // The turn agent takes the keys over from the holder; what the holder kept is handed on after the first
+    // turn began.
     if (m_early) {
-        early = std::move(m_early->kept);
+        m_pendingEarly = std::move(m_early->kept);
         m_early.reset();
     }
-    m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
+    m_gameAgent = std::make_unique<CGameAgent>(kernel);
     // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
     m_gameAgent->SetTrace([this](const YDStringList& message, int side) {
         if (side != -1)
             m_host.OnGameEvent("gmsg " + std::to_string(message.GetType()) + " " +
                                std::to_string(PT::GetSeq(message)));
     });
-    m_world->Kernel().StartFirstTurn();
-    m_seed = seed;
-    m_commenced = true;
-    // As if they had come just now, after our first turn began.
-    for (const auto& [message, side] : early)
-        PT::GetDispatcher()->DispatchGmsg(message, side);
-    m_host.OnCommenced(m_world->Kernel());
 }
 
 void CNetworkGame::ReturnToLobby() {
@@ -207,6 +288,68 @@ bool CNetworkGame::HandleChatCommand(const std::string& prefix, int count) {
 
 void CNetworkGame::ChatAgentOp(int) {
     m_victory->OnOpponentLeft();
+}
+
+void CNetworkGame::Progress(int command, int value) {
+    if (m_shell)
+        m_shell->Progress(command, value);
+}
+
+std::string CNetworkGame::EndProgress(const std::string& title) {
+    return m_shell ? m_shell->EndProgress(title) : std::string();
+}
+
+std::pair<int, int> CNetworkGame::LoadMedia() {
+    return m_shell ? m_shell->LoadMedia() : std::pair<int, int>{0, -1};
+}
+
+void CNetworkGame::CompareOptions() {
+    if (m_shell)
+        m_shell->CompareOptions();
+}
+
+bool CNetworkGame::LoadSpellCosts(const std::string& login, const std::string& password, int mode) {
+    return m_shell && m_shell->LoadSpellCosts(login, password, mode);
+}
+
+bool CNetworkGame::LoadCollection(CCardCollection& collection, const std::string& login,
+                                  const std::string& password, const std::string& realm, int mode) {
+    return m_shell && m_shell->LoadCollection(collection, login, password, realm, mode);
+}
+
+IDeckFileChooser& CNetworkGame::DeckChooser() {
+    return m_shell->DeckChooser();
+}
+
+void CNetworkGame::ClosePopups() {
+    if (m_shell)
+        m_shell->ClosePopups();
+}
+
+void CNetworkGame::ShowPhase(int phase) {
+    if (m_shell)
+        m_shell->ShowPhase(phase);
+}
+
+void CNetworkGame::PumpMessages() {
+    if (m_shell)
+        m_shell->PumpMessages();
+}
+
+bool CNetworkGame::OpenTransport(const std::string&, const std::string&) {
+    return PT::GetDispatcher()->IsConnected();
+}
+
+void CNetworkGame::SetLocalDeck(const std::string& login, const std::string& deckText) {
+    m_chat->PrepareScry(login, deckText);
+}
+
+void CNetworkGame::PrepareRedHandshake(const std::string& login, int house) {
+    m_chat->PrepareRedInit(login, house);
+}
+
+bool CNetworkGame::JoinGameChannel(const std::string& channel) {
+    return m_chat->JoinGameChannel(channel);
 }
 
 plat::LRESULT CNetworkGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {

@@ -1,26 +1,37 @@
 // CNetworkGame: one client's side of a game between two people. It joins the game channel of a launch
 // descriptor and wires the handshake, turn, end-of-game and rule-violation agents and the reconnection
-// wait to a world of its own; once both sides agree on the seed it sets the world up and deals the local
-// deck. Its host sees the game's events, the commencement, the reconnection dialog and the way back.
+// wait to a world of its own. Its host sees the game's events, the commencement, the reconnection dialog
+// and the way back.
+//
+// Two worlds: the real game (the kernel's own world made by the game start, the deck the player chose,
+// the board generated from the agreed seed and the challenge's map), and the lockstep test world that a
+// driven headless client plays (its set-up and the driver's deck dealt once both sides agree on the seed).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/smessageservice/auth_err_agent.h"
 #include "kestrane/smessageservice/chat_agent.h"
 #include "kestrane/smessageservice/victory_agent.h"
+#include "kestrane/world/magedlg_start.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/loop/event_loop.h"
+#include "pombrel/pttext/stringlist.h"
 
 class CDispReconnDlg;
 class CGameAgent;
+class CKSGameKernel;
 class CMageDlg;
 class CTestWorld;
+class SGameSpellsScope;
 
 class INetworkGameHost {
 public:
@@ -38,22 +49,53 @@ public:
     virtual void OnChatLine(const std::string&, const std::string&, int) {}
 };
 
+// A deck choice without a dialog: the deck file it was given (a scripted client's). 1 when the file loads,
+// 16 when it cannot be read.
+class CDeckFileChooser final : public IDeckFileChooser {
+public:
+    explicit CDeckFileChooser(std::string path) : m_path(std::move(path)) {}
+    int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
+                             CCardCollection& deck, int level, const std::string& title) override;
+
+private:
+    std::string m_path;
+};
+
+// What the real game is played with: the program's side of the start (collection, spell costs, the deck
+// dialog, media) and the challenge's terms.
+struct SRealGameSetUp {
+    IGameStartShell* shell = nullptr;
+    std::string displayName;
+    std::string realm;
+    int mapKind = 0;
+    uint32_t boardOptions = 0;
+    // The challenge's clock in its code form; empty: none.
+    std::string clock;
+};
+
 class CNetworkGame : public IChatAgent,
                      public IVictoryAgent,
                      public IAuthErrAgent,
+                     public IGameStartShell,
+                     public IGameNetworkSeam,
                      public plat::MessageTarget {
 public:
     // driverSeed: the seed of the orders driver that deals the local deck (and plays, for a driven client);
     // resultView: where the end of the game is pictured (none for a client without a screen).
     CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
                  IResultView* resultView = nullptr);
+    // The real game; the shell must outlive the game.
+    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, const SRealGameSetUp& setUp,
+                 uint32_t driverSeed, IResultView* resultView = nullptr);
     ~CNetworkGame() override;
     CNetworkGame(const CNetworkGame&) = delete;
     CNetworkGame& operator=(const CNetworkGame&) = delete;
 
     // Names the opponent to the dispatcher, prepares the inits and joins the game channel; the dispatcher
-    // must already be connected. False when the channel cannot be joined.
+    // must already be connected. The real game runs the game start first (the deck is chosen there). False
+    // when the game cannot start: the real game's start has then told the player and is on its way back.
     bool Start();
+    bool IsRealGame() const { return m_kernel != nullptr; }
     // A line of the local player's to the opponent; the chat line's commands stay here.
     void SendChat(const std::string& name, const std::string& text, int kind);
 
@@ -74,7 +116,7 @@ public:
     void DisplayChat(const std::string& name, const std::string& text, int kind) override;
     void ChatDisplayOp(int) override {}
     bool IsLocalRed() override { return m_launch.m_localIsRed; }
-    bool IsDeckEmpty() override { return false; }
+    bool IsDeckEmpty() override;
     int GetDeckHouse() override;
     std::string GetLocalName() override { return m_launch.m_localName; }
     std::string GetRemoteName() override { return m_launch.m_opponentName; }
@@ -93,6 +135,28 @@ public:
     // IAuthErrAgent
     std::string PlayerLogin(bool local) override { return local ? GetLocalName() : GetRemoteName(); }
 
+    // IGameStartShell: the program's parts go to the set-up's shell; leaving the screen is the way back.
+    void Progress(int command, int value) override;
+    std::string EndProgress(const std::string& title) override;
+    std::pair<int, int> LoadMedia() override;
+    void CompareOptions() override;
+    bool LoadSpellCosts(const std::string& login, const std::string& password, int mode) override;
+    bool LoadCollection(CCardCollection& collection, const std::string& login, const std::string& password,
+                        const std::string& realm, int mode) override;
+    IDeckFileChooser& DeckChooser() override;
+    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
+    void ClosePopups() override;
+    void ShowPhase(int phase) override;
+    void PumpMessages() override;
+    void LeaveGameScreen() override { ReturnToLobby(); }
+    // IGameNetworkSeam: the dispatcher is connected before the start.
+    void StartChatAgent() override {}
+    bool OpenTransport(const std::string&, const std::string&) override;
+    void NotifyConnectionState(int) override {}
+    void SetLocalDeck(const std::string& login, const std::string& deckText) override;
+    void PrepareRedHandshake(const std::string& login, int house) override;
+    bool JoinGameChannel(const std::string& channel) override;
+
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
     // The opponent may commence first: turn messages that come before our own commencement are kept, in
@@ -106,7 +170,18 @@ private:
     INetworkGameHost& m_host;
     MV::SServerPlayData m_launch;
     CBoardTurnRules m_rules;
+    void MakeAgents_(IResultView* resultView);
+    void MakeGameAgent_(CMageDlg& kernel);
+
+    // The real game's cards and helpers, registered while it lives (the registries as they were come back).
+    std::unique_ptr<SGameSpellsScope> m_spells;
     std::unique_ptr<CTestWorld> m_world;
+    // The real game: its kernel, the start that made its world, the board it deals.
+    std::unique_ptr<CKSGameKernel> m_kernel;
+    std::unique_ptr<CRandomBoardGenerator> m_board;
+    std::unique_ptr<CGameStart> m_start;
+    IGameStartShell* m_shell = nullptr;
+    SLaunchData m_launchData;
     COrdersDriver m_driver;
     std::unique_ptr<CDispReconnDlg> m_reconn;
     std::unique_ptr<CMageChatAgent> m_chat;
@@ -114,6 +189,7 @@ private:
     std::unique_ptr<CAuthErrAgent> m_auth;
     std::unique_ptr<CGameAgent> m_gameAgent;
     std::unique_ptr<SEarlyTurnMessages> m_early;
+    std::vector<std::pair<YDStringList, int>> m_pendingEarly;
     KernelTimerId m_timerId = 0;
     KernelTimerProc m_timerProc = nullptr;
     uint32_t m_seed = 0;

@@ -17,6 +17,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/potent_takeback.h"
 #include "pombrel/ptlog/logstream.h"
 
 CSpellTarget* sp_BindTarget(CSpell* spell, CSquare* square, int minionIndex, int targetKind, int mode) {
@@ -100,16 +101,7 @@ bool sp_CastPotent(CSpell* spell, CSpellTarget* target) {
 }
 
 void sp_UncastPotent(CSpell* spell) {
-    if (!KS_CHECK(spell != nullptr))
-        return;
-    IKSKernel* kernel = spell->Kernel();
-    if (!KS_CHECK(kernel != nullptr))
-        return;
-    TCountedRef<CSpell> held(spell); // leaving the lists may take the last reference
-    kernel->UncastPotent(spell);
-    if (CSpellTarget* target = GetSpellTarget(spell))
-        target->RemoveSpell(spell);
-    Log(5) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell), nullptr) << std::endl;
+    TakeBackPotent(spell);
 }
 
 namespace {

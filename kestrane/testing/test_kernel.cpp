@@ -37,7 +37,7 @@ bool CTestKernel::UncastPotent(CSpell* spell) {
 
 bool CTestKernel::UncastLastPotentOfMana(int manaKind) {
     Record_("UncastLastPotentOfMana " + std::to_string(manaKind));
-    return m_uncastAnswer;
+    return CMageDlg::UncastLastPotentOfMana(manaKind);
 }
 
 void CTestKernel::ChooseMana(int manaKind, CSquare*) {

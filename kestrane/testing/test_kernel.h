@@ -1,6 +1,6 @@
 // A kernel for tests: CMageDlg with small stand-ins for the operations whose parts of the kernel are built
 // on top of it (game start and orders). Each stand-in records its call; casting and taking back potents
-// are recorded too and then take the kernel's own road.
+// (also the take-back of a mana kind running short) are recorded too and then take the kernel's own road.
 #pragma once
 
 #include <string>
@@ -15,8 +15,6 @@ public:
 
     // The calls made to the stand-ins ("UncastPotent 12", ...).
     const std::vector<std::string>& StandInCalls() const { return m_calls; }
-    // UncastLastPotentOfMana answers this.
-    void SetUncastAnswer(bool answer) { m_uncastAnswer = answer; }
     // How often a turn start asked for the hand to be refilled.
     int Refills() const { return m_refills; }
     void RefillHand() override {
@@ -31,9 +29,9 @@ public:
     int GetMapKind() override { return 0; }
     void ReturnToLobby() override;
     bool IsReturnDeferred() override { return false; }
-    bool CastPotent(CSpell* spell) override;   // recorded, then the kernel's own
-    bool UncastPotent(CSpell* spell) override; // recorded, then the kernel's own
-    bool UncastLastPotentOfMana(int manaKind) override;
+    bool CastPotent(CSpell* spell) override;            // recorded, then the kernel's own
+    bool UncastPotent(CSpell* spell) override;          // recorded, then the kernel's own
+    bool UncastLastPotentOfMana(int manaKind) override; // recorded, then the kernel's own
     void ChooseMana(int manaKind, CSquare* chooser) override;
     // The kernel's own deck does the work; the call is recorded.
     void PushCardOnDeck(int cardId, int house) override {
@@ -45,6 +43,5 @@ private:
     void Record_(const std::string& call) { m_calls.push_back(call); }
 
     std::vector<std::string> m_calls;
-    bool m_uncastAnswer = false;
     int m_refills = 0;
 };

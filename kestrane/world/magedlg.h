@@ -199,6 +199,9 @@ public:
     // published state. False when the orders refuse (already there, or not there).
     bool CastPotent(CSpell* spell) override;
     bool UncastPotent(CSpell* spell) override;
+    // A mana kind runs short while orders may change: the local player's last potent that costs any of that
+    // kind is taken back (sound 2). False when no potent costs it.
+    bool UncastLastPotentOfMana(int manaKind) override;
 
     // --- the end of a game ---
     // The result this client sent when a keep fell (40 victory, 41 defeat, 43 draw; 0 none yet), and the one

@@ -15,6 +15,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/potent_takeback.h"
 #include "orbhold/scard/card_quantity.h"
 #include "orbhold/scoll/card_predicates.h"
 #include "orbhold/scost/spell_cost.h"
@@ -89,6 +90,24 @@ bool CMageDlg::UncastPotent(CSpell* spell) {
             controller->RefundSpell(spell);
     }
     spell->SetPublished(false);
+    return true;
+}
+
+bool CMageDlg::UncastLastPotentOfMana(int manaKind) {
+    CPlayer* local = GetLocalPlayer();
+    if (!local)
+        return false;
+    CSpell* last = nullptr;
+    for (CSpellNode* node = local->GetOrders().GetPotents(); node; node = node->GetNextRaw()) {
+        CSpell* spell = node->IsRemoved() ? nullptr : node->GetSpell();
+        if (spell && spell->GetCurrentCost().GetCost(manaKind) > 0)
+            last = spell;
+    }
+    if (!last)
+        return false;
+    if (m_ui)
+        m_ui->PlayGameSound(2);
+    TakeBackPotent(last);
     return true;
 }
 

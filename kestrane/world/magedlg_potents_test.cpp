@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -83,6 +84,86 @@ TEST(KernelPotentsTest, TheHandsActiveSpellIsNeitherPaidNorRefunded) {
     EXPECT_EQ(world.Presenter().Count("RefreshPaneOf"), 1);
     // No longer active: it is an ordinary card that is not in the orders.
     EXPECT_FALSE(world.Kernel().UncastPotent(spell.Get()));
+}
+
+// Potents cast in order, each bound to a minion of its own and paid from a pool large enough for all.
+class LastPotentOfManaTest : public ::testing::Test {
+protected:
+    // house: the card's house, whose first mana kind the card costs.
+    CSpell* Cast(int house, int amount) {
+        CGroup* group = m_world.PlaceGroup(0, {2 + static_cast<int>(m_spells.size()), 4}, {Swordsman()});
+        TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 501, nullptr));
+        CSpellCost cost;
+        cost.SetForHouse(house, amount, 0, 0);
+        spell->SetCost(cost);
+        m_world.Red()->AddMana(cost.GetFirstManaType(), amount);
+        spell->SetCreature(group->GetFirstMinion());
+        EXPECT_TRUE(m_world.Kernel().CastPotent(spell.Get()));
+        m_spells.push_back(spell);
+        return spell.Get();
+    }
+    static int KindOf(int house) {
+        CSpellCost cost;
+        cost.SetForHouse(house, 1, 0, 0);
+        return cost.GetFirstManaType();
+    }
+
+    void SetUp() override { m_world.DefineCard(501, "Firebolt"); }
+
+    CTestWorld m_world;
+    std::vector<TCountedRef<CSpell>> m_spells;
+};
+
+// Asked again and again for one kind, the kernel takes back that kind's potents from the last cast to the
+// first, each with the boink and a refund, and then answers false without a sound; other kinds stay.
+TEST_F(LastPotentOfManaTest, TakesBackTheLastPotentOfTheKindEachTime) {
+    const int strife = KindOf(2);
+    const int other = KindOf(1);
+    ASSERT_NE(strife, other);
+    CSpell* first = Cast(2, 2);
+    CSpell* foreign = Cast(1, 1);
+    CSpell* second = Cast(2, 1);
+    CSpell* third = Cast(2, 3);
+    COrders& orders = m_world.Red()->GetOrders();
+    ASSERT_EQ(orders.CountPotents(), 4);
+    ASSERT_EQ(m_world.Red()->GetManaPool().GetRawCost(strife), 0);
+
+    struct Step {
+        CSpell* takenBack; // null: nothing left of the kind
+        int poolAfter;
+    };
+    const Step steps[] = {{third, 3}, {second, 4}, {first, 6}, {nullptr, 6}};
+    for (const Step& step : steps) {
+        m_world.Presenter().ClearCalls();
+        EXPECT_EQ(m_world.Kernel().UncastLastPotentOfMana(strife), step.takenBack != nullptr);
+        if (step.takenBack) {
+            EXPECT_FALSE(orders.HasPotent(step.takenBack));
+            EXPECT_FALSE(step.takenBack->IsPublished());
+            EXPECT_EQ(m_world.Presenter().ValuesOf("PlayGameSound"), (std::vector<std::vector<int>>{{2}}));
+        } else {
+            EXPECT_EQ(m_world.Presenter().Count("PlayGameSound"), 0);
+        }
+        EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(strife), step.poolAfter);
+        EXPECT_TRUE(orders.HasPotent(foreign));
+    }
+    EXPECT_EQ(orders.CountPotents(), 1);
+    // A kind no potent costs: nothing happens.
+    EXPECT_FALSE(m_world.Kernel().UncastLastPotentOfMana(KindOf(3)));
+    EXPECT_TRUE(orders.HasPotent(foreign));
+}
+
+// A mana change that would leave the pool short while orders may change takes the last potent of that kind
+// back first: its refund covers the change.
+TEST_F(LastPotentOfManaTest, AManaChangeGoingShortTakesBackTheLastPotentOfThatKind) {
+    const int kind = KindOf(2);
+    CSpell* first = Cast(2, 1);
+    CSpell* last = Cast(2, 2);
+    m_world.Kernel().SetOrdering(true);
+    m_world.Red()->AddMana(kind, -1);
+    COrders& orders = m_world.Red()->GetOrders();
+    EXPECT_TRUE(orders.HasPotent(first));
+    EXPECT_FALSE(orders.HasPotent(last));
+    EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), 1);
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBitmap>
+#include <QColor>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
@@ -57,9 +60,12 @@ const QCursor* CursorById(int id) {
 bool RegisterCursor(int id, const std::string& file, CPoint hotSpot) {
     if (!CanCreateWindows())
         return false;
-    QPixmap pixmap(QString::fromStdString(file));
-    if (pixmap.isNull())
+    QImage image(QString::fromStdString(file));
+    if (image.isNull())
         return false;
+    // The top-left pixel's colour is the background, which the cursor leaves transparent.
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(image.pixel(0, 0)), Qt::MaskInColor));
     Cursors()[id] = QCursor(pixmap, hotSpot.x, hotSpot.y);
     return true;
 }

@@ -135,7 +135,8 @@ private:
     std::vector<Item> m_items;
 };
 
-// Cursors by resource id, loaded from picture files; hot spot in pixels.
+// Cursors by resource id, loaded from picture files (the top-left pixel's colour shows as transparent); hot
+// spot in pixels.
 bool RegisterCursor(int id, const std::string& file, CPoint hotSpot);
 bool HasCursor(int id);
 

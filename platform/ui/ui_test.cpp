@@ -11,12 +11,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace plat {
@@ -473,6 +475,36 @@ TEST_F(UiTest, EnterAndEscapeReachTheApplicationHookFirst) {
     EXPECT_EQ(seen[2].second, WPARAM{'Q'});
     // Enter and Escape were swallowed; the letter reached the edit.
     EXPECT_EQ(multi.GetWindowText(), "q");
+}
+
+// The wheel reaches the window under it with its delta, the keys held and the point in the window.
+TEST_F(UiTest, TheWheelReachesTheWindowWithItsDeltaAndPoint) {
+    struct WheelWindow : Window {
+        std::vector<std::tuple<uint32_t, int, CPoint>> seen;
+        void OnMouseWheel(uint32_t flags, int delta, CPoint pt) override {
+            seen.emplace_back(flags, delta, pt);
+        }
+    };
+    WheelWindow w;
+    ASSERT_TRUE(w.Create(nullptr, CRect(0, 0, 200, 100), 0, WS_POPUP | WS_VISIBLE));
+    struct Case {
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        QPointF at;
+    };
+    const Case cases[] = {{-120, Qt::NoModifier, {10, 20}},
+                          {240, Qt::ShiftModifier, {150, 5}},
+                          {40, Qt::ControlModifier, {0, 99}}};
+    for (const Case& c : cases) {
+        QWheelEvent wheel(c.at, w.Widget()->mapToGlobal(c.at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          c.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.Widget(), &wheel);
+    }
+    ASSERT_EQ(w.seen.size(), 3u);
+    EXPECT_EQ(w.seen[0], std::make_tuple(uint32_t{0}, -120, CPoint(10, 20)));
+    EXPECT_EQ(w.seen[1], std::make_tuple(uint32_t{MK_SHIFT}, 240, CPoint(150, 5)));
+    EXPECT_EQ(w.seen[2], std::make_tuple(uint32_t{MK_CONTROL}, 40, CPoint(0, 99)));
+    w.DestroyWindow();
 }
 
 TEST_F(UiTest, ListAndComboKeepDataAndFindTextsIgnoringCase) {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -303,6 +304,14 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
     if (m_owner)
         m_owner->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()),
                              CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* e) {
+    if (!m_owner)
+        return;
+    const QPoint pt = e->position().toPoint();
+    m_owner->OnMouseWheel(MouseFlagsOf(e->buttons(), e->modifiers()), e->angleDelta().y(),
+                          CPoint(pt.x(), pt.y()));
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
@@ -851,6 +860,7 @@ void Window::OnRButtonDblClk(uint32_t, CPoint) {}
 void Window::OnMButtonDown(uint32_t, CPoint) {}
 void Window::OnMButtonUp(uint32_t, CPoint) {}
 void Window::OnMouseMove(uint32_t, CPoint) {}
+void Window::OnMouseWheel(uint32_t, int, CPoint) {}
 void Window::OnKeyDown(uint32_t, uint32_t, uint32_t) {}
 void Window::OnChar(uint32_t, uint32_t, uint32_t) {}
 void Window::OnTimer(TimerId) {}

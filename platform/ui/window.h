@@ -220,6 +220,8 @@ protected:
     virtual void OnMButtonDown(uint32_t flags, CPoint pt);
     virtual void OnMButtonUp(uint32_t flags, CPoint pt);
     virtual void OnMouseMove(uint32_t flags, CPoint pt);
+    // The wheel: delta in 120ths of a notch, positive away from the user; pt in client coordinates.
+    virtual void OnMouseWheel(uint32_t flags, int delta, CPoint pt);
     virtual void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags);
     virtual void OnChar(uint32_t ch, uint32_t repeat, uint32_t flags);
     virtual void OnTimer(TimerId id);

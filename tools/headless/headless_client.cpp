@@ -12,10 +12,16 @@
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
 //                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N] [--attack 1]
+//                    [--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]
 // --attack 1 makes the driver march on the opponent's keep, so that the game can end on the board.
 // --costs loads the spell-cost table from a file, as a client loads its cached table: the handshake compares
 // the two clients' sums. Without it no table is loaded and both sides announce the sum 0.
 // --announce-version (test option) makes the handshake announce version N instead of the build's own.
+// --deck FILE plays the real game with that deck file (the collection is not checked; --cards names the
+// card-data cache the deck's cards are read with) on the board of
+// --map (0 Veldt ... 6 Random, default 0) and --board-options (bit 0 mirrored halves, default 1), a
+// challenge's default terms, with the game clock of --clock (its code form: "N", "C1800+10"; default none);
+// the driver then trains and moves but casts no card. Without it the client plays the lockstep test world.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -23,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <cstdio>
 #include <iomanip>
@@ -85,6 +92,11 @@ struct SOptions {
     std::vector<int> answers;
     std::string say;
     bool attack = false;
+    std::string deck;
+    std::string cards;
+    std::string clock;
+    int map = 0;
+    uint32_t boardOptions = 1;
 };
 
 // Boxes go to the transcript and are answered from the script.
@@ -108,10 +120,10 @@ constexpr plat::TimerId kPollTimer = 2;
 
 // The transcript's side of a network game: the orders driver plays the turns, a digest is printed per turn,
 // and the end comes from the options.
-class CHeadlessGame : public INetworkGameHost, public plat::MessageTarget {
+class CHeadlessGame : public INetworkGameHost, public IGameStartShell, public plat::MessageTarget {
 public:
     CHeadlessGame(const SOptions& options, const MV::SServerPlayData& launch)
-        : m_options(options), m_game(*this, launch, options.driverSeed) {
+        : m_options(options), m_chooser(options.deck), m_gamePtr(MakeGame_(launch)), m_game(*m_gamePtr) {
         m_game.Driver().SetAttacking(options.attack);
     }
     ~CHeadlessGame() override { plat::TheEventLoop().KillTimer(this, kPollTimer); }
@@ -132,6 +144,23 @@ public:
             m_game.SendChat(m_game.GetLocalName(), m_options.say, 28 | (kernel.GetLocalPlayerIndex() + 1));
     }
     void OnReconnDialog(CDispReconnDlg&) override {}
+    // IGameStartShell: the real game's start without a screen. The spell costs were loaded at start (--costs)
+    // or the client plays without a table; the deck is the file of --deck.
+    void Progress(int, int) override {}
+    std::string EndProgress(const std::string&) override { return std::string(); }
+    std::pair<int, int> LoadMedia() override { return {0, -1}; }
+    void CompareOptions() override {}
+    bool LoadSpellCosts(const std::string&, const std::string&, int) override { return true; }
+    bool LoadCollection(CCardCollection&, const std::string&, const std::string&, const std::string&,
+                        int) override {
+        return true;
+    }
+    IDeckFileChooser& DeckChooser() override { return m_chooser; }
+    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
+    void ClosePopups() override {}
+    void ShowPhase(int) override {}
+    void PumpMessages() override {}
+    void LeaveGameScreen() override {}
     void OnReturnToLobby() override {
         Say("result " + std::to_string(m_game.LocalResult()));
         Say("lobby");
@@ -181,12 +210,26 @@ private:
         if (kernel.IsOrdering() && !kernel.IsExecuting() && m_playedTurn != kernel.GetTurn()) {
             m_playedTurn = kernel.GetTurn();
             ++m_played;
-            m_game.Driver().PlayTurn(kernel);
+            // The driver knows no card of a real deck: it trains and moves only.
+            m_game.Driver().PlayTurn(kernel, m_game.IsRealGame() ? 0 : 3);
         }
     }
 
+    std::unique_ptr<CNetworkGame> MakeGame_(const MV::SServerPlayData& launch) {
+        if (m_options.deck.empty())
+            return std::make_unique<CNetworkGame>(*this, launch, m_options.driverSeed);
+        SRealGameSetUp setUp;
+        setUp.shell = this;
+        setUp.mapKind = m_options.map;
+        setUp.boardOptions = m_options.boardOptions;
+        setUp.clock = m_options.clock;
+        return std::make_unique<CNetworkGame>(*this, launch, setUp, m_options.driverSeed);
+    }
+
     SOptions m_options;
-    CNetworkGame m_game;
+    CDeckFileChooser m_chooser;
+    std::unique_ptr<CNetworkGame> m_gamePtr;
+    CNetworkGame& m_game;
     bool m_ended = false;
     int m_lastTurn = 0;
     int m_playedTurn = -1;
@@ -249,6 +292,16 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.say = value;
         else if (arg == "--attack")
             options.attack = value == "1";
+        else if (arg == "--deck")
+            options.deck = value;
+        else if (arg == "--cards")
+            options.cards = value;
+        else if (arg == "--clock")
+            options.clock = value;
+        else if (arg == "--map")
+            options.map = std::stoi(value);
+        else if (arg == "--board-options")
+            options.boardOptions = static_cast<uint32_t>(std::stoul(value));
         else
             return false;
     }
@@ -265,7 +318,8 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1]\n"
+                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] "
+                   "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]\n"
                    "test option: [--announce-version N] (the handshake announces version N, N > 0)"
                 << std::endl;
             return 2;
@@ -323,6 +377,16 @@ int main(int argc, char** argv) {
         cards.SetCostsRequestFactory({});
         if (!loaded) {
             std::cerr << "orbhold-headless: the spell costs of " << path << " cannot be read" << std::endl;
+            return 2;
+        }
+    }
+
+    if (!options.cards.empty()) {
+        std::ifstream in(options.cards, std::ios::binary);
+        std::string error;
+        if (!in || !GetCardManager().ReadCardData(in, &error)) {
+            std::cerr << "orbhold-headless: the card data of " << options.cards
+                      << " cannot be read: " << error << std::endl;
             return 2;
         }
     }

@@ -6,11 +6,17 @@
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scoll/card_collection.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/deck_checkout.h"
+#include "orbhold/sui/dialogs/deck_open_dialog.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
@@ -116,7 +122,7 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     // The board and bars draw from the interface table; what stays missing was reported once by the cache.
     if (const int missing = PreloadGameUIImages())
         Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
-    m_game = std::make_unique<CNetworkGame>(*this, *play, 1, &m_result);
+    m_game = std::make_unique<CNetworkGame>(*this, *play, RealGameSetUp_(*GetDoc()), 1, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
@@ -191,12 +197,78 @@ bool CKSGameView::StartGame(int startKind) {
     const int code = dispatcher->Connect(m_game->Launch().m_server, doc->GetIrcLogin());
     Log(5) << "CKSGV: connect " << code << std::endl;
     m_connected = code == 0;
-    if (!m_connected || !m_game->Start()) {
+    if (!m_connected) {
         MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
         OnReturnToLobby();
         return false;
     }
-    return true;
+    // The cards' data and texts of the installation (another game may have left others in the manager).
+    GetCardManager().PrepareCardData();
+    // The start chooses the deck; when it fails it has told the player and is on its way back.
+    return m_game->Start();
+}
+
+SRealGameSetUp CKSGameView::RealGameSetUp_(CKestraneDoc& doc) {
+    SRealGameSetUp setUp;
+    setUp.shell = this;
+    setUp.displayName = doc.GetLogin();
+    if (const MV::SChallengeData* terms = doc.GetChallengeData()) {
+        setUp.realm = terms->m_realm;
+        // A challenge without a map (-1) plays the random map.
+        setUp.mapKind = terms->m_mapKind >= 0 ? terms->m_mapKind : kMapRandom;
+        setUp.boardOptions = terms->m_layout == MV::kLayoutSymmetric ? kBoardMirrored : 0;
+        if (terms->m_clock) {
+            std::ostringstream clock;
+            MV::WriteClock(clock, *terms->m_clock);
+            setUp.clock = clock.str();
+        }
+    } else {
+        setUp.mapKind = kMapRandom;
+    }
+    return setUp;
+}
+
+std::pair<int, int> CKSGameView::LoadMedia() {
+    // Sounds play through the screen as they come; the pictures were loaded when the window was made.
+    return {PreloadGameUIImages(), -1};
+}
+
+bool CKSGameView::LoadSpellCosts(const std::string& login, const std::string& password, int mode) {
+    return GetCardManager().LoadSpellCosts(login, password, mode);
+}
+
+bool CKSGameView::LoadCollection(CCardCollection& collection, const std::string& login,
+                                 const std::string& password, const std::string& realm, int mode) {
+    // Mode 3 asks the card site first; the request falls back to the cached copy where it cannot download.
+    return collection.LoadFromServer(login, password, realm, mode == 3 ? 2u : 0u);
+}
+
+IDeckFileChooser& CKSGameView::DeckChooser() {
+    if (!m_deckChooser)
+        m_deckChooser = std::make_unique<CDeckDialogChooser>(m_wnd.get());
+    return *m_deckChooser;
+}
+
+void CKSGameView::ClosePopups() {
+    if (m_wnd)
+        m_wnd->Popups().CloseAllPopups();
+}
+
+void CKSGameView::ShowPhase(int phase) {
+    if (m_wnd)
+        m_wnd->GetStrategicMap()->ShowPhase(phase);
+}
+
+void CKSGameView::PumpMessages() {
+    plat::TheEventLoop().PumpMessages();
+}
+
+int CDeckDialogChooser::ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
+                                             CCardCollection& deck, int level, const std::string& title) {
+    // The check-out marks the copies a deck takes: a copy of the collection keeps the player's own intact.
+    CCardCollection owned(playerCollection);
+    CDeckChoiceDialogs dialogs(m_parent);
+    return CheckOutDeckFile(dialogs, name, owned, deck, level, title);
 }
 
 void CKSGameView::FinishGame() {
@@ -237,6 +309,8 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
     if (!m_wnd)
         return;
     m_wnd->Attach();
+    // The first turn's orders opened before the screen was attached.
+    m_wnd->EnableEndTurn(kernel.CanLocalAct());
     m_wnd->RedrawAll();
     m_wnd->Invalidate(false);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kestrane/ksapp/swap_manager.h"
+#include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/result_views.h"
 #include "kestrane/ksui/gameview/trainer_game.h"
@@ -46,7 +47,21 @@ private:
     CKSGameView& m_view;
 };
 
-class CKSGameView : public IKSSwapVw, public INetworkGameHost {
+// The program's deck choice: the deck-open dialog in the player's deck folder, the deck checked out of a
+// copy of the player's collection, until a playable deck is had or the player cancels (16).
+class CDeckDialogChooser final : public IDeckFileChooser {
+public:
+    explicit CDeckDialogChooser(plat::Window* parent) : m_parent(parent) {}
+    int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
+                             CCardCollection& deck, int level, const std::string& title) override;
+
+private:
+    plat::Window* m_parent;
+};
+
+// Games against another client are real games: the world is the kernel's own, built by the game start,
+// with the deck the player chooses when the game starts.
+class CKSGameView : public IKSSwapVw, public INetworkGameHost, public IGameStartShell {
 public:
     CKSGameView();
     ~CKSGameView() override;
@@ -69,6 +84,8 @@ public:
     CKSGameWnd* Screen() { return m_wnd.get(); }
     CResultPictureView& ResultView() { return m_result; }
     void SetTermsDialog(ChallengeTermsDialog dialog) { m_termsDialog = std::move(dialog); }
+    // What chooses the deck at the start (null: the deck dialogs over the game window).
+    void SetDeckChooser(std::unique_ptr<IDeckFileChooser> chooser) { m_deckChooser = std::move(chooser); }
 
     // INetworkGameHost
     void OnGameEvent(const std::string& line) override;
@@ -78,8 +95,26 @@ public:
     void OnReturnToLobby() override;
     void OnChatLine(const std::string& name, const std::string& text, int kind) override;
 
+    // IGameStartShell: the program's side of the real game's start.
+    void Progress(int, int) override {}
+    std::string EndProgress(const std::string&) override { return std::string(); }
+    std::pair<int, int> LoadMedia() override;
+    // The options are compared once the game begins (OnCommenced), when the chat can show the warning.
+    void CompareOptions() override {}
+    bool LoadSpellCosts(const std::string& login, const std::string& password, int mode) override;
+    // The player's collection as the card site gave it (the cache folder's copy).
+    bool LoadCollection(CCardCollection& collection, const std::string& login, const std::string& password,
+                        const std::string& realm, int mode) override;
+    IDeckFileChooser& DeckChooser() override;
+    bool StartLogViewer(IKSKernel&, ISheetLogViewer*) override { return false; }
+    void ClosePopups() override;
+    void ShowPhase(int phase) override;
+    void PumpMessages() override;
+    void LeaveGameScreen() override { OnReturnToLobby(); }
+
 private:
     bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);
+    SRealGameSetUp RealGameSetUp_(CKestraneDoc& doc);
     bool StartTrainer_(int startKind);
 
     CResultPictureView m_result;
@@ -90,4 +125,5 @@ private:
     bool m_connected = false;
     bool m_finished = false;
     ChallengeTermsDialog m_termsDialog;
+    std::unique_ptr<IDeckFileChooser> m_deckChooser;
 };

@@ -1,7 +1,7 @@
 // The program's game screen, started as the lobby starts it, plays against a headless client through the
-// real chat server (started on loopback by the suite): the handshake, turns ended with the end-turn button
-// with equal digests on both sides, the opponent's concession, and the way back to the lobby screen. No
-// file the client wrote holds the password.
+// real chat server (started on loopback by the suite): each player's own deck, the handshake, turns ended
+// with the end-turn button with equal digests on both sides, the opponent's concession, and the way back to
+// the lobby screen. No file the client wrote holds the password.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/deck_file.h"
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
 
@@ -59,6 +61,45 @@ std::vector<std::string> FilesHolding(const std::string& folder, const std::stri
     return found;
 }
 
+struct SDeckFixture {
+    int house;
+    std::vector<std::pair<int, int>> cards; // id, count
+};
+// The two players' decks: different houses, cards of the game's first set.
+const SDeckFixture kScreenDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
+const SDeckFixture kHeadlessDeck = {9, {{5, 2}, {8, 2}, {51, 2}, {76, 2}}};
+
+// A deck file as the deck dialogs write one.
+std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
+    CCardCollection deck('O');
+    deck.SetHouse(fixture.house);
+    for (const auto& [id, count] : fixture.cards)
+        deck.SetQuantity(id, static_cast<uint32_t>(count));
+    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
+    return path;
+}
+
+// The player's collection as the card site sends it, in the cache folder's form.
+void WriteCollection(const std::string& folder, const std::string& login, const SDeckFixture& fixture) {
+    std::ofstream out(folder + "/" + login + ".dacl");
+    out << "** " << login << "\n";
+    for (const auto& [id, count] : fixture.cards)
+        out << id << "," << count << "\n";
+    out << "**\n";
+}
+
+// The house the transcript's handshake gave the named player ("player <index> <name> <house>").
+int HouseOf(const ChatProbe& client, const std::string& name) {
+    for (const std::string& line : client.LinesWith("player ")) {
+        std::istringstream in(line);
+        std::string word, who;
+        int index = 0, house = 0;
+        if (in >> word >> index >> who >> house && who == name)
+            return house;
+    }
+    return 0;
+}
+
 class GameViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -84,6 +125,9 @@ protected:
             if (entry.path().filename() != "Logs")
                 fs::create_directory_symlink(entry.path(), m_home + "/" + entry.path().filename().string());
     }
+    // The installation's spell costs: both players hold the same table.
+    static std::string Costs() { return std::string(ORB_GAME_HOME) + "/Cache/Orbhold.nsc"; }
+    static std::string Cards() { return std::string(ORB_GAME_HOME) + "/Cache/Orbhold.ncd"; }
     std::string Launch(const std::string& local, const std::string& other, const std::string& channel,
                        bool red) const {
         return local + " " + other + " 127.0.0.1 " + std::to_string(s_server->Port()) + " " + channel +
@@ -116,23 +160,44 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         m_op->Drain();
         const std::string folder = m_dir.Path() + "/game" + std::to_string(game);
         fs::create_directories(folder + "/settings");
+        WriteCollection(folder, "bob", kScreenDeck);
         auto alice = std::make_unique<ChatProbe>(
             ORB_HEADLESS_CLIENT, folder + "/alice-log",
             std::vector<std::string>{"--launch", Launch("alice", "bob", channel, !c.screenIsRed),
                                      "--password", "Alice-pw1", "--home", folder + "/alice", "--turns",
-                                     std::to_string(c.opponentTurns), "--end", "concede"});
+                                     std::to_string(c.opponentTurns), "--end", "concede", "--deck",
+                                     WriteDeck(folder + "/alice.dck", kHeadlessDeck), "--costs", Costs(),
+                                     "--cards", Cards(), "--clock", "N"});
         ASSERT_TRUE(alice->Started());
         ASSERT_EQ(alice->Expect("connect "), "connect 0");
         auto bob = std::make_unique<ChatProbe>(
             ORB_GAME_PROBE, folder + "/bob-log",
             std::vector<std::string>{"--launch", Launch("bob", "alice", channel, c.screenIsRed), "--password",
                                      "Bob-pw2", "--home", m_home, "--settings", folder + "/settings",
-                                     "--remote-options", c.remoteOptions});
+                                     "--remote-options", c.remoteOptions, "--deck",
+                                     WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection", folder});
         ASSERT_TRUE(bob->Started());
 
         const std::string seed = alice->Expect("commence ", 20000);
         ASSERT_FALSE(seed.empty()) << Transcript(*alice) << Transcript(*bob);
         EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
+        // Both sides play the decks their players chose: the houses went through the handshake.
+        const int red = c.screenIsRed ? kScreenDeck.house : kHeadlessDeck.house;
+        const int blue = c.screenIsRed ? kHeadlessDeck.house : kScreenDeck.house;
+        EXPECT_EQ(bob->Expect("houses ", 20000), "houses " + std::to_string(red) + " " + std::to_string(blue))
+            << Transcript(*bob);
+        EXPECT_EQ(HouseOf(*alice, "bob"), kScreenDeck.house) << Transcript(*alice);
+        EXPECT_EQ(HouseOf(*alice, "alice"), kHeadlessDeck.house) << Transcript(*alice);
+        // The screen's hand is drawn from its own deck.
+        std::istringstream hand(bob->Expect("hand ", 20000).substr(std::string("hand").size()));
+        int held = 0;
+        for (int id; hand >> id; ++held) {
+            bool own = false;
+            for (const auto& card : kScreenDeck.cards)
+                own = own || card.first == id;
+            EXPECT_TRUE(own) << "card " << id << " is not of the chosen deck";
+        }
+        EXPECT_EQ(held, 5) << Transcript(*bob);
         ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
         // The screen shows the result picture (10 s) before the lobby.
         ASSERT_FALSE(bob->Expect("lobby", 45000).empty()) << Transcript(*bob);
@@ -174,18 +239,21 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
     m_op->Drain();
     const std::string folder = m_dir.Path() + "/concede";
     fs::create_directories(folder + "/settings");
+    WriteCollection(folder, "bob", kScreenDeck);
     auto alice = std::make_unique<ChatProbe>(
         ORB_HEADLESS_CLIENT, folder + "/alice-log",
         std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password", "Alice-pw1",
-                                 "--home", folder + "/alice", "--turns", "50", "--say",
-                                 "hail from the north"});
+                                 "--home", folder + "/alice", "--turns", "50", "--say", "hail from the north",
+                                 "--deck", WriteDeck(folder + "/alice.dck", kHeadlessDeck), "--costs",
+                                 Costs(), "--cards", Cards(), "--clock", "N"});
     ASSERT_TRUE(alice->Started());
     ASSERT_EQ(alice->Expect("connect "), "connect 0");
     auto bob = std::make_unique<ChatProbe>(
         ORB_GAME_PROBE, folder + "/bob-log",
         std::vector<std::string>{"--launch", Launch("bob", "alice", channel, false), "--password", "Bob-pw2",
                                  "--home", m_home, "--settings", folder + "/settings", "--turns", "2",
-                                 "--say", "and well met", "--seconds", "120"});
+                                 "--say", "and well met", "--seconds", "120", "--deck",
+                                 WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection", folder});
     ASSERT_TRUE(bob->Started());
 
     const std::string seed = alice->Expect("commence ", 20000);
@@ -193,7 +261,7 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
     EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
     // Sanitized builds under load play slowly: the waits are generous.
     EXPECT_FALSE(bob->Expect("conceding", 90000).empty()) << Transcript(*bob);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
     ASSERT_FALSE(bob->Expect("lobby", 30000).empty()) << Transcript(*bob);
     EXPECT_EQ(bob->Expect("exit ", 30000), "exit 0") << Transcript(*bob);
 

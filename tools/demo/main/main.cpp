@@ -1,6 +1,7 @@
-// orb_widget_demo <out.png> [--golden <canvas.png>]: shows the widget demo, writes what the screen shows of
-// its window as a PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot) and, with a golden picture,
-// checks that the blitted canvas reached the screen pixel for pixel.
+// orb_widget_demo <out.png> [--golden <canvas.png> [--book <golden book>]]: shows the widget demo, writes
+// what the screen shows of its window as a PNG (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shot) and,
+// with a golden picture, checks that the blitted canvas reached the screen pixel for pixel; with a book, the
+// whole window is compared with its golden hash (tools/golden/golden_book.h), the entry named after the PNG.
 // orb_widget_demo --write-golden <canvas.png>: writes the canvas itself.
 #include <QApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "mirovane/mvgraphics/ui/dib_draw.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/window.h"
 #include "tools/demo/widget_demo.h"
+#include "tools/golden/golden_book.h"
 
 namespace {
 
@@ -52,9 +55,9 @@ int CompareCanvas(const QImage& shot, const QImage& golden, int scale) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(
-            stderr,
-            "usage: orb_widget_demo <out.png> [--golden <canvas.png>] | --write-golden <canvas.png>\n");
+        std::fprintf(stderr, "usage: orb_widget_demo <out.png> [--golden <canvas.png> [--book <golden "
+                             "book>]] | --write-golden "
+                             "<canvas.png>\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -73,7 +76,21 @@ int main(int argc, char** argv) {
     // Let the window reach the screen and paint.
     loop.RunUntil([] { return false; }, 700);
     QScreen* screen = w->screen();
-    const QPixmap shot = screen->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    QPixmap shot = screen->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    // With a book: the timer and clock texts stand still (neither is started), so the whole window is hashed.
+    std::unique_ptr<shots::CGoldenCheck> golden;
+    std::string entry = argv[1];
+    entry = entry.substr(entry.find_last_of('/') + 1);
+    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
+        entry.resize(entry.size() - 4);
+    if (argc > 5 && std::strcmp(argv[4], "--book") == 0)
+        golden = std::make_unique<shots::CGoldenCheck>(argv[5]);
+    // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
+    for (int again = 0; again < 4 && golden && !shot.isNull() && !golden->Matches(entry, shot.toImage());
+         ++again) {
+        loop.RunUntil([] { return false; }, 400);
+        shot = screen->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    }
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "orb_widget_demo: cannot write %s\n", argv[1]);
         return 1;
@@ -94,6 +111,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("orb_widget_demo: the canvas matches %s\n", argv[3]);
+    }
+    if (golden) {
+        std::string failure = golden->Check(entry, shot.toImage(), argv[1]);
+        if (failure.empty())
+            failure = golden->Finish();
+        if (!failure.empty()) {
+            std::fprintf(stderr, "orb_widget_demo: %s\n", failure.c_str());
+            return 1;
+        }
     }
     return 0;
 }

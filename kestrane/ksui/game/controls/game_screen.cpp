@@ -458,6 +458,9 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
     m_leftDown = true;
+    // A click anywhere but the spell list gives the keys back to the window.
+    if (m_groupBar && !m_groupBar->GetSpellListRect().PtInRect(pt))
+        m_groupBar->DropListFocus();
     if (CardMouseDown_(pt) || NoviceMouseDown_(pt))
         return;
     if (!m_kernel.CanChangeOrders())
@@ -511,6 +514,9 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
 void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
     if (CardMouseMove_(flags, pt))
         return;
+    // A press keeps its cursor while the button is held; then the arrow comes back.
+    if (m_cursorId != 0 && !(flags & plat::MK_LBUTTON))
+        SetDragCursor(0);
     if ((flags & plat::MK_LBUTTON) && m_kernel.CanLocalAct())
         m_drag.OnMouseMove(this, pt, LocalPlayer_());
 }
@@ -543,6 +549,28 @@ void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {
         m_drag.OnMouseMove(this, pt, LocalPlayer_());
         ReleaseMouse();
     }
+}
+
+void CGameScreen::OnMouseWheel(uint32_t, int delta, CPoint pt) {
+    if (m_groupBar)
+        m_groupBar->OnListWheel(pt, delta);
+}
+
+void CGameScreen::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
+    struct SListKey {
+        uint32_t vk;
+        EListKey key;
+    };
+    static constexpr SListKey kListKeys[] = {
+        {plat::VK_UP, EListKey::Up},        {plat::VK_DOWN, EListKey::Down},
+        {plat::VK_PRIOR, EListKey::PageUp}, {plat::VK_NEXT, EListKey::PageDown},
+        {plat::VK_HOME, EListKey::Home},    {plat::VK_END, EListKey::End},
+    };
+    for (const SListKey& entry : kListKeys)
+        if (entry.vk == vk && m_groupBar) {
+            m_groupBar->OnListKey(entry.key);
+            return;
+        }
 }
 
 // --- the end of the orders and the popups ---

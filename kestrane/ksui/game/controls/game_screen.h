@@ -151,6 +151,9 @@ public:
     void OnMouseMove(uint32_t flags, CPoint pt) override;
     void OnRButtonDown(uint32_t flags, CPoint pt) override;
     void OnMButtonDown(uint32_t flags, CPoint pt) override;
+    // The wheel over the group bar's spell list scrolls it; keys move its selection once it was clicked.
+    void OnMouseWheel(uint32_t flags, int delta, CPoint pt) override;
+    void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
     // The structure's pane over the right of the board, opened from its square.
     void OpenRightBar(CSquare* square);
     void CloseRightBar();

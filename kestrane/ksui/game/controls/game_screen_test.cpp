@@ -372,6 +372,38 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_EQ(novices.GetFactory(), nullptr);
 }
 
+// A novice press shows its cursor while the button is held (the refusal too, while the orders cannot
+// change); a move after the release brings the arrow back.
+TEST_F(ScreenMouseTest, ANovicePressShowsItsCursorUntilTheButtonIsReleased) {
+    CRecruitFactory* keep = m_world.Square(8, 8)->GetStructure();
+    ASSERT_NE(keep, nullptr);
+    keep->AddNovices(2, m_world.Red()->GetHouseMask(), false);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, At({8, 8}));
+    m_screen->OnLButtonUp(0, At({8, 8}));
+    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    const CNoviceButtons& novices = m_screen->Novices();
+    ASSERT_EQ(novices.Size(), 2u);
+    const CPoint button = novices.At(0)->GetRect().CenterPoint();
+    const CPoint away = button + CPoint(0, -120);
+    struct Case {
+        bool ordering;
+        int pressed; // the cursor while held
+    };
+    for (const Case c : {Case{true, 424}, Case{false, 436}}) {
+        m_world.Kernel().SetOrdering(c.ordering);
+        EXPECT_EQ(m_screen->GetDragCursor(), 0);
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, button);
+        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        m_screen->OnMouseMove(plat::MK_LBUTTON, away);
+        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        m_screen->OnLButtonUp(0, away);
+        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        m_screen->OnMouseMove(0, away);
+        EXPECT_EQ(m_screen->GetDragCursor(), 0);
+    }
+    m_world.Kernel().SetOrdering(true);
+}
+
 TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
     m_screen->Chat().SendTypedLine("Red", "hi");
     ASSERT_EQ(m_screen->ChatSent().size(), 1u);

@@ -86,6 +86,18 @@ protected:
         return dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());
     }
     CGroupBar& Bar() { return *m_screen->GetGroupBar(); }
+    // Five wards in play on the square, red and blue in turn.
+    std::vector<TCountedRef<CSpell>> Wards(CSquare* square) {
+        std::vector<TCountedRef<CSpell>> spells;
+        for (int i = 0; i < 5; ++i) {
+            m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
+            spells.emplace_back(
+                new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
+            spells.back()->SetState(8);
+            square->AppendEnchantment(spells.back().Get());
+        }
+        return spells;
+    }
 
     plat::ManualEventLoop m_loop;
     plat::EventLoopScope m_loopScope{m_loop};
@@ -185,13 +197,7 @@ TEST_F(ScreenTilesTest, TheMiddleButtonOnATileStepsTheHiddenMinionLook) {
 
 TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) {
     CSquare* square = m_group->GetSquare();
-    std::vector<TCountedRef<CSpell>> spells;
-    for (int i = 0; i < 5; ++i) {
-        m_world.DefineCard(700 + i, "Ward " + std::to_string(i));
-        spells.emplace_back(new CTestSquareSpell(i % 2 ? m_world.Blue() : m_world.Red(), 700 + i, nullptr));
-        spells.back()->SetState(8);
-        square->AppendEnchantment(spells.back().Get());
-    }
+    const std::vector<TCountedRef<CSpell>> spells = Wards(square);
     m_screen->ShowInGroupBar(square, 0);
     ASSERT_EQ(Bar().GetSpellList().GetCount(), 5);
     ASSERT_NE(Bar().LoadArt(), nullptr);
@@ -231,6 +237,67 @@ TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) 
     EXPECT_EQ(CountNear(bar, art, list, red) + CountNear(bar, art, list, blue) +
                   CountNear(bar, art, list, ivory),
               0);
+    for (const TCountedRef<CSpell>& spell : spells)
+        square->DetachSpell(spell.Get());
+}
+
+// The wheel over the list scrolls the lines drawn; the arrow and page keys reach the list only after a click
+// in it, and a click on the board gives them back to the window.
+TEST_F(ScreenTilesTest, TheSpellListScrollsUnderTheWheelAndKeysOnceClicked) {
+    CSquare* square = m_group->GetSquare();
+    const std::vector<TCountedRef<CSpell>> spells = Wards(square);
+    m_screen->ShowInGroupBar(square, 0);
+    ASSERT_NE(Bar().LoadArt(), nullptr);
+    const CDIB& art = *Bar().LoadArt();
+    const CDIB& bar = *Bar().GetImage();
+    const CRect list = SpellListRect();
+    const CRect topRow(list.TopLeft(), CSize(list.Width(), 16));
+    const COLORREF red = PlayerTextColour(m_world.Red());
+    const COLORREF blue = PlayerTextColour(m_world.Blue());
+    const CPoint inList = GroupPaneRect().TopLeft() + topRow.CenterPoint();
+
+    // Over the tiles the wheel does nothing; over the list a notch down shows line 2 (red) on top, up line 0.
+    m_screen->OnMouseWheel(0, -120, GroupPaneRect().TopLeft() + CPoint(20, 20));
+    EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), 0);
+    m_screen->OnMouseWheel(0, -120, inList);
+    EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), 2);
+    EXPECT_GT(CountNear(bar, art, topRow, red), 5);
+    m_screen->OnMouseWheel(0, 60, inList);
+    m_screen->OnMouseWheel(0, 60, inList);
+    EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), 0);
+    m_screen->OnMouseWheel(0, -120, inList);
+    m_screen->OnMouseWheel(0, -120, inList); // stops at the last page
+    EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), 2);
+
+    // Keys before any click in the list leave it alone.
+    m_screen->OnKeyDown(plat::VK_HOME, 1, 0);
+    EXPECT_EQ(Bar().GetSelectedLine(), -1);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, inList);
+    m_screen->OnLButtonUp(0, inList);
+    ASSERT_EQ(Bar().GetSelectedLine(), 2);
+    struct Case {
+        uint32_t vk;
+        int selected;
+        int top;
+    };
+    const Case cases[] = {{plat::VK_DOWN, 3, 2}, {plat::VK_HOME, 0, 0}, {plat::VK_NEXT, 2, 0},
+                          {plat::VK_END, 4, 2},  {plat::VK_UP, 3, 2},   {plat::VK_PRIOR, 1, 1},
+                          {plat::VK_LEFT, 1, 1}};
+    for (const Case& c : cases) {
+        m_screen->OnKeyDown(c.vk, 1, 0);
+        EXPECT_EQ(Bar().GetSelectedLine(), c.selected) << c.vk;
+        EXPECT_EQ(Bar().GetSpellList().GetTopIndex(), c.top) << c.vk;
+    }
+    // Line 1 (blue) is on top now.
+    EXPECT_GT(CountNear(bar, art, topRow, blue), 5);
+    // A click on the board takes the keys back.
+    const CPoint board = BoardViewRect().CenterPoint();
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, board);
+    m_screen->OnLButtonUp(0, board);
+    EXPECT_FALSE(Bar().HasListFocus());
+    const int selected = Bar().GetSelectedLine(); // the click may show another square
+    m_screen->OnKeyDown(plat::VK_END, 1, 0);
+    EXPECT_EQ(Bar().GetSelectedLine(), selected);
     for (const TCountedRef<CSpell>& spell : spells)
         square->DetachSpell(spell.Get());
 }

@@ -357,9 +357,26 @@ int CGroupBar::SpellLineAt(CPoint windowPoint) const {
 }
 
 bool CGroupBar::OnListClick(CPoint windowPoint) {
-    if (!GetSpellListRect().PtInRect(windowPoint))
+    m_listFocus = GetSpellListRect().PtInRect(windowPoint);
+    if (!m_listFocus)
         return false;
     SelectLine(SpellLineAt(windowPoint));
+    return true;
+}
+
+bool CGroupBar::OnListWheel(CPoint windowPoint, int delta) {
+    if (!GetSpellListRect().PtInRect(windowPoint))
+        return false;
+    if (m_list.OnWheel(delta))
+        ListChanged_();
+    return true;
+}
+
+bool CGroupBar::OnListKey(EListKey key) {
+    if (!m_listFocus)
+        return false;
+    if (m_list.OnKey(key))
+        ListChanged_();
     return true;
 }
 
@@ -367,6 +384,8 @@ void CGroupBar::OnSpellDoubleClick() {
     if (CSpell* spell = m_list.GetSelectedSpell())
         m_host->ShowSpellPopup(spell);
     m_host->InvalidateBar(*GetPaneRect());
+    // The window's own keys work again.
+    m_listFocus = false;
 }
 
 void CGroupBar::ClearSpellList() {

@@ -146,7 +146,15 @@ public:
     CRect GetSpellListRect() const;
     // The line under a window point, -1 for none; a click there selects it.
     int SpellLineAt(CPoint windowPoint) const;
+    // A click in the list selects the line under it and gives the list the keyboard; a click elsewhere in
+    // the window takes the keyboard back (false: the point is not in the list).
     bool OnListClick(CPoint windowPoint);
+    bool HasListFocus() const { return m_listFocus; }
+    void DropListFocus() { m_listFocus = false; }
+    // The wheel over the list scrolls it (false: the point is not in the list).
+    bool OnListWheel(CPoint windowPoint, int delta);
+    // A key while the list has the keyboard moves its selection (false: the list does not have it).
+    bool OnListKey(EListKey key);
 
     // --- ICreatureBar ---
     CPlayer* GetLocalPlayer() override { return m_host->GetLocalPlayer(); }
@@ -168,6 +176,7 @@ private:
 
     IGroupBarHost* m_host;
     CSpellListBox m_list;
+    bool m_listFocus = false;
 };
 
 // Whether the two objects are the same, or the first is a group and the second one of its minions.

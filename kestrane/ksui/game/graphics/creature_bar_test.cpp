@@ -195,6 +195,63 @@ TEST_F(CreatureBarTest, TheSpellListFollowsTheShownObject) {
     EXPECT_TRUE(m_bar->GetSpellLines().empty());
 }
 
+// The list under the tiles scrolls under the wheel; it takes the keys once clicked, and gives them back to
+// the window after a double click or a click elsewhere.
+TEST_F(CreatureBarTest, TheSpellListScrollsByWheelAndTakesKeysOnceClicked) {
+    std::vector<TCountedRef<CSpell>> spells;
+    for (int i = 0; i < 7; ++i) {
+        m_world.DefineCard(510 + i, "Card " + std::to_string(i));
+        spells.emplace_back(new CTestSquareSpell(m_world.Red(), 510 + i, nullptr));
+        spells.back()->SetState(8); // in play
+        Square()->AppendEnchantment(spells.back().Get());
+    }
+    m_bar->ShowSquare(Square());
+    ASSERT_EQ(m_bar->GetSpellLines().size(), 7u);
+    const CRect list = m_bar->GetSpellListRect();
+    const CPoint inList = list.TopLeft() + CPoint(4, 2);
+    const CPoint onTiles = GroupPaneRect().TopLeft() + TilePosition(0, false) + CPoint(5, 5);
+    const CSpellListBox& box = m_bar->GetSpellList();
+
+    // The wheel: only over the list.
+    EXPECT_FALSE(m_bar->OnListWheel(onTiles, -120));
+    EXPECT_EQ(box.GetTopIndex(), 0);
+    EXPECT_TRUE(m_bar->OnListWheel(inList, -120));
+    EXPECT_EQ(box.GetTopIndex(), 3);
+    EXPECT_TRUE(m_bar->OnListWheel(list.BottomRight() - CPoint(1, 1), 120));
+    EXPECT_EQ(box.GetTopIndex(), 0);
+
+    // Keys: the list has them only after a click in it.
+    EXPECT_FALSE(m_bar->OnListKey(EListKey::Down));
+    EXPECT_EQ(m_bar->GetSelectedLine(), -1);
+    ASSERT_TRUE(m_bar->OnListClick(inList + CPoint(0, CSpellListBox::kLineHeight)));
+    EXPECT_TRUE(m_bar->HasListFocus());
+    EXPECT_EQ(m_bar->GetSelectedLine(), 1);
+    struct Case {
+        EListKey key;
+        int selected;
+        int top;
+    };
+    const Case cases[] = {
+        {EListKey::End, 6, 4}, {EListKey::PageUp, 4, 4}, {EListKey::Up, 3, 3}, {EListKey::Home, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(m_bar->OnListKey(c.key));
+        EXPECT_EQ(m_bar->GetSelectedLine(), c.selected);
+        EXPECT_EQ(box.GetTopIndex(), c.top);
+    }
+    // A double click opens the selected spell's popup and gives the keys back.
+    m_bar->OnSpellDoubleClick();
+    EXPECT_EQ(m_host.popups, std::vector<CSpell*>{spells[0].Get()});
+    EXPECT_FALSE(m_bar->HasListFocus());
+    EXPECT_FALSE(m_bar->OnListKey(EListKey::Down));
+    EXPECT_EQ(m_bar->GetSelectedLine(), 0);
+    // So does a click outside the list.
+    ASSERT_TRUE(m_bar->OnListClick(inList));
+    EXPECT_FALSE(m_bar->OnListClick(onTiles));
+    EXPECT_FALSE(m_bar->HasListFocus());
+    EXPECT_FALSE(m_bar->OnListKey(EListKey::End));
+    EXPECT_EQ(m_bar->GetSelectedLine(), 0);
+}
+
 // Cards dropped on the bar's tiles: the minion, or its group for a group card.
 class CBarDropHost : public ISpellDropHost {
 public:

@@ -56,6 +56,7 @@ void CSpellListBox::Fill(CSpellTarget* target) {
 
 void CSpellListBox::Reset() {
     m_lines.clear();
+    m_wheelRest = 0;
     m_selected = -1;
     m_top = 0;
     ++m_changes;
@@ -88,6 +89,54 @@ void CSpellListBox::SetTopIndex(int index) {
 
 int CSpellListBox::VisibleLines() const {
     return std::max(1, m_rect.Height() / kLineHeight);
+}
+
+bool CSpellListBox::OnWheel(int delta) {
+    constexpr int kNotch = 120;
+    constexpr int kLinesPerNotch = 3;
+    m_wheelRest += delta;
+    const int notches = m_wheelRest / kNotch;
+    m_wheelRest %= kNotch;
+    if (notches == 0)
+        return false;
+    const int before = m_top;
+    SetTopIndex(m_top - notches * std::min(kLinesPerNotch, VisibleLines()));
+    return m_top != before;
+}
+
+bool CSpellListBox::OnKey(EListKey key) {
+    if (m_lines.empty())
+        return false;
+    const int page = std::max(1, VisibleLines() - 1);
+    int target = m_selected;
+    switch (key) {
+    case EListKey::Up:
+        target = m_selected - 1;
+        break;
+    case EListKey::Down:
+        target = m_selected + 1;
+        break;
+    case EListKey::PageUp:
+        target = m_selected - page;
+        break;
+    case EListKey::PageDown:
+        target = m_selected + page;
+        break;
+    case EListKey::Home:
+        target = 0;
+        break;
+    case EListKey::End:
+        target = GetCount() - 1;
+        break;
+    }
+    // Without a selection a step starts on the first line shown.
+    if (m_selected < 0 && key != EListKey::Home && key != EListKey::End)
+        target = m_top;
+    target = std::clamp(target, 0, GetCount() - 1);
+    if (target == m_selected)
+        return false;
+    SetCurSel(target);
+    return true;
 }
 
 int CSpellListBox::LineAt(CPoint barPoint) const {

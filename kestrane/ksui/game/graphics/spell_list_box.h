@@ -12,6 +12,9 @@
 class CSpell;
 class CSpellTarget;
 
+// The keys a list box moves its selection with.
+enum class EListKey { Up, Down, PageUp, PageDown, Home, End };
+
 struct SSpellLine {
     CSpell* spell = nullptr;
     std::string text;
@@ -51,6 +54,13 @@ public:
     int GetTopIndex() const { return m_top; }
     void SetTopIndex(int index);
     int VisibleLines() const;
+    // The mouse wheel: every notch (120) scrolls three lines (no more than show at once), up for a positive
+    // delta; parts of a notch add up. True when the top line moved.
+    bool OnWheel(int delta);
+    // A key while the list has the focus moves the selection (a page is the lines shown less one, at least
+    // one) and scrolls it into view; without a selection a step selects the first line shown. True when the
+    // selection changed.
+    bool OnKey(EListKey key);
     // The line under a point of the bar (list coordinates offset by the rectangle), -1 for none.
     int LineAt(CPoint barPoint) const;
     // Counts every change, so that the screen knows when to draw the list again.
@@ -63,4 +73,5 @@ private:
     int m_selected = -1;
     int m_top = 0;
     int m_changes = 0;
+    int m_wheelRest = 0;
 };

@@ -124,4 +124,79 @@ TEST_F(SpellListBoxTest, TheSelectedLineIsScrolledIntoView) {
     EXPECT_EQ(list.GetTopIndex(), 0);
 }
 
+// The wheel scrolls three lines a notch, parts of a notch add up, and scrolling stops at both ends.
+TEST_F(SpellListBoxTest, TheWheelScrollsThreeLinesANotchWithinTheList) {
+    CSpellListBox list(SpellListRect());
+    for (int i = 0; i < 8; ++i)
+        list.AddSpell(Card(m_world.Red(), 500 + i, kInPlay));
+    struct Case {
+        int delta;
+        bool moved;
+        int top;
+    };
+    const Case cases[] = {
+        {120, false, 0},  // already at the top
+        {-120, true, 3},  // one notch down
+        {-60, false, 3},  // half a notch waits
+        {-60, true, 5},   // the other half: three more would pass the end (8 lines, 3 shown)
+        {-240, false, 5}, // at the end
+        {40, false, 5},   {40, false, 5}, {40, true, 2}, // three thirds make a notch up
+        {240, true, 0},                                  // two notches up stop at the first line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.OnWheel(c.delta), c.moved) << c.delta;
+        EXPECT_EQ(list.GetTopIndex(), c.top) << c.delta;
+    }
+    // The selection stays where it is while the wheel scrolls.
+    list.SetCurSel(1);
+    EXPECT_TRUE(list.OnWheel(-120));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_EQ(list.GetTopIndex(), 3);
+    // A fresh fill forgets a part notch.
+    list.OnWheel(-100);
+    list.Reset();
+    for (int i = 0; i < 8; ++i)
+        list.AddSpell(m_spells[static_cast<size_t>(i)].Get());
+    EXPECT_FALSE(list.OnWheel(-20));
+    EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
+// Keys move the selection by a line, a page (two lines: three show) or to either end, scrolling it into
+// view; without a selection a step picks the first line shown.
+TEST_F(SpellListBoxTest, KeysMoveTheSelectionAndScrollItIntoView) {
+    CSpellListBox list(SpellListRect());
+    EXPECT_FALSE(list.OnKey(EListKey::Down)); // an empty list
+    for (int i = 0; i < 8; ++i)
+        list.AddSpell(Card(m_world.Red(), 500 + i, kInPlay));
+    list.SetTopIndex(2);
+    struct Case {
+        EListKey key;
+        bool changed;
+        int selected;
+        int top;
+    };
+    const Case cases[] = {
+        {EListKey::Down, true, 2, 2},  {EListKey::Down, true, 3, 2},     {EListKey::Down, true, 4, 2},
+        {EListKey::Down, true, 5, 3},  {EListKey::PageDown, true, 7, 5}, {EListKey::PageDown, false, 7, 5},
+        {EListKey::Down, false, 7, 5}, {EListKey::PageUp, true, 5, 5},   {EListKey::Up, true, 4, 4},
+        {EListKey::Home, true, 0, 0},  {EListKey::Up, false, 0, 0},      {EListKey::PageUp, false, 0, 0},
+        {EListKey::End, true, 7, 5},   {EListKey::End, false, 7, 5},
+    };
+    for (const Case& c : cases) {
+        const int step = static_cast<int>(&c - cases);
+        EXPECT_EQ(list.OnKey(c.key), c.changed) << step;
+        EXPECT_EQ(list.GetCurSel(), c.selected) << step;
+        EXPECT_EQ(list.GetTopIndex(), c.top) << step;
+        EXPECT_EQ(list.GetSelectedSpell(), m_spells[static_cast<size_t>(c.selected)].Get()) << step;
+    }
+    // Without a selection Up also starts on the first line shown, End on the last line.
+    list.SetCurSel(-1);
+    list.SetTopIndex(4);
+    EXPECT_TRUE(list.OnKey(EListKey::Up));
+    EXPECT_EQ(list.GetCurSel(), 4);
+    list.SetCurSel(-1);
+    EXPECT_TRUE(list.OnKey(EListKey::Home));
+    EXPECT_EQ(list.GetCurSel(), 0);
+}
+
 } // namespace

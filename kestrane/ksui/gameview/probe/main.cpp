@@ -4,12 +4,14 @@
 // up over the board; after --turns turns it concedes through the game menu, and --say types a line into
 // the chat edit when the game begins. A recording screen stands in for the lobby. Prints a transcript on
 // standard output, one event a line:
-//   commence <seed>, turn <n> <digest>, box <caption>|<text>, chat <speaker>|<text>, card <spell name>,
-//   conceding, button <what>, lobby, exit <code>
+//   commence <seed>, houses <red> <blue>, hand <card ids>, turn <n> <digest>, box <caption>|<text>, chat
+//   <speaker>|<text>, card <spell name>, conceding, button <what>, lobby, exit <code>
 //
 //   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                      --home <installation> --settings DIR [--log DIR] [--seconds S]
-//                      [--remote-options BITS] [--turns N] [--say TEXT]
+//                      [--remote-options BITS] [--turns N] [--say TEXT] [--deck FILE] [--collection DIR]
+// --deck stands in for the deck dialog: the player chooses that deck file. --collection is the folder of the
+// player's downloaded collection ("<login>.dacl").
 #include <QApplication>
 
 #include <iomanip>
@@ -20,14 +22,19 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/gameview/game_view.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/costs_request.h"
+#include "orbhold/scoll/server_collection.h"
 #include "platform/core/settings.h"
 #include "platform/loop/presenter.h"
 #include "platform/net/socket/qt_stream_socket.h"
@@ -114,6 +121,14 @@ public:
             m_commenced = true;
             m_lastTurn = kernel.GetTurn();
             Say("commence " + std::to_string(view->Game()->Seed()));
+            // Both players' houses as the handshake gave them, and the hand drawn from the chosen deck.
+            Say("houses " + std::to_string(kernel.GetPlayer(0)->GetHouse()) + " " +
+                std::to_string(kernel.GetPlayer(1)->GetHouse()));
+            std::string hand = "hand";
+            for (int slot = 0; slot < CHand::kSize; ++slot)
+                if (CSpell* card = kernel.GetHand().GetAt(slot))
+                    hand += " " + std::to_string(card->GetId());
+            Say(hand);
             if (!m_say.empty() && screen.GetChatEdit()) {
                 screen.GetChatEdit()->SetWindowText(m_say);
                 screen.GetChatEdit()->SendMessage(plat::WM_CHAR, '\r', 0);
@@ -206,7 +221,7 @@ int main(int argc, char** argv) {
     int seconds = 60;
     uint32_t remoteOptions = 0;
     int turns = -1;
-    std::string say;
+    std::string say, deck, collection;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--launch")
@@ -227,6 +242,10 @@ int main(int argc, char** argv) {
             turns = std::atoi(argv[i + 1]);
         else if (arg == "--say")
             say = argv[i + 1];
+        else if (arg == "--deck")
+            deck = argv[i + 1];
+        else if (arg == "--collection")
+            collection = argv[i + 1];
     }
     const MV::SServerPlayData launch(launchText);
     if (!launch.IsValid() || home.empty() || settingsDir.empty()) {
@@ -257,6 +276,13 @@ int main(int argc, char** argv) {
         PT::TheLogStream().SetFileName("probe", logDir);
     CMainTarget mainTarget;
     loop.SetMainTarget(&mainTarget);
+    // The installation's card data and spell costs, under the names the program gives them (the probe has
+    // no version block, so no product name of its own).
+    GetCardManager().SetCardDataPath(home + "/Cache/Orbhold.ncd");
+    const std::string costs = home + "/Cache/Orbhold.nsc";
+    GetCardManager().SetCostsRequestFactory([costs] { return std::make_unique<CCachedCostsRequest>(costs); });
+    if (!collection.empty())
+        SetCollRequestFactory([collection] { return std::make_unique<CCachedCollRequest>(collection); });
 
     int code = 1;
     {
@@ -271,11 +297,15 @@ int main(int argc, char** argv) {
                       launch.m_server.GetHost() + ":" + std::to_string(launch.m_server.GetPort()));
         doc.StartLobbySession(std::move(challenge), launchText, nullptr, nullptr);
         CKSSwapVwManager manager(&doc, nullptr, std::make_unique<CSplash>(),
-                                 [](int index) -> std::unique_ptr<ISwapVw> {
+                                 [&deck](int index) -> std::unique_ptr<ISwapVw> {
                                      if (index == kScreenLobby)
                                          return std::make_unique<CRecordingLobby>();
-                                     if (index == kScreenGame)
-                                         return std::make_unique<CKSGameView>();
+                                     if (index == kScreenGame) {
+                                         auto view = std::make_unique<CKSGameView>();
+                                         if (!deck.empty())
+                                             view->SetDeckChooser(std::make_unique<CDeckFileChooser>(deck));
+                                         return view;
+                                     }
                                      return nullptr;
                                  });
         mainTarget.m_manager = &manager;
@@ -293,6 +323,8 @@ int main(int argc, char** argv) {
         mainTarget.m_manager = nullptr;
     }
     loop.SetMainTarget(nullptr);
+    SetCollRequestFactory({});
+    GetCardManager().SetCostsRequestFactory({});
     Say("exit " + std::to_string(code));
     return code;
 }

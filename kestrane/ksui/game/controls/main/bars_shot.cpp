@@ -82,5 +82,5 @@ int main(int argc, char** argv) {
                 session.Boxes().Boxes().size(), session.Out().c_str());
     const bool good = cards == 4 && cast == 1 && tiles == 5 && missing == 0 && session.NoBoxes();
     screen.Detach();
-    return good ? 0 : 1;
+    return session.Finish(good);
 }

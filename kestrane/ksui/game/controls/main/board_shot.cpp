@@ -1,13 +1,15 @@
-// orb_board_shot <out.png> <home folder> <settings folder>: shows the game board drawn from the art of the
-// home folder (the build's generated placeholders) in an 800 x 600 window, with a few groups, a move arrow,
-// a selection and a lit phase lamp, and writes what the screen shows of it as a PNG (run under Xvfb;
-// QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is missing or the window shows nothing.
+// orb_board_shot <out.png> <home folder> <settings folder> [<golden book>]: shows the game board drawn from
+// the art of the home folder (the build's generated placeholders) in an 800 x 600 window, with a few groups,
+// a move arrow, a selection and a lit phase lamp, and writes what the screen shows of it as a PNG (run under
+// Xvfb; QT_SCALE_FACTOR=2 for the scaled shot). Fails when the art is missing, the window shows nothing or,
+// with a book, the picture differs from its golden hash (tools/golden/golden_book.h).
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "kestrane/entities/square.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/window.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
+#include "tools/golden/golden_book.h"
 
 namespace {
 
@@ -44,7 +47,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: orb_board_shot <out.png> <home folder> <settings folder>\n");
+        std::fprintf(stderr,
+                     "usage: orb_board_shot <out.png> <home folder> <settings folder> [<golden book>]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -89,7 +93,20 @@ int main(int argc, char** argv) {
     w->show();
     w->raise();
     loop.RunUntil([] { return false; }, 700);
-    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    std::unique_ptr<shots::CGoldenCheck> golden;
+    if (argc > 4)
+        golden = std::make_unique<shots::CGoldenCheck>(argv[4]);
+    std::string entry = argv[1];
+    entry = entry.substr(entry.find_last_of('/') + 1);
+    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
+        entry.resize(entry.size() - 4);
+    // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
+    for (int again = 0; again < 4 && golden && !shot.isNull() && !golden->Matches(entry, shot.toImage());
+         ++again) {
+        loop.RunUntil([] { return false; }, 400);
+        shot = w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height());
+    }
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "orb_board_shot: cannot write %s\n", argv[1]);
         return 1;
@@ -100,9 +117,17 @@ int main(int argc, char** argv) {
     const QRgb centre = image.pixel(512 * scale, 342 * scale) & 0xFFFFFF;
     std::printf("orb_board_shot: %dx%d device pixels at scale %d -> %s\n", shot.width(), shot.height(), scale,
                 argv[1]);
+    std::string failure;
+    if (golden) {
+        failure = golden->Check(entry, image, argv[1]);
+        if (failure.empty())
+            failure = golden->Finish();
+        if (!failure.empty())
+            std::fprintf(stderr, "orb_board_shot: %s\n", failure.c_str());
+    }
     sprites.Clear();
     SetSpriteHost(nullptr);
     SetCurrentStrategicMap(nullptr);
     SetRegistryStore(nullptr);
-    return centre == 0 ? 1 : 0;
+    return centre == 0 || !failure.empty() ? 1 : 0;
 }

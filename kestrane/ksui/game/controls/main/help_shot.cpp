@@ -110,5 +110,5 @@ int main(int argc, char** argv) {
     std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();
     screen.Detach();
-    return good ? 0 : 1;
+    return session.Finish(good);
 }

@@ -77,5 +77,5 @@ int main(int argc, char** argv) {
     const bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.GetRightBar() &&
                       novices.Size() == 3 && novices.At(0)->IsAssigned() && novices.At(1)->IsMarked();
     screen.Detach();
-    return good ? 0 : 1;
+    return session.Finish(good);
 }

@@ -1,18 +1,22 @@
 // What every game screen shot main starts with and ends with: the arguments <out> <home folder> <settings
-// folder>, the application and its event loop, boxes caught instead of shown, the settings and the art of
-// the home folder; then the window grabbed as a PNG and the caught boxes told.
+// folder> [<golden book>], the application and its event loop, boxes caught instead of shown, the settings
+// and the art of the home folder; then the window grabbed as a PNG, compared with its golden hash when a
+// book is given (tools/golden/golden_book.h), and the caught boxes told.
 #pragma once
 
 #include <QApplication>
 #include <QImage>
+#include <QRect>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/settings.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
+#include "tools/golden/golden_book.h"
 
 class QWidget;
 
@@ -32,13 +36,19 @@ public:
     const plat::ScriptedPresenter& Boxes() const { return m_boxes; }
     // Lets the loop run for the time.
     void Run(int ms);
-    // Writes what the screen shows of the widget to the path; false (told) when it cannot. The picture and
-    // its scale come back for checks.
-    bool Shoot(QWidget* widget, const std::string& path, QImage* image = nullptr, int* scale = nullptr);
+    // Writes what the screen shows of the widget to the path; false (told) when it cannot or when the
+    // picture differs from its golden hash (entry: the file's name without ".png"; masked: rectangles in
+    // window coordinates left out of the hash). The picture and its scale come back for checks.
+    bool Shoot(QWidget* widget, const std::string& path, QImage* image = nullptr, int* scale = nullptr,
+               const std::vector<QRect>& masked = {});
     // Shoot, told with its size; true when the middle of the board is not black.
-    bool ShootBoard(QWidget* widget, const std::string& path, const char* what);
+    bool ShootBoard(QWidget* widget, const std::string& path, const char* what,
+                    const std::vector<QRect>& masked = {});
     // Tells every caught box; true when there was none.
     bool NoBoxes() const;
+    // The exit code of a shot program whose own checks came out as good: 1 also when a picture differed
+    // from its golden hash or, in update mode, the book could not be written.
+    int Finish(bool good);
 
 private:
     std::string m_name;
@@ -51,6 +61,8 @@ private:
     plat::ScriptedPresenter m_boxes;
     plat::PresenterScope m_boxScope{m_boxes};
     std::unique_ptr<plat::SettingsStore> m_settings;
+    std::unique_ptr<shots::CGoldenCheck> m_golden;
+    bool m_goldenFailed = false;
 };
 
 // Runs the action once, after the delay, from inside whatever loop runs then.

@@ -92,5 +92,5 @@ int main(int argc, char** argv) {
                 session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();
     screen.Detach();
-    return good ? 0 : 1;
+    return session.Finish(good);
 }
