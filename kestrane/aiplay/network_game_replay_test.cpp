@@ -4,140 +4,54 @@
 // concession and one in which a player dropped out and came back (pieces resent) are replayed.
 #include "kestrane/aiplay/computer_game_play.h"
 
+#include "kestrane/aiplay/network_game_testing.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
-#include "pombrel/ptmessageservice/chat_game_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
 
 namespace {
 
-namespace fs = std::filesystem;
+using orbtest::ByTurn;
 using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
+using orbtest::Lines;
+using orbtest::LinesWith;
+using orbtest::ResultWord;
+using orbtest::Transcript;
 
 constexpr int kGroups = 8;
 
-const std::vector<std::pair<std::string, std::string>> kAccounts = {
-    {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
-
-using Lines = std::vector<std::string>;
-
-std::string Transcript(const Lines& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-std::string Transcript(const ChatProbe& client) {
-    return Transcript(client.Lines());
-}
-
-Lines LinesWith(const Lines& lines, const std::string& prefix) {
-    Lines out;
-    for (const std::string& line : lines)
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            out.push_back(line);
-    return out;
-}
-
-// "<word> <turn> <rest>" lines of a transcript by turn.
-std::map<int, std::string> ByTurn(const Lines& lines, const std::string& word) {
-    std::map<int, std::string> out;
-    for (const std::string& line : LinesWith(lines, word + " ")) {
-        const size_t blank = line.find(' ', word.size() + 1);
-        out[std::stoi(line.substr(word.size() + 1))] = line.substr(blank + 1);
-    }
-    return out;
-}
-
-// The result word the log viewer gives the local player's own result message.
-std::string ResultWord(int type) {
-    switch (type) {
-    case 40:
-        return "Win";
-    case 41:
-    case 42:
-        return "Lose";
-    case 43:
-        return "Draw";
-    default:
-        return "?" + std::to_string(type);
-    }
-}
-
 class NetworkGameReplayTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        orbtest::SuiteDirWithPrivateSettings();
-        ChatServerRun::Options options;
-        options.accounts = kAccounts;
-        options.disconnectGrace = 60;
-        s_server = orbtest::StartChatServer(std::move(options), &s_why);
-    }
+    static void SetUpTestSuite() { s_server = orbtest::StartNetworkGameServer(&s_why); }
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         if (s_server == nullptr || !s_why.empty())
             GTEST_SKIP() << s_why;
-        m_op = std::make_unique<ChatProbe>();
-        ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", "Frank-pw6"));
+        m_games = std::make_unique<orbtest::NetworkGames>(s_server->Port());
+        ASSERT_TRUE(m_games->ConnectWarden());
+        m_op = &m_games->Warden();
     }
 
-    std::string OpenGame() {
-        const std::string channel = "#gc" + std::to_string(++s_games);
-        m_op->Send("raw WARDEN GAME " + channel + " alice bob");
-        m_op->Drain();
-        return channel;
-    }
-    std::string LogFolder(const std::string& nick) const { return m_dir.Path() + "/" + nick + "-log"; }
+    std::string OpenGame() { return m_games->OpenGame(); }
     std::unique_ptr<ChatProbe> Client(const std::string& nick, const std::string& channel,
                                       std::vector<std::string> extra) {
-        const bool red = nick == "alice";
-        std::vector<std::string> args = {"--launch",
-                                         nick + (red ? " bob" : " alice") + " 127.0.0.1 " +
-                                             std::to_string(s_server->Port()) + " " + channel +
-                                             (red ? " 1" : " 0"),
-                                         "--password",
-                                         red ? "Alice-pw1" : "Bob-pw2",
-                                         "--home",
-                                         m_dir.Path() + "/" + nick,
-                                         "--driver-seed",
-                                         red ? "11" : "12"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        // The client logs only into a folder that exists.
-        fs::create_directories(LogFolder(nick));
-        auto client = std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, LogFolder(nick), args);
-        EXPECT_TRUE(client->Started()) << nick;
-        EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;
-        return client;
+        return m_games->Client(nick, channel, std::move(extra));
     }
-    // The one log file the client wrote.
-    std::string LogOf(const std::string& nick) const {
-        std::vector<std::string> files;
-        for (const auto& entry : fs::directory_iterator(LogFolder(nick)))
-            files.push_back(entry.path().string());
-        EXPECT_EQ(files.size(), 1u) << nick;
-        return files.empty() ? std::string() : files.front();
-    }
-
-    // The clients' transcripts once both have ended: a client's log is whole once it has said so.
+    std::string LogOf(const std::string& nick) const { return m_games->LogOf(nick); }
     static std::pair<Lines, Lines> EndBoth(std::unique_ptr<ChatProbe>& alice,
                                            std::unique_ptr<ChatProbe>& bob) {
-        for (ChatProbe* client : {alice.get(), bob.get()})
-            EXPECT_FALSE(client->Expect("exit ", 10000).empty()) << Transcript(*client);
-        std::pair<Lines, Lines> lines(alice->Lines(), bob->Lines());
-        alice.reset();
-        bob.reset();
-        return lines;
+        return orbtest::NetworkGames::EndBoth(alice, bob);
     }
 
     // Replays the client's log and compares it with what the client printed; whole: to its end, with its
@@ -182,16 +96,14 @@ protected:
 
     static std::unique_ptr<ChatServerRun> s_server;
     static std::string s_why;
-    static int s_games;
     plat::ScriptedPresenter m_presenter;
     plat::PresenterScope m_scope{m_presenter};
-    orbtest::TempDir m_dir;
-    std::unique_ptr<ChatProbe> m_op;
+    std::unique_ptr<orbtest::NetworkGames> m_games;
+    ChatProbe* m_op = nullptr;
 };
 
 std::unique_ptr<ChatServerRun> NetworkGameReplayTest::s_server;
 std::string NetworkGameReplayTest::s_why;
-int NetworkGameReplayTest::s_games = 500;
 
 TEST_F(NetworkGameReplayTest, BothLogsOfAConcededGameReplayToTheirChecksumsAndResults) {
     const std::string channel = OpenGame();

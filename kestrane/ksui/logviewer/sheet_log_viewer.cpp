@@ -368,8 +368,10 @@ void CSheetLogViewer::OnExecute() {
     m_pages.m_turn = turn;
     PageToControls_(kReplay);
     RefreshButtons();
-    // The next turn runs from the event loop, so the window stays responsive between replayed turns.
-    if (advanced && m_pages.m_turn < m_pages.m_targetTurn) {
+    // The next turn runs from the event loop, so the window stays responsive between replayed turns. At the
+    // log's end the game's turn no longer moves: a target beyond it must not post forever.
+    const bool more = m_buttons[kExecute]->isEnabled();
+    if (advanced && more && m_pages.m_turn < m_pages.m_targetTurn) {
         ++m_posted;
         QMetaObject::invokeMethod(
             m_window.get(), [this] { OnExecute(); }, Qt::QueuedConnection);

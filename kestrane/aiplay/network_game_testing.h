@@ -1,0 +1,144 @@
+// Test helpers for suites that play network games with two headless client processes through the suite's
+// chat server (red "alice", blue "bob", opened by the warden "frank") and compare what each client printed
+// with what its log replays to. Needs ORB_HEADLESS_CLIENT and ORB_CHAT_PROBE.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/file_testing.h"
+#include "pombrel/ptmessageservice/chat_game_testing.h"
+
+#if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
+
+namespace orbtest {
+
+using Lines = std::vector<std::string>;
+
+inline std::string Transcript(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+inline std::string Transcript(const ChatProbe& client) {
+    return Transcript(client.Lines());
+}
+
+inline Lines LinesWith(const Lines& lines, const std::string& prefix) {
+    Lines out;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(line);
+    return out;
+}
+
+// "<word> <turn> <rest>" lines of a transcript by turn.
+inline std::map<int, std::string> ByTurn(const Lines& lines, const std::string& word) {
+    std::map<int, std::string> out;
+    for (const std::string& line : LinesWith(lines, word + " ")) {
+        const size_t blank = line.find(' ', word.size() + 1);
+        out[std::stoi(line.substr(word.size() + 1))] = line.substr(blank + 1);
+    }
+    return out;
+}
+
+// The result word the log viewer gives the local player's own result message.
+inline std::string ResultWord(int type) {
+    switch (type) {
+    case 40:
+        return "Win";
+    case 41:
+    case 42:
+        return "Lose";
+    case 43:
+        return "Draw";
+    default:
+        return "?" + std::to_string(type);
+    }
+}
+
+// The suite's chat server with the players' and the warden's accounts; null, with the reason, when it
+// cannot run here.
+inline std::unique_ptr<ChatServerRun> StartNetworkGameServer(std::string* why) {
+    SuiteDirWithPrivateSettings();
+    ChatServerRun::Options options;
+    options.accounts = {{"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
+    options.disconnectGrace = 60;
+    return StartChatServer(std::move(options), why);
+}
+
+// One test's games on the server: the warden opens them, each client has its home and log folder here.
+class NetworkGames {
+public:
+    explicit NetworkGames(int port) : m_port(port) {}
+
+    ::testing::AssertionResult ConnectWarden() {
+        m_op = std::make_unique<ChatProbe>();
+        return orbtest::ConnectWarden(*m_op, m_port, "frank", "Frank-pw6");
+    }
+    ChatProbe& Warden() { return *m_op; }
+
+    std::string OpenGame() {
+        const std::string channel = "#gc" + std::to_string(++s_games);
+        m_op->Send("raw WARDEN GAME " + channel + " alice bob");
+        m_op->Drain();
+        return channel;
+    }
+    std::string LogFolder(const std::string& nick) const { return m_dir.Path() + "/" + nick + "-log"; }
+    std::unique_ptr<ChatProbe> Client(const std::string& nick, const std::string& channel,
+                                      std::vector<std::string> extra) {
+        const bool red = nick == "alice";
+        std::vector<std::string> args = {"--launch",
+                                         nick + (red ? " bob" : " alice") + " 127.0.0.1 " +
+                                             std::to_string(m_port) + " " + channel + (red ? " 1" : " 0"),
+                                         "--password",
+                                         red ? "Alice-pw1" : "Bob-pw2",
+                                         "--home",
+                                         m_dir.Path() + "/" + nick,
+                                         "--driver-seed",
+                                         red ? "11" : "12"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        // The client logs only into a folder that exists.
+        std::filesystem::create_directories(LogFolder(nick));
+        auto client = std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, LogFolder(nick), args);
+        EXPECT_TRUE(client->Started()) << nick;
+        EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;
+        return client;
+    }
+    // The one log file the client wrote.
+    std::string LogOf(const std::string& nick) const {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(LogFolder(nick)))
+            files.push_back(entry.path().string());
+        EXPECT_EQ(files.size(), 1u) << nick;
+        return files.empty() ? std::string() : files.front();
+    }
+
+    // The clients' transcripts once both have ended: a client's log is whole once it has said so.
+    static std::pair<Lines, Lines> EndBoth(std::unique_ptr<ChatProbe>& alice,
+                                           std::unique_ptr<ChatProbe>& bob) {
+        for (ChatProbe* client : {alice.get(), bob.get()})
+            EXPECT_FALSE(client->Expect("exit ", 10000).empty()) << Transcript(*client);
+        std::pair<Lines, Lines> lines(alice->Lines(), bob->Lines());
+        alice.reset();
+        bob.reset();
+        return lines;
+    }
+
+private:
+    int m_port;
+    TempDir m_dir;
+    std::unique_ptr<ChatProbe> m_op;
+    static inline int s_games = 500;
+};
+
+} // namespace orbtest
+
+#endif
