@@ -76,15 +76,7 @@ protected:
         }
         ASSERT_GE(replay.digests.size(), 2u);
         ASSERT_EQ(replay.sums.size(), replay.digests.size());
-        for (const auto& [turn, digest] : digests) {
-            const size_t at = static_cast<size_t>(turn - 1);
-            if (at >= replay.digests.size())
-                break;
-            char text[17];
-            std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(replay.digests[at]));
-            EXPECT_EQ(text, digest) << "turn " << turn;
-            EXPECT_EQ(replay.sums[at], sums.at(turn)) << "turn " << turn;
-        }
+        orbtest::ExpectPrintedTurnsReplayed(digests, sums, replay.digests, replay.sums);
         EXPECT_EQ(replay.misses, 0);
         EXPECT_EQ(replay.unexpected, 0);
         EXPECT_EQ(replay.badOrders, 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,6 +63,22 @@ inline std::string ResultWord(int type) {
         return "Draw";
     default:
         return "?" + std::to_string(type);
+    }
+}
+
+// Each turn a client printed against the replay's digest and checksum text, for the turns replayed.
+inline void ExpectPrintedTurnsReplayed(const std::map<int, std::string>& digests,
+                                       const std::map<int, std::string>& sums,
+                                       const std::vector<uint64_t>& replayedDigests,
+                                       const std::vector<std::string>& replayedSums) {
+    for (const auto& [turn, digest] : digests) {
+        const size_t at = static_cast<size_t>(turn - 1);
+        if (at >= replayedDigests.size() || at >= replayedSums.size())
+            break;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(replayedDigests[at]));
+        EXPECT_EQ(text, digest) << "turn " << turn;
+        EXPECT_EQ(replayedSums[at], sums.at(turn)) << "turn " << turn;
     }
 }
 

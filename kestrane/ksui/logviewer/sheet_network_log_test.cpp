@@ -151,13 +151,7 @@ protected:
         CLogReplayClient& client = *launch.client;
         ASSERT_GE(launch.digests.size(), digests.size());
         ASSERT_GE(client.m_sums.size(), digests.size());
-        for (const auto& [turn, digest] : digests) {
-            const size_t at = static_cast<size_t>(turn - 1);
-            char text[17];
-            std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(launch.digests[at]));
-            EXPECT_EQ(text, digest) << "turn " << turn;
-            EXPECT_EQ(client.m_sums[at], sums.at(turn)) << "turn " << turn;
-        }
+        orbtest::ExpectPrintedTurnsReplayed(digests, sums, launch.digests, client.m_sums);
         EXPECT_EQ(client.m_misses, 0);
         EXPECT_EQ(client.m_unexpected, 0);
         EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
