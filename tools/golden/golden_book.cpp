@@ -100,6 +100,13 @@ CGoldenCheck::CGoldenCheck(std::string bookPath, bool update)
     m_book.Load(m_bookPath, &m_loadError);
 }
 
+std::string CGoldenCheck::EntryFor(const std::string& file) {
+    std::string entry = file.substr(file.find_last_of('/') + 1);
+    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
+        entry.resize(entry.size() - 4);
+    return entry;
+}
+
 bool CGoldenCheck::UpdateRequested() {
     const char* value = std::getenv("ORB_UPDATE_GOLDEN");
     return value && std::string(value) == "1";

@@ -35,6 +35,9 @@ private:
 // environment variable ORB_UPDATE_GOLDEN is "1" (the book is then written by Finish).
 class CGoldenCheck {
 public:
+    // The entry a shot written to file is kept under: its name without folder and ".png".
+    static std::string EntryFor(const std::string& file);
+
     // bookPath: the book in the source tree; a book that cannot be read makes every check fail.
     explicit CGoldenCheck(std::string bookPath, bool update = UpdateRequested());
     static bool UpdateRequested();

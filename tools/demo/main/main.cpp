@@ -79,10 +79,7 @@ int main(int argc, char** argv) {
     QPixmap shot = screen->grabWindow(0, w->x(), w->y(), w->width(), w->height());
     // With a book: the timer and clock texts stand still (neither is started), so the whole window is hashed.
     std::unique_ptr<shots::CGoldenCheck> golden;
-    std::string entry = argv[1];
-    entry = entry.substr(entry.find_last_of('/') + 1);
-    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
-        entry.resize(entry.size() - 4);
+    const std::string entry = shots::CGoldenCheck::EntryFor(argv[1]);
     if (argc > 5 && std::strcmp(argv[4], "--book") == 0)
         golden = std::make_unique<shots::CGoldenCheck>(argv[5]);
     // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.

@@ -97,10 +97,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<shots::CGoldenCheck> golden;
     if (argc > 4)
         golden = std::make_unique<shots::CGoldenCheck>(argv[4]);
-    std::string entry = argv[1];
-    entry = entry.substr(entry.find_last_of('/') + 1);
-    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
-        entry.resize(entry.size() - 4);
+    const std::string entry = shots::CGoldenCheck::EntryFor(argv[1]);
     // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
     for (int again = 0; again < 4 && golden && !shot.isNull() && !golden->Matches(entry, shot.toImage());
          ++again) {

@@ -49,9 +49,7 @@ bool CShotSession::Shoot(QWidget* widget, const std::string& path, QImage* image
     std::vector<QRect> devicePixels;
     for (const QRect& r : masked)
         devicePixels.emplace_back(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
-    std::string entry = path.substr(path.find_last_of('/') + 1);
-    if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
-        entry.resize(entry.size() - 4);
+    const std::string entry = shots::CGoldenCheck::EntryFor(path);
     // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
     for (int again = 0;
          again < 4 && m_golden && !shot.isNull() && !m_golden->Matches(entry, shot.toImage(), devicePixels);
