@@ -335,6 +335,7 @@ public:
 
     // --- IChooseMinionHost ---
     void CloseModelessPopups() override { m_popups.ClosePopups(1); }
+    ISpellButtonHost* GetCardHome() override { return this; }
     // --- IWaitState: the kernel's wait changes reach the popups ---
     void SetWaitState(int level) override { m_popups.SetWaitState(level); }
     void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
