@@ -368,6 +368,8 @@ private:
     void CreateChatControls_();
     void CreateButtons_();
     void WaitForAnimations_();
+    // The timer of the running sprite animations (none when nothing runs).
+    void ArmSpriteTimer_();
     // Where a popup about the object zooms from, in window pixels: its square on the board, else the
     // middle of the board.
     CPoint PopupPointOf_(CSpellTarget* object);
