@@ -309,6 +309,11 @@ void CGameScreen::RepaintSquare(CSquare* square, int) {
     RepaintCell_(square);
 }
 
+void CGameScreen::ShowBotTarget(CSquare* square, bool show) {
+    if (CSquareArray* board = m_kernel.GetBoard())
+        ShowSquareBotTarget(square, board, show);
+}
+
 void CGameScreen::RepaintCell_(CSquare* square) {
     CSquareArray* board = m_kernel.GetBoard();
     if (square && board)

@@ -220,6 +220,7 @@ public:
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     void RepaintBattle() override;
     void EndBattleDisplay() override;
+    void ShowBotTarget(CSquare* square, bool show) override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
