@@ -41,9 +41,10 @@ MoveDescript CGroup::GetMoveDesc() const {
 }
 
 void CGroup::SetBotTarget(CSquare* target) {
-    if (CSquare* old = m_descript->m_target; old && m_square)
+    // The outline drawn around the old target must go while the group still names it.
+    if (m_descript->m_target && m_square)
         if (IKSUI* ui = UI())
-            ui->RepaintSquare(m_square, 0);
+            ui->ShowBotTarget(m_square, false);
     YDNode<CSquare>::DeleteList(m_guardArea);
     m_descript->m_target = target;
     if (target)

@@ -183,6 +183,9 @@ public:
     // The battle shown: a step to redraw, and its end (the battle bar closes). Nothing without a display.
     virtual void RepaintBattle() {}
     virtual void EndBattleDisplay() {}
+    // The outline around the target of the automatic movement of the group on the square: shown, or taken
+    // away (before the group's target changes). Nothing without a board picture.
+    virtual void ShowBotTarget(CSquare*, bool) {}
 };
 
 // The board map and the sprites.

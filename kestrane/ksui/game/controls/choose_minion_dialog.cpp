@@ -9,7 +9,9 @@
 #include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "pombrel/ptinfoservice/web_links.h"
 
@@ -54,6 +56,42 @@ CChooseMinionDialog::CChooseMinionDialog(IChooseMinionHost* host, CSquare* squar
 
 CChooseMinionDialog::~CChooseMinionDialog() {
     DestroyWindow();
+    GiveCardBack_();
+}
+
+void CChooseMinionDialog::OnDestroy() {
+    // The card is back in the game window before the dialog's window is gone.
+    GiveCardBack_();
+    plat::Dialog::OnDestroy();
+}
+
+void CChooseMinionDialog::TakeCard_() {
+    if (!m_spell || m_cardTaken)
+        return;
+    m_cardTaken = true;
+    if (auto* card = dynamic_cast<CSpellSubscriber*>(m_spell->RenewSubscriber(m_savedSubscriber)))
+        card->ShowIn(this, 1, 0, kChooseMinionCardAt);
+}
+
+void CChooseMinionDialog::GiveCardBack_() {
+    if (!m_cardTaken)
+        return;
+    m_cardTaken = false;
+    m_pressedCard = nullptr;
+    if (BSubscriber* back = m_spell->AdoptSubscriber(m_savedSubscriber)) {
+        auto* card = dynamic_cast<CSpellSubscriber*>(back);
+        ISpellButtonHost* home = m_host ? m_host->GetCardHome() : nullptr;
+        if (card && home)
+            card->ShowIn(home, 1, 0);
+    } else {
+        // The spell showed no card before: the dialog's goes with the dialog and names it no more.
+        m_spell->SetSubscriber(nullptr);
+    }
+}
+
+CSpellButton* CChooseMinionDialog::GetCardButton() const {
+    auto* card = m_cardTaken ? dynamic_cast<CSpellSubscriber*>(m_spell->PeekSubscriber()) : nullptr;
+    return card && card->GetHost() == this ? card->GetButton() : nullptr;
 }
 
 void CChooseMinionDialog::CreateControls() {
@@ -73,6 +111,7 @@ bool CChooseMinionDialog::OnInitDialog() {
     MoveWindow(CRect(CPoint(0, 0), m_background->GetSize()), false);
     CenterWindow();
     Compose_();
+    TakeCard_();
     return true;
 }
 
@@ -94,6 +133,8 @@ void CChooseMinionDialog::Compose_() {
         tile.Blit(m_picture.get(), ChooseMinionTileRect(i).TopLeft(), CPoint(0, 0), CSize(0, 0), 0x04000000);
     }
     PaintSpellLines(m_picture.get(), m_spellList);
+    if (const CSpellButton* card = GetCardButton())
+        PaintCardButton(m_picture.get(), *card);
     if (IsCreated())
         Invalidate(false);
 }
@@ -122,8 +163,17 @@ void CChooseMinionDialog::OnPaint(plat::DC& dc) {
 }
 
 void CChooseMinionDialog::OnLButtonDown(uint32_t flags, CPoint pt) {
+    m_leftDown = true;
     if (m_host)
         m_host->CloseModelessPopups();
+    if (CSpellButton* card = GetCardButton(); card && card->GetRect().PtInRect(pt)) {
+        m_pressedCard = card;
+        m_cardOver = nullptr;
+        card->OnLeftDown(pt);
+        if (CSpellButton::GetDragged() == card && IsCreated())
+            SetCapture();
+        return;
+    }
     const int index = ChooseMinionTileAt(pt, MinionCount());
     if (index >= 0) {
         Select(index);
@@ -145,6 +195,86 @@ void CChooseMinionDialog::OnLButtonDblClk(uint32_t flags, CPoint pt) {
     Compose_();
     if (CSpell* spell = m_spellList.GetSelectedSpell(); spell && m_host)
         m_host->ShowSpellPopup(spell);
+}
+
+void CChooseMinionDialog::OnMouseMove(uint32_t flags, CPoint pt) {
+    CSpellButton* card = GetCardButton();
+    if (!card || CSpellButton::GetDragged() != card) {
+        plat::Dialog::OnMouseMove(flags, pt);
+        return;
+    }
+    // A move without the left button: it was released where this window did not hear it.
+    if (!(flags & plat::MK_LBUTTON))
+        m_leftDown = false;
+    card->OnDragMove(pt);
+    if (CSpellButton::GetDragged() != card)
+        plat::Window::ReleaseCapture();
+}
+
+void CChooseMinionDialog::OnLButtonUp(uint32_t flags, CPoint pt) {
+    m_leftDown = false;
+    CSpellButton* card = std::exchange(m_pressedCard, nullptr);
+    if (!card || card != GetCardButton()) {
+        plat::Dialog::OnLButtonUp(flags, pt);
+        return;
+    }
+    plat::Window::ReleaseCapture();
+    // A drop that casts ends the dialog and takes the button away.
+    card->OnLeftUp(pt);
+}
+
+bool CChooseMinionDialog::CanLocalAct() {
+    ISpellButtonHost* home = m_host ? m_host->GetCardHome() : nullptr;
+    return home && home->CanLocalAct();
+}
+
+CSpellTarget* CChooseMinionDialog::SpellTargetAt(CPoint windowPoint, CSpell*) {
+    const int index = ChooseMinionTileAt(windowPoint, MinionCount());
+    YDCreature* minion = index >= 0 ? m_minions[static_cast<size_t>(index)] : nullptr;
+    m_cardOver = minion && minion->IsAlive() ? minion : nullptr;
+    return m_cardOver;
+}
+
+void CChooseMinionDialog::SetDragCursor(int cursorId) {
+    if (IsCreated())
+        SetCursorId(cursorId);
+}
+
+void CChooseMinionDialog::ShowSpellPopup(CSpell* spell) {
+    if (m_host)
+        m_host->ShowSpellPopup(spell);
+}
+
+bool CChooseMinionDialog::AcceptsSpell(CSpell*) {
+    m_cardCast = true;
+    // The answer is the minion that took the card, whichever tile was selected before.
+    const auto taker = std::find(m_minions.begin(), m_minions.end(), m_cardOver);
+    if (m_cardOver && taker != m_minions.end())
+        m_selected = static_cast<int>(taker - m_minions.begin());
+    GiveCardBack_();
+    EndDialog(m_selected);
+    return false;
+}
+
+void CChooseMinionDialog::DrawCardButton(CSpellButton* button) {
+    if (!button || !m_picture)
+        return;
+    PaintCardButton(m_picture.get(), *button);
+    const CRect rect = button->GetRect();
+    if (IsCreated())
+        InvalidateRect(&rect, false);
+}
+
+void CChooseMinionDialog::CardButtonGone(const CRect& rect) {
+    if (m_picture && m_background)
+        BlitDIBOpaque(m_background.get(), m_picture.get(), rect.TopLeft(), rect.TopLeft(), rect.Size());
+    if (IsCreated())
+        InvalidateRect(&rect, false);
+}
+
+void CChooseMinionDialog::UpdateWindowNow() {
+    if (IsCreated())
+        UpdateWindow();
 }
 
 void CChooseMinionDialog::Confirm() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,23 +12,30 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -73,12 +81,12 @@ protected:
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
         m_home = home;
-        ASSERT_TRUE(orbtest::LoadGeneratedArt(home,
-                                              {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/",
-                                               "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-                                               "bin/bitmaps/sidebars/", "bin/bitmaps/nations/",
-                                               "bin/bitmaps/monsters/", "bin/bitmaps/buttons/"},
-                                              {{22, 50}, {88, 145}, {206, 211}, {223, 236}}));
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            home,
+            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
+             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/buttons/",
+             "bin/bitmaps/cards/"},
+            {{2, 2}, {22, 51}, {88, 145}, {206, 211}, {223, 236}}));
         ASSERT_TRUE(m_parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override {
@@ -347,6 +355,113 @@ TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
             const bool holds = potent && potent->GetSpell() == spell.Get();
             EXPECT_EQ(holds, i == c.chosen) << "minion " << i;
         }
+    }
+}
+
+// A minion card dragged from the hand onto a group asks which minion: the card moves into the dialog, and
+// dragged there onto a tile it casts the spell on that minion (once, paid once), whatever was selected.
+// Afterwards the hand shows the same card button again, cast or not.
+TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTileItIsDroppedOn) {
+    RegisterLockstepCards();
+    CMageDlg& kernel = m_world.Kernel();
+    kernel.SetOrdersMode(1);
+    kernel.SetOrdering(true);
+    struct Case {
+        const char* name;
+        int selected; // before the drag; -1 none
+        int dropOn;   // the tile the card is dropped on; -1 beside the tiles, then Cancel
+        int answer;
+    };
+    const Case cases[] = {
+        {"dropped on the second tile", -1, 1, 1},
+        {"dropped on the third tile with the first selected", 0, 2, 2},
+        {"dropped beside the tiles, then cancelled", 1, -1, -1},
+    };
+    const CDIB* face = GetUIImage(2);
+    ASSERT_NE(face, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSpell* card = kernel.GetHand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
+        ASSERT_NE(card, nullptr);
+        m_screen->RedrawAll();
+        CSpellButton* handButton = m_screen->CardButtonOf(card);
+        ASSERT_NE(handButton, nullptr);
+        BSubscriber* home = card->PeekSubscriber();
+        const auto total = [](const CSpellCost& cost) {
+            int n = 0;
+            for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+                n += cost.GetCost(kind);
+            return n;
+        };
+        const int before = total(m_world.Red()->GetAvailableMana());
+        bool asked = false;
+        m_posted.Post([&] {
+            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            CSpellButton* inDialog = dialog->GetCardButton();
+            ASSERT_NE(inDialog, nullptr) << "the card did not come into the dialog";
+            EXPECT_EQ(inDialog->GetPosition(), kChooseMinionCardAt);
+            EXPECT_NE(card->PeekSubscriber(), home);
+            EXPECT_FALSE(card->IsPublished());
+            // The card's face is on the dialog's picture.
+            const CRect rect = inDialog->GetRect();
+            int shown = 0;
+            for (int y = 0; y < rect.Height(); ++y)
+                for (int x = 0; x < rect.Width(); ++x)
+                    shown += dialog->GetPicture()->GetPixel(rect.TopLeft() + CPoint(x, y)) ==
+                                     face->GetPixel(CPoint(x, y))
+                                 ? 1
+                                 : 0;
+            EXPECT_GT(shown, rect.Width() * rect.Height() / 5);
+            if (c.selected >= 0)
+                dialog->Select(c.selected);
+            const CPoint from = rect.CenterPoint();
+            const CPoint to = c.dropOn >= 0 ? ChooseMinionTileRect(c.dropOn).CenterPoint()
+                                            : CPoint(from.x + 40, from.y + 250);
+            dialog->OnLButtonDown(plat::MK_LBUTTON, from);
+            EXPECT_EQ(CSpellButton::GetDragged(), inDialog);
+            dialog->OnMouseMove(plat::MK_LBUTTON, CPoint(from.x, from.y + 30));
+            dialog->OnMouseMove(plat::MK_LBUTTON, to);
+            dialog->OnLButtonUp(0, to);
+            if (c.dropOn < 0) {
+                ASSERT_EQ(m_screen->GetChooseMinionDialog(), dialog);
+                EXPECT_FALSE(dialog->EndRequested());
+                EXPECT_EQ(dialog->GetCardButton(), inDialog)
+                    << "a drop that casts nothing keeps the card here";
+                Click(*dialog, kChooseMinionCancel);
+            }
+        });
+        // The drag from the hand onto the group's square.
+        const CPoint from = handButton->GetRect().CenterPoint();
+        const CPoint at = SquareToWindow(m_group->GetSquare()->GetLocalViewPos());
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, from);
+        m_screen->OnMouseMove(plat::MK_LBUTTON, CPoint(from.x, from.y - 30));
+        m_screen->OnMouseMove(plat::MK_LBUTTON, at);
+        m_screen->OnLButtonUp(0, at);
+        EXPECT_TRUE(asked) << "no dialog asked which minion";
+        EXPECT_EQ(m_screen->GetChooseMinionDialog(), nullptr);
+        EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
+        // The hand's own card is back, shown by the screen, cast when a minion took the spell.
+        EXPECT_EQ(card->PeekSubscriber(), home);
+        EXPECT_EQ(m_screen->CardButtonOf(card), handButton);
+        EXPECT_EQ(static_cast<CSpellSubscriber*>(home)->GetHost(),
+                  static_cast<ISpellButtonHost*>(m_screen.get()));
+        EXPECT_EQ(card->IsPublished(), c.answer >= 0);
+        EXPECT_EQ(m_world.Red()->GetOrders().HasPotent(card), c.answer >= 0);
+        for (int i = 0; i < 3; ++i) {
+            int held = 0;
+            for (CSpellNode* n = m_group->GetMinionAt(i)->GetFirstPotentNode(); n; n = n->GetNextRaw())
+                held += n->GetSpell() == card ? 1 : 0;
+            EXPECT_EQ(held, i == c.answer ? 1 : 0) << "minion " << i;
+        }
+        EXPECT_EQ(total(m_world.Red()->GetAvailableMana()),
+                  before - (c.answer >= 0 ? total(card->GetCurrentCost()) : 0))
+            << "paid once";
+        // Taken back, so that the next case's minions are free to take a wound again.
+        if (c.answer >= 0)
+            sp_UncastPotent(card);
+        EXPECT_EQ(m_group->GetMinionAt(std::max(c.answer, 0))->GetFirstPotentNode(), nullptr);
     }
 }
 

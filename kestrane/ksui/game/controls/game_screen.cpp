@@ -167,7 +167,11 @@ void CGameScreen::StartSpriteAnimation(CAnimatedSprite* sprite) {
     }
     if (std::find(m_running.begin(), m_running.end(), sprite) == m_running.end())
         m_running.push_back(sprite);
-    if (IsCreated())
+    ArmSpriteTimer_();
+}
+
+void CGameScreen::ArmSpriteTimer_() {
+    if (!m_running.empty() && IsCreated())
         SetTimer(kSpriteAnimationTimer, static_cast<uint32_t>(GroupAnimationPeriod(true)),
                  [this](plat::MessageTarget*, plat::TimerId) { StepAnimations(); });
 }
@@ -303,6 +307,11 @@ void CGameScreen::ChatDisplayOp(int op) {
 
 void CGameScreen::RepaintSquare(CSquare* square, int) {
     RepaintCell_(square);
+}
+
+void CGameScreen::ShowBotTarget(CSquare* square, bool show) {
+    if (CSquareArray* board = m_kernel.GetBoard())
+        ShowSquareBotTarget(square, board, show);
 }
 
 void CGameScreen::RepaintCell_(CSquare* square) {
@@ -522,6 +531,8 @@ void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
 }
 
 void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
+    // Groups left standing by a lost tick move on: the pending animations get their timer again.
+    ArmSpriteTimer_();
     // On a tile of the group bar: the next look of hidden minions.
     if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
         if (YDCreature* minion = m_groupBar->MinionAt(pt))

@@ -220,6 +220,7 @@ public:
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     void RepaintBattle() override;
     void EndBattleDisplay() override;
+    void ShowBotTarget(CSquare* square, bool show) override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
@@ -335,6 +336,7 @@ public:
 
     // --- IChooseMinionHost ---
     void CloseModelessPopups() override { m_popups.ClosePopups(1); }
+    ISpellButtonHost* GetCardHome() override { return this; }
     // --- IWaitState: the kernel's wait changes reach the popups ---
     void SetWaitState(int level) override { m_popups.SetWaitState(level); }
     void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
@@ -367,6 +369,8 @@ private:
     void CreateChatControls_();
     void CreateButtons_();
     void WaitForAnimations_();
+    // The timer of the running sprite animations (none when nothing runs).
+    void ArmSpriteTimer_();
     // Where a popup about the object zooms from, in window pixels: its square on the board, else the
     // middle of the board.
     CPoint PopupPointOf_(CSpellTarget* object);

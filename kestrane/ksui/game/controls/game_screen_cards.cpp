@@ -9,6 +9,7 @@
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
@@ -142,16 +143,22 @@ void CGameScreen::ShowSpellPopup(CSpell* spell) {
     ShowSpellHelp(spell);
 }
 
+void PaintCardButton(CDIB* image, const CSpellButton& button) {
+    if (!image || image->IsEmpty())
+        return;
+    button.Draw(image);
+    if (const plat::Font* font = GetUIFont(kCardNameFont); font && button.GetSpell()) {
+        const CRect name(button.GetPosition() + kCardNameRect.TopLeft(), kCardNameRect.Size());
+        DrawTextBoxOnDIB(image, name.TopLeft(), button.GetSpell()->GetName(), *font,
+                         GetX11Color(kCardNameColour), plat::DT_CENTER | plat::DT_WORDBREAK, name.Size());
+    }
+}
+
 void CGameScreen::DrawCardButton(CSpellButton* button) {
     CDIB* screen = m_map.GetBoardDIB();
     if (!button || !screen || screen->IsEmpty())
         return;
-    button->Draw(screen);
-    if (const plat::Font* font = GetUIFont(kCardNameFont); font && button->GetSpell()) {
-        const CRect name(button->GetPosition() + kCardNameRect.TopLeft(), kCardNameRect.Size());
-        DrawTextBoxOnDIB(screen, name.TopLeft(), button->GetSpell()->GetName(), *font,
-                         GetX11Color(kCardNameColour), plat::DT_CENTER | plat::DT_WORDBREAK, name.Size());
-    }
+    PaintCardButton(screen, *button);
     UiInvalidateRect(button->GetRect(), false);
 }
 

@@ -163,22 +163,30 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
     CGroup* group = square ? square->GetGroup() : nullptr;
     if (!group || !spell)
         return false;
+    // The card shows plain in the dialog: pressing it there takes no cast back.
+    spell->SetPublished(false);
     m_popups.WaitChange(1, "CMD::choose minion");
     int index = -1;
+    bool cast = false;
     if (IsCreated()) {
         CChooseMinionDialog dialog(this, square, spell, this);
         m_chooseDialog = &dialog;
         index = m_popups.RunModal(EPopup::ChooseMinion, &dialog, "CMD::choose minion",
                                   [&dialog] { return static_cast<int>(dialog.DoModal()); });
+        cast = dialog.CardCast();
         m_chooseDialog = nullptr;
     }
     m_popups.WaitChange(0, "CMD::choose minion");
+    // The card dropped on a tile in the dialog has cast the spell there already.
+    if (cast) {
+        SelectSquareOf(group);
+        return true;
+    }
     // Without a choice the spell is cancelled, as a player closing the dialog would.
     YDCreature* minion = index >= 0 ? group->GetMinionAt(index) : nullptr;
     if (!minion)
         return false;
     SelectSquareOf(group);
-    spell->SetPublished(false);
     spell->SetCreature(minion);
     return minion->CSpellTarget::AddSpell(spell);
 }

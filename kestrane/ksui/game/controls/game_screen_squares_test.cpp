@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/testing/test_spells.h"
@@ -34,7 +37,8 @@ protected:
         ASSERT_FALSE(home.empty());
         ASSERT_TRUE(orbtest::LoadGeneratedArt(home,
                                               {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/",
-                                               "bin/bitmaps/groups/", "bin/bitmaps/cards/"},
+                                               "bin/bitmaps/groups/", "bin/bitmaps/cards/",
+                                               "bin/bitmaps/sidebars/", "bin/bitmaps/nations/"},
                                               {{88, 145}}));
     }
     void TearDown() override {
@@ -139,6 +143,59 @@ TEST_F(ScreenSquaresTest, TheGameIsTheSameWithStripsOnOrOff) {
     }
     // The test world's houses have no generated walking pictures; what a missing sprite reports is not
     // this test's matter.
+    for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+        EXPECT_NE(box.text.find("-walk-"), std::string::npos) << box.text;
+    m_boxes.Clear();
+}
+
+// A computer group's square, selected on the screen, outlines the group's target; when the target moves
+// (or goes) the old outline is taken away at once, on the squares and in the screen picture.
+TEST_F(ScreenSquaresTest, ANewBotTargetTakesTheOldOutlineAway) {
+    struct Case {
+        const char* name;
+        CPoint next; // (-1, -1): no target any more
+    };
+    const Case cases[] = {{"a new target", {8, 8}}, {"no target", {-1, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestWorld world;
+        CGroup* group = world.PlaceGroup(1, {3, 3}, {Monster(2, 8)});
+        group->SetBotFlag(true);
+        group->SetBotTarget(world.Square(6, 6));
+        CGameScreen screen(world.Kernel());
+        screen.Attach();
+        ASSERT_TRUE(screen.CreateScreen());
+        screen.RedrawAll();
+        // The diamond of the outline's north corner in the screen picture.
+        const CDIB& picture = *screen.Map().GetBoardDIB();
+        const CPoint top = BoardToWindow(SquarePixel(CPoint(5, 5)));
+        const auto diamond = [&] {
+            std::vector<COLORREF> pixels;
+            for (int y = top.y; y < top.y + 40; ++y)
+                for (int x = top.x - 40; x < top.x + 40; ++x)
+                    pixels.push_back(picture.GetPixel(CPoint(x, y)));
+            return pixels;
+        };
+        const std::vector<COLORREF> plain = diamond();
+        screen.SelectSquareOf(group);
+        ASSERT_EQ(world.Square(5, 5)->GetHighlightBits(), 6u << 4) << "the north corner of the outline, blue";
+        ASSERT_EQ(world.Square(7, 7)->GetHighlightBits(), 24u << 4);
+        const std::vector<COLORREF> outlined = diamond();
+        ASSERT_NE(outlined, plain) << "the outline is not in the picture";
+
+        group->SetBotTarget(c.next.x < 0 ? nullptr : world.Square(c.next.x, c.next.y));
+        for (const SOutlineCell& cell : BotTargetOutline())
+            EXPECT_EQ(world.Square(6 + cell.offset.x, 6 + cell.offset.y)->GetHighlightBits(), 0u)
+                << cell.offset.x << "," << cell.offset.y;
+        // The picture shows the cells as they are now: drawing them again changes nothing.
+        const std::vector<COLORREF> after = diamond();
+        EXPECT_NE(after, outlined);
+        for (const SOutlineCell& cell : BotTargetOutline())
+            screen.RepaintSquare(world.Square(6 + cell.offset.x, 6 + cell.offset.y), 0);
+        EXPECT_EQ(diamond(), after);
+        EXPECT_EQ(world.Square(3, 3)->GetHighlightBits(), 1u) << "the group's square stays selected";
+        screen.Detach();
+    }
     for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
         EXPECT_NE(box.text.find("-walk-"), std::string::npos) << box.text;
     m_boxes.Clear();

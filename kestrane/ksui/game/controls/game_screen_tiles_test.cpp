@@ -13,6 +13,8 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -191,6 +193,40 @@ TEST_F(ScreenTilesTest, TheMiddleButtonOnATileStepsTheHiddenMinionLook) {
         m_screen->OnMButtonDown(plat::MK_MBUTTON, c.at);
         EXPECT_EQ(GetOutlineEffect(), (before + c.steps) % 3);
         EXPECT_EQ(tile->GetRenderCount(), renders + c.steps);
+    }
+    SetOutlineEffect(style);
+}
+
+// The middle button starts the timer of the pending group animations again, so that a lost tick does not
+// leave a group standing half-way; with nothing pending it starts no timer.
+TEST_F(ScreenTilesTest, TheMiddleButtonReArmsTheTimerOfPendingAnimations) {
+    m_screen->SetAnimation(true);
+    CAnimatedSprite* sprite = m_screen->Sprites().Find(m_group);
+    ASSERT_NE(sprite, nullptr);
+    const CPoint board = SquareToWindow({3, 8});
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    ASSERT_NE(TileOf(m_group->GetMinionAt(0)), nullptr);
+    const CPoint tile = TileOf(m_group->GetMinionAt(0))->GetTileRect().CenterPoint();
+    const int style = GetOutlineEffect();
+    m_screen->OnMButtonDown(plat::MK_MBUTTON, board);
+    EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer)) << "nothing runs";
+    for (const CPoint at : {board, tile}) {
+        SCOPED_TRACE(at == board ? "on the board" : "on a tile");
+        const CPoint start = SquarePixel({5, 5});
+        sprite->MoveSliding(CRect(start, CSize(60, 30)), 6);
+        m_screen->StartSpriteAnimation(sprite);
+        ASSERT_TRUE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
+        sprite->Step().Tick();
+        // The tick is lost: the group stands.
+        m_screen->KillTimer(kSpriteAnimationTimer);
+        m_loop.AdvanceTime(1000);
+        EXPECT_EQ(m_screen->RunningAnimations(), 1u);
+        m_screen->OnMButtonDown(plat::MK_MBUTTON, at);
+        EXPECT_TRUE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
+        m_loop.AdvanceTime(6 * GroupAnimationPeriod(true));
+        EXPECT_EQ(m_screen->RunningAnimations(), 0u);
+        EXPECT_TRUE(sprite->GetStep().IsIdle());
+        EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
     }
     SetOutlineEffect(style);
 }

@@ -178,7 +178,8 @@ SMoveArrow MoveArrowFor(CPoint from, CPoint to) {
 bool SquareIsTall(const CSquare* square, const CSquareArray* board, bool countPotents) {
     if (!square)
         return false;
-    if (square->GetStructurePart() != -1 || square->GetStructureKind() == 4)
+    // A colony shows the town's picture, so it stands as tall as a town.
+    if (square->GetStructurePart() != -1 || (square->GetStructureKind() & kStructureAnyTown))
         return true;
     if (square->GetMoveArrowBits() != 0)
         return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
@@ -81,6 +82,29 @@ TEST_F(SquarePainterTest, BarePlainsIsImage88Only) {
     EXPECT_TRUE(SamePixels(*drawn, *expected));
     EXPECT_FALSE(SamePixels(*drawn, *Blank())); // the placeholder's label shows
     EXPECT_FALSE(SquareIsTall(m_world.Square(5, 5), &m_world.Board(), true));
+}
+
+TEST_F(SquarePainterTest, TownsAndColoniesStandTall) {
+    struct Case {
+        const char* name;
+        int kind; // kStructureNone: nothing built
+        bool tall;
+    };
+    const Case cases[] = {
+        {"bare plains", kStructureNone, false},
+        {"a town", kStructureTown, true},
+        {"a colony", kStructureColony, true},
+    };
+    int column = 2;
+    for (const Case& c : cases) {
+        const CPoint cell(column++, 7);
+        if (c.kind != kStructureNone)
+            m_world.BuildStructure(0, cell, c.kind);
+        EXPECT_EQ(m_world.Square(cell.x, cell.y)->GetStructureKind(), c.kind) << c.name;
+        for (bool potents : {false, true})
+            EXPECT_EQ(SquareIsTall(m_world.Square(cell.x, cell.y), &m_world.Board(), potents), c.tall)
+                << c.name;
+    }
 }
 
 TEST_F(SquarePainterTest, ArrowsOfDirectionsTenAndThree) {
