@@ -9,6 +9,7 @@
 #include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "pombrel/ptinfoservice/web_links.h"
@@ -19,8 +20,6 @@ constexpr CSize kChooseMinionTemplate{514, 468};
 constexpr CSize kChooseButtonSize{110, 44};
 constexpr CPoint kHelpAt{252, 361};
 constexpr CPoint kCancelAt{252, 411};
-// The bar of the hit points: full height of the bar picture.
-constexpr int kTileBarRows = 64;
 
 } // namespace
 
@@ -85,12 +84,9 @@ void CChooseMinionDialog::Compose_() {
     tile.Create(MinionTileSize(), 16);
     for (int i = 0; i < MinionCount(); ++i) {
         YDCreature* minion = m_minions[static_cast<size_t>(i)];
-        DrawTileFrame(&tile, i == m_selected);
-        // Painting reads the hit points without settling them.
-        const auto [full, now] = minion ? minion->PeekHitPointRange() : std::pair<int, int>(0, 0);
-        const int height = full > 0 ? kTileBarRows * std::clamp(now, 0, full) / full : 0;
-        DrawHitPointBar(&tile, 0, height);
-        DrawLevelPips(minion, &tile, false);
+        // The group bar's tiles: the caster sees what its own bar would show.
+        PaintMinionTile(minion, &tile, i == m_selected, false, 1,
+                        m_spell ? m_spell->GetController() : nullptr);
         tile.Blit(m_picture.get(), ChooseMinionTileRect(i).TopLeft(), CPoint(0, 0), CSize(0, 0), 0x04000000);
     }
     PaintSpellLines(m_picture.get(), m_spellList);

@@ -16,6 +16,7 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -348,6 +349,32 @@ TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
             EXPECT_EQ(holds, i == c.chosen) << "minion " << i;
         }
     }
+}
+
+// The dialog's tiles are the group bar's: each minion's art (its bottom 63 rows at (13, 3)) on its tile.
+TEST_F(ScreenDialogsTest, TheChooseMinionTilesShowTheMinionsArt) {
+    TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 41, nullptr));
+    int checked = 0;
+    m_posted.Post([&] {
+        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Select(1);
+        const CDIB* picture = dialog->GetPicture();
+        ASSERT_NE(picture, nullptr);
+        for (int i = 0; i < dialog->MinionCount(); ++i) {
+            SCOPED_TRACE(i);
+            const CDIB* art = GetArtImage(MinionTileArtPath(m_group->GetMinionAt(i), 0), MV::kReportSilent);
+            ASSERT_NE(art, nullptr);
+            const CPoint at = ChooseMinionTileRect(i).TopLeft() + CPoint(13, 3);
+            for (CPoint p : {CPoint(36, 38), CPoint(5, 20), CPoint(60, 60)}) {
+                EXPECT_EQ(picture->GetPixel(at + p), art->GetPixel(p + CPoint(0, 7))) << p.x << "," << p.y;
+                ++checked;
+            }
+        }
+        dialog->Cancel();
+    });
+    EXPECT_FALSE(m_group->AddSpell(spell.Get()));
+    EXPECT_EQ(checked, 9);
 }
 
 // Once the orders are in, an urgent wait closes the mana and choose-minion dialogs; a mild one leaves

@@ -1,6 +1,12 @@
+#include "orb_test_paths.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -14,8 +20,12 @@
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/minions.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
+#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -248,6 +258,35 @@ public:
             *visible = 0;
     }
 };
+
+// Every picture the tiles and bars ask for is drawn by the art generator: the interface table, each house's
+// tile art in its three states, the default monster and each terrain behind a bar.
+TEST(TileArtCoverage, TheArtGeneratorDrawsEveryPictureTheTilesAndBarsAskFor) {
+    std::vector<assetgen::AssetRow> rows;
+    std::string error;
+    ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
+    std::set<std::string> drawn;
+    const std::string folder = "bin/bitmaps/";
+    for (const assetgen::AssetRow& row : rows)
+        for (std::string out : assetgen::OutputsOf(row))
+            if (out.rfind(folder, 0) == 0) {
+                out.erase(0, folder.size());
+                std::replace(out.begin(), out.end(), '/', '\\');
+                drawn.insert(out);
+            }
+    std::vector<std::string> wanted;
+    for (int n = 1; n < kUIImageCount; ++n)
+        wanted.push_back(GetUIImageRecordPath(n));
+    for (int house = 0; house < kHouseCount; ++house)
+        for (int state = 0; state < 3; ++state)
+            wanted.push_back(MakeRaceArtPath(house) + GetRecruitTileSuffix(state) + ".bmp");
+    wanted.emplace_back(kDefaultMonsterTile);
+    for (EnumTerrain terrain = kTerrainNone; terrain <= kTerrainBarren; ++terrain)
+        wanted.push_back(GetTerrainSidebarArt(terrain));
+    for (const std::string& path : wanted)
+        EXPECT_TRUE(drawn.count(path)) << path;
+    EXPECT_EQ(wanted.size(), 236u + 39u + 1u + 14u);
+}
 
 } // namespace
 
