@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -123,6 +124,53 @@ TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
     EXPECT_NE(d.GetPixel(CPoint(1, 1)), key) << "the corner box moved one pixel in";
     EXPECT_NE(d.GetPixel(CPoint(199, 99)), key) << "the edge box moved inside";
     EXPECT_EQ(d.GetPixel(CPoint(100, 50)), key);
+}
+
+// A mark laid over a picture hides only its band and label: keyed, the rest of the picture shows through.
+TEST(AssetGen, AFrameIsKeyedExceptItsBandAndLabel) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    AssetRow row;
+    row.path = "bin/bitmaps/cards/mark.bmp";
+    row.kind = "frame";
+    row.width = 71;
+    row.height = 124;
+    row.colour = RGB(0xE0, 0xC0, 0x40);
+    row.label = "cast";
+    std::string error;
+    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+    CDIB d;
+    ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+    ASSERT_EQ(d.GetSize(), CSize(71, 124));
+    EXPECT_EQ(d.GetBitCount(), 16);
+    const COLORREF key = d.GetPixel(CPoint(0, 0));
+    EXPECT_EQ(key, RGB(0, 0, 0));
+    int bandPixels = 0, band = 0, inside = 0;
+    for (int y = 0; y < 124; ++y)
+        for (int x = 0; x < 71; ++x) {
+            const int edge = std::min({x, y, 70 - x, 123 - y});
+            const COLORREF shown = d.GetPixel(CPoint(x, y));
+            if (edge >= 1 && edge <= 3) {
+                ++bandPixels;
+                band += shown != key ? 1 : 0;
+            } else if (edge > 3 && y < 104) {
+                inside += shown != key ? 1 : 0;
+            } else if (edge == 0) {
+                EXPECT_EQ(shown, key) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(band, bandPixels) << "the band is drawn whole";
+    EXPECT_EQ(inside, 0) << "above its label the frame's middle is key";
+    int label = 0;
+    for (int y = 106; y < 120; ++y)
+        for (int x = 4; x < 67; ++x)
+            label += d.GetPixel(CPoint(x, y)) != key ? 1 : 0;
+    EXPECT_GT(label, 10);
+    // The table's cast mark is such a frame.
+    bool found = false;
+    for (const AssetRow& r : Table())
+        found = found || (r.path == "bin/bitmaps/cards/cardhi.bmp" && r.kind == "frame");
+    EXPECT_TRUE(found);
 }
 
 TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
