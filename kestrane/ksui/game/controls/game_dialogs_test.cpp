@@ -11,6 +11,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -32,6 +33,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 #include "platform/core/files.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -512,6 +514,33 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
         EXPECT_EQ(m_screen->GetMenu() == nullptr, c.answer == plat::IDYES);
         if (m_screen->GetMenu())
             m_screen->OnMenuButton();
+    }
+}
+
+// The chat display and edit stand at their layout places below the board, clear of the hand's five cards,
+// the board and the screen's buttons.
+TEST_F(ScreenDialogsTest, TheChatControlsStandBelowTheBoardClearOfTheHand) {
+    struct Case {
+        plat::Window* window;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {m_screen->GetChatDisplay(), CRect(233, 530, 673, 571)},
+        {m_screen->GetChatEdit(), CRect(233, 579, 673, 595)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window, nullptr);
+        CRect shown = c.window->GetWindowRect();
+        m_screen->ScreenToClient(shown);
+        EXPECT_EQ(shown, c.expected);
+        std::vector<CRect> others = {BoardViewRect(), EndTurnButtonRect(), MenuButtonRect()};
+        for (int card = 0; card < CHand::kSize; ++card)
+            others.emplace_back(GetHandCardPos(card), CSize(105, 149));
+        for (const CRect& other : others) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(shown, other))
+                << other.left << "," << other.top << "," << other.right << "," << other.bottom;
+        }
     }
 }
 
