@@ -29,6 +29,18 @@ std::vector<AssetRow> Table() {
     return rows;
 }
 
+// The row drawn into a fresh folder and read back.
+::testing::AssertionResult DrawnRow(const AssetRow& row, CDIB& picture) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    std::string error;
+    if (!assetgen::Generate(row, dir.Path(), &error))
+        return ::testing::AssertionFailure() << error;
+    if (!picture.Load(dir.Path() + "/" + row.path))
+        return ::testing::AssertionFailure() << "cannot read " << row.path;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(AssetGen, SpriteEncoderRoundTrips) {
     const int w = 300, h = 3;
     std::vector<uint8_t> idx(static_cast<size_t>(w) * h);
@@ -97,19 +109,9 @@ TEST(AssetGen, CalloutsKeepTheirTextAndPoint) {
 // An overlay is a sprite that is the key colour except inside its boxes, and its key pixel is never covered
 // (a box asked at the corner or past the edges moves inside).
 TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
-    orbtest::EnsureTestApp();
-    orbtest::TempDir dir;
-    AssetRow row;
-    row.path = "bin/bitmaps/labels/t.bm_";
-    row.kind = "overlay";
-    row.width = 200;
-    row.height = 100;
-    row.colour = RGB(255, 0, 255);
-    row.label = "0,0,Corner;190,95,Edge";
-    std::string error;
-    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
     CDIB d;
-    ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+    ASSERT_TRUE(DrawnRow(
+        {"bin/bitmaps/labels/t.bm_", "overlay", 200, 100, RGB(255, 0, 255), "0,0,Corner;190,95,Edge"}, d));
     EXPECT_EQ(d.GetInfo()->biCompression, static_cast<uint32_t>(BI_SPRITE_RLE));
     ASSERT_TRUE(d.DecodeRLEInPlace(16).second);
     ASSERT_EQ(d.GetSize(), CSize(200, 100));
@@ -128,19 +130,8 @@ TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
 
 // A mark laid over a picture hides only its band and label: keyed, the rest of the picture shows through.
 TEST(AssetGen, AFrameIsKeyedExceptItsBandAndLabel) {
-    orbtest::EnsureTestApp();
-    orbtest::TempDir dir;
-    AssetRow row;
-    row.path = "bin/bitmaps/cards/mark.bmp";
-    row.kind = "frame";
-    row.width = 71;
-    row.height = 124;
-    row.colour = RGB(0xE0, 0xC0, 0x40);
-    row.label = "cast";
-    std::string error;
-    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
     CDIB d;
-    ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+    ASSERT_TRUE(DrawnRow({"bin/bitmaps/cards/mark.bmp", "frame", 71, 124, RGB(0xE0, 0xC0, 0x40), "cast"}, d));
     ASSERT_EQ(d.GetSize(), CSize(71, 124));
     EXPECT_EQ(d.GetBitCount(), 16);
     const COLORREF key = d.GetPixel(CPoint(0, 0));
