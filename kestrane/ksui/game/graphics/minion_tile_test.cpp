@@ -175,6 +175,22 @@ TEST_F(MinionTileArtTest, PathsByHouseAndStateOrByPictureNumber) {
     EXPECT_EQ(MinionTileArtPath(nullptr, 0), "");
 }
 
+// A whole tile shows the minion as it is and leaves it so: hit points above a lowered maximum show as a
+// full bar and stay stored as they were.
+TEST_F(MinionTileArtTest, PaintingAWholeTileLeavesTheMinionAsItWas) {
+    ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
+    auto art = Filled(CSize(72, 70), 0x1234);
+    orbtest::SetRaw(*art, 0, 0, 1);
+    MV::ArtCache().Adopt(MinionTileArtPath(Recruit(), 0), std::move(art));
+    const int stored = Recruit()->GetMaxHitPoints() + 5;
+    Recruit()->SetHitPoints(stored);
+    PaintMinionTile(Recruit(), &m_tile, false, false, 1, nullptr);
+    EXPECT_EQ(Recruit()->GetStoredHitPoints(), stored);
+    EXPECT_EQ(orbtest::RawAt(m_tile, 1, 1), 56u);                // the frame
+    EXPECT_EQ(orbtest::RawAt(m_tile, 4, 3), 61u);                // a full green bar
+    EXPECT_EQ(orbtest::RawAt(m_tile, 13 + 30, 3 + 30), 0x1234u); // the art
+}
+
 TEST_F(MinionTileArtTest, AMissingMonsterPictureFallsBackToTheDefaultAMissingRecruitToNothing) {
     ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
     CDIB target;
