@@ -96,6 +96,23 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
+// A mark laid over a picture: a band in the colour, three pixels wide and one in from the edge, on black,
+// which a keyed copy leaves out (the corner is black), so the picture under it stays in sight; the label
+// small at its foot.
+void DrawFrame(plat::ImageDC& dc, CSize size, COLORREF colour, const std::string& label) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    for (int inset = 1; inset <= 3; ++inset)
+        dc.FrameRect(CRect(inset, inset, size.cx - inset, size.cy - inset), colour);
+    if (label.empty())
+        return;
+    plat::Font font = LabelFont(10);
+    dc.SelectFont(font);
+    dc.SetBkMode(plat::TRANSPARENT);
+    dc.SetTextColor(colour);
+    CRect text(4, size.cy - 18, size.cx - 4, size.cy - 4);
+    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+}
+
 // A keep's picture stands on its five-square footprint: its own square and the four around it, each an
 // 80 x 40 diamond, the back two at the top of the picture's ground, which is its bottom 80 rows.
 constexpr int kKeepParts = 5;
@@ -606,6 +623,9 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         k = "bmp16";
     } else if (k == "badge") {
         DrawBadge(dc, size, row.colour, std::clamp(std::atoi(row.label.c_str()), 1, 9));
+        k = "bmp16";
+    } else if (k == "frame") {
+        DrawFrame(dc, size, row.colour, row.label);
         k = "bmp16";
     } else if (k == "tile") {
         DrawTile(dc, size, row.colour, row.label);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,6 +27,18 @@ std::vector<AssetRow> Table() {
     std::string error;
     EXPECT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
     return rows;
+}
+
+// The row drawn into a fresh folder and read back.
+::testing::AssertionResult DrawnRow(const AssetRow& row, CDIB& picture) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    std::string error;
+    if (!assetgen::Generate(row, dir.Path(), &error))
+        return ::testing::AssertionFailure() << error;
+    if (!picture.Load(dir.Path() + "/" + row.path))
+        return ::testing::AssertionFailure() << "cannot read " << row.path;
+    return ::testing::AssertionSuccess();
 }
 
 TEST(AssetGen, SpriteEncoderRoundTrips) {
@@ -96,19 +109,9 @@ TEST(AssetGen, CalloutsKeepTheirTextAndPoint) {
 // An overlay is a sprite that is the key colour except inside its boxes, and its key pixel is never covered
 // (a box asked at the corner or past the edges moves inside).
 TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
-    orbtest::EnsureTestApp();
-    orbtest::TempDir dir;
-    AssetRow row;
-    row.path = "bin/bitmaps/labels/t.bm_";
-    row.kind = "overlay";
-    row.width = 200;
-    row.height = 100;
-    row.colour = RGB(255, 0, 255);
-    row.label = "0,0,Corner;190,95,Edge";
-    std::string error;
-    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
     CDIB d;
-    ASSERT_TRUE(d.Load(dir.Path() + "/" + row.path));
+    ASSERT_TRUE(DrawnRow(
+        {"bin/bitmaps/labels/t.bm_", "overlay", 200, 100, RGB(255, 0, 255), "0,0,Corner;190,95,Edge"}, d));
     EXPECT_EQ(d.GetInfo()->biCompression, static_cast<uint32_t>(BI_SPRITE_RLE));
     ASSERT_TRUE(d.DecodeRLEInPlace(16).second);
     ASSERT_EQ(d.GetSize(), CSize(200, 100));
@@ -123,6 +126,42 @@ TEST(AssetGen, OverlayIsKeyedExceptItsBoxes) {
     EXPECT_NE(d.GetPixel(CPoint(1, 1)), key) << "the corner box moved one pixel in";
     EXPECT_NE(d.GetPixel(CPoint(199, 99)), key) << "the edge box moved inside";
     EXPECT_EQ(d.GetPixel(CPoint(100, 50)), key);
+}
+
+// A mark laid over a picture hides only its band and label: keyed, the rest of the picture shows through.
+TEST(AssetGen, AFrameIsKeyedExceptItsBandAndLabel) {
+    CDIB d;
+    ASSERT_TRUE(DrawnRow({"bin/bitmaps/cards/mark.bmp", "frame", 71, 124, RGB(0xE0, 0xC0, 0x40), "cast"}, d));
+    ASSERT_EQ(d.GetSize(), CSize(71, 124));
+    EXPECT_EQ(d.GetBitCount(), 16);
+    const COLORREF key = d.GetPixel(CPoint(0, 0));
+    EXPECT_EQ(key, RGB(0, 0, 0));
+    int bandPixels = 0, band = 0, inside = 0;
+    for (int y = 0; y < 124; ++y)
+        for (int x = 0; x < 71; ++x) {
+            const int edge = std::min({x, y, 70 - x, 123 - y});
+            const COLORREF shown = d.GetPixel(CPoint(x, y));
+            if (edge >= 1 && edge <= 3) {
+                ++bandPixels;
+                band += shown != key ? 1 : 0;
+            } else if (edge > 3 && y < 104) {
+                inside += shown != key ? 1 : 0;
+            } else if (edge == 0) {
+                EXPECT_EQ(shown, key) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(band, bandPixels) << "the band is drawn whole";
+    EXPECT_EQ(inside, 0) << "above its label the frame's middle is key";
+    int label = 0;
+    for (int y = 106; y < 120; ++y)
+        for (int x = 4; x < 67; ++x)
+            label += d.GetPixel(CPoint(x, y)) != key ? 1 : 0;
+    EXPECT_GT(label, 10);
+    // The table's cast mark is such a frame.
+    bool found = false;
+    for (const AssetRow& r : Table())
+        found = found || (r.path == "bin/bitmaps/cards/cardhi.bmp" && r.kind == "frame");
+    EXPECT_TRUE(found);
 }
 
 TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {

@@ -21,8 +21,6 @@ constexpr CSize kChooseMinionTemplate{514, 468};
 constexpr CSize kChooseButtonSize{110, 44};
 constexpr CPoint kHelpAt{252, 361};
 constexpr CPoint kCancelAt{252, 411};
-// The bar of the hit points: full height of the bar picture.
-constexpr int kTileBarRows = 64;
 
 } // namespace
 
@@ -124,12 +122,9 @@ void CChooseMinionDialog::Compose_() {
     tile.Create(MinionTileSize(), 16);
     for (int i = 0; i < MinionCount(); ++i) {
         YDCreature* minion = m_minions[static_cast<size_t>(i)];
-        DrawTileFrame(&tile, i == m_selected);
-        // Painting reads the hit points without settling them.
-        const auto [full, now] = minion ? minion->PeekHitPointRange() : std::pair<int, int>(0, 0);
-        const int height = full > 0 ? kTileBarRows * std::clamp(now, 0, full) / full : 0;
-        DrawHitPointBar(&tile, 0, height);
-        DrawLevelPips(minion, &tile, false);
+        // The group bar's tiles: the caster sees what its own bar would show.
+        PaintMinionTile(minion, &tile, i == m_selected, false, 1,
+                        m_spell ? m_spell->GetController() : nullptr);
         tile.Blit(m_picture.get(), ChooseMinionTileRect(i).TopLeft(), CPoint(0, 0), CSize(0, 0), 0x04000000);
     }
     PaintSpellLines(m_picture.get(), m_spellList);

@@ -18,6 +18,7 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_cards.h"
@@ -39,6 +40,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 #include "platform/core/files.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -465,6 +467,32 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
     }
 }
 
+// The dialog's tiles are the group bar's: each minion's art (its bottom 63 rows at (13, 3)) on its tile.
+TEST_F(ScreenDialogsTest, TheChooseMinionTilesShowTheMinionsArt) {
+    TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 41, nullptr));
+    int checked = 0;
+    m_posted.Post([&] {
+        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Select(1);
+        const CDIB* picture = dialog->GetPicture();
+        ASSERT_NE(picture, nullptr);
+        for (int i = 0; i < dialog->MinionCount(); ++i) {
+            SCOPED_TRACE(i);
+            const CDIB* art = GetArtImage(MinionTileArtPath(m_group->GetMinionAt(i), 0), MV::kReportSilent);
+            ASSERT_NE(art, nullptr);
+            const CPoint at = ChooseMinionTileRect(i).TopLeft() + CPoint(13, 3);
+            for (CPoint p : {CPoint(36, 38), CPoint(5, 20), CPoint(60, 60)}) {
+                EXPECT_EQ(picture->GetPixel(at + p), art->GetPixel(p + CPoint(0, 7))) << p.x << "," << p.y;
+                ++checked;
+            }
+        }
+        dialog->Cancel();
+    });
+    EXPECT_FALSE(m_group->AddSpell(spell.Get()));
+    EXPECT_EQ(checked, 9);
+}
+
 // Once the orders are in, an urgent wait closes the mana and choose-minion dialogs; a mild one leaves
 // them to the player.
 TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
@@ -600,6 +628,33 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
         EXPECT_EQ(m_screen->GetMenu() == nullptr, c.answer == plat::IDYES);
         if (m_screen->GetMenu())
             m_screen->OnMenuButton();
+    }
+}
+
+// The chat display and edit stand at their layout places below the board, clear of the hand's five cards,
+// the board and the screen's buttons.
+TEST_F(ScreenDialogsTest, TheChatControlsStandBelowTheBoardClearOfTheHand) {
+    struct Case {
+        plat::Window* window;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {m_screen->GetChatDisplay(), CRect(233, 530, 673, 571)},
+        {m_screen->GetChatEdit(), CRect(233, 579, 673, 595)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.window, nullptr);
+        CRect shown = c.window->GetWindowRect();
+        m_screen->ScreenToClient(shown);
+        EXPECT_EQ(shown, c.expected);
+        std::vector<CRect> others = {BoardViewRect(), EndTurnButtonRect(), MenuButtonRect()};
+        for (int card = 0; card < CHand::kSize; ++card)
+            others.emplace_back(GetHandCardPos(card), CSize(105, 149));
+        for (const CRect& other : others) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(shown, other))
+                << other.left << "," << other.top << "," << other.right << "," << other.bottom;
+        }
     }
 }
 

@@ -59,6 +59,9 @@ inline constexpr int kEndTurnButton = 161;
 inline constexpr int kMenuButton = 163;
 CRect EndTurnButtonRect();
 CRect MenuButtonRect();
+// The font of a minion tile's label: the tile's own when the whole text fits the box, else the largest of
+// the smaller fitting fonts that holds it; null when none does.
+const plat::Font* TileLabelFont(const std::string& text, CSize box);
 
 class CGameScreen : public plat::Window,
                     public IKSUI,

@@ -24,12 +24,13 @@ constexpr uint32_t kResultQuestionFlags = kKernelPondering | kKernelReturnPosted
 
 } // namespace
 
+// Below the board, clear of the hand's cards along the top.
 CRect GameChatDisplayRect() {
-    return CRect(530, 40, 794, 136);
+    return ScreenLayoutRect(kGameChatDisplay);
 }
 
 CRect GameChatEditRect() {
-    return CRect(530, 138, 794, 158);
+    return ScreenLayoutRect(kGameChatEdit);
 }
 
 CRect EndTurnButtonRect() {

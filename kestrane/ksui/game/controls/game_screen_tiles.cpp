@@ -7,6 +7,7 @@
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "orbhold/sui/card/card_dialog.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/const/ui_colors.h"
 #include "platform/ui/dc.h"
@@ -40,12 +41,28 @@ void DrawSelectedLine(CDIB* image, const CRect& row, const std::string& text, co
 
 } // namespace
 
+const plat::Font* TileLabelFont(const std::string& text, CSize box) {
+    std::vector<const plat::Font*> fonts = {GetUIFont(kTileLabelFont)};
+    for (const plat::Font* smaller : GetFitFontList())
+        fonts.push_back(smaller);
+    plat::ImageDC dc(CSize(1, 1));
+    return ChooseFittingFont(dc, text, box, fonts, 1);
+}
+
 void CGameScreen::DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) {
-    const plat::Font* font = GetUIFont(kTileLabelFont);
-    if (!image || !font || text.empty())
+    if (!image || text.empty())
+        return;
+    // Right-aligned in its narrow box, a long name lost its start: it is drawn smaller to fit, and a name
+    // that fits no font keeps its start, cut on the right.
+    const plat::Font* font = TileLabelFont(text, rect.Size());
+    const uint32_t align = font ? plat::DT_RIGHT : plat::DT_LEFT;
+    if (!font)
+        for (const plat::Font* smaller : GetFitFontList())
+            font = smaller ? smaller : font;
+    if (!font)
         return;
     DrawTextBoxOnDIB(image, rect.TopLeft(), text, *font, GetX11Color(kTileLabelColour),
-                     plat::DT_RIGHT | plat::DT_SINGLELINE | plat::DT_NOPREFIX, rect.Size());
+                     align | plat::DT_SINGLELINE | plat::DT_NOPREFIX, rect.Size());
 }
 
 void CGameScreen::DrawSpellList(CGroupBar* bar) {

@@ -28,10 +28,12 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/ui_colors.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/ui_testing.h"
 
 namespace {
@@ -167,6 +169,57 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
     m_screen->ShowInGroupBar(other->GetSquare(), 0);
     EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
     m_loop.AdvanceTime(300);
+}
+
+// A label is drawn whole in its narrow box: a short name in the tile's font, a longer one in the largest
+// smaller font that holds it, and only a name no font holds is cut (keeping its start).
+TEST_F(ScreenTilesTest, TileLabelsAreDrawnWholeInTheLargestFontThatHoldsThem) {
+    const CSize box = MinionLabelRect().Size();
+    plat::ImageDC dc(CSize(1, 1));
+    auto width = [&](const plat::Font* font, const std::string& text) {
+        dc.SelectFont(*font);
+        return dc.GetTextExtent(text).cx;
+    };
+    const plat::Font* own = GetUIFont(21);
+    ASSERT_NE(own, nullptr);
+    struct Case {
+        std::string text;
+        bool ownFont; // fits in the tile's own font
+        bool fits;    // fits in some font
+    };
+    const Case cases[] = {
+        {"Imp", true, true},
+        {MinionLabelText(m_group->GetMinionAt(0)), false, true},
+        {"Swordsman", false, true},
+        {"Swordsman of the far northern marches", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(width(own, c.text) <= box.cx, c.ownFont);
+        const plat::Font* font = TileLabelFont(c.text, box);
+        EXPECT_EQ(font == own, c.ownFont);
+        EXPECT_EQ(font != nullptr, c.fits);
+        if (font) {
+            EXPECT_LE(width(font, c.text), box.cx);
+        }
+    }
+
+    // In the bar, the long name leaves the left edge of its box clear: its start is not cut.
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    CMinionSubscriber* tile = TileOf(m_group->GetMinionAt(0));
+    ASSERT_NE(tile, nullptr);
+    const CDIB* bar = Bar().GetImage();
+    const CPoint inBar = TilePosition(0, false);
+    const CRect label = MinionLabelRect();
+    int leftEdge = 0, drawn = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x)
+            if (bar->GetPixel(inBar + CPoint(x, y)) != tile->GetTile()->GetPixel(CPoint(x, y))) {
+                ++drawn;
+                leftEdge += x == label.left ? 1 : 0;
+            }
+    EXPECT_GT(drawn, 10);
+    EXPECT_EQ(leftEdge, 0);
 }
 
 // The middle button on a tile steps the look of hidden minions for every tile and repaints that tile;

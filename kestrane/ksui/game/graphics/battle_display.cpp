@@ -8,16 +8,19 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
-
-constexpr int kTileBarRows = 64;
 
 bool HoldsEdge(CGroup* group) {
     CPlayer* controller = group ? group->GetController() : nullptr;
@@ -65,22 +68,29 @@ bool CBattlePane::BuildImage() {
     auto image = std::make_unique<CDIB>();
     if (!image->Create(rect.Size(), 16))
         return false;
+    // The group's terrain behind the tiles, flipped as a board pane shows it.
+    CSquare* square = m_group ? m_group->GetSquare() : nullptr;
+    if (const CDIB* art = square ? GetArtImage(BattlePaneArtPath(square), MV::kReportLog) : nullptr) {
+        const int rows = std::min(art->Height(), image->Height());
+        for (int x = 0; x < std::min(art->Width(), image->Width()); ++x)
+            BlitDIBOpaque(art, image.get(), CPoint(image->Width() - 1 - x, 0), CPoint(x, 0), CSize(1, rows));
+    }
+    // Each minion as a board pane's tile, in the board pane's columns.
     CDIB tile;
     tile.Create(MinionTileSize(), 16);
     const std::vector<YDCreature*> minions = GroupMinionVector(m_group);
     for (size_t i = 0; i < minions.size(); ++i) {
-        YDCreature* minion = minions[i];
-        DrawTileFrame(&tile, false);
-        // Painting reads the hit points without settling them.
-        const auto [full, now] = minion ? minion->PeekHitPointRange() : std::pair<int, int>(0, 0);
-        DrawHitPointBar(&tile, 0, full > 0 ? kTileBarRows * std::clamp(now, 0, full) / full : 0);
-        DrawLevelPips(minion, &tile, false);
-        const CSize step(MinionTileSize().cx + 4, MinionTileSize().cy + 2);
-        const CPoint at(4 + static_cast<int>(i % 2) * step.cx, 4 + static_cast<int>(i / 2) * step.cy);
-        tile.Blit(image.get(), at, CPoint(0, 0), CSize(0, 0), 0x04000000);
+        PaintMinionTile(minions[i], &tile, false, true, kBattleTileVariant, nullptr);
+        tile.Blit(image.get(), TilePosition(static_cast<int>(i), true), CPoint(0, 0), CSize(0, 0),
+                  0x04000000);
     }
     SetImage(std::move(image));
     return true;
+}
+
+std::string BattlePaneArtPath(CSquare* square) {
+    return square ? GetTerrainSidebarArt(static_cast<EnumTerrain>(square->GetTerrainOverride()))
+                  : std::string();
 }
 
 CBattleDisplay::~CBattleDisplay() {

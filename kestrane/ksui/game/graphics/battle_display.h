@@ -4,6 +4,8 @@
 // shown. How many attacks a battle has depends on the game alone.
 #pragma once
 
+#include <string>
+
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "platform/core/geometry.h"
@@ -22,7 +24,13 @@ struct SBattleSides {
 // edge, b's when neither holds it.
 SBattleSides OrderBattleSides(CGroup* a, CGroup* b, int localIndex);
 
-// The battle bar: the other group's minions as tiles, over the right of the board.
+// The battle bar's tiles are a board pane's: mirrored, never marked hidden (bit 32).
+inline constexpr int kBattleTileVariant = 33;
+// The terrain picture behind the battle bar: the group's square's.
+std::string BattlePaneArtPath(CSquare* square);
+
+// The battle bar: the other group's minions as tiles over their square's terrain, over the right of the
+// board.
 class CBattlePane : public CSideBar {
 public:
     CBattlePane(ISideBar* host, CGroup* group);

@@ -6,6 +6,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -123,6 +125,44 @@ TEST_F(BattleDisplayTest, ABattleIsShownOnceAndItsEndGivesTheBoardBack) {
     EXPECT_EQ(m_host.given, 1);
     display.Close();
     EXPECT_EQ(m_host.given, 1);
+}
+
+// The battle bar shows each minion as a board pane's tile: its art mirrored, in the board pane's cells (the
+// first four down the left column), over its square's terrain, flipped too.
+TEST_F(BattleDisplayTest, TheBattleBarShowsEachMinionsArtMirroredInTheBoardPanesCells) {
+    constexpr uint32_t kLeft = 0x7C00, kRight = 0x001F;
+    // Left half one colour, right half another, the key in the corner.
+    auto halves = [&](CSize size) {
+        auto dib = std::make_unique<CDIB>();
+        dib->Create(size, 16);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                orbtest::SetRaw(*dib, x, y, x < size.cx / 2 ? kLeft : kRight);
+        orbtest::SetRaw(*dib, 0, 0, 0);
+        return dib;
+    };
+    CGroup* red = m_world.PlaceGroup(0, {5, 3}, {Swordsman()});
+    CGroup* blue = m_world.PlaceGroup(1, {3, 5}, {Archer(), Archer(), Archer(), Archer(), Archer()});
+    MV::ArtCache().Adopt(MinionTileArtPath(blue->GetMinionAt(0), 0), halves(CSize(72, 70)));
+    MV::ArtCache().Adopt(BattlePaneArtPath(blue->GetSquare()), halves(RightGroupPaneRect().Size()));
+    CBattleDisplay display(&m_host);
+    ASSERT_TRUE(display.Open(red, blue, 0));
+    ASSERT_EQ(display.GetPane()->GetGroup(), blue);
+    const CDIB* image = display.GetPane()->GetImage();
+    ASSERT_NE(image, nullptr);
+    const CPoint cells[] = {{7, 8}, {7, 96}, {7, 184}, {7, 272}, {113, 8}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(TilePosition(i, true), cells[i]);
+        // The art's right half shows on the tile's left: mirrored.
+        const CPoint art = cells[i] + CPoint(13, 3);
+        EXPECT_EQ(orbtest::RawAt(*image, art.x + 10, art.y + 30), kRight);
+        EXPECT_EQ(orbtest::RawAt(*image, art.x + 60, art.y + 30), kLeft);
+    }
+    // Below the tiles the terrain shows, its right half on the left.
+    EXPECT_EQ(orbtest::RawAt(*image, 20, 420), kRight);
+    EXPECT_EQ(orbtest::RawAt(*image, 200, 420), kLeft);
+    display.Close();
 }
 
 } // namespace

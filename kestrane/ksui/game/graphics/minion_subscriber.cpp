@@ -52,22 +52,9 @@ void CMinionSubscriber::Update(unsigned flags, int variant, CPoint point) {
 void CMinionSubscriber::Render(int variant) {
     m_variant = variant;
     ++m_renders;
-    const bool mirrored = m_kind != 0;
-    DrawTileFrame(m_tile.get(), m_selected);
-    DrawAbilityIcons(m_minion, m_tile.get(), m_selected ? 1 : 0);
-    DrawLevelPips(m_minion, m_tile.get(), m_selected);
-    const int height = HitPointBarHeight(m_minion->GetHitPoints(), m_minion->GetMaxHitPoints());
-    const int colour = HitPointBarColour(height);
-    DrawHitPointBar(m_tile.get(), colour, height);
-    DrawWeaponIcon(m_minion, m_tile.get(), mirrored, variant);
     // The art of the minion's state, marked when the local player cannot see it.
-    CDIB art;
-    if (LoadMinionTileArt(m_minion, &art, colour)) {
-        DrawVisibilityOverlay(m_minion, &art, variant, m_host ? m_host->GetLocalPlayer() : nullptr);
-        DrawCreaturePicture(&art, m_tile.get(), mirrored, variant);
-    }
-    DrawStatusOverlay(m_tile.get(), mirrored, variant);
-    DrawSpellCount(m_minion, m_tile.get());
+    PaintMinionTile(m_minion, m_tile.get(), m_selected, m_kind != 0, variant,
+                    m_host ? m_host->GetLocalPlayer() : nullptr);
 }
 
 void CMinionSubscriber::Place(unsigned flags, CPoint point) {

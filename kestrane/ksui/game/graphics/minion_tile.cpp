@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kestrane/entities/minion.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -217,6 +218,27 @@ void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer
     }
     if (const CDIB* hidden = GetUIImage(76))
         BlitDIBTransparent(hidden, art, CPoint(0, 0), CPoint(0, 0), hidden->GetSize());
+}
+
+void PaintMinionTile(YDCreature* minion, CDIB* tile, bool selected, bool mirrored, int variant,
+                     CPlayer* viewer) {
+    if (!minion || !tile)
+        return;
+    DrawTileFrame(tile, selected);
+    DrawAbilityIcons(minion, tile, selected ? 1 : 0);
+    DrawLevelPips(minion, tile, selected);
+    const auto [maximum, current] = minion->PeekHitPointRange();
+    const int height = HitPointBarHeight(current, maximum);
+    const int colour = HitPointBarColour(height);
+    DrawHitPointBar(tile, colour, height);
+    DrawWeaponIcon(minion, tile, mirrored, variant);
+    CDIB art;
+    if (LoadMinionTileArt(minion, &art, colour)) {
+        DrawVisibilityOverlay(minion, &art, variant, viewer);
+        DrawCreaturePicture(&art, tile, mirrored, variant);
+    }
+    DrawStatusOverlay(tile, mirrored, variant);
+    DrawSpellCount(minion, tile);
 }
 
 std::string MinionLabelText(YDCreature* minion) {

@@ -51,5 +51,10 @@ bool IsHiddenFromSome(YDCreature* minion);
 // viewer sees but some player does not is marked with the current outline effect (the middle button on a
 // tile steps it).
 void DrawVisibilityOverlay(YDCreature* minion, CDIB* art, int flagValue, CPlayer* viewer);
+// The whole tile, as a minion's observer composes it: frame, ability icons and pips by the selection mark,
+// the hit-point bar, the weapon icon, the creature art of its health (marked for the viewer), the status
+// overlay and the spell count. mirrored: a board pane's tile. Reads the hit points without settling them.
+void PaintMinionTile(YDCreature* minion, CDIB* tile, bool selected, bool mirrored, int variant,
+                     CPlayer* viewer);
 // The text of the tile's label: the minion's name, else its kind's.
 std::string MinionLabelText(YDCreature* minion);

@@ -1,6 +1,12 @@
+#include "orb_test_paths.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -14,8 +20,12 @@
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/minions.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
+#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -165,6 +175,22 @@ TEST_F(MinionTileArtTest, PathsByHouseAndStateOrByPictureNumber) {
     EXPECT_EQ(MinionTileArtPath(nullptr, 0), "");
 }
 
+// A whole tile shows the minion as it is and leaves it so: hit points above a lowered maximum show as a
+// full bar and stay stored as they were.
+TEST_F(MinionTileArtTest, PaintingAWholeTileLeavesTheMinionAsItWas) {
+    ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
+    auto art = Filled(CSize(72, 70), 0x1234);
+    orbtest::SetRaw(*art, 0, 0, 1);
+    MV::ArtCache().Adopt(MinionTileArtPath(Recruit(), 0), std::move(art));
+    const int stored = Recruit()->GetMaxHitPoints() + 5;
+    Recruit()->SetHitPoints(stored);
+    PaintMinionTile(Recruit(), &m_tile, false, false, 1, nullptr);
+    EXPECT_EQ(Recruit()->GetStoredHitPoints(), stored);
+    EXPECT_EQ(orbtest::RawAt(m_tile, 1, 1), 56u);                // the frame
+    EXPECT_EQ(orbtest::RawAt(m_tile, 4, 3), 61u);                // a full green bar
+    EXPECT_EQ(orbtest::RawAt(m_tile, 13 + 30, 3 + 30), 0x1234u); // the art
+}
+
 TEST_F(MinionTileArtTest, AMissingMonsterPictureFallsBackToTheDefaultAMissingRecruitToNothing) {
     ASSERT_FALSE(orbtest::SetUpGameHome(m_env).empty());
     CDIB target;
@@ -248,6 +274,35 @@ public:
             *visible = 0;
     }
 };
+
+// Every picture the tiles and bars ask for is drawn by the art generator: the interface table, each house's
+// tile art in its three states, the default monster and each terrain behind a bar.
+TEST(TileArtCoverage, TheArtGeneratorDrawsEveryPictureTheTilesAndBarsAskFor) {
+    std::vector<assetgen::AssetRow> rows;
+    std::string error;
+    ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
+    std::set<std::string> drawn;
+    const std::string folder = "bin/bitmaps/";
+    for (const assetgen::AssetRow& row : rows)
+        for (std::string out : assetgen::OutputsOf(row))
+            if (out.rfind(folder, 0) == 0) {
+                out.erase(0, folder.size());
+                std::replace(out.begin(), out.end(), '/', '\\');
+                drawn.insert(out);
+            }
+    std::vector<std::string> wanted;
+    for (int n = 1; n < kUIImageCount; ++n)
+        wanted.push_back(GetUIImageRecordPath(n));
+    for (int house = 0; house < kHouseCount; ++house)
+        for (int state = 0; state < 3; ++state)
+            wanted.push_back(MakeRaceArtPath(house) + GetRecruitTileSuffix(state) + ".bmp");
+    wanted.emplace_back(kDefaultMonsterTile);
+    for (EnumTerrain terrain = kTerrainNone; terrain <= kTerrainBarren; ++terrain)
+        wanted.push_back(GetTerrainSidebarArt(terrain));
+    for (const std::string& path : wanted)
+        EXPECT_TRUE(drawn.count(path)) << path;
+    EXPECT_EQ(wanted.size(), 236u + 39u + 1u + 14u);
+}
 
 } // namespace
 

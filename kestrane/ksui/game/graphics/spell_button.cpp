@@ -49,11 +49,16 @@ void CSpellButton::Draw(CDIB* target) const {
     if (!target || !m_face)
         return;
     BlitDIBOpaque(m_face, target, m_position, CPoint(0, 0), m_face->GetSize());
-    const CDIB* picture = m_spell && m_spell->IsPublished() ? m_published : m_plain;
+    const bool published = m_spell && m_spell->IsPublished();
+    const CDIB* picture = published ? m_published : m_plain;
     if (picture && !picture->IsEmpty()) {
         const CSize room(std::min(picture->Width(), kCardPictureRect.Width()),
                          std::min(picture->Height(), kCardPictureRect.Height()));
-        BlitDIBOpaque(picture, target, m_position + kCardPictureRect.TopLeft(), CPoint(0, 0), room);
+        // Without its art a cast card shows the cast mark alone, keyed over its face.
+        if (published && (!m_plain || m_plain->IsEmpty()))
+            BlitDIBTransparent(picture, target, m_position + kCardPictureRect.TopLeft(), CPoint(0, 0), room);
+        else
+            BlitDIBOpaque(picture, target, m_position + kCardPictureRect.TopLeft(), CPoint(0, 0), room);
     }
 }
 

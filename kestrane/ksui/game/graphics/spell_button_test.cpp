@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 
@@ -52,12 +54,23 @@ CPoint CountingPainter(const CSpellCost&, CDIB*, CPoint position, CSize) {
 
 class SpellButtonTest : public ::testing::Test {
 protected:
+    static constexpr uint32_t kFace = 0x2108, kBand = 0x7FE0;
     void SetUp() override {
         ResetUIImagesForTest();
         auto face = std::make_unique<CDIB>();
         face->Create(CSize(105, 149), 16);
+        for (int y = 0; y < 149; ++y)
+            for (int x = 0; x < 105; ++x)
+                orbtest::SetRaw(*face, x, y, kFace);
         MV::ArtCache().Adopt(GetUIImageRecordPath(2), std::move(face));
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
+        // The cast mark: a band around a keyed middle.
+        auto mark = std::make_unique<CDIB>();
+        mark->Create(CSize(71, 124), 16);
+        for (int y = 0; y < 124; ++y)
+            for (int x = 0; x < 71; ++x)
+                orbtest::SetRaw(*mark, x, y, std::min({x, y, 70 - x, 123 - y}) == 2 ? kBand : 0);
+        MV::ArtCache().Adopt(GetUIImageRecordPath(51), std::move(mark));
+        ASSERT_EQ(PreloadUIImages(2, 2) + PreloadUIImages(51, 51), 0);
         m_world.DefineCard(501, "Firebolt");
         m_group = m_world.PlaceGroup(0, {4, 4}, {Swordsman()});
     }
@@ -212,6 +225,27 @@ TEST_F(SpellButtonTest, TheHandBarPlacesCardsByCellAndRedrawsThemWhereTheyStand)
         EXPECT_EQ(subscriber->GetPosition(), CPoint(10, 10));
         EXPECT_EQ(subscriber->GetButton()->GetPosition(), c.expected);
         EXPECT_EQ(m_host.draws, draws + 1);
+    }
+}
+
+// A card without its art shows its face; cast, the mark's band lies over the face and the face shows
+// through the mark's middle.
+TEST_F(SpellButtonTest, ACastCardWithoutArtShowsTheMarkOverItsFace) {
+    CSpellSubscriber* card = NewCard(m_world.Red());
+    CDIB screen;
+    screen.Create(CSize(800, 600), 16);
+    const CPoint picture = card->GetButton()->GetPosition() + kCardPictureRect.TopLeft();
+    struct Case {
+        bool cast;
+        uint32_t band; // at the mark's band
+    };
+    for (const Case& c : {Case{false, kFace}, Case{true, kBand}, Case{false, kFace}}) {
+        SCOPED_TRACE(c.cast);
+        card->GetSpell()->SetPublished(c.cast);
+        card->GetButton()->Draw(&screen);
+        EXPECT_EQ(orbtest::RawAt(screen, picture.x + 2, picture.y + 40), c.band);
+        EXPECT_EQ(orbtest::RawAt(screen, picture.x + 35, picture.y + 60), kFace);
+        EXPECT_EQ(orbtest::RawAt(screen, picture.x + 10, picture.y + 10), kFace);
     }
 }
 
