@@ -268,6 +268,38 @@ void DrawKeep(plat::ImageDC& dc, CSize size, COLORREF body, const std::string& l
     dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
+// Whether a pixel of a keep's picture belongs to the keep DrawKeep draws: its footprint or its tower.
+bool InKeep(int x, int y, CSize size) {
+    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy)
+        return false;
+    const int left = size.cx / 2 - 28, right = size.cx / 2 + 28, top = 14, bottom = size.cy - 40;
+    if (x >= left && x < right && y >= top && y < bottom)
+        return true;
+    if (x >= left && x < right && y >= top - 8 && y < top && (x - left) % 14 < 8)
+        return true;
+    for (int part = 0; part < kKeepParts; ++part)
+        if (DiamondDistance(x, y, KeepTile(part, size.cy)) <= 1.0)
+            return true;
+    return false;
+}
+
+// What lies over a keep while a free novice waits in it: the keep's outline, two pixels wide, in the colour
+// on black (the key), so the keep itself stays in sight.
+void DrawKeepLit(plat::ImageDC& dc, CSize size, COLORREF colour) {
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    const CPoint around[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            if (!InKeep(x, y, size))
+                continue;
+            for (CPoint d : around)
+                if (!InKeep(x + d.x, y + d.y, size)) {
+                    dc.SetPixel(x, y, colour);
+                    break;
+                }
+        }
+}
+
 // The mask of one footprint part: magenta (the key, also in the corner) where the part lies, black (the
 // keep's background) elsewhere.
 void DrawKeepMask(plat::ImageDC& dc, CSize size, int part) {
@@ -632,6 +664,11 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         k = "bmp16";
     } else if (k == "keep") {
         DrawKeep(dc, size, row.colour, row.label);
+        k = "bmp16";
+    } else if (k == "keep-lit") {
+        if (size.cy < 80 || size.cx != 160)
+            return Fail(error, "line " + std::to_string(row.line) + ": a keep's outline is 160 wide");
+        DrawKeepLit(dc, size, row.colour);
         k = "bmp16";
     } else if (k == "keep-mask") {
         const int part = std::atoi(row.label.c_str());

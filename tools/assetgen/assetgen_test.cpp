@@ -164,6 +164,59 @@ TEST(AssetGen, AFrameIsKeyedExceptItsBandAndLabel) {
     EXPECT_TRUE(found);
 }
 
+// What lies over a keep while a free novice waits is the keep's outline: the keep's middle and everything
+// outside its outline stay the key, so the keep's own picture shows through.
+TEST(AssetGen, AKeepsLitOverlayOutlinesTheKeepAndLeavesItsMiddleClear) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    AssetRow keep;
+    keep.path = "bin/bitmaps/structrs/keep-T.bmp";
+    keep.kind = "keep";
+    keep.width = 160;
+    keep.height = 130;
+    keep.colour = RGB(0x8C, 0x7A, 0x5A);
+    keep.label = "T";
+    AssetRow lit = keep;
+    lit.path = "bin/bitmaps/structrs/keep-T-mask.bmp";
+    lit.kind = "keep-lit";
+    lit.colour = RGB(0x60, 0xD0, 0xF0);
+    lit.label.clear();
+    std::string error;
+    ASSERT_TRUE(assetgen::Generate(keep, dir.Path(), &error)) << error;
+    ASSERT_TRUE(assetgen::Generate(lit, dir.Path(), &error)) << error;
+    CDIB k, l;
+    ASSERT_TRUE(k.Load(dir.Path() + "/" + keep.path));
+    ASSERT_TRUE(l.Load(dir.Path() + "/" + lit.path));
+    ASSERT_EQ(l.GetSize(), k.GetSize());
+    const COLORREF key = l.GetPixel(CPoint(0, 0));
+    const COLORREF black = k.GetPixel(CPoint(0, 0));
+    int outline = 0, offKeep = 0;
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 160; ++x) {
+            if (l.GetPixel(CPoint(x, y)) == key)
+                continue;
+            ++outline;
+            offKeep += k.GetPixel(CPoint(x, y)) == black;
+        }
+    EXPECT_GT(outline, 300) << "the outline is drawn";
+    EXPECT_EQ(offKeep, 0) << "nothing lies beside the keep";
+    // The keep's middle (its tower and door) stays clear.
+    for (int y = 40; y < 80; ++y)
+        for (int x = 60; x < 100; ++x)
+            ASSERT_EQ(l.GetPixel(CPoint(x, y)), key) << x << "," << y;
+    // A keep's outline is as wide as a keep.
+    lit.width = 120;
+    EXPECT_FALSE(assetgen::Generate(lit, dir.Path(), &error));
+    // The table's overlays of the keeps are such outlines.
+    int overlays = 0;
+    for (const AssetRow& row : Table())
+        if (row.path.starts_with("bin/bitmaps/structrs/keep-") && row.path.ends_with("-mask.bmp")) {
+            ++overlays;
+            EXPECT_EQ(row.kind, "keep-lit") << row.path;
+        }
+    EXPECT_EQ(overlays, 12);
+}
+
 TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
     orbtest::EnsureTestApp();
     orbtest::TempDir dir;

@@ -196,6 +196,10 @@ std::string MakeRaceArtPath(int house) {
     return "nations\\" + GetNationName(house) + "\\" + GetNationName(house);
 }
 
+std::string MakeRecruitHelpArtPath(int house) {
+    return MakeRaceArtPath(house) + "help.bmp";
+}
+
 std::string MakeMonsterArtPath(int monster) {
     const std::string n = std::to_string(monster);
     return "monsters\\" + n + "\\" + n;

@@ -22,6 +22,8 @@ std::string MakeSoundFileName(int number);
 std::string MakeNationExtraArtPath(const std::string& name, const std::string& suffix);
 std::string MakeRaceFolderPath(int house);
 std::string MakeRaceArtPath(int house);
+// The picture behind the help of a house's recruit.
+std::string MakeRecruitHelpArtPath(int house);
 std::string MakeMonsterArtPath(int monster);
 std::string MakeDeckArtPath(const std::string& name, const std::string& extension);
 std::string MakeInterfaceArtPath(const std::string& name, const std::string& extension);

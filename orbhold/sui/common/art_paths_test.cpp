@@ -25,6 +25,8 @@ TEST(ArtPaths, PathRules) {
         {MakeNationExtraArtPath("bow", "-2"), "nations\\extra\\bow-2.bmp"},
         {MakeRaceArtPath(kHouseMaking),
          "nations\\" + GetNationName(kHouseMaking) + "\\" + GetNationName(kHouseMaking)},
+        {MakeRecruitHelpArtPath(kHouseMaking),
+         "nations\\" + GetNationName(kHouseMaking) + "\\" + GetNationName(kHouseMaking) + "help.bmp"},
         {MakeSoundFileName(12), "12.wav"},
         {MakeLobbyLinkArtPath("go"), "intrface\\Lobby\\Link\\go.bm_"},
     };

@@ -17,6 +17,7 @@
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -169,6 +170,28 @@ TEST_F(GameScreenTest, TheWindowShowsTheScreenPicture) {
                       8)
                 << p.x << "," << p.y;
     }
+    screen.Detach();
+}
+
+// The phase lamps of the generated art stand left of the globe: a click on a lamp is never taken for the
+// globe, and the globe's picture covers no lamp.
+TEST_F(GameScreenTest, ThePhaseLampsEndLeftOfTheGlobe) {
+    CTestWorld world;
+    CGameScreen screen(world.Kernel());
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.RedrawAll();
+    const CRect lamps = screen.Map().GetPhaseLamps().GetRect();
+    ASSERT_GT(lamps.Width(), 7 * 8);
+    int globeHits = 0;
+    for (int y = lamps.top; y < lamps.bottom; ++y)
+        for (int x = lamps.left; x < lamps.right; ++x)
+            globeHits += IsGlobeAtWindowPoint(CPoint(x, y));
+    EXPECT_EQ(globeHits, 0);
+    const CDIB* globe = GetShownBoardArt(kCornerGlobe);
+    ASSERT_NE(globe, nullptr);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(lamps, CRect(kGlobeArtPos, globe->GetSize())));
     screen.Detach();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -32,10 +33,12 @@
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -178,6 +181,39 @@ TEST_F(ScreenHelpTest, ATileDoubleClickOpensTheMinionHelpAndAClickClosesIt) {
     EXPECT_EQ(m_screen->GetMinionHelp(), nullptr);
 }
 
+// A recruit's help stands on its house's recruit picture, whether it is opened from a recruit on the board or
+// for a house; the window takes the picture's size.
+TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 1);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int house;
+    };
+    const Case cases[] = {
+        {"a recruit's tile", [&] { m_screen->OnLButtonDblClk(0, TileOf(m_group->GetMinionAt(1))); },
+         MaskToHouse(4)},
+        {"a house's recruit", [&] { m_screen->ShowMinionHelpById(kHouseWar); }, kHouseWar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CDIB* recruit = GetInterfaceImage(MakeRecruitHelpArtPath(c.house));
+        ASSERT_NE(recruit, nullptr);
+        c.open();
+        CMinionHelp* help = m_screen->GetMinionHelp();
+        ASSERT_NE(help, nullptr);
+        ASSERT_NE(help->GetPicture(), nullptr);
+        ASSERT_EQ(help->GetPicture()->GetSize(), recruit->GetSize());
+        EXPECT_EQ(help->GetWindowRect().Size(), recruit->GetSize());
+        int differ = 0;
+        for (int y = 0; y < recruit->Height(); y += 3)
+            for (int x = 0; x < recruit->Width(); x += 3)
+                differ += help->GetPicture()->GetPixel(CPoint(x, y)) != recruit->GetPixel(CPoint(x, y));
+        EXPECT_EQ(differ, 0);
+        m_screen->CloseMinionHelp();
+    }
+}
+
 // At most one help at a time: a new help closes the one before, a minion kind shows the house's sample
 // recruit, Enter closes it, and a null minion changes nothing.
 TEST_F(ScreenHelpTest, OneHelpAtATime) {
@@ -300,6 +336,46 @@ TEST_F(HelpPopupsTest, TheSpellCardByItsMode) {
         EXPECT_EQ(openAfterZoom, c.staysOpen);
     }
     SetOptionFlag("Options", "Zooms", true);
+}
+
+// A card without its basics shows the whole art at half size in the half-size rectangle, not the top-left
+// quarter of the full art.
+TEST_F(HelpPopupsTest, TheReducedCardShowsItsWholeArtAtHalfSize) {
+    CTestWorld world;
+    world.DefineCard(12, "Card Twelve");
+    TCountedRef<CountedSpell> spell(new CountedSpell(world.Red(), 12, "Minions"));
+    const CDIB* art = GetCardArtPicture(12);
+    ASSERT_NE(art, nullptr);
+    CDIB half;
+    ASSERT_TRUE(half.Create(CSize(art->Width() / 2, art->Height() / 2), art->GetBitCount()));
+    ASSERT_TRUE(art->Shrink(&half, 2));
+    // Compared in the card picture's format.
+    CDIB half16;
+    ASSERT_TRUE(half16.CopyFrom(&half, CSize(0, 0), 16));
+    for (int mode : {4 | 16, 4 | 8}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        RecordingHelpHost host;
+        CSpellHelp help(spell.Get(), mode, &host, CPoint(300, 200), &m_parent);
+        ASSERT_TRUE(help.IsCreated());
+        ASSERT_NE(help.GetPicture(), nullptr);
+        const SBlitRect placed = GetCardArtPlacement(mode);
+        ASSERT_EQ(placed.rect.Size(), half.GetSize());
+        // The part of the rectangle that lies on the card's picture (a small card is narrower).
+        const CSize picture = help.GetPicture()->GetSize();
+        const int w = std::min(placed.rect.Width(), picture.cx - placed.point.x);
+        const int h = std::min(placed.rect.Height(), picture.cy - placed.point.y);
+        ASSERT_GT(w * h, 1000);
+        int differ = 0, quarterDiffers = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const COLORREF shown = help.GetPicture()->GetPixel(placed.point + CPoint(x, y));
+                differ += shown != half16.GetPixel(CPoint(x, y));
+                quarterDiffers += art->GetPixel(CPoint(x, y)) != half.GetPixel(CPoint(x, y));
+            }
+        EXPECT_EQ(differ, 0);
+        // The fixture tells the two apart: the art's top-left quarter is not its half-size copy.
+        EXPECT_GT(quarterDiffers, 0);
+    }
 }
 
 // The card over the board while a spell takes effect: it runs modally in the spell-help slot, zooms from the

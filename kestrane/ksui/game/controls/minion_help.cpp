@@ -3,6 +3,7 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/card/card_dialog.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
@@ -13,8 +14,8 @@
 namespace {
 
 constexpr CSize kMinionHelpTemplate{170, 194};
-// A face without a picture of its own (a recruit, a card without a picture file) keeps the card's size, so
-// that its lines stay readable and it can be clicked away.
+// A face without a picture (a card without a picture file, a house's recruit picture missing) keeps the
+// card's size, so that its lines stay readable and it can be clicked away.
 constexpr CSize kBlankFace{230, 510};
 constexpr int kLargeFont = 22;
 constexpr int kNormalFont = 20;
@@ -68,6 +69,11 @@ void CMinionHelp::LoadPicture_() {
         const std::string path = FindSetArt(cardId);
         if (!path.empty() && m_picture->Load(path))
             BlitDIBOpaqueRect(GetCardArtPicture(cardId), m_picture.get(), GetDefaultCardArtPlacement());
+    } else if (m_content.m_house > kHouseNone && m_content.m_house < kHouseCount) {
+        CDIB* recruit = nullptr;
+        LoadInterfaceImageInto(MakeRecruitHelpArtPath(m_content.m_house), recruit);
+        if (recruit)
+            m_picture->CopyFrom(recruit, CSize(0, 0), 16);
     }
     if (m_picture->IsEmpty())
         m_picture->Create(kBlankFace, 16);

@@ -2,6 +2,7 @@
 
 #include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -131,6 +132,22 @@ bool CSpellHelp::LoadCardPicture(int cardId) {
         return CCardDlg::LoadCardPicture(cardId);
     const CDIB* face = GetUIImage(image);
     return face && GetPicture() && GetPicture()->CopyFrom(face, CSize(0, 0), 16);
+}
+
+bool CSpellHelp::DrawCardArt(int cardId) {
+    if (ShowsBasics())
+        return CCardDlg::DrawCardArt(cardId);
+    // The reduced card takes its art at half size, as a small card does: the half-size source rectangle
+    // of the placement would otherwise cut the top-left quarter out of the full art.
+    const CardArtSource source = GetArtSource();
+    if (!source)
+        return false;
+    const CDIB* art = source(cardId);
+    CDIB half;
+    if (art && !art->IsEmpty() &&
+        half.Create(CSize(art->Width() / 2, art->Height() / 2), art->GetBitCount()) && art->Shrink(&half, 2))
+        BlitDIBOpaqueRect(&half, GetPicture(), GetArtPlacement());
+    return true;
 }
 
 void CSpellHelp::PlaceNameText(int) {

@@ -44,6 +44,7 @@ protected:
     bool ShowsKindLine() const override { return ShowsBasics(); }
     bool ShowsCardText() const override { return ShowsBasics(); }
     bool LoadCardPicture(int cardId) override;
+    bool DrawCardArt(int cardId) override;
     void PlaceNameText(int variant) override;
     void PlaceKindText(int variant) override;
     void PlaceCardText(int variant) override;
