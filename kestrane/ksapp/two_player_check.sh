@@ -112,7 +112,8 @@ chat_port=$(free_port)
 setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
     --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
 servers_pid=$!
-wait_for 30 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
+# The sanitizer build of the web service starts slowly on a loaded machine.
+wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
     fail "the servers did not open their ports"
 
 
