@@ -4,6 +4,7 @@
 # server of the environment. Both log in and enter the lobby, red challenges blue with a double click,
 # blue accepts, each chooses a sample deck of its own in the deck dialog, they end a few turns with the
 # end-turn button (the turn checksums in both logs agree, and both logs name both chosen decks' houses), red
+# first dragging its group a square and a card of its hand onto the group with the real mouse each turn, red
 # concedes through the game menu, and both are back in the lobby. No file of either player holds a password.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
@@ -41,7 +42,7 @@ cleanup() {
         kill -TERM -- "-$servers_pid" 2>/dev/null || true
         wait "$servers_pid" 2>/dev/null || true
     fi
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }
 trap cleanup EXIT
@@ -111,7 +112,8 @@ chat_port=$(free_port)
 setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
     --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
 servers_pid=$!
-wait_for 30 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
+# The sanitizer build of the web service starts slowly on a loaded machine.
+wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
     fail "the servers did not open their ports"
 
 
@@ -132,7 +134,8 @@ start_player() {
             *) ln -s "$entry" "$dir/install/" ;;
         esac
     done
-    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n' "$who" "$web_port" \
+    # Level 7: the log names the target under a dragged card.
+    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Debug]\nLogLevel=dword:7\n' "$who" "$web_port" \
         > "$dir/settings/Orbhold.ini"
     (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
         ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
@@ -251,6 +254,86 @@ for who in red blue; do
     xdotool windowmove --sync "${game_of[$who]}" "${x_of[$who]}" 650
 done
 
+
+# The game window's geometry, read from the layout tables the client is built from: the board's origin in
+# the window, the tile size and the board's square offset place a square; the hand bar's tiling places the
+# cards of the hand.
+layout_numbers() { # file pattern: the numbers after the first match of the pattern
+    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
+}
+read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
+read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
+read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
+read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+# The window point of a square of red's view (red's view is the board's own order): the centre of its diamond.
+square_point() { # x y
+    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
+}
+# The centre of the hand's card in the given slot.
+card_point() { # slot
+    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
+}
+# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release.
+drag() { # window x y x2 y2
+    xdotool windowraise "$1" mousemove --sync --window "$1" "$2" "$3" mousedown 1 \
+        mousemove --sync --window "$1" "$2" $(($3 + 30)) mousemove --sync --window "$1" "$4" "$5" mouseup 1
+}
+
+
+# Red's first group: where the board's set-up put it, in each player's own view (red's log names it $1).
+group_start() { # who
+    cat "$work/$1/install/Logs"/*.txt | grep -a -m1 -oE 'on Minion %[0-9]+ \$1#0 <[0-9]+, [0-9]+>' |
+        grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>'
+}
+cell_text() { # x y: as the log writes a cell
+    printf '<%02d, %02d>' "$1" "$2"
+}
+# Each turn red drags its group one square along the row, away from its start and back on the next turn (a
+# square it stood on can be entered), and then a card of its hand onto the group. The card's drop must reach
+# the game over the group's square (the drag's target line, logged at level 7); the move must go out with
+# the orders and be carried out in both clients, blue's in its own view, the board turned half round.
+read -r red_x red_y <<<"$(group_start red)"
+read -r blue_x blue_y <<<"$(group_start blue)"
+[ -n "$red_y" ] && [ -n "$blue_y" ] || fail "the logs name no square of red's group"
+red_x=$((10#$red_x)) red_y=$((10#$red_y)) blue_x=$((10#$blue_x)) blue_y=$((10#$blue_y))
+mirror_x=$((red_x + blue_x)) mirror_y=$((red_y + blue_y))
+play_with_mouse() { # turn
+    local turn="$1" slot ups point to_x to_y
+    step="turn $turn: red drags its group"
+    to_x=$((turn % 2 == 1 ? red_x - 1 : red_x + 1)) to_y=$red_y
+    # shellcheck disable=SC2046 # each point is two words
+    drag "${game_of[red]}" $(square_point "$red_x" "$red_y") $(square_point "$to_x" "$to_y")
+    moves_from="$(cell_text "$red_x" "$red_y")"
+    moves_to="$(cell_text "$to_x" "$to_y")"
+    blue_from="$(cell_text $((mirror_x - red_x)) $((mirror_y - red_y)))"
+    blue_to="$(cell_text $((mirror_x - to_x)) $((mirror_y - to_y)))"
+    step="turn $turn: red drags a card"
+    slot=$(((turn - 1) % 5))
+    ups=$(log_count red ': left up')
+    point=$(square_point "$red_x" "$red_y")
+    # shellcheck disable=SC2046 # each point is two words
+    drag "${game_of[red]}" $(card_point "$slot") $point
+    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c ': left up') -gt $ups ]" ||
+        fail "the card in slot $slot was not dragged"
+    # The target the card was over: the group, one of its minions or the square, as the card's kind asks.
+    log_has red "(${point/ /, }): [^:]*$(cell_text "$red_x" "$red_y"):" ||
+        fail "the card was not dropped on red's group at $(cell_text "$red_x" "$red_y") (pixel $point)"
+    red_x=$to_x red_y=$to_y
+}
+# After the turn: the move went with red's orders, and both clients carried it out.
+check_move() { # turn
+    step="turn $1: the group's move"
+    wait_for 20 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c 'Sending [0-9]* trainees, [0-9]* spells\\?, 1 move\\.') -ge $1 ]" ||
+        fail "red's orders of turn $1 hold no move"
+    wait_for 20 log_has red "Group \\\$1 $moves_from moves from Square $moves_from to Square $moves_to " ||
+        fail "red did not move its group from $moves_from to $moves_to"
+    wait_for 20 log_has blue "Group \\\$1 $blue_from moves from Square $blue_from to Square $blue_to " ||
+        fail "blue did not see red's group move from $blue_from to $blue_to"
+}
+
 # Each turn: both players press the end-turn button once their orders are open; the turn's checksums
 # are compared by both clients.
 for ((turn = 1; turn <= turns; turn++)); do
@@ -258,10 +341,12 @@ for ((turn = 1; turn <= turns; turn++)); do
     for who in red blue; do
         wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turn - 1)) ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
+        if [ "$who" = red ]; then play_with_mouse "$turn"; fi
         wait_for 20 bash -c "xdotool windowraise ${game_of[$who]} mousemove --sync --window ${game_of[$who]} 740 550 click 1 >/dev/null;
             sleep 0.2; cat $work/$who/install/Logs/*.txt | grep -Eq 'SUBMITS ORDERS FOR TURN $turn[^0-9]*\$'" ||
             fail "$who: the end-turn button did not end turn $turn"
     done
+    check_move "$turn"
 done
 step="the decks"
 # The house each player's deck gave it, as its own log recorded the handshake; the other log must agree.
