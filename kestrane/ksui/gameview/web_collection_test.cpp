@@ -110,6 +110,7 @@ TEST_F(WebCollectionTest, DownloadsIntoTheCacheAndFallsBackOnlyWhenAskedForTheCa
     EXPECT_EQ(Load("alice", "open-sesame", 3), "CCC 0() 1 { 40x1 }");
     web->Process().Stop();
     EXPECT_EQ(Load("alice", "open-sesame", 3), "refused CCC 0() 0 { }");
+    EXPECT_EQ(MV::GetLastServerError(), ""); // the earlier refusal is not this failure's reason
     EXPECT_EQ(Load("alice", "open-sesame", 1), "CCC 0() 1 { 40x1 }");
     EXPECT_EQ(Cached("alice"), "** collection\n40,1\n**\n");
 
