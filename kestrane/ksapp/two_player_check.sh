@@ -2,7 +2,8 @@
 # Two players on one machine, as they would play: the chat server and the web service on loopback (free
 # ports, stopped by their own pid), two clients with a home, settings and sample account each, on the X
 # server of the environment. Both log in and enter the lobby, red challenges blue with a double click,
-# blue accepts, each chooses a sample deck of its own in the deck dialog, they end a few turns with the
+# blue accepts, each chooses a sample deck of its own in the deck dialog (the collection it is checked
+# against is downloaded from the web service: no cached copy is there before), they end a few turns with the
 # end-turn button (the turn checksums in both logs agree, and both logs name both chosen decks' houses), red
 # first dragging its group a square and a card of its hand onto the group with the real mouse each turn, red
 # concedes through the game menu, and both are back in the lobby. No file of either player holds a password.
@@ -134,6 +135,7 @@ start_player() {
             *) ln -s "$entry" "$dir/install/" ;;
         esac
     done
+    rm -f "$dir/install/Cache/$who.dacl"
     # Level 7: the log names the target under a dragged card.
     printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Debug]\nLogLevel=dword:7\n' "$who" "$web_port" \
         > "$dir/settings/Orbhold.ini"
@@ -246,6 +248,13 @@ done
 step="both: the game begins"
 for who in red blue; do
     wait_for 30 log_has "$who" 'CKSGV: the game begins' || fail "$who's game did not begin"
+done
+step="both: the downloaded collections"
+for who in red blue; do
+    expected=$(awk -v who="$who" '$1 == who { print $2 "," $3 }' "$top/data/servers/sample-collections.txt" | sort -t, -k1,1n)
+    [ -n "$expected" ] || fail "$who has no sample collection"
+    got=$(tr -d '\r' < "$work/$who/install/Cache/$who.dacl" 2>/dev/null | grep -v '^\*\*' || true)
+    [ "$got" = "$expected" ] || fail "$who's cached collection is not the web service's: $got"
 done
 for who in red blue; do
     wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name '^Orbhold$' | grep -vx ${main_of[$who]})\" ]" ||

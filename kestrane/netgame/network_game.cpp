@@ -115,6 +115,7 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     m_launchData.kind = kLaunchGame;
     m_launchData.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
     m_launchData.login = launch.m_localName;
+    m_launchData.password = setUp.password;
     m_launchData.localIsRed = launch.m_localIsRed;
     m_launchData.channel = launch.m_channel;
     m_launchData.opponent = launch.m_opponentName;

@@ -66,6 +66,8 @@ private:
 struct SRealGameSetUp {
     IGameStartShell* shell = nullptr;
     std::string displayName;
+    // The login's password: the game start downloads the player's collection with it. Never logged.
+    std::string password;
     std::string realm;
     int mapKind = 0;
     uint32_t boardOptions = 0;

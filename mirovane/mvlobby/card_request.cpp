@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/version.h"
 #include "platform/net/http.h"
 #include "pombrel/pblobby/local_data.h"
 #include "pombrel/ptdata/program_identity.h"
@@ -60,7 +61,9 @@ uint32_t CardPasswordHash(const std::string& password, const SCardHash& hash) {
 
 std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& password,
                              const std::string& realm) {
-    std::string path = "/config/" + GetProductName() + "/" + kind + "?player=" + plat::PercentEncode(player) +
+    // A program without a version block still names the product: an empty segment is no path of the site.
+    const std::string product = IsVersionInfoLoaded() ? GetProductName() : std::string(plat::kProductName);
+    std::string path = "/config/" + product + "/" + kind + "?player=" + plat::PercentEncode(player) +
                        "&pass=" + std::to_string(CardPasswordHash(password)) +
                        "&key=" + std::to_string(std::rand() % 32768);
     if (!realm.empty())
@@ -128,8 +131,11 @@ bool CCardRequest::Request_(const std::string& kind, const std::string& player, 
                             const std::string& realm, int flags) {
     if (GetPath().empty())
         return false;
-    if ((flags & kCardFetch) != 0)
+    if ((flags & kCardFetch) != 0) {
+        // The error text belongs to this answer: a refusal of an earlier request must not be reported again.
+        LastServerError().clear();
         return Fetch(BuildRequestPath(kind, player, password, realm));
+    }
     return Open();
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/core/version.h"
 #include "pombrel/ptinfoservice/info_testing.h"
 
 namespace {
@@ -34,6 +35,18 @@ TEST(CardRequests, PathsAndHash) {
     EXPECT_EQ(CardPasswordHash("Secret!"), CardPasswordHash("sECRET!"));
     EXPECT_NE(CardPasswordHash("secret"), CardPasswordHash("secreu"));
     EXPECT_LT(CardPasswordHash(std::string(1000, '\xff')), h.modulus + h.addend);
+}
+
+// A program without a version block (a test program, a probe) still asks the site's product path.
+TEST(CardRequests, PathsNameTheProductWithoutAVersionBlock) {
+    const bool loaded = IsVersionInfoLoaded();
+    ResetVersionInfoForTest();
+    const std::string path = BuildRequestPath("coll", "bob", "pw", "");
+    if (loaded)
+        LoadVersionInfo();
+    ASSERT_FALSE(plat::kProductName.empty());
+    EXPECT_EQ(path.rfind("/config/" + std::string(plat::kProductName) + "/coll?player=bob&pass=", 0), 0u)
+        << path;
 }
 
 TEST(CardRequests, ValidationAndDataLines) {

@@ -7,6 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/net/http.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
 
@@ -149,6 +153,91 @@ TEST_F(WebServiceTest, CollectionsAndCosts) {
     EXPECT_EQ(log.find("pass=" + bob), std::string::npos) << log;
     EXPECT_NE(log.find("costs: skipped line: **:1"), std::string::npos) << log;
 }
+
+// A login is a query value: whatever it holds, it is compared as a whole, never read as SQL, a pattern or a
+// path, and every such request gets the one refusal while the real account keeps its collection.
+TEST_F(WebServiceTest, CardRequestsForHostileLoginsAreRefused) {
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        ASSERT_TRUE(store.SetCardCount("bob", 12, 1));
+    }
+    WebServiceRun web(root, root + "/accounts.db");
+    ASSERT_TRUE(web.Started());
+    const std::string bob = std::to_string(orbsrv::CardHashOf("pw-bob", orbsrv::CardHash()));
+    const std::string refused = "!Unknown player or wrong password.\r\n";
+    const std::string logins[] = {"bob' OR '1'='1",
+                                  "bob'--",
+                                  "x' UNION SELECT card_hash FROM accounts--",
+                                  "bob; DROP TABLE collections",
+                                  "%",
+                                  "b_b",
+                                  "bo*",
+                                  "../bob",
+                                  "config/../bob",
+                                  std::string("bob\0x", 5),
+                                  "bob ",
+                                  " bob",
+                                  "bob\r\nX-Injected: 1",
+                                  "bob\n",
+                                  std::string(400, 'b'),
+                                  ""};
+    std::vector<Case> cases;
+    for (const std::string& login : logins)
+        cases.push_back(
+            {"/config/Orbhold/coll?player=" + plat::PercentEncode(login) + "&pass=" + bob, 200, refused});
+    cases.push_back({"/config/Orbhold/coll?player=bob&pass=" + bob, 200, "** collection\r\n12,1\r\n**\r\n"});
+    ExpectAnswers(web.Port(), cases);
+    EXPECT_TRUE(web.Process().IsRunning());
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        EXPECT_EQ(store.Collection("bob"), (std::vector<std::pair<int, int>>{{12, 1}}));
+        EXPECT_EQ(store.CheckCardHash("bob", bob), orbsrv::CheckResult::Ok);
+    }
+}
+
+#if defined(ORB_SAMPLE_HOME) && defined(ORB_SAMPLE_DATA)
+// The sample accounts as the servers script makes them: each is served the collection the build cached for
+// it, byte for byte, so the sample decks built from the cached copy check out against the served one.
+TEST_F(WebServiceTest, SampleAccountsGetTheCollectionsTheBuildCached) {
+    const auto rows = [](const std::string& name) {
+        std::vector<std::vector<std::string>> out;
+        std::ifstream in(std::string(ORB_SAMPLE_DATA) + "/" + name);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::vector<std::string> row;
+            for (std::string word; words >> word;)
+                row.push_back(word);
+            if (!row.empty() && row[0][0] != '#')
+                out.push_back(row);
+        }
+        return out;
+    };
+    const auto accounts = rows("sample-accounts.txt");
+    ASSERT_GE(accounts.size(), 2u);
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/samples.db"));
+        store.SetHashCost({1, 1024, 1});
+        for (const auto& row : accounts)
+            ASSERT_TRUE(store.Add(row.at(0), row.at(1)));
+        for (const auto& row : rows("sample-collections.txt"))
+            ASSERT_TRUE(store.SetCardCount(row.at(0), std::stoi(row.at(1)), std::stoi(row.at(2))));
+    }
+    WebServiceRun web(root, root + "/samples.db");
+    ASSERT_TRUE(web.Started());
+    httplib::Client client("127.0.0.1", web.Port());
+    for (const auto& row : accounts) {
+        SCOPED_TRACE(row[0]);
+        const std::string hash = std::to_string(orbsrv::CardHashOf(row[1], orbsrv::CardHash()));
+        auto res = client.Get(("/config/Orbhold/coll?player=" + row[0] + "&pass=" + hash).c_str());
+        ASSERT_TRUE(res);
+        EXPECT_GT(res->body.size(), std::string("** collection\r\n**\r\n").size());
+        EXPECT_EQ(res->body, orbtest::ReadFile(std::string(ORB_SAMPLE_HOME) + "/Cache/" + row[0] + ".dacl"));
+    }
+}
+#endif
 
 TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
     WebServiceRun web(root, "");

@@ -1,5 +1,6 @@
 // Writes the sample accounts' card data into a home folder: each account's collection as the card site
-// sends it ("Cache/<login>.dacl"), and each sample deck, built from its account's collection for the
+// sends it ("Cache/<login>.dacl": the store's rows in card order, a later line of a card replacing an
+// earlier one, a count of 0 owning none), and each sample deck, built from that collection for the
 // collection's dominant house ("Decks/<login>/<deck name>.dck").
 //   orb_sampledecks <home> <sample collections> <sample decks>
 #include <filesystem>
@@ -49,6 +50,14 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& path, bool re
     return rows;
 }
 
+// A non-negative decimal number of at most six digits.
+bool ReadCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoi(text);
+    return true;
+}
+
 bool LoadCards(const std::string& cache) {
     CCardManager& cards = GetCardManager();
     std::ifstream in(cache + "/Orbhold.ncd", std::ios::binary);
@@ -78,13 +87,20 @@ int main(int argc, char** argv) {
     AnnounceLocalPowers();
     if (!LoadCards(home + "/Cache"))
         return 1;
-    std::map<std::string, std::vector<std::pair<int, int>>> collections;
+    // Card id to count, in card order, as the account store keeps them.
+    std::map<std::string, std::map<int, int>> collections;
     for (const auto& row : ReadTable(argv[2], false)) {
-        if (row.size() != 3 || !IsSafeFileNamePart(row[0])) {
+        int id = 0, count = 0;
+        if (row.size() != 3 || !IsSafeFileNamePart(row[0]) || !ReadCount(row[1], id) ||
+            !ReadCount(row[2], count)) {
             std::cerr << argv[2] << ": a line is not <login> <card id> <count>\n";
             return 1;
         }
-        collections[row[0]].emplace_back(std::stoi(row[1]), std::stoi(row[2]));
+        std::map<int, int>& owned = collections[row[0]];
+        if (count == 0)
+            owned.erase(id);
+        else
+            owned[id] = count;
     }
     for (const auto& [login, cards] : collections) {
         std::ofstream out(home + "/Cache/" + login + ".dacl", std::ios::binary | std::ios::trunc);

@@ -6,6 +6,7 @@
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/ksui/gameview/web_collection.h"
 #include "kestrane/ksui/lobby/client_screens.h"
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
                                 plat::UseQtStreamSockets();
                                 return true;
                             }});
+    // A game against another player downloads the collection from the card site.
+    UseWebCollections();
     CKestraneApp app;
     CKestraneApp::SScreens screens = MakeClientScreens();
     screens.logViewer = &MakeLogViewerWindow;

@@ -215,6 +215,7 @@ SRealGameSetUp CKSGameView::RealGameSetUp_(CKestraneDoc& doc) {
     SRealGameSetUp setUp;
     setUp.shell = this;
     setUp.displayName = doc.GetLogin();
+    setUp.password = doc.GetPassword();
     if (const MV::SChallengeData* terms = doc.GetChallengeData()) {
         setUp.realm = terms->m_realm;
         // A challenge without a map (-1) plays the random map.
@@ -242,7 +243,8 @@ bool CKSGameView::LoadSpellCosts(const std::string& login, const std::string& pa
 
 bool CKSGameView::LoadCollection(CCardCollection& collection, const std::string& login,
                                  const std::string& password, const std::string& realm, int mode) {
-    // Mode 3 asks the card site first; the request falls back to the cached copy where it cannot download.
+    // Mode 3 downloads from the card site first and fails when the site refuses or cannot be reached; mode 1
+    // (a game against the computer, or the developer's cache switch) reads the cached copy.
     return collection.LoadFromServer(login, password, realm, mode == 3 ? 2u : 0u);
 }
 

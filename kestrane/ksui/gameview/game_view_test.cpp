@@ -4,6 +4,7 @@
 // the lobby screen. No file the client wrote holds the password.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,9 @@
 #include "orbhold/scoll/deck_file.h"
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
+#ifdef ORB_WEB_SERVICE
+#include "pombrel/ptinfoservice/web_service_testing.h"
+#endif
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_PROBE)
 
@@ -149,8 +153,9 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         bool screenIsRed;
         int opponentTurns;
         const char* remoteOptions; // the opponent's option word; the screen's player has none
+        bool download;             // the collection comes from the card site, not a cached copy
     };
-    const SCase cases[] = {{false, 4, "0"}, {true, 3, "0x80000"}};
+    const SCase cases[] = {{false, 4, "0", false}, {true, 3, "0x80000", true}};
     int game = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.screenIsRed ? "screen red" : "screen blue");
@@ -160,7 +165,29 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         m_op->Drain();
         const std::string folder = m_dir.Path() + "/game" + std::to_string(game);
         fs::create_directories(folder + "/settings");
+        std::vector<std::string> collectionArgs = {"--collection", folder};
+#ifdef ORB_WEB_SERVICE
+        std::unique_ptr<orbtest::WebServiceRun> site;
+        if (c.download) {
+            // bob's account on the card site owns the deck's cards; nothing is cached before the game.
+            const std::string root = folder + "/site";
+            fs::create_directories(root + "/config");
+            ASSERT_TRUE(orbtest::AddAccount(root + "/accounts.db", "bob", "Bob-pw2"));
+            for (const auto& [id, count] : kScreenDeck.cards)
+                ASSERT_EQ(orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", root + "/accounts.db", "card", "bob",
+                                                               std::to_string(id), std::to_string(count)})
+                              .exitCode,
+                          0);
+            site = std::make_unique<orbtest::WebServiceRun>(root, root + "/accounts.db");
+            ASSERT_TRUE(site->Started());
+            orbtest::WriteFile(root + "/config/servers", "www:" + site->Address() + "\nlobby:l\n");
+            collectionArgs.insert(collectionArgs.end(), {"--web", site->Address()});
+        } else {
+            WriteCollection(folder, "bob", kScreenDeck);
+        }
+#else
         WriteCollection(folder, "bob", kScreenDeck);
+#endif
         auto alice = std::make_unique<ChatProbe>(
             ORB_HEADLESS_CLIENT, folder + "/alice-log",
             std::vector<std::string>{"--launch", Launch("alice", "bob", channel, !c.screenIsRed),
@@ -170,12 +197,15 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
                                      "--cards", Cards(), "--clock", "N"});
         ASSERT_TRUE(alice->Started());
         ASSERT_EQ(alice->Expect("connect "), "connect 0");
-        auto bob = std::make_unique<ChatProbe>(
-            ORB_GAME_PROBE, folder + "/bob-log",
-            std::vector<std::string>{"--launch", Launch("bob", "alice", channel, c.screenIsRed), "--password",
-                                     "Bob-pw2", "--home", m_home, "--settings", folder + "/settings",
-                                     "--remote-options", c.remoteOptions, "--deck",
-                                     WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection", folder});
+        std::vector<std::string> bobArgs = {
+            "--launch",         Launch("bob", "alice", channel, c.screenIsRed),
+            "--password",       "Bob-pw2",
+            "--home",           m_home,
+            "--settings",       folder + "/settings",
+            "--remote-options", c.remoteOptions,
+            "--deck",           WriteDeck(folder + "/bob.dck", kScreenDeck)};
+        bobArgs.insert(bobArgs.end(), collectionArgs.begin(), collectionArgs.end());
+        auto bob = std::make_unique<ChatProbe>(ORB_GAME_PROBE, folder + "/bob-log", bobArgs);
         ASSERT_TRUE(bob->Started());
 
         const std::string seed = alice->Expect("commence ", 20000);
@@ -225,6 +255,24 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
 
         bob.reset();
         alice.reset();
+#ifdef ORB_WEB_SERVICE
+        if (site) {
+            // The game started on the site's answer, kept as the cached copy; the site was asked once.
+            std::string expected = "** collection\n";
+            std::vector<std::pair<int, int>> sorted = kScreenDeck.cards;
+            std::sort(sorted.begin(), sorted.end());
+            for (const auto& [id, count] : sorted)
+                expected += std::to_string(id) + "," + std::to_string(count) + "\n";
+            EXPECT_EQ(orbtest::ReadFile(folder + "/bob.dacl"), expected + "**\n");
+            site->Process().Stop();
+            const std::string siteLog = site->LogText();
+            size_t asked = 0;
+            for (size_t at = siteLog.find("/coll?player=bob&pass=***"); at != std::string::npos;
+                 at = siteLog.find("/coll?player=bob&pass=***", at + 1))
+                ++asked;
+            EXPECT_EQ(asked, 1u) << siteLog;
+        }
+#endif
         EXPECT_TRUE(fs::exists(m_home + "/Logs")) << "the game wrote no log";
         EXPECT_EQ(FilesHolding(folder, "Bob-pw2"), std::vector<std::string>{});
         EXPECT_EQ(FilesHolding(m_home + "/Logs", "Bob-pw2"), std::vector<std::string>{});

@@ -11,10 +11,12 @@
 //   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                      --home <installation> --settings DIR [--log DIR] [--seconds S]
 //                      [--remote-options BITS] [--turns N] [--say TEXT] [--deck FILE] [--collection DIR]
-//                      [--progress on]
+//                      [--web HOST:PORT] [--progress on]
 // --deck stands in for the deck dialog: the player chooses that deck file. --collection is the folder of the
-// player's downloaded collection ("<login>.dacl"). --progress on shows the launch progress window and prints
-// every command it handled with the row current and whether it is shown afterwards.
+// player's downloaded collection ("<login>.dacl"). --web names the configuration site whose card site the
+// game start downloads the collection from, into --collection (or the home's cache). --progress on shows
+// the launch progress window and prints every command it handled with the row current and whether it is
+// shown afterwards.
 #include <QApplication>
 
 #include <iomanip>
@@ -30,6 +32,7 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/gameview/game_view.h"
+#include "kestrane/ksui/gameview/web_collection.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
@@ -240,7 +243,7 @@ int main(int argc, char** argv) {
     int seconds = 60;
     uint32_t remoteOptions = 0;
     int turns = -1;
-    std::string say, deck, collection;
+    std::string say, deck, collection, web;
     bool progress = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
@@ -266,6 +269,8 @@ int main(int argc, char** argv) {
             deck = argv[i + 1];
         else if (arg == "--collection")
             collection = argv[i + 1];
+        else if (arg == "--web")
+            web = argv[i + 1];
         else if (arg == "--progress")
             progress = std::string(argv[i + 1]) == "on";
     }
@@ -303,8 +308,12 @@ int main(int argc, char** argv) {
     GetCardManager().SetCardDataPath(home + "/Cache/Orbhold.ncd");
     const std::string costs = home + "/Cache/Orbhold.nsc";
     GetCardManager().SetCostsRequestFactory([costs] { return std::make_unique<CCachedCostsRequest>(costs); });
-    if (!collection.empty())
+    if (!web.empty()) {
+        PT::AddServer(PT::eServerConfigDefault, web);
+        SetCollRequestFactory([collection] { return std::make_unique<CWebCollRequest>(collection); });
+    } else if (!collection.empty()) {
         SetCollRequestFactory([collection] { return std::make_unique<CCachedCollRequest>(collection); });
+    }
 
     if (progress) {
         SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("ShowProgressUI", "on");
