@@ -120,10 +120,18 @@ public:
             shown = view->ResultView().Shown();
             picture = view->ResultView().LastPicture();
             banner = view->ResultView().LastBanner();
+            if (view->Game())
+                result = view->Game()->LocalResult();
         }
         return 0;
     }
+    void Forget() {
+        shown = result = 0;
+        picture.clear();
+        banner.clear();
+    }
     int shown = 0;
+    int result = 0;
     std::string picture;
     std::string banner;
 
@@ -314,6 +322,36 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
         EXPECT_EQ(m_watch->shown, 0);
         ExpectBackOnTheContentsPage();
+    }
+}
+
+// The player's side marches on the computer's keep (the orders driver gives the player's orders): the keep
+// taken on the board ends the game with the victory picture, and the player is back on the contents page.
+TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheContentsPage) {
+    constexpr int kMaxTurns = 200;
+    for (const int initiative : {1, 2}) {
+        SCOPED_TRACE(initiative == 1 ? "player red" : "player blue");
+        m_boxes.Clear();
+        m_watch->Forget();
+        Launch(initiative);
+        COrdersDriver driver(static_cast<uint32_t>(initiative) * 7919u);
+        driver.SetAttacking(true);
+        int turns = 0;
+        for (; turns < kMaxTurns; ++turns) {
+            CMageDlg& kernel = Game()->Kernel();
+            const int turn = kernel.GetTurn();
+            driver.PlayTurn(kernel, 0);
+            if (!NextTurn(turn))
+                break;
+        }
+        ASSERT_LT(turns, kMaxTurns) << "the keep never fell\n" << Boxes();
+        EXPECT_GT(driver.MovesSoFar(), 0);
+        ExpectBackOnTheContentsPage();
+        EXPECT_EQ(m_watch->result, 40) << "the player's own victory message ended the game";
+        EXPECT_EQ(m_watch->shown, 1);
+        EXPECT_NE(m_watch->picture.find("victory"), std::string::npos) << m_watch->picture;
+        EXPECT_EQ(m_watch->banner, "") << "a game against the computer is not ranked";
+        EXPECT_EQ(Boxes(), "");
     }
 }
 
