@@ -20,7 +20,10 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
 #include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/netgame/real_game_replay.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
@@ -39,6 +42,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -220,6 +224,11 @@ protected:
         ASSERT_NE(Game(), nullptr) << "the game screen holds a game against the computer";
         ASSERT_TRUE(Game()->IsCommenced());
         EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+        m_logPath = PT::TheLogStream().FileName();
+        EXPECT_NE(m_logPath.find("AI"), std::string::npos) << m_logPath;
+        m_seed = Game()->Seed();
+        m_sums.clear();
+        m_digests.clear();
     }
     // Waits (in the loop's time) until the kernel takes orders for the next turn or the game is left.
     bool NextTurn(int turn) {
@@ -230,7 +239,38 @@ protected:
                         !Game()->Kernel().IsExecuting());
             },
             600000);
+        if (Game() && Game()->Kernel().GetTurn() == turn + 1) {
+            CMageDlg& kernel = Game()->Kernel();
+            SGameSum_ sum(kernel.IsLocalRed());
+            SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
+            m_sums.push_back(sum.SummaryText());
+            m_digests.push_back(StateDigest(kernel));
+        }
         return Game() && !Game()->IsLeaving() && Game()->Kernel().GetTurn() == turn + 1;
+    }
+    // The game's own log through the log viewer into a fresh kernel: the same turns, the result word.
+    void ExpectTheLogReplays(const std::string& result) {
+        ASSERT_FALSE(m_logPath.empty());
+        // The replay's session writes a log of its own, as the log viewer's does.
+        ASSERT_TRUE(PT::TheLogStream().SetFileName("Replay", m_home + "/Logs"));
+        const SRealGameReplay replay = ReplayRealGameLog(m_logPath);
+        ASSERT_TRUE(replay.opened) << m_logPath;
+        ASSERT_TRUE(replay.started) << Boxes();
+        EXPECT_EQ(replay.seed, m_seed);
+        // The turn in which the game ended is in the log, though the screen was gone before it was noted.
+        ASSERT_GE(replay.sums.size(), m_sums.size());
+        EXPECT_LE(replay.sums.size(), m_sums.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(replay.sums.begin(),
+                                           replay.sums.begin() + static_cast<long>(m_sums.size())),
+                  m_sums);
+        ASSERT_EQ(replay.digests.size(), replay.sums.size());
+        EXPECT_EQ(std::vector<uint64_t>(replay.digests.begin(),
+                                        replay.digests.begin() + static_cast<long>(m_digests.size())),
+                  m_digests);
+        EXPECT_EQ(replay.result, result);
+        EXPECT_EQ(replay.misses, 0);
+        EXPECT_EQ(replay.unexpected, 0);
+        EXPECT_EQ(replay.badOrders, 0);
     }
     // Back on the contents page with the game screen released and the session over.
     void ExpectBackOnTheContentsPage() {
@@ -260,6 +300,10 @@ protected:
     CKestraneDoc m_doc;
     std::unique_ptr<CKSSwapVwManager> m_manager;
     std::unique_ptr<CResultWatch> m_watch;
+    std::string m_logPath;
+    uint32_t m_seed = 0;
+    std::vector<std::string> m_sums;
+    std::vector<uint64_t> m_digests;
 };
 
 TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLeadsToTheContentsPage) {
@@ -322,6 +366,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
         EXPECT_EQ(m_watch->shown, 0);
         ExpectBackOnTheContentsPage();
+        ExpectTheLogReplays("");
     }
 }
 
@@ -352,6 +397,7 @@ TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheConte
         EXPECT_NE(m_watch->picture.find("victory"), std::string::npos) << m_watch->picture;
         EXPECT_EQ(m_watch->banner, "") << "a game against the computer is not ranked";
         EXPECT_EQ(Boxes(), "");
+        ExpectTheLogReplays("Win");
     }
 }
 
