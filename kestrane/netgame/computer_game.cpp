@@ -4,6 +4,7 @@
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/pttext/stringlist.h"
 
 namespace {
@@ -25,6 +26,8 @@ CComputerGame::~CComputerGame() {
     // The turn agent outlives this part of the game: the kernel's messages go to it alone again.
     if (m_agent)
         Kernel().SetGameLink(m_agent);
+    // The set-up named the game's channel to the dispatcher without joining it.
+    PT::GetDispatcher()->SetChannel(std::string());
 }
 
 bool CComputerGame::SetUpComputerOpponent(const std::string& login, const std::string& opponent,
@@ -57,6 +60,8 @@ plat::LRESULT CComputerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam,
         return CNetworkGame::HandleMessage(msg, wParam, lParam);
     if (!m_agent || IsLeaving() || (Kernel().GetStateFlags() & kKernelLeaving) != 0)
         return 0;
+    // Its clock-at-orders message first, as a client sends its own: the computer keeps no clock.
+    m_agent->SendClockAtM(0, Launch().m_opponentName);
     if (SubmitComputerOrders(*m_agent, Kernel(), Launch().m_opponentName))
         ++m_computerTurns;
     else
