@@ -87,11 +87,7 @@ public:
         CMageDlg& kernel = m_world->Kernel();
         const int turn = kernel.GetTurn();
         m_driver->PlayTurn(kernel);
-        CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), turn);
-        YDStringList list;
-        orders.Write(list);
-        list.SetType(kMsgGameOrders);
-        const bool taken = m_gameAgent->SubmitAs(m_launch.m_opponentName, list);
+        const bool taken = SubmitComputerOrders(*m_gameAgent, kernel, m_launch.m_opponentName);
         m_loop.DrainPosted();
         if (!taken || kernel.GetTurn() != turn + 1)
             return false;

@@ -112,7 +112,7 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
       m_board(std::make_unique<CRandomBoardGenerator>(setUp.mapKind, setUp.boardOptions)),
       m_shell(setUp.shell), m_driver(driverSeed) {
     m_kernel->SetArrivalRules(&m_rules);
-    m_launchData.kind = kLaunchGame;
+    m_launchData.kind = setUp.computer ? kLaunchAI : kLaunchGame;
     m_launchData.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
     m_launchData.login = launch.m_localName;
     m_launchData.password = setUp.password;
@@ -121,8 +121,8 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     m_launchData.opponent = launch.m_opponentName;
     m_launchData.realm = setUp.realm;
     m_launchData.clock = setUp.clock;
-    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->GetDeck(),
-                                           SGameStartSeams{this, this, nullptr, m_board.get(), nullptr});
+    m_start = std::make_unique<CGameStart>(
+        *m_kernel, m_kernel->GetDeck(), SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
     m_start->SetLaunch(&m_launchData);
     m_kernel->SetStart(m_start.get());
     MakeAgents_(resultView);
@@ -273,6 +273,7 @@ void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
             m_host.OnGameEvent("gmsg " + std::to_string(message.GetType()) + " " +
                                std::to_string(PT::GetSeq(message)));
     });
+    OnGameAgent(*m_gameAgent);
 }
 
 void CNetworkGame::ReturnToLobby() {

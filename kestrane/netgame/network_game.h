@@ -73,6 +73,8 @@ struct SRealGameSetUp {
     uint32_t boardOptions = 0;
     // The challenge's clock in its code form; empty: none.
     std::string clock;
+    // A game against the computer: the computer's half of the handshake (null in a game between clients).
+    IComputerAgentSeam* computer = nullptr;
 };
 
 class CNetworkGame : public IChatAgent,
@@ -165,6 +167,11 @@ public:
     // order and up to this many, and handed to the turn agent once it exists.
     static constexpr size_t kMaxEarlyMessages = 64;
     size_t EarlyMessages() const;
+
+protected:
+    CMageChatAgent& Chat() { return *m_chat; }
+    // The turn agent was made at the commencement and is the kernel's game link.
+    virtual void OnGameAgent(CGameAgent&) {}
 
 private:
     struct SEarlyTurnMessages;

@@ -3,6 +3,8 @@
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/chat_agent.h"
+#include "kestrane/smessageservice/game_agent.h"
+#include "kestrane/world/magedlg.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptcommservice/chat_names.h"
@@ -56,6 +58,14 @@ bool SetUpComputerGame(IComputerGameWindow& window, const std::string& deckFolde
     dispatcher->Inject(PT::GetLocalSenderNick(), YDStringList(kMsgReady));
     PT::Log(6) << "CHATAGENT: computer game set up in " << channel << " against " << nick << std::endl;
     return true;
+}
+
+bool SubmitComputerOrders(CGameAgent& agent, CMageDlg& kernel, const std::string& nick) {
+    CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), kernel.GetTurn());
+    YDStringList list;
+    orders.Write(list);
+    list.SetType(kMsgGameOrders);
+    return agent.SubmitAs(nick, list);
 }
 
 bool CComputerAgent::SetUpComputerOpponent(const std::string&, const std::string& opponent,

@@ -7,6 +7,7 @@
 
 #include "kestrane/world/magedlg_start.h"
 
+class CGameAgent;
 class CMageChatAgent;
 class IDeckFileChooser;
 
@@ -31,6 +32,10 @@ int ChooseComputerHouse(IComputerGameWindow& window, const std::string& deckFold
 // this call. False when the player cancelled the deck choice.
 bool SetUpComputerGame(IComputerGameWindow& window, const std::string& deckFolder, const std::string& nick,
                        const std::string& channel);
+
+// The computer's orders of the kernel's current turn: none, submitted for it through the game agent as its
+// client would send them. False when the turn has the computer's orders already.
+bool SubmitComputerOrders(CGameAgent& agent, CMageDlg& kernel, const std::string& nick);
 
 // The computer's agent behind the game start's seam.
 class CComputerAgent final : public IComputerAgentSeam {

@@ -65,6 +65,12 @@ void CKSGameWnd::SendGameMessage(int id) {
     }
 }
 
+void CKSGameWnd::ReturnToLobby() {
+    CGameScreen::ReturnToLobby();
+    if (CNetworkGame* game = m_view.Game())
+        game->Kernel().ReturnToLobby();
+}
+
 namespace {
 // Retries the end of a game that came during a turn.
 constexpr plat::TimerId kFinishRetryTimer = 7301;
@@ -113,17 +119,20 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     const MV::SServerPlayData* play = doc ? doc->GetServerPlayData() : nullptr;
     if (play && play->IsValid() && play->m_kind == MV::kSessionTrainer)
         return CreateTrainer_(*GetDoc(), *play);
-    // Games against another client and the tutorial are played here so far; the other kinds fail their
-    // launch.
-    if (!play || !play->IsValid() || play->m_kind != MV::kSessionGame) {
-        Log(1) << "CKSGV: no game against another client to show" << std::endl;
+    // Games against another client or the computer and the tutorial are played here so far; the other kinds
+    // fail their launch.
+    if (!play || !play->IsValid() || (play->m_kind != MV::kSessionGame && play->m_kind != MV::kSessionAI)) {
+        Log(1) << "CKSGV: no game against another client or the computer to show" << std::endl;
         return false;
     }
     m_sessionKind = play->m_kind;
     // The board and bars draw from the interface table; what stays missing was reported once by the cache.
     if (const int missing = PreloadGameUIImages())
         Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
-    m_game = std::make_unique<CNetworkGame>(*this, *play, RealGameSetUp_(*GetDoc()), 1, &m_result);
+    if (play->m_kind == MV::kSessionAI)
+        m_game = std::make_unique<CComputerGame>(*this, *play, RealGameSetUp_(*GetDoc()), &m_result);
+    else
+        m_game = std::make_unique<CNetworkGame>(*this, *play, RealGameSetUp_(*GetDoc()), 1, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
@@ -189,9 +198,14 @@ bool CKSGameView::StartGame(int startKind) {
     if (m_trainer && m_wnd)
         return StartTrainer_(startKind);
     CKestraneDoc* doc = GetDoc();
-    if (!m_game || !doc || startKind != kSessionGame) {
+    if (!m_game || !doc || startKind != m_sessionKind) {
         OnReturnToLobby();
         return false;
+    }
+    if (m_sessionKind == kSessionAI) {
+        // No server: the computer's half of the handshake is made on this machine once the deck is chosen.
+        GetCardManager().PrepareCardData();
+        return m_game->Start();
     }
     PT::IDispatcher* dispatcher = PT::GetDispatcher();
     // The lobby let go of its connection; the game has one of its own to the launch record's server.

@@ -13,6 +13,7 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/result_views.h"
 #include "kestrane/ksui/gameview/trainer_game.h"
+#include "kestrane/netgame/computer_game.h"
 #include "kestrane/netgame/network_game.h"
 
 class CKSGameView;
@@ -42,6 +43,9 @@ public:
     void SendChatLine(const std::string& speaker, const std::string& text, int flags) override;
     // The menu's concession and draw go to the opponent through the end-of-game agent, which hears them too.
     void SendGameMessage(int id) override;
+    // Where no opponent is told (a game against the computer), the menu's concession and the clock's end
+    // leave through the kernel's return, which takes the player back once the turn is done.
+    void ReturnToLobby() override;
 
 private:
     CKSGameView& m_view;
@@ -59,8 +63,8 @@ private:
     plat::Window* m_parent;
 };
 
-// Games against another client are real games: the world is the kernel's own, built by the game start,
-// with the deck the player chooses when the game starts.
+// Games against another client or the computer are real games: the world is the kernel's own, built by the
+// game start, with the deck the player chooses when the game starts.
 class CKSGameView : public IKSSwapVw, public INetworkGameHost, public IGameStartShell {
 public:
     CKSGameView();
@@ -72,8 +76,8 @@ public:
     void DestroyWnd() override;
     bool Destroy() override;
 
-    // The manager's start message: connect, join and wait for the handshake. False (after the box and the
-    // way back) when the game cannot start.
+    // The manager's start message: connect, join and wait for the handshake (a game against the computer
+    // has it at once). False (after the box and the way back) when the game cannot start.
     bool StartGame(int startKind);
     // After the end of the game: leave the channel and the server and go back by the session kind.
     void FinishGame();

@@ -1,0 +1,404 @@
+// A game against the computer as the program plays it: the contents page's command composes the game and
+// asks who begins, the game screen starts a real game with the deck the player chooses and the computer's
+// deck chosen for it, the player ends turns with the computer answering each, and the end of the game (the
+// player's concession, or a keep taken on the board) shows the result picture and goes back to the contents
+// page, releasing the game screen.
+#include "kestrane/ksui/gameview/game_view.h"
+
+#include "orb_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
+#include "kestrane/ksui/trainer/start_computer_game.h"
+#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/netgame/real_game_replay.h"
+#include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_home_testing.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/costs_request.h"
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/deck_file.h"
+#include "orbhold/scoll/server_collection.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/game_library.h"
+#include "platform/core/file_testing.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kLogin[] = "Rowan";
+
+class CSplash : public IKSSwapVw {
+public:
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+    bool Destroy() override { return true; }
+};
+
+// The main window's part: a released screen goes when its message comes back.
+class CMainTarget : public plat::MessageTarget {
+public:
+    CKSSwapVwManager* m_manager = nullptr;
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
+        if (m_manager && msg == WM_MV_RELEASE_VIEW)
+            m_manager->HandleReleaseMessage(plat::PreMsg{nullptr, msg, wParam, lParam});
+        return 0;
+    }
+};
+
+// The questions of the contents page's command: OK, then the given initiative button.
+class CScriptedQuestions : public IComputerGameQuestions {
+public:
+    explicit CScriptedQuestions(int initiative) : m_initiative(initiative) {}
+    int ComposeChallenge(MV::SChallengeData&) override { return 1; }
+    int AskInitiative() override { return m_initiative; }
+
+private:
+    int m_initiative;
+};
+
+// The deck dialogs answered by title: the player's deck, then the one chosen for the computer.
+class CTitledDecks final : public IDeckFileChooser {
+public:
+    CTitledDecks(std::string player, std::string computer, std::vector<std::string>& titles)
+        : m_player(std::move(player)), m_computer(std::move(computer)), m_titles(titles) {}
+    int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& owned, CCardCollection& deck,
+                             int level, const std::string& title) override {
+        m_titles.push_back(name + "|" + title);
+        CDeckFileChooser file(title == "Choose the AI's House" ? m_computer : m_player);
+        return file.ChooseOrOpenDeckFile(name, owned, deck, level, title);
+    }
+
+private:
+    std::string m_player;
+    std::string m_computer;
+    std::vector<std::string>& m_titles;
+};
+
+struct SDeckFixture {
+    int house;
+    std::vector<std::pair<int, int>> cards; // id, count
+};
+const SDeckFixture kPlayerDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
+const SDeckFixture kComputerDeck = {9, {{5, 2}, {8, 2}}};
+
+std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
+    CCardCollection deck('O');
+    deck.SetHouse(fixture.house);
+    for (const auto& [id, count] : fixture.cards)
+        deck.SetQuantity(id, static_cast<uint32_t>(count));
+    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
+    return path;
+}
+
+// Notes what the game screen's result picture showed while the screen lives (it goes with the game).
+class CResultWatch : public plat::MessageTarget {
+public:
+    explicit CResultWatch(CKSSwapVwManager& manager) : m_manager(manager) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg != plat::WM_TIMER)
+            return 0;
+        if (auto* view = dynamic_cast<CKSGameView*>(m_manager.GetScreen(kScreenGame))) {
+            shown = view->ResultView().Shown();
+            picture = view->ResultView().LastPicture();
+            banner = view->ResultView().LastBanner();
+            if (view->Game())
+                result = view->Game()->LocalResult();
+        }
+        return 0;
+    }
+    void Forget() {
+        shown = result = 0;
+        picture.clear();
+        banner.clear();
+    }
+    int shown = 0;
+    int result = 0;
+    std::string picture;
+    std::string banner;
+
+private:
+    CKSSwapVwManager& m_manager;
+};
+
+void Click(plat::Window& window, int id) {
+    window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
+
+class ComputerViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
+    void SetUp() override {
+        orbtest::SuiteDirWithPrivateSettings();
+        // The build's installation, with a log folder and a cache of the test's own.
+        m_home = m_env.MakeTree("home", {"Cache", "Logs"});
+        const std::string installation = std::string(ORB_BINARY_DIR) + "/home";
+        for (const auto& entry : fs::directory_iterator(installation))
+            if (entry.path().filename() != "Logs" && entry.path().filename() != "Cache")
+                fs::create_directory_symlink(entry.path(), m_home + "/" + entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(installation + "/Cache"))
+            if (entry.path().extension() != ".dacl")
+                fs::create_symlink(entry.path(), m_home + "/Cache/" + entry.path().filename().string());
+        ASSERT_TRUE(orbtest::UseGameHome(m_home));
+        ASSERT_TRUE(SetUpGameFolders(nullptr));
+        // The build's card data and spell costs; the player's collection as the card site left it.
+        GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
+        const std::string costs = std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc";
+        GetCardManager().SetCostsRequestFactory(
+            [costs] { return std::make_unique<CCachedCostsRequest>(costs); });
+        const std::string cache = m_home + "/Cache";
+        {
+            std::ofstream out(cache + "/" + kLogin + ".dacl");
+            out << "** " << kLogin << "\n";
+            for (const auto& [id, count] : kPlayerDeck.cards)
+                out << id << "," << count << "\n";
+            out << "**\n";
+        }
+        SetCollRequestFactory([cache] { return std::make_unique<CCachedCollRequest>(cache); });
+        m_playerDeck = WriteDeck(m_home + "/player.dck", kPlayerDeck);
+        m_computerDeck = WriteDeck(m_home + "/computer.dck", kComputerDeck);
+        FlushImages();
+        ResetUIImagesForTest();
+        PBUI::RegisterInterfaceFonts();
+        m_doc.SetCredentials(kLogin, "pw", std::string());
+        m_manager = std::make_unique<CKSSwapVwManager>(
+            &m_doc, nullptr, std::make_unique<CSplash>(), [this](int index) -> std::unique_ptr<ISwapVw> {
+                if (index == kScreenGame) {
+                    auto view = std::make_unique<CKSGameView>();
+                    view->SetDeckChooser(
+                        std::make_unique<CTitledDecks>(m_playerDeck, m_computerDeck, m_titles));
+                    return view;
+                }
+                return std::make_unique<CSplash>();
+            });
+        m_main.m_manager = m_manager.get();
+        m_loop.SetMainTarget(&m_main);
+        m_watch = std::make_unique<CResultWatch>(*m_manager);
+        m_loop.SetTimer(m_watch.get(), 1, 100);
+    }
+    void TearDown() override {
+        m_loop.KillTimer(m_watch.get(), 1);
+        m_watch.reset();
+        m_main.m_manager = nullptr;
+        m_manager.reset();
+        m_loop.SetMainTarget(nullptr);
+        SetCollRequestFactory({});
+        GetCardManager().SetCostsRequestFactory({});
+        GetCardManager().Reset();
+        ResetUIImagesForTest();
+        FlushImages();
+    }
+
+    CKSGameView* View() { return dynamic_cast<CKSGameView*>(m_manager->GetScreen(kScreenGame)); }
+    CComputerGame* Game() { return View() ? dynamic_cast<CComputerGame*>(View()->Game()) : nullptr; }
+
+    // The contents page's command, up to the first turn's orders.
+    void Launch(int initiative) {
+        CScriptedQuestions questions(initiative);
+        m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
+        ASSERT_TRUE(m_manager->StartAI(true));
+        m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().IsOrdering(); },
+                        60000);
+        ASSERT_NE(Game(), nullptr) << "the game screen holds a game against the computer";
+        ASSERT_TRUE(Game()->IsCommenced());
+        EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+        m_logPath = PT::TheLogStream().FileName();
+        EXPECT_NE(m_logPath.find("AI"), std::string::npos) << m_logPath;
+        m_seed = Game()->Seed();
+        m_sums.clear();
+        m_digests.clear();
+    }
+    // Waits (in the loop's time) until the kernel takes orders for the next turn or the game is left.
+    bool NextTurn(int turn) {
+        m_loop.RunUntil(
+            [this, turn] {
+                return !Game() || Game()->IsLeaving() ||
+                       (Game()->Kernel().GetTurn() > turn && Game()->Kernel().IsOrdering() &&
+                        !Game()->Kernel().IsExecuting());
+            },
+            600000);
+        if (Game() && Game()->Kernel().GetTurn() == turn + 1) {
+            CMageDlg& kernel = Game()->Kernel();
+            SGameSum_ sum(kernel.IsLocalRed());
+            SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
+            m_sums.push_back(sum.SummaryText());
+            m_digests.push_back(StateDigest(kernel));
+        }
+        return Game() && !Game()->IsLeaving() && Game()->Kernel().GetTurn() == turn + 1;
+    }
+    // The game's own log through the log viewer into a fresh kernel: the same turns, the result word.
+    void ExpectTheLogReplays(const std::string& result) {
+        ASSERT_FALSE(m_logPath.empty());
+        // The replay's session writes a log of its own, as the log viewer's does.
+        ASSERT_TRUE(PT::TheLogStream().SetFileName("Replay", m_home + "/Logs"));
+        const SRealGameReplay replay = ReplayRealGameLog(m_logPath);
+        ASSERT_TRUE(replay.opened) << m_logPath;
+        ASSERT_TRUE(replay.started) << Boxes();
+        EXPECT_EQ(replay.seed, m_seed);
+        // The turn in which the game ended is in the log, though the screen was gone before it was noted.
+        ASSERT_GE(replay.sums.size(), m_sums.size());
+        EXPECT_LE(replay.sums.size(), m_sums.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(replay.sums.begin(),
+                                           replay.sums.begin() + static_cast<long>(m_sums.size())),
+                  m_sums);
+        ASSERT_EQ(replay.digests.size(), replay.sums.size());
+        EXPECT_EQ(std::vector<uint64_t>(replay.digests.begin(),
+                                        replay.digests.begin() + static_cast<long>(m_digests.size())),
+                  m_digests);
+        EXPECT_EQ(replay.result, result);
+        EXPECT_EQ(replay.misses, 0);
+        EXPECT_EQ(replay.unexpected, 0);
+        EXPECT_EQ(replay.badOrders, 0);
+    }
+    // Back on the contents page with the game screen released and the session over.
+    void ExpectBackOnTheContentsPage() {
+        m_loop.RunUntil([this] { return m_manager->GetCurrentIndex() == kScreenContents; }, 120000);
+        m_loop.DrainPosted();
+        EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+        EXPECT_EQ(m_manager->GetScreen(kScreenGame), nullptr) << "the game screen was released";
+        EXPECT_EQ(m_doc.GetSessionKind(), 0);
+    }
+    std::string Boxes() const {
+        std::string text;
+        for (const auto& box : m_boxes.Boxes())
+            text += box.text + "\n";
+        return text;
+    }
+
+    orbtest::DataEnv m_env;
+    std::string m_home;
+    std::string m_playerDeck;
+    std::string m_computerDeck;
+    std::vector<std::string> m_titles;
+    plat::ScriptedPresenter m_boxes;
+    plat::PresenterScope m_boxScope{m_boxes};
+    plat::ManualEventLoop m_loop;
+    plat::EventLoopScope m_loopScope{m_loop};
+    CMainTarget m_main;
+    CKestraneDoc m_doc;
+    std::unique_ptr<CKSSwapVwManager> m_manager;
+    std::unique_ptr<CResultWatch> m_watch;
+    std::string m_logPath;
+    uint32_t m_seed = 0;
+    std::vector<std::string> m_sums;
+    std::vector<uint64_t> m_digests;
+};
+
+TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLeadsToTheContentsPage) {
+    constexpr int kTurns = 3;
+    struct SCase {
+        int initiative; // 1 the player begins (red), 2 the computer does
+        bool localRed;
+    };
+    for (const SCase& c : {SCase{1, true}, SCase{2, false}}) {
+        SCOPED_TRACE(c.localRed ? "player red" : "player blue");
+        m_titles.clear();
+        m_boxes.Clear();
+        Launch(c.initiative);
+        CMageDlg& kernel = Game()->Kernel();
+        EXPECT_EQ(kernel.IsLocalRed(), c.localRed);
+        EXPECT_EQ(kernel.GetPlayMode(), 1) << "the game is played on this machine";
+        EXPECT_EQ(kernel.GetUI(), View()->Screen()) << "the game screen presents the game";
+        // Both decks were chosen through the deck dialog in the player's deck folder.
+        EXPECT_EQ(m_titles, (std::vector<std::string>{std::string(kLogin) + "|Choose Your Deck!",
+                                                      std::string(kLogin) + "|Choose the AI's House"}));
+        EXPECT_EQ(kernel.GetLocalPlayer()->GetHouse(), kPlayerDeck.house);
+        EXPECT_EQ(kernel.GetRemotePlayer()->GetHouse(), kComputerDeck.house);
+        EXPECT_EQ(kernel.GetRemotePlayer()->GetName(), "NullAI");
+        EXPECT_NE(Game()->Seed(), 0u);
+
+        const int first = kernel.GetTurn();
+        for (int t = 0; t < kTurns; ++t) {
+            const int turn = kernel.GetTurn();
+            View()->Screen()->OnEndTurn();
+            ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
+        }
+        EXPECT_EQ(kernel.GetTurn(), first + kTurns);
+        EXPECT_EQ(Game()->ComputerTurns(), kTurns) << "the computer's orders went in once a turn";
+        EXPECT_EQ(kernel.CountBadOrders(), 0);
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << Boxes();
+
+        // The game menu's concession: No changes nothing; Yes tells nobody and leaves for the contents page.
+        MV::CTextDictionary shipped;
+        ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
+        ASSERT_NE(shipped.Find("MenuConcede"), nullptr);
+        MessageDictionary().Set("MenuConcede") = *shipped.Find("MenuConcede");
+        for (const int answer : {plat::IDNO, plat::IDYES}) {
+            m_boxes.Answer(answer);
+            Click(*View()->Screen(), kMenuButton);
+            ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
+            Click(*View()->Screen()->GetMenu(), kMenuConcede);
+            if (answer == plat::IDNO) {
+                m_loop.DrainPosted();
+                ASSERT_NE(Game(), nullptr);
+                EXPECT_FALSE(Game()->IsLeaving());
+                EXPECT_TRUE(Game()->Kernel().IsOrdering());
+                if (View()->Screen()->GetMenu())
+                    Click(*View()->Screen(), kMenuButton);
+            }
+        }
+        MessageDictionary().GetEntries().erase("MenuConcede");
+        ASSERT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
+        EXPECT_EQ(m_boxes.Boxes()[1].text, *shipped.Find("MenuConcede"));
+        // No result: nobody was told, and the result picture never showed.
+        EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
+        EXPECT_EQ(m_watch->shown, 0);
+        ExpectBackOnTheContentsPage();
+        ExpectTheLogReplays("");
+    }
+}
+
+// The player's side marches on the computer's keep (the orders driver gives the player's orders): the keep
+// taken on the board ends the game with the victory picture, and the player is back on the contents page.
+TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheContentsPage) {
+    constexpr int kMaxTurns = 200;
+    for (const int initiative : {1, 2}) {
+        SCOPED_TRACE(initiative == 1 ? "player red" : "player blue");
+        m_boxes.Clear();
+        m_watch->Forget();
+        Launch(initiative);
+        COrdersDriver driver(static_cast<uint32_t>(initiative) * 7919u);
+        driver.SetAttacking(true);
+        int turns = 0;
+        for (; turns < kMaxTurns; ++turns) {
+            CMageDlg& kernel = Game()->Kernel();
+            const int turn = kernel.GetTurn();
+            driver.PlayTurn(kernel, 0);
+            if (!NextTurn(turn))
+                break;
+        }
+        ASSERT_LT(turns, kMaxTurns) << "the keep never fell\n" << Boxes();
+        EXPECT_GT(driver.MovesSoFar(), 0);
+        ExpectBackOnTheContentsPage();
+        EXPECT_EQ(m_watch->result, 40) << "the player's own victory message ended the game";
+        EXPECT_EQ(m_watch->shown, 1);
+        EXPECT_NE(m_watch->picture.find("victory"), std::string::npos) << m_watch->picture;
+        EXPECT_EQ(m_watch->banner, "") << "a game against the computer is not ranked";
+        EXPECT_EQ(Boxes(), "");
+        ExpectTheLogReplays("Win");
+    }
+}
+
+} // namespace
