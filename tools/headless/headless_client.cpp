@@ -47,6 +47,7 @@
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/costs_request.h"
@@ -356,6 +357,19 @@ int main(int argc, char** argv) {
         std::ostringstream record;
         PT::WriteLioRecord(record, launch);
         PT::Log(5) << record.str() << std::endl;
+        // A real game's terms follow, as the document writes the challenge: the viewer deals the board of
+        // its map and layout.
+        if (!options.deck.empty()) {
+            MV::SChallengeData terms(launch.m_localName, std::string(), launch.m_channel, options.map, 0);
+            terms.m_layout = (options.boardOptions & 1) != 0 ? MV::kLayoutSymmetric : MV::kLayoutClassic;
+            if (!options.clock.empty()) {
+                std::istringstream clock(options.clock);
+                MV::ReadClock(clock, terms.m_clock);
+            }
+            std::ostringstream text;
+            PT::WriteLioRecord(text, terms);
+            PT::Log(5) << text.str() << std::endl;
+        }
     }
     if (options.handshakeSeconds > 0 || options.waitSeconds > 0) {
         SRegistry game("", "Game", SRegistry::kCreate);
