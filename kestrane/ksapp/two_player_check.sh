@@ -319,6 +319,13 @@ done
 for who in red blue; do
     back_in_lobby "$who" || fail "$who is not back in the lobby"
 done
+step="both: the result"
+# Each side was told its own result: the one who conceded lost, the other won.
+for pair in "red lost" "blue won"; do
+    read -r who result <<<"$pair"
+    [ "$(log_count "$who" "Local player has $result")" -eq 1 ] ||
+        fail "$who was not told once that it $result ($(log_count "$who" 'Local player has') result lines)"
+done
 
 step="no password in any file"
 for who in red blue; do
@@ -328,4 +335,4 @@ for who in red blue; do
         fi
     done
 done
-echo "two_player_check: login, lobby, challenge, $turns turns, concession and the way back passed"
+echo "two_player_check: login, lobby, challenge, $turns turns, concession, the results and the way back passed"

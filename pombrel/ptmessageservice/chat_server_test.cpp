@@ -266,6 +266,8 @@ TEST_F(ChatServerTest, LinesAreCutAtLineFeedsWhateverTheReadsAre) {
         ScriptedServer::Write(fd, ":carol!c@h PRIVMSG alice :G_11_1__!0.0*0*0__" + longLine + "_\n");
     });
     ChatProbe probe;
+    // Game pieces are taken only from the game's opponent.
+    probe.Send("peer carol");
     probe.Send("connect " + std::to_string(server.Port()) + " alice Alice-pw1");
     EXPECT_EQ(probe.Expect("connect "), "connect 0 ");
     EXPECT_EQ(probe.Expect("gmsg 7 "), "gmsg 7 0 0 split|line");

@@ -257,9 +257,11 @@ void CIrcDispatcher::InvokePriv(DispHandler, const CIrcPrivMsg& message) {
 bool CIrcDispatcher::AcceptsPiece_(const CIrcPrivMsg& message, int32_t type) {
     const std::string& sender = message.GetSenderNick();
     bool accepted = true;
+    // Game pieces go only to the game channel; one sent straight to our nick (or to another channel) must
+    // still come from the opponent, or a stranger could concede or resume our game for us.
     if (IsServerMsgType(type))
         accepted = message.IsFromServer();
-    else if (IsGameChannelName(message.GetTarget()))
+    else
         accepted = (m_socket != nullptr && m_socket->IsOwnNick(sender)) ||
                    (!m_gamePeer.empty() && EqualsNoCase(sender, m_gamePeer));
     if (!accepted)

@@ -70,7 +70,7 @@ protected:
         orbtest::ServeRegistration(Wire());
         EXPECT_EQ(D()->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin("me")), 0);
         D()->SetGamePeer("bob");
-        for (int type : {4, 20, 22, 30, 80, 7})
+        for (int type : {4, 20, 22, 30, 80, 7, 11, 42})
             D()->RegisterGmsg(type, &m_agent, PT::ToDispHandler<GmsgHandler>(&RecordingAgent::OnGmsg));
         for (const char* command : {"JOIN", "KILL", "NOTICE"})
             D()->RegisterNick(command, &m_agent, PT::ToDispHandler<IrcHandler>(&RecordingAgent::OnIrc));
@@ -80,7 +80,7 @@ protected:
     }
     ~DispatcherTest() override {
         D()->Close();
-        for (int type : {4, 20, 22, 30, 80, 7})
+        for (int type : {4, 20, 22, 30, 80, 7, 11, 42})
             D()->UnregisterGmsg(type, &m_agent);
         for (const char* command : {"JOIN", "KILL", "NOTICE"})
             D()->UnregisterNick(command, &m_agent);
@@ -137,7 +137,14 @@ TEST_F(DispatcherTest, TheGameTakesGameMessagesOnlyFromThePeerAndTheRefereesOnly
         {"ready from the peer", ":bob!b@h PRIVMSG #gc1 :G_30_0__!0.0*1*0__", ""},
         {"rule violation from the peer", ":bob!b@h PRIVMSG #gc1 :G_80_1__!0.0*2*0__1*Dragon_", ""},
         {"ready from the referee", ":Warden!w@srv PRIVMSG #gc1 :G_30_0__!0.0*0*0__", "gmsg 30 0"},
-        {"outside a game channel", ":carol!c@h PRIVMSG me :G_7_1__!0.0*0*0__hi_", "gmsg 7 0 hi"},
+        {"a third player's init to our nick", ":carol!c@h PRIVMSG me :G_7_1__!0.0*0*0__hi_", ""},
+        {"a third player's concession", ":carol!c@h PRIVMSG #gc1 :G_42_1__!0.0*1*0__x_", ""},
+        {"a third player's concession to our nick", ":carol!c@h PRIVMSG me :G_42_1__!0.0*1*0__x_", ""},
+        {"a third player's return to our nick", ":carol!c@h PRIVMSG me :G_992_0__!0.0*0*0__", ""},
+        {"a third player's scry in the product channel", ":carol!c@h PRIVMSG #Orbhold :G_11_1__!0.0*0*0__x_",
+         ""},
+        {"the peer's scry in the product channel", ":bob!b@h PRIVMSG #Orbhold :G_11_1__!0.0*0*0__x_",
+         "gmsg 11 0 x"},
         {"a server verb from a player", ":carol!c@h PRIVMSG me :PLAY_gc9", ""},
         {"a server verb from the server", ":Warden!w@srv PRIVMSG me :PLAY_gc9", "priv PLAY Warden"},
         {"a kill from a player", ":carol!c@h KILL me :bye", ""},
@@ -153,6 +160,8 @@ TEST_F(DispatcherTest, TheGameTakesGameMessagesOnlyFromThePeerAndTheRefereesOnly
         else
             EXPECT_EQ(m_agent.seen, std::vector<std::string>{c.seen});
     }
+    // Nor did a third player's return reach the reconnection exchange.
+    EXPECT_TRUE(m_dispReconn.events.empty()) << m_dispReconn.events.front();
     // A third player's piece did not raise the mark that acknowledges the peer's pieces.
     EXPECT_EQ(static_cast<PT::CIrcDispatcher*>(D())->GetManager().GetMark(), 1u);
 }
