@@ -27,8 +27,6 @@
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
-#include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/deck_file.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -150,28 +148,10 @@ TEST_F(ReplayGameTest, ALogWithoutADeckOrABoardIsRefusedWithABoxAndOneWithBothSt
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)
 
 using orbtest::ByTurn;
-using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
 using orbtest::Lines;
 using orbtest::LinesWith;
 using orbtest::Transcript;
-
-struct SDeckFixture {
-    int house;
-    std::vector<std::pair<int, int>> cards; // id, count
-};
-// Each player's chosen deck: different houses, cards of the game's first set.
-const SDeckFixture kAliceDeck = {9, {{5, 2}, {8, 2}, {51, 2}, {76, 2}}};
-const SDeckFixture kBobDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
-
-std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
-    CCardCollection deck('O');
-    deck.SetHouse(fixture.house);
-    for (const auto& [id, count] : fixture.cards)
-        deck.SetQuantity(id, static_cast<uint32_t>(count));
-    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
-    return path;
-}
 
 struct SRealReplay {
     bool opened = false;
@@ -224,14 +204,6 @@ protected:
         ASSERT_TRUE(m_games->ConnectWarden());
     }
 
-    std::vector<std::string> RealGame(const std::string& nick, const SDeckFixture& deck,
-                                      std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--deck", WriteDeck(m_dir.Path() + "/" + nick + ".dck", deck),
-                                         "--cards", std::string(ORB_GAME_HOME) + "/Cache/Orbhold.ncd"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-    }
-
     void ExpectReplayMatches(const Lines& client, const std::string& nick) {
         SCOPED_TRACE(nick + "'s log");
         const std::map<int, std::string> digests = ByTurn(client, "turn");
@@ -268,13 +240,8 @@ std::unique_ptr<ChatServerRun> RealGameReplayTest::s_server;
 std::string RealGameReplayTest::s_why;
 
 TEST_F(RealGameReplayTest, BothLogsOfARealGameWithChosenDecksReplayToTheirChecksumsAndResults) {
-    const std::string channel = m_games->OpenGame();
-    auto alice = m_games->Client("alice", channel,
-                                 RealGame("alice", kAliceDeck, {"--turns", "6", "--end", "concede"}));
-    auto bob = m_games->Client("bob", channel, RealGame("bob", kBobDeck, {"--turns", "20"}));
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
-    const auto [red, blue] = orbtest::NetworkGames::EndBoth(alice, bob);
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_dir.Path());
+    ASSERT_FALSE(red.empty());
     EXPECT_EQ(LinesWith(red, "result "), Lines{"result 42"});
     EXPECT_EQ(LinesWith(blue, "result "), Lines{"result 40"});
     ExpectReplayMatches(red, "alice");

@@ -34,8 +34,6 @@
 #include "mirovane/mvlobby/challenge_data.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
-#include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/deck_file.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
 #include "platform/loop/event_loop.h"
@@ -62,22 +60,6 @@ public:
     void DestroyWnd() override {}
     bool Destroy() override { return true; }
 };
-
-struct SDeckFixture {
-    int house;
-    std::vector<std::pair<int, int>> cards; // id, count
-};
-const SDeckFixture kAliceDeck = {9, {{5, 2}, {8, 2}, {51, 2}, {76, 2}}};
-const SDeckFixture kBobDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
-
-std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
-    CCardCollection deck('O');
-    deck.SetHouse(fixture.house);
-    for (const auto& [id, count] : fixture.cards)
-        deck.SetQuantity(id, static_cast<uint32_t>(count));
-    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
-    return path;
-}
 
 class ReplayViewTest : public ::testing::Test {
 protected:
@@ -139,13 +121,6 @@ protected:
         }
         return quiet >= 3;
     }
-    std::vector<std::string> RealGame(const std::string& nick, const SDeckFixture& deck,
-                                      std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--deck", WriteDeck(m_env.Root() + "/" + nick + ".dck", deck),
-                                         "--cards", std::string(ORB_GAME_HOME) + "/Cache/Orbhold.ncd"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-    }
 
     static std::unique_ptr<orbtest::ChatServerRun> s_server;
     static std::string s_why;
@@ -166,13 +141,8 @@ std::unique_ptr<orbtest::ChatServerRun> ReplayViewTest::s_server;
 std::string ReplayViewTest::s_why;
 
 TEST_F(ReplayViewTest, InitGameReplaysARealGameLogOnTheGameScreenToTheTargetAndReturnLeavesIt) {
-    const std::string channel = m_games->OpenGame();
-    auto alice = m_games->Client("alice", channel,
-                                 RealGame("alice", kAliceDeck, {"--turns", "6", "--end", "concede"}));
-    auto bob = m_games->Client("bob", channel, RealGame("bob", kBobDeck, {"--turns", "20"}));
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
-    const auto [red, blue] = orbtest::NetworkGames::EndBoth(alice, bob);
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_env.Root());
+    ASSERT_FALSE(red.empty());
 
     for (const auto& [nick, printed] :
          {std::make_pair(std::string("alice"), red), std::make_pair(std::string("bob"), blue)}) {
