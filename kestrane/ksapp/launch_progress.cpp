@@ -1,6 +1,7 @@
 #include "kestrane/ksapp/launch_progress.h"
 
 #include <sstream>
+#include <utility>
 
 #include "kestrane/ksapp/ks_app.h"
 #include "orbhold/sui/const/ui_colors.h"
@@ -8,6 +9,11 @@
 #include "pombrel/pttext/wording.h"
 
 namespace {
+
+LaunchProgressFactory& FactoryOverride() {
+    static LaunchProgressFactory factory;
+    return factory;
+}
 
 const char* const kRowLabels[CMageProgressDlg::kRows] = {"Close Lobby",     "Create Kernel", "Get Collection",
                                                          "Get Spell Costs", "IRC Login",     "Choose Deck",
@@ -49,6 +55,10 @@ std::unique_ptr<plat::Window> CreateLaunchProgressWindow(plat::Window* parent) {
     return dialog;
 }
 
+void SetLaunchProgressFactoryForTest(LaunchProgressFactory factory) {
+    FactoryOverride() = std::move(factory);
+}
+
 std::string LaunchTimeText(const std::string& prefix, int64_t seconds) {
     if (seconds < 0)
         seconds = 0;
@@ -79,8 +89,8 @@ bool CLaunchProgress::Start() {
     SRegistry debug(std::string(), "Debug", SRegistry::kCreate);
     if (debug.QueryString("ShowProgressUI", std::string()) != "on")
         return false;
-    m_host =
-        std::make_unique<CHasWndThread>([](void*) { return CreateLaunchProgressWindow(nullptr); }, nullptr);
+    LaunchProgressFactory factory = FactoryOverride() ? FactoryOverride() : CreateLaunchProgressWindow;
+    m_host = std::make_unique<CHasWndThread>([factory](void*) { return factory(nullptr); }, nullptr);
     if (!m_host->Start()) {
         m_host.reset();
         return false;
@@ -89,6 +99,9 @@ bool CLaunchProgress::Start() {
 }
 
 void CLaunchProgress::RedrawCurrent_() {
+    // No thread paints the progress window while the start keeps this one busy: it is painted here, now.
+    if (plat::Window* progress = GetWindow(); progress && progress->IsWindowVisible())
+        progress->UpdateWindow();
     if (plat::Window* w = GetCurrentView(); w && w->IsCreated()) {
         w->Invalidate(true);
         w->UpdateWindow();
@@ -117,6 +130,7 @@ void CLaunchProgress::PostWaitDone(plat::MsgId message, plat::WPARAM wParam, pla
 void CLaunchProgress::Begin(uint32_t stepBit) {
     if (!IsRunning())
         return;
+    m_open = true;
     PostWaitTaken(WM_PROGRESS_RESET, 0, 0);
     PostWaitTaken(WM_PROGRESS_SHOW, 0, plat::SW_SHOW);
     PostWaitTaken(WM_PROGRESS_RAISE, 0, 0);
@@ -131,6 +145,7 @@ void CLaunchProgress::Begin(uint32_t stepBit) {
 std::string CLaunchProgress::End(int showCommand, const std::string& prefix) {
     if (!IsRunning())
         return std::string();
+    m_open = false;
     PostWaitTaken(WM_PROGRESS_END, 0, 0);
     PostWaitTaken(WM_PROGRESS_SHOW, 0, showCommand);
     int64_t elapsed = 0;

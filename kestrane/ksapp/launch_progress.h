@@ -1,9 +1,11 @@
 // The "Launching Game" window: one row per slow step of a game's start, shown while the switch
 // Debug\ShowProgressUI is "on". The window has no thread of its own here (a window lives on the
-// user-interface thread): its host takes posted commands, and a waiting poster keeps the event loop running.
+// user-interface thread): a command the game waits for is handled and painted at once, in posting order,
+// and the row's one-second tick runs whenever the program's loop does.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,9 @@ protected:
 
 // The window factory of the progress host; null when the window cannot be made.
 std::unique_ptr<plat::Window> CreateLaunchProgressWindow(plat::Window* parent);
+// Tests: another window in place of the launch progress window (empty: the real one again).
+using LaunchProgressFactory = std::function<std::unique_ptr<plat::Window>(plat::Window* parent)>;
+void SetLaunchProgressFactoryForTest(LaunchProgressFactory factory);
 
 // "<prefix> took [H hours, ]M minutes, S seconds." with counted nouns; hours only when there are some.
 std::string LaunchTimeText(const std::string& prefix, int64_t seconds);
@@ -47,6 +52,8 @@ public:
     bool Start();
     bool IsRunning() const { return m_host && m_host->IsRunning(); }
     plat::Window* GetWindow() const { return m_host ? m_host->GetMainWnd() : nullptr; }
+    // Between Begin and End: a launch is on show.
+    bool IsOpen() const { return m_open; }
 
     void Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) override;
     void PostWaitTaken(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) override;
@@ -58,4 +65,5 @@ private:
     void RedrawCurrent_();
     plat::Window* m_frame;
     std::unique_ptr<CHasWndThread> m_host;
+    bool m_open = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/swap_manager.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "pombrel/ptdata/registry.h"
 
@@ -53,6 +55,68 @@ TEST_F(LaunchProgressTest, OnItShowsTheRowsAndMeasures) {
     EXPECT_EQ(progress.End(plat::SW_HIDE, "Launch").rfind("Launch took 0 minutes, ", 0), 0u);
     EXPECT_FALSE(window->IsWindowVisible());
     EXPECT_EQ(window->GetCurrentIndex(), -1);
+}
+
+// A screen that is made or not as the case says.
+class CScriptedScreen : public IKSSwapVw {
+public:
+    explicit CScriptedScreen(bool create) : m_create(create) {}
+    bool Create(int index, BSwapVwManager* manager) override {
+        ISwapVw::Create(index, manager);
+        return m_create;
+    }
+    plat::Window* GetWnd() override { return nullptr; }
+    void DestroyWnd() override {}
+
+private:
+    bool m_create;
+};
+
+// A launch that never reached its end must not leave the window up with its clock running.
+TEST_F(LaunchProgressTest, ALaunchThatFailsOrComesBackUnfinishedHidesTheWindow) {
+    SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("ShowProgressUI", "on");
+    struct Case {
+        const char* name;
+        bool gameMade;
+        bool ended; // the game ended the launch itself
+        bool launched;
+    };
+    const Case cases[] = {
+        {"game screen cannot be made", false, false, false},
+        {"start failed, back from the game", true, false, true},
+        {"started and ended", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKestraneDoc doc;
+        CKSSwapVwManager manager(&doc, nullptr, std::make_unique<CScriptedScreen>(true), [&c](int index) {
+            return std::make_unique<CScriptedScreen>(index != kScreenGame || c.gameMade);
+        });
+        auto* progress = dynamic_cast<CLaunchProgress*>(manager.GetMultiProgress());
+        ASSERT_NE(progress, nullptr);
+        auto* window = dynamic_cast<CMageProgressDlg*>(progress->GetWindow());
+        ASSERT_NE(window, nullptr);
+        window->SetClock([this] { return static_cast<std::time_t>(loop.NowMs() / 1000); });
+        EXPECT_EQ(manager.LaunchGame(true, kSessionGame), c.launched);
+        if (c.launched) {
+            EXPECT_TRUE(window->IsWindowVisible());
+            EXPECT_EQ(window->GetCurrentIndex(), 0);
+            progress->PostWaitDone(WM_PROGRESS_NEXT, 0, 4);
+            loop.AdvanceTime(2000);
+            if (c.ended) {
+                EXPECT_EQ(progress->End(plat::SW_HIDE, "Launching"), "Launching took 0 minutes, 2 seconds.");
+            }
+            loop.AdvanceTime(3000);
+            EXPECT_TRUE(manager.ReturnFromGame(kSessionGame));
+        }
+        EXPECT_FALSE(progress->IsOpen());
+        EXPECT_FALSE(window->IsWindowVisible());
+        EXPECT_EQ(window->GetCurrentIndex(), -1);
+        // The time measured when the launch was closed stays.
+        int64_t elapsed = -1;
+        progress->PostWaitDone(WM_PROGRESS_ELAPSED, 0, reinterpret_cast<plat::LPARAM>(&elapsed));
+        EXPECT_EQ(elapsed, c.launched ? (c.ended ? 2 : 5) : 0);
+    }
 }
 
 } // namespace

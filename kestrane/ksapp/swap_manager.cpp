@@ -96,8 +96,10 @@ void CKSSwapVwManager::OnViewShown(int index) {
 
 bool CKSSwapVwManager::LaunchGame(bool release, int startKind) {
     m_progress->Begin(1);
-    if (!SwitchTo(kScreenGame, release))
+    if (!SwitchTo(kScreenGame, release)) {
+        CloseLaunchProgress_();
         return false;
+    }
     if (ISwapVw* game = GetCurrentScreen())
         if (plat::Window* w = game->GetWnd())
             w->PostMessage(WM_KS_START_GAME, static_cast<plat::WPARAM>(startKind), 0);
@@ -143,7 +145,14 @@ bool CKSSwapVwManager::LaunchLogViewerGame() {
     return false;
 }
 
+void CKSSwapVwManager::CloseLaunchProgress_() {
+    // A start that failed never reached the end of its launch: the window would stay up, its clock running.
+    if (m_progress->IsOpen())
+        Log(4) << "CKSSVM: " << m_progress->End(plat::SW_HIDE, "Failed launch") << std::endl;
+}
+
 bool CKSSwapVwManager::ReturnFromGame(int sessionKind) {
+    CloseLaunchProgress_();
     switch (sessionKind) {
     case kSessionGame:
         return SwitchTo(kScreenLobby, true) || SwitchTo(kScreenLogin, true);

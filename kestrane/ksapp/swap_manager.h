@@ -86,6 +86,9 @@ protected:
     void OnViewShown(int index) override;
 
 private:
+    // Hides the launch progress window when a launch is still on show.
+    void CloseLaunchProgress_();
+
     CKestraneDoc* m_doc;
     plat::Window* m_frame;
     std::unique_ptr<ISwapVw> m_splash;

@@ -94,6 +94,54 @@ TEST_F(ProgressTest, CommandsReachTheWindowThroughItsHost) {
     EXPECT_EQ(loop.NowMs(), before);
 }
 
+// A poster that waits is inside a game's start: nothing else of the program may run meanwhile, and the
+// commands posted before its own still go first, once.
+TEST_F(ProgressTest, AWaitingPosterRunsNoOtherMessageAndKeepsThePostingOrder) {
+    CTimedProgressDlg* dialog = nullptr;
+    CHasWndThread host(
+        [&](void*) -> std::unique_ptr<plat::Window> {
+            auto d = MakeDialog();
+            dialog = d.get();
+            return d->CreateModeless(nullptr) ? std::move(d) : nullptr;
+        },
+        nullptr);
+    ASSERT_TRUE(host.Start());
+    int others = 0;
+    orbtest::PostedActions elsewhere;
+
+    struct Step {
+        bool wait; // SendWaitBefore, else a plain Post
+        plat::MsgId message;
+        plat::LPARAM flag;
+        int current; // the row current once the step returned
+    };
+    const Step steps[] = {
+        {false, WM_PROGRESS_BEGIN, 1, -1}, // only posted
+        {false, WM_PROGRESS_NEXT, 4, -1},
+        {true, WM_PROGRESS_NEXT, 2, 1}, // begin 0, next 2, next 1: in that order
+        {false, WM_PROGRESS_RESET, 0, 1},
+        {true, WM_PROGRESS_BEGIN, 4, 2}, // the reset first: row 1 is no longer current
+    };
+    for (const Step& step : steps) {
+        elsewhere.Post([&] { ++others; });
+        if (step.wait)
+            host.SendWaitBefore(step.message, 0, step.flag);
+        else
+            EXPECT_TRUE(host.Post(step.message, 0, step.flag));
+        EXPECT_EQ(dialog->GetCurrentIndex(), step.current) << step.message << " " << step.flag;
+    }
+    EXPECT_EQ(others, 0);
+    // The queued messages of the posts already handled do nothing a second time (a reset would end row 2).
+    loop.DrainPosted();
+    EXPECT_EQ(others, 5);
+    EXPECT_EQ(dialog->GetCurrentIndex(), 2);
+    // Posts handled by the loop in their turn.
+    EXPECT_TRUE(host.Post(WM_PROGRESS_END, 0, 0));
+    EXPECT_EQ(dialog->GetCurrentIndex(), 2);
+    loop.DrainPosted();
+    EXPECT_EQ(dialog->GetCurrentIndex(), -1);
+}
+
 TEST_F(ProgressTest, AHostWithoutAWindowEndsAtOnce) {
     CHasWndThread none({}, nullptr);
     EXPECT_FALSE(none.Start());

@@ -1,20 +1,10 @@
 #include "mirovane/mvdialogs/ui_thread.h"
 
-void RWait_::WaitPumping() {
-    plat::EventLoop& loop = plat::TheEventLoop();
-    while (!m_released && !loop.QuitRequested()) {
-        if (!loop.RunUntil([this] { return m_released; }))
-            break;
-    }
-}
-
 CHasWndThread::CHasWndThread(Factory factory, void* userData)
     : m_factory(std::move(factory)), m_userData(userData) {}
 
 CHasWndThread::~CHasWndThread() {
     Stop();
-    for (SWndCommand* record : m_posted)
-        delete record;
 }
 
 bool CHasWndThread::Start() {
@@ -33,6 +23,7 @@ bool CHasWndThread::Start() {
 
 void CHasWndThread::ExitInstance_() {
     m_running = false;
+    m_posted.clear();
     m_window.reset();
     m_exited = true;
 }
@@ -42,54 +33,53 @@ void CHasWndThread::Stop() {
         ExitInstance_();
 }
 
-bool CHasWndThread::PostRecord_(IWait_* wait, SWndCommand* record) {
+bool CHasWndThread::Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (!m_running)
         return false;
-    return plat::TheEventLoop().Post(this, plat::WM_APP, reinterpret_cast<plat::WPARAM>(wait),
-                                     reinterpret_cast<plat::LPARAM>(record));
-}
-
-bool CHasWndThread::Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
-    auto* record = new SWndCommand{message, wParam, lParam};
-    if (PostRecord_(nullptr, record)) {
-        m_posted.insert(record);
-        return true;
-    }
-    delete record;
-    return false;
+    const uint64_t seq = m_nextSeq++;
+    if (!plat::TheEventLoop().Post(this, plat::WM_APP, 0, static_cast<plat::LPARAM>(seq)))
+        return false;
+    m_posted.emplace_back(seq, SWndCommand{message, wParam, lParam});
+    return true;
 }
 
 void CHasWndThread::SendWaitBefore(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
     SWaitBefore_ wait;
-    SWndCommand record{message, wParam, lParam};
-    if (PostRecord_(&wait, &record))
-        wait.WaitPumping();
+    SendWait_(wait, SWndCommand{message, wParam, lParam});
 }
 
 void CHasWndThread::SendWaitAfter(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
     SWaitAfter_ wait;
-    SWndCommand record{message, wParam, lParam};
-    if (PostRecord_(&wait, &record))
-        wait.WaitPumping();
+    SendWait_(wait, SWndCommand{message, wParam, lParam});
 }
 
-plat::LRESULT CHasWndThread::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
-    if (msg != plat::WM_APP)
-        return 0;
-    IWait_* wait = reinterpret_cast<IWait_*>(wParam);
-    SWndCommand* posted = reinterpret_cast<SWndCommand*>(lParam);
-    // With a wait object the record lies on the poster's stack: take a copy before letting it go.
-    std::unique_ptr<SWndCommand> record;
-    if (posted && wait) {
-        record = std::make_unique<SWndCommand>(*posted);
-    } else if (posted && m_posted.erase(posted)) {
-        record.reset(posted);
+void CHasWndThread::SendWait_(IWait_& wait, const SWndCommand& record) {
+    if (!m_running)
+        return;
+    // Whatever was posted before goes first; their queued messages then find nothing left to do.
+    DeliverPosted_(m_nextSeq - 1);
+    Deliver_(&wait, record);
+}
+
+void CHasWndThread::DeliverPosted_(uint64_t seq) {
+    while (!m_posted.empty() && m_posted.front().first <= seq) {
+        const SWndCommand record = m_posted.front().second;
+        m_posted.pop_front();
+        Deliver_(nullptr, record);
     }
+}
+
+void CHasWndThread::Deliver_(IWait_* wait, const SWndCommand& record) {
     if (wait && wait->Before())
         wait = nullptr;
-    if (record && m_running && m_window)
-        m_window->SendMessage(record->message, record->wParam, record->lParam);
+    if (m_running && m_window)
+        m_window->SendMessage(record.message, record.wParam, record.lParam);
     if (wait)
         wait->After();
+}
+
+plat::LRESULT CHasWndThread::HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM lParam) {
+    if (msg == plat::WM_APP && lParam > 0)
+        DeliverPosted_(static_cast<uint64_t>(lParam));
     return 0;
 }

@@ -1,14 +1,16 @@
-// The host of the optional progress window, fed by posted commands. The window's own thread of the design
-// cannot be had here (a window lives on the user-interface thread), so the host runs on that thread: a
-// command is a posted message whose handler sends it on to the window, and a poster that waits for it
-// keeps the event loop running meanwhile (painting and timers go on; nothing spins). The window therefore
-// moves whenever the program pumps messages, as it does inside every wait and download.
+// The host of the optional progress window, fed by commands. A thread of the window's own cannot be had
+// here (a window lives on the user-interface thread), so the host runs on that thread. A plain post
+// is a queued message whose handler sends the command on to the window. A poster that waits needs no loop
+// of its own any more: its command is handled at once, after the plain posts still on their way, so order
+// holds and nothing else of the program runs inside the wait (a game's start is not re-entered by its
+// network messages). The window therefore moves while the caller is busy, and paints when it is told to.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "platform/loop/event_loop.h"
 #include "platform/ui/window.h"
@@ -34,8 +36,6 @@ class RWait_ : public IWait_ {
 public:
     void Release() { m_released = true; }
     bool IsReleased() const { return m_released; }
-    // Runs the event loop until released (or a quit is requested).
-    void WaitPumping();
 
 private:
     bool m_released = false;
@@ -68,7 +68,8 @@ public:
     bool Start();
     // Posts a command; false when the host has ended.
     bool Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam);
-    // Post and wait until the command was taken / handled by the window; at once when the host has ended.
+    // Post and wait until the command was taken / handled by the window (both are done on return); nothing
+    // when the host has ended.
     void SendWaitBefore(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam);
     void SendWaitAfter(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam);
     // Ends the host: the window is deleted and commands still on their way go nowhere.
@@ -80,14 +81,19 @@ public:
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
 private:
-    bool PostRecord_(IWait_* wait, SWndCommand* record);
+    // Hands the plain posts still on their way to the window, in posting order; through seq only.
+    void DeliverPosted_(uint64_t seq);
+    // The steps of a command taken: the wait's Before, the window, the wait's After.
+    void Deliver_(IWait_* wait, const SWndCommand& record);
+    void SendWait_(IWait_& wait, const SWndCommand& record);
     void ExitInstance_();
 
     Factory m_factory;
     void* m_userData;
     std::unique_ptr<plat::Window> m_window;
-    // Records of plain posts on their way (freed when handled, or with the host).
-    std::set<SWndCommand*> m_posted;
+    // Plain posts on their way, by the number their message carries.
+    std::deque<std::pair<uint64_t, SWndCommand>> m_posted;
+    uint64_t m_nextSeq = 1;
     bool m_running = false;
     bool m_exited = false;
 };

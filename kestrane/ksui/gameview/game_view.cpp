@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/netgame/replay_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
@@ -161,6 +162,8 @@ bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& p
     m_sessionKind = play.m_kind;
     const std::string name = doc.GetLogin().empty() ? play.m_localName : doc.GetLogin();
     m_trainer = std::make_unique<CTrainerGame>(play, name, [this] { OnReturnToLobby(); });
+    if (CKSSwapVwManager* manager = GetSwapVwManager())
+        m_trainer->SetProgress(manager->GetMultiProgress());
     m_wnd = std::make_unique<CKSGameWnd>(m_trainer->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
@@ -315,6 +318,10 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
     if (!m_wnd)
         return;
     m_wnd->Attach();
+    if (!m_launchReport.empty()) {
+        m_wnd->ShowMessage("", m_launchReport, 2, 0);
+        m_launchReport.clear();
+    }
     // The first turn's orders opened before the screen was attached.
     m_wnd->EnableEndTurn(kernel.CanLocalAct());
     m_wnd->RedrawAll();
@@ -341,4 +348,20 @@ void CKSGameView::OnReturnToLobby() {
         m_wnd->PostMessage(WM_KS_RETURN_FROM_GAME, 0, 0);
     else
         FinishGame();
+}
+
+void CKSGameView::Progress(int command, int value) {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    if (IMultiProgress* progress = manager ? manager->GetMultiProgress() : nullptr)
+        progress->PostWaitDone(static_cast<plat::MsgId>(command), 0, value);
+}
+
+std::string CKSGameView::EndProgress(const std::string& title) {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    IMultiProgress* progress = manager ? manager->GetMultiProgress() : nullptr;
+    std::string report = progress ? progress->End(plat::SW_HIDE, title) : std::string();
+    // The launch ends before the screen is attached: the start shows the report to the kernel's stand-in.
+    if (!report.empty() && m_game && m_wnd && m_game->Kernel().GetUI() != m_wnd.get())
+        m_launchReport = report;
+    return report;
 }

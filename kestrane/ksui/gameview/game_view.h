@@ -102,8 +102,10 @@ public:
     void OnChatLine(const std::string& name, const std::string& text, int kind) override;
 
     // IGameStartShell: the program's side of the real game's start.
-    void Progress(int, int) override {}
-    std::string EndProgress(const std::string&) override { return std::string(); }
+    // The manager's launch progress window: each command is handled (and painted) before the start goes on.
+    void Progress(int command, int value) override;
+    // Hides the window; the report waits for the screen when the game has not begun yet.
+    std::string EndProgress(const std::string& title) override;
     std::pair<int, int> LoadMedia() override;
     // The options are compared once the game begins (OnCommenced), when the chat can show the warning.
     void CompareOptions() override {}
@@ -137,4 +139,6 @@ private:
     bool m_finished = false;
     ChallengeTermsDialog m_termsDialog;
     std::unique_ptr<IDeckFileChooser> m_deckChooser;
+    // The launch's time, shown in the chat once the screen shows the game.
+    std::string m_launchReport;
 };

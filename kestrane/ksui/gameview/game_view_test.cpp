@@ -289,6 +289,74 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
     EXPECT_GE(compared, 1u) << Transcript(*bob);
 }
 
+// The launch progress window (switched on) during the screen's real start: the rows in the order the start
+// goes through them, the window hidden when the game begins and the launch's time in the chat; a start that
+// fails (no collection to be had) hides it on the way back.
+TEST_F(GameViewTest, TheLaunchProgressWindowFollowsTheStartAndClosesWhenItEndsOrFails) {
+    const std::vector<std::string> opening = {
+        "progress reset -1 hidden", // made hidden with the screen manager
+        "progress reset -1 hidden", "progress show -1 shown", "progress raise -1 shown",
+        "progress begin 0 shown",                            // Close Lobby
+        "progress raise 0 shown",   "progress next 1 shown", // Create Kernel
+        "progress next 2 shown",                             // Get Collection
+    };
+    const std::vector<std::string> closing = {"progress end -1 shown", "progress show -1 hidden",
+                                              "progress elapsed -1 hidden"};
+    std::vector<std::string> started = opening;
+    for (const char* line : {"progress next 3 shown", "progress next 4 shown", "progress next 5 shown",
+                             "progress raise 5 shown", "progress next 6 shown", "progress next 7 shown"})
+        started.push_back(line);
+    started.insert(started.end(), closing.begin(), closing.end());
+    std::vector<std::string> failed = opening;
+    failed.insert(failed.end(), closing.begin(), closing.end());
+
+    struct SCase {
+        const char* name;
+        bool collection; // the player's collection can be had
+        const std::vector<std::string>& progress;
+    };
+    const SCase cases[] = {{"started", true, started}, {"failed", false, failed}};
+    int game = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string channel = "#gcv-progress" + std::to_string(++game);
+        m_op->Send("raw WARDEN GAME " + channel + " alice bob");
+        m_op->Drain();
+        const std::string folder = m_dir.Path() + "/progress" + std::to_string(game);
+        fs::create_directories(folder + "/settings");
+        if (c.collection)
+            WriteCollection(folder, "bob", kScreenDeck);
+        std::unique_ptr<ChatProbe> alice;
+        if (c.collection) {
+            alice = std::make_unique<ChatProbe>(
+                ORB_HEADLESS_CLIENT, folder + "/alice-log",
+                std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password",
+                                         "Alice-pw1", "--home", folder + "/alice", "--turns", "1", "--end",
+                                         "concede", "--deck", WriteDeck(folder + "/alice.dck", kHeadlessDeck),
+                                         "--costs", Costs(), "--cards", Cards(), "--clock", "N"});
+            ASSERT_TRUE(alice->Started());
+            ASSERT_EQ(alice->Expect("connect "), "connect 0");
+        }
+        auto bob = std::make_unique<ChatProbe>(
+            ORB_GAME_PROBE, folder + "/bob-log",
+            std::vector<std::string>{"--launch", Launch("bob", "alice", channel, false), "--password",
+                                     "Bob-pw2", "--home", m_home, "--settings", folder + "/settings",
+                                     "--deck", WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection",
+                                     folder, "--progress", "on"});
+        ASSERT_TRUE(bob->Started());
+        ASSERT_FALSE(bob->Expect("lobby", 60000).empty()) << Transcript(*bob);
+        EXPECT_EQ(bob->Expect("exit ", 30000), "exit 0") << Transcript(*bob);
+        EXPECT_EQ(bob->LinesWith("progress "), c.progress) << Transcript(*bob);
+        const std::vector<std::string> report = bob->LinesWith("chat |Launching took 0 minutes, ");
+        EXPECT_EQ(report.size(), c.collection ? 1u : 0u) << Transcript(*bob);
+        if (!c.collection) {
+            EXPECT_FALSE(bob->LinesWith("box |").empty()) << "the failure was not told";
+        }
+        bob.reset();
+        alice.reset();
+    }
+}
+
 } // namespace
 
 #endif

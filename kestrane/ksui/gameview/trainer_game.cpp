@@ -1,5 +1,6 @@
 #include "kestrane/ksui/gameview/trainer_game.h"
 
+#include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/testing/test_world.h"
@@ -65,6 +66,16 @@ bool CTrainerGame::Start() {
         CheckLeaving();
     plat::TheEventLoop().SetTimer(this, kLeavingWatch, kLeavingWatchMs);
     return started;
+}
+
+void CTrainerGame::Progress(int command, int value) {
+    if (m_progress)
+        m_progress->PostWaitDone(static_cast<plat::MsgId>(command), 0, value);
+}
+
+std::string CTrainerGame::EndProgress(const std::string& title) {
+    // The screen is attached before the start: the start shows the report itself.
+    return m_progress ? m_progress->End(plat::SW_HIDE, title) : std::string();
 }
 
 bool CTrainerGame::LoadSpellCosts(const std::string& login, const std::string& password, int flags) {

@@ -14,6 +14,7 @@
 
 class CMageDlg;
 class CTestWorld;
+class IMultiProgress;
 namespace MV {
 class SServerPlayData;
 }
@@ -39,9 +40,12 @@ public:
     void SendToOpponent(const YDStringList& message) override;
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
+    // The launch progress window the start drives (null: none).
+    void SetProgress(IMultiProgress* progress) { m_progress = progress; }
+
     // IGameStartShell
-    void Progress(int, int) override {}
-    std::string EndProgress(const std::string&) override { return std::string(); }
+    void Progress(int command, int value) override;
+    std::string EndProgress(const std::string& title) override;
     std::pair<int, int> LoadMedia() override { return {0, -1}; }
     void CompareOptions() override {}
     bool LoadSpellCosts(const std::string& login, const std::string& password, int flags) override;
@@ -63,5 +67,6 @@ private:
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
     std::function<void()> m_leave;
+    IMultiProgress* m_progress = nullptr;
     bool m_left = false;
 };

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -48,6 +50,23 @@ public:
     plat::Window* GetWnd() override { return nullptr; }
     void DestroyWnd() override {}
     bool Destroy() override { return true; }
+};
+
+// The launch progress window, noting the row current and whether it is shown after each command.
+class CRecordingProgressDlg : public CMageProgressDlg {
+public:
+    CRecordingProgressDlg(plat::Window* parent, std::vector<std::string>& notes)
+        : CMageProgressDlg(parent), m_notes(notes) {}
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
+        const plat::LRESULT result = CMageProgressDlg::HandleMessage(msg, wParam, lParam);
+        if (msg >= WM_PROGRESS_SHOW && msg <= WM_PROGRESS_ELAPSED)
+            m_notes.push_back(std::to_string(msg) + " " + std::to_string(GetCurrentIndex()) +
+                              (IsWindowVisible() ? " shown" : " hidden"));
+        return result;
+    }
+
+private:
+    std::vector<std::string>& m_notes;
 };
 
 CJustMessageDlg* OpenMessageDialog() {
@@ -93,6 +112,11 @@ protected:
         ASSERT_EQ(PreloadUIImages(208, 211), 0);
         ASSERT_EQ(PreloadUIImages(223, 236), 0);
         PBUI::RegisterInterfaceFonts();
+        MakeManager();
+    }
+    // The manager makes its launch progress window (when switched on) as it is made.
+    void MakeManager() {
+        m_manager.reset();
         m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CSplash>(),
                                                        [](int index) -> std::unique_ptr<ISwapVw> {
                                                            if (index == kScreenGame)
@@ -102,6 +126,8 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
+        SetLaunchProgressFactoryForTest({});
+        SRegistry(std::string(), "Debug", SRegistry::kCreate).DeleteValue("ShowProgressUI");
         // The program's card manager holds no cards of this test for the tests after it.
         GetCardManager().Reset();
         SRegistry(std::string(), "Debug", SRegistry::kCreate).DeleteValue("TrainerScenario");
@@ -133,6 +159,16 @@ protected:
             ASSERT_NE(d, nullptr);
             m_firstPages.push_back(d->GetPages().empty() ? std::string() : d->GetPages()[0]);
             Click(*d, button);
+        });
+    }
+
+    // Runs the note once a pages dialog is open (posted before the answer, it runs first).
+    void NoteWhenPagesOpen(std::function<void()> note, int tries = 400) {
+        m_actions.Post([this, note = std::move(note), tries] {
+            if (!OpenMessageDialog() && tries > 0)
+                NoteWhenPagesOpen(note, tries - 1);
+            else
+                note();
         });
     }
 
@@ -173,6 +209,44 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     // Exit on the second scenario's pages: the game screen is left for the splash screen.
     EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenSplash);
     EXPECT_EQ(m_doc.GetSessionKind(), 0);
+}
+
+// With the launch progress window switched on, the tutorial's start goes through its rows and hides it
+// before the scenario's pages open; the launch's time is told in the chat.
+TEST_F(TrainerViewTest, TheLaunchProgressWindowFollowsTheStartAndIsHiddenBeforeThePages) {
+    std::vector<std::string> notes;
+    SetLaunchProgressFactoryForTest([&notes](plat::Window* parent) -> std::unique_ptr<plat::Window> {
+        auto dialog = std::make_unique<CRecordingProgressDlg>(parent, notes);
+        if (!dialog->CreateModeless(parent))
+            return nullptr;
+        dialog->ShowWindow(plat::SW_HIDE);
+        return dialog;
+    });
+    SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("ShowProgressUI", "on");
+    MakeManager();
+    auto* progress = dynamic_cast<CLaunchProgress*>(m_manager->GetMultiProgress());
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress->GetWindow(), nullptr);
+    notes.clear();
+    bool shownAtPages = true;
+    NoteWhenPagesOpen([&] { shownAtPages = progress->GetWindow()->IsWindowVisible(); });
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    ASSERT_EQ(m_firstPages.size(), 1u);
+    EXPECT_FALSE(shownAtPages);
+    // Show 32769, raise 32770, reset 32772, begin 32773, next 32775, end 32776, elapsed 32777. A trainer
+    // board is read before its kernel is made: row 7 comes before row 6.
+    const std::vector<std::string> expected = {"32772 -1 hidden", "32769 -1 shown", "32770 -1 shown",
+                                               "32773 0 shown",   "32770 0 shown",  "32775 1 shown",
+                                               "32775 7 shown",   "32775 6 shown",  "32776 -1 shown",
+                                               "32769 -1 hidden", "32777 -1 hidden"};
+    EXPECT_EQ(notes, expected);
+    EXPECT_FALSE(progress->IsOpen());
+    bool told = false;
+    for (const auto& line : View()->Screen()->ChatShown())
+        told = told || line.text.rfind("Launching took 0 minutes, ", 0) == 0;
+    EXPECT_TRUE(told) << "the launch's time in the chat";
 }
 
 TEST_F(TrainerViewTest, TheDebugSettingNamesAnotherFirstBoardAndAFailedTaskIsOfferedAgain) {

@@ -5,13 +5,16 @@
 // the chat edit when the game begins. A recording screen stands in for the lobby. Prints a transcript on
 // standard output, one event a line:
 //   commence <seed>, houses <red> <blue>, hand <card ids>, turn <n> <digest>, box <caption>|<text>, chat
-//   <speaker>|<text>, card <spell name>, conceding, button <what>, lobby, exit <code>
+//   <speaker>|<text>, card <spell name>, conceding, button <what>, progress <command> <row> <shown|hidden>,
+//   lobby, exit <code>
 //
 //   orbhold-game-probe --launch "<local> <opponent> <host> <port> <channel> <1 red|0 blue>" --password P
 //                      --home <installation> --settings DIR [--log DIR] [--seconds S]
 //                      [--remote-options BITS] [--turns N] [--say TEXT] [--deck FILE] [--collection DIR]
+//                      [--progress on]
 // --deck stands in for the deck dialog: the player chooses that deck file. --collection is the folder of the
-// player's downloaded collection ("<login>.dacl").
+// player's downloaded collection ("<login>.dacl"). --progress on shows the launch progress window and prints
+// every command it handled with the row current and whether it is shown afterwards.
 #include <QApplication>
 
 #include <iomanip>
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksapp/swap_manager.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
@@ -102,6 +106,21 @@ public:
 void Click(plat::Window& window, int id) {
     window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
 }
+
+// The launch progress window, saying what each command left it showing.
+class CRecordingProgressDlg : public CMageProgressDlg {
+public:
+    using CMageProgressDlg::CMageProgressDlg;
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override {
+        const plat::LRESULT result = CMageProgressDlg::HandleMessage(msg, wParam, lParam);
+        static const char* const kNames[] = {"show", "raise", "centre", "reset",  "begin",
+                                             "step", "next",  "end",    "elapsed"};
+        if (msg >= WM_PROGRESS_SHOW && msg <= WM_PROGRESS_ELAPSED)
+            Say(std::string("progress ") + kNames[msg - WM_PROGRESS_SHOW] + " " +
+                std::to_string(GetCurrentIndex()) + (IsWindowVisible() ? " shown" : " hidden"));
+        return result;
+    }
+};
 
 // Ends every turn the local side may order in with the end-turn button, and prints a digest per finished
 // turn and every line the chat display shows.
@@ -222,6 +241,7 @@ int main(int argc, char** argv) {
     uint32_t remoteOptions = 0;
     int turns = -1;
     std::string say, deck, collection;
+    bool progress = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--launch")
@@ -246,6 +266,8 @@ int main(int argc, char** argv) {
             deck = argv[i + 1];
         else if (arg == "--collection")
             collection = argv[i + 1];
+        else if (arg == "--progress")
+            progress = std::string(argv[i + 1]) == "on";
     }
     const MV::SServerPlayData launch(launchText);
     if (!launch.IsValid() || home.empty() || settingsDir.empty()) {
@@ -283,6 +305,17 @@ int main(int argc, char** argv) {
     GetCardManager().SetCostsRequestFactory([costs] { return std::make_unique<CCachedCostsRequest>(costs); });
     if (!collection.empty())
         SetCollRequestFactory([collection] { return std::make_unique<CCachedCollRequest>(collection); });
+
+    if (progress) {
+        SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("ShowProgressUI", "on");
+        SetLaunchProgressFactoryForTest([](plat::Window* parent) -> std::unique_ptr<plat::Window> {
+            auto dialog = std::make_unique<CRecordingProgressDlg>(parent);
+            if (!dialog->CreateModeless(parent))
+                return nullptr;
+            dialog->ShowWindow(plat::SW_HIDE);
+            return dialog;
+        });
+    }
 
     int code = 1;
     {
@@ -323,6 +356,7 @@ int main(int argc, char** argv) {
         mainTarget.m_manager = nullptr;
     }
     loop.SetMainTarget(nullptr);
+    SetLaunchProgressFactoryForTest({});
     SetCollRequestFactory({});
     GetCardManager().SetCostsRequestFactory({});
     Say("exit " + std::to_string(code));
