@@ -10,6 +10,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
@@ -179,6 +180,40 @@ YDCreature* FirstMinion(CTestWorld& world) {
             if (CSquare* s = world.Square(x, y); s && s->GetGroup() && s->GetGroup()->GetFirstMinion())
                 return s->GetGroup()->GetFirstMinion();
     return nullptr;
+}
+
+// No group starts a step from a keep that is not its owner's (the neutral monsters: from any keep), so
+// no game ends in its first turn by a walk onto a keep, whoever attacks. These seeds once put one of red's
+// groups next to blue's keep, and red's attacking driver took it at once.
+TEST(Lockstep, NoGroupStartsWhereItCouldTakeAKeepInTheFirstTurn) {
+    for (uint32_t seed : {23u, 43u, 53u, 61u, 98u, 156u, 157u, 160u, 1000u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CLockstepGame game(seed);
+        game.SetAttacking(true);
+        CMageDlg& kernel = game.RedKernel();
+        CSquare* keeps[] = {kernel.GetPlayer(0)->GetKeep()->GetSquare(),
+                            kernel.GetPlayer(1)->GetKeep()->GetSquare()};
+        int groups = 0;
+        for (SBoardCursor cursor(kernel.GetBoard(), true); cursor.Next();) {
+            CGroup* group = (*cursor)->GetGroup();
+            if (!group)
+                continue;
+            ++groups;
+            const int owner = kernel.GetPlayerIndex(group->GetOwner());
+            for (int player = 0; player < 2; ++player)
+                if (player != owner) {
+                    EXPECT_GT((*cursor)->GetStepDistance(keeps[player]), group->GetMoveRange())
+                        << "a group of " << owner << " at " << cursor.Cell().x << "," << cursor.Cell().y;
+                }
+        }
+        EXPECT_EQ(groups, 8);
+        ASSERT_TRUE(game.PlayTurn().InStep());
+        for (int player = 0; player < 2; ++player) {
+            const CGroup* there = keeps[player]->GetGroup();
+            EXPECT_TRUE(!there || there->GetOwner() == kernel.GetPlayer(player)) << "keep of " << player;
+        }
+        EXPECT_FALSE(game.Over());
+    }
 }
 
 TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {

@@ -190,8 +190,9 @@ TEST_F(NetworkGameTest, AKeepTakenOnTheBoardEndsTheGameOnBothSidesWithAnsweringR
     EXPECT_FALSE(Has(*alice, "done ")) << "the game ended on the board, before the turns ran out";
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
-    // A keep that falls in the first turn ends the game before any turn's digest is printed; the digests
-    // printed agree turn by turn.
+    // No group starts within reach of a keep it could take, so the game outlasts its first turn and the
+    // digests printed agree turn by turn.
+    EXPECT_FALSE(red.empty()) << Transcript(*alice) << Transcript(*bob);
     for (const auto& [turn, digest] : red) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;

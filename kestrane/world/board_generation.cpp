@@ -1,6 +1,7 @@
 #include "kestrane/world/board_generation.h"
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 #include "kestrane/entities/square.h"
@@ -258,11 +259,12 @@ bool CBoardTerrain::IsBlocked_(CSquare* square) {
     for (CSquare* town : towns)
         for (CSquare* s : Adjacent(kernel, town))
             if (IsBlockingTerrain(s->GetTerrainOverride())) {
-                PT::logstream& out = Log(6);
-                PrintTarget(out, square);
-                out << ": already blocked at ";
-                PrintTarget(out, town);
-                out << std::endl;
+                // The squares print through a plain stream: the line is made whole first, then logged.
+                std::ostringstream line;
+                PrintTarget(line, square);
+                line << ": already blocked at ";
+                PrintTarget(line, town);
+                Log(6) << line.str() << std::endl;
                 return true;
             }
     return false;

@@ -2,8 +2,11 @@
 // and one golden board guards the order of the draws.
 #include "kestrane/world/board_generation.h"
 
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,9 @@
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/board.h"
+#include "platform/core/debug.h"
 #include "pombrel/ptdata/config_switches.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -176,6 +181,50 @@ TEST_F(BoardGeneration, AMapKindWithoutTemplateBuildsNothing) {
     EXPECT_FALSE(GenerateBoard(world.Game(), 7, 0));
     EXPECT_EQ(world.Game().Random().GetRollCount(), 0);
     EXPECT_FALSE(world.Square(8, 9)->HasStructure());
+}
+
+// The lines of a text that name a square blocked by a town's water or mountains.
+std::vector<std::string> BlockedLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        if (line.find("blocked") != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A square left plain because a town beside it is already hemmed in is logged at level 6 as one whole line,
+// in the file and on the debug channel; below that level nothing of it reaches the file.
+TEST_F(BoardGeneration, ABlockedSquareIsLoggedAsOneWholeLine) {
+    const std::regex whole(R"(Square <\d\d, \d\d>: already blocked at Square <\d\d, \d\d>)");
+    const bool echoWas = plat::IsDebugOutputOn();
+    for (int threshold : {5, 6}) {
+        SCOPED_TRACE("threshold " + std::to_string(threshold));
+        orbtest::LogCapture log(threshold);
+        plat::SetDebugOutput(true);
+        ::testing::internal::CaptureStderr();
+        Generate(true, 4242, 6, 0);
+        const std::string echoed = ::testing::internal::GetCapturedStderr();
+        plat::SetDebugOutput(echoWas);
+        const std::vector<std::string> inFile = BlockedLines(log.Bodies());
+        // A square's text that escaped its message would open a line of its own, before the next stamp.
+        for (const std::string& line : SplitLines(log.Text()))
+            EXPECT_FALSE(line.starts_with("Square <")) << line;
+        EXPECT_EQ(inFile.empty(), threshold < 6);
+        for (const std::string& line : inFile)
+            EXPECT_TRUE(std::regex_match(line, whole)) << line;
+        const std::vector<std::string> onChannel = BlockedLines(SplitLines(echoed));
+        ASSERT_FALSE(onChannel.empty());
+        for (const std::string& line : onChannel)
+            EXPECT_TRUE(std::regex_search(line, whole)) << line;
+    }
 }
 
 // One board, drawn once: a change of the order of the draws changes it.

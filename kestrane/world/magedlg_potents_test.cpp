@@ -166,4 +166,30 @@ TEST_F(LastPotentOfManaTest, AManaChangeGoingShortTakesBackTheLastPotentOfThatKi
     EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), 1);
 }
 
+// The local player's potents pay only for the local pool: the opponent (or the computer's side of a game on
+// this one kernel) going short of the same kind while orders may change takes none of them back and stays
+// short; the local player's own shortfall still does.
+TEST_F(LastPotentOfManaTest, AnotherPlayersShortfallTakesBackNoneOfTheLocalPotents) {
+    const int kind = KindOf(2);
+    CSpell* first = Cast(2, 1);
+    CSpell* last = Cast(2, 2);
+    COrders& orders = m_world.Red()->GetOrders();
+    m_world.Kernel().SetOrdering(true);
+    for (CPlayer* other : {m_world.Blue(), m_world.Neutral()}) {
+        SCOPED_TRACE(other == m_world.Blue() ? "opponent" : "neutral");
+        m_world.Presenter().ClearCalls();
+        const int before = other->GetManaPool().GetRawCost(kind);
+        other->AddMana(kind, -(before + 3));
+        EXPECT_TRUE(orders.HasPotent(first));
+        EXPECT_TRUE(orders.HasPotent(last));
+        EXPECT_TRUE(last->IsPublished());
+        EXPECT_EQ(m_world.Red()->GetManaPool().GetRawCost(kind), 0);
+        EXPECT_EQ(other->GetManaPool().GetRawCost(kind), -3);
+        EXPECT_EQ(m_world.Presenter().Count("PlayGameSound"), 0);
+    }
+    m_world.Red()->AddMana(kind, -1);
+    EXPECT_FALSE(orders.HasPotent(last));
+    EXPECT_TRUE(orders.HasPotent(first));
+}
+
 } // namespace

@@ -392,10 +392,16 @@ void CPlayer::AddMana(int manaKind, int delta) {
     if (after < 0) {
         if (!kernel || !kernel->CanChangeOrders())
             return;
-        Log(6) << "CP::AM(" << GetManaName(manaKind) << ", " << delta << ") = " << after
-               << ", uncasting last potent!" << std::endl;
-        const bool uncast = kernel->UncastLastPotentOfMana(manaKind);
-        Log(6) << "  uncasting " << (uncast ? "ok" : "failed") << std::endl;
+        // Only the local player's potents are this client's to take back, and only they pay for its own
+        // pool: another player's shortfall (the opponent's training rebuilt from its orders, the computer's
+        // side of a game on this kernel) leaves them alone and stays short, as it does on that player's
+        // client once its own potents are gone.
+        if (kernel->IsLocalPlayer(this)) {
+            Log(6) << "CP::AM(" << GetManaName(manaKind) << ", " << delta << ") = " << after
+                   << ", uncasting last potent!" << std::endl;
+            const bool uncast = kernel->UncastLastPotentOfMana(manaKind);
+            Log(6) << "  uncasting " << (uncast ? "ok" : "failed") << std::endl;
+        }
     }
     m_manaPool.AddCost(manaKind, delta);
     if (IKSUI* ui = m_game.UI())

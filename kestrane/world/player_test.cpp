@@ -109,6 +109,28 @@ TEST_F(PlayerTest, ANegativeManaChangeUncastsAPotentOnlyWhileOrdersMayChange) {
     EXPECT_EQ(m_world.Kernel().StandInCalls().size(), 1u);
 }
 
+// While orders may change, only the local player's shortfall asks the kernel to take a potent back; the
+// others' changes are applied and may leave their pools short.
+TEST_F(PlayerTest, OnlyTheLocalPlayersShortfallAsksForAnUncast) {
+    m_world.Kernel().SetOrdering(true);
+    struct Case {
+        const char* who;
+        CPlayer* player;
+        int calls;
+    };
+    const Case cases[] = {
+        {"opponent", m_world.Blue(), 0}, {"neutral", m_world.Neutral(), 0}, {"local", m_world.Red(), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const size_t before = m_world.Kernel().StandInCalls().size();
+        c.player->GetManaPool().AddCost(kManaClarity, 1);
+        const int pool = c.player->GetManaPool().GetRawCost(kManaClarity);
+        c.player->AddMana(kManaClarity, -(pool + 2));
+        EXPECT_EQ(m_world.Kernel().StandInCalls().size() - before, static_cast<size_t>(c.calls));
+        EXPECT_EQ(c.player->GetManaPool().GetRawCost(kManaClarity), -2);
+    }
+}
+
 TEST_F(PlayerTest, AffordingASpellAndTheDeveloperSwitchThatOnlyWorksOffline) {
     CPlayer* red = m_world.Red();
     TCountedRef<CTestWorldSpell> spell(new CTestWorldSpell(red, 1, nullptr));

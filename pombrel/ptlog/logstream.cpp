@@ -14,6 +14,8 @@ namespace PT {
 namespace detail {
 
 bool CrLfBuf::Put_(char c) {
+    if (!m_gateOpen)
+        return true;
     if (m_used + 2 > sizeof(m_buf) && Drain() != 0)
         return false;
     if (c == '\n' && !m_lastWasCr)
@@ -37,6 +39,11 @@ int CrLfBuf::Drain() {
     }
     m_used = 0;
     return 0;
+}
+
+void CrLfBuf::Reset() {
+    m_used = 0;
+    m_lastWasCr = false;
 }
 
 CrLfBuf::int_type CrLfBuf::overflow(int_type ch) {
@@ -97,6 +104,7 @@ void logstream::close() {
         return;
     m_crlf.Drain();
     std::ofstream::close();
+    UpdateGate_();
 }
 
 bool logstream::SetFileName(const std::string& base, const std::string& folder, const std::string& suffix) {
@@ -109,7 +117,9 @@ bool logstream::SetFileName(const std::string& base, const std::string& folder, 
     m_fileName = path;
     close();
     clear();
+    m_crlf.Reset();
     std::ofstream::open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    UpdateGate_();
     return true;
 }
 

@@ -24,11 +24,15 @@ namespace PT {
 class RLio;
 
 namespace detail {
-// Turns "\n" into "\r\n" on its way to the file buffer below it.
+// Turns "\n" into "\r\n" on its way to the file buffer below it. While the gate is shut, bytes are dropped:
+// a piece written through the plain stream (a helper that takes std::ostream&) obeys the level like the
+// rest of its message, and nothing is held back to land at the head of a later file.
 class CrLfBuf : public std::streambuf {
 public:
     void Attach(std::streambuf* target) { m_target = target; }
     int Drain(); // push buffered bytes down; 0 on success
+    void SetGate(bool open) { m_gateOpen = open; }
+    void Reset(); // forget what is buffered, as for a new file
 
 protected:
     int_type overflow(int_type ch) override;
@@ -41,6 +45,7 @@ private:
     char m_buf[1024];
     std::size_t m_used = 0;
     bool m_lastWasCr = false;
+    bool m_gateOpen = false;
 };
 } // namespace detail
 
@@ -62,9 +67,15 @@ public:
     // Full path of the file that is (or was last) opened; empty before the first switch.
     const std::string& FileName() const { return m_fileName; }
     int Level() const { return m_level; }
-    void SetLevel(int level) { m_level = level; }
+    void SetLevel(int level) {
+        m_level = level;
+        UpdateGate_();
+    }
     int Threshold() const { return m_threshold; }
-    void SetThreshold(int level) { m_threshold = level; }
+    void SetThreshold(int level) {
+        m_threshold = level;
+        UpdateGate_();
+    }
     // A file is open and the current level does not exceed the threshold.
     bool IsActive() const { return is_open() && m_level <= m_threshold; }
 
@@ -96,6 +107,7 @@ public:
 
 private:
     std::ostream& File_() { return *this; }
+    void UpdateGate_() { m_crlf.SetGate(IsActive()); }
     std::ostringstream& Scratch_();
 
     detail::CrLfBuf m_crlf;

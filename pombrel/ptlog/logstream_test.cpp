@@ -122,6 +122,43 @@ TEST(LogStream, HiddenMessageStillReachesTheDebugChannel) {
     EXPECT_EQ(echoed.substr(21), "detail 17\n");
 }
 
+// What a helper that only knows std::ostream writes: it goes past the writers' own level check.
+void WriteThroughPlainStream(std::ostream& out, const std::string& text) {
+    out << text;
+}
+
+// A piece written through the plain stream while the message may not reach the file (its level above the
+// threshold, or no file open) is dropped, not left to run into the next message or the next file.
+TEST(LogStream, APieceWrittenThroughThePlainStreamObeysTheLevel) {
+    struct Case {
+        const char* name;
+        int threshold;
+        int level;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"level above the threshold", 5, 6, false},
+        {"no file open", 7, 5, true},
+        {"no file open, level above the threshold", 5, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log(c.threshold);
+        if (c.closed)
+            TheLogStream().close();
+        PT::logstream& out = Log(c.level);
+        WriteThroughPlainStream(out, "Square <05, 05>");
+        out << ": hidden" << std::endl;
+        if (c.closed) {
+            ASSERT_TRUE(TheLogStream().SetFileName("Test", log.Dir().Path()));
+        }
+        Log(5) << "whole" << std::endl;
+        WriteThroughPlainStream(Log(5), "shown");
+        TheLogStream() << std::endl;
+        EXPECT_THAT(log.Bodies(), ElementsAre("whole", "shown"));
+    }
+}
+
 TEST(LogStream, SecondSwitchTakesTheNextFileAndKeepsLevelAndThreshold) {
     LogCapture log(6);
     std::string first = TheLogStream().FileName();
