@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/scoll/deck_file.h"
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
 
@@ -81,6 +83,37 @@ inline void ExpectPrintedTurnsReplayed(const std::map<int, std::string>& digests
         EXPECT_EQ(replayedSums[at], sums.at(turn)) << "turn " << turn;
     }
 }
+
+// A deck a player chose for a real game: its house and its cards.
+struct SDeckFixture {
+    int house;
+    std::vector<std::pair<int, int>> cards; // id, count
+};
+// The two players' decks of the real games: different houses, cards of the game's first set.
+inline const SDeckFixture kAliceDeck = {9, {{5, 2}, {8, 2}, {51, 2}, {76, 2}}};
+inline const SDeckFixture kBobDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
+
+// The deck file as the deck dialogs write one.
+inline std::string WriteDeckFile(const std::string& path, const SDeckFixture& fixture) {
+    CCardCollection deck('O');
+    deck.SetHouse(fixture.house);
+    for (const auto& [id, count] : fixture.cards)
+        deck.SetQuantity(id, static_cast<uint32_t>(count));
+    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
+    return path;
+}
+
+#ifdef ORB_GAME_HOME
+// A headless client's options for a real game with the deck (its file written into the folder) and the
+// build's card data, then the others.
+inline std::vector<std::string> RealGameOptions(const std::string& folder, const std::string& nick,
+                                                const SDeckFixture& deck, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--deck", WriteDeckFile(folder + "/" + nick + ".dck", deck), "--cards",
+                                     std::string(ORB_GAME_HOME) + "/Cache/Orbhold.ncd"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+#endif
 
 // The suite's chat server with the players' and the warden's accounts; null, with the reason, when it
 // cannot run here.
@@ -156,6 +189,21 @@ private:
     std::unique_ptr<ChatProbe> m_op;
     static inline int s_games = 500;
 };
+
+#ifdef ORB_GAME_HOME
+// A real game with the two players' decks (files written into the folder) that red, alice, concedes after
+// six turns: both transcripts once both clients ended; empty when a client did not get back to the lobby.
+inline std::pair<Lines, Lines> PlayConcededRealGame(NetworkGames& games, const std::string& folder) {
+    const std::string channel = games.OpenGame();
+    auto alice = games.Client(
+        "alice", channel, RealGameOptions(folder, "alice", kAliceDeck, {"--turns", "6", "--end", "concede"}));
+    auto bob = games.Client("bob", channel, RealGameOptions(folder, "bob", kBobDeck, {"--turns", "20"}));
+    const bool ended = !alice->Expect("lobby", 60000).empty() && !bob->Expect("lobby", 20000).empty();
+    EXPECT_TRUE(ended) << Transcript(*alice) << Transcript(*bob);
+    std::pair<Lines, Lines> lines = NetworkGames::EndBoth(alice, bob);
+    return ended ? lines : std::pair<Lines, Lines>();
+}
+#endif
 
 } // namespace orbtest
 

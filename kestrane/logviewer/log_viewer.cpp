@@ -84,6 +84,7 @@ void CLogViewer::Reset() {
     m_lineNumber = 0;
     m_terrain.Clear();
     m_deckText.clear();
+    m_boardRead = false;
     m_hook = nullptr;
     // What the previous log left queued or skipping must not leak into the next one.
     m_manager.Reset();
@@ -387,6 +388,7 @@ EnumScan CLogViewer::OnBoardTerrain(const PT::SStampedLioText&) {
 
 EnumScan CLogViewer::OnBoardEnd(const PT::SStampedLioText&) {
     m_tagTable["SPELLEXECUTE"] = nullptr;
+    m_boardRead = true;
     Report(m_terrain.Describe(), LOG_OTHER);
     if (m_view.MapKind().empty())
         m_view.MapKind() = m_terrain.GuessMapName();

@@ -158,6 +158,8 @@ public:
     // without a game.
     std::pair<bool, int> Step(bool fast);
     const std::string& GetDeckText() const { return m_deckText; }
+    // Whether the log's board set-up was read to its end: without it no game can be set up from the log.
+    bool HasBoard() const { return m_boardRead; }
     PT::CIrcLogin& GetLogin() { return m_login; }
     PT::CGmsgManager& Manager() { return m_manager; }
     int LineNumber() const { return m_lineNumber; }
@@ -257,6 +259,7 @@ private:
     SPlayerSetup m_players[2];
     STerrainCount m_terrain;
     std::string m_deckText;
+    bool m_boardRead = false;
     int m_turnMarker = -1;
     PayloadHook m_hook = nullptr;
     bool m_skip = false;

@@ -37,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/lockstep/lockstep_cards.h"
@@ -47,6 +48,7 @@
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/costs_request.h"
@@ -298,9 +300,11 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.cards = value;
         else if (arg == "--clock")
             options.clock = value;
-        else if (arg == "--map")
+        else if (arg == "--map") {
             options.map = std::stoi(value);
-        else if (arg == "--board-options")
+            if (options.map < 0 || options.map > 6)
+                return false;
+        } else if (arg == "--board-options")
             options.boardOptions = static_cast<uint32_t>(std::stoul(value));
         else
             return false;
@@ -356,6 +360,19 @@ int main(int argc, char** argv) {
         std::ostringstream record;
         PT::WriteLioRecord(record, launch);
         PT::Log(5) << record.str() << std::endl;
+        // A real game's terms follow, as the document writes the challenge: the viewer deals the board of
+        // its map and layout.
+        if (!options.deck.empty()) {
+            MV::SChallengeData terms(launch.m_localName, std::string(), launch.m_channel, options.map, 0);
+            terms.m_layout = (options.boardOptions & 1) != 0 ? MV::kLayoutSymmetric : MV::kLayoutClassic;
+            std::istringstream clockText(options.clock);
+            std::unique_ptr<MV::BChallengeClock> clock;
+            if (!options.clock.empty() && MV::ReadClock(clockText, clock) && clock)
+                terms.m_clock = std::move(clock);
+            std::ostringstream text;
+            PT::WriteLioRecord(text, terms);
+            PT::Log(5) << text.str() << std::endl;
+        }
     }
     if (options.handshakeSeconds > 0 || options.waitSeconds > 0) {
         SRegistry game("", "Game", SRegistry::kCreate);

@@ -5,6 +5,7 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
+#include "kestrane/netgame/replay_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/board_generation.h"
@@ -119,6 +120,8 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     const MV::SServerPlayData* play = doc ? doc->GetServerPlayData() : nullptr;
     if (play && play->IsValid() && play->m_kind == MV::kSessionTrainer)
         return CreateTrainer_(*GetDoc(), *play);
+    if (play && play->IsValid() && play->m_kind == MV::kSessionLogViewer)
+        return CreateReplay_(*GetDoc(), *play);
     // Games against another client or the computer and the tutorial are played here so far; the other kinds
     // fail their launch.
     if (!play || !play->IsValid() || (play->m_kind != MV::kSessionGame && play->m_kind != MV::kSessionAI)) {
@@ -153,6 +156,7 @@ void CKSGameView::DestroyWnd() {
     m_wnd.reset();
     m_game.reset();
     m_trainer.reset();
+    m_replay.reset();
     if (m_connected) {
         m_connected = false;
         PT::GetDispatcher()->Close();
@@ -197,6 +201,8 @@ bool CKSGameView::StartTrainer_(int startKind) {
 bool CKSGameView::StartGame(int startKind) {
     if (m_trainer && m_wnd)
         return StartTrainer_(startKind);
+    if (m_replay && m_wnd)
+        return StartReplay_(startKind);
     CKestraneDoc* doc = GetDoc();
     if (!m_game || !doc || startKind != m_sessionKind) {
         OnReturnToLobby();

@@ -18,6 +18,8 @@
 
 class CKSGameView;
 class CKestraneDoc;
+class CReplayGame;
+class CSheetLogViewer;
 namespace PT {
 struct SPlayerStats;
 }
@@ -86,6 +88,10 @@ public:
     // The tutorial's game of a trainer launch (null for other launches).
     CTrainerGame* Trainer() { return m_trainer.get(); }
     CKSGameWnd* Screen() { return m_wnd.get(); }
+    // The replayed game of a log-viewer launch (null for other launches), and the viewer sheet that drives
+    // it (null: the main frame's).
+    CReplayGame* Replay() { return m_replay.get(); }
+    void SetLogViewerSheet(CSheetLogViewer* sheet) { m_sheet = sheet; }
     CResultPictureView& ResultView() { return m_result; }
     void SetTermsDialog(ChallengeTermsDialog dialog) { m_termsDialog = std::move(dialog); }
     // What chooses the deck at the start (null: the deck dialogs over the game window).
@@ -122,10 +128,15 @@ private:
     bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);
     SRealGameSetUp RealGameSetUp_(CKestraneDoc& doc);
     bool StartTrainer_(int startKind);
+    bool CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& play);
+    bool StartReplay_(int startKind);
+    CSheetLogViewer* LogViewerSheet_();
 
     CResultPictureView m_result;
     std::unique_ptr<CNetworkGame> m_game;
     std::unique_ptr<CTrainerGame> m_trainer;
+    std::unique_ptr<CReplayGame> m_replay;
+    CSheetLogViewer* m_sheet = nullptr;
     std::unique_ptr<CKSGameWnd> m_wnd;
     int m_sessionKind = kSessionGame;
     bool m_connected = false;

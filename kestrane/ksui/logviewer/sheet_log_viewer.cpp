@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "kestrane/logviewer/log_tools.h"
+#include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -348,6 +349,8 @@ void CSheetLogViewer::OnInitGame() {
     m_buttons[kInitGame]->setEnabled(false);
     if (m_launch && !m_pages.Engine().LaunchGame(*m_launch))
         Log(2) << "CSLV: the replay could not be launched" << std::endl;
+    // The game screen starts from its posted start message and sets the game up with this sheet.
+    plat::TheEventLoop().PumpMessages();
     RefreshButtons();
     m_fields[kTargetTurn]->setEnabled(true);
 }

@@ -1,0 +1,70 @@
+// The game screen of a log-viewer launch: the replayed game on the game window, driven by the log viewer's
+// sheet. The sheet lent its logged records to the document; the game takes them, and each of its turn
+// starts lets the sheet's viewer read on.
+#include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/gameview/game_view.h"
+#include "kestrane/ksui/logviewer/log_viewer_launch.h"
+#include "kestrane/netgame/replay_game.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/sui/common/art_paths.h"
+#include "pombrel/ptlog/logstream.h"
+
+CSheetLogViewer* CKSGameView::LogViewerSheet_() {
+    if (m_sheet)
+        return m_sheet;
+    auto* window = dynamic_cast<CKSLogViewerWindow*>(GetLogViewer());
+    return window ? &window->Sheet() : nullptr;
+}
+
+bool CKSGameView::CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& play) {
+    const MV::SChallengeData* terms = doc.GetChallengeData();
+    if (!terms) {
+        Log(1) << "CKSGV: a replay without the logged challenge" << std::endl;
+        return false;
+    }
+    m_sessionKind = play.m_kind;
+    if (const int missing = PreloadGameUIImages())
+        Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
+    m_replay = std::make_unique<CReplayGame>(play, *terms, this);
+    m_wnd = std::make_unique<CKSGameWnd>(m_replay->Kernel(), *this);
+    if (!m_wnd->CreateScreen(nullptr)) {
+        m_wnd.reset();
+        m_replay.reset();
+        return false;
+    }
+    m_wnd->SetWindowText("Orbhold");
+    return true;
+}
+
+bool CKSGameView::StartReplay_(int startKind) {
+    if (startKind != kSessionLogViewer || !LogViewerSheet_()) {
+        OnReturnToLobby();
+        return false;
+    }
+    // The sheet is looked up at each call: it may go before the game does when the program ends.
+    m_replay->SetViewer({[this](ILogReplayGame& game) {
+                             CSheetLogViewer* sheet = LogViewerSheet_();
+                             if (!sheet || !sheet->Pages().Engine().HasBoard())
+                                 return false;
+                             sheet->SetUpGame(game);
+                             return true;
+                         },
+                         [this] {
+                             CSheetLogViewer* sheet = LogViewerSheet_();
+                             return sheet && sheet->Pages().Engine().SnoopLog();
+                         },
+                         [this] {
+                             if (CSheetLogViewer* sheet = LogViewerSheet_())
+                                 sheet->ForgetGame();
+                         }});
+    // The cards' data and texts of the installation (another game may have left others in the manager).
+    GetCardManager().PrepareCardData();
+    m_wnd->Attach();
+    m_wnd->Invalidate(false);
+    // A log that cannot be replayed was refused with a box; the way back is on its way.
+    if (!m_replay->Start())
+        return false;
+    m_wnd->RedrawAll();
+    return true;
+}

@@ -1,0 +1,253 @@
+// A log replayed on the real kernel. Without a network: a log without a deck, or without the board's
+// set-up, is refused with the box of a game that cannot commence and nothing is
+// started; the same log with a deck starts turn 1 with the logged deck in hand. Through the real chat
+// server: two headless clients play a real game with chosen decks, and red's and blue's logs replay to the
+// per-turn checksums and digests the clients printed and to the result each ended with.
+#include "kestrane/netgame/replay_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrane/aiplay/network_game_testing.h"
+#include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/logviewer/log_viewer_pages.h"
+#include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
+#include "mirovane/mvdata/message_dictionary.h"
+#include "mirovane/mvlobby/challenge_data.h"
+#include "platform/core/file_testing.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptlog/logrecord.h"
+
+namespace {
+
+// The viewer's pages and engine over one log, and the game they replay into.
+struct SReplay {
+    explicit SReplay(const std::string& path) { opened = pages.Open(path); }
+    CLogViewer& Viewer() { return pages.Engine(); }
+    std::unique_ptr<CReplayGame> MakeGame() {
+        auto game = std::make_unique<CReplayGame>(Viewer().Session(), Viewer().Challenge());
+        game->SetViewer({[this](ILogReplayGame& g) {
+                             if (!Viewer().HasBoard())
+                                 return false;
+                             Viewer().SetUpGame(g);
+                             return true;
+                         },
+                         [this] { return Viewer().SnoopLog(); }, [this] { Viewer().ForgetGame(); }});
+        return game;
+    }
+    CLogViewerPages pages;
+    bool opened = false;
+};
+
+std::string Stamped(const PT::RLio& record) {
+    std::ostringstream line;
+    line << "2026/12/17 04:00:00  ";
+    PT::WriteLioRecord(line, record);
+    return line.str() + "\r\n";
+}
+
+// A log that ends with the board set-up: the launch, the challenge with its map, the deck when there is
+// one, the board's records when there are.
+std::string WriteSetUpLog(const std::string& path, int mapKind, const std::string& deckText, bool board) {
+    MV::SServerPlayData launch("alice", "bob", 1, "#gc9");
+    launch.m_localIsRed = true;
+    MV::SChallengeData terms("alice", std::string(), "#gc9", mapKind, 0);
+    std::ofstream out(path, std::ios::binary);
+    out << Stamped(launch) << Stamped(terms);
+    if (!deckText.empty())
+        out << Stamped(SKioDeck(deckText, std::string()));
+    if (board)
+        out << Stamped(SKioBoardBegin()) << Stamped(SKioBoardEnd());
+    return path;
+}
+
+class ReplayGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        orbtest::SuiteDirWithPrivateSettings();
+        std::string why;
+        ASSERT_TRUE(m_cards.LoadCardSetData(&why)) << why;
+        MessageDictionary().Set("GameCantCommence") = "The game cannot commence.";
+    }
+    plat::ManualEventLoop m_loop;
+    plat::EventLoopScope m_loopScope{m_loop};
+    plat::ScriptedPresenter m_presenter;
+    plat::PresenterScope m_presenterScope{m_presenter};
+    CTestWorld m_cards;
+    orbtest::TempDir m_dir;
+};
+
+TEST_F(ReplayGameTest, ALogWithoutADeckOrABoardIsRefusedWithABoxAndOneWithBothStarts) {
+    CDeck dealt;
+    dealt.SetCardCounts({{5, 2}, {8, 2}, {51, 2}, {76, 2}});
+    const std::string deckText = dealt.ToText();
+    struct SCase {
+        const char* name;
+        int mapKind;
+        std::string deck;
+        bool board;
+        bool starts;
+    };
+    const SCase cases[] = {
+        {"no deck", 0, std::string(), true, false},
+        {"no board set-up", 0, deckText, false, false},
+        {"deck and board", 0, deckText, true, true},
+        {"no map: the random one", -1, deckText, true, true},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_presenter.Clear();
+        SReplay replay(
+            WriteSetUpLog(m_dir.Path() + "/log" + std::to_string(++n) + ".txt", c.mapKind, c.deck, c.board));
+        EXPECT_EQ(replay.opened, c.board) << "the board's end stops the first scan";
+        auto game = replay.MakeGame();
+        EXPECT_EQ(game->Start(), c.starts);
+        m_loop.DrainPosted();
+        const bool boxed =
+            std::any_of(m_presenter.Boxes().begin(), m_presenter.Boxes().end(),
+                        [](const plat::ScriptedPresenter::Box& box) {
+                            return box.text.find("The game cannot commence.") != std::string::npos;
+                        });
+        EXPECT_EQ(boxed, !c.starts);
+        if (c.starts) {
+            EXPECT_EQ(game->CurrentTurn(), 1);
+            EXPECT_EQ(replay.Viewer().Game(), game.get());
+            // The hand is drawn from the logged deck.
+            int held = 0;
+            for (int slot = 0; slot < CHand::kSize; ++slot)
+                if (CSpell* card = game->Kernel().GetHand().GetAt(slot)) {
+                    ++held;
+                    EXPECT_TRUE(card->GetId() == 5 || card->GetId() == 8 || card->GetId() == 51 ||
+                                card->GetId() == 76)
+                        << card->GetId();
+                }
+            EXPECT_GT(held, 0);
+        } else {
+            EXPECT_EQ(game->CurrentTurn(), -1);
+        }
+        game.reset();
+        EXPECT_EQ(replay.Viewer().Game(), nullptr) << "the viewer let go of the game";
+    }
+}
+
+#if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)
+
+using orbtest::ByTurn;
+using orbtest::ChatServerRun;
+using orbtest::Lines;
+using orbtest::LinesWith;
+using orbtest::Transcript;
+
+struct SRealReplay {
+    bool opened = false;
+    bool started = false;
+    uint32_t seed = 0;
+    std::vector<std::string> sums;
+    std::vector<uint64_t> digests;
+    std::string result;
+    int misses = 0;
+    int orderRecords = 0;
+    int badOrders = 0;
+};
+
+// The log replayed as the viewer's Execute replays it, turn after turn to its end.
+SRealReplay ReplayRealGameLog(const std::string& path) {
+    SRealReplay out;
+    plat::ManualEventLoop loop;
+    plat::EventLoopScope loopScope(loop);
+    SReplay replay(path);
+    out.opened = replay.opened;
+    out.seed = replay.pages.m_seed;
+    auto game = replay.MakeGame();
+    out.started = game->Start();
+    for (int guard = 0; out.started && guard < 1000 && replay.Viewer().SnoopLog(); ++guard) {
+        const int before = game->CurrentTurn();
+        const auto [advanced, turn] = replay.Viewer().Step(false);
+        loop.DrainPosted();
+        if (!advanced || turn != before + 1)
+            break;
+    }
+    out.sums = game->Sums();
+    out.digests = game->Digests();
+    out.result = replay.pages.m_result;
+    out.misses = game->Misses();
+    out.orderRecords = game->OrderRecords();
+    out.badOrders = game->Kernel().CountBadOrders();
+    return out;
+}
+
+class RealGameReplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_server = orbtest::StartNetworkGameServer(&s_why); }
+    static void TearDownTestSuite() { s_server.reset(); }
+    void SetUp() override {
+        if (s_server == nullptr || !s_why.empty())
+            GTEST_SKIP() << s_why;
+        std::string why;
+        ASSERT_TRUE(m_cards.LoadCardSetData(&why)) << why;
+        m_games = std::make_unique<orbtest::NetworkGames>(s_server->Port());
+        ASSERT_TRUE(m_games->ConnectWarden());
+    }
+
+    void ExpectReplayMatches(const Lines& client, const std::string& nick) {
+        SCOPED_TRACE(nick + "'s log");
+        const std::map<int, std::string> digests = ByTurn(client, "turn");
+        const std::map<int, std::string> sums = ByTurn(client, "sum");
+        const Lines commence = LinesWith(client, "commence ");
+        const Lines result = LinesWith(client, "result ");
+        ASSERT_EQ(commence.size(), 1u) << Transcript(client);
+        ASSERT_EQ(result.size(), 1u) << Transcript(client);
+        ASSERT_GE(digests.size(), 4u) << Transcript(client);
+        ASSERT_EQ(sums.size(), digests.size());
+
+        const SRealReplay replay = ReplayRealGameLog(m_games->LogOf(nick));
+        ASSERT_TRUE(replay.opened) << "the board's end stops the first scan";
+        ASSERT_TRUE(replay.started);
+        EXPECT_EQ(std::to_string(replay.seed), commence[0].substr(9));
+        ASSERT_GE(replay.digests.size(), digests.size());
+        ASSERT_EQ(replay.sums.size(), replay.digests.size());
+        orbtest::ExpectPrintedTurnsReplayed(digests, sums, replay.digests, replay.sums);
+        EXPECT_EQ(replay.misses, 0);
+        EXPECT_EQ(replay.badOrders, 0);
+        EXPECT_EQ(replay.result, orbtest::ResultWord(std::stoi(result[0].substr(7))));
+    }
+
+    static std::unique_ptr<ChatServerRun> s_server;
+    static std::string s_why;
+    plat::ScriptedPresenter m_presenter;
+    plat::PresenterScope m_presenterScope{m_presenter};
+    CTestWorld m_cards;
+    orbtest::TempDir m_dir;
+    std::unique_ptr<orbtest::NetworkGames> m_games;
+};
+
+std::unique_ptr<ChatServerRun> RealGameReplayTest::s_server;
+std::string RealGameReplayTest::s_why;
+
+TEST_F(RealGameReplayTest, BothLogsOfARealGameWithChosenDecksReplayToTheirChecksumsAndResults) {
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_dir.Path());
+    ASSERT_FALSE(red.empty());
+    EXPECT_EQ(LinesWith(red, "result "), Lines{"result 42"});
+    EXPECT_EQ(LinesWith(blue, "result "), Lines{"result 40"});
+    ExpectReplayMatches(red, "alice");
+    ExpectReplayMatches(blue, "bob");
+}
+
+#endif
+
+} // namespace
