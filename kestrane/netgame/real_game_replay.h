@@ -1,7 +1,6 @@
 // The log of a real game (one played with the game start's world: a game against another client or the
-// computer) replayed turn by turn through the log viewer into a fresh kernel of the logged local side. The
-// kernel is started as a replay launch: the viewer names the players, sets up the logged deck and commences
-// with the logged seed, and the board is dealt from the seed and the challenge's map as in the game.
+// computer) replayed turn by turn, as the log viewer's Execute replays it, into a fresh game of the logged
+// local side (the log-viewer session's game), to the log's end.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +17,10 @@ struct SRealGameReplay {
     std::vector<uint64_t> digests;
     // The result word the viewer read ("Win", "Lose", ...).
     std::string result;
-    // Logged orders of the local player that could not be given again, and records the replay did not take.
+    // Logged orders of the local player that could not be given again; the local player's order records
+    // the viewer handed over.
     int misses = 0;
-    int unexpected = 0;
+    int orderRecords = 0;
     int badOrders = 0;
 };
 

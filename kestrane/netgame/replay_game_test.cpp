@@ -3,6 +3,7 @@
 // started; the same log with a deck starts turn 1 with the logged deck in hand. Through the real chat
 // server: two headless clients play a real game with chosen decks, and red's and blue's logs replay to the
 // per-turn checksums and digests the clients printed and to the result each ended with.
+#include "kestrane/netgame/real_game_replay.h"
 #include "kestrane/netgame/replay_game.h"
 
 #include <gtest/gtest.h>
@@ -153,44 +154,6 @@ using orbtest::Lines;
 using orbtest::LinesWith;
 using orbtest::Transcript;
 
-struct SRealReplay {
-    bool opened = false;
-    bool started = false;
-    uint32_t seed = 0;
-    std::vector<std::string> sums;
-    std::vector<uint64_t> digests;
-    std::string result;
-    int misses = 0;
-    int orderRecords = 0;
-    int badOrders = 0;
-};
-
-// The log replayed as the viewer's Execute replays it, turn after turn to its end.
-SRealReplay ReplayRealGameLog(const std::string& path) {
-    SRealReplay out;
-    plat::ManualEventLoop loop;
-    plat::EventLoopScope loopScope(loop);
-    SReplay replay(path);
-    out.opened = replay.opened;
-    out.seed = replay.pages.m_seed;
-    auto game = replay.MakeGame();
-    out.started = game->Start();
-    for (int guard = 0; out.started && guard < 1000 && replay.Viewer().SnoopLog(); ++guard) {
-        const int before = game->CurrentTurn();
-        const auto [advanced, turn] = replay.Viewer().Step(false);
-        loop.DrainPosted();
-        if (!advanced || turn != before + 1)
-            break;
-    }
-    out.sums = game->Sums();
-    out.digests = game->Digests();
-    out.result = replay.pages.m_result;
-    out.misses = game->Misses();
-    out.orderRecords = game->OrderRecords();
-    out.badOrders = game->Kernel().CountBadOrders();
-    return out;
-}
-
 class RealGameReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_server = orbtest::StartNetworkGameServer(&s_why); }
@@ -215,7 +178,7 @@ protected:
         ASSERT_GE(digests.size(), 4u) << Transcript(client);
         ASSERT_EQ(sums.size(), digests.size());
 
-        const SRealReplay replay = ReplayRealGameLog(m_games->LogOf(nick));
+        const SRealGameReplay replay = ReplayRealGameLog(m_games->LogOf(nick));
         ASSERT_TRUE(replay.opened) << "the board's end stops the first scan";
         ASSERT_TRUE(replay.started);
         EXPECT_EQ(std::to_string(replay.seed), commence[0].substr(9));

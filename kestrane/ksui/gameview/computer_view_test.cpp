@@ -269,7 +269,6 @@ protected:
                   m_digests);
         EXPECT_EQ(replay.result, result);
         EXPECT_EQ(replay.misses, 0);
-        EXPECT_EQ(replay.unexpected, 0);
         EXPECT_EQ(replay.badOrders, 0);
     }
     // Back on the contents page with the game screen released and the session over.
