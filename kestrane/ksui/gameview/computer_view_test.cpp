@@ -3,6 +3,7 @@
 // deck chosen for it, the player ends turns with the computer answering each, and the end of the game (the
 // player's concession, or a keep taken on the board) shows the result picture and goes back to the contents
 // page, releasing the game screen.
+#include "kestrane/aiplay/network_game_testing.h"
 #include "kestrane/ksui/gameview/game_view.h"
 
 #include "orb_test_paths.h"
@@ -97,21 +98,9 @@ private:
     std::vector<std::string>& m_titles;
 };
 
-struct SDeckFixture {
-    int house;
-    std::vector<std::pair<int, int>> cards; // id, count
-};
+using orbtest::SDeckFixture;
 const SDeckFixture kPlayerDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
 const SDeckFixture kComputerDeck = {9, {{5, 2}, {8, 2}}};
-
-std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
-    CCardCollection deck('O');
-    deck.SetHouse(fixture.house);
-    for (const auto& [id, count] : fixture.cards)
-        deck.SetQuantity(id, static_cast<uint32_t>(count));
-    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
-    return path;
-}
 
 // Notes what the game screen's result picture showed while the screen lives (it goes with the game).
 class CResultWatch : public plat::MessageTarget {
@@ -177,8 +166,8 @@ protected:
             out << "**\n";
         }
         SetCollRequestFactory([cache] { return std::make_unique<CCachedCollRequest>(cache); });
-        m_playerDeck = WriteDeck(m_home + "/player.dck", kPlayerDeck);
-        m_computerDeck = WriteDeck(m_home + "/computer.dck", kComputerDeck);
+        m_playerDeck = orbtest::WriteDeckFile(m_home + "/player.dck", kPlayerDeck);
+        m_computerDeck = orbtest::WriteDeckFile(m_home + "/computer.dck", kComputerDeck);
         FlushImages();
         ResetUIImagesForTest();
         PBUI::RegisterInterfaceFonts();
