@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "mirovane/mvlobby/card_request.h"
+#include "orbhold/scard/card_manager.h"
 #include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/shared_text.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -33,6 +35,33 @@ bool CWebCollRequest::Fetch(const std::string& player, const std::string& passwo
     return m_cached.Fetch(player, password, realm, flags & ~kDownload);
 }
 
+CWebCostsRequest::CWebCostsRequest() : m_cached(std::make_unique<CCachedCostsRequest>()) {}
+
+CWebCostsRequest::CWebCostsRequest(std::string folder)
+    : m_folder(folder),
+      m_cached(std::make_unique<CCachedCostsRequest>(folder + "/" + GetProductName() + ".nsc")) {}
+
+bool CWebCostsRequest::Open(const std::string& login, const std::string& password, int flags) {
+    if ((flags & kDownload) == 0)
+        return m_cached->Open(login, password, flags);
+    const std::string folder = m_folder.empty() ? GetFolder(kCacheFolderKind, 0) : m_folder;
+    {
+        // The request's lock goes with it, before the cached table is read.
+        MV::CCostsRequest request(folder);
+        if (!request.RequestCosts(login, password, MV::kCardFetch)) {
+            Log(1) << "CWCR: no spell costs from the card site"
+                   << (MV::GetLastServerError().empty() ? std::string() : ": " + MV::GetLastServerError())
+                   << std::endl;
+            return false;
+        }
+    }
+    // Read what was just downloaded, not a copy that another location may hold.
+    if (m_folder.empty())
+        m_cached = std::make_unique<CCachedCostsRequest>(folder + "/" + GetProductName() + ".nsc");
+    return m_cached->Open(login, password, flags & ~kDownload);
+}
+
 void UseWebCollections() {
     SetCollRequestFactory([] { return std::make_unique<CWebCollRequest>(); });
+    GetCardManager().SetCostsRequestFactory([] { return std::make_unique<CWebCostsRequest>(); });
 }

@@ -3,8 +3,10 @@
 // A refused or failed download fails the load: the game never starts on a copy the site did not confirm.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "orbhold/scard/costs_request.h"
 #include "orbhold/scoll/server_collection.h"
 
 class CWebCollRequest : public ICollRequest {
@@ -24,5 +26,21 @@ private:
     CCachedCollRequest m_cached;
 };
 
-// Makes the program's collection loads go through the card site.
+// The spell costs in the same way: with bit 2 the site's table replaces "<product>.nsc" in the cache folder
+// once checked; a refused or failed download fails the load and leaves the cached table as it was.
+class CWebCostsRequest : public ICostsRequest {
+public:
+    CWebCostsRequest();                            // the cache folder
+    explicit CWebCostsRequest(std::string folder); // that folder (tests)
+    bool Open(const std::string& login, const std::string& password, int flags) override;
+    bool ReadDataLine(std::string& line) override { return m_cached->ReadDataLine(line); }
+    const std::string& ErrorText() const override { return m_cached->ErrorText(); }
+    std::string Describe() const override { return m_cached->Describe(); }
+
+private:
+    std::string m_folder; // empty: the cache folder
+    std::unique_ptr<CCachedCostsRequest> m_cached;
+};
+
+// Makes the program's collection and spell-cost loads go through the card site.
 void UseWebCollections();

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "mirovane/mvlobby/card_request.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/scoll/coll_testing.h"
 #include "orbhold/scoll/collection_text.h"
 #include "pombrel/ptinfoservice/info_testing.h"
@@ -42,9 +44,10 @@ protected:
                    .exitCode == 0;
     }
     // The service on loopback, named by the configuration site the client asks first.
-    std::unique_ptr<orbtest::WebServiceRun> StartSite() const {
-        auto web = std::make_unique<orbtest::WebServiceRun>(
-            m_root, m_store, std::vector<std::string>{"--product", GetProductName()});
+    std::unique_ptr<orbtest::WebServiceRun> StartSite(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args{"--product", GetProductName()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto web = std::make_unique<orbtest::WebServiceRun>(m_root, m_store, args);
         if (web->Started()) {
             orbtest::WriteFile(m_root + "/config/servers", "www:" + web->Address() + "\nlobby:l\n");
             PT::AddServer(PT::eServerConfigDefault, web->Address());
@@ -137,6 +140,71 @@ TEST_F(WebCollectionTest, HostileLoginsNeverReachTheSiteOrAFile) {
     }
     EXPECT_EQ(web->LogText().find("/coll"), std::string::npos) << web->LogText();
     EXPECT_TRUE(fs::is_empty(m_cache));
+}
+
+// The spell costs through the same site: the authored table downloaded into the cache, a refusal or a
+// stopped site failing the load and leaving the cached table as it was.
+TEST_F(WebCollectionTest, SpellCostsDownloadIntoTheCacheAndRefusalsKeepIt) {
+    ASSERT_TRUE(orbtest::AddAccount(m_store, "alice", "Open-Sesame"));
+    const std::string authored = *m_env / "costs.txt";
+    orbtest::WriteFile(authored, "# order:will:house:rarity\n12:2:1:1:2\n40:0:3:4:1\n");
+    const std::string cached = m_cache + "/" + GetProductName() + ".nsc";
+    orbtest::WriteFile(cached, "** old\r\n12:9:9:1:0\r\n**\r\n");
+    auto web = StartSite({"--costs", authored});
+    ASSERT_TRUE(web->Started());
+
+    // The costs of cards 12 and 40 as a load leaves them; "refused" when the load failed.
+    const std::string folder = m_cache;
+    auto load = [folder](const std::string& login, const std::string& password, int flags) {
+        CCardManager cards;
+        cards.SetCostsRequestFactory([folder] { return std::make_unique<CWebCostsRequest>(folder); });
+        if (!cards.LoadSpellCosts(login, password, flags))
+            return std::string("refused");
+        std::ostringstream text;
+        for (int id : {12, 40}) {
+            text << id;
+            cards.GetSpellCost(id).WriteCostFields(text);
+            text << ' ';
+        }
+        return text.str();
+    };
+    const std::string stale = "12:9:9:1:0 40:0:0:0:-1 ", fresh = "12:2:1:1:2 40:0:3:4:1 ";
+    const struct {
+        const char* what;
+        const char* login;
+        const char* password;
+        int flags;
+        std::string result;
+    } cases[] = {
+        {"the cache without a download", "alice", "Open-Sesame", 1, stale},
+        {"a wrong password is refused", "alice", "Open-Sesam", 3, "refused"},
+        {"an unknown account is refused", "zed", "Open-Sesame", 3, "refused"},
+        {"the refusals left the cached table", "alice", "", 1, stale},
+        {"downloaded, the password's case aside", "alice", "OPEN-SESAME", 3, fresh},
+        {"the download replaced the cached table", "alice", "", 1, fresh},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(load(c.login, c.password, c.flags), c.result) << web->LogText();
+    }
+    EXPECT_EQ(ReadFile(cached), "** costs\n12:2:1:1:2\n40:0:3:4:1\n**\n");
+    const std::string log = LogText();
+    EXPECT_NE(log.find("CWCR: no spell costs from the card site: Unknown player or wrong password."),
+              std::string::npos)
+        << log;
+
+    // A site that cannot be reached fails the download; the cached table stays for loads without one.
+    orbtest::WriteFile(authored, "12:5:5:2:0\n");
+    web->Process().Stop();
+    EXPECT_EQ(load("alice", "open-sesame", 3), "refused");
+    EXPECT_EQ(load("alice", "", 1), fresh);
+
+    const std::string site = web->LogText();
+    EXPECT_NE(site.find("/costs?player=alice&pass=***&key=*** 200"), std::string::npos) << site;
+    for (const std::string& text : {LogText(), site}) {
+        EXPECT_EQ(text.find("esame"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ESAME"), std::string::npos) << text;
+    }
 }
 
 } // namespace
