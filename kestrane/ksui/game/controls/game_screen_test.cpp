@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -627,6 +629,68 @@ TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
     EXPECT_FALSE(red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell));
     EXPECT_FALSE(screen.HasMouseCapture());
     red.SetStateFlags(0);
+    screen.Detach();
+}
+
+// A card refused for want of mana, then a group dragged: neither leaves the mouse held by the screen, and the
+// end-turn button ends the turn at once.
+TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorking) {
+    CLockstepGame game(7);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.RedrawAll();
+    // A card the mouse could cast, now dearer than the pool: its drop is refused for want of mana.
+    SCardDrop drop = CastableCard(screen, red);
+    ASSERT_NE(drop.spell, nullptr);
+    CPlayer* local = red.GetLocalPlayer();
+    drop.spell->GetMutableCost().SetForHouse(local->GetHouse(), 99, 99, -1);
+    ASSERT_FALSE(local->CanAffordSpell(drop.spell));
+    int reason = 0;
+    ChooseSpellCursor(drop.spell, screen.SpellTargetAt(drop.at, drop.spell), &reason);
+    EXPECT_EQ(reason, 8);
+
+    const CPoint from = drop.button->GetRect().CenterPoint();
+    screen.OnLButtonDown(plat::MK_LBUTTON, from);
+    EXPECT_TRUE(screen.HasMouseCapture());
+    EXPECT_EQ(plat::Window::GetCapture(), &screen);
+    screen.OnMouseMove(plat::MK_LBUTTON, CPoint(from.x, from.y + 30));
+    screen.OnMouseMove(plat::MK_LBUTTON, drop.at);
+    screen.OnLButtonUp(0, drop.at);
+    EXPECT_FALSE(local->GetOrders().HasPotent(drop.spell));
+    EXPECT_FALSE(drop.spell->IsPublished());
+    EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
+    EXPECT_FALSE(screen.HasMouseCapture());
+    EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    auto [group, target] = MovableGroup(red);
+    ASSERT_NE(group, nullptr);
+    const CPoint start = SquareToWindow(group->GetSquare()->GetLocalViewPos());
+    const CPoint end = SquareToWindow(target->GetLocalViewPos());
+    screen.OnLButtonDown(plat::MK_LBUTTON, start);
+    EXPECT_EQ(plat::Window::GetCapture(), &screen);
+    screen.OnMouseMove(plat::MK_LBUTTON, CPoint(start.x + 5, start.y));
+    screen.OnMouseMove(plat::MK_LBUTTON, end);
+    screen.OnLButtonUp(0, end);
+    screen.OnMouseMove(0, end);
+    EXPECT_TRUE(local->GetOrders().HasMove(group));
+    EXPECT_FALSE(screen.HasMouseCapture());
+    EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(screen.Drag().IsArmed());
+    EXPECT_EQ(screen.Popups().CurrentPopup(), nullptr);
+
+    CBitmapButton* endTurn = screen.GetEndTurnButton();
+    ASSERT_NE(endTurn, nullptr);
+    EXPECT_TRUE(endTurn->IsWindowEnabled());
+    EXPECT_TRUE(endTurn->IsWindowVisible());
+    ASSERT_TRUE(red.IsOrdering());
+    screen.SendMessage(plat::WM_COMMAND,
+                       plat::MAKEWPARAM(static_cast<uint16_t>(kEndTurnButton), plat::BN_CLICKED), 0);
+    EXPECT_FALSE(red.IsOrdering());
+    EXPECT_FALSE(endTurn->IsWindowEnabled());
     screen.Detach();
 }
 
