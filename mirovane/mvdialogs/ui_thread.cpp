@@ -43,39 +43,34 @@ bool CHasWndThread::Post(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM 
     return true;
 }
 
+// Taken and handled are one moment here: both waits return once the window has handled the command.
 void CHasWndThread::SendWaitBefore(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
-    SWaitBefore_ wait;
-    SendWait_(wait, SWndCommand{message, wParam, lParam});
+    SendNow_(SWndCommand{message, wParam, lParam});
 }
 
 void CHasWndThread::SendWaitAfter(plat::MsgId message, plat::WPARAM wParam, plat::LPARAM lParam) {
-    SWaitAfter_ wait;
-    SendWait_(wait, SWndCommand{message, wParam, lParam});
+    SendNow_(SWndCommand{message, wParam, lParam});
 }
 
-void CHasWndThread::SendWait_(IWait_& wait, const SWndCommand& record) {
+void CHasWndThread::SendNow_(const SWndCommand& record) {
     if (!m_running)
         return;
     // Whatever was posted before goes first; their queued messages then find nothing left to do.
     DeliverPosted_(m_nextSeq - 1);
-    Deliver_(&wait, record);
+    Deliver_(record);
 }
 
 void CHasWndThread::DeliverPosted_(uint64_t seq) {
     while (!m_posted.empty() && m_posted.front().first <= seq) {
         const SWndCommand record = m_posted.front().second;
         m_posted.pop_front();
-        Deliver_(nullptr, record);
+        Deliver_(record);
     }
 }
 
-void CHasWndThread::Deliver_(IWait_* wait, const SWndCommand& record) {
-    if (wait && wait->Before())
-        wait = nullptr;
+void CHasWndThread::Deliver_(const SWndCommand& record) {
     if (m_running && m_window)
         m_window->SendMessage(record.message, record.wParam, record.lParam);
-    if (wait)
-        wait->After();
 }
 
 plat::LRESULT CHasWndThread::HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM lParam) {

@@ -1,7 +1,7 @@
 // The host of the optional progress window, fed by commands. A thread of the window's own cannot be had
 // here (a window lives on the user-interface thread), so the host runs on that thread. A plain post
 // is a queued message whose handler sends the command on to the window. A poster that waits needs no loop
-// of its own any more: its command is handled at once, after the plain posts still on their way, so order
+// of its own: its command is handled at once, after the plain posts still on their way, so order
 // holds and nothing else of the program runs inside the wait (a game's start is not re-entered by its
 // network messages). The window therefore moves while the caller is busy, and paints when it is told to.
 #pragma once
@@ -20,41 +20,6 @@ struct SWndCommand {
     plat::MsgId message = 0;
     plat::WPARAM wParam = 0;
     plat::LPARAM lParam = 0;
-};
-
-// Wait objects of a posted command: the poster goes on either once the command was taken (before) or once
-// the window handled it (after).
-class IWait_ {
-public:
-    virtual ~IWait_() = default;
-    // True when it has let the poster go.
-    virtual bool Before() = 0;
-    virtual bool After() = 0;
-};
-
-class RWait_ : public IWait_ {
-public:
-    void Release() { m_released = true; }
-    bool IsReleased() const { return m_released; }
-
-private:
-    bool m_released = false;
-};
-
-struct SWaitBefore_ : RWait_ {
-    bool Before() override {
-        Release();
-        return true;
-    }
-    bool After() override { return false; }
-};
-
-struct SWaitAfter_ : RWait_ {
-    bool Before() override { return false; }
-    bool After() override {
-        Release();
-        return true;
-    }
 };
 
 class CHasWndThread : public plat::MessageTarget {
@@ -84,8 +49,8 @@ private:
     // Hands the plain posts still on their way to the window, in posting order; through seq only.
     void DeliverPosted_(uint64_t seq);
     // The steps of a command taken: the wait's Before, the window, the wait's After.
-    void Deliver_(IWait_* wait, const SWndCommand& record);
-    void SendWait_(IWait_& wait, const SWndCommand& record);
+    void Deliver_(const SWndCommand& record);
+    void SendNow_(const SWndCommand& record);
     void ExitInstance_();
 
     Factory m_factory;

@@ -12,6 +12,17 @@
 namespace {
 constexpr int kCacheFolderKind = 4;
 constexpr unsigned kDownload = 2;
+
+// The given folder, else the installation's cache folder.
+std::string CacheFolder(const std::string& folder) {
+    return folder.empty() ? GetFolder(kCacheFolderKind, 0) : folder;
+}
+
+// ": <reason>" when the card site gave one.
+std::string ServerReason() {
+    const std::string& why = MV::GetLastServerError();
+    return why.empty() ? std::string() : ": " + why;
+}
 } // namespace
 
 CWebCollRequest::CWebCollRequest() = default;
@@ -24,10 +35,9 @@ bool CWebCollRequest::Fetch(const std::string& player, const std::string& passwo
         return false;
     if (flags & kDownload) {
         // The request holds the cached file's lock until it goes: the reading below takes it again.
-        MV::CCollRequest request(player, m_folder.empty() ? GetFolder(kCacheFolderKind, 0) : m_folder);
+        MV::CCollRequest request(player, CacheFolder(m_folder));
         if (!request.RequestCollection(player, password, realm, MV::kCardFetch)) {
-            Log(1) << "CWCR: " << player << ": no collection from the card site"
-                   << (MV::GetLastServerError().empty() ? std::string() : ": " + MV::GetLastServerError())
+            Log(1) << "CWCR: " << player << ": no collection from the card site" << ServerReason()
                    << std::endl;
             return false;
         }
@@ -44,14 +54,12 @@ CWebCostsRequest::CWebCostsRequest(std::string folder)
 bool CWebCostsRequest::Open(const std::string& login, const std::string& password, int flags) {
     if ((flags & kDownload) == 0)
         return m_cached->Open(login, password, flags);
-    const std::string folder = m_folder.empty() ? GetFolder(kCacheFolderKind, 0) : m_folder;
+    const std::string folder = CacheFolder(m_folder);
     {
         // The request's lock goes with it, before the cached table is read.
         MV::CCostsRequest request(folder);
         if (!request.RequestCosts(login, password, MV::kCardFetch)) {
-            Log(1) << "CWCR: no spell costs from the card site"
-                   << (MV::GetLastServerError().empty() ? std::string() : ": " + MV::GetLastServerError())
-                   << std::endl;
+            Log(1) << "CWCR: no spell costs from the card site" << ServerReason() << std::endl;
             return false;
         }
     }
