@@ -23,12 +23,15 @@ namespace {
 
 enum EPage { kSetup = 0, kReplay = 1, kServer = 2, kProtocol = 3 };
 
-// Player 0's controls, then player 1's: name, house, person number, rating, the fourth and seventh
-// statistics fields, the record's four counts.
+// Player 0's controls, then player 1's, left to right: name, house, person number, rating, the fourth and
+// seventh statistics fields, then the record's counts.
 constexpr int kPlayerControls[2][10] = {
     {224, 222, 223, 229, 228, 225, 230, 226, 227, 231},
     {243, 241, 242, 248, 247, 244, 249, 245, 246, 250},
 };
+// Which of the record's counts each of the last four controls shows: the third count stands before the
+// second.
+constexpr int kCountShown[4] = {0, 2, 1, 3};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -102,7 +105,7 @@ void CSheetLogViewer::Build_() {
     // Setup
     auto* setup = new QWidget;
     auto* g = new QGridLayout(setup);
-    field(g, 237, 0, 0)->setAlignment(Qt::AlignLeft);
+    field(g, 237, 0, 0);
     g->addWidget(m_fields[237], 0, 0, 1, 10);
     field(g, 219, 1, 0);
     g->addWidget(m_fields[219], 1, 0, 1, 10);
@@ -165,7 +168,7 @@ void CSheetLogViewer::Build_() {
         field(g, id, 0, column++);
     g->addWidget(new QLabel("Challenge:"), 1, 0);
     field(g, 213, 1, 1)->setAlignment(Qt::AlignLeft);
-    field(g, 235, 1, 2);
+    field(g, 235, 1, 2)->setAlignment(Qt::AlignLeft);
     const std::pair<int, const char*> rows[] = {
         {256, "Session Key:"}, {233, "NICK:"}, {238, "PING:"}, {239, "PONG:"}, {236, "PASS:"}};
     int row = 2;
@@ -248,7 +251,7 @@ void CSheetLogViewer::PageToControls_(int page) {
             set(ids[4], std::to_string(player.stats.position));
             set(ids[5], std::to_string(player.stats.percent));
             for (int k = 0; k < 4; ++k)
-                set(ids[6 + k], std::to_string(player.stats.record.counts[k]));
+                set(ids[6 + k], std::to_string(player.stats.record.counts[kCountShown[k]]));
             m_checks[i == 0 ? kLocalIsRed : kRemoteIsRed]->setCheckState(player.redFlag ? Qt::Checked
                                                                                         : Qt::Unchecked);
         }
