@@ -229,7 +229,11 @@ void CSheetLogViewer::FromControls() {
 
 void CSheetLogViewer::PageToControls_(int page) {
     CLogViewerPages& p = m_pages;
-    auto set = [this](int id, const std::string& text) { m_fields[id]->setText(Q(text)); };
+    // A text longer than its field shows its start (a login text, a folder), not its end.
+    auto set = [this](int id, const std::string& text) {
+        m_fields[id]->setText(Q(text));
+        m_fields[id]->setCursorPosition(0);
+    };
     switch (page) {
     case kSetup:
         set(237, p.m_folder);

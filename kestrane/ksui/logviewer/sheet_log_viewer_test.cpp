@@ -156,6 +156,21 @@ TEST_F(SheetLogViewerTest, SingleLineFieldsAreCentredButNumbersAndTheLoginTexts)
         EXPECT_EQ(sheet.Field(c.id)->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.id;
 }
 
+TEST_F(SheetLogViewerTest, ATextLongerThanItsFieldShowsItsStart) {
+    CSheetLogViewer sheet;
+    sheet.Widget()->resize(300, 200);
+    sheet.Widget()->show();
+    sheet.Pages().m_folder =
+        "/a/folder/deep/below/the/home/of/a/player/with/a/long/name/" + std::string(80, 'x') + "/";
+    sheet.Pages().m_logTime = "2026/12/16 12:00:00 and a long tail that no narrow field shows whole";
+    sheet.ToControls();
+    for (int id : {237, 217}) {
+        EXPECT_EQ(sheet.Field(id)->cursorPosition(), 0) << id;
+        EXPECT_EQ(sheet.Field(id)->text().toStdString(),
+                  id == 237 ? sheet.Pages().m_folder : sheet.Pages().m_logTime);
+    }
+}
+
 TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResult) {
     CSheetLogViewer sheet;
     CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);

@@ -1,11 +1,11 @@
-// orb_logviewer_shots <folder> <tag> [<golden book>]: writes a small log of a lockstep game (the chat
-// server's greeting, the launch, the handshake, three turns and a concession), opens it in the log viewer's
-// sheet as File > Open does, replays it to its end through Init Game and Execute, and writes what the screen
-// shows of each page as "<folder>/logviewer-<page>-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the
-// scaled shots). With a golden book each picture is compared with its entry (tools/golden/golden_book.h),
-// leaving out the Setup page's folder field, which shows where the build is. Exits non-zero when the sheet
-// could not be shown, the replay did not reach the log's end, a box opened or a picture differs from its
-// golden hash.
+// orb_logviewer_shots <folder> <tag> [<golden book>]: writes a small log of a lockstep game (the registration
+// with the chat server and its greeting, the launch, the handshake, three turns and a concession), opens it
+// in the log viewer's sheet as File > Open does, replays it to its end through Init Game and Execute, and
+// writes what the screen shows of each page as "<folder>/logviewer-<page>-<tag>.png" (run under Xvfb;
+// QT_SCALE_FACTOR=2 for the scaled shots). With a golden book each picture is compared with its entry
+// (tools/golden/golden_book.h), leaving out the Setup page's folder field, which shows where the build is.
+// Exits non-zero when the sheet could not be shown, the replay did not reach the log's end, a box opened or a
+// picture differs from its golden hash.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@
 #include "kestrane/lockstep/lockstep_log.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
+#include "pombrel/ptcommservice/comm_testing.h"
+#include "pombrel/ptcommservice/irc_journal.h"
+#include "pombrel/ptcommservice/irc_login.h"
+#include "pombrel/ptcommservice/transport_settings.h"
 #include "pombrel/ptlog/logstream.h"
 #include "tools/golden/golden_book.h"
 
@@ -47,16 +52,35 @@ void Pump(int ms) {
     }
 }
 
-// The greeting the client logged when it registered, before the game was launched.
-std::string ServerGreeting() {
+// What the client logged as it registered with the chat server before the game was launched: the
+// handshake (NICK, the server's PING, PONG, PASS, USER) and the server's greeting. The client's challenge
+// comes from the seeded scrambler; the USER line names a machine of its own, not the one the shot runs on.
+std::string Registration() {
+    PT::SeedScramblerRandom(2026);
+    PT::CIrcLogin login;
+    login.SetLogin({"alice", "alice", "secret", "Alice"});
+    const std::string nick = login.MakeNickLine();
+    const std::string ping =
+        orbtest::ServerChallengeFor(nick.substr(nick.find(" :") + 2), orbtest::Filler(56));
+    if (!login.AcceptChallenge(ping))
+        return {};
     std::string text;
-    for (const char* line : {":ptcomm IrcParse :002 alice :Your host is [chat.orbhold.test], running version "
-                             "orbchat-1.2",
-                             ":ptcomm IrcParse :375 alice :- chat.orbhold.test Message of the day",
-                             ":ptcomm IrcParse :372 alice :- Welcome to the realms.",
-                             ":ptcomm IrcParse :372 alice :- Ranked games start at the top of the hour.",
-                             ":ptcomm IrcParse :376 alice :End of MOTD"})
-        text += std::string("2026/12/16 11:59:58  ") + line + "\r\n";
+    auto add = [&text](const PT::RLio& record) {
+        std::ostringstream line;
+        line << "2026/12/16 11:59:58  ";
+        PT::WriteLioRecord(line, record);
+        text += line.str() + "\r\n";
+    };
+    add(PT::SCioIrcSend(nick));
+    add(PT::SCioIrcParse("PING :" + ping));
+    add(PT::SCioIrcSend(login.MakePongLine()));
+    add(PT::SCioIrcSend(login.MakePassLine()));
+    add(PT::SCioIrcSend("USER alice@somewhere 1002003(Linux-6.1)1280x1024 5eed1e55 :Alice"));
+    for (const char* line :
+         {"002 alice :Your host is [chat.orbhold.test], running version orbchat-1.2",
+          "375 alice :- chat.orbhold.test Message of the day", "372 alice :- Welcome to the realms.",
+          "372 alice :- Ranked games start at the top of the hour.", "376 alice :End of MOTD"})
+        add(PT::SCioIrcParse(line));
     return text;
 }
 
@@ -138,7 +162,12 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(logFolder, error);
     const std::string path = (logFolder / "orbhold_log03.txt").string();
-    if (!(std::ofstream(path, std::ios::binary) << ServerGreeting() << log.text)) {
+    const std::string registration = Registration();
+    if (registration.empty()) {
+        std::fprintf(stderr, "orb_logviewer_shots: the registration lines could not be made\n");
+        return 1;
+    }
+    if (!(std::ofstream(path, std::ios::binary) << registration << log.text)) {
         std::fprintf(stderr, "orb_logviewer_shots: cannot write %s\n", path.c_str());
         return 1;
     }
