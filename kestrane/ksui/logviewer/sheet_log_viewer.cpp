@@ -109,9 +109,14 @@ void CSheetLogViewer::Build_() {
     g->addWidget(m_fields[237], 0, 0, 1, 10);
     field(g, 219, 1, 0);
     g->addWidget(m_fields[219], 1, 0, 1, 10);
+    // The five texts of the game share the width of the ten player columns: a time, a game kind or a
+    // challenge state does not fit one of them.
     int column = 0;
-    for (int id : {217, 212, 232, 234, 216})
-        field(g, id, 2, column++);
+    for (int id : {217, 212, 232, 234, 216}) {
+        field(g, id, 2, column);
+        g->addWidget(m_fields[id], 2, column, 1, 2);
+        column += 2;
+    }
     for (int player = 0; player < 2; ++player)
         for (int i = 0; i < 10; ++i)
             field(g, kPlayerControls[player][i], 3 + player, i)

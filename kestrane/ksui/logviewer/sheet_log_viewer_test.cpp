@@ -171,6 +171,42 @@ TEST_F(SheetLogViewerTest, ATextLongerThanItsFieldShowsItsStart) {
     }
 }
 
+// The Setup page's rows from the top: folder, file name, the game's five texts across the width, the two
+// players' rows of ten, then the check boxes, the channel and the seed.
+TEST_F(SheetLogViewerTest, SetupRowsInTheirOrderAndTheGameTextsAcrossTheWidth) {
+    CSheetLogViewer sheet;
+    sheet.Widget()->resize(600, 300);
+    sheet.Widget()->show();
+    QCoreApplication::processEvents();
+    auto top = [&sheet](int id) { return sheet.Field(id)->geometry().top(); };
+    auto left = [&sheet](int id) { return sheet.Field(id)->geometry().left(); };
+    auto right = [&sheet](int id) { return sheet.Field(id)->geometry().right(); };
+    const int rows[][10] = {
+        {237},
+        {219},
+        {217, 212, 232, 234, 216},
+        {224, 222, 223, 229, 228, 225, 230, 226, 227, 231},
+        {243, 241, 242, 248, 247, 244, 249, 245, 246, 250},
+        {214, 251},
+    };
+    int above = -1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_GT(top(row[0]), above);
+        above = top(row[0]);
+        for (int i = 1; i < 10 && row[i] != 0; ++i) {
+            EXPECT_EQ(top(row[i]), above) << row[i];
+            EXPECT_GT(left(row[i]), left(row[i - 1])) << row[i];
+        }
+    }
+    // Each game text spans two player columns.
+    EXPECT_EQ(left(217), left(224));
+    EXPECT_EQ(right(217), right(222));
+    EXPECT_EQ(left(212), left(223));
+    EXPECT_EQ(right(216), right(231));
+    EXPECT_GT(left(214), sheet.Check(CSheetLogViewer::kRemoteIsRed)->geometry().left());
+}
+
 TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResult) {
     CSheetLogViewer sheet;
     CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);

@@ -1,11 +1,11 @@
 // orb_logviewer_shots <folder> <tag> [<golden book>]: writes a small log of a lockstep game (the registration
-// with the chat server and its greeting, the launch, the handshake, three turns and a concession), opens it
-// in the log viewer's sheet as File > Open does, replays it to its end through Init Game and Execute, and
-// writes what the screen shows of each page as "<folder>/logviewer-<page>-<tag>.png" (run under Xvfb;
-// QT_SCALE_FACTOR=2 for the scaled shots). With a golden book each picture is compared with its entry
-// (tools/golden/golden_book.h), leaving out the Setup page's folder field, which shows where the build is.
-// Exits non-zero when the sheet could not be shown, the replay did not reach the log's end, a box opened or a
-// picture differs from its golden hash.
+// with the chat server and its greeting, the launch and the challenge, the handshake, three turns and a
+// concession), opens it in the log viewer's sheet as File > Open does, replays it to its end through Init
+// Game and Execute, and writes what the screen shows of each page as "<folder>/logviewer-<page>-<tag>.png"
+// (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). With a golden book each picture is compared with
+// its entry (tools/golden/golden_book.h), leaving out the Setup page's folder field, which shows where the
+// build is. Exits non-zero when the sheet could not be shown, the replay did not reach the log's end, a box
+// opened or a picture differs from its golden hash.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -25,6 +25,8 @@
 
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "kestrane/lockstep/lockstep_log.h"
+#include "mirovane/mvlobby/challenge_clock.h"
+#include "mirovane/mvlobby/challenge_data.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptcommservice/comm_testing.h"
@@ -82,6 +84,22 @@ std::string Registration() {
           "372 alice :- Ranked games start at the top of the hour.", "376 alice :End of MOTD"})
         add(PT::SCioIrcParse(line));
     return text;
+}
+
+// The ranked challenge bob made in the realm Vale and alice accepted, as the client logs it at the launch.
+std::string ChallengeRecord() {
+    auto challenge = MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 3);
+    challenge->m_gameKind = 2;
+    challenge->m_mapKind = 3;
+    MV::SetClockKind(challenge->m_clock, MV::kClockChess);
+    // Half an hour a side, ten seconds more a turn.
+    std::istringstream clock("1800+10");
+    challenge->m_clock->ReadText(clock);
+    challenge->SetPlaying();
+    std::ostringstream line;
+    line << "2026/12/16 12:00:00  ";
+    PT::WriteLioRecord(line, *challenge);
+    return line.str() + "\r\n";
 }
 
 // The game window of the replay: it starts when Init Game launches the replay and sets itself up with the
@@ -167,7 +185,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_logviewer_shots: the registration lines could not be made\n");
         return 1;
     }
-    if (!(std::ofstream(path, std::ios::binary) << registration << log.text)) {
+    // The client logs the challenge right after the launch record, its first line.
+    const size_t launchEnd = log.text.find("\r\n") + 2;
+    if (!(std::ofstream(path, std::ios::binary) << registration << log.text.substr(0, launchEnd)
+                                                << ChallengeRecord() << log.text.substr(launchEnd))) {
         std::fprintf(stderr, "orb_logviewer_shots: cannot write %s\n", path.c_str());
         return 1;
     }
