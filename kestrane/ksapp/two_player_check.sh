@@ -5,8 +5,10 @@
 # blue accepts, each chooses a sample deck of its own in the deck dialog (the collection it is checked
 # against is downloaded from the web service: no cached copy is there before), they end a few turns with the
 # end-turn button (the turn checksums in both logs agree, and both logs name both chosen decks' houses), red
-# first dragging its group a square and a card of its hand onto the group with the real mouse each turn, red
-# concedes through the game menu, and both are back in the lobby. No file of either player holds a password.
+# first dragging its group a square and a card of its hand onto the board with the real mouse each turn
+# (refused while it has no mana), training a novice of its keep into mana on the first turn and casting a
+# card that mana pays for on a later one (both logs carry the training and the cast out alike), red concedes
+# through the game menu, and both are back in the lobby. No file of either player holds a password.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -453,9 +455,9 @@ drag_card() { # slot x y cell-x cell-y
     local ups lines verdict
     ups=$(log_count red ': left up')
     lines=$(log_count red "($2, $3): ")
+    # shellcheck disable=SC2046 # a point is two words
     drag "${game_of[red]}" $(card_point "$1") "$2" "$3"
-    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c ': left up') -gt $ups ]" ||
-        fail "the card in slot $1 was not dragged"
+    wait_for 10 logged_times red ': left up' $((ups + 1)) || fail "the card in slot $1 was not dragged"
     # The target the card was over: the group, one of its minions or the square, as the card's kind asks.
     verdict=$(cat "$work/red/install/Logs"/*.txt | grep -a -F "($2, $3): " | tail -n +$((lines + 1)) |
         grep -a "$(cell_text "$4" "$5"):" | tail -1 | tr -d '\r' | grep -oE '\{[0-9]+, [0-9]+\}$' | grep -oE '[0-9]+\}' | tr -d '}')
@@ -463,25 +465,27 @@ drag_card() { # slot x y cell-x cell-y
     echo "$verdict"
 }
 # Opens the keep's pane with a plain click on its square, drags its first free novice onto the target of the
-# mana kind, and closes the pane with a click beside it.
+# mana kind, and closes the pane with a click beside it. A novice trained in this turn keeps its slot until
+# the turn's end.
+trained_this_turn=0
 train_mana() { # mana bit
-    local opened closed trained novice
+    local opened closed trained
     opened=$(log_count red '} // CMD: open right bar: done')
     closed=$(log_count red '} // CMD: close right bar')
     trained=$(log_count red ':kernel TRMA :')
+    # shellcheck disable=SC2046 # a point is two words
     click_in "${game_of[red]}" $(square_point "$keep_x" "$keep_y")
-    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c '} // CMD: open right bar: done') -gt $opened ]" ||
+    wait_for 10 logged_times red '} // CMD: open right bar: done' $((opened + 1)) ||
         fail "a click on red's keep at $(cell_text "$keep_x" "$keep_y") opened no pane"
-    novice=$((pool_trained_this_turn))
     # shellcheck disable=SC2046 # each point is two words
-    drag "${game_of[red]}" $(novice_point "$novice") $(mana_point "$1")
-    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c ':kernel TRMA :') -gt $trained ]" ||
-        fail "the novice in slot $novice was not trained into mana $1"
-    pool_trained_this_turn=$((pool_trained_this_turn + 1))
+    drag "${game_of[red]}" $(novice_point "$trained_this_turn") $(mana_point "$1")
+    wait_for 10 logged_times red ':kernel TRMA :' $((trained + 1)) ||
+        fail "the novice in slot $trained_this_turn was not trained into mana $1"
+    trained_this_turn=$((trained_this_turn + 1))
     pool[$(mana_index "$1")]=$((pool[$(mana_index "$1")] + 1))
     # shellcheck disable=SC2046 # a point is two words
     click_in "${game_of[red]}" $(square_point "$keep_x" "$keep_y")
-    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c '} // CMD: close right bar') -gt $closed ]" ||
+    wait_for 10 logged_times red '} // CMD: close right bar' $((closed + 1)) ||
         fail "a click beside the keep's pane did not close it"
 }
 
@@ -533,13 +537,12 @@ drag_unpaid_card() {
         return 0
     done
 }
-pool_trained_this_turn=0
 play_with_mouse() { # turn
     local turn="$1" to_x to_y
     read_pool
     read_hand
     echo "two_player_check: turn $turn: red's mana ${pool[*]}, hand ${hand[*]}"
-    pool_trained_this_turn=0
+    trained_this_turn=0
     if [ "$turn" -eq 1 ]; then
         # A card dropped before there is any mana is refused, and the group's drag that follows works.
         step="turn 1: red drags a card without mana"
@@ -625,7 +628,7 @@ same_journal() { # kind text: blue's records are red's
 check_move() { # turn
     local orders spells name who
     step="turn $1: red's orders"
-    wait_for 20 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c 'CO::SO(): Sending') -ge $1 ]" ||
+    wait_for 20 logged_times red 'CO::SO(): Sending' "$1" ||
         fail "red sent no orders for turn $1"
     orders=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'CO::SO(): Sending .*' | sed -n "${1}p" | tr -d '\r')
     spells=$([ "$cast_turn" = "$1" ] && echo "1 spell" || echo "0 spells")
