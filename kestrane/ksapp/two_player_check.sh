@@ -98,13 +98,15 @@ log_count() {
     cat "$work/$1/install/Logs"/*.txt 2>/dev/null | grep -a -c -- "$2" || true
 }
 # Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the
-# pointer to leave where it was, and a window-relative move to the point the pointer is already on waits
-# for 15 s before xdotool gives up: that move is left out.
+# pointer to leave where it was, and a window-relative move to the point the pointer is already on waited
+# 15 s before xdotool gave up: that move is left out, and a move that takes longer than a few seconds fails.
 pointer_to() { # window x y
     local X Y at
     at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
     eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
-    [ "$at" = "X=$((X + $2)) Y=$((Y + $3)) " ] || xdotool mousemove --sync --window "$1" "$2" "$3"
+    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
+    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
+        fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
 window_of() {
     xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold$}" 2>/dev/null | tail -1
