@@ -74,8 +74,9 @@ protected:
 };
 
 // Plays the same seeded game three times, one after the other (each game installs its own event loop):
-// headless, through a screen with animation and through one without, redrawing the whole screen every turn.
-// Every turn's digest of the local side must agree, and the redraw must not change it.
+// headless, through a screen with animation and through one without, redrawing the whole screen every turn
+// and drawing every pane, tile and a card's popup over it. Every turn's digest of the local side must agree,
+// and the drawing must not change it.
 constexpr uint32_t kSameSeed = 20;
 constexpr int kSameTurns = 6;
 
