@@ -572,6 +572,118 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
     EXPECT_EQ(m_screen->GetMenu(), nullptr);
 }
 
+// Where a control of the screen stands and whether it shows.
+struct SControlShown {
+    CRect rect;
+    bool visible = false;
+    bool operator==(const SControlShown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SControlShown& shown) {
+    return out << "(" << shown.rect.left << "," << shown.rect.top << "," << shown.rect.right << ","
+               << shown.rect.bottom << (shown.visible ? ") shown" : ") hidden");
+}
+
+SControlShown ShownOf(const CGameScreen& screen, const plat::Window* control) {
+    if (!control)
+        return {};
+    CRect rect = control->GetWindowRect();
+    screen.ScreenToClient(rect);
+    return {rect, control->IsWindowVisible()};
+}
+
+// The screen's four buttons start at their layout places with their pictures; the close-town and exit
+// buttons are hidden until wanted.
+TEST_F(ScreenDialogsTest, TheFourButtonsStartAtTheirLayoutPlaces) {
+    struct Case {
+        CBitmapButton* button;
+        int id;
+        SControlShown shown;
+    };
+    const Case cases[] = {
+        {m_screen->GetCloseTownButton(), kCloseTownButton, {CRect(769, 163, 791, 184), false}},
+        {m_screen->GetEndTurnButton(), kEndTurnButton, {CRect(682, 526, 799, 574), true}},
+        {m_screen->GetExitButton(), kExitButton, {CRect(682, 574, 799, 598), false}},
+        {m_screen->GetMenuButton(), kMenuButton, {CRect(682, 574, 799, 598), true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->GetDlgCtrlID(), c.id);
+        EXPECT_EQ(c.button->CountBitmaps(), 4) << "a picture of the button did not load";
+        EXPECT_EQ(ShownOf(*m_screen, c.button), c.shown);
+    }
+    // The exit button leaves the game screen.
+    EXPECT_EQ(m_world.Kernel().GetStateFlags() & kKernelLeaving, 0u);
+    Click(*m_screen, kExitButton);
+    EXPECT_NE(m_world.Kernel().GetStateFlags() & kKernelLeaving, 0u);
+}
+
+// A structure's pane covers the right end of the board and the menu's place: while it is open the chat
+// display and the menu button (or the exit button standing in its place) are hidden and the end-turn and
+// close-town buttons and the chat edit end just left of the pane, clear of it; the close-town button closes
+// the pane, and every control is back where and as it was.
+TEST_F(ScreenDialogsTest, AStructurePaneMovesTheButtonsBesideItAndClosingItPutsThemBack) {
+    m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
+    m_world.BuildStructure(0, {6, 3}, kStructureTown);
+    m_world.Kernel().SetOrdersMode(1);
+    m_world.Kernel().SetOrdering(true);
+    m_screen->RedrawAll();
+    const CRect pane = RecruitPaneRect();
+    struct Case {
+        const char* name;
+        CPoint square;
+        bool menuShown;
+        bool exitShown;
+        int hidden; // the button the pane hides
+    };
+    const Case cases[] = {
+        {"keep", {8, 8}, true, false, kMenuButton},
+        {"town", {6, 3}, true, false, kMenuButton},
+        {"keep with the exit button in the menu's place", {8, 8}, false, true, kExitButton},
+        {"keep with neither button", {8, 8}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_screen->GetMenuButton()->ShowWindow(c.menuShown ? plat::SW_SHOW : plat::SW_HIDE);
+        m_screen->GetExitButton()->ShowWindow(c.exitShown ? plat::SW_SHOW : plat::SW_HIDE);
+        const std::vector<const plat::Window*> controls = {
+            m_screen->GetCloseTownButton(), m_screen->GetEndTurnButton(), m_screen->GetExitButton(),
+            m_screen->GetMenuButton(),      m_screen->GetChatDisplay(),   m_screen->GetChatEdit()};
+        std::vector<SControlShown> before;
+        for (const plat::Window* control : controls)
+            before.push_back(ShownOf(*m_screen, control));
+
+        const CPoint at = SquareToWindow(c.square);
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, at);
+        m_screen->OnLButtonUp(0, at);
+        ASSERT_NE(m_screen->GetRightBar(), nullptr);
+        EXPECT_EQ(*m_screen->GetRightBar()->GetPaneRect(), pane);
+        const SControlShown open[] = {
+            {CRect(543, 163, 565, 184), true},
+            {CRect(448, 526, 565, 574), true},
+            {before[2].rect, c.exitShown && c.hidden != kExitButton},
+            {before[3].rect, c.menuShown && c.hidden != kMenuButton},
+            {before[4].rect, false},
+            {CRect(233, 579, 565, 595), true}, // short of the pane's mana targets
+        };
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const SControlShown shown = ShownOf(*m_screen, controls[i]);
+            EXPECT_EQ(shown, open[i]) << "control " << controls[i]->GetDlgCtrlID();
+            CRect overlap;
+            EXPECT_FALSE(shown.visible && overlap.IntersectRect(shown.rect, pane))
+                << "control " << controls[i]->GetDlgCtrlID() << " lies over the pane";
+        }
+
+        Click(*m_screen, kCloseTownButton);
+        EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+        EXPECT_EQ(GetCurrentPane(), nullptr);
+        for (size_t i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(ShownOf(*m_screen, controls[i]), before[i])
+                << "control " << controls[i]->GetDlgCtrlID();
+    }
+}
+
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
     m_world.Kernel().SetOrdering(false);
     m_screen->OnMenuButton();

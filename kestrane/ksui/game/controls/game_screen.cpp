@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -663,6 +664,7 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     const CPoint point = SquarePixel(square->GetLocalViewPos());
     Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
+    MakeRoomForPane_(*m_rightBar->GetPaneRect());
     m_rightBar->Open(point);
     BuildNovices_(square->GetStructure());
     ShowSideBar(m_rightBar.get());
@@ -677,8 +679,65 @@ void CGameScreen::CloseRightBar() {
     if (m_rightBar->IsOpen())
         m_rightBar->Close();
     m_rightBar.reset();
+    RestoreAfterPane_();
+    ShowSideBar(nullptr);
     UiInvalidate(false);
     Log(5) << "} // CMD: close right bar" << std::endl;
+}
+
+CRect CGameScreen::ChildRect_(const plat::Window& child) const {
+    CRect rect = child.GetWindowRect();
+    ScreenToClient(rect);
+    return rect;
+}
+
+void CGameScreen::MakeRoomForPane_(const CRect& pane) {
+    m_paneRoom = SPaneRoom();
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->ShowWindow(plat::SW_HIDE);
+    // The pane covers the menu's place; the exit button stands there instead once the menu is gone.
+    for (CBitmapButton* button : {m_menuButton.get(), m_exitButton.get()})
+        if (button && button->IsCreated() && (button->GetStyle() & plat::WS_VISIBLE)) {
+            button->ShowWindow(plat::SW_HIDE);
+            m_paneRoom.hiddenButton = button->GetDlgCtrlID();
+            break;
+        }
+    // The two buttons end one pixel short of the pane: nothing of it, its training targets included, lies
+    // under them.
+    const std::pair<CBitmapButton*, CRect*> moved[] = {{m_endTurnButton.get(), &m_paneRoom.endTurn},
+                                                       {m_closeTownButton.get(), &m_paneRoom.closeTown}};
+    for (auto [button, former] : moved)
+        if (button && button->IsCreated()) {
+            *former = ChildRect_(*button);
+            CRect beside = *former;
+            beside.OffsetRect(pane.left - 1 - former->right, 0);
+            button->MoveWindow(beside, true);
+        }
+    // The chat edit runs under the pane's first mana targets: it ends short of the pane too, still usable.
+    if (m_chatEdit && m_chatEdit->IsCreated()) {
+        m_paneRoom.chatEdit = ChildRect_(*m_chatEdit);
+        if (m_paneRoom.chatEdit.right >= pane.left) {
+            CRect shorter = m_paneRoom.chatEdit;
+            shorter.right = pane.left - 1;
+            m_chatEdit->MoveWindow(shorter, true);
+        }
+    }
+}
+
+void CGameScreen::RestoreAfterPane_() {
+    const std::pair<CBitmapButton*, CRect> moved[] = {{m_endTurnButton.get(), m_paneRoom.endTurn},
+                                                      {m_closeTownButton.get(), m_paneRoom.closeTown}};
+    for (auto [button, former] : moved)
+        if (button && button->IsCreated() && !former.IsRectNull())
+            button->MoveWindow(former, true);
+    if (m_chatEdit && m_chatEdit->IsCreated() && !m_paneRoom.chatEdit.IsRectNull())
+        m_chatEdit->MoveWindow(m_paneRoom.chatEdit, true);
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->ShowWindow(plat::SW_SHOW);
+    for (CBitmapButton* button : {m_menuButton.get(), m_exitButton.get()})
+        if (button && button->IsCreated() && button->GetDlgCtrlID() == m_paneRoom.hiddenButton)
+            button->ShowWindow(plat::SW_SHOW);
+    m_paneRoom = SPaneRoom();
 }
 
 CDIB* CGameScreen::GetTerrainImage(const CRect& region, int flag) {
@@ -692,4 +751,7 @@ void CGameScreen::DrawTerrainImage(const CRect& region, int flag, CDIB* picture)
 void CGameScreen::ShowSideBar(IPane* pane) {
     if (pane)
         UiInvalidateRect(*pane->GetPaneRect(), false);
+    // The close-town button goes with the structure pane (the battle pane has none).
+    if (m_closeTownButton && m_closeTownButton->IsCreated() && (!pane || pane == m_rightBar.get()))
+        m_closeTownButton->ShowWindow(pane ? plat::SW_SHOW : plat::SW_HIDE);
 }

@@ -54,10 +54,15 @@ inline constexpr int kGameChatDisplay = 164;
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
-// The end-turn and menu buttons.
+// The screen's buttons: close-town (shown only while a structure's pane is open), end-turn, exit (hidden at
+// start; it shares the menu's place) and menu.
+inline constexpr int kCloseTownButton = 160;
 inline constexpr int kEndTurnButton = 161;
+inline constexpr int kExitButton = 162;
 inline constexpr int kMenuButton = 163;
+CRect CloseTownButtonRect();
 CRect EndTurnButtonRect();
+CRect ExitButtonRect();
 CRect MenuButtonRect();
 // The font of a minion tile's label: the tile's own when the whole text fits the box, else the largest of
 // the smaller fitting fonts that holds it; null when none does.
@@ -107,6 +112,10 @@ public:
     void OnEndTurn();
     // The menu button: opens the game menu, or closes it when open.
     void OnMenuButton();
+    // The close-town button: the open structure pane closes.
+    void OnCloseTown();
+    // The exit button: the screen is left for the lobby.
+    void OnExit();
     CMenuDialog* GetMenu() const { return m_menu.get(); }
     CManaDialog* GetManaDialog() const { return m_manaDialog; }
     CChooseMinionDialog* GetChooseMinionDialog() const { return m_chooseDialog; }
@@ -157,7 +166,9 @@ public:
     // The wheel over the group bar's spell list scrolls it; keys move its selection once it was clicked.
     void OnMouseWheel(uint32_t flags, int delta, CPoint pt) override;
     void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
-    // The structure's pane over the right of the board, opened from its square.
+    // The structure's pane over the right of the board, opened from its square. While it is open the chat
+    // display and the menu (or exit) button are hidden, and the end-turn and close-town buttons and the chat
+    // edit end just left of it; closing it puts back the layout it found.
     void OpenRightBar(CSquare* square);
     void CloseRightBar();
     CStructurePane* GetRightBar() const { return m_rightBar.get(); }
@@ -348,6 +359,8 @@ public:
     void EnableEndTurn(bool on);
     CBitmapButton* GetEndTurnButton() const { return m_endTurnButton.get(); }
     CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
+    CBitmapButton* GetCloseTownButton() const { return m_closeTownButton.get(); }
+    CBitmapButton* GetExitButton() const { return m_exitButton.get(); }
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
     // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
@@ -371,6 +384,11 @@ private:
     CPlayer* LocalPlayer_();
     void CreateChatControls_();
     void CreateButtons_();
+    // The controls the structure pane displaces, put aside on opening and back on closing.
+    void MakeRoomForPane_(const CRect& pane);
+    void RestoreAfterPane_();
+    // A child control's rectangle in this window's client pixels.
+    CRect ChildRect_(const plat::Window& child) const;
     void WaitForAnimations_();
     // The timer of the running sprite animations (none when nothing runs).
     void ArmSpriteTimer_();
@@ -461,4 +479,15 @@ private:
     int m_pagesShown = 0;
     std::unique_ptr<CBitmapButton> m_endTurnButton;
     std::unique_ptr<CBitmapButton> m_menuButton;
+    std::unique_ptr<CBitmapButton> m_closeTownButton;
+    std::unique_ptr<CBitmapButton> m_exitButton;
+    // What the open structure pane displaced: the button it hid (menu, exit or 0 for none) and where the
+    // end-turn and close-town buttons and the chat edit stood.
+    struct SPaneRoom {
+        int hiddenButton = 0;
+        CRect endTurn;
+        CRect closeTown;
+        CRect chatEdit;
+    };
+    SPaneRoom m_paneRoom;
 };

@@ -33,28 +33,47 @@ CRect GameChatEditRect() {
     return ScreenLayoutRect(kGameChatEdit);
 }
 
+CRect CloseTownButtonRect() {
+    return ScreenLayoutRect(kCloseTownButton);
+}
+
 CRect EndTurnButtonRect() {
-    return CRect(682, 526, 799, 574);
+    return ScreenLayoutRect(kEndTurnButton);
+}
+
+CRect ExitButtonRect() {
+    return ScreenLayoutRect(kExitButton);
 }
 
 CRect MenuButtonRect() {
-    return CRect(682, 574, 799, 598);
+    return ScreenLayoutRect(kMenuButton);
 }
 
 // --- the buttons ---
 
 void CGameScreen::CreateButtons_() {
-    m_endTurnButton = std::make_unique<CBitmapButton>();
-    if (m_endTurnButton->Create(this, EndTurnButtonRect(), kEndTurnButton, plat::WS_CHILD | plat::WS_VISIBLE,
-                                "MAGE_ENDTURN")) {
-        m_endTurnButton->LoadBitmaps("MAGE_ENDTURN", false);
-        // Enabled when the orders of a turn are ready.
-        m_endTurnButton->EnableWindow(m_kernel.CanLocalAct());
+    struct SButton {
+        std::unique_ptr<CBitmapButton>* button;
+        int id;
+        CRect rect;
+        const char* picture;
+        bool shown;
+    };
+    const SButton buttons[] = {
+        {&m_closeTownButton, kCloseTownButton, CloseTownButtonRect(), "MAGE_CLOSETOWN", false},
+        {&m_endTurnButton, kEndTurnButton, EndTurnButtonRect(), "MAGE_ENDTURN", true},
+        {&m_exitButton, kExitButton, ExitButtonRect(), "MAGE_EXIT", false},
+        {&m_menuButton, kMenuButton, MenuButtonRect(), "MAGE_MENU", true},
+    };
+    for (const SButton& b : buttons) {
+        *b.button = std::make_unique<CBitmapButton>();
+        const uint32_t style = plat::WS_CHILD | (b.shown ? plat::WS_VISIBLE : 0);
+        if ((*b.button)->Create(this, b.rect, b.id, style, b.picture))
+            (*b.button)->LoadBitmaps(b.picture, false);
     }
-    m_menuButton = std::make_unique<CBitmapButton>();
-    if (m_menuButton->Create(this, MenuButtonRect(), kMenuButton, plat::WS_CHILD | plat::WS_VISIBLE,
-                             "MAGE_MENU"))
-        m_menuButton->LoadBitmaps("MAGE_MENU", false);
+    // Enabled when the orders of a turn are ready.
+    if (m_endTurnButton->IsCreated())
+        m_endTurnButton->EnableWindow(m_kernel.CanLocalAct());
 }
 
 void CGameScreen::EnableEndTurn(bool on) {
@@ -73,11 +92,25 @@ bool CGameScreen::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
         case kMenuButton:
             OnMenuButton();
             return true;
+        case kCloseTownButton:
+            OnCloseTown();
+            return true;
+        case kExitButton:
+            OnExit();
+            return true;
         default:
             break;
         }
     }
     return plat::Window::OnCommand(wParam, lParam);
+}
+
+void CGameScreen::OnCloseTown() {
+    CloseRightBar();
+}
+
+void CGameScreen::OnExit() {
+    ReturnToLobby();
 }
 
 // --- the menu ---
