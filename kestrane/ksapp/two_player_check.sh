@@ -344,11 +344,12 @@ check_move() { # turn
 }
 
 # Each turn: both players press the end-turn button once their orders are open; the turn's checksums
-# are compared by both clients.
+# are compared by both clients. The game's start logs a checksum too, so the one that closes turn t - 1
+# (and opens turn t, once the turn's moves and battles have been shown) is the t-th.
 for ((turn = 1; turn <= turns; turn++)); do
     step="turn $turn"
     for who in red blue; do
-        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turn - 1)) ]" ||
+        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
         wait_for 20 bash -c "xdotool windowraise ${game_of[$who]} mousemove --sync --window ${game_of[$who]} 740 550 click 1 >/dev/null;
@@ -370,7 +371,7 @@ done
 [ "$(house_in red 0)" != "$(house_in red 1)" ] || fail "both players have house $(house_in red 0): the sample decks are not their own"
 step="the checksums"
 for who in red blue; do
-    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turns ]" ||
+    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turns + 1)) ]" ||
         fail "$who: fewer than $turns checksums agreed"
     if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
 done
