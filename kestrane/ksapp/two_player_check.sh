@@ -344,11 +344,12 @@ check_move() { # turn
 }
 
 # Each turn: both players press the end-turn button once their orders are open; the turn's checksums
-# are compared by both clients. The game's start logs a checksum too, so the one that closes turn t - 1
-# (and opens turn t, once the turn's moves and battles have been shown) is the t-th.
+# are compared by both clients.
 for ((turn = 1; turn <= turns; turn++)); do
     step="turn $turn"
     for who in red blue; do
+        # The game's start logs a checksum too: the one that opens turn t, once the moves and battles of the
+        # turn before have been shown, is the t-th.
         wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
