@@ -43,6 +43,8 @@ namespace {
 
 // A sprite animation that never ends would hold the timer forever.
 constexpr int kMaxAnimationTicks = 1000;
+// A battle's opening and closing strips play at the full rate.
+constexpr int kBattleAnimationPeriod = 50;
 constexpr int kTurnCounterId = 169;
 // The value the game window passes to its clocks' notices.
 constexpr uintptr_t kClockNoticeValue = 100;
@@ -76,6 +78,9 @@ void CGameScreen::Attach() {
     ResetStrategicMapState();
     ResetBoardArt();
     ResetAnimationTimer();
+    // The group-animation timer runs on this screen and steps the groups through their players.
+    SetAnimationTimerWindow(&m_groupTimer);
+    SetGroupAdvancer([](CPlayer* player, CGroup* group) { player->AdvanceGroupAnimations(group); });
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
     m_squareAnimations.Clear();
@@ -96,6 +101,10 @@ void CGameScreen::Detach() {
     m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();
+    if (GetAnimationTimerWindow() == &m_groupTimer) {
+        StopAnimationTimer(&m_groupTimer);
+        ResetAnimationTimer();
+    }
     m_drag.Reset();
     m_sprites.Clear();
     if (m_kernel.GetUI() == this)
@@ -185,6 +194,93 @@ void CGameScreen::StepAnimations() {
     std::erase_if(m_running, [](CAnimatedSprite* s) { return s->GetStep().IsIdle(); });
     if (m_running.empty() && IsCreated())
         KillTimer(kSpriteAnimationTimer);
+}
+
+void CGameScreen::CGroupTimerWindow::SetTimer(uintptr_t id, int periodMs, AnimationTimerProc proc) {
+    m_screen.SetTimer(id, static_cast<uint32_t>(periodMs),
+                      [proc](plat::MessageTarget*, plat::TimerId timer) { proc(timer); });
+}
+
+void CGameScreen::CGroupTimerWindow::KillTimer(uintptr_t id) {
+    m_screen.KillTimer(id);
+}
+
+void CGameScreen::StartSpriteAnimation(CPlayer* player) {
+    RunGroupAnimations_(player, GroupAnimationPeriod(m_animation));
+}
+
+void CGameScreen::WaitForAnimations() {
+    RunGroupAnimations_(nullptr, kBattleAnimationPeriod);
+}
+
+void CGameScreen::RunGroupAnimations_(CPlayer* player, int periodMs) {
+    std::vector<CGroup*>& animating = m_kernel.Game().AnimatingGroups();
+    if (animating.empty())
+        return;
+    if (!player)
+        player = m_kernel.GetLocalPlayer();
+    if (player && m_attached) {
+        StartAnimationTimer(reinterpret_cast<uintptr_t>(player), periodMs, &GroupAnimationTimerProc,
+                            &m_groupTimer);
+        plat::TheEventLoop().RunUntil([this, &animating] { return animating.empty() || !m_attached; },
+                                      int64_t{kMaxAnimationTicks} * periodMs);
+        StopAnimationTimer(&m_groupTimer);
+    }
+    // Nobody stays half-way: each animation left ends where it would have.
+    for (int i = 0; i < kMaxAnimationTicks && !animating.empty(); ++i) {
+        const std::vector<CGroup*> groups = animating;
+        for (CGroup* group : groups)
+            group->AdvanceAnimation();
+    }
+    if (!animating.empty()) {
+        Log(1) << "CGameScreen: " << animating.size() << " group animations never ended." << std::endl;
+        animating.clear();
+    }
+}
+
+bool CGameScreen::StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) {
+    if (!group || !from || !to)
+        return false;
+    // Hidden and shown again, in the picture of the facing the move gave it.
+    m_sprites.UpdateGroupSprite(group, kSpriteHide | kSpriteRepicture);
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite)
+        return false;
+    const CPoint start = GroupSpritePoint(from);
+    const CPoint end = GroupSpritePoint(to);
+    const CRect path(start, CSize(end.x - start.x, end.y - start.y));
+    if (m_animation)
+        sprite->MoveAnimated(path);
+    else
+        sprite->MoveSliding(path, SlideStepCount);
+    return !sprite->GetStep().IsIdle();
+}
+
+bool CGameScreen::StartCombatAnimation(CGroup* group, int direction) {
+    if (!group)
+        return false;
+    m_sprites.UpdateGroupSprite(group, 0); // made when the group has none yet
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite)
+        return false;
+    // Opening: the attack strip from its first frame, seen from the facing toward the enemy. Closing: the
+    // strip shown runs backwards.
+    if (direction == 1)
+        if (CDIB* strip = GetGroupPicture(group, true))
+            sprite->ChangeStrip(strip, FacingToView(group->GetFacing()).sign, 0);
+    sprite->PlayFrames(direction);
+    return !sprite->GetStep().IsIdle();
+}
+
+int CGameScreen::AdvanceGroupAnimation(CGroup* group) {
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite || sprite->GetStep().IsIdle())
+        return 0;
+    const bool backward = sprite->GetStep().direction < 0;
+    sprite->Step().Tick();
+    if (!sprite->GetStep().IsIdle())
+        return 1;
+    return backward ? -1 : 0;
 }
 
 // --- IKSUI ---
@@ -338,7 +434,7 @@ void CGameScreen::PlayCardSound(int) {}
 
 void CGameScreen::AnchorGroupSprite(CGroup* group, CSquare* square) {
     if (CAnimatedSprite* sprite = m_sprites.Find(group); sprite && square)
-        sprite->MoveTo(SquarePixel(square->GetLocalViewPos()));
+        sprite->MoveTo(GroupSpritePoint(square));
 }
 
 // --- IMapHost ---
@@ -534,6 +630,7 @@ void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
 void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
     // Groups left standing by a lost tick move on: the pending animations get their timer again.
     ArmSpriteTimer_();
+    RestartAnimationTimer(&m_groupTimer);
     // On a tile of the group bar: the next look of hidden minions.
     if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
         if (YDCreature* minion = m_groupBar->MinionAt(pt))

@@ -12,6 +12,7 @@
 
 #include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/battle_display.h"
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 #include "kestrane/ksui/game/graphics/creature_bar.h"
@@ -197,7 +198,11 @@ public:
     bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
     void RefreshPaneOf(CSpellTarget* object) override;
     void StartSpriteAnimation(CAnimatedSprite* sprite) override;
+    // The groups' animations run on the group-animation timer (id: the player) while the screen waits for
+    // the last of them: a move every 50 ms with "Animation" on, else every 100 ms; a battle's every 50 ms.
+    void StartSpriteAnimation(CPlayer* player) override;
     void BeginBattle(CGroup* first, CGroup* second) override;
+    void WaitForAnimations() override;
     void UpdateManaDisplay() override;
     void UpdateManaDisplayOf(CPlayer* player) override;
     int DiscardHandCards(CPlayer* player, int selector) override;
@@ -232,6 +237,11 @@ public:
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
+    // A move walks the strip ("Animation" on) or slides in SlideStepCount steps from the from square's
+    // sprite point to the to square's.
+    bool StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) override;
+    bool StartCombatAnimation(CGroup* group, int direction) override;
+    int AdvanceGroupAnimation(CGroup* group) override;
     void RepaintBattle() override;
     void EndBattleDisplay() override;
     void ShowBotTarget(CSquare* square, bool show) override;
@@ -390,6 +400,9 @@ private:
     // A child control's rectangle in this window's client pixels.
     CRect ChildRect_(const plat::Window& child) const;
     void WaitForAnimations_();
+    // Waits while the group animations run on the group-animation timer; whatever is left when the wait
+    // ends early (the screen detached, the loop quit) ends at once.
+    void RunGroupAnimations_(CPlayer* player, int periodMs);
     // The timer of the running sprite animations (none when nothing runs).
     void ArmSpriteTimer_();
     // Where a popup about the object zooms from, in window pixels: its square on the board, else the
@@ -436,6 +449,16 @@ private:
     bool m_animation = false;
     bool m_captured = false;
     std::vector<CAnimatedSprite*> m_running;
+    // The window of the group-animation timer: this screen's timers.
+    class CGroupTimerWindow final : public IAnimationTimerWindow {
+    public:
+        explicit CGroupTimerWindow(CGameScreen& screen) : m_screen(screen) {}
+        void SetTimer(uintptr_t id, int periodMs, AnimationTimerProc proc) override;
+        void KillTimer(uintptr_t id) override;
+
+    private:
+        CGameScreen& m_screen;
+    } m_groupTimer{*this};
     std::vector<SChatShown> m_chatShown;
     std::vector<std::string> m_chatSent;
     std::vector<int> m_sounds;

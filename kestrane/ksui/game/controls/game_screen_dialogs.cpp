@@ -234,6 +234,8 @@ void CGameScreen::WaitForAnimations_() {
 
 void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
     WaitForAnimations_();
+    // The groups raise their weapons before the battle is shown.
+    WaitForAnimations();
     if (m_battle.IsShown())
         return;
     m_battle.Open(first, second, m_kernel.GetLocalPlayerIndex());
