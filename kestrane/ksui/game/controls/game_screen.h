@@ -401,6 +401,10 @@ private:
     void DestroyHelpPopup_(EPopup kind, void* popup);
     // A tile's flash ends: it shows its plain look again.
     void EndTileFlash_(plat::TimerId id);
+    // The group bar's selection after the choose-minion dialog: the chosen minion's tile, or the index
+    // the bar had before (none when that tile is gone).
+    void SelectInGroupBar_(YDCreature* minion);
+    void RestoreGroupBarSelection_(int index);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
