@@ -74,6 +74,7 @@ void CGameScreen::Attach() {
     ResetDrawQueues();
     ResetStrategicMapState();
     ResetBoardArt();
+    SetBoardArtHost(&m_boardArtFace);
     ResetAnimationTimer();
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
@@ -110,6 +111,8 @@ void CGameScreen::Detach() {
         SetCurrentStrategicMap(nullptr);
     // The corner art names pictures of this game's owners.
     ResetBoardArt();
+    if (GetBoardArtHost() == &m_boardArtFace)
+        SetBoardArtHost(nullptr);
 }
 
 bool CGameScreen::CreateScreen(plat::Window* parent) {
