@@ -183,13 +183,13 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
     }
     m_popups.WaitChange(0, "CMD::choose minion");
     YDCreature* minion = index >= 0 ? group->GetMinionAt(index) : nullptr;
-    if (!minion) {
+    if (!minion && !cast) {
         if (barShowedSquare && m_groupBar && m_groupBar->GetSquare() == square) {
             m_groupBar->Refresh();
             RestoreGroupBarSelection_(formerSelection);
         }
         // Without a choice the spell is cancelled, as a player closing the dialog would.
-        return cast;
+        return false;
     }
     SelectSquareOf(group);
     SelectInGroupBar_(minion);
