@@ -126,10 +126,10 @@ TEST(GameMenuPlacement, FlushWithTheCornerOnlyOnAScreenLargerThanTheGame) {
         CSize screen;
         bool corner;
     };
-    // Height decides first, then width.
+    // Wider and taller, both: a wide screen of the game's height, or a tall narrow one, centres the menu.
     const Case cases[] = {
-        {{800, 600}, false}, {{1024, 768}, true},  {{1000, 600}, true},
-        {{800, 601}, true},  {{2000, 599}, false},
+        {{800, 600}, false},  {{1024, 768}, true}, {{1000, 600}, false}, {{800, 601}, false},
+        {{2000, 599}, false}, {{700, 800}, false}, {{801, 601}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.cx << "x" << c.screen.cy);
