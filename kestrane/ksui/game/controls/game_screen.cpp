@@ -77,6 +77,7 @@ void CGameScreen::Attach() {
     ResetDrawQueues();
     ResetStrategicMapState();
     ResetBoardArt();
+    SetBoardArtHost(&m_boardArtFace);
     ResetAnimationTimer();
     // The group-animation timer runs on this screen and steps the groups through their players.
     SetAnimationTimerWindow(&m_groupTimer);
@@ -120,6 +121,8 @@ void CGameScreen::Detach() {
         SetCurrentStrategicMap(nullptr);
     // The corner art names pictures of this game's owners.
     ResetBoardArt();
+    if (GetBoardArtHost() == &m_boardArtFace)
+        SetBoardArtHost(nullptr);
 }
 
 bool CGameScreen::CreateScreen(plat::Window* parent) {

@@ -14,6 +14,7 @@
 #include "kestrane/ksui/game/controls/two_clock_text.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/battle_display.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 #include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/drag_manager.h"
@@ -432,6 +433,10 @@ private:
     void DestroyHelpPopup_(EPopup kind, void* popup);
     // A tile's flash ends: it shows its plain look again.
     void EndTileFlash_(plat::TimerId id);
+    // The group bar's selection after the choose-minion dialog: the chosen minion's tile, or the index
+    // the bar had before (none when that tile is gone).
+    void SelectInGroupBar_(YDCreature* minion);
+    void RestoreGroupBarSelection_(int index);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -494,6 +499,16 @@ private:
         explicit SChatEditFace(CGameScreen* s) : screen(s) {}
         void SendChatLine(const std::string& line) override { screen->SendTypedLine(line); }
     } m_chatEditFace{this};
+    // The board's corners draw into the map's picture and show at once.
+    struct SBoardArtFace : IBoardArtHost {
+        CGameScreen* screen;
+        explicit SBoardArtFace(CGameScreen* s) : screen(s) {}
+        CDIB* GetScreenPicture() override { return screen->m_map.GetBoardDIB(); }
+        void RepaintWindowRect(const CRect& rect) override {
+            screen->UiInvalidateRect(rect, false);
+            screen->UiUpdateWindow();
+        }
+    } m_boardArtFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
     std::unique_ptr<CDIB> m_savedBoard;

@@ -1,4 +1,5 @@
 // The game screen's dialogs (menu, mana, choose-minion), its battle display and its chat controls.
+#include <algorithm>
 #include <memory>
 
 #include "kestrane/entities/group.h"
@@ -199,6 +200,9 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
         return false;
     // The card shows plain in the dialog: pressing it there takes no cast back.
     spell->SetPublished(false);
+    // Without a choice the bar gets back the selection it had, when it showed this square.
+    const bool barShowedSquare = GroupBarShowsSquare(square);
+    const int formerSelection = m_groupBar ? m_groupBar->GetSelectedIndex() : -1;
     m_popups.WaitChange(1, "CMD::choose minion");
     int index = -1;
     bool cast = false;
@@ -211,18 +215,41 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
         m_chooseDialog = nullptr;
     }
     m_popups.WaitChange(0, "CMD::choose minion");
-    // The card dropped on a tile in the dialog has cast the spell there already.
-    if (cast) {
-        SelectSquareOf(group);
-        return true;
-    }
-    // Without a choice the spell is cancelled, as a player closing the dialog would.
     YDCreature* minion = index >= 0 ? group->GetMinionAt(index) : nullptr;
-    if (!minion)
+    if (!minion && !cast) {
+        if (barShowedSquare && m_groupBar && m_groupBar->GetSquare() == square) {
+            m_groupBar->Refresh();
+            RestoreGroupBarSelection_(formerSelection);
+        }
+        // Without a choice the spell is cancelled, as a player closing the dialog would.
         return false;
+    }
     SelectSquareOf(group);
+    SelectInGroupBar_(minion);
+    // The card dropped on a tile in the dialog has cast the spell there already.
+    if (cast)
+        return true;
     spell->SetCreature(minion);
     return minion->CSpellTarget::AddSpell(spell);
+}
+
+void CGameScreen::SelectInGroupBar_(YDCreature* minion) {
+    if (!m_groupBar)
+        return;
+    const std::vector<YDCreature*>& tiles = m_groupBar->GetTiles();
+    const auto at = std::find(tiles.begin(), tiles.end(), minion);
+    if (at != tiles.end())
+        m_groupBar->Select(static_cast<int>(at - tiles.begin()));
+}
+
+void CGameScreen::RestoreGroupBarSelection_(int index) {
+    if (!m_groupBar)
+        return;
+    // A minion that left the group meanwhile leaves no selection to restore.
+    if (index >= 0 && index < static_cast<int>(m_groupBar->GetTiles().size()))
+        m_groupBar->Select(index);
+    else if (m_groupBar->HasSelection())
+        m_groupBar->Deselect();
 }
 
 // --- the battle display ---
