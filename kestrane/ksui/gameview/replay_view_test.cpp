@@ -203,6 +203,88 @@ TEST_F(ReplayViewTest, InitGameReplaysARealGameLogOnTheGameScreenToTheTargetAndR
     }
 }
 
+// Return with each result word on the replayed log of a real game: the logged game's local result message
+// reaches the replay's end-of-game agent, which shows the outcome as in a played game (the victory or defeat
+// picture, the draw notice) and goes back to the contents page; "Bail" and no word only go back. The replay
+// gives no live orders and is not in its spell phase.
+TEST_F(ReplayViewTest, ReturnShowsTheResultOfTheWordAsTheEndOfGameAgentDoesAndLeadsToTheContentsPage) {
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_env.Root());
+    ASSERT_FALSE(red.empty());
+    const std::string path = m_games->LogOf("alice");
+    m_sheet.SetFileChooser([&path](bool multiple) {
+        return multiple ? std::vector<std::string>{} : std::vector<std::string>{path};
+    });
+    const std::string drawn = "The game is a draw.";
+    MessageDictionary().Set("GameDrawn") = drawn;
+
+    struct SCase {
+        const char* word;
+        int result;          // the local result message the agent handled (0: none)
+        const char* picture; // the result picture's image (empty: none)
+        bool drawNotice;
+    };
+    const SCase cases[] = {
+        {"Win", 40, "victory", false},
+        {"Lose", 41, "vanquished", false},
+        {"Draw", 43, "", true},
+        {"Bail", 0, "", false},
+        {"", 0, "", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string("word \"") + c.word + "\"");
+        m_sheet.OnFileOpen();
+        m_sheet.SetCurrentPage(1);
+        m_sheet.Button(CSheetLogViewer::kInitGame)->click();
+        m_loop.DrainPosted();
+        ASSERT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+        ASSERT_NE(View(), nullptr);
+        CReplayGame* game = View()->Replay();
+        ASSERT_NE(game, nullptr);
+        CMageDlg& kernel = game->Kernel();
+        EXPECT_EQ(kernel.GetOrdersMode(), 2) << "the orders come from the log";
+        EXPECT_FALSE(kernel.IsLiveOrders());
+        EXPECT_FALSE(kernel.IsSpellPhase());
+        EXPECT_EQ(kernel.GetPlayMode(), 0) << "neither an online game nor one played on this machine";
+
+        m_sheet.Field(CSheetLogViewer::kTargetTurn)->setText("999");
+        m_sheet.Button(CSheetLogViewer::kExecute)->click();
+        ASSERT_TRUE(RunPosted());
+        ASSERT_TRUE(m_sheet.Button(CSheetLogViewer::kReturn)->isEnabled());
+        EXPECT_EQ(Field(CSheetLogViewer::kResult), "Lose") << "alice conceded";
+        EXPECT_EQ(game->LocalResult(), 0) << "the logged result messages did not end the replay";
+        EXPECT_EQ(View()->ResultView().Shown(), 0);
+
+        m_sheet.Pages().m_result = c.word;
+        m_boxes.Clear();
+        m_sheet.Button(CSheetLogViewer::kReturn)->click();
+        m_loop.DrainPosted();
+        QCoreApplication::processEvents();
+        m_loop.DrainPosted();
+
+        EXPECT_EQ(game->LocalResult(), c.result);
+        const std::string picture = View()->ResultView().LastPicture();
+        EXPECT_EQ(View()->ResultView().Shown(), *c.picture ? 1 : 0);
+        if (*c.picture) {
+            EXPECT_NE(picture.find(std::string("endgame/") + c.picture + ".bm_"), std::string::npos)
+                << picture;
+        }
+        EXPECT_EQ(View()->ResultView().LastBanner(), "") << "the logged game was not ranked";
+        std::vector<std::string> boxes;
+        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.drawNotice ? std::vector<std::string>{drawn} : std::vector<std::string>{});
+
+        EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+        EXPECT_EQ(m_doc.GetSessionKind(), 0);
+        EXPECT_EQ(m_sheet.Pages().Engine().Game(), nullptr) << "the sheet let go of the game";
+        EXPECT_EQ(m_sheet.Result(), nullptr) << "nor does it keep the game's result sink";
+        m_manager->HandleReleaseMessage(
+            plat::PreMsg{nullptr, WM_MV_RELEASE_VIEW, static_cast<plat::WPARAM>(kScreenGame), 0});
+        EXPECT_EQ(View(), nullptr);
+    }
+    MessageDictionary().GetEntries().erase("GameDrawn");
+}
+
 TEST_F(ReplayViewTest, ALogWithoutADeckIsRefusedWithTheBoxAndTheContentsPageComesBack) {
     MessageDictionary().Set("GameCantCommence") = "The game cannot commence.";
     MV::SServerPlayData launch("alice", "bob", 1, "#gc9");
