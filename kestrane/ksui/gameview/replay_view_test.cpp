@@ -24,6 +24,7 @@
 
 #include "kestrane/aiplay/network_game_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "kestrane/msgfactory/kio_records.h"
@@ -60,6 +61,10 @@ public:
     void DestroyWnd() override {}
     bool Destroy() override { return true; }
 };
+
+void Click(plat::Window& window, int id) {
+    window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
 
 class ReplayViewTest : public ::testing::Test {
 protected:
@@ -283,6 +288,46 @@ TEST_F(ReplayViewTest, ReturnShowsTheResultOfTheWordAsTheEndOfGameAgentDoesAndLe
         EXPECT_EQ(View(), nullptr);
     }
     MessageDictionary().GetEntries().erase("GameDrawn");
+}
+
+// Nobody plays a replay: the game menu's concession, once confirmed, leaves it for the contents page without
+// a result message.
+TEST_F(ReplayViewTest, TheGameMenusConcessionLeavesAReplayForTheContentsPageTellingNobody) {
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_env.Root());
+    ASSERT_FALSE(red.empty());
+    const std::string path = m_games->LogOf("bob");
+    m_sheet.SetFileChooser([&path](bool multiple) {
+        return multiple ? std::vector<std::string>{} : std::vector<std::string>{path};
+    });
+    m_sheet.OnFileOpen();
+    m_sheet.SetCurrentPage(1);
+    m_sheet.Button(CSheetLogViewer::kInitGame)->click();
+    m_loop.DrainPosted();
+    ASSERT_NE(View(), nullptr);
+    CReplayGame* game = View()->Replay();
+    ASSERT_NE(game, nullptr);
+    m_sheet.Button(CSheetLogViewer::kExecute)->click();
+    ASSERT_TRUE(RunPosted());
+    ASSERT_EQ(game->CurrentTurn(), 2);
+
+    MessageDictionary().Set("MenuConcede") = "Do you want to concede?";
+    m_boxes.Clear();
+    m_boxes.Answer(plat::IDYES);
+    Click(*View()->Screen(), kMenuButton);
+    ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
+    Click(*View()->Screen()->GetMenu(), kMenuConcede);
+    for (int round = 0; round < 5; ++round) {
+        m_loop.DrainPosted();
+        QCoreApplication::processEvents();
+    }
+    MessageDictionary().GetEntries().erase("MenuConcede");
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u) << "the concession's question";
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "Do you want to concede?");
+    EXPECT_EQ(game->LocalResult(), 0);
+    EXPECT_EQ(View()->ResultView().Shown(), 0);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+    EXPECT_EQ(m_doc.GetSessionKind(), 0);
+    EXPECT_EQ(m_sheet.Pages().Engine().Game(), nullptr);
 }
 
 TEST_F(ReplayViewTest, ALogWithoutADeckIsRefusedWithTheBoxAndTheContentsPageComesBack) {
