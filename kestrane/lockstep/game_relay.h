@@ -21,6 +21,8 @@ public:
 
     // Hands every waiting message to its receiver, in the order sent; how many.
     int Deliver();
+    // Hands only the messages waiting for one of the kernels, in the order sent; the other's keep waiting.
+    int DeliverTo(const CMageDlg& receiver);
     bool IsIdle() const { return m_queue.empty(); }
     // How many messages of a number went through.
     int CountOf(int32_t type) const;
