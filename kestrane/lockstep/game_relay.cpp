@@ -59,6 +59,17 @@ int CGameRelay::DeliverTo(const CMageDlg& receiver) {
     return delivered;
 }
 
+bool CGameRelay::DeliverFirst(const CMageDlg& receiver, int32_t type) {
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if (it->receiver == &receiver && it->message.GetType() == type) {
+            SInFlight next = std::move(*it);
+            m_queue.erase(it);
+            next.receiver->ReceiveGameMessage(next.message, true);
+            return true;
+        }
+    return false;
+}
+
 int CGameRelay::CountOf(int32_t type) const {
     const auto it = m_counts.find(type);
     return it == m_counts.end() ? 0 : it->second;

@@ -354,6 +354,38 @@ TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
     EXPECT_EQ("L" + compared[1].substr(1), compared[2]);
 }
 
+// Checksum texts go out as urgent lines and may overtake the orders sent before them: blue's summary of the
+// next turn reaches red before blue's orders of this one, while red has not begun that turn. It still
+// meets red's summary of the same turn.
+TEST(Lockstep, ASummaryThatOvertakesItsSidesOrdersMeetsItsOwnTurn) {
+    orbtest::LogCapture log(7);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(3, 6);
+    ASSERT_EQ(game.Play(1), 1);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    for (int turn = 2; turn <= 4; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        red.SubmitOrders();
+        blue.SubmitOrders();
+        game.Relay().DeliverTo(blue);
+        game.RunLoop(); // blue runs the turn and sends its summary of the next
+        ASSERT_EQ(blue.GetTurn(), turn + 1);
+        ASSERT_TRUE(game.Relay().DeliverFirst(red, kMsgChecksum));
+        ASSERT_EQ(red.GetTurn(), turn);
+        game.Settle();
+        ASSERT_EQ(red.GetTurn(), turn + 1);
+        for (CMageDlg* kernel : {&red, &blue}) {
+            EXPECT_FALSE(kernel->HasGameSum()) << "a comparison did not finish";
+            EXPECT_EQ(kernel->CountWaitingChecksums(), 0u);
+        }
+    }
+    EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: error!"), 0);
+    EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: ok"), 2 * 5) << "both sides, turns 1 to 5";
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
 // Component texts that never find a partner wait a few turns only, and one of no component never waits.
 TEST(Lockstep, UnansweredChecksumTextsDoNotPileUp) {
     plat::ScriptedPresenter presenter;

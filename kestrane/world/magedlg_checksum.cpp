@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kTerrainSpellTarget = 32;
 constexpr char kTerrainLetters[] = ".&~^=>*$@!+%,";
-// Turns whose checksum exchange may still be going on: the current one and the two before it.
+// Summaries whose exchange may still be going on: the newest and the two before it.
 constexpr int kSumTurnsKept = 3;
 
 } // namespace
@@ -171,11 +171,12 @@ int SumBoard(SGameSum_& sum, const CSquareArray* board, bool localIsRed) {
 bool CMageDlg::SendGameSum() {
     if (!IsLiveOrders() || m_playMode == 1)
         return true;
+    STurnSum& made = m_gameSums[++m_sumsMade];
+    made.turn = m_turn;
+    made.sum = std::make_unique<SGameSum_>(IsLocalRed());
+    SumBoard(*made.sum, m_board.get(), IsLocalRed());
     DropOldChecksums_();
-    std::unique_ptr<SGameSum_>& sum = m_gameSums[m_turn];
-    sum = std::make_unique<SGameSum_>(IsLocalRed());
-    SumBoard(*sum, m_board.get(), IsLocalRed());
-    SendChecksum_(kSumTerse, sum->SummaryText());
+    SendChecksum_(kSumTerse, made.sum->SummaryText());
     return true;
 }
 
@@ -187,12 +188,12 @@ void CMageDlg::SendChecksum_(int component, const std::string& text) {
     ReceiveGameMessage(list, false);
 }
 
-int CMageDlg::OldestSumTurn_() const {
-    return std::max(1, m_turn - kSumTurnsKept + 1);
+int CMageDlg::OldestSummary_() const {
+    return std::max({1, m_sumsMade, m_sumsTaken[0], m_sumsTaken[1]}) - kSumTurnsKept + 1;
 }
 
 void CMageDlg::DropOldChecksums_() {
-    const int oldest = OldestSumTurn_();
+    const int oldest = OldestSummary_();
     while (!m_gameSums.empty() && m_gameSums.begin()->first < oldest)
         m_gameSums.erase(m_gameSums.begin());
     while (!m_sumTexts.empty() && m_sumTexts.begin()->first.first < oldest)
@@ -208,19 +209,17 @@ void CMageDlg::TakeChecksum_(const YDStringList& message, bool fromOpponent) {
         Log(2) << "CMD: a checksum text of no component (" << component << ") is dropped" << std::endl;
         return;
     }
-    // Each side's messages come in the order sent: a summary opens its turn's exchange, and the component
-    // texts that side sends after it belong to that turn, even when they come after the next turn began.
     const int side = fromOpponent ? 1 : 0;
     if (component == kSumTerse)
-        m_sumTurn[side] = m_turn;
-    const int turn = m_sumTurn[side];
+        ++m_sumsTaken[side];
+    const int summary = m_sumsTaken[side];
     DropOldChecksums_();
-    if (turn < OldestSumTurn_()) {
-        Log(2) << "CMD: a checksum text of turn " << turn << " comes too late, in turn " << m_turn
+    if (summary < std::max(1, OldestSummary_())) {
+        Log(2) << "CMD: a checksum text of summary " << summary << " comes too late, in turn " << m_turn
                << std::endl;
         return;
     }
-    const std::pair<int, int> key(turn, component);
+    const std::pair<int, int> key(summary, component);
     SSumTexts& texts = m_sumTexts[key];
     texts.text[side] = sum.m_text;
     texts.have[side] = true;
@@ -229,24 +228,25 @@ void CMageDlg::TakeChecksum_(const YDStringList& message, bool fromOpponent) {
     const std::string local = std::move(texts.text[0]);
     const std::string remote = std::move(texts.text[1]);
     m_sumTexts.erase(key);
-    CompareChecksums(turn, component, local, remote);
+    CompareChecksums(summary, component, local, remote);
 }
 
-void CMageDlg::CompareChecksums(int turn, int component, const std::string& local,
+void CMageDlg::CompareChecksums(int summary, int component, const std::string& local,
                                 const std::string& remote) {
-    const auto found = m_gameSums.find(turn);
+    const auto found = m_gameSums.find(summary);
     if (found == m_gameSums.end()) {
-        Log(2) << "CMD: a checksum comparison of turn " << turn << " without a checksum" << std::endl;
+        Log(2) << "CMD: a checksum comparison of summary " << summary << " without a checksum" << std::endl;
         return;
     }
-    SGameSum_& sum = *found->second;
+    const int turn = found->second.turn;
+    SGameSum_& sum = *found->second.sum;
     if (component == kSumTerse) {
         Log(4) << GameSumName(kSumTerse) << ":" << std::endl;
         Log(4) << "L: " << local << std::endl;
         Log(4) << "R: " << remote << std::endl;
         if (local == remote) {
             Log(4) << "CHECKSUM: ok" << std::endl;
-            FinishGameSum_(turn, false);
+            FinishGameSum_(summary, false);
             return;
         }
         Log(2) << "CHECKSUM: error!" << std::endl;
@@ -267,7 +267,7 @@ void CMageDlg::CompareChecksums(int turn, int component, const std::string& loca
     }
     const int k = sum.NextDifferent();
     if (k >= kSumComponents) {
-        FinishGameSum_(turn, component != kSumTerse);
+        FinishGameSum_(summary, component != kSumTerse);
         return;
     }
     // Taken before the box, which may pump messages that end this sum.
@@ -281,10 +281,10 @@ void CMageDlg::CompareChecksums(int turn, int component, const std::string& loca
     SendChecksum_(k, text);
 }
 
-void CMageDlg::FinishGameSum_(int turn, bool reported) {
+void CMageDlg::FinishGameSum_(int summary, bool reported) {
     if (reported)
         ReportOutOfSync("");
-    m_gameSums.erase(turn);
+    m_gameSums.erase(summary);
     if (m_ui && IsOptionsOptionSet("Fanfare", true))
         m_ui->PlayGameSound(8);
 }
