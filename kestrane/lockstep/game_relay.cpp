@@ -41,6 +41,35 @@ int CGameRelay::Deliver() {
     return delivered;
 }
 
+int CGameRelay::DeliverTo(const CMageDlg& receiver) {
+    int delivered = 0;
+    // A delivery may send: what it sends to the same receiver is delivered too, after what waited.
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        if (it->receiver != &receiver) {
+            ++it;
+            continue;
+        }
+        SInFlight next = std::move(*it);
+        const auto index = it - m_queue.begin();
+        m_queue.erase(it);
+        next.receiver->ReceiveGameMessage(next.message, true);
+        ++delivered;
+        it = m_queue.begin() + index;
+    }
+    return delivered;
+}
+
+bool CGameRelay::DeliverFirst(const CMageDlg& receiver, int32_t type) {
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if (it->receiver == &receiver && it->message.GetType() == type) {
+            SInFlight next = std::move(*it);
+            m_queue.erase(it);
+            next.receiver->ReceiveGameMessage(next.message, true);
+            return true;
+        }
+    return false;
+}
+
 int CGameRelay::CountOf(int32_t type) const {
     const auto it = m_counts.find(type);
     return it == m_counts.end() ? 0 : it->second;

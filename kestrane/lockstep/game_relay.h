@@ -21,6 +21,11 @@ public:
 
     // Hands every waiting message to its receiver, in the order sent; how many.
     int Deliver();
+    // Hands only the messages waiting for one of the kernels, in the order sent; the other's keep waiting.
+    int DeliverTo(const CMageDlg& receiver);
+    // Hands the first waiting message of a type for one of the kernels ahead of those sent before it, as
+    // an urgent line overtakes the ordinary ones; false when none waits.
+    bool DeliverFirst(const CMageDlg& receiver, int32_t type);
     bool IsIdle() const { return m_queue.empty(); }
     // How many messages of a number went through.
     int CountOf(int32_t type) const;

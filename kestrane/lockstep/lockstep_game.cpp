@@ -170,6 +170,10 @@ void CLockstepGame::Settle() {
     }
 }
 
+size_t CLockstepGame::RunLoop() {
+    return m_loop.DrainPosted();
+}
+
 SLockstepTurn CLockstepGame::Record_(int casts) {
     SLockstepTurn record;
     record.turn = RedKernel().GetTurn();

@@ -80,6 +80,8 @@ public:
     const std::vector<SLockstepTurn>& Turns() const { return m_turns; }
     // Runs the relay and the loop until both are idle.
     void Settle();
+    // Runs only the loop (the turns posted), leaving the relay's messages on their way; how many ran.
+    size_t RunLoop();
     // The digest texts of both sides, for a report of where they part.
     std::string DigestDifference();
 

@@ -25,6 +25,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -283,6 +284,128 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
         for (const auto& box : presenter.Boxes())
             EXPECT_EQ(box.caption, "Game Synchronization Error");
     }
+}
+
+// The lines "L <number>: <text>" and "R <number>: <text>" that the comparisons of component texts log.
+std::vector<std::string> ComponentLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (line.find(":kernel OOS{ :") != std::string::npos)
+            inside = true;
+        else if (line.find(":kernel OOS} :") != std::string::npos)
+            inside = false;
+        else if (inside && (line.rfind("L ", 0) == 0 || line.rfind("R ", 0) == 0))
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Blue's turn-4 board differs from red's in one minion's hit points. Blue gives its orders of turn 4 before
+// it hears red's summary, so its component text reaches red after those orders: red has run turn 4 and
+// sent its summary of turn 5 meanwhile. The late text still meets red's own text of turn 4.
+TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
+    MessageDictionary().Set("OutOfSync") = "Out of sync.";
+    orbtest::LogCapture log(7);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(5, 6);
+    ASSERT_EQ(game.Play(2), 2);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    YDCreature* minion = FirstMinion(game.Blue());
+    ASSERT_NE(minion, nullptr);
+    const int hitPoints = minion->GetHitPoints();
+    minion->SetHitPoints(hitPoints - 2);
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Relay().Deliver();
+    game.RunLoop(); // both run turn 3; their summaries of turn 4 are on their way
+    ASSERT_EQ(red.GetTurn(), 4);
+    ASSERT_EQ(blue.GetTurn(), 4);
+    minion->SetHitPoints(hitPoints); // turn 5 is in step again
+    blue.SubmitOrders();
+    game.Relay().DeliverTo(red); // blue's summary, then its orders of turn 4
+    red.SubmitOrders();
+    game.RunLoop(); // red runs turn 4 and sends its summary of turn 5
+    ASSERT_EQ(red.GetTurn(), 5);
+    game.Relay().DeliverTo(blue); // red's summary and component text of turn 4, its orders, its summary of 5
+    game.RunLoop();
+    ASSERT_EQ(blue.GetTurn(), 5);
+    game.Settle(); // blue's component text of turn 4 and its summary of turn 5 reach red last
+
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        const std::vector<std::string>& texts = world->Presenter().Texts();
+        EXPECT_EQ(Count(texts, "Checksum Error"), 1);
+        EXPECT_EQ(Count(texts, "Checksum Error: [Turn 4]: Minion HP differs by "), 1);
+        EXPECT_FALSE(world->Kernel().HasGameSum()) << "a comparison did not finish";
+        EXPECT_EQ(world->Kernel().CountWaitingChecksums(), 0u);
+    }
+    EXPECT_EQ(presenter.Boxes().size(), 2u) << "one out-of-sync report a side";
+    const std::vector<std::string> lines = log.Bodies();
+    EXPECT_EQ(Count(lines, "CHECKSUM: error!"), 2);
+    const auto error = std::find(lines.begin(), lines.end(), "CHECKSUM: error!");
+    EXPECT_EQ(Count(std::vector<std::string>(error, lines.end()), "CHECKSUM: ok"), 2)
+        << "the summaries of turn 5 met and agree";
+    // Blue compared first, then red: each side's own text is the other's remote one.
+    const std::vector<std::string> compared = ComponentLines(lines);
+    ASSERT_EQ(compared.size(), 4u);
+    EXPECT_EQ("L" + compared[3].substr(1), compared[0]);
+    EXPECT_EQ("L" + compared[1].substr(1), compared[2]);
+}
+
+// Checksum texts go out as urgent lines and may overtake the orders sent before them: blue's summary of the
+// next turn reaches red before blue's orders of this one, while red has not begun that turn. It still
+// meets red's summary of the same turn.
+TEST(Lockstep, ASummaryThatOvertakesItsSidesOrdersMeetsItsOwnTurn) {
+    orbtest::LogCapture log(7);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(3, 6);
+    ASSERT_EQ(game.Play(1), 1);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    for (int turn = 2; turn <= 4; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        red.SubmitOrders();
+        blue.SubmitOrders();
+        game.Relay().DeliverTo(blue);
+        game.RunLoop(); // blue runs the turn and sends its summary of the next
+        ASSERT_EQ(blue.GetTurn(), turn + 1);
+        ASSERT_TRUE(game.Relay().DeliverFirst(red, kMsgChecksum));
+        ASSERT_EQ(red.GetTurn(), turn);
+        game.Settle();
+        ASSERT_EQ(red.GetTurn(), turn + 1);
+        for (CMageDlg* kernel : {&red, &blue}) {
+            EXPECT_FALSE(kernel->HasGameSum()) << "a comparison did not finish";
+            EXPECT_EQ(kernel->CountWaitingChecksums(), 0u);
+        }
+    }
+    EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: error!"), 0);
+    EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: ok"), 2 * 5) << "both sides, turns 1 to 5";
+    EXPECT_TRUE(presenter.Boxes().empty());
+}
+
+// Component texts that never find a partner wait a few turns only, and one of no component never waits.
+TEST(Lockstep, UnansweredChecksumTextsDoNotPileUp) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(7, 4);
+    CMageDlg& red = game.RedKernel();
+    size_t most = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        for (int component : {static_cast<int>(kSumMinionHp), 0, 7, -2, 99}) {
+            YDStringList stray;
+            WriteChecksumMsg(stray, {component, "|1|2"});
+            red.ReceiveGameMessage(stray, true);
+        }
+        most = std::max(most, red.CountWaitingChecksums());
+        ASSERT_TRUE(game.PlayTurn().InStep()) << game.DigestDifference();
+    }
+    EXPECT_GE(most, 2u) << "the texts of a turn or two wait for their partner";
+    EXPECT_LE(most, 3u);
+    EXPECT_LE(red.CountWaitingChecksums(), 3u);
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {

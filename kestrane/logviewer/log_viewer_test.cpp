@@ -4,15 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptcommservice/chat_names.h"
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
+#include "pombrel/ptlog/logrecord.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
+#include "pombrel/ptmessageservice/gmsg_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -449,6 +453,291 @@ TEST_F(LogViewerTest, LaunchHandsTheLoggedSessionOver) {
     EXPECT_EQ(launch.kind, MV::kSessionLogViewer) << "the logged record never changes the session kind";
     EXPECT_EQ(launch.channel, "#gc7");
     EXPECT_EQ(launch.player, "alice");
+}
+
+// One row of a table as a logged line: the lines read before it, the row, the lines read after it; what the
+// tables answer for the row, and what the lines after the board leave in the report (turn headings left
+// out), in the replayed game and in the skip flag.
+struct SRow {
+    std::string name;
+    std::string before;
+    std::string row;
+    std::string after;
+    EnumScan answer;
+    std::string report;
+    std::vector<std::string> calls;
+    bool skipping = false;
+    std::function<void(CLogViewer&)> check = {}; // what else the row must have done
+};
+
+// A piece of a game message as the client journals it: the message's lines after its header.
+std::string Piece(const YDStringList& message, uint32_t seq) {
+    PT::SGmsgHeader header;
+    header.type = message.GetType();
+    header.lines = static_cast<int32_t>(message.GetCount());
+    header.seq = seq;
+    std::string text = "G_" + header.Write();
+    for (const std::string& line : message)
+        text += line + "_";
+    return text;
+}
+
+std::string Received(const std::string& nick, const std::string& line) {
+    return ":ptcomm IrcParse ::" + nick + "!u@h " + line;
+}
+
+std::string Sent(const std::string& line) {
+    return ":ptcomm IrcSend :" + line;
+}
+
+template <class Record> std::string Body(const Record& record) {
+    std::ostringstream out;
+    record.WriteBody(out);
+    return out.str();
+}
+
+class LogViewerRowsTest : public LogViewerTest {
+protected:
+    // Each line stamped as the log writes it.
+    static std::string Stamped(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string text;
+        for (std::string line; std::getline(in, line);)
+            text += "2008/03/15 21:30:08  " + line + "\r\n";
+        return text;
+    }
+    // The launch record and a board, then the lines; the game is set up at the board's end as the sheet
+    // sets it up, and the rest of the log read into it.
+    void Read(CLogViewerPages& pages, CRecordingGame& game, const std::string& lines) {
+        const std::string launch = ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\n"
+                                   ":kernel BOARD{ :\n"
+                                   ":kernel BOARD} :\n";
+        ASSERT_TRUE(pages.Open(Write("rows.txt", Stamped(launch + lines))));
+        pages.Engine().SetUpGame(game);
+        game.calls.clear();
+        pages.m_reportText.clear();
+        for (int line = -1; line != pages.Engine().LineNumber();) {
+            line = pages.Engine().LineNumber();
+            pages.Engine().SnoopLog();
+        }
+    }
+    void Check(const std::vector<SRow>& rows) {
+        for (const SRow& c : rows) {
+            SCOPED_TRACE(c.name);
+            {
+                CLogViewerPages pages;
+                CRecordingGame game;
+                Read(pages, game, c.before);
+                PT::SStampedLioText record;
+                ASSERT_TRUE(
+                    PT::ParseStampedRecord(Stamped(c.row).substr(0, Stamped(c.row).size() - 2), record));
+                EXPECT_EQ(pages.Engine().Dispatch_Table0_(record), c.answer);
+            }
+            CLogViewerPages pages;
+            CRecordingGame game;
+            Read(pages, game, c.before + c.row + "\n" + c.after);
+            std::string report;
+            std::istringstream lines(pages.m_reportText);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("---- Turn ", 0) != 0)
+                    report += line + "\n";
+            EXPECT_EQ(report, c.report);
+            EXPECT_EQ(game.calls, c.calls);
+            EXPECT_EQ(pages.Engine().IsSkipping(), c.skipping);
+            if (c.check)
+                c.check(pages.Engine());
+        }
+    }
+};
+
+TEST_F(LogViewerRowsTest, TagTableRows) {
+    const std::string oosLines = ":kernel HAND :301:m@1\nnot a journal line\n";
+    const std::vector<SRow> rows = {
+        {"BOARDTOWNS", "", ":kernel BOARDTOWNS :", "", SCAN_NONE, "", {}},
+        {"BOARDORBHOLDS", "", ":kernel BOARDORBHOLDS :", "", SCAN_NONE, "", {}},
+        {"PLAYER", "", ":kernel PLAYER :1", "", SCAN_REFRESH, "", {}},
+        {"SPELLACTIVE", "", ":kernel SPELLACTIVE :[<42>] &7 on .", "", SCAN_NONE, "", {}},
+        {"SPELLSQUANDER", "", ":kernel SPELLSQUANDER :[<42>]", "", SCAN_NONE, "", {}},
+        // The dump's journal lines go to the report, its own line's payload first; the closing one's not.
+        {"OOS{",
+         "",
+         ":kernel OOS{ :dump",
+         oosLines + ":kernel OOS} :end\n:kernel HAND :302:m@2\n",
+         SCAN_REFRESH,
+         "_: dump\r\n_: 301:m@1\r\n",
+         {}},
+        {"OOS}",
+         ":kernel OOS{ :\n",
+         ":kernel OOS} :end",
+         ":kernel HAND :302:m@2\n",
+         SCAN_REFRESH,
+         "_: \r\n",
+         {}},
+        // After the connection was lost, the opponent's QUIT starts skipping what comes around the return.
+        {"SocketError",
+         "",
+         ":ptlog SocketError :Recv: connection reset",
+         Received("bob", "QUIT :gone"),
+         SCAN_REFRESH,
+         "L: Recv: connection reset\r\nR: gone\r\n",
+         {},
+         true},
+    };
+    Check(rows);
+}
+
+TEST_F(LogViewerRowsTest, OrderTableRowsReplayIntoTheGame) {
+    const std::string trainMana = Body(SKioTrainMana(4, 2, {3, 9}, 1, 1));
+    const std::string trainRecruit = Body(SKioTrainRecruit(4, 0, {0, 7}, -1, 2));
+    const std::string chooseMana = Body(SKioChooseMana(1, {4, 5}));
+    const std::vector<SRow> rows = {
+        {"TRMA", "", ":kernel TRMA :" + trainMana, "", SCAN_REFRESH, "", {"mana " + trainMana}},
+        {"TRRE", "", ":kernel TRRE :" + trainRecruit, "", SCAN_REFRESH, "", {"train " + trainRecruit}},
+        {"MANA", "", ":kernel MANA :" + chooseMana, "", SCAN_REFRESH, "", {"choose " + chooseMana}},
+        {"#ADD", "", ":kernel #ADD :2 Fire Bolt", "", SCAN_REFRESH, "", {"chat 2 Fire Bolt"}},
+    };
+    Check(rows);
+}
+
+TEST_F(LogViewerRowsTest, IrcTableRowsRebuildTheLogin) {
+    orbtest::CommEnv env;
+    PT::CIrcLogin login;
+    login.SetLogin({"alice", "alice", "pw", "Alice A"});
+    const std::string nick = login.MakeNickLine();
+    const std::string ping =
+        orbtest::ServerChallengeFor(nick.substr(nick.find(" :") + 2), orbtest::Filler(60, 20));
+    ASSERT_TRUE(login.AcceptChallenge(ping));
+    const std::string pong = login.MakePongLine();
+    const std::string pass = login.MakePassLine();
+    const std::string user = login.MakeUserLine();
+    ASSERT_FALSE(pong.empty() || pass.empty() || user.empty());
+    const std::string handshake = Sent(nick) + "\n" + ":ptcomm IrcParse :PING :" + ping + "\n";
+    const std::vector<SRow> rows = {
+        {"NICK",
+         "",
+         Sent(nick),
+         "",
+         SCAN_REFRESH,
+         "",
+         {},
+         false,
+         [&](CLogViewer& v) { EXPECT_EQ(v.GetLogin().GetClientChallenge(), login.GetClientChallenge()); }},
+        {"NICK without a challenge", "", Sent("NICK alice :x"), "", SCAN_ERROR, "", {}},
+        // The keep-alive PONG after the handshake leaves the record alone.
+        {"PONG after the PING",
+         handshake,
+         Sent(pong),
+         "",
+         SCAN_REFRESH,
+         "",
+         {},
+         false,
+         [](CLogViewer& v) { EXPECT_EQ(v.GetLogin().GetPongText(), ""); }},
+        {"PONG before any PING",
+         "",
+         Sent(pong),
+         "",
+         SCAN_ERROR,
+         "",
+         {},
+         false,
+         [&](CLogViewer& v) { EXPECT_EQ(v.GetLogin().GetPongText(), login.GetPongText()); }},
+        {"PASS",
+         handshake,
+         Sent(pass),
+         "",
+         SCAN_REFRESH,
+         "",
+         {},
+         false,
+         [&](CLogViewer& v) { EXPECT_EQ(v.GetLogin().GetPassText(), login.GetPassText()); }},
+        {"USER",
+         "",
+         Sent(user),
+         "",
+         SCAN_REFRESH,
+         "",
+         {},
+         false,
+         [&](CLogViewer& v) {
+             EXPECT_EQ(v.GetLogin().GetVersion(), login.GetVersion());
+             EXPECT_EQ(v.GetLogin().GetSystemText(), login.GetSystemText());
+             EXPECT_EQ(v.GetLogin().GetScreenText(), login.GetScreenText());
+             EXPECT_EQ(v.GetLogin().GetVolumeSerial(), login.GetVolumeSerial());
+         }},
+        // Without a lost connection before it, a QUIT is only reported.
+        {"QUIT", "", Received("bob", "QUIT :gone"), "", SCAN_REFRESH, "R: gone\r\n", {}},
+        {"QUIT of the logged client after a lost connection",
+         ":ptlog SocketError :Recv\n",
+         Sent("QUIT :bye"),
+         "",
+         SCAN_REFRESH,
+         "L: Recv\r\nL: bye\r\n",
+         {}},
+        {"a lost connection forgets the server's challenge",
+         handshake,
+         ":ptlog SocketError :Recv",
+         "",
+         SCAN_REFRESH,
+         "L: Recv\r\n",
+         {},
+         false,
+         [](CLogViewer& v) { EXPECT_FALSE(v.GetLogin().HasServerChallenge()); }},
+    };
+    Check(rows);
+}
+
+TEST_F(LogViewerRowsTest, MessageTableRows) {
+    YDStringList relayed;
+    WriteRelayedCommand(relayed, SMsgRelay_{"bob", "hi there", 1});
+    YDStringList atL;
+    WriteAtLMsg(atL, SMsgGameAtL_(1750, 8, 1));
+    YDStringList atM;
+    WriteAtMMsg(atM, SMsgGameAtM_(1700, 9, 1));
+    YDStringList clock;
+    WriteClockMsg(clock, SMsgGameClock_(1600, 4, 1, 2, "x"));
+    const auto typed = [](int type) { return YDStringList(type, 0, 0); };
+    const auto fromBob = [](const YDStringList& message, uint32_t seq) {
+        return Received("bob", "PRIVMSG #gc7 :" + Piece(message, seq));
+    };
+    const auto fromAlice = [](const YDStringList& message, uint32_t seq) {
+        return Sent("PRIVMSG #gc7 :" + Piece(message, seq));
+    };
+    const std::string bobReturns = fromBob(typed(992), 1) + "\n";
+    const std::vector<SRow> rows = {
+        {"4", "", fromBob(relayed, 2), "", SCAN_REFRESH, "R: hi there\r\n", {}},
+        {"11", "", fromBob(typed(11), 2), "", SCAN_REFRESH, "", {}},
+        {"21 is no row", "", fromBob(typed(21), 2), "", SCAN_ERROR, "", {}},
+        {"23", "", fromBob(atL, 2), "", SCAN_REFRESH, "", {"clock 0 1750 -1"}},
+        {"24", "", fromAlice(atM, 2), "", SCAN_REFRESH, "", {"clock -1 1700 -1"}},
+        {"25", "", fromBob(clock, 2), "", SCAN_REFRESH, "", {"clock 0 1600 2"}},
+        {"991", bobReturns, fromBob(typed(991), 2), "", SCAN_REFRESH, "R: [I have returned!]\r\n", {}, true},
+        {"995",
+         bobReturns,
+         fromAlice(typed(995), 2),
+         "",
+         SCAN_REFRESH,
+         "R: [I have returned!]\r\n",
+         {},
+         true},
+        {"994 of the logged client",
+         bobReturns,
+         fromAlice(typed(994), 2),
+         "",
+         SCAN_REFRESH,
+         "R: [I have returned!]\r\nL: [Game on!]\r\n",
+         {},
+         false},
+        {"994 of the opponent",
+         bobReturns,
+         fromBob(typed(994), 2),
+         "",
+         SCAN_REFRESH,
+         "R: [I have returned!]\r\nR: [Game on!]\r\n",
+         {},
+         true},
+    };
+    Check(rows);
 }
 
 TEST(LogViewerTables, PlayerLettersSidesAndCountText) {

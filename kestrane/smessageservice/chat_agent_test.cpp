@@ -4,7 +4,9 @@
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/agents_testing.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptdata/registry.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ public:
     std::vector<std::string> chat;
     std::vector<std::string> players;
     std::vector<uint32_t> commenced;
+    std::vector<std::string> added; // the "#add" commands that reached the window: prefix and count
     int lobby = 0;
     int left = 0;
     KernelTimerId timer = 0;
@@ -48,7 +51,10 @@ public:
     void Commence(uint32_t seed) override { commenced.push_back(seed); }
     void ReturnToLobby() override { ++lobby; }
     int GetChallengeParam(int) override { return 0; }
-    bool HandleChatCommand(const std::string&, int) override { return true; }
+    bool HandleChatCommand(const std::string& prefix, int count) override {
+        added.push_back(prefix + " " + std::to_string(count));
+        return true;
+    }
     void ChatAgentOp(int) override { ++left; }
     void FireTimer() {
         ASSERT_NE(timer, 0u);
@@ -217,6 +223,37 @@ TEST_F(ChatAgentTest, ChatLinesAreRelayedButCommandsStayHere) {
     EXPECT_EQ(m_window.left, 1);
     Receive(":carol!c@h PART #gc5");
     EXPECT_EQ(m_window.left, 1);
+}
+
+// "#add" runs only outside a game against another client, and only with the developer switch on.
+TEST_F(ChatAgentTest, AddingCardsNeedsTheDeveloperSwitchAndNoOtherClient) {
+    struct Case {
+        const char* name;
+        bool againstClient;
+        int addCards; // the "AddCards" switch of "Config"
+        bool added;
+    };
+    const Case cases[] = {
+        {"against the computer, switch off", false, 0, false},
+        {"against the computer, switch on", false, 1, true},
+        {"against a client, switch on", true, 1, false},
+        {"against a client, switch off", true, 0, false},
+    };
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc6"));
+    const int relayed = Sent("PRIVMSG #gc6 :G_4_");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", c.addCards);
+        Agent().SetAgainstClient(c.againstClient);
+        m_window.chat.clear();
+        m_window.added.clear();
+        Agent().SendChat("me", "#add +2 Dragon", 1);
+        EXPECT_EQ(m_window.added,
+                  c.added ? std::vector<std::string>{"Dragon 2"} : std::vector<std::string>{});
+        EXPECT_EQ(m_window.chat,
+                  c.added ? std::vector<std::string>{} : std::vector<std::string>{"Permission denied.||3"});
+    }
+    EXPECT_EQ(Sent("PRIVMSG #gc6 :G_4_"), relayed) << "a command never goes to the opponent";
 }
 
 } // namespace

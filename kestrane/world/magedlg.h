@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -252,8 +253,12 @@ public:
 
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
     bool SendGameSum();
-    void CompareChecksums(int component, const std::string& local, const std::string& remote);
-    bool HasGameSum() const { return m_gameSum != nullptr; }
+    // Compares the two texts of one component of a turn's checksum, with that turn's own sum; summary: which
+    // of this side's summaries the turn's was (1 for the first).
+    void CompareChecksums(int summary, int component, const std::string& local, const std::string& remote);
+    bool HasGameSum() const { return !m_gameSums.empty(); }
+    // Checksum texts still waiting for the other side's text of the same turn and component.
+    size_t CountWaitingChecksums() const { return m_sumTexts.size(); }
 
 private:
     void ClearWorld_();
@@ -266,7 +271,10 @@ private:
     void StartExecution_();
     void NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue);
     void SendChecksum_(int component, const std::string& text);
-    void FinishGameSum_(bool reported);
+    void TakeChecksum_(const YDStringList& message, bool fromOpponent);
+    int OldestSummary_() const;
+    void DropOldChecksums_();
+    void FinishGameSum_(int summary, bool reported);
     void ForEachFactory_(const std::function<void(CRecruitFactory*)>& visit);
     std::string PlayerPhaseLabel_(CPlayer* player, const char* word);
     void ExecuteTurn_();
@@ -322,9 +330,23 @@ private:
     std::unique_ptr<CMoveBatch> m_moveBatch;
     std::deque<std::pair<std::unique_ptr<YDStringList>, bool>> m_deferred;
     std::unique_ptr<plat::MessageTarget> m_target;
-    std::unique_ptr<SGameSum_> m_gameSum;
-    std::string m_sumTexts[2]; // local, remote
-    bool m_sumHave[2] = {false, false};
+    // The checksum texts carry no turn: the n-th summary of one side is that of the same turn as the n-th
+    // of the other, and a component text belongs to the summary its side sent last (each side's checksum
+    // texts come in the order sent, though they may overtake its orders). So the sums of the last few
+    // turns and the texts waiting for their partner are kept by summary number (and component): a reply
+    // that comes after the next turn began still meets the text and the sum of its own turn.
+    struct SSumTexts {
+        std::string text[2]; // local, remote
+        bool have[2] = {false, false};
+    };
+    struct STurnSum {
+        int turn = 0;
+        std::unique_ptr<SGameSum_> sum;
+    };
+    std::map<int, STurnSum> m_gameSums;
+    std::map<std::pair<int, int>, SSumTexts> m_sumTexts;
+    int m_sumsMade = 0;
+    int m_sumsTaken[2] = {0, 0}; // per side (local, remote), the summaries handled
     bool m_spellPhase = false;
     // The instance counters when the orders phase began: what the local player's training numbered since
     // is numbered again alike on both clients once both players' trainees exist.

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kTerrainSpellTarget = 32;
 constexpr char kTerrainLetters[] = ".&~^=>*$@!+%,";
+// Summaries whose exchange may still be going on: the newest and the two before it.
+constexpr int kSumTurnsKept = 3;
 
 } // namespace
 
@@ -169,9 +171,12 @@ int SumBoard(SGameSum_& sum, const CSquareArray* board, bool localIsRed) {
 bool CMageDlg::SendGameSum() {
     if (!IsLiveOrders() || m_playMode == 1)
         return true;
-    m_gameSum = std::make_unique<SGameSum_>(IsLocalRed());
-    SumBoard(*m_gameSum, m_board.get(), IsLocalRed());
-    SendChecksum_(kSumTerse, m_gameSum->SummaryText());
+    STurnSum& made = m_gameSums[++m_sumsMade];
+    made.turn = m_turn;
+    made.sum = std::make_unique<SGameSum_>(IsLocalRed());
+    SumBoard(*made.sum, m_board.get(), IsLocalRed());
+    DropOldChecksums_();
+    SendChecksum_(kSumTerse, made.sum->SummaryText());
     return true;
 }
 
@@ -183,29 +188,76 @@ void CMageDlg::SendChecksum_(int component, const std::string& text) {
     ReceiveGameMessage(list, false);
 }
 
-void CMageDlg::CompareChecksums(int component, const std::string& local, const std::string& remote) {
-    if (!m_gameSum) {
-        Log(2) << "CMD: a checksum comparison without a checksum" << std::endl;
+int CMageDlg::OldestSummary_() const {
+    return std::max({1, m_sumsMade, m_sumsTaken[0], m_sumsTaken[1]}) - kSumTurnsKept + 1;
+}
+
+void CMageDlg::DropOldChecksums_() {
+    const int oldest = OldestSummary_();
+    while (!m_gameSums.empty() && m_gameSums.begin()->first < oldest)
+        m_gameSums.erase(m_gameSums.begin());
+    while (!m_sumTexts.empty() && m_sumTexts.begin()->first.first < oldest)
+        m_sumTexts.erase(m_sumTexts.begin());
+}
+
+void CMageDlg::TakeChecksum_(const YDStringList& message, bool fromOpponent) {
+    SStringListReader reader(message);
+    SMsgGameSum_ sum;
+    ReadChecksumMsg(reader, sum);
+    const int component = sum.m_component;
+    if (component != kSumTerse && (component < kSumTerrain || component >= kSumComponents)) {
+        Log(2) << "CMD: a checksum text of no component (" << component << ") is dropped" << std::endl;
         return;
     }
+    const int side = fromOpponent ? 1 : 0;
+    if (component == kSumTerse)
+        ++m_sumsTaken[side];
+    const int summary = m_sumsTaken[side];
+    DropOldChecksums_();
+    if (summary < std::max(1, OldestSummary_())) {
+        Log(2) << "CMD: a checksum text of summary " << summary << " comes too late, in turn " << m_turn
+               << std::endl;
+        return;
+    }
+    const std::pair<int, int> key(summary, component);
+    SSumTexts& texts = m_sumTexts[key];
+    texts.text[side] = sum.m_text;
+    texts.have[side] = true;
+    if (!texts.have[0] || !texts.have[1])
+        return;
+    const std::string local = std::move(texts.text[0]);
+    const std::string remote = std::move(texts.text[1]);
+    m_sumTexts.erase(key);
+    CompareChecksums(summary, component, local, remote);
+}
+
+void CMageDlg::CompareChecksums(int summary, int component, const std::string& local,
+                                const std::string& remote) {
+    const auto found = m_gameSums.find(summary);
+    if (found == m_gameSums.end()) {
+        Log(2) << "CMD: a checksum comparison of summary " << summary << " without a checksum" << std::endl;
+        return;
+    }
+    const int turn = found->second.turn;
+    SGameSum_& sum = *found->second.sum;
     if (component == kSumTerse) {
         Log(4) << GameSumName(kSumTerse) << ":" << std::endl;
         Log(4) << "L: " << local << std::endl;
         Log(4) << "R: " << remote << std::endl;
         if (local == remote) {
             Log(4) << "CHECKSUM: ok" << std::endl;
-            FinishGameSum_(false);
+            FinishGameSum_(summary, false);
             return;
         }
         Log(2) << "CHECKSUM: error!" << std::endl;
-        m_gameSum->LogComponents(2);
-        if (!m_gameSum->ReadRemote(remote))
+        sum.LogComponents(2);
+        if (!sum.ReadRemote(remote))
             Log(2) << "CMD: the opponent's checksum is malformed: " << remote << std::endl;
     } else {
         WriteKio(2, SKioOOSBegin());
         Log(2) << GameSumName(component) << ":" << std::endl;
-        std::string l = std::to_string(m_gameSum->Total(component));
-        std::string r = std::to_string(m_gameSum->RemoteNumber(component));
+        std::string l = std::to_string(sum.Total(component));
+        std::string r = std::to_string(sum.RemoteNumber(component));
         const size_t width = std::max(l.size(), r.size());
         l.insert(0, width - l.size(), ' ');
         r.insert(0, width - r.size(), ' ');
@@ -213,23 +265,26 @@ void CMageDlg::CompareChecksums(int component, const std::string& local, const s
         Log(2) << "R " << r << ": " << remote << std::endl;
         WriteKio(2, SKioOOSEnd());
     }
-    const int k = m_gameSum->NextDifferent();
+    const int k = sum.NextDifferent();
     if (k >= kSumComponents) {
-        FinishGameSum_(component != kSumTerse);
+        FinishGameSum_(summary, component != kSumTerse);
         return;
     }
+    // Taken before the box, which may pump messages that end this sum.
+    const std::string difference = std::to_string(sum.Difference());
+    const std::string text = sum.ComponentText(k);
     if (m_ui)
         m_ui->ShowMessage("Checksum Error",
-                          "[Turn " + std::to_string(m_turn) + "]: " + GameSumName(k) + " differs by " +
-                              std::to_string(m_gameSum->Difference()) + "!",
+                          "[Turn " + std::to_string(turn) + "]: " + GameSumName(k) + " differs by " +
+                              difference + "!",
                           -1, 0);
-    SendChecksum_(k, m_gameSum->ComponentText(k));
+    SendChecksum_(k, text);
 }
 
-void CMageDlg::FinishGameSum_(bool reported) {
+void CMageDlg::FinishGameSum_(int summary, bool reported) {
     if (reported)
         ReportOutOfSync("");
-    m_gameSum.reset();
+    m_gameSums.erase(summary);
     if (m_ui && IsOptionsOptionSet("Fanfare", true))
         m_ui->PlayGameSound(8);
 }

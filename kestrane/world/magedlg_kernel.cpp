@@ -149,19 +149,9 @@ void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent
     case kMsgGameOrders:
         TakeOrders_(message, fromOpponent);
         break;
-    case kMsgChecksum: {
-        SStringListReader reader(message);
-        SMsgGameSum_ sum;
-        ReadChecksumMsg(reader, sum);
-        const int side = fromOpponent ? 1 : 0;
-        m_sumTexts[side] = sum.m_text;
-        m_sumHave[side] = true;
-        if (m_sumHave[0] && m_sumHave[1]) {
-            m_sumHave[0] = m_sumHave[1] = false;
-            CompareChecksums(sum.m_component, m_sumTexts[0], m_sumTexts[1]);
-        }
+    case kMsgChecksum:
+        TakeChecksum_(message, fromOpponent);
         break;
-    }
     case kMsgVictory:
     case kMsgDefeat:
     case kMsgConcede:
