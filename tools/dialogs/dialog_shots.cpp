@@ -24,6 +24,7 @@
 #include "mirovane/mvdialogs/image_dialog.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvdialogs/progress_dialogs.h"
+#include "mirovane/mvdialogs/zoom_dialog.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "orbhold/scard/card_manager.h"
@@ -311,6 +312,37 @@ void PictureShots(SShooter& s) {
     }
 }
 
+// The card zoom as it grows, on a clock of the shot's own: the animation's timer runs on a manual loop that
+// moves only between the pictures, so each picture shows one step (1/8, 1/2 and the full size).
+void ZoomFrames(plat::Window& board, SShooter& s) {
+    plat::ManualEventLoop clock;
+    CCardDlg d(12, &board);
+    d.CreateModeless(&board);
+    {
+        plat::EventLoopScope fixed(clock);
+        d.ZoomFrom(CPoint(400, 300));
+    }
+    int tick = 0;
+    for (int shown : {1, 3, 5}) {
+        {
+            plat::EventLoopScope fixed(clock);
+            for (; tick < shown && clock.TimerCount() > 0; ++tick)
+                clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+        }
+        const std::string name = "card-zoom-tick" + std::to_string(shown);
+        if (tick < shown) {
+            s.result.failures.push_back(name + ": the animation stopped after " + std::to_string(tick) +
+                                        " ticks");
+            break;
+        }
+        s.Grab(d.Widget(), name);
+    }
+    if (clock.TimerCount() > 0)
+        s.result.failures.push_back("card-zoom: still animating after it reached its full size");
+    d.DestroyWindow();
+    Pump(50);
+}
+
 void CardShots(SShooter& s) {
     CCardData& card = GetCardManager().GetOrAddCardData(12);
     card.defn.id = 12;
@@ -329,6 +361,7 @@ void CardShots(SShooter& s) {
     d.ZoomFrom(CPoint(400, 300));
     Pump(600); // grown to its full size
     Shoot(d, "card-zoom", s);
+    ZoomFrames(board, s);
     RegisterCardArtCredits({}, {});
 }
 
