@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -239,38 +240,43 @@ void MessageShots(SShooter& s) {
     }
 }
 
-void PictureShots(SShooter& s) {
-    {
-        // Every frame of the animation, each caught on the screen as it runs and kept as a picture of its
-        // own.
-        CConnectingDlg d(kConnectLobby, false, true);
-        d.Open(0, false, nullptr);
-        Pump(kPaintMs);
-        const std::string target =
-            FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\2Kestrane.bmp", "", 1);
-        std::array<QImage, 5> expected;
-        for (int frame = 0; frame < 5; ++frame)
-            expected[frame] = ExpectedConnecting(d, frame, target);
-        std::array<bool, 5> seen{};
-        int count = 0;
-        for (int tries = 0; tries < 200 && count < 5 && d.IsCreated(); ++tries) {
-            const QImage shot = s.GrabNow(d.Widget(), "connecting");
-            for (int frame = 0; frame < 5; ++frame) {
-                if (seen[frame] || !SamePixels(shot, expected[frame]))
-                    continue;
-                seen[frame] = true;
-                ++count;
-                s.Keep(shot, "connecting-frame" + std::to_string(frame));
-            }
-            Pump(40);
+// The connecting dialog on its way to a target: each of the first frames, caught on the screen as the
+// animation runs, is kept as a picture of its own ("<name>-frame<n>").
+void ConnectingFrames(SShooter& s, int target, const char* targetFile, const std::string& name, int frames) {
+    frames = std::min(frames, 5);
+    CConnectingDlg d(target, false, true);
+    d.Open(0, false, nullptr);
+    Pump(kPaintMs);
+    const std::string targetPath = FindGameFile(MV::kGDirBitmaps, targetFile, "", 1);
+    std::array<QImage, 5> expected;
+    for (int frame = 0; frame < frames; ++frame)
+        expected[frame] = ExpectedConnecting(d, frame, targetPath);
+    std::array<bool, 5> seen{};
+    int count = 0;
+    for (int tries = 0; tries < 200 && count < frames && d.IsCreated(); ++tries) {
+        const QImage shot = s.GrabNow(d.Widget(), name);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (seen[frame] || !SamePixels(shot, expected[frame]))
+                continue;
+            seen[frame] = true;
+            ++count;
+            s.Keep(shot, name + "-frame" + std::to_string(frame));
         }
-        for (int frame = 0; frame < 5; ++frame)
-            if (!seen[frame])
-                s.result.failures.push_back("connecting: the screen never showed frame " +
-                                            std::to_string(frame) + " as its art makes it");
-        d.DestroyWindow();
-        Pump(50);
+        Pump(40);
     }
+    for (int frame = 0; frame < frames; ++frame)
+        if (!seen[frame])
+            s.result.failures.push_back(name + ": the screen never showed frame " + std::to_string(frame) +
+                                        " as its art makes it");
+    d.DestroyWindow();
+    Pump(50);
+}
+
+void PictureShots(SShooter& s) {
+    // Every frame on the way to the lobby; the first on the way to the deck builder.
+    ConnectingFrames(s, kConnectLobby, "intrface\\connections\\2Kestrane.bmp", "connecting", 5);
+    ConnectingFrames(s, kConnectDeckBuilder, "intrface\\connections\\2Forlane.bmp", "connecting-deck-builder",
+                     1);
     {
         CJustImageDlg d;
         d.Create(
@@ -312,8 +318,9 @@ void PictureShots(SShooter& s) {
     }
 }
 
-// The card zoom as it grows, on a clock of the shot's own: the animation's timer runs on a manual loop that
-// moves only between the pictures, so each picture shows one step (1/8, 1/2 and the full size).
+// The card zoom as it grows and shrinks, on a clock of the shot's own: the animation's timer runs on a
+// manual loop that moves only between the pictures, so each picture shows one step (1/8, 1/2 and the full
+// size, then four steps into the closing).
 void ZoomFrames(plat::Window& board, SShooter& s) {
     plat::ManualEventLoop clock;
     CCardDlg d(12, &board);
@@ -339,7 +346,24 @@ void ZoomFrames(plat::Window& board, SShooter& s) {
     }
     if (clock.TimerCount() > 0)
         s.result.failures.push_back("card-zoom: still animating after it reached its full size");
-    d.DestroyWindow();
+    // Closed: four steps of the shrinking, then it shrinks away and ends by itself.
+    {
+        plat::EventLoopScope fixed(clock);
+        d.MarkClosing();
+        d.StartZoomOut();
+        for (int i = 0; i < 4; ++i)
+            clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+    }
+    s.Grab(d.Widget(), "card-zoom-closing4");
+    {
+        plat::EventLoopScope fixed(clock);
+        for (int i = 0; i < 20 && clock.TimerCount() > 0; ++i)
+            clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+    }
+    if (d.IsCreated()) {
+        s.result.failures.push_back("card-zoom: still open after shrinking away");
+        d.DestroyWindow();
+    }
     Pump(50);
 }
 
