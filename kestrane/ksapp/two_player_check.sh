@@ -669,7 +669,9 @@ ends_turn() { # who turn: a click on the end-turn button; true once the player's
 for ((turn = 1; turn <= turns; turn++)); do
     step="turn $turn"
     for who in red blue; do
-        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turn - 1)) ]" ||
+        # The game's start logs a checksum too: the one that opens turn t, once the moves and battles of the
+        # turn before have been shown, is the t-th.
+        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
         wait_for 20 ends_turn "$who" "$turn" || fail "$who: the end-turn button did not end turn $turn"
@@ -689,7 +691,7 @@ done
 [ "$(house_in red 0)" != "$(house_in red 1)" ] || fail "both players have house $(house_in red 0): the sample decks are not their own"
 step="the checksums"
 for who in red blue; do
-    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turns ]" ||
+    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turns + 1)) ]" ||
         fail "$who: fewer than $turns checksums agreed"
     if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
 done

@@ -1,5 +1,5 @@
-// What launching a replay needs of the program, apart from the rest of the viewer so that the program's
-// shell can implement it without the game's headers.
+// What launching a replay and leaving it with the logged result need of the program, apart from the rest of
+// the viewer so that the program's shell can implement them without the game's headers.
 #pragma once
 
 #include <string>
@@ -18,4 +18,13 @@ public:
     virtual ~ILogViewerLaunch() = default;
     virtual bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
                               const std::string& playerName) = 0;
+};
+
+// The result messages a replay ends with, sent by the game's end-of-game agent.
+class ILogViewerResult {
+public:
+    virtual ~ILogViewerResult() = default;
+    virtual void SendVictory() = 0;
+    virtual void SendDefeat() = 0;
+    virtual void SendDraw() = 0;
 };

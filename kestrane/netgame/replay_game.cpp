@@ -42,8 +42,9 @@ CDeckFileChooser& NoDeckChooser() {
 } // namespace
 
 CReplayGame::CReplayGame(const MV::SServerPlayData& session, const MV::SChallengeData& challenge,
-                         IGameStartShell* shell)
-    : m_shell(shell), m_spells(MakeReplaySpells()), m_mapKind(ChallengeMapKind(challenge)),
+                         IGameStartShell* shell, IResultView* resultView)
+    : m_shell(shell), m_resultView(resultView), m_spells(MakeReplaySpells()),
+      m_mapKind(ChallengeMapKind(challenge)),
       m_kernel(std::make_unique<CKSGameKernel>(m_mapKind, session.m_localIsRed)),
       m_board(std::make_unique<CRandomBoardGenerator>(
           m_mapKind, challenge.m_layout == MV::kLayoutSymmetric ? kBoardMirrored : 0)) {
@@ -69,6 +70,7 @@ CReplayGame::CReplayGame(const MV::SServerPlayData& session, const MV::SChalleng
 }
 
 CReplayGame::~CReplayGame() {
+    m_victory.reset();
     // The viewer must not step a game that is gone.
     if (m_viewer.forget)
         m_viewer.forget();
@@ -97,6 +99,40 @@ bool CReplayGame::Refuse_(const std::string& why) {
 
 void CReplayGame::ReturnToLobby() {
     m_kernel->ReturnToLobby();
+}
+
+CVictoryAgent& CReplayGame::Victory_() {
+    if (!m_victory)
+        m_victory = std::make_unique<CVictoryAgent>(this, 0, m_resultView);
+    return *m_victory;
+}
+
+void CReplayGame::SendVictory() {
+    Victory_();
+    SendVictoryMsg();
+}
+
+void CReplayGame::SendDefeat() {
+    Victory_();
+    SendDefeatMsg();
+}
+
+void CReplayGame::SendDraw() {
+    Victory_();
+    SendDrawMsg();
+}
+
+std::string CReplayGame::GetRemoteName() {
+    return m_launch.opponent;
+}
+
+bool CReplayGame::IsResultPending() {
+    return (m_kernel->GetStateFlags() & kKernelPondering) != 0;
+}
+
+void CReplayGame::SetResultFlag(bool on) {
+    const uint32_t flags = m_kernel->GetStateFlags();
+    m_kernel->SetStateFlags(on ? flags | kKernelPondering : flags & ~kKernelPondering);
 }
 
 void CReplayGame::SetPlayerInfo(int index, const std::string& name, int house) {

@@ -14,6 +14,7 @@
 
 #include "kestrane/logviewer/log_viewer.h"
 #include "kestrane/services/turn_rules.h"
+#include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg_start.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
@@ -25,12 +26,17 @@ class SServerPlayData;
 class SChallengeData;
 } // namespace MV
 
-class CReplayGame final : public ILogReplayGame, public IGameStartShell, public PT::JDispAgent {
+class CReplayGame final : public ILogReplayGame,
+                          public ILogViewerResult,
+                          public IGameStartShell,
+                          public IVictoryAgent,
+                          public PT::JDispAgent {
 public:
     // The logged launch record and challenge (the board's map and layout, the clock); shell: the program
-    // around the game screen (null: none, as in tests). The game's cards must be known first.
+    // around the game screen (null: none, as in tests); resultView: where the end of the game is pictured
+    // (null: no picture). The game's cards must be known first.
     CReplayGame(const MV::SServerPlayData& session, const MV::SChallengeData& challenge,
-                IGameStartShell* shell = nullptr);
+                IGameStartShell* shell = nullptr, IResultView* resultView = nullptr);
     ~CReplayGame() override;
     CReplayGame(const CReplayGame&) = delete;
     CReplayGame& operator=(const CReplayGame&) = delete;
@@ -59,6 +65,16 @@ public:
     int Misses() const { return m_misses; }
     // The local player's order records the viewer handed over while it read the log.
     int OrderRecords() const { return m_orderRecords; }
+
+    // ILogViewerResult: the viewer's Return with the logged result. The local player's result message goes
+    // out as in a played game and the end-of-game agent handles it: it shows the outcome and takes the game
+    // back. The agent is made then, not with the game: the logged result and draw messages that the viewer
+    // hands over while it steps must not end the replay, nor ask the user anything.
+    void SendVictory() override;
+    void SendDefeat() override;
+    void SendDraw() override;
+    // The type of the local player's result message the agent handled (0: none).
+    int LocalResult() const { return m_victory ? m_victory->LocalResult() : 0; }
 
     // ISheetLogViewer. The orders come from the packets, which hold what the records hold: the records are
     // counted, not given a second time.
@@ -95,6 +111,11 @@ public:
     void PumpMessages() override;
     void LeaveGameScreen() override;
 
+    // IVictoryAgent: the agent's boxes are the kernel's pondering state.
+    std::string GetRemoteName() override;
+    bool IsResultPending() override;
+    void SetResultFlag(bool on) override;
+
     void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override;
     void OnOrders(const YDStringList& message, int side);
 
@@ -106,8 +127,11 @@ private:
     // A turn that ended: its figures, then the viewer reads on.
     void CheckTurn_();
     bool Refuse_(const std::string& why);
+    // The end-of-game agent, made at the first result.
+    CVictoryAgent& Victory_();
 
     IGameStartShell* m_shell;
+    IResultView* m_resultView;
     std::unique_ptr<SGameSpellsScope> m_spells;
     CBoardTurnRules m_rules;
     int m_mapKind;
@@ -116,6 +140,7 @@ private:
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
     SViewer m_viewer;
+    std::unique_ptr<CVictoryAgent> m_victory;
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
     int m_lastTurn = 0;

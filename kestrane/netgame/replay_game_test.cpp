@@ -23,6 +23,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
@@ -32,6 +33,8 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logrecord.h"
+#include "pombrel/ptmessageservice/dispatcher.h"
+#include "pombrel/pttext/stringlist.h"
 
 namespace {
 
@@ -144,6 +147,88 @@ TEST_F(ReplayGameTest, ALogWithoutADeckOrABoardIsRefusedWithABoxAndOneWithBothSt
         game.reset();
         EXPECT_EQ(replay.Viewer().Game(), nullptr) << "the viewer let go of the game";
     }
+}
+
+// The result picture as a test sees it: what was shown, and whether the game was pondering meanwhile.
+class CRecordedResultView final : public IResultView {
+public:
+    bool ShowResultPicture(const std::string&, const std::string& image, int, int,
+                           const std::string& banner) override {
+        shown.push_back(image + (banner.empty() ? "" : "+" + banner));
+        ponderingMeanwhile = game && game->IsResultPending();
+        return true;
+    }
+    CReplayGame* game = nullptr;
+    std::vector<std::string> shown;
+    bool ponderingMeanwhile = false;
+};
+
+TEST_F(ReplayGameTest, TheViewersResultGoesToTheEndOfGameAgentWhichShowsItAndLeavesTheGame) {
+    CDeck dealt;
+    dealt.SetCardCounts({{5, 2}, {8, 2}, {51, 2}, {76, 2}});
+    MessageDictionary().Set("GameDrawn") = "The game is a draw.";
+    struct SCase {
+        const char* name;
+        void (CReplayGame::*send)(); // null: "Bail" or no word, only the way back
+        const char* picture;         // empty: none
+        const char* notice;          // empty: none
+        int result;                  // the agent's local result afterwards
+    };
+    const SCase cases[] = {
+        {"victory", &CReplayGame::SendVictory, "victory", "", kMsgVictory},
+        {"defeat", &CReplayGame::SendDefeat, "vanquished", "", kMsgDefeat},
+        {"draw", &CReplayGame::SendDraw, "", "The game is a draw.", kMsgDraw},
+        {"no result", nullptr, "", "", 0},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_presenter.Clear();
+        SReplay replay(
+            WriteSetUpLog(m_dir.Path() + "/result" + std::to_string(++n) + ".txt", 0, dealt.ToText(), true));
+        CRecordedResultView view;
+        auto game = std::make_unique<CReplayGame>(replay.Viewer().Session(), replay.Viewer().Challenge(),
+                                                  nullptr, &view);
+        view.game = game.get();
+        game->SetViewer({[&replay](ILogReplayGame& g) {
+                             replay.Viewer().SetUpGame(g);
+                             return true;
+                         },
+                         [&replay] { return replay.Viewer().SnoopLog(); },
+                         [&replay] { replay.Viewer().ForgetGame(); }});
+        ASSERT_TRUE(game->Start());
+        m_loop.DrainPosted();
+        ASSERT_TRUE(m_presenter.Boxes().empty());
+
+        // What the viewer hands over while it steps is no result of the replay.
+        for (const int logged : {kMsgDefeat, kMsgVictory, kMsgDraw, 50})
+            PT::GetDispatcher()->DispatchGmsg(YDStringList(logged), -1);
+        PT::GetDispatcher()->DispatchGmsg(YDStringList(42), 0);
+        m_loop.DrainPosted();
+        EXPECT_EQ(game->LocalResult(), 0);
+        EXPECT_TRUE(view.shown.empty());
+        EXPECT_TRUE(m_presenter.Boxes().empty());
+        EXPECT_EQ(game->Kernel().GetStateFlags() & kKernelLeaving, 0u);
+
+        if (c.send)
+            (game.get()->*c.send)();
+        else
+            game->ReturnToLobby();
+        EXPECT_EQ(game->LocalResult(), c.result);
+        EXPECT_EQ(view.shown, *c.picture ? std::vector<std::string>{c.picture} : std::vector<std::string>{})
+            << "an unranked game shows no banner";
+        EXPECT_EQ(view.ponderingMeanwhile, *c.picture != 0) << "the picture holds the way back";
+        EXPECT_FALSE(game->IsResultPending());
+        ASSERT_EQ(m_presenter.Boxes().size(), *c.notice ? 1u : 0u);
+        if (*c.notice) {
+            EXPECT_EQ(m_presenter.Boxes()[0].text, c.notice);
+        }
+        EXPECT_NE(game->Kernel().GetStateFlags() & kKernelLeaving, 0u);
+        m_loop.DrainPosted();
+        EXPECT_EQ(replay.Viewer().Game(), nullptr) << "the game left: the viewer let go of it";
+        game.reset();
+    }
+    MessageDictionary().GetEntries().erase("GameDrawn");
 }
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)

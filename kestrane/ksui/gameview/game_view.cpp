@@ -70,6 +70,8 @@ void CKSGameWnd::ReturnToLobby() {
     CGameScreen::ReturnToLobby();
     if (CNetworkGame* game = m_view.Game())
         game->Kernel().ReturnToLobby();
+    else if (CReplayGame* replay = m_view.Replay())
+        replay->ReturnToLobby();
 }
 
 namespace {

@@ -26,13 +26,14 @@ bool CKSGameView::CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& pl
     m_sessionKind = play.m_kind;
     if (const int missing = PreloadGameUIImages())
         Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
-    m_replay = std::make_unique<CReplayGame>(play, *terms, this);
+    m_replay = std::make_unique<CReplayGame>(play, *terms, this, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_replay->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
         m_replay.reset();
         return false;
     }
+    m_result.SetParent(m_wnd.get());
     m_wnd->SetWindowText("Orbhold");
     return true;
 }
@@ -54,10 +55,18 @@ bool CKSGameView::StartReplay_(int startKind) {
                              CSheetLogViewer* sheet = LogViewerSheet_();
                              return sheet && sheet->Pages().Engine().SnoopLog();
                          },
-                         [this] {
-                             if (CSheetLogViewer* sheet = LogViewerSheet_())
-                                 sheet->ForgetGame();
+                         [this, game = m_replay.get()] {
+                             CSheetLogViewer* sheet = LogViewerSheet_();
+                             if (!sheet)
+                                 return;
+                             sheet->ForgetGame();
+                             // (Called from the game's destructor too, when m_replay no longer holds it.)
+                             if (sheet->Result() == game)
+                                 sheet->SetResult(nullptr);
                          }});
+    // Return with the logged result word: the replayed game's end-of-game agent hears it.
+    if (CSheetLogViewer* sheet = LogViewerSheet_())
+        sheet->SetResult(m_replay.get());
     // The cards' data and texts of the installation (another game may have left others in the manager).
     GetCardManager().PrepareCardData();
     m_wnd->Attach();

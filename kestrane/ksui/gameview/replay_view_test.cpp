@@ -24,6 +24,7 @@
 
 #include "kestrane/aiplay/network_game_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "kestrane/msgfactory/kio_records.h"
@@ -60,6 +61,10 @@ public:
     void DestroyWnd() override {}
     bool Destroy() override { return true; }
 };
+
+void Click(plat::Window& window, int id) {
+    window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
+}
 
 class ReplayViewTest : public ::testing::Test {
 protected:
@@ -201,6 +206,128 @@ TEST_F(ReplayViewTest, InitGameReplaysARealGameLogOnTheGameScreenToTheTargetAndR
         EXPECT_EQ(View(), nullptr);
         EXPECT_EQ(m_sheet.Pages().Engine().Game(), nullptr) << "the sheet let go of the game";
     }
+}
+
+// Return with each result word on the replayed log of a real game: the logged game's local result message
+// reaches the replay's end-of-game agent, which shows the outcome as in a played game (the victory or defeat
+// picture, the draw notice) and goes back to the contents page; "Bail" and no word only go back. The replay
+// gives no live orders and is not in its spell phase.
+TEST_F(ReplayViewTest, ReturnShowsTheResultOfTheWordAsTheEndOfGameAgentDoesAndLeadsToTheContentsPage) {
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_env.Root());
+    ASSERT_FALSE(red.empty());
+    const std::string path = m_games->LogOf("alice");
+    m_sheet.SetFileChooser([&path](bool multiple) {
+        return multiple ? std::vector<std::string>{} : std::vector<std::string>{path};
+    });
+    const std::string drawn = "The game is a draw.";
+    MessageDictionary().Set("GameDrawn") = drawn;
+
+    struct SCase {
+        const char* word;
+        int result;          // the local result message the agent handled (0: none)
+        const char* picture; // the result picture's image (empty: none)
+        bool drawNotice;
+    };
+    const SCase cases[] = {
+        {"Win", 40, "victory", false},
+        {"Lose", 41, "vanquished", false},
+        {"Draw", 43, "", true},
+        {"Bail", 0, "", false},
+        {"", 0, "", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string("word \"") + c.word + "\"");
+        m_sheet.OnFileOpen();
+        m_sheet.SetCurrentPage(1);
+        m_sheet.Button(CSheetLogViewer::kInitGame)->click();
+        m_loop.DrainPosted();
+        ASSERT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
+        ASSERT_NE(View(), nullptr);
+        CReplayGame* game = View()->Replay();
+        ASSERT_NE(game, nullptr);
+        CMageDlg& kernel = game->Kernel();
+        EXPECT_EQ(kernel.GetOrdersMode(), 2) << "the orders come from the log";
+        EXPECT_FALSE(kernel.IsLiveOrders());
+        EXPECT_FALSE(kernel.IsSpellPhase());
+        EXPECT_EQ(kernel.GetPlayMode(), 0) << "neither an online game nor one played on this machine";
+
+        m_sheet.Field(CSheetLogViewer::kTargetTurn)->setText("999");
+        m_sheet.Button(CSheetLogViewer::kExecute)->click();
+        ASSERT_TRUE(RunPosted());
+        ASSERT_TRUE(m_sheet.Button(CSheetLogViewer::kReturn)->isEnabled());
+        EXPECT_EQ(Field(CSheetLogViewer::kResult), "Lose") << "alice conceded";
+        EXPECT_EQ(game->LocalResult(), 0) << "the logged result messages did not end the replay";
+        EXPECT_EQ(View()->ResultView().Shown(), 0);
+
+        m_sheet.Pages().m_result = c.word;
+        m_boxes.Clear();
+        m_sheet.Button(CSheetLogViewer::kReturn)->click();
+        m_loop.DrainPosted();
+        QCoreApplication::processEvents();
+        m_loop.DrainPosted();
+
+        EXPECT_EQ(game->LocalResult(), c.result);
+        const std::string picture = View()->ResultView().LastPicture();
+        EXPECT_EQ(View()->ResultView().Shown(), *c.picture ? 1 : 0);
+        if (*c.picture) {
+            EXPECT_NE(picture.find(std::string("endgame/") + c.picture + ".bm_"), std::string::npos)
+                << picture;
+        }
+        EXPECT_EQ(View()->ResultView().LastBanner(), "") << "the logged game was not ranked";
+        std::vector<std::string> boxes;
+        for (const plat::ScriptedPresenter::Box& box : m_boxes.Boxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.drawNotice ? std::vector<std::string>{drawn} : std::vector<std::string>{});
+
+        EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+        EXPECT_EQ(m_doc.GetSessionKind(), 0);
+        EXPECT_EQ(m_sheet.Pages().Engine().Game(), nullptr) << "the sheet let go of the game";
+        EXPECT_EQ(m_sheet.Result(), nullptr) << "nor does it keep the game's result sink";
+        m_manager->HandleReleaseMessage(
+            plat::PreMsg{nullptr, WM_MV_RELEASE_VIEW, static_cast<plat::WPARAM>(kScreenGame), 0});
+        EXPECT_EQ(View(), nullptr);
+    }
+    MessageDictionary().GetEntries().erase("GameDrawn");
+}
+
+// Nobody plays a replay: the game menu's concession, once confirmed, leaves it for the contents page without
+// a result message.
+TEST_F(ReplayViewTest, TheGameMenusConcessionLeavesAReplayForTheContentsPageTellingNobody) {
+    const auto [red, blue] = orbtest::PlayConcededRealGame(*m_games, m_env.Root());
+    ASSERT_FALSE(red.empty());
+    const std::string path = m_games->LogOf("bob");
+    m_sheet.SetFileChooser([&path](bool multiple) {
+        return multiple ? std::vector<std::string>{} : std::vector<std::string>{path};
+    });
+    m_sheet.OnFileOpen();
+    m_sheet.SetCurrentPage(1);
+    m_sheet.Button(CSheetLogViewer::kInitGame)->click();
+    m_loop.DrainPosted();
+    ASSERT_NE(View(), nullptr);
+    CReplayGame* game = View()->Replay();
+    ASSERT_NE(game, nullptr);
+    m_sheet.Button(CSheetLogViewer::kExecute)->click();
+    ASSERT_TRUE(RunPosted());
+    ASSERT_EQ(game->CurrentTurn(), 2);
+
+    MessageDictionary().Set("MenuConcede") = "Do you want to concede?";
+    m_boxes.Clear();
+    m_boxes.Answer(plat::IDYES);
+    Click(*View()->Screen(), kMenuButton);
+    ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
+    Click(*View()->Screen()->GetMenu(), kMenuConcede);
+    for (int round = 0; round < 5; ++round) {
+        m_loop.DrainPosted();
+        QCoreApplication::processEvents();
+    }
+    MessageDictionary().GetEntries().erase("MenuConcede");
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u) << "the concession's question";
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "Do you want to concede?");
+    EXPECT_EQ(game->LocalResult(), 0);
+    EXPECT_EQ(View()->ResultView().Shown(), 0);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
+    EXPECT_EQ(m_doc.GetSessionKind(), 0);
+    EXPECT_EQ(m_sheet.Pages().Engine().Game(), nullptr);
 }
 
 TEST_F(ReplayViewTest, ALogWithoutADeckIsRefusedWithTheBoxAndTheContentsPageComesBack) {

@@ -19,15 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QCheckBox;
 
-// The result messages a replay ends with, sent by the game's end-of-game agent.
-class ILogViewerResult {
-public:
-    virtual ~ILogViewerResult() = default;
-    virtual void SendVictory() = 0;
-    virtual void SendDefeat() = 0;
-    virtual void SendDraw() = 0;
-};
-
 class CSheetLogViewer {
 public:
     // Control numbers of the pages.
@@ -58,6 +49,7 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     void SetLaunch(ILogViewerLaunch* launch) { m_launch = launch; }
     void SetResult(ILogViewerResult* result) { m_result = result; }
+    ILogViewerResult* Result() const { return m_result; }
 
     // The main frame's toggle: shown when hidden, hidden when shown.
     void Toggle();
