@@ -32,8 +32,11 @@ bool CZoomDialog::OnInitDialog() {
 }
 
 void CZoomDialog::Draw(plat::DC& dc) {
-    if (m_picture && !m_picture->IsEmpty() && m_currentSize.cx > 0 && m_currentSize.cy > 0)
-        StretchDrawDIB(m_picture.get(), dc, m_currentSize, CPoint(0, 0));
+    // The window's own size, not the current size: the growing step doubles that right after painting, and
+    // the window may be painted again before the next step (first shown, exposed).
+    const CSize size = GetClientRect().Size();
+    if (m_picture && !m_picture->IsEmpty() && size.cx > 0 && size.cy > 0)
+        StretchDrawDIB(m_picture.get(), dc, size, CPoint(0, 0));
 }
 
 void CZoomDialog::FitToPicture() {

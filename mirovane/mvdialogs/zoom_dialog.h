@@ -29,7 +29,7 @@ public:
     CZoomDialog(CSize templateSize, plat::Window* parent);
     ~CZoomDialog() override;
 
-    // The picture as the window shows it, stretched to the current size.
+    // The picture stretched to the window's size (the current size, or the step before while growing).
     void Draw(plat::DC& dc) override;
     // While the dialog runs its own modal loop.
     virtual bool IsModal() const { return IsModalRunning(); }

@@ -83,6 +83,43 @@ TEST_F(ZoomTest, ShrinksAwayAndEnds) {
     EXPECT_EQ(z.unasked, 0);
 }
 
+// The window may be painted again at any time between two steps (shown for the first time, exposed): every
+// paint shows the whole picture at the size the window has then, never a part of it at another step's size.
+TEST_F(ZoomTest, EveryPaintShowsTheWholePictureAtTheWindowsSize) {
+    // Red with a blue bottom-right quarter: a picture drawn too large shows no blue in the window's corner.
+    plat::ImageDC art(CSize(96, 96), RGB(255, 0, 0));
+    art.FillSolidRect(CRect(48, 48, 96, 96), RGB(0, 0, 255));
+    struct Case {
+        const char* what;
+        int ticks;
+        bool shrink;
+    };
+    const Case cases[] = {
+        {"first step", 1, false}, {"growing", 3, false},    {"full size", 6, false},
+        {"shrinking", 2, true},   {"nearly gone", 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zoom z(&parent);
+        Open(z, CSize(96, 96));
+        ASSERT_TRUE(z.GetPicture()->LoadFromBitmap(&art));
+        if (c.shrink) {
+            Ticks(z);
+            z.MarkClosing();
+            z.StartZoomOut();
+        }
+        for (int i = 0; i < c.ticks; ++i)
+            loop.AdvanceTime(CZoomDialog::kZoomTickMs);
+        ASSERT_TRUE(z.IsCreated());
+        const CSize shown = z.GetClientRect().Size();
+        ASSERT_GT(shown.cx, 1);
+        plat::ImageDC paint(shown, RGB(0, 255, 0));
+        z.RenderInto(paint);
+        EXPECT_EQ(paint.GetPixel(0, 0), RGB(255, 0, 0));
+        EXPECT_EQ(paint.GetPixel(shown.cx - 1, shown.cy - 1), RGB(0, 0, 255)) << shown.cx << "x" << shown.cy;
+    }
+}
+
 // A picture too small to step (none at all, or under 8 rows) opens at its full size and, closed, ends at
 // once instead of growing or shrinking for ever.
 TEST_F(ZoomTest, APictureTooSmallToStepOpensAndEndsAtOnce) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -24,6 +25,7 @@
 #include "mirovane/mvdialogs/image_dialog.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvdialogs/progress_dialogs.h"
+#include "mirovane/mvdialogs/zoom_dialog.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "orbhold/scard/card_manager.h"
@@ -238,38 +240,43 @@ void MessageShots(SShooter& s) {
     }
 }
 
-void PictureShots(SShooter& s) {
-    {
-        // Every frame of the animation, each caught on the screen as it runs and kept as a picture of its
-        // own.
-        CConnectingDlg d(kConnectLobby, false, true);
-        d.Open(0, false, nullptr);
-        Pump(kPaintMs);
-        const std::string target =
-            FindGameFile(MV::kGDirBitmaps, "intrface\\connections\\2Kestrane.bmp", "", 1);
-        std::array<QImage, 5> expected;
-        for (int frame = 0; frame < 5; ++frame)
-            expected[frame] = ExpectedConnecting(d, frame, target);
-        std::array<bool, 5> seen{};
-        int count = 0;
-        for (int tries = 0; tries < 200 && count < 5 && d.IsCreated(); ++tries) {
-            const QImage shot = s.GrabNow(d.Widget(), "connecting");
-            for (int frame = 0; frame < 5; ++frame) {
-                if (seen[frame] || !SamePixels(shot, expected[frame]))
-                    continue;
-                seen[frame] = true;
-                ++count;
-                s.Keep(shot, "connecting-frame" + std::to_string(frame));
-            }
-            Pump(40);
+// The connecting dialog on its way to a target: each of the first frames, caught on the screen as the
+// animation runs, is kept as a picture of its own ("<name>-frame<n>").
+void ConnectingFrames(SShooter& s, int target, const char* targetFile, const std::string& name, int frames) {
+    frames = std::min(frames, 5);
+    CConnectingDlg d(target, false, true);
+    d.Open(0, false, nullptr);
+    Pump(kPaintMs);
+    const std::string targetPath = FindGameFile(MV::kGDirBitmaps, targetFile, "", 1);
+    std::array<QImage, 5> expected;
+    for (int frame = 0; frame < frames; ++frame)
+        expected[frame] = ExpectedConnecting(d, frame, targetPath);
+    std::array<bool, 5> seen{};
+    int count = 0;
+    for (int tries = 0; tries < 200 && count < frames && d.IsCreated(); ++tries) {
+        const QImage shot = s.GrabNow(d.Widget(), name);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (seen[frame] || !SamePixels(shot, expected[frame]))
+                continue;
+            seen[frame] = true;
+            ++count;
+            s.Keep(shot, name + "-frame" + std::to_string(frame));
         }
-        for (int frame = 0; frame < 5; ++frame)
-            if (!seen[frame])
-                s.result.failures.push_back("connecting: the screen never showed frame " +
-                                            std::to_string(frame) + " as its art makes it");
-        d.DestroyWindow();
-        Pump(50);
+        Pump(40);
     }
+    for (int frame = 0; frame < frames; ++frame)
+        if (!seen[frame])
+            s.result.failures.push_back(name + ": the screen never showed frame " + std::to_string(frame) +
+                                        " as its art makes it");
+    d.DestroyWindow();
+    Pump(50);
+}
+
+void PictureShots(SShooter& s) {
+    // Every frame on the way to the lobby; the first on the way to the deck builder.
+    ConnectingFrames(s, kConnectLobby, "intrface\\connections\\2Kestrane.bmp", "connecting", 5);
+    ConnectingFrames(s, kConnectDeckBuilder, "intrface\\connections\\2Forlane.bmp", "connecting-deck-builder",
+                     1);
     {
         CJustImageDlg d;
         d.Create(
@@ -311,6 +318,55 @@ void PictureShots(SShooter& s) {
     }
 }
 
+// The card zoom as it grows and shrinks, on a clock of the shot's own: the animation's timer runs on a
+// manual loop that moves only between the pictures, so each picture shows one step (1/8, 1/2 and the full
+// size, then four steps into the closing).
+void ZoomFrames(plat::Window& board, SShooter& s) {
+    plat::ManualEventLoop clock;
+    CCardDlg d(12, &board);
+    d.CreateModeless(&board);
+    {
+        plat::EventLoopScope fixed(clock);
+        d.ZoomFrom(CPoint(400, 300));
+    }
+    int tick = 0;
+    for (int shown : {1, 3, 5}) {
+        {
+            plat::EventLoopScope fixed(clock);
+            for (; tick < shown && clock.TimerCount() > 0; ++tick)
+                clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+        }
+        const std::string name = "card-zoom-tick" + std::to_string(shown);
+        if (tick < shown) {
+            s.result.failures.push_back(name + ": the animation stopped after " + std::to_string(tick) +
+                                        " ticks");
+            break;
+        }
+        s.Grab(d.Widget(), name);
+    }
+    if (clock.TimerCount() > 0)
+        s.result.failures.push_back("card-zoom: still animating after it reached its full size");
+    // Closed: four steps of the shrinking, then it shrinks away and ends by itself.
+    {
+        plat::EventLoopScope fixed(clock);
+        d.MarkClosing();
+        d.StartZoomOut();
+        for (int i = 0; i < 4; ++i)
+            clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+    }
+    s.Grab(d.Widget(), "card-zoom-closing4");
+    {
+        plat::EventLoopScope fixed(clock);
+        for (int i = 0; i < 20 && clock.TimerCount() > 0; ++i)
+            clock.AdvanceTime(CZoomDialog::kZoomTickMs);
+    }
+    if (d.IsCreated()) {
+        s.result.failures.push_back("card-zoom: still open after shrinking away");
+        d.DestroyWindow();
+    }
+    Pump(50);
+}
+
 void CardShots(SShooter& s) {
     CCardData& card = GetCardManager().GetOrAddCardData(12);
     card.defn.id = 12;
@@ -329,6 +385,7 @@ void CardShots(SShooter& s) {
     d.ZoomFrom(CPoint(400, 300));
     Pump(600); // grown to its full size
     Shoot(d, "card-zoom", s);
+    ZoomFrames(board, s);
     RegisterCardArtCredits({}, {});
 }
 

@@ -21,7 +21,8 @@ bool PrepareProgram(const std::string& home, std::string* error);
 void FinishProgram();
 
 // Opens each dialog in turn, lets it paint, writes "<folder>/dialog-<name>-<tag>.png" of what the screen
-// shows, and closes it; the connecting dialog gives one picture per animation frame. A box raised on the way
+// shows, and closes it; the connecting dialog gives one picture per animation frame, the card zoom one per
+// chosen step of its growing and shrinking (on a clock of its own). A box raised on the way
 // (missing art), a connecting frame never shown as its art makes it, and (with a golden check) a picture
 // that differs from its golden hash are failures.
 SShotResult ShootAll(const std::string& folder, const std::string& tag, CGoldenCheck* golden = nullptr);

@@ -1,7 +1,8 @@
 // orb_lobby_shots <folder> <tag> [<golden book>]: starts the client on the build's home with a recorded chat
 // transport, shows the screens before the lobby ("<folder>/screen-<name>-<tag>.png"), fills the lobby with
 // realms, persons and chat as the server would, and writes what the screen shows of the lobby and of the two
-// challenge dialogs as "<folder>/lobby-<name>-<tag>.png", and of the launch progress window as
+// challenge dialogs as "<folder>/lobby-<name>-<tag>.png", of the game's terms (a ranked and an unranked game)
+// as "<folder>/dialog-game-terms-<kind>-<tag>.png" and of the launch progress window as
 // "<folder>/dialog-launch-progress-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots).
 // With a golden book, each picture is compared with its entry (tools/golden/golden_book.h). Exits non-zero
 // when a screen could not be shown, a box opened or a picture differs from its golden hash.
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -69,6 +71,22 @@ void Grab(QWidget* w, const std::string& folder, const std::string& name, const 
             g_failures.push_back(failure);
     }
 }
+
+// Runs f inside the modal loop of whatever dialog runs next.
+class CLater : public plat::MessageTarget {
+public:
+    explicit CLater(std::function<void()> f) : m_f(std::move(f)) {
+        plat::TheEventLoop().Post(this, plat::WM_USER);
+    }
+    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override {
+        if (m_f)
+            std::exchange(m_f, {})();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_f;
+};
 
 } // namespace
 
@@ -162,6 +180,32 @@ int main(int argc, char** argv) {
         ponder.CreateModeless(view);
         Grab(ponder.Widget(), folder, "ponder", tag);
         ponder.DestroyWindow();
+    }
+    // The game's terms as the game menu shows them, once for a ranked and once for an unranked game: the
+    // dialog runs modally, so it is pictured and ended from inside its own loop.
+    for (const bool ranked : {true, false}) {
+        const std::string name = ranked ? "game-terms-ranked" : "game-terms-unranked";
+        MV::SChallengeData terms("bob", "Vale", "#Vale", ranked ? 3 : 1, 0);
+        terms.m_allowedKind = ranked ? 3 : 1;
+        terms.m_gameKind = ranked ? 2 : 1;
+        // A chess clock of 30 minutes and 10 seconds a turn; a grace clock of 2 minutes.
+        MV::SetClockKind(terms.m_clock, ranked ? 3 : 2);
+        terms.m_clock->StoreTime(ranked ? 1800 : 120);
+        terms.m_clock->StoreBonus(ranked ? 10 : 0);
+        terms.SetPlaying();
+        SPonderRun run;
+        bool shown = false;
+        CLater later([&] {
+            for (plat::Window* child : view->Children())
+                if (auto* dialog = dynamic_cast<CChallengePonderDlg*>(child)) {
+                    shown = true;
+                    Grab(dialog->Widget(), folder, name, tag, "dialog-");
+                }
+            if (run.end)
+                run.end(1);
+        });
+        if (RunGameTermsDialog(terms, stats.mine, stats.theirs, view, run) != 1 || !shown)
+            g_failures.push_back(name + ": not shown");
     }
     // The launch progress window as a game's start drives it, on a clock of the shot's own: two rows done,
     // the third running for 3 seconds so far.
