@@ -27,6 +27,8 @@ inline constexpr int32_t kMsgVictory = 40;
 inline constexpr int32_t kMsgDefeat = 41;
 inline constexpr int32_t kMsgConcede = 42;
 inline constexpr int32_t kMsgDraw = 43;
+// A player offers the other a draw; no body.
+inline constexpr int32_t kMsgOfferDraw = 50;
 
 // The list flags: the first scrambles the message on the wire, the second marks it urgent.
 void SetScrambledType(YDStringList& list, int32_t type);

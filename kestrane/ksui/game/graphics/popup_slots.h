@@ -7,13 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "kestrane/msgfactory/table4_gamemsgs.h" // the menu questions' game messages
+
 // The kinds of popup, each with its slot.
 enum class EPopup { Menu, MinionHelp, SpellHelp, ManaChoice, ChooseMinion, Ponder, Count };
-
-// Game messages of the menu's questions.
-inline constexpr int kMsgConcede = 42;
-inline constexpr int kMsgDraw = 43;
-inline constexpr int kMsgOfferDraw = 50;
 
 class IPopupHost {
 public:
