@@ -15,6 +15,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/group_movement.h"
@@ -229,7 +230,8 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
         ASSERT_NE(GroupAt(6, 11), nullptr);
         EXPECT_TRUE(Cast(kSettlement, GroupAt(6, 11)));
     };
-    // Every card of the scenario's hand but Settlement cast on the group; Settlement to the whirlpool.
+    // Every card of the scenario's hand but Settlement cast on the group; Settlement dropped on the
+    // whirlpool.
     const auto emptyHand = [this](bool trainWorld, int castable) {
         return [this, trainWorld, castable] {
             if (trainWorld) {
@@ -246,11 +248,11 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
                 cast += Cast(id, target) ? 1 : 0;
             EXPECT_EQ(cast, castable);
             EXPECT_FALSE(Cast(kSettlement, group)) << "no Order mana on this board";
-            if (castable == 4) { // as the pages say: one Clarity is left
+            EXPECT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+            if (castable == 4) { // as the pages say: one Clarity is left (the whirlpool costs nothing)
                 for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
                     EXPECT_EQ(Mana(kind), kind == kManaClarity ? 1 : 0) << kind;
             }
-            EXPECT_TRUE(Kernel().SetDiscardCard(HandCard(kSettlement)));
         };
     };
     struct SCase {
@@ -446,6 +448,23 @@ TEST_F(TutorialFlowTest, TheClosingBoardRunsItsTurnsWithoutAVerdict) {
         EXPECT_TRUE(m_screen.shownPages.empty());
     }
     EXPECT_EQ(Kernel().GetGameResult(), 0);
+}
+
+// The whirlpool of the game screen: the card dropped there leaves the hand with the turn, unpaid, and the
+// next turn takes another.
+TEST_F(TutorialFlowTest, ACardDroppedOnTheWhirlpoolIsDiscardedWithTheTurn) {
+    Launch(7);
+    CSpell* card = HandCard(kSettlement);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+    EXPECT_FALSE(Cast(kFortitude, Kernel().GetWhirlpool())) << "one card a turn";
+    EXPECT_EQ(Kernel().GetLocalPlayer()->GetOrders().CountPotents(), 0);
+    EndTurn();
+    EXPECT_EQ(HandCard(kSettlement), nullptr);
+    EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize - 1) << "the deck had no more";
+    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().GetHandPending().first.cardId, kSettlement);
+    EXPECT_TRUE(Cast(kFortitude, Kernel().GetWhirlpool()));
 }
 
 } // namespace
