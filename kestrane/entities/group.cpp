@@ -58,6 +58,9 @@ CGroup::~CGroup() {
     delete m_firstMinion;
     m_firstMinion = nullptr;
     DestroySprite();
+    // A group gone in the middle of its animation must not be stepped any more.
+    if (CGameContext* game = Game())
+        std::erase(game->AnimatingGroups(), this);
 }
 
 int CGroup::GetIndex() const {

@@ -121,6 +121,17 @@ public:
     void ResetSpritePose(CPlayer* player);
     void UpdateSprite(int flags);
     void DestroySprite();
+    // --- animations (world/group_animation.cpp): presentation only; the facing is the one game change ---
+    // Turns the group toward the other group's square (when a direction leads there).
+    void FaceToward(CGroup* other);
+    // Direction 1 first faces the enemy; then the screen plays the attack strip in the direction. True
+    // when an animation runs: the group is then in AnimatingGroups.
+    bool StartCombatAnimation(CGroup* enemy, int direction);
+    // The sprite walks the planned move from its from square to its to square.
+    bool StartMoveAnimation();
+    // One step of the running animation: 1 while it runs; when it has ended the group leaves
+    // AnimatingGroups, and after a backward strip its sprite shows its own picture again (-1).
+    int AdvanceAnimation();
 
     // --- joining ---
     bool CanAcceptMinion(YDCreature* minion);

@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "kestrane/ksapp/ks_app.h"
+#include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/wording.h"
 
 namespace {
@@ -19,6 +22,10 @@ const char* const kRowLabels[CMageProgressDlg::kRows] = {"Close Lobby",     "Cre
                                                          "Get Spell Costs", "IRC Login",     "Choose Deck",
                                                          "Join Channel",    "Make Terrain"};
 
+// The rows' pictures in state order: waiting, running, done.
+const char* const kStatePictureFiles[CMageProgressDlg::kStates] = {
+    "buttons\\VY_TOGGLEU.bmp", "buttons\\MAGE_CLOSETOWND.bmp", "buttons\\VY_TOGGLED.bmp"};
+
 const SColorsData* RowColours() {
     // Waiting, running, done.
     static const SColorsData colours[3] = {{GetX11Color(72), plat::CLR_DEFAULT, GetX11Color(134)},
@@ -30,15 +37,37 @@ const SColorsData* RowColours() {
 } // namespace
 
 CMageProgressDlg::CMageProgressDlg(plat::Window* parent)
-    : CTimedProgressDlg(CSize(410, 236), SFormatData{3, "%d"}, PictureRange{nullptr, nullptr},
-                        ColorRange{RowColours(), RowColours() + 3}, 10, {0, kRows}, parent) {}
+    : CTimedProgressDlg(CSize(410, 236), SFormatData{3, "%d"},
+                        PictureRange{m_statePictures, m_statePictures + kStates},
+                        ColorRange{RowColours(), RowColours() + kStates}, 10, {0, kRows}, parent) {}
+
+CMageProgressDlg::~CMageProgressDlg() {
+    // The rows' picture controls show the pictures until the window goes.
+    DestroyWindow();
+}
 
 const char* CMageProgressDlg::RowLabel(int row) {
     return row >= 0 && row < kRows ? kRowLabels[row] : "";
 }
 
+CDIB* CMageProgressDlg::GetStatePicture(int state) const {
+    return state >= 0 && state < kStates ? m_statePictures[state] : nullptr;
+}
+
 bool CMageProgressDlg::OnInitDialog() {
     CTimedProgressDlg::OnInitDialog();
+    for (int state = 0; state < kStates; ++state) {
+        m_statePictures[state] = nullptr;
+        // A missing picture leaves the row without one: the window still shows the launch.
+        const std::string path = FindGameFile(MV::kGDirBitmaps, kStatePictureFiles[state], "", 1);
+        auto picture = std::make_unique<CDIB>();
+        if (path.empty() || !picture->Load(path)) {
+            Log(3) << "CMPD::OID(): no picture " << kStatePictureFiles[state] << std::endl;
+            continue;
+        }
+        m_loaded[static_cast<size_t>(state)] = std::move(picture);
+        m_statePictures[state] = m_loaded[static_cast<size_t>(state)].get();
+    }
     SetWindowText("Launching Game");
     for (int row = 0; row < kRows; ++row)
         SetGroupLabel(row, kRowLabels[row]);

@@ -4,6 +4,7 @@
 // and the row's one-second tick runs whenever the program's loop does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,11 +16,22 @@
 class CMageProgressDlg : public CTimedProgressDlg {
 public:
     static constexpr int kRows = 8;
+    // Row states: 0 waiting, 1 running, 2 done.
+    static constexpr int kStates = 3;
     explicit CMageProgressDlg(plat::Window* parent);
+    ~CMageProgressDlg() override;
     static const char* RowLabel(int row);
+    // The picture every row shows in a state; null when its file did not load.
+    CDIB* GetStatePicture(int state) const;
 
 protected:
+    // Loads the state pictures, names the rows and resets them.
     bool OnInitDialog() override;
+
+private:
+    std::array<std::unique_ptr<CDIB>, kStates> m_loaded;
+    // The one table of the rows' state pictures; filled when the dialog is initialised.
+    CDIB* m_statePictures[kStates] = {};
 };
 
 // The window factory of the progress host; null when the window cannot be made.

@@ -1,11 +1,17 @@
 #include "kestrane/ksapp/launch_progress.h"
+#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "pombrel/ptdata/registry.h"
+#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -55,6 +61,64 @@ TEST_F(LaunchProgressTest, OnItShowsTheRowsAndMeasures) {
     EXPECT_EQ(progress.End(plat::SW_HIDE, "Launch").rfind("Launch took 0 minutes, ", 0), 0u);
     EXPECT_FALSE(window->IsWindowVisible());
     EXPECT_EQ(window->GetCurrentIndex(), -1);
+}
+
+bool SamePixels(const CDIB& a, const CDIB& b) {
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y)))
+                return false;
+    return true;
+}
+
+// Each row shows the picture of its state from one table: the waiting, running and done pictures are
+// three different files of the art.
+TEST_F(LaunchProgressTest, RowsShowThePictureOfTheirState) {
+    std::string error;
+    ASSERT_TRUE(assetgen::GenerateFolders(
+        std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        {"bin/bitmaps/buttons/VY_TOGGLE", "bin/bitmaps/buttons/MAGE_CLOSETOWN"}, home, &error))
+        << error;
+    std::unique_ptr<plat::Window> made = CreateLaunchProgressWindow(nullptr);
+    auto* window = dynamic_cast<CMageProgressDlg*>(made.get());
+    ASSERT_NE(window, nullptr);
+    const char* const files[CMageProgressDlg::kStates] = {"VY_TOGGLEU", "MAGE_CLOSETOWND", "VY_TOGGLED"};
+    CDIB expected[CMageProgressDlg::kStates];
+    for (int state = 0; state < CMageProgressDlg::kStates; ++state)
+        ASSERT_TRUE(expected[state].Load(home + "/bin/bitmaps/buttons/" + files[state] + ".bmp"));
+    // The files differ, so a picture in the wrong state's place is caught.
+    ASSERT_FALSE(SamePixels(expected[0], expected[1]));
+    ASSERT_FALSE(SamePixels(expected[0], expected[2]));
+    ASSERT_FALSE(SamePixels(expected[1], expected[2]));
+    for (int state = 0; state < CMageProgressDlg::kStates; ++state) {
+        SCOPED_TRACE(files[state]);
+        const CDIB* picture = window->GetStatePicture(state);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(SamePixels(*picture, expected[state]));
+    }
+    window->SendMessage(WM_PROGRESS_BEGIN, 0, 2);
+    window->SendMessage(WM_PROGRESS_NEXT, 0, 4);
+    const int states[] = {0, 2, 1, 0};
+    for (int row = 0; row < 4; ++row) {
+        CTimedProgressGrp* group = window->GetGroup(row);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->GetState(), states[row]) << row;
+        CDIB* const* shown = group->GetStatePicture(group->GetState());
+        ASSERT_NE(shown, nullptr) << row;
+        EXPECT_EQ(*shown, window->GetStatePicture(states[row])) << row;
+    }
+}
+
+TEST_F(LaunchProgressTest, WithoutTheArtTheRowsHaveNoPictures) {
+    std::unique_ptr<plat::Window> made = CreateLaunchProgressWindow(nullptr);
+    auto* window = dynamic_cast<CMageProgressDlg*>(made.get());
+    ASSERT_NE(window, nullptr);
+    for (int state = 0; state < CMageProgressDlg::kStates; ++state)
+        EXPECT_EQ(window->GetStatePicture(state), nullptr) << state;
+    EXPECT_TRUE(window->SendMessage(WM_PROGRESS_BEGIN, 0, 1));
+    EXPECT_TRUE(presenter.Boxes().empty()) << "a missing picture is no box";
 }
 
 // A screen that is made or not as the case says.

@@ -5,8 +5,10 @@
 # blue accepts, each chooses a sample deck of its own in the deck dialog (the collection it is checked
 # against is downloaded from the web service: no cached copy is there before), they end a few turns with the
 # end-turn button (the turn checksums in both logs agree, and both logs name both chosen decks' houses), red
-# first dragging its group a square and a card of its hand onto the group with the real mouse each turn, red
-# concedes through the game menu, and both are back in the lobby. No file of either player holds a password.
+# first dragging its group a square and a card of its hand onto the board with the real mouse each turn
+# (refused while it has no mana), training a novice of its keep into mana on the first turn and casting a
+# card that mana pays for on a later one (both logs carry the training and the cast out alike), red concedes
+# through the game menu, and both are back in the lobby. No file of either player holds a password.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -89,8 +91,22 @@ log_has() {
     local file
     file=$(log_of "$1") && [ -n "$file" ] && grep -q -- "$2" "$work/$1/install/Logs"/*.txt
 }
+logged_times() { # who pattern count: the log holds the line at least that often
+    [ "$(log_count "$1" "$2")" -ge "$3" ]
+}
 log_count() {
     cat "$work/$1/install/Logs"/*.txt 2>/dev/null | grep -a -c -- "$2" || true
+}
+# Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the
+# pointer to leave where it was, and a window-relative move to the point the pointer is already on waited
+# 15 s before xdotool gave up: that move is left out, and a move that takes longer than a few seconds fails.
+pointer_to() { # window x y
+    local X Y at
+    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
+    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
+        fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
 window_of() {
     xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold$}" 2>/dev/null | tail -1
@@ -103,7 +119,9 @@ click() { # who x y [window name]
     local w
     w=$(window_of "$1" "${4:-^Orbhold$}")
     [ -n "$w" ] || fail "no window of $1"
-    xdotool windowraise "$w" mousemove --sync --window "$w" "$2" "$3" click 1
+    xdotool windowraise "$w"
+    pointer_to "$w" "$2" "$3"
+    xdotool click 1
 }
 
 step="servers"
@@ -168,10 +186,11 @@ answer_box() { # who [ok|yes]
     fi
     xdotool windowraise "$w"
     if [ "${2:-ok}" = yes ]; then
-        xdotool mousemove --sync --window "$w" 123 $((row + 13)) click 1
+        pointer_to "$w" 123 $((row + 13))
     else
-        xdotool mousemove --sync --window "$w" $((right - 40)) $((row + 13)) click 1
+        pointer_to "$w" $((right - 40)) $((row + 13))
     fi
+    xdotool click 1
 }
 
 enter_lobby() {
@@ -213,7 +232,9 @@ dialog_of() { # who: the newest window besides the main one
     other_windows "$1" "${main_of[$1]}" | tail -1
 }
 click_in() { # window x y
-    xdotool windowraise "$1" mousemove --sync --window "$1" "$2" "$3" click 1
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool click 1
 }
 
 
@@ -287,8 +308,12 @@ card_point() { # slot
 }
 # A drag with the real mouse: press, a move past the drag threshold, the move to the target, release.
 drag() { # window x y x2 y2
-    xdotool windowraise "$1" mousemove --sync --window "$1" "$2" "$3" mousedown 1 \
-        mousemove --sync --window "$1" "$2" $(($3 + 30)) mousemove --sync --window "$1" "$4" "$5" mouseup 1
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool mousedown 1
+    pointer_to "$1" "$2" $(($3 + 30))
+    pointer_to "$1" "$4" "$5"
+    xdotool mouseup 1
 }
 
 
@@ -301,16 +326,230 @@ cell_text() { # x y: as the log writes a cell
     printf '<%02d, %02d>' "$1" "$2"
 }
 # Each turn red drags its group one square along the row, away from its start and back on the next turn (a
-# square it stood on can be entered), and then a card of its hand onto the group. The card's drop must reach
-# the game over the group's square (the drag's target line, logged at level 7); the move must go out with
-# the orders and be carried out in both clients, blue's in its own view, the board turned half round.
+# square it stood on can be entered), and drags a card of its hand onto the board. The card's drop must reach
+# the game over the square aimed at (the drag's target line, logged at level 7, with the cursor and the
+# verdict); the move must go out with the orders and be carried out in both clients, blue's in its own view,
+# the board turned half round. The group starts on red's keep.
 read -r red_x red_y <<<"$(group_start red)"
 read -r blue_x blue_y <<<"$(group_start blue)"
 [ -n "$red_y" ] && [ -n "$blue_y" ] || fail "the logs name no square of red's group"
 red_x=$((10#$red_x)) red_y=$((10#$red_y)) blue_x=$((10#$blue_x)) blue_y=$((10#$blue_y))
 mirror_x=$((red_x + blue_x)) mirror_y=$((red_y + blue_y))
+keep_x=$red_x keep_y=$red_y
+
+# The keep's pane, from the layout tables: its novice buttons fill the lower row of slots from the left (a
+# keep's pane has no offset, and the novices trained in a turn leave at its end), and a novice released over
+# a mana target of the pane is trained into that mana. The targets are listed in the order of the mana bits.
+read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
+read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
+read -r step_dx step_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotStep')"
+read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
+for value in slot_x slot_y row_dx row_dy step_dx step_dy slot_w slot_h; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+[ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets give ${#mana_rects[@]} numbers for six mana rectangles"
+novice_point() { # slot of the lower row
+    echo $((slot_x + row_dx + $1 * step_dx + slot_w / 2)) $((slot_y + row_dy + $1 * step_dy + slot_h / 2))
+}
+mana_index() { # mana bit: its place 0-5 in the order of the bits
+    local i=0
+    while [ $((1 << i)) -lt "$1" ]; do i=$((i + 1)); done
+    echo "$i"
+}
+mana_point() { # mana bit: the centre of its target
+    local k=$(($(mana_index "$1") * 4))
+    echo $(((mana_rects[k] + mana_rects[k + 2]) / 2)) $(((mana_rects[k + 1] + mana_rects[k + 3]) / 2))
+}
+# A house's two mana kinds as bits, from the house and mana tables: its keep trains them, and a card's cost
+# names amounts of its house's two kinds.
+mana_bit() { # name
+    grep -oE "kMana$1 = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$'
+}
+house_manas() { # house
+    local name bits=()
+    for name in $(sed -n '/HouseManaPairs() {/,/};/p' "$top/orbhold/selements/houses.cpp" |
+        grep -oE '\{k[A-Za-z]+, k[A-Za-z]+\}' | sed -n "$(($1 + 1))p" | grep -oE 'kMana[A-Za-z]+'); do
+        bits+=("$(mana_bit "${name#kMana}")")
+    done
+    echo "${bits[@]}"
+}
+red_house=$(cat "$work/red/install/Logs"/*.txt | grep -a -o "CKSGV: player [01] red [0-9]*" | head -1 | awk '{print $NF}')
+read -r red_first red_second <<<"$(house_manas "${red_house:-0}")"
+[ -n "$red_second" ] || fail "red's house ${red_house:-(none)} has no two mana kinds"
+
+# Red's mana pool: what its structures produced at the start of the turn (the log's last pool line: the
+# house letter, then a letter and an amount per mana kind in the order of the bits), and what it trained since.
+pool=()
+read_pool() {
+    local line
+    line=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'Mana: [^ ]*' | tail -1)
+    line=${line#Mana: }
+    read -r -a pool <<<"$(grep -oE -- '-?[0-9]+' <<<"${line:1}" | tr '\n' ' ')"
+    [ "${#pool[@]}" -eq 6 ] || fail "red's log has no mana pool line"
+}
+# Red's hand: the card of each slot as the log's hand lines last named it ("-" for none). A card of
+# another house's version ("id:house") is left out.
+hand=()
+read_hand() {
+    read -r -a hand <<<"$(cat "$work/red/install/Logs"/*.txt | grep -a -oE 'HAND :[0-9:]+@[0-9]+' |
+        awk -F'[ @]' '{ sub(/^:/, "", $2); card[$3] = $2 }
+                      END { for (s = 0; s < 5; s++) printf "%s ", (s in card && card[s] !~ /:/) ? card[s] : "-" }')"
+}
+# A card's name and target kind (the card data), and the amounts of its cost per mana bit (the cost table
+# red's client read: "<id>:<first>:<second>:<house>:<rarity>").
+card_field() { # card column
+    awk -F'\t' -v id="$1" -v column="$2" '$1 == id { print $column; exit }' "$top"/data/cards/*.tsv
+}
+card_needs() { # card: six amounts in the order of the bits, nothing for an unknown card
+    local first second house b1 b2 need=(0 0 0 0 0 0)
+    IFS=: read -r _ first second house _ <<<"$(grep -a -m1 "^$1:" "$work/red/install/Cache/Orbhold.nsc")"
+    [ -n "$house" ] || return 0
+    read -r b1 b2 <<<"$(house_manas "$house")"
+    [ -n "$b1" ] && need[$(mana_index "$b1")]=$((need[$(mana_index "$b1")] + first))
+    [ -n "$b2" ] && need[$(mana_index "$b2")]=$((need[$(mana_index "$b2")] + second))
+    echo "${need[@]}"
+}
+pays_for() { # card: whether red's pool pays for it
+    local need i
+    read -r -a need <<<"$(card_needs "$1")"
+    [ "${#need[@]}" -eq 6 ] || return 1
+    for i in 0 1 2 3 4 5; do [ "${pool[i]}" -ge "${need[i]}" ] || return 1; done
+}
+# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
+# tiling, its columns swapped (the bar is no board pane).
+read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
+read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
+read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
+for value in bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+tile_point() { # minion index
+    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
+        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
+}
+# Where the mouse reaches a card's target, as a window point and the cell the target stands on: a minion
+# (its kinds 1-3) on its tile in the group bar, a group or a square (4, 8, 12, 16) on the group's square, a
+# structure (64) on the keep's square; nothing for the others.
+target_of() { # card
+    case "$(card_field "$1" 4)" in
+        1 | 2 | 3) echo "$(tile_point 0) $red_x $red_y" ;;
+        4 | 8 | 12 | 16) echo "$(square_point "$red_x" "$red_y") $red_x $red_y" ;;
+        64) echo "$(square_point "$keep_x" "$keep_y") $keep_x $keep_y" ;;
+    esac
+}
+# A card that a group takes goes to each of its minions.
+is_group_card() { # card
+    case "$(card_field "$1" 4)" in 4 | 8 | 12) return 0 ;; *) return 1 ;; esac
+}
+# Selects the group's square with a plain click, so that the group bar shows its minions (on the keep's
+# square the click would open the keep's pane instead, and the drag from there selected it already).
+select_group() {
+    [ "$red_x $red_y" != "$keep_x $keep_y" ] || return 0
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "${game_of[red]}" $(square_point "$red_x" "$red_y")
+}
+
+# Drags the card of the slot to the window point and prints the verdict of the target there, found on the
+# cell (1: the card is cast on it).
+drag_card() { # slot x y cell-x cell-y
+    local ups lines verdict
+    ups=$(log_count red ': left up')
+    lines=$(log_count red "($2, $3): ")
+    # shellcheck disable=SC2046 # a point is two words
+    drag "${game_of[red]}" $(card_point "$1") "$2" "$3"
+    wait_for 10 logged_times red ': left up' $((ups + 1)) || fail "the card in slot $1 was not dragged"
+    # The target the card was over: the group, one of its minions or the square, as the card's kind asks.
+    verdict=$(cat "$work/red/install/Logs"/*.txt | grep -a -F "($2, $3): " | tail -n +$((lines + 1)) |
+        grep -a "$(cell_text "$4" "$5"):" | tail -1 | tr -d '\r' | grep -oE '\{[0-9]+, [0-9]+\}$' | grep -oE '[0-9]+\}' | tr -d '}')
+    [ -n "$verdict" ] || fail "the card in slot $1 was not dropped on a target on $(cell_text "$4" "$5") (pixel $2 $3)"
+    echo "$verdict"
+}
+# Opens the keep's pane with a plain click on its square, drags its first free novice onto the target of the
+# mana kind, and closes the pane with a click beside it. A novice trained in this turn keeps its slot until
+# the turn's end.
+trained_this_turn=0
+train_mana() { # mana bit
+    local opened closed trained
+    opened=$(log_count red '} // CMD: open right bar: done')
+    closed=$(log_count red '} // CMD: close right bar')
+    trained=$(log_count red ':kernel TRMA :')
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "${game_of[red]}" $(square_point "$keep_x" "$keep_y")
+    wait_for 10 logged_times red '} // CMD: open right bar: done' $((opened + 1)) ||
+        fail "a click on red's keep at $(cell_text "$keep_x" "$keep_y") opened no pane"
+    # shellcheck disable=SC2046 # each point is two words
+    drag "${game_of[red]}" $(novice_point "$trained_this_turn") $(mana_point "$1")
+    wait_for 10 logged_times red ':kernel TRMA :' $((trained + 1)) ||
+        fail "the novice in slot $trained_this_turn was not trained into mana $1"
+    trained_this_turn=$((trained_this_turn + 1))
+    pool[$(mana_index "$1")]=$((pool[$(mana_index "$1")] + 1))
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "${game_of[red]}" $(square_point "$keep_x" "$keep_y")
+    wait_for 10 logged_times red '} // CMD: close right bar' $((closed + 1)) ||
+        fail "a click beside the keep's pane did not close it"
+}
+
+# The card that red cast: its turn, slot, id and the cell of its target (red's view).
+cast_turn="" cast_slot="" cast_card="" cast_x="" cast_y=""
+# Casts a card of the hand that the pool pays for, on a target the mouse reaches; when none is cast, trains
+# one more novice into the keep's kind the pool holds less of (a keep trains one a turn) and tries again.
+# True when a card was cast. A card for a whole group is left out: the caster's client carries out its own
+# such card on the last minion it was offered to, the other client on the whole group, and the two games
+# part.
+cast_a_card() { # turn
+    local kind slot card x y cx cy verdict tried=" "
+    for kind in "" "$([ "${pool[$(mana_index "$red_second")]}" -lt "${pool[$(mana_index "$red_first")]}" ] &&
+        echo "$red_second" || echo "$red_first")"; do
+        if [ -n "$kind" ]; then
+            train_mana "$kind"
+            select_group
+        fi
+        for slot in 0 1 2 3 4; do
+            card=${hand[slot]}
+            [ "$card" != - ] && [ "${tried/ $slot /}" = "$tried" ] && ! is_group_card "$card" && pays_for "$card" ||
+                continue
+            read -r x y cx cy <<<"$(target_of "$card")"
+            [ -n "$cy" ] || continue
+            verdict=$(drag_card "$slot" "$x" "$y" "$cx" "$cy")
+            if [ "$verdict" = 1 ]; then
+                cast_turn=$1 cast_slot=$slot cast_card=$card cast_x=$cx cast_y=$cy
+                return 0
+            fi
+            echo "two_player_check: turn $1: the drop of card $card (slot $slot) was refused (verdict $verdict)"
+            tried+="$slot "
+        done
+    done
+    return 1
+}
+# Drags a card of the hand that the pool does not pay for onto the board: its drop is refused. Nothing when
+# the hand has none.
+drag_unpaid_card() {
+    local slot card x y cx cy verdict
+    for slot in 0 1 2 3 4; do
+        card=${hand[slot]}
+        [ "$slot" != "$cast_slot" ] && [ "$card" != - ] && ! pays_for "$card" || continue
+        # On the board: the group bar need not show the group.
+        case "$(card_field "$card" 4)" in 1 | 2 | 3) continue ;; esac
+        read -r x y cx cy <<<"$(target_of "$card")"
+        [ -n "$cy" ] || continue
+        verdict=$(drag_card "$slot" "$x" "$y" "$cx" "$cy")
+        [ "$verdict" != 1 ] || fail "the card in slot $slot was cast though the pool ${pool[*]} does not pay for it"
+        return 0
+    done
+}
 play_with_mouse() { # turn
-    local turn="$1" slot ups point to_x to_y
+    local turn="$1" to_x to_y
+    read_pool
+    read_hand
+    echo "two_player_check: turn $turn: red's mana ${pool[*]}, hand ${hand[*]}"
+    trained_this_turn=0
+    if [ "$turn" -eq 1 ]; then
+        # A card dropped before there is any mana is refused, and the group's drag that follows works.
+        step="turn 1: red drags a card without mana"
+        drag_unpaid_card
+    fi
     step="turn $turn: red drags its group"
     to_x=$((turn % 2 == 1 ? red_x - 1 : red_x + 1)) to_y=$red_y
     # shellcheck disable=SC2046 # each point is two words
@@ -319,41 +558,123 @@ play_with_mouse() { # turn
     moves_to="$(cell_text "$to_x" "$to_y")"
     blue_from="$(cell_text $((mirror_x - red_x)) $((mirror_y - red_y)))"
     blue_to="$(cell_text $((mirror_x - to_x)) $((mirror_y - to_y)))"
-    step="turn $turn: red drags a card"
-    slot=$(((turn - 1) % 5))
-    ups=$(log_count red ': left up')
-    point=$(square_point "$red_x" "$red_y")
-    # shellcheck disable=SC2046 # each point is two words
-    drag "${game_of[red]}" $(card_point "$slot") $point
-    wait_for 10 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c ': left up') -gt $ups ]" ||
-        fail "the card in slot $slot was not dragged"
-    # The target the card was over: the group, one of its minions or the square, as the card's kind asks.
-    log_has red "(${point/ /, }): [^:]*$(cell_text "$red_x" "$red_y"):" ||
-        fail "the card was not dropped on red's group at $(cell_text "$red_x" "$red_y") (pixel $point)"
+    if [ "$turn" -eq 1 ]; then
+        step="turn 1: red trains a novice into mana"
+        train_mana "$red_first"
+    elif [ -z "$cast_turn" ]; then
+        step="turn $turn: red casts a card"
+        cast_a_card "$turn" || [ "$turn" -lt "$turns" ] ||
+            echo "two_player_check: red's hand (${hand[*]}) held no card to cast with the mana ${pool[*]}"
+    else
+        step="turn $turn: red drags a card it cannot pay for"
+        drag_unpaid_card
+    fi
     red_x=$to_x red_y=$to_y
 }
-# After the turn: the move went with red's orders, and both clients carried it out.
+# A window of the player besides its main and game windows (the menu, a box), newest first.
+popup_of() {
+    xdotool search --all --onlyvisible --pid "${pid_of[$1]}" '' 2>/dev/null |
+        grep -vx -e "${main_of[$1]}" -e "${game_of[$1]}" | sort -n | tail -1
+}
+# A card one player casts shows over the other player's board until that player clicks it away (its own
+# player's card goes by itself): a click on the card's art does it, as a player would, once the card has
+# grown to its full size.
+read -r art_x art_y <<<"$(layout_numbers orbhold/sui/const/card_layout.h 'inline constexpr CPoint kCardArtFullPos\(')"
+read -r _ _ art_w art_h <<<"$(layout_numbers orbhold/sui/const/card_layout.h 'inline constexpr CRect kCardArtFullSource\(')"
+[ -n "$art_h" ] || fail "the card layout gives no art placement"
+dismiss_cards() {
+    local who w WIDTH HEIGHT
+    for who in red blue; do
+        w=$(popup_of "$who")
+        [ -n "$w" ] || continue
+        eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
+        click_in "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
+    done
+}
+# Waits until the command succeeds, at most the given seconds, taking the cards away meanwhile.
+wait_past_cards() { # seconds command...
+    local seconds="$1" i
+    shift
+    for ((i = 0; i < seconds * 2; i++)); do
+        if wait_for 0.5 "$@"; then return 0; fi
+        dismiss_cards
+    done
+    return 1
+}
+# A log's journal records of the kind (those that hold the text), red's written as blue sees its keep and
+# the square of its cast.
+journal_of() { # who kind text
+    local lines
+    lines=$(cat "$work/$1/install/Logs"/*.txt | grep -a -o ":kernel $2 :.*" | tr -d '\r' | grep -F -- "$3")
+    if [ "$1" = red ]; then
+        lines=$(sed -e "s/$(cell_text "$keep_x" "$keep_y")/$(cell_text $((mirror_x - keep_x)) $((mirror_y - keep_y)))/g" <<<"$lines")
+        [ -z "$cast_y" ] ||
+            lines=$(sed -e "s/$(cell_text "$cast_x" "$cast_y")/$(cell_text $((mirror_x - cast_x)) $((mirror_y - cast_y)))/g" <<<"$lines")
+    fi
+    echo "$lines"
+}
+# The first record of a card's cast (not a copy): the spell, its instance number and its square.
+cast_record() { # who name
+    journal_of "$1" SPELLACTIVE "$2" | grep -v -e '\[downcast\]' -e '\[helper\]' | head -1 |
+        sed -E 's/^:kernel SPELLACTIVE :(.*) on .*(<[0-9]+, [0-9]+>)\.$/\1 \2/'
+}
+same_cast() { # name
+    [ -n "$(cast_record red "$1")" ] && [ "$(cast_record red "$1")" = "$(cast_record blue "$1")" ]
+}
+same_journal() { # kind text: blue's records are red's
+    [ -n "$(journal_of red "$1" "$2")" ] && [ "$(journal_of red "$1" "$2")" = "$(journal_of blue "$1" "$2")" ]
+}
+# After the turn: red's orders held the move, the training and the card cast, and both clients carried
+# them out alike.
 check_move() { # turn
+    local orders spells name who
+    step="turn $1: red's orders"
+    wait_for 20 logged_times red 'CO::SO(): Sending' "$1" ||
+        fail "red sent no orders for turn $1"
+    orders=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'CO::SO(): Sending .*' | sed -n "${1}p" | tr -d '\r')
+    spells=$([ "$cast_turn" = "$1" ] && echo "1 spell" || echo "0 spells")
+    [[ "$orders" == *", $spells, 1 move." ]] || fail "red's orders of turn $1 are not $spells and 1 move: $orders"
+    # The group goes to and fro: the move of this turn was made on every other turn before.
     step="turn $1: the group's move"
-    wait_for 20 bash -c "[ \$(cat $work/red/install/Logs/*.txt | grep -a -c 'Sending [0-9]* trainees, [0-9]* spells\\?, 1 move\\.') -ge $1 ]" ||
-        fail "red's orders of turn $1 hold no move"
-    wait_for 20 log_has red "Group \\\$1 $moves_from moves from Square $moves_from to Square $moves_to " ||
+    wait_past_cards 20 logged_times red "Group \\\$1 $moves_from moves from Square $moves_from to Square $moves_to " $((($1 + 1) / 2)) ||
         fail "red did not move its group from $moves_from to $moves_to"
-    wait_for 20 log_has blue "Group \\\$1 $blue_from moves from Square $blue_from to Square $blue_to " ||
+    wait_past_cards 20 logged_times blue "Group \\\$1 $blue_from moves from Square $blue_from to Square $blue_to " $((($1 + 1) / 2)) ||
         fail "blue did not see red's group move from $blue_from to $blue_to"
+    step="turn $1: the training"
+    wait_past_cards 20 same_journal TRMA " as " ||
+        fail "red's mana training is not blue's: red $(journal_of red TRMA " as ") / blue $(journal_of blue TRMA " as ")"
+    if [ "$cast_turn" = "$1" ]; then
+        step="turn $1: the card"
+        log_has red ":kernel CAST :$(card_field "$cast_card" 2) @$cast_slot on [^<]*$(cell_text "$cast_x" "$cast_y")\\." ||
+            fail "red's log has no cast of $(card_field "$cast_card" 2) from slot $cast_slot on $(cell_text "$cast_x" "$cast_y")"
+        # Both clients carry the cast out: the same spell (its instance number) on the same square, and
+        # the spell takes effect. (Which of the group's objects a client names as the target may differ.)
+        name="[$(card_field "$cast_card" 2)]"
+        wait_past_cards 20 same_cast "$name" ||
+            fail "red's cast of $name is not blue's: red $(cast_record red "$name") / blue $(cast_record blue "$name")"
+        for who in red blue; do
+            [ -n "$(journal_of "$who" SPELLEXECUTE "$name")" ] || fail "$name took no effect in $who's game"
+        done
+    fi
 }
 
 # Each turn: both players press the end-turn button once their orders are open; the turn's checksums
 # are compared by both clients.
+ends_turn() { # who turn: a click on the end-turn button; true once the player's orders of the turn went
+    click_in "${game_of[$1]}" 740 550 >/dev/null
+    sleep 0.2
+    cat "$work/$1/install/Logs"/*.txt | grep -Eq "SUBMITS ORDERS FOR TURN $2[^0-9]*\$"
+}
 for ((turn = 1; turn <= turns; turn++)); do
     step="turn $turn"
     for who in red blue; do
-        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turn - 1)) ]" ||
+        # The game's start logs a checksum too: the one that opens turn t, once the moves and battles of the
+        # turn before have been shown, is the t-th.
+        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
-        wait_for 20 bash -c "xdotool windowraise ${game_of[$who]} mousemove --sync --window ${game_of[$who]} 740 550 click 1 >/dev/null;
-            sleep 0.2; cat $work/$who/install/Logs/*.txt | grep -Eq 'SUBMITS ORDERS FOR TURN $turn[^0-9]*\$'" ||
-            fail "$who: the end-turn button did not end turn $turn"
+        wait_for 20 ends_turn "$who" "$turn" || fail "$who: the end-turn button did not end turn $turn"
     done
     check_move "$turn"
 done
@@ -370,7 +691,7 @@ done
 [ "$(house_in red 0)" != "$(house_in red 1)" ] || fail "both players have house $(house_in red 0): the sample decks are not their own"
 step="the checksums"
 for who in red blue; do
-    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turns ]" ||
+    wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $((turns + 1)) ]" ||
         fail "$who: fewer than $turns checksums agreed"
     if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
 done
@@ -378,11 +699,6 @@ red_sums=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$
 blue_sums=$(cat "$work/blue/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$turns" 'NR <= n')
 [ "$red_sums" = "$blue_sums" ] || fail "the two logs hold different checksums: $red_sums / $blue_sums"
 
-# A window of the player besides its main and game windows (the menu, a box), newest first.
-popup_of() {
-    xdotool search --all --onlyvisible --pid "${pid_of[$1]}" '' 2>/dev/null |
-        grep -vx -e "${main_of[$1]}" -e "${game_of[$1]}" | sort -n | tail -1
-}
 popup_shown() {
     local w
     w=$(popup_of "$1") && [ -n "$w" ]

@@ -159,8 +159,8 @@ protected:
     static void SetUpTestSuite() { s_server = orbtest::StartNetworkGameServer(&s_why); }
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
-        if (s_server == nullptr || !s_why.empty())
-            GTEST_SKIP() << s_why;
+        ORB_REQUIRE_CHAT_SERVER(s_why);
+        ASSERT_NE(s_server, nullptr);
         std::string why;
         ASSERT_TRUE(m_cards.LoadCardSetData(&why)) << why;
         m_games = std::make_unique<orbtest::NetworkGames>(s_server->Port());

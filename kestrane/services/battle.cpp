@@ -18,6 +18,7 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/group_animation.h"
 #include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -205,10 +206,12 @@ void CBattle::End_() {
     for (int s = 0; s < 2; ++s)
         if (alive[s] && (handedTo[s] = m_groups[s]->GetController()))
             handedTo[s]->AddMoveOrder(m_groups[s]);
-    // The closing animation ends each surviving group's fight; without a screen it has ended at once.
+    // The fight is over for the survivors; on the screen they lower their weapons (the attack strip
+    // backwards), and the lists are reset after that.
     for (int s = 0; s < 2; ++s)
         if (alive[s])
             m_groups[s]->SetEnemy(nullptr);
+    StartBattle(m_groups[0], m_groups[1], -1);
     for (CPlayer* controller : handedTo)
         if (controller)
             controller->ResetMoveList(nullptr);

@@ -12,6 +12,7 @@
 #include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/group_animation.h"
 #include "platform/loop/event_loop.h"
 
 namespace {
@@ -115,13 +116,12 @@ void CBoardTurnRules::FightBattle(CGroup* first, CGroup* second) {
     if (!KS_CHECK(first != nullptr && second != nullptr))
         return;
     ++m_battles;
-    // The opening: each group faces its enemy.
+    // The opening: each group takes the other as its enemy, faces it and raises its weapons, and the
+    // battle is shown.
     first->SetEnemy(second);
     second->SetEnemy(first);
-    IKSUI* ui = first->UI();
-    if (ui)
-        ui->BeginBattle(first, second);
-    CBattleHost host(ui);
+    StartBattle(first, second, 1);
+    CBattleHost host(first->UI());
     CBattle battle(&host, first, second);
     battle.Begin();
     plat::EventLoop& loop = plat::TheEventLoop();

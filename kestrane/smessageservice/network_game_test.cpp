@@ -46,8 +46,8 @@ protected:
     }
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
-        if (s_server == nullptr || !s_why.empty())
-            GTEST_SKIP() << s_why;
+        ORB_REQUIRE_CHAT_SERVER(s_why);
+        ASSERT_NE(s_server, nullptr);
         m_op = std::make_unique<ChatProbe>();
         ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", PasswordOf("frank")));
     }

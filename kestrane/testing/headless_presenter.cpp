@@ -113,6 +113,9 @@ void CHeadlessPresenter::RefreshPaneOf(CSpellTarget*) {
 void CHeadlessPresenter::StartSpriteAnimation(CAnimatedSprite*) {
     Record_("StartSpriteAnimation");
 }
+void CHeadlessPresenter::StartSpriteAnimation(CPlayer*) {
+    Record_("StartSpriteAnimation");
+}
 void CHeadlessPresenter::BeginBattle(CGroup* first, CGroup* second) {
     Record_("BeginBattle", {GroupNumber(first), GroupNumber(second)});
 }

@@ -52,6 +52,8 @@ public:
     bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
     void RefreshPaneOf(CSpellTarget* object) override;
     void StartSpriteAnimation(CAnimatedSprite* sprite) override;
+    // No group animation ever starts here, so there is nothing to run.
+    void StartSpriteAnimation(CPlayer* player) override;
     void BeginBattle(CGroup* first, CGroup* second) override;
     void UpdateManaDisplay() override;
     void UpdateManaDisplayOf(CPlayer* player) override;

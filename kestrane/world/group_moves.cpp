@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/board_neighbor.h"
+#include "kestrane/world/group_animation.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -155,12 +156,12 @@ bool CGroup::CompleteMove() {
     if (from)
         from->RaiseEventWithGroupSquare(ON_EXIT, this, to);
     Anchor(this, nullptr);
-    if (IKSUI* ui = UI()) {
-        if (from) {
-            from->SetMoveArrowBits(0);
-            ui->RepaintSquare(from, 0);
-        }
-        ui->UpdateGroupSprite(this, 0);
+    if (UI()) {
+        // The arrow goes and the sprite walks from the square it was left drawn on to its new one; the
+        // screen may be gone when the walk ends.
+        PlayGroupMove(this);
+        if (IKSUI* ui = UI())
+            ui->UpdateGroupSprite(this, 0);
     }
     Anchor(this, to);
     RaiseEventWithGroupSquare(ON_MOVE, this, to);

@@ -154,6 +154,9 @@ public:
     // Each group of the player fights its hostile neighbours.
     bool FightBattles(const Halt& halt);
     bool FightBattlesOf(CGroup* group, const Halt& halt);
+    // One step of the group's animation, or of each of the player's groups' (null); the screen's
+    // group-animation timer calls it (world/group_animation.cpp). Always true.
+    bool AdvanceGroupAnimations(CGroup* group);
 
     // What the player has ordered for the coming turn.
     COrders& GetOrders() { return *m_orders; }

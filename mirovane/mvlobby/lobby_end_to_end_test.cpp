@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!ChatServerRun::Available(&why))
-            GTEST_SKIP() << why;
+            ORB_REQUIRE_CHAT_SERVER(why);
         ChatServerRun::Options options;
         options.realms = "#Novices\tNovice Grounds\tFor new players\tN\t-1\t0\t99999999\n"
                          "#Future\tFuture Realm\tNot yet\tU\t-1\t999999999\t999999999\n";

@@ -142,15 +142,18 @@ std::string SRegistry::QueryString(const std::string& name, const std::string& d
     key.Result(status);
     if (status != 0)
         return def;
-    std::string bytes = value.Bytes();
-    if (bytes.empty())
-        return std::string();
-    bytes.pop_back(); // the terminating zero
-    // Read as a C string, whatever the value's type.
-    size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        bytes.resize(nul);
-    return bytes;
+    // A number read as text would give its bytes: the caller's default is the sound answer.
+    if (value.type != plat::SettingType::String) {
+        Log(2) << "SRegistry::QueryString(" << name << ", REG_SZ):"
+               << " Unexpected type " << static_cast<uint32_t>(value.type) << ", using default value " << def
+               << "." << std::endl;
+        return def;
+    }
+    // Read as a C string.
+    std::string text = value.text;
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    return text;
 }
 
 bool SRegistry::SetDword(const std::string& name, int32_t value) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/settings.h"
 #include "pombrel/ptdata/data_testing.h"
 
@@ -73,9 +76,29 @@ TEST_F(RegistryTest, TypesAsTheRegistryHadThem) {
     EXPECT_EQ(log.Text().find("Query(Long"), std::string::npos);
 
     EXPECT_EQ(reg.QueryString("Empty", "x"), "");
-    EXPECT_EQ(reg.QueryString("Number", "x"), "ABC");
+    // A number is no text: the default, and one level-2 line naming the value and its type.
+    EXPECT_EQ(reg.QueryString("Number", "x"), "x");
+    EXPECT_NE(
+        log.Text().find("SRegistry::QueryString(Number, REG_SZ): Unexpected type 4, using default value x."),
+        std::string::npos);
     EXPECT_EQ(reg.Query("Minus", 0), -1);
     EXPECT_EQ(reg.Query("Number", 0), 0x00434241);
+}
+
+// A setting of the wrong type reads as the default with one line at the warning level, whichever way it is
+// read.
+TEST(RegistryWrongType, GivesTheDefaultAndOneLevelTwoLine) {
+    DataEnv env;
+    LogCapture log(2); // only lines of level 2 and below reach the file
+    SRegistry reg(std::string(), "Options", SRegistry::kCreate);
+    ASSERT_TRUE(reg.SetString("Speed", "on"));
+    ASSERT_TRUE(reg.SetDword("Name", 12));
+    EXPECT_EQ(reg.Query("Speed", 3), 3);
+    EXPECT_EQ(reg.QueryString("Name", "Ann"), "Ann");
+    EXPECT_EQ(log.Bodies(),
+              (std::vector<std::string>{
+                  "SRegistry::Query(Speed, REG_DWORD): Unexpected type 1, using default value 3.",
+                  "SRegistry::QueryString(Name, REG_SZ): Unexpected type 4, using default value Ann."}));
 }
 
 TEST_F(RegistryTest, EmptyStringReadsEmpty) {

@@ -52,15 +52,6 @@ std::string Unavailable(ChatServerRun* server, const std::string& why) {
     return std::string();
 }
 
-#define ORB_REQUIRE_CHAT_SERVER(why)                                                                         \
-    do {                                                                                                     \
-        if (!(why).empty()) {                                                                                \
-            if (std::getenv("CI") != nullptr)                                                                \
-                FAIL() << (why);                                                                             \
-            GTEST_SKIP() << (why);                                                                           \
-        }                                                                                                    \
-    } while (false)
-
 // A suite's server with the test accounts; why it could not run otherwise.
 std::string StartSuiteServer(ChatServerRun*& server) {
     orbtest::SuiteDirWithPrivateSettings();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,17 @@
 
 #include "platform/core/file_testing.h"
 #include "platform/core/process_testing.h"
+
+// A suite that needs the chat server skips where it cannot run, but fails under CI, where
+// scripts/install-deps put it there: a skipped network suite there would hide a broken set-up.
+#define ORB_REQUIRE_CHAT_SERVER(why)                                                                         \
+    do {                                                                                                     \
+        if (const std::string orbWhy_ = (why); !orbWhy_.empty()) {                                           \
+            if (std::getenv("CI") != nullptr)                                                                \
+                FAIL() << orbWhy_;                                                                           \
+            GTEST_SKIP() << orbWhy_;                                                                         \
+        }                                                                                                    \
+    } while (false)
 
 namespace orbtest {
 

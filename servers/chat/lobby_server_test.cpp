@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         std::string why;
         if (!ChatServerRun::Available(&why))
-            GTEST_SKIP() << why;
+            ORB_REQUIRE_CHAT_SERVER(why);
         ChatServerRun::Options options;
         options.realms = kRealms;
         options.challengeTimeout = 1;

@@ -8,10 +8,15 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "mirovane/mvdata/library_startup.h"
 #include "mirovane/mvdialogs/connecting.h"
@@ -72,47 +77,66 @@ struct SShooter {
             result.failures.push_back(name + ": nothing grabbed");
         return shot.toImage();
     }
-    // Writes the picture as a PNG and, unless it changes from run to run, compares it with its golden hash.
-    void Keep(const QImage& picture, const std::string& name, bool stable = true) {
+    // Writes the picture as a PNG and compares it with its golden hash (leaving out the masked rectangles,
+    // in the picture's pixels).
+    void Keep(const QImage& picture, const std::string& name, const std::vector<QRect>& masked = {}) {
         const std::string file = folder + "/dialog-" + name + "-" + tag + ".png";
         if (picture.isNull() || !picture.save(QString::fromStdString(file), "PNG")) {
             result.failures.push_back(name + ": cannot write " + file);
             return;
         }
         result.written.push_back(file);
-        if (golden && stable) {
-            const std::string failure = golden->Check("dialog-" + name + "-" + tag, picture, file);
+        if (golden) {
+            const std::string failure = golden->Check("dialog-" + name + "-" + tag, picture, file, masked);
             if (!failure.empty())
                 result.failures.push_back(failure);
         }
     }
     // Lets the widget paint, then keeps what the screen shows of it. A picture that differs from its golden
     // hash is grabbed again a few times: a loaded machine may not have finished painting.
-    QImage Grab(QWidget* w, const std::string& name, bool stable = true) {
+    // masked: widgets inside w whose pixels the golden hash leaves out.
+    QImage Grab(QWidget* w, const std::string& name, const std::vector<const QWidget*>& masked = {}) {
         if (w)
             w->raise();
         Pump(kPaintMs);
         QImage picture = GrabNow(w, name);
         const std::string entry = "dialog-" + name + "-" + tag;
+        const std::vector<QRect> rects = MaskedRects(w, masked, picture);
         for (int again = 0;
-             again < 4 && golden && stable && !picture.isNull() && !golden->Matches(entry, picture);
-             ++again) {
+             again < 4 && golden && !picture.isNull() && !golden->Matches(entry, picture, rects); ++again) {
             Pump(kPaintMs);
             picture = GrabNow(w, name);
         }
         if (!picture.isNull())
-            Keep(picture, name, stable);
+            Keep(picture, name, rects);
         return picture;
+    }
+    // The widgets' rectangles in the grabbed picture of w, in its device pixels.
+    static std::vector<QRect> MaskedRects(QWidget* w, const std::vector<const QWidget*>& masked,
+                                          const QImage& picture) {
+        std::vector<QRect> rects;
+        if (!w || picture.isNull() || w->width() == 0)
+            return rects;
+        const double scale = static_cast<double>(picture.width()) / w->width();
+        for (const QWidget* part : masked) {
+            if (!part || !part->isVisible())
+                continue;
+            const QPoint at = part->mapTo(w, QPoint(0, 0));
+            rects.emplace_back(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale),
+                               static_cast<int>(part->width() * scale),
+                               static_cast<int>(part->height() * scale));
+        }
+        return rects;
     }
 };
 
 // Shows a modeless dialog, lets it paint, takes its picture and closes it.
-template <class D> QImage Shoot(D& dialog, const std::string& name, SShooter& s, bool stable = true) {
+template <class D> QImage Shoot(D& dialog, const std::string& name, SShooter& s) {
     if (!dialog.IsCreated()) {
         s.result.failures.push_back(name + ": not created");
         return {};
     }
-    QImage picture = s.Grab(dialog.Widget(), name, stable);
+    QImage picture = s.Grab(dialog.Widget(), name);
     dialog.DestroyWindow();
     Pump(50);
     return picture;
@@ -267,17 +291,23 @@ void PictureShots(SShooter& s) {
         static const SColorsData colours[3] = {{RGB(128, 128, 128), plat::CLR_DEFAULT, RGB(255, 255, 224)},
                                                {plat::CLR_DEFAULT, plat::CLR_DEFAULT, plat::CLR_DEFAULT},
                                                {plat::CLR_DEFAULT, plat::CLR_DEFAULT, RGB(192, 192, 192)}};
+        // The dialog's clock is the shot's: the first row took 4 seconds, the running one 3 so far, and
+        // the one-second tick shows the same count on every run.
+        std::time_t now = 1000;
         CTimedProgressDlg d(CSize(410, 124), SFormatData{3, "%d"}, PictureRange{nullptr, nullptr},
                             ColorRange{std::begin(colours), std::end(colours)}, 10, {0, 4}, nullptr);
+        d.SetClock([&now] { return now; });
         d.CreateModeless(nullptr);
         const char* rows[] = {"Close Lobby", "Create Kernel", "Get Collection", "Get Spell Costs"};
         for (int i = 0; i < 4; ++i)
             d.SetGroupLabel(i, rows[i]);
         d.SendMessage(WM_PROGRESS_RESET);
         d.Begin(1);
+        now += 4;
         d.Next(2);
-        // The running row's clock may tick before the grab.
-        Shoot(d, "progress", s, false);
+        now += 3;
+        d.Step();
+        Shoot(d, "progress", s);
     }
 }
 
@@ -300,6 +330,32 @@ void CardShots(SShooter& s) {
     Pump(600); // grown to its full size
     Shoot(d, "card-zoom", s);
     RegisterCardArtCredits({}, {});
+}
+
+// A decks folder of the shot's own: a few deck files with fixed contents and times, so that the open
+// dialog's list is the same on every run.
+std::string DeckFolder(SShooter& s) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(s.folder) / ("dialog-decks-" + s.tag);
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    // 2026-03-14 10:00 UTC.
+    const auto written =
+        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(1773482400));
+    const std::pair<const char*, const char*> files[] = {
+        {"Life Starter.dck", "4:2 5:2 6:2 7:2 8:2 9:2 10:2 11:2 12:2 13:2 14:2 15:2 16:2 17:2 18:2\r\n"},
+        {"Rock Garden.dck", "20:3 21:3 22:3 23:3 24:3 25:3 26:3 27:3 28:3 29:3\r\n"},
+        {"Tower Rush.dck", "30:4 31:4 32:4 33:4 4:4 5:4 6:4 7:2\r\n"},
+    };
+    for (const auto& [name, text] : files) {
+        const fs::path file = folder / name;
+        std::ofstream(file, std::ios::binary) << text;
+        fs::last_write_time(file, written, error);
+        if (error)
+            s.result.failures.push_back("deck-open: cannot set the time of " + file.string());
+    }
+    return folder.string();
 }
 
 void DeckShots(SShooter& s) {
@@ -329,14 +385,17 @@ void DeckShots(SShooter& s) {
         Shoot(d, mode == 1 ? "deck-remove-edit" : "deck-remove-play", s);
     }
     {
-        CDeckOpenBuildDlg d(&owned, "Choose your deck", GetFolder(MV::kGDirDecks, 2), nullptr);
+        const std::string decks = DeckFolder(s);
+        CDeckOpenBuildDlg d(&owned, "Choose your deck", decks, nullptr);
         // Inside the modal loop, after the dialog's own initialisation.
         std::unique_ptr<CLater> again;
         CLater later([&] {
             again = std::make_unique<CLater>([&] {
-                // The file dialog lists the decks folder with its files' times.
-                s.Grab(static_cast<QWidget*>(static_cast<QFileDialog*>(d.Dialog().NativeDialog())),
-                       "deck-open", false);
+                auto* dialog = static_cast<QFileDialog*>(d.Dialog().NativeDialog());
+                // The folder box and the side bar show where the build and the home are.
+                s.Grab(dialog, "deck-open",
+                       {dialog ? dialog->findChild<QWidget*>("lookInCombo") : nullptr,
+                        dialog ? dialog->findChild<QWidget*>("sidebar") : nullptr});
                 d.Dialog().Close(plat::IDCANCEL);
             });
         });

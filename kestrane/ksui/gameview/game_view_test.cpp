@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "orbhold/scoll/card_collection.h"
-#include "orbhold/scoll/deck_file.h"
+#include "kestrane/aiplay/network_game_testing.h"
 #include "platform/core/file_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
 #ifdef ORB_WEB_SERVICE
@@ -29,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
+using orbtest::SDeckFixture;
+using orbtest::Transcript;
+using orbtest::WriteDeckFile;
 
 const std::vector<std::pair<std::string, std::string>> kAccounts = {
     {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
@@ -40,13 +42,6 @@ std::map<std::string, std::string> Digests(const ChatProbe& client) {
         out[line.substr(5, blank - 5)] = line.substr(blank + 1);
     }
     return out;
-}
-
-std::string Transcript(const ChatProbe& client) {
-    std::string text;
-    for (const std::string& line : client.Lines())
-        text += line + "\n";
-    return text;
 }
 
 // Files under the folder that contain the text.
@@ -65,23 +60,9 @@ std::vector<std::string> FilesHolding(const std::string& folder, const std::stri
     return found;
 }
 
-struct SDeckFixture {
-    int house;
-    std::vector<std::pair<int, int>> cards; // id, count
-};
 // The two players' decks: different houses, cards of the game's first set.
-const SDeckFixture kScreenDeck = {3, {{13, 2}, {30, 3}, {148, 2}, {199, 3}, {330, 2}}};
-const SDeckFixture kHeadlessDeck = {9, {{5, 2}, {8, 2}, {51, 2}, {76, 2}}};
-
-// A deck file as the deck dialogs write one.
-std::string WriteDeck(const std::string& path, const SDeckFixture& fixture) {
-    CCardCollection deck('O');
-    deck.SetHouse(fixture.house);
-    for (const auto& [id, count] : fixture.cards)
-        deck.SetQuantity(id, static_cast<uint32_t>(count));
-    EXPECT_TRUE(WriteCollectionFile(path, deck)) << path;
-    return path;
-}
+const SDeckFixture& kScreenDeck = orbtest::kBobDeck;
+const SDeckFixture& kHeadlessDeck = orbtest::kAliceDeck;
 
 // The player's collection as the card site sends it, in the cache folder's form.
 void WriteCollection(const std::string& folder, const std::string& login, const SDeckFixture& fixture) {
@@ -118,8 +99,8 @@ protected:
     }
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
-        if (s_server == nullptr || !s_why.empty())
-            GTEST_SKIP() << s_why;
+        ORB_REQUIRE_CHAT_SERVER(s_why);
+        ASSERT_NE(s_server, nullptr);
         m_op = std::make_unique<ChatProbe>();
         ASSERT_TRUE(orbtest::ConnectWarden(*m_op, s_server->Port(), "frank", "Frank-pw6"));
         // A home of the client's own: the build's installation, but its own log folder.
@@ -193,7 +174,7 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
             std::vector<std::string>{"--launch", Launch("alice", "bob", channel, !c.screenIsRed),
                                      "--password", "Alice-pw1", "--home", folder + "/alice", "--turns",
                                      std::to_string(c.opponentTurns), "--end", "concede", "--deck",
-                                     WriteDeck(folder + "/alice.dck", kHeadlessDeck), "--costs", Costs(),
+                                     WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs", Costs(),
                                      "--cards", Cards(), "--clock", "N"});
         ASSERT_TRUE(alice->Started());
         ASSERT_EQ(alice->Expect("connect "), "connect 0");
@@ -203,7 +184,7 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
             "--home",           m_home,
             "--settings",       folder + "/settings",
             "--remote-options", c.remoteOptions,
-            "--deck",           WriteDeck(folder + "/bob.dck", kScreenDeck)};
+            "--deck",           WriteDeckFile(folder + "/bob.dck", kScreenDeck)};
         bobArgs.insert(bobArgs.end(), collectionArgs.begin(), collectionArgs.end());
         auto bob = std::make_unique<ChatProbe>(ORB_GAME_PROBE, folder + "/bob-log", bobArgs);
         ASSERT_TRUE(bob->Started());
@@ -292,7 +273,7 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
         ORB_HEADLESS_CLIENT, folder + "/alice-log",
         std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password", "Alice-pw1",
                                  "--home", folder + "/alice", "--turns", "50", "--say", "hail from the north",
-                                 "--deck", WriteDeck(folder + "/alice.dck", kHeadlessDeck), "--costs",
+                                 "--deck", WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs",
                                  Costs(), "--cards", Cards(), "--clock", "N"});
     ASSERT_TRUE(alice->Started());
     ASSERT_EQ(alice->Expect("connect "), "connect 0");
@@ -301,7 +282,7 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
         std::vector<std::string>{"--launch", Launch("bob", "alice", channel, false), "--password", "Bob-pw2",
                                  "--home", m_home, "--settings", folder + "/settings", "--turns", "2",
                                  "--say", "and well met", "--seconds", "120", "--deck",
-                                 WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection", folder});
+                                 WriteDeckFile(folder + "/bob.dck", kScreenDeck), "--collection", folder});
     ASSERT_TRUE(bob->Started());
 
     const std::string seed = alice->Expect("commence ", 20000);
@@ -380,8 +361,9 @@ TEST_F(GameViewTest, TheLaunchProgressWindowFollowsTheStartAndClosesWhenItEndsOr
                 ORB_HEADLESS_CLIENT, folder + "/alice-log",
                 std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password",
                                          "Alice-pw1", "--home", folder + "/alice", "--turns", "1", "--end",
-                                         "concede", "--deck", WriteDeck(folder + "/alice.dck", kHeadlessDeck),
-                                         "--costs", Costs(), "--cards", Cards(), "--clock", "N"});
+                                         "concede", "--deck",
+                                         WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs",
+                                         Costs(), "--cards", Cards(), "--clock", "N"});
             ASSERT_TRUE(alice->Started());
             ASSERT_EQ(alice->Expect("connect "), "connect 0");
         }
@@ -389,8 +371,8 @@ TEST_F(GameViewTest, TheLaunchProgressWindowFollowsTheStartAndClosesWhenItEndsOr
             ORB_GAME_PROBE, folder + "/bob-log",
             std::vector<std::string>{"--launch", Launch("bob", "alice", channel, false), "--password",
                                      "Bob-pw2", "--home", m_home, "--settings", folder + "/settings",
-                                     "--deck", WriteDeck(folder + "/bob.dck", kScreenDeck), "--collection",
-                                     folder, "--progress", "on"});
+                                     "--deck", WriteDeckFile(folder + "/bob.dck", kScreenDeck),
+                                     "--collection", folder, "--progress", "on"});
         ASSERT_TRUE(bob->Started());
         ASSERT_FALSE(bob->Expect("lobby", 60000).empty()) << Transcript(*bob);
         EXPECT_EQ(bob->Expect("exit ", 30000), "exit 0") << Transcript(*bob);

@@ -69,8 +69,8 @@ protected:
     }
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
-        if (s_server == nullptr || !s_why.empty())
-            GTEST_SKIP() << s_why;
+        ORB_REQUIRE_CHAT_SERVER(s_why);
+        ASSERT_NE(s_server, nullptr);
         ASSERT_TRUE(IsVersionInfoLoaded() || LoadVersionInfo());
         m_home = m_env.MakeTree("home", {"bin", "Cache", "Decks"});
         ASSERT_TRUE(orbtest::UseGameHome(m_home));

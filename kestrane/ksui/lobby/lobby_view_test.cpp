@@ -94,6 +94,36 @@ protected:
     std::unique_ptr<CKSLobbyView> view;
 };
 
+// A lobby whose realm list cannot be asked for: the connection is closed again, which calls back into the
+// lobby while it is taken down.
+class RefusingWire : public orbtest::WireRecorder {
+public:
+    bool closed = false;
+    bool SendLine(const std::string& text) override {
+        lines.push_back(text);
+        return false;
+    }
+    bool Close() override {
+        closed = true;
+        return true;
+    }
+};
+
+TEST_F(LobbyViewTest, AFailedStartTakesTheLobbyDownAndIsSafeToTakeDownAgain) {
+    RefusingWire refusing;
+    PT::SetDispatcher(&refusing);
+    view.reset();
+    view = std::make_unique<CKSLobbyView>();
+    ASSERT_TRUE(view->Create(kScreenLobby, manager.get()));
+    EXPECT_FALSE(view->Initialize());
+    EXPECT_TRUE(refusing.closed);
+    EXPECT_EQ(view->GetMediator(), nullptr);
+    EXPECT_EQ(view->GetFsm(), nullptr);
+    EXPECT_TRUE(view->Destroy());
+    view.reset();
+    PT::SetDispatcher(&wire);
+}
+
 TEST_F(LobbyViewTest, TheStoredRealmIsEnteredOrTheFirstWhenItIsGone) {
     struct Case {
         const char* stored;

@@ -23,12 +23,15 @@ namespace {
 
 enum EPage { kSetup = 0, kReplay = 1, kServer = 2, kProtocol = 3 };
 
-// Player 0's controls, then player 1's: name, house, person number, rating, the fourth and seventh
-// statistics fields, the record's four counts.
+// Player 0's controls, then player 1's, left to right: name, house, person number, rating, the fourth and
+// seventh statistics fields, then the record's counts.
 constexpr int kPlayerControls[2][10] = {
     {224, 222, 223, 229, 228, 225, 230, 226, 227, 231},
     {243, 241, 242, 248, 247, 244, 249, 245, 246, 250},
 };
+// Which of the record's counts each of the last four controls shows: the third count stands before the
+// second.
+constexpr int kCountShown[4] = {0, 2, 1, 3};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -102,13 +105,18 @@ void CSheetLogViewer::Build_() {
     // Setup
     auto* setup = new QWidget;
     auto* g = new QGridLayout(setup);
-    field(g, 237, 0, 0)->setAlignment(Qt::AlignLeft);
+    field(g, 237, 0, 0);
     g->addWidget(m_fields[237], 0, 0, 1, 10);
     field(g, 219, 1, 0);
     g->addWidget(m_fields[219], 1, 0, 1, 10);
+    // The five texts of the game share the width of the ten player columns: a time, a game kind or a
+    // challenge state does not fit one of them.
     int column = 0;
-    for (int id : {217, 212, 232, 234, 216})
-        field(g, id, 2, column++);
+    for (int id : {217, 212, 232, 234, 216}) {
+        field(g, id, 2, column);
+        g->addWidget(m_fields[id], 2, column, 1, 2);
+        column += 2;
+    }
     for (int player = 0; player < 2; ++player)
         for (int i = 0; i < 10; ++i)
             field(g, kPlayerControls[player][i], 3 + player, i)
@@ -165,7 +173,7 @@ void CSheetLogViewer::Build_() {
         field(g, id, 0, column++);
     g->addWidget(new QLabel("Challenge:"), 1, 0);
     field(g, 213, 1, 1)->setAlignment(Qt::AlignLeft);
-    field(g, 235, 1, 2);
+    field(g, 235, 1, 2)->setAlignment(Qt::AlignLeft);
     const std::pair<int, const char*> rows[] = {
         {256, "Session Key:"}, {233, "NICK:"}, {238, "PING:"}, {239, "PONG:"}, {236, "PASS:"}};
     int row = 2;
@@ -226,7 +234,11 @@ void CSheetLogViewer::FromControls() {
 
 void CSheetLogViewer::PageToControls_(int page) {
     CLogViewerPages& p = m_pages;
-    auto set = [this](int id, const std::string& text) { m_fields[id]->setText(Q(text)); };
+    // A text longer than its field shows its start (a login text, a folder), not its end.
+    auto set = [this](int id, const std::string& text) {
+        m_fields[id]->setText(Q(text));
+        m_fields[id]->setCursorPosition(0);
+    };
     switch (page) {
     case kSetup:
         set(237, p.m_folder);
@@ -248,7 +260,7 @@ void CSheetLogViewer::PageToControls_(int page) {
             set(ids[4], std::to_string(player.stats.position));
             set(ids[5], std::to_string(player.stats.percent));
             for (int k = 0; k < 4; ++k)
-                set(ids[6 + k], std::to_string(player.stats.record.counts[k]));
+                set(ids[6 + k], std::to_string(player.stats.record.counts[kCountShown[k]]));
             m_checks[i == 0 ? kLocalIsRed : kRemoteIsRed]->setCheckState(player.redFlag ? Qt::Checked
                                                                                         : Qt::Unchecked);
         }

@@ -99,6 +99,114 @@ TEST_F(SheetLogViewerTest, OpenFillsTheSheetAndEnablesOnlyInitGame) {
     EXPECT_EQ(sheet.Pages().Engine().GetRedBlue().first->name, "bob");
 }
 
+// Every statistics field has a value of its own, so a control that shows another field's value is caught.
+TEST_F(SheetLogViewerTest, PlayerRowsShowTheStatisticsFieldsTheirControlsName) {
+    CSheetLogViewer sheet;
+    for (int i = 0; i < 2; ++i) {
+        PT::SPlayerStats& stats = sheet.Pages().Engine().GetPlayer(i)->stats;
+        const int base = 100 * (i + 1);
+        stats.flags = base + 1;
+        for (int k = 0; k < 4; ++k)
+            stats.record.counts[k] = base + 2 + k;
+        stats.rating = base + 6.5;
+        stats.position = base + 7;
+        stats.rankedCount = base + 8;
+        stats.numberA = base + 9;
+        stats.percent = base + 10;
+        stats.numberB = base + 11;
+        sheet.Pages().Engine().GetPlayer(i)->personNumber = static_cast<uint32_t>(base + 12);
+    }
+    sheet.ToControls();
+    struct Case {
+        int player0;
+        int player1;
+        const char* shown0;
+        const char* shown1;
+        const char* field;
+    };
+    const Case cases[] = {
+        {223, 242, "112", "212", "person number"}, {229, 248, "106.5", "206.5", "third, the rating"},
+        {228, 247, "107", "207", "fourth"},        {225, 244, "110", "210", "seventh"},
+        {230, 249, "102", "202", "first count"},   {227, 246, "103", "203", "second count"},
+        {226, 245, "104", "204", "third count"},   {231, 250, "105", "205", "fourth count"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(FieldText(sheet, c.player0), c.shown0);
+        EXPECT_EQ(FieldText(sheet, c.player1), c.shown1);
+    }
+}
+
+TEST_F(SheetLogViewerTest, SingleLineFieldsAreCentredButNumbersAndTheLoginTexts) {
+    CSheetLogViewer sheet;
+    struct Case {
+        int id;
+        Qt::Alignment horizontal;
+    };
+    // The folder (237) is centred like the Setup page's other texts; 235 stands in the "Challenge:" row,
+    // from which the login texts are left-aligned.
+    const Case cases[] = {
+        {237, Qt::AlignHCenter}, {219, Qt::AlignHCenter}, {214, Qt::AlignHCenter}, {224, Qt::AlignHCenter},
+        {251, Qt::AlignHCenter}, {229, Qt::AlignRight},   {231, Qt::AlignRight},   {250, Qt::AlignRight},
+        {258, Qt::AlignRight},   {259, Qt::AlignRight},   {218, Qt::AlignRight},   {240, Qt::AlignHCenter},
+        {253, Qt::AlignHCenter}, {220, Qt::AlignHCenter}, {213, Qt::AlignLeft},    {235, Qt::AlignLeft},
+        {236, Qt::AlignLeft},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sheet.Field(c.id)->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.id;
+}
+
+TEST_F(SheetLogViewerTest, ATextLongerThanItsFieldShowsItsStart) {
+    CSheetLogViewer sheet;
+    sheet.Widget()->resize(300, 200);
+    sheet.Widget()->show();
+    sheet.Pages().m_folder =
+        "/a/folder/deep/below/the/home/of/a/player/with/a/long/name/" + std::string(80, 'x') + "/";
+    sheet.Pages().m_logTime = "2026/12/16 12:00:00 and a long tail that no narrow field shows whole";
+    sheet.ToControls();
+    for (int id : {237, 217}) {
+        EXPECT_EQ(sheet.Field(id)->cursorPosition(), 0) << id;
+        EXPECT_EQ(sheet.Field(id)->text().toStdString(),
+                  id == 237 ? sheet.Pages().m_folder : sheet.Pages().m_logTime);
+    }
+}
+
+// The Setup page's rows from the top: folder, file name, the game's five texts across the width, the two
+// players' rows of ten, then the check boxes, the channel and the seed.
+TEST_F(SheetLogViewerTest, SetupRowsInTheirOrderAndTheGameTextsAcrossTheWidth) {
+    CSheetLogViewer sheet;
+    sheet.Widget()->resize(600, 300);
+    sheet.Widget()->show();
+    QCoreApplication::processEvents();
+    auto top = [&sheet](int id) { return sheet.Field(id)->geometry().top(); };
+    auto left = [&sheet](int id) { return sheet.Field(id)->geometry().left(); };
+    auto right = [&sheet](int id) { return sheet.Field(id)->geometry().right(); };
+    const int rows[][10] = {
+        {237},
+        {219},
+        {217, 212, 232, 234, 216},
+        {224, 222, 223, 229, 228, 225, 230, 226, 227, 231},
+        {243, 241, 242, 248, 247, 244, 249, 245, 246, 250},
+        {214, 251},
+    };
+    int above = -1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_GT(top(row[0]), above);
+        above = top(row[0]);
+        for (int i = 1; i < 10 && row[i] != 0; ++i) {
+            EXPECT_EQ(top(row[i]), above) << row[i];
+            EXPECT_GT(left(row[i]), left(row[i - 1])) << row[i];
+        }
+    }
+    // Each game text spans two player columns.
+    EXPECT_EQ(left(217), left(224));
+    EXPECT_EQ(right(217), right(222));
+    EXPECT_EQ(left(212), left(223));
+    EXPECT_EQ(right(216), right(231));
+    EXPECT_GT(left(214), sheet.Check(CSheetLogViewer::kRemoteIsRed)->geometry().left());
+}
+
 TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResult) {
     CSheetLogViewer sheet;
     CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);

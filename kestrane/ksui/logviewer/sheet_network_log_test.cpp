@@ -69,8 +69,8 @@ protected:
     static void TearDownTestSuite() { s_server.reset(); }
     void SetUp() override {
         QtUiTest::SetUp();
-        if (s_server == nullptr || !s_why.empty())
-            GTEST_SKIP() << s_why;
+        ORB_REQUIRE_CHAT_SERVER(s_why);
+        ASSERT_NE(s_server, nullptr);
         m_games = std::make_unique<orbtest::NetworkGames>(s_server->Port());
         ASSERT_TRUE(m_games->ConnectWarden());
     }

@@ -131,7 +131,13 @@ public:
     virtual bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) = 0;
     virtual void RefreshPaneOf(CSpellTarget* object) = 0;
     virtual void StartSpriteAnimation(CAnimatedSprite* sprite) = 0;
+    // Runs the group animations (AnimatingGroups) on the group-animation timer for the player until none
+    // is left. Nothing without a screen: a presenter that starts no animation has nothing to wait for.
+    virtual void StartSpriteAnimation(CPlayer* player) = 0;
+    // Runs the groups' opening animations to their end, then shows the battle.
     virtual void BeginBattle(CGroup* first, CGroup* second) = 0;
+    // Runs the running group animations to their end (the battle's period).
+    virtual void WaitForAnimations() {}
     virtual void UpdateManaDisplay() = 0;
     virtual void UpdateManaDisplayOf(CPlayer* player) = 0;
     // Only for the local player: removes the matching hand cards (-1 every card, 32 the marked ones).
@@ -180,6 +186,14 @@ public:
     virtual void PlayCardSound(int cardId) = 0;
     // A moving group's sprite stays drawn at the square until it is released (null) or anchored elsewhere.
     virtual void AnchorGroupSprite(CGroup* group, CSquare* square) = 0;
+    // A group's animations, started and stepped by the group (which lists itself in AnimatingGroups while
+    // one runs): the walk along its planned move, and its attack strip played forwards (direction 1, the
+    // group turned to its enemy) or backwards (-1). A start answers whether an animation now runs; a step
+    // answers 1 while it runs, -1 when a backward strip has just ended, 0 otherwise. Presentation only:
+    // without a screen nothing starts.
+    virtual bool StartMoveAnimation(CGroup*, CSquare* /*from*/, CSquare* /*to*/) { return false; }
+    virtual bool StartCombatAnimation(CGroup*, int /*direction*/) { return false; }
+    virtual int AdvanceGroupAnimation(CGroup*) { return 0; }
     // The battle shown: a step to redraw, and its end (the battle bar closes). Nothing without a display.
     virtual void RepaintBattle() {}
     virtual void EndBattleDisplay() {}

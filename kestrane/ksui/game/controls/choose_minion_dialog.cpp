@@ -181,6 +181,11 @@ void CChooseMinionDialog::OnLButtonDown(uint32_t flags, CPoint pt) {
 }
 
 void CChooseMinionDialog::OnLButtonDblClk(uint32_t flags, CPoint pt) {
+    // The card's own double click: its spell's popup, as in the hand.
+    if (CSpellButton* card = GetCardButton(); card && card->GetRect().PtInRect(pt)) {
+        card->OnDoubleClick();
+        return;
+    }
     const int line = m_spellList.LineAt(pt);
     if (line < 0) {
         plat::Dialog::OnLButtonDblClk(flags, pt);

@@ -2,8 +2,8 @@
 // on its own picture, and under them the spells of the selected minion (of the square while none is
 // selected); a click selects a minion, a double click on a spell's line opens that spell's popup. The
 // spell's card moves from the game window into the dialog while it is open; dragged onto a minion's tile
-// it casts the spell there and confirms. The answer is the selected minion's index in the group, or -1
-// (cancelled, or nothing selected).
+// it casts the spell there and confirms, and a double click on it opens its spell's popup. The answer is the
+// selected minion's index in the group, or -1 (cancelled, or nothing selected).
 #pragma once
 
 #include <memory>

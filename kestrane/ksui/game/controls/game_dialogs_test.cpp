@@ -18,6 +18,7 @@
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
+#include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -125,10 +126,10 @@ TEST(GameMenuPlacement, FlushWithTheCornerOnlyOnAScreenLargerThanTheGame) {
         CSize screen;
         bool corner;
     };
-    // Height decides first, then width.
+    // Wider and taller, both: a wide screen of the game's height, or a tall narrow one, centres the menu.
     const Case cases[] = {
-        {{800, 600}, false}, {{1024, 768}, true},  {{1000, 600}, true},
-        {{800, 601}, true},  {{2000, 599}, false},
+        {{800, 600}, false},  {{1024, 768}, true}, {{1000, 600}, false}, {{800, 601}, false},
+        {{2000, 599}, false}, {{700, 800}, false}, {{801, 601}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.cx << "x" << c.screen.cy);
@@ -360,6 +361,93 @@ TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
     }
 }
 
+// The screen's group bar after the question: the chosen minion selected on the group's square; without a
+// choice the selection it had before, when it showed that square, else what it showed. Set up and answered
+// through the screen's and the dialog's own mouse handlers.
+TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) {
+    CGroup* other = m_world.PlaceGroup(0, {7, 3}, {Archer(), Swordsman()});
+    CGroupBar* bar = m_screen->GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    auto clickAt = [&](CPoint pt) {
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, pt);
+        m_screen->OnLButtonUp(0, pt);
+    };
+    auto tileOf = [](YDCreature* minion) {
+        auto* tile = dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());
+        return tile ? tile->GetTileRect().CenterPoint() : CPoint(-1, -1);
+    };
+    struct Case {
+        const char* name;
+        CGroup* shown; // the group whose square the bar shows before
+        int selected;  // its selected minion before; -1 none
+        std::function<void(CChooseMinionDialog&)> answer;
+        CGroup* after; // the group whose square the bar shows after
+        int selectedAfter;
+    };
+    auto tile = [](int i) { return ChooseMinionTileRect(i).CenterPoint(); };
+    const Case cases[] = {
+        {"a tile clicked, then confirmed", m_group, 2,
+         [&](CChooseMinionDialog& d) {
+             d.OnLButtonDown(plat::MK_LBUTTON, tile(1));
+             d.OnLButtonUp(0, tile(1));
+             d.Confirm();
+         },
+         m_group, 1},
+        {"chosen while the bar showed no minion", m_group, -1,
+         [&](CChooseMinionDialog& d) {
+             d.OnLButtonDown(plat::MK_LBUTTON, tile(2));
+             d.Confirm();
+         },
+         m_group, 2},
+        {"chosen while the bar showed another square", other, 1,
+         [&](CChooseMinionDialog& d) {
+             d.OnLButtonDown(plat::MK_LBUTTON, tile(0));
+             d.Confirm();
+         },
+         m_group, 0},
+        {"a tile clicked, then cancelled", m_group, 2,
+         [&](CChooseMinionDialog& d) {
+             d.OnLButtonDown(plat::MK_LBUTTON, tile(0));
+             Click(d, kChooseMinionCancel);
+         },
+         m_group, 2},
+        {"confirmed with no tile selected", m_group, 1, [](CChooseMinionDialog& d) { d.Confirm(); }, m_group,
+         1},
+        {"cancelled while the bar showed another square", other, 1,
+         [](CChooseMinionDialog& d) { Click(d, kChooseMinionCancel); }, other, 1},
+    };
+    int id = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickAt(SquareToWindow(CPoint(3, 8))); // an empty square first: the next click selects afresh
+        clickAt(SquareToWindow(c.shown->GetSquare()->GetLocalViewPos()));
+        ASSERT_EQ(bar->GetSquare(), c.shown->GetSquare());
+        if (c.selected >= 0) {
+            clickAt(tileOf(c.shown->GetMinionAt(c.selected)));
+        }
+        ASSERT_EQ(bar->GetSelectedIndex(), c.selected) << "the set-up click missed the tile";
+        TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), id++, nullptr));
+        bool asked = false;
+        m_posted.Post([&] {
+            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            c.answer(*dialog);
+        });
+        m_group->AddSpell(spell.Get());
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(bar->GetSquare(), c.after->GetSquare());
+        EXPECT_EQ(m_screen->Map().GetSelectedSquare(), c.after->GetSquare());
+        EXPECT_EQ(bar->GetSelectedIndex(), c.selectedAfter);
+        EXPECT_EQ(bar->GetSelectedMinion(),
+                  c.selectedAfter >= 0 ? c.after->GetMinionAt(c.selectedAfter) : nullptr);
+        // The bar lists the spells of what it selects: the chosen minion's hold the new spell.
+        EXPECT_EQ(bar->GetShownObject(),
+                  c.selectedAfter >= 0 ? static_cast<CSpellTarget*>(c.after->GetMinionAt(c.selectedAfter))
+                                       : c.after->GetSquare());
+    }
+}
+
 // A minion card dragged from the hand onto a group asks which minion: the card moves into the dialog, and
 // dragged there onto a tile it casts the spell on that minion (once, paid once), whatever was selected.
 // Afterwards the hand shows the same card button again, cast or not.
@@ -373,19 +461,33 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
         int selected; // before the drag; -1 none
         int dropOn;   // the tile the card is dropped on; -1 beside the tiles, then Cancel
         int answer;
+        int barSelected; // the screen's group bar on the group's square before the drag; -1 none
     };
     const Case cases[] = {
-        {"dropped on the second tile", -1, 1, 1},
-        {"dropped on the third tile with the first selected", 0, 2, 2},
-        {"dropped beside the tiles, then cancelled", 1, -1, -1},
+        {"dropped on the second tile", -1, 1, 1, 2},
+        {"dropped on the third tile with the first selected", 0, 2, 2, -1},
+        {"dropped beside the tiles, then cancelled", 1, -1, -1, 2},
     };
     const CDIB* face = GetUIImage(2);
     ASSERT_NE(face, nullptr);
+    auto clickAt = [&](CPoint pt) {
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, pt);
+        m_screen->OnLButtonUp(0, pt);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSpell* card = kernel.GetHand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
         ASSERT_NE(card, nullptr);
         m_screen->RedrawAll();
+        clickAt(SquareToWindow(CPoint(3, 8)));
+        clickAt(SquareToWindow(m_group->GetSquare()->GetLocalViewPos()));
+        if (c.barSelected >= 0) {
+            auto* tile =
+                dynamic_cast<CMinionSubscriber*>(m_group->GetMinionAt(c.barSelected)->PeekSubscriber());
+            ASSERT_NE(tile, nullptr);
+            clickAt(tile->GetTileRect().CenterPoint());
+        }
+        ASSERT_EQ(m_screen->GetGroupBar()->GetSelectedIndex(), c.barSelected);
         CSpellButton* handButton = m_screen->CardButtonOf(card);
         ASSERT_NE(handButton, nullptr);
         BSubscriber* home = card->PeekSubscriber();
@@ -460,6 +562,9 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
         EXPECT_EQ(total(m_world.Red()->GetAvailableMana()),
                   before - (c.answer >= 0 ? total(card->GetCurrentCost()) : 0))
             << "paid once";
+        // The screen's bar shows the group with the minion that took the card, else as it was.
+        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), m_group->GetSquare());
+        EXPECT_EQ(m_screen->GetGroupBar()->GetSelectedIndex(), c.answer >= 0 ? c.answer : c.barSelected);
         // Taken back, so that the next case's minions are free to take a wound again.
         if (c.answer >= 0)
             sp_UncastPotent(card);
@@ -570,6 +675,118 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
     ASSERT_NE(m_screen->GetMenu(), nullptr);
     Click(*m_screen, kMenuButton);
     EXPECT_EQ(m_screen->GetMenu(), nullptr);
+}
+
+// Where a control of the screen stands and whether it shows.
+struct SControlShown {
+    CRect rect;
+    bool visible = false;
+    bool operator==(const SControlShown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SControlShown& shown) {
+    return out << "(" << shown.rect.left << "," << shown.rect.top << "," << shown.rect.right << ","
+               << shown.rect.bottom << (shown.visible ? ") shown" : ") hidden");
+}
+
+SControlShown ShownOf(const CGameScreen& screen, const plat::Window* control) {
+    if (!control)
+        return {};
+    CRect rect = control->GetWindowRect();
+    screen.ScreenToClient(rect);
+    return {rect, control->IsWindowVisible()};
+}
+
+// The screen's four buttons start at their layout places with their pictures; the close-town and exit
+// buttons are hidden until wanted.
+TEST_F(ScreenDialogsTest, TheFourButtonsStartAtTheirLayoutPlaces) {
+    struct Case {
+        CBitmapButton* button;
+        int id;
+        SControlShown shown;
+    };
+    const Case cases[] = {
+        {m_screen->GetCloseTownButton(), kCloseTownButton, {CRect(769, 163, 791, 184), false}},
+        {m_screen->GetEndTurnButton(), kEndTurnButton, {CRect(682, 526, 799, 574), true}},
+        {m_screen->GetExitButton(), kExitButton, {CRect(682, 574, 799, 598), false}},
+        {m_screen->GetMenuButton(), kMenuButton, {CRect(682, 574, 799, 598), true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->GetDlgCtrlID(), c.id);
+        EXPECT_EQ(c.button->CountBitmaps(), 4) << "a picture of the button did not load";
+        EXPECT_EQ(ShownOf(*m_screen, c.button), c.shown);
+    }
+    // The exit button leaves the game screen.
+    EXPECT_EQ(m_world.Kernel().GetStateFlags() & kKernelLeaving, 0u);
+    Click(*m_screen, kExitButton);
+    EXPECT_NE(m_world.Kernel().GetStateFlags() & kKernelLeaving, 0u);
+}
+
+// A structure's pane covers the right end of the board and the menu's place: while it is open the chat
+// display and the menu button (or the exit button standing in its place) are hidden and the end-turn and
+// close-town buttons and the chat edit end just left of the pane, clear of it; the close-town button closes
+// the pane, and every control is back where and as it was.
+TEST_F(ScreenDialogsTest, AStructurePaneMovesTheButtonsBesideItAndClosingItPutsThemBack) {
+    m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
+    m_world.BuildStructure(0, {6, 3}, kStructureTown);
+    m_world.Kernel().SetOrdersMode(1);
+    m_world.Kernel().SetOrdering(true);
+    m_screen->RedrawAll();
+    const CRect pane = RecruitPaneRect();
+    struct Case {
+        const char* name;
+        CPoint square;
+        bool menuShown;
+        bool exitShown;
+        int hidden; // the button the pane hides
+    };
+    const Case cases[] = {
+        {"keep", {8, 8}, true, false, kMenuButton},
+        {"town", {6, 3}, true, false, kMenuButton},
+        {"keep with the exit button in the menu's place", {8, 8}, false, true, kExitButton},
+        {"keep with neither button", {8, 8}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_screen->GetMenuButton()->ShowWindow(c.menuShown ? plat::SW_SHOW : plat::SW_HIDE);
+        m_screen->GetExitButton()->ShowWindow(c.exitShown ? plat::SW_SHOW : plat::SW_HIDE);
+        const std::vector<const plat::Window*> controls = {
+            m_screen->GetCloseTownButton(), m_screen->GetEndTurnButton(), m_screen->GetExitButton(),
+            m_screen->GetMenuButton(),      m_screen->GetChatDisplay(),   m_screen->GetChatEdit()};
+        std::vector<SControlShown> before;
+        for (const plat::Window* control : controls)
+            before.push_back(ShownOf(*m_screen, control));
+
+        const CPoint at = SquareToWindow(c.square);
+        m_screen->OnLButtonDown(plat::MK_LBUTTON, at);
+        m_screen->OnLButtonUp(0, at);
+        ASSERT_NE(m_screen->GetRightBar(), nullptr);
+        EXPECT_EQ(*m_screen->GetRightBar()->GetPaneRect(), pane);
+        const SControlShown open[] = {
+            {CRect(543, 163, 565, 184), true},
+            {CRect(448, 526, 565, 574), true},
+            {before[2].rect, c.exitShown && c.hidden != kExitButton},
+            {before[3].rect, c.menuShown && c.hidden != kMenuButton},
+            {before[4].rect, false},
+            {CRect(233, 579, 565, 595), true}, // short of the pane's mana targets
+        };
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const SControlShown shown = ShownOf(*m_screen, controls[i]);
+            EXPECT_EQ(shown, open[i]) << "control " << controls[i]->GetDlgCtrlID();
+            CRect overlap;
+            EXPECT_FALSE(shown.visible && overlap.IntersectRect(shown.rect, pane))
+                << "control " << controls[i]->GetDlgCtrlID() << " lies over the pane";
+        }
+
+        Click(*m_screen, kCloseTownButton);
+        EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+        EXPECT_EQ(GetCurrentPane(), nullptr);
+        for (size_t i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(ShownOf(*m_screen, controls[i]), before[i])
+                << "control " << controls[i]->GetDlgCtrlID();
+    }
 }
 
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {

@@ -39,9 +39,10 @@ const SMenuSwitchRow* SwitchRowOf(int id) {
     return nullptr;
 }
 
-// The screen sizes compare height first, then width.
-bool RowMajorLess(CSize a, CSize b) {
-    return a.cy != b.cy ? a.cy < b.cy : a.cx < b.cx;
+// A screen is larger only when it is wider and taller: a wide screen of the game's height has no room for
+// the framed window below the corner.
+bool LargerInBoth(CSize screen, CSize minimum) {
+    return screen.cx > minimum.cx && screen.cy > minimum.cy;
 }
 
 plat::Window* TopLevelOf(plat::Window* window) {
@@ -58,7 +59,7 @@ CRect DialogUnitsToPixels(const CRect& units) {
 
 bool MenuCornerPlacement(CSize screen, const CRect& parentRect, CSize menuSize, CSize frame,
                          CPoint* topLeft) {
-    if (!RowMajorLess(MinimumScreenSize(), screen))
+    if (!LargerInBoth(screen, MinimumScreenSize()))
         return false;
     *topLeft =
         CPoint(parentRect.right - (menuSize.cx + frame.cx), parentRect.bottom - (menuSize.cy + frame.cy));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -42,6 +43,8 @@ namespace {
 
 // A sprite animation that never ends would hold the timer forever.
 constexpr int kMaxAnimationTicks = 1000;
+// A battle's opening and closing strips play at the full rate.
+constexpr int kBattleAnimationPeriod = 50;
 constexpr int kTurnCounterId = 169;
 // The value the game window passes to its clocks' notices.
 constexpr uintptr_t kClockNoticeValue = 100;
@@ -74,7 +77,11 @@ void CGameScreen::Attach() {
     ResetDrawQueues();
     ResetStrategicMapState();
     ResetBoardArt();
+    SetBoardArtHost(&m_boardArtFace);
     ResetAnimationTimer();
+    // The group-animation timer runs on this screen and steps the groups through their players.
+    SetAnimationTimerWindow(&m_groupTimer);
+    SetGroupAdvancer([](CPlayer* player, CGroup* group) { player->AdvanceGroupAnimations(group); });
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
     m_squareAnimations.Clear();
@@ -95,6 +102,10 @@ void CGameScreen::Detach() {
     m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();
+    if (GetAnimationTimerWindow() == &m_groupTimer) {
+        StopAnimationTimer(&m_groupTimer);
+        ResetAnimationTimer();
+    }
     m_drag.Reset();
     m_sprites.Clear();
     if (m_kernel.GetUI() == this)
@@ -110,6 +121,8 @@ void CGameScreen::Detach() {
         SetCurrentStrategicMap(nullptr);
     // The corner art names pictures of this game's owners.
     ResetBoardArt();
+    if (GetBoardArtHost() == &m_boardArtFace)
+        SetBoardArtHost(nullptr);
 }
 
 bool CGameScreen::CreateScreen(plat::Window* parent) {
@@ -184,6 +197,93 @@ void CGameScreen::StepAnimations() {
     std::erase_if(m_running, [](CAnimatedSprite* s) { return s->GetStep().IsIdle(); });
     if (m_running.empty() && IsCreated())
         KillTimer(kSpriteAnimationTimer);
+}
+
+void CGameScreen::CGroupTimerWindow::SetTimer(uintptr_t id, int periodMs, AnimationTimerProc proc) {
+    m_screen.SetTimer(id, static_cast<uint32_t>(periodMs),
+                      [proc](plat::MessageTarget*, plat::TimerId timer) { proc(timer); });
+}
+
+void CGameScreen::CGroupTimerWindow::KillTimer(uintptr_t id) {
+    m_screen.KillTimer(id);
+}
+
+void CGameScreen::StartSpriteAnimation(CPlayer* player) {
+    RunGroupAnimations_(player, GroupAnimationPeriod(m_animation));
+}
+
+void CGameScreen::WaitForAnimations() {
+    RunGroupAnimations_(nullptr, kBattleAnimationPeriod);
+}
+
+void CGameScreen::RunGroupAnimations_(CPlayer* player, int periodMs) {
+    std::vector<CGroup*>& animating = m_kernel.Game().AnimatingGroups();
+    if (animating.empty())
+        return;
+    if (!player)
+        player = m_kernel.GetLocalPlayer();
+    if (player && m_attached) {
+        StartAnimationTimer(reinterpret_cast<uintptr_t>(player), periodMs, &GroupAnimationTimerProc,
+                            &m_groupTimer);
+        plat::TheEventLoop().RunUntil([this, &animating] { return animating.empty() || !m_attached; },
+                                      int64_t{kMaxAnimationTicks} * periodMs);
+        StopAnimationTimer(&m_groupTimer);
+    }
+    // Nobody stays half-way: each animation left ends where it would have.
+    for (int i = 0; i < kMaxAnimationTicks && !animating.empty(); ++i) {
+        const std::vector<CGroup*> groups = animating;
+        for (CGroup* group : groups)
+            group->AdvanceAnimation();
+    }
+    if (!animating.empty()) {
+        Log(1) << "CGameScreen: " << animating.size() << " group animations never ended." << std::endl;
+        animating.clear();
+    }
+}
+
+bool CGameScreen::StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) {
+    if (!group || !from || !to)
+        return false;
+    // Hidden and shown again, in the picture of the facing the move gave it.
+    m_sprites.UpdateGroupSprite(group, kSpriteHide | kSpriteRepicture);
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite)
+        return false;
+    const CPoint start = GroupSpritePoint(from);
+    const CPoint end = GroupSpritePoint(to);
+    const CRect path(start, CSize(end.x - start.x, end.y - start.y));
+    if (m_animation)
+        sprite->MoveAnimated(path);
+    else
+        sprite->MoveSliding(path, SlideStepCount);
+    return !sprite->GetStep().IsIdle();
+}
+
+bool CGameScreen::StartCombatAnimation(CGroup* group, int direction) {
+    if (!group)
+        return false;
+    m_sprites.UpdateGroupSprite(group, 0); // made when the group has none yet
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite)
+        return false;
+    // Opening: the attack strip from its first frame, seen from the facing toward the enemy. Closing: the
+    // strip shown runs backwards.
+    if (direction == 1)
+        if (CDIB* strip = GetGroupPicture(group, true))
+            sprite->ChangeStrip(strip, FacingToView(group->GetFacing()).sign, 0);
+    sprite->PlayFrames(direction);
+    return !sprite->GetStep().IsIdle();
+}
+
+int CGameScreen::AdvanceGroupAnimation(CGroup* group) {
+    CAnimatedSprite* sprite = m_sprites.Find(group);
+    if (!sprite || sprite->GetStep().IsIdle())
+        return 0;
+    const bool backward = sprite->GetStep().direction < 0;
+    sprite->Step().Tick();
+    if (!sprite->GetStep().IsIdle())
+        return 1;
+    return backward ? -1 : 0;
 }
 
 // --- IKSUI ---
@@ -337,7 +437,7 @@ void CGameScreen::PlayCardSound(int) {}
 
 void CGameScreen::AnchorGroupSprite(CGroup* group, CSquare* square) {
     if (CAnimatedSprite* sprite = m_sprites.Find(group); sprite && square)
-        sprite->MoveTo(SquarePixel(square->GetLocalViewPos()));
+        sprite->MoveTo(GroupSpritePoint(square));
 }
 
 // --- IMapHost ---
@@ -533,6 +633,7 @@ void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
 void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
     // Groups left standing by a lost tick move on: the pending animations get their timer again.
     ArmSpriteTimer_();
+    RestartAnimationTimer(&m_groupTimer);
     // On a tile of the group bar: the next look of hidden minions.
     if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
         if (YDCreature* minion = m_groupBar->MinionAt(pt))
@@ -663,6 +764,7 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     const CPoint point = SquarePixel(square->GetLocalViewPos());
     Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
+    MakeRoomForPane_(*m_rightBar->GetPaneRect());
     m_rightBar->Open(point);
     BuildNovices_(square->GetStructure());
     ShowSideBar(m_rightBar.get());
@@ -677,8 +779,65 @@ void CGameScreen::CloseRightBar() {
     if (m_rightBar->IsOpen())
         m_rightBar->Close();
     m_rightBar.reset();
+    RestoreAfterPane_();
+    ShowSideBar(nullptr);
     UiInvalidate(false);
     Log(5) << "} // CMD: close right bar" << std::endl;
+}
+
+CRect CGameScreen::ChildRect_(const plat::Window& child) const {
+    CRect rect = child.GetWindowRect();
+    ScreenToClient(rect);
+    return rect;
+}
+
+void CGameScreen::MakeRoomForPane_(const CRect& pane) {
+    m_paneRoom = SPaneRoom();
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->ShowWindow(plat::SW_HIDE);
+    // The pane covers the menu's place; the exit button stands there instead once the menu is gone.
+    for (CBitmapButton* button : {m_menuButton.get(), m_exitButton.get()})
+        if (button && button->IsCreated() && (button->GetStyle() & plat::WS_VISIBLE)) {
+            button->ShowWindow(plat::SW_HIDE);
+            m_paneRoom.hiddenButton = button->GetDlgCtrlID();
+            break;
+        }
+    // The two buttons end one pixel short of the pane: nothing of it, its training targets included, lies
+    // under them.
+    const std::pair<CBitmapButton*, CRect*> moved[] = {{m_endTurnButton.get(), &m_paneRoom.endTurn},
+                                                       {m_closeTownButton.get(), &m_paneRoom.closeTown}};
+    for (auto [button, former] : moved)
+        if (button && button->IsCreated()) {
+            *former = ChildRect_(*button);
+            CRect beside = *former;
+            beside.OffsetRect(pane.left - 1 - former->right, 0);
+            button->MoveWindow(beside, true);
+        }
+    // The chat edit runs under the pane's first mana targets: it ends short of the pane too, still usable.
+    if (m_chatEdit && m_chatEdit->IsCreated()) {
+        m_paneRoom.chatEdit = ChildRect_(*m_chatEdit);
+        if (m_paneRoom.chatEdit.right >= pane.left) {
+            CRect shorter = m_paneRoom.chatEdit;
+            shorter.right = pane.left - 1;
+            m_chatEdit->MoveWindow(shorter, true);
+        }
+    }
+}
+
+void CGameScreen::RestoreAfterPane_() {
+    const std::pair<CBitmapButton*, CRect> moved[] = {{m_endTurnButton.get(), m_paneRoom.endTurn},
+                                                      {m_closeTownButton.get(), m_paneRoom.closeTown}};
+    for (auto [button, former] : moved)
+        if (button && button->IsCreated() && !former.IsRectNull())
+            button->MoveWindow(former, true);
+    if (m_chatEdit && m_chatEdit->IsCreated() && !m_paneRoom.chatEdit.IsRectNull())
+        m_chatEdit->MoveWindow(m_paneRoom.chatEdit, true);
+    if (m_chatDisplay && m_chatDisplay->IsCreated())
+        m_chatDisplay->ShowWindow(plat::SW_SHOW);
+    for (CBitmapButton* button : {m_menuButton.get(), m_exitButton.get()})
+        if (button && button->IsCreated() && button->GetDlgCtrlID() == m_paneRoom.hiddenButton)
+            button->ShowWindow(plat::SW_SHOW);
+    m_paneRoom = SPaneRoom();
 }
 
 CDIB* CGameScreen::GetTerrainImage(const CRect& region, int flag) {
@@ -692,4 +851,7 @@ void CGameScreen::DrawTerrainImage(const CRect& region, int flag, CDIB* picture)
 void CGameScreen::ShowSideBar(IPane* pane) {
     if (pane)
         UiInvalidateRect(*pane->GetPaneRect(), false);
+    // The close-town button goes with the structure pane (the battle pane has none).
+    if (m_closeTownButton && m_closeTownButton->IsCreated() && (!pane || pane == m_rightBar.get()))
+        m_closeTownButton->ShowWindow(pane ? plat::SW_SHOW : plat::SW_HIDE);
 }

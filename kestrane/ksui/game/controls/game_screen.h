@@ -12,7 +12,9 @@
 
 #include "kestrane/ksui/game/controls/choose_minion_dialog.h"
 #include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/battle_display.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 #include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/drag_manager.h"
@@ -54,10 +56,15 @@ inline constexpr int kGameChatDisplay = 164;
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
-// The end-turn and menu buttons.
+// The screen's buttons: close-town (shown only while a structure's pane is open), end-turn, exit (hidden at
+// start; it shares the menu's place) and menu.
+inline constexpr int kCloseTownButton = 160;
 inline constexpr int kEndTurnButton = 161;
+inline constexpr int kExitButton = 162;
 inline constexpr int kMenuButton = 163;
+CRect CloseTownButtonRect();
 CRect EndTurnButtonRect();
+CRect ExitButtonRect();
 CRect MenuButtonRect();
 // The font of a minion tile's label: the tile's own when the whole text fits the box, else the largest of
 // the smaller fitting fonts that holds it; null when none does.
@@ -107,6 +114,10 @@ public:
     void OnEndTurn();
     // The menu button: opens the game menu, or closes it when open.
     void OnMenuButton();
+    // The close-town button: the open structure pane closes.
+    void OnCloseTown();
+    // The exit button: the screen is left for the lobby.
+    void OnExit();
     CMenuDialog* GetMenu() const { return m_menu.get(); }
     CManaDialog* GetManaDialog() const { return m_manaDialog; }
     CChooseMinionDialog* GetChooseMinionDialog() const { return m_chooseDialog; }
@@ -157,7 +168,9 @@ public:
     // The wheel over the group bar's spell list scrolls it; keys move its selection once it was clicked.
     void OnMouseWheel(uint32_t flags, int delta, CPoint pt) override;
     void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
-    // The structure's pane over the right of the board, opened from its square.
+    // The structure's pane over the right of the board, opened from its square. While it is open the chat
+    // display and the menu (or exit) button are hidden, and the end-turn and close-town buttons and the chat
+    // edit end just left of it; closing it puts back the layout it found.
     void OpenRightBar(CSquare* square);
     void CloseRightBar();
     CStructurePane* GetRightBar() const { return m_rightBar.get(); }
@@ -186,7 +199,11 @@ public:
     bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
     void RefreshPaneOf(CSpellTarget* object) override;
     void StartSpriteAnimation(CAnimatedSprite* sprite) override;
+    // The groups' animations run on the group-animation timer (id: the player) while the screen waits for
+    // the last of them: a move every 50 ms with "Animation" on, else every 100 ms; a battle's every 50 ms.
+    void StartSpriteAnimation(CPlayer* player) override;
     void BeginBattle(CGroup* first, CGroup* second) override;
+    void WaitForAnimations() override;
     void UpdateManaDisplay() override;
     void UpdateManaDisplayOf(CPlayer* player) override;
     int DiscardHandCards(CPlayer* player, int selector) override;
@@ -221,6 +238,11 @@ public:
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
+    // A move walks the strip ("Animation" on) or slides in SlideStepCount steps from the from square's
+    // sprite point to the to square's.
+    bool StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) override;
+    bool StartCombatAnimation(CGroup* group, int direction) override;
+    int AdvanceGroupAnimation(CGroup* group) override;
     void RepaintBattle() override;
     void EndBattleDisplay() override;
     void ShowBotTarget(CSquare* square, bool show) override;
@@ -348,6 +370,8 @@ public:
     void EnableEndTurn(bool on);
     CBitmapButton* GetEndTurnButton() const { return m_endTurnButton.get(); }
     CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
+    CBitmapButton* GetCloseTownButton() const { return m_closeTownButton.get(); }
+    CBitmapButton* GetExitButton() const { return m_exitButton.get(); }
     // The turn counter's text (control 169).
     CColorText& TurnCounter() { return m_turnCounter; }
     // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
@@ -371,7 +395,15 @@ private:
     CPlayer* LocalPlayer_();
     void CreateChatControls_();
     void CreateButtons_();
+    // The controls the structure pane displaces, put aside on opening and back on closing.
+    void MakeRoomForPane_(const CRect& pane);
+    void RestoreAfterPane_();
+    // A child control's rectangle in this window's client pixels.
+    CRect ChildRect_(const plat::Window& child) const;
     void WaitForAnimations_();
+    // Waits while the group animations run on the group-animation timer; whatever is left when the wait
+    // ends early (the screen detached, the loop quit) ends at once.
+    void RunGroupAnimations_(CPlayer* player, int periodMs);
     // The timer of the running sprite animations (none when nothing runs).
     void ArmSpriteTimer_();
     // Where a popup about the object zooms from, in window pixels: its square on the board, else the
@@ -401,6 +433,10 @@ private:
     void DestroyHelpPopup_(EPopup kind, void* popup);
     // A tile's flash ends: it shows its plain look again.
     void EndTileFlash_(plat::TimerId id);
+    // The group bar's selection after the choose-minion dialog: the chosen minion's tile, or the index
+    // the bar had before (none when that tile is gone).
+    void SelectInGroupBar_(YDCreature* minion);
+    void RestoreGroupBarSelection_(int index);
 
     CMageDlg& m_kernel;
     CStrategicMap m_map;
@@ -418,6 +454,16 @@ private:
     bool m_animation = false;
     bool m_captured = false;
     std::vector<CAnimatedSprite*> m_running;
+    // The window of the group-animation timer: this screen's timers.
+    class CGroupTimerWindow final : public IAnimationTimerWindow {
+    public:
+        explicit CGroupTimerWindow(CGameScreen& screen) : m_screen(screen) {}
+        void SetTimer(uintptr_t id, int periodMs, AnimationTimerProc proc) override;
+        void KillTimer(uintptr_t id) override;
+
+    private:
+        CGameScreen& m_screen;
+    } m_groupTimer{*this};
     std::vector<SChatShown> m_chatShown;
     std::vector<std::string> m_chatSent;
     std::vector<int> m_sounds;
@@ -453,6 +499,16 @@ private:
         explicit SChatEditFace(CGameScreen* s) : screen(s) {}
         void SendChatLine(const std::string& line) override { screen->SendTypedLine(line); }
     } m_chatEditFace{this};
+    // The board's corners draw into the map's picture and show at once.
+    struct SBoardArtFace : IBoardArtHost {
+        CGameScreen* screen;
+        explicit SBoardArtFace(CGameScreen* s) : screen(s) {}
+        CDIB* GetScreenPicture() override { return screen->m_map.GetBoardDIB(); }
+        void RepaintWindowRect(const CRect& rect) override {
+            screen->UiInvalidateRect(rect, false);
+            screen->UiUpdateWindow();
+        }
+    } m_boardArtFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
     std::unique_ptr<CDIB> m_savedBoard;
@@ -461,4 +517,15 @@ private:
     int m_pagesShown = 0;
     std::unique_ptr<CBitmapButton> m_endTurnButton;
     std::unique_ptr<CBitmapButton> m_menuButton;
+    std::unique_ptr<CBitmapButton> m_closeTownButton;
+    std::unique_ptr<CBitmapButton> m_exitButton;
+    // What the open structure pane displaced: the button it hid (menu, exit or 0 for none) and where the
+    // end-turn and close-town buttons and the chat edit stood.
+    struct SPaneRoom {
+        int hiddenButton = 0;
+        CRect endTurn;
+        CRect closeTown;
+        CRect chatEdit;
+    };
+    SPaneRoom m_paneRoom;
 };

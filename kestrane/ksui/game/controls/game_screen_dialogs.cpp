@@ -1,4 +1,5 @@
 // The game screen's dialogs (menu, mana, choose-minion), its battle display and its chat controls.
+#include <algorithm>
 #include <memory>
 
 #include "kestrane/entities/group.h"
@@ -33,28 +34,47 @@ CRect GameChatEditRect() {
     return ScreenLayoutRect(kGameChatEdit);
 }
 
+CRect CloseTownButtonRect() {
+    return ScreenLayoutRect(kCloseTownButton);
+}
+
 CRect EndTurnButtonRect() {
-    return CRect(682, 526, 799, 574);
+    return ScreenLayoutRect(kEndTurnButton);
+}
+
+CRect ExitButtonRect() {
+    return ScreenLayoutRect(kExitButton);
 }
 
 CRect MenuButtonRect() {
-    return CRect(682, 574, 799, 598);
+    return ScreenLayoutRect(kMenuButton);
 }
 
 // --- the buttons ---
 
 void CGameScreen::CreateButtons_() {
-    m_endTurnButton = std::make_unique<CBitmapButton>();
-    if (m_endTurnButton->Create(this, EndTurnButtonRect(), kEndTurnButton, plat::WS_CHILD | plat::WS_VISIBLE,
-                                "MAGE_ENDTURN")) {
-        m_endTurnButton->LoadBitmaps("MAGE_ENDTURN", false);
-        // Enabled when the orders of a turn are ready.
-        m_endTurnButton->EnableWindow(m_kernel.CanLocalAct());
+    struct SButton {
+        std::unique_ptr<CBitmapButton>* button;
+        int id;
+        CRect rect;
+        const char* picture;
+        bool shown;
+    };
+    const SButton buttons[] = {
+        {&m_closeTownButton, kCloseTownButton, CloseTownButtonRect(), "MAGE_CLOSETOWN", false},
+        {&m_endTurnButton, kEndTurnButton, EndTurnButtonRect(), "MAGE_ENDTURN", true},
+        {&m_exitButton, kExitButton, ExitButtonRect(), "MAGE_EXIT", false},
+        {&m_menuButton, kMenuButton, MenuButtonRect(), "MAGE_MENU", true},
+    };
+    for (const SButton& b : buttons) {
+        *b.button = std::make_unique<CBitmapButton>();
+        const uint32_t style = plat::WS_CHILD | (b.shown ? plat::WS_VISIBLE : 0);
+        if ((*b.button)->Create(this, b.rect, b.id, style, b.picture))
+            (*b.button)->LoadBitmaps(b.picture, false);
     }
-    m_menuButton = std::make_unique<CBitmapButton>();
-    if (m_menuButton->Create(this, MenuButtonRect(), kMenuButton, plat::WS_CHILD | plat::WS_VISIBLE,
-                             "MAGE_MENU"))
-        m_menuButton->LoadBitmaps("MAGE_MENU", false);
+    // Enabled when the orders of a turn are ready.
+    if (m_endTurnButton->IsCreated())
+        m_endTurnButton->EnableWindow(m_kernel.CanLocalAct());
 }
 
 void CGameScreen::EnableEndTurn(bool on) {
@@ -73,11 +93,25 @@ bool CGameScreen::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
         case kMenuButton:
             OnMenuButton();
             return true;
+        case kCloseTownButton:
+            OnCloseTown();
+            return true;
+        case kExitButton:
+            OnExit();
+            return true;
         default:
             break;
         }
     }
     return plat::Window::OnCommand(wParam, lParam);
+}
+
+void CGameScreen::OnCloseTown() {
+    CloseRightBar();
+}
+
+void CGameScreen::OnExit() {
+    ReturnToLobby();
 }
 
 // --- the menu ---
@@ -166,6 +200,9 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
         return false;
     // The card shows plain in the dialog: pressing it there takes no cast back.
     spell->SetPublished(false);
+    // Without a choice the bar gets back the selection it had, when it showed this square.
+    const bool barShowedSquare = GroupBarShowsSquare(square);
+    const int formerSelection = m_groupBar ? m_groupBar->GetSelectedIndex() : -1;
     m_popups.WaitChange(1, "CMD::choose minion");
     int index = -1;
     bool cast = false;
@@ -178,18 +215,41 @@ bool CGameScreen::ChooseMinion(CSquare* square, CSpell* spell) {
         m_chooseDialog = nullptr;
     }
     m_popups.WaitChange(0, "CMD::choose minion");
-    // The card dropped on a tile in the dialog has cast the spell there already.
-    if (cast) {
-        SelectSquareOf(group);
-        return true;
-    }
-    // Without a choice the spell is cancelled, as a player closing the dialog would.
     YDCreature* minion = index >= 0 ? group->GetMinionAt(index) : nullptr;
-    if (!minion)
+    if (!minion && !cast) {
+        if (barShowedSquare && m_groupBar && m_groupBar->GetSquare() == square) {
+            m_groupBar->Refresh();
+            RestoreGroupBarSelection_(formerSelection);
+        }
+        // Without a choice the spell is cancelled, as a player closing the dialog would.
         return false;
+    }
     SelectSquareOf(group);
+    SelectInGroupBar_(minion);
+    // The card dropped on a tile in the dialog has cast the spell there already.
+    if (cast)
+        return true;
     spell->SetCreature(minion);
     return minion->CSpellTarget::AddSpell(spell);
+}
+
+void CGameScreen::SelectInGroupBar_(YDCreature* minion) {
+    if (!m_groupBar)
+        return;
+    const std::vector<YDCreature*>& tiles = m_groupBar->GetTiles();
+    const auto at = std::find(tiles.begin(), tiles.end(), minion);
+    if (at != tiles.end())
+        m_groupBar->Select(static_cast<int>(at - tiles.begin()));
+}
+
+void CGameScreen::RestoreGroupBarSelection_(int index) {
+    if (!m_groupBar)
+        return;
+    // A minion that left the group meanwhile leaves no selection to restore.
+    if (index >= 0 && index < static_cast<int>(m_groupBar->GetTiles().size()))
+        m_groupBar->Select(index);
+    else if (m_groupBar->HasSelection())
+        m_groupBar->Deselect();
 }
 
 // --- the battle display ---
@@ -201,6 +261,8 @@ void CGameScreen::WaitForAnimations_() {
 
 void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
     WaitForAnimations_();
+    // The groups raise their weapons before the battle is shown.
+    WaitForAnimations();
     if (m_battle.IsShown())
         return;
     m_battle.Open(first, second, m_kernel.GetLocalPlayerIndex());

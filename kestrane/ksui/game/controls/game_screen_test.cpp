@@ -74,8 +74,9 @@ protected:
 };
 
 // Plays the same seeded game three times, one after the other (each game installs its own event loop):
-// headless, through a screen with animation and through one without, redrawing the whole screen every turn.
-// Every turn's digest of the local side must agree, and the redraw must not change it.
+// headless, through a screen with animation and through one without, redrawing the whole screen every turn
+// and drawing every pane, tile and a card's popup over it. Every turn's digest of the local side must agree,
+// and the drawing must not change it.
 constexpr uint32_t kSameSeed = 20;
 constexpr int kSameTurns = 6;
 
@@ -92,8 +93,53 @@ struct SBattleShow {
     int leftOpen = 0;
 };
 
+// What the screen drew of the game between two turns.
+struct SPanesDrawn {
+    int keepPanes = 0;
+    int groupsShown = 0;
+    int tilesDrawn = 0;
+    int cardPopups = 0;
+};
+
+// Opens and draws everything the screen can show of the game: the local keep's pane with its novices, each
+// side's groups in the group bar with their tiles and spell lists, the hand's cards and the popup of a card,
+// all painted into the window, then takes it all down again. The window lives only for this: with a window,
+// each card played in a turn would zoom over the board and wait for the player.
+void DrawEveryPane(CGameScreen& screen, CMageDlg& kernel, SPanesDrawn& drawn) {
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.RedrawAll();
+    CPlayer* local = kernel.GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    if (CRecruitFactory* keep = local->GetKeep(); keep && keep->GetSquare()) {
+        screen.OpenRightBar(keep->GetSquare());
+        drawn.keepPanes += screen.GetRightBar() && screen.GetRightBar()->GetImage() ? 1 : 0;
+    }
+    std::vector<CPlayer*> players;
+    kernel.GetPlayersInTurnOrder(players);
+    for (CPlayer* player : players)
+        for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext()) {
+            CGroup* group = n->GetValue();
+            if (!group->GetSquare())
+                continue;
+            screen.ShowInGroupBar(group->GetSquare(), 1);
+            CGroupBar* bar = screen.GetGroupBar();
+            drawn.groupsShown += bar->GetShownGroup() == group ? 1 : 0;
+            for (YDCreature* minion : bar->GetTiles())
+                drawn.tilesDrawn += dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) ? 1 : 0;
+        }
+    for (int slot = 0; slot < CHand::kSize && !screen.GetSpellHelp(); ++slot)
+        if (CSpell* card = kernel.GetHand().GetAt(slot))
+            screen.ShowSpellHelp(card);
+    drawn.cardPopups += screen.GetSpellHelp() ? 1 : 0;
+    CDIB shot;
+    EXPECT_TRUE(CaptureWindow(&screen, shot, true));
+    screen.CloseSpellHelp();
+    screen.CloseRightBar();
+    screen.DestroyWindow();
+}
+
 std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges,
-                                             SBattleShow* battles = nullptr) {
+                                             SBattleShow* battles = nullptr, SPanesDrawn* panes = nullptr) {
     CLockstepGame game(kSameSeed);
     CGameScreen screen(game.RedKernel());
     screen.SetAnimation(animation);
@@ -107,6 +153,8 @@ std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges,
         screen.UpdateManaDisplay();
         while (screen.RunningAnimations() > 0)
             screen.StepAnimations();
+        if (panes)
+            DrawEveryPane(screen, game.RedKernel(), *panes);
         *paintChanges += StateDigestText(game.RedKernel()) != before;
         if (battles)
             battles->leftOpen += screen.Battle().IsShown();
@@ -133,7 +181,14 @@ TEST_F(GameScreenTest, PlayingThroughTheScreenGivesTheHeadlessResult) {
     for (bool animation : {true, false}) {
         int paintChanges = 0;
         SBattleShow battles;
-        const std::vector<SLockstepTurn> shown = PlayThroughScreen(animation, &paintChanges, &battles);
+        SPanesDrawn panes;
+        const std::vector<SLockstepTurn> shown =
+            PlayThroughScreen(animation, &paintChanges, &battles, &panes);
+        // Every turn drew the keep's pane, some tiles and a card's popup.
+        EXPECT_EQ(panes.keepPanes, kSameTurns) << "animation " << animation;
+        EXPECT_GE(panes.groupsShown, 2 * kSameTurns) << "animation " << animation;
+        EXPECT_GE(panes.tilesDrawn, panes.groupsShown) << "animation " << animation;
+        EXPECT_EQ(panes.cardPopups, kSameTurns) << "animation " << animation;
         // Every battle is shown and closed again; its attacks wait for the battle step whatever the option.
         EXPECT_EQ(battles.shown, battlesFought) << "animation " << animation;
         EXPECT_EQ(battles.leftOpen, 0) << "animation " << animation;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -24,8 +26,10 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/ui_fonts.h"
@@ -453,3 +457,66 @@ TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
 }
 
 } // namespace
+
+// The globe and whirlpool corners show their whole pictures on the screen, not only the parts inside some
+// squares' images: drawn under the squares with the board, over them when a spell's picture comes or goes,
+// and moved with the board while a keep's pane covers its right end. Every pixel of a corner's label that
+// no square's diamond stands on must show.
+TEST_F(ScreenTilesTest, TheCornerPicturesShowWhole) {
+    auto label = std::make_unique<CDIB>();
+    // Black, the key, in its corner; the mark in the lower right, beside the board's diamonds.
+    label->Create(CSize(72, 60), 16);
+    for (int y = 40; y < 58; ++y)
+        for (int x = 30; x < 70; ++x)
+            orbtest::SetRaw(*label, x, y, 0x7C1F);
+    MV::ArtCache().Adopt(BoardArtPath("board_LR_test"), std::move(label));
+    m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
+    const CDIB& screen = *m_screen->Map().GetBoardDIB();
+    const CSquareArray& board = *m_world.Kernel().GetBoard();
+    auto onDiamond = [&](CPoint w) {
+        for (CPoint d : {CPoint(0, 0), CPoint(-2, 0), CPoint(2, 0), CPoint(0, -2), CPoint(0, 2)})
+            if (CSquare* s = m_screen->SquareAtPixel(w + d); s && board.PlayableSquareAt(s->GetPos()) == s)
+                return true;
+        return false;
+    };
+    int spell = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* whirlpool; // the picture the whirlpool corner shows
+    };
+    const Step steps[] = {
+        {"the whole board drawn", [&] { m_screen->RedrawAll(); }, "board_LR_whirlpool"},
+        {"a spell's picture pushed", [&] { PushBoardArt(kCornerWhirlpool, &spell, "board_LR_test"); },
+         "board_LR_test"},
+        {"a keep's pane over the board", [&] { m_screen->OpenRightBar(m_world.Square(8, 8)); },
+         "board_LR_test"},
+        {"the spell's picture popped under the pane", [&] { PopBoardArt(kCornerWhirlpool, &spell); },
+         "board_LR_whirlpool"},
+        {"the pane closed", [&] { m_screen->CloseRightBar(); }, "board_LR_whirlpool"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        ASSERT_EQ(BoardArtStack(kCornerWhirlpool).front().name, s.whirlpool);
+        for (int corner : {kCornerGlobe, kCornerWhirlpool}) {
+            SCOPED_TRACE(corner);
+            const CDIB* picture = GetShownBoardArt(corner);
+            ASSERT_NE(picture, nullptr);
+            const CPoint origin = ShiftForPane(corner == kCornerGlobe ? kGlobeArtPos : kWhirlpoolArtPos);
+            const COLORREF key = picture->GetPixel(CPoint(0, 0));
+            int checked = 0, missing = 0;
+            for (int y = 0; y < picture->Height(); ++y)
+                for (int x = 0; x < picture->Width(); ++x) {
+                    const COLORREF ink = picture->GetPixel(CPoint(x, y));
+                    const CPoint w = origin + CPoint(x, y);
+                    if (ink == key || onDiamond(w))
+                        continue;
+                    ++checked;
+                    missing += screen.GetPixel(w) != ink ? 1 : 0;
+                }
+            EXPECT_GT(checked, 80) << "too little of the label lies beside the squares to tell";
+            EXPECT_EQ(missing, 0) << "of " << checked << " label pixels";
+        }
+    }
+}

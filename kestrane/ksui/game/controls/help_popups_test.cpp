@@ -592,3 +592,59 @@ TEST_F(ScreenHelpTest, TheChooseMinionSpellListFollowsTheSelection) {
     archer->DetachSpell(blessing.Get());
     archer->DetachSpell(curse.Get());
 }
+
+// A double click on the spell's card in the choose-minion dialog opens that spell's popup over the dialog,
+// as one on a card of the hand does; one beside the card opens none. The click pair before the double
+// click is the mouse's own.
+TEST_F(ScreenHelpTest, ACardDoubleClickInTheChooseMinionDialogOpensItsSpellPopup) {
+    m_world.DefineCard(42, "Card Forty-Two");
+    TCountedRef<CSpell> cast(new CTestMinionSpell(m_world.Red(), 42, nullptr));
+    struct Case {
+        const char* what;
+        std::function<CPoint(const CRect& card)> at;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"on the card's middle", [](const CRect& card) { return card.CenterPoint(); }, true},
+        {"on the card's corner", [](const CRect& card) { return card.TopLeft() + CPoint(2, 2); }, true},
+        {"just left of the card", [](const CRect& card) { return CPoint(card.left - 2, card.top + 20); },
+         false},
+        {"on a minion's tile", [](const CRect&) { return ChooseMinionTileRect(0).CenterPoint(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        m_posted.Post([&] {
+            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            ASSERT_NE(dialog, nullptr);
+            CSpellButton* card = dialog->GetCardButton();
+            ASSERT_NE(card, nullptr) << "the card did not come into the dialog";
+            const CPoint pt = c.at(card->GetRect());
+            EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
+            dialog->OnLButtonDown(plat::MK_LBUTTON, pt);
+            dialog->OnLButtonUp(0, pt);
+            dialog->OnLButtonDblClk(plat::MK_LBUTTON, pt);
+            dialog->OnLButtonUp(0, pt);
+            CSpellHelp* help = m_screen->GetSpellHelp();
+            EXPECT_EQ(help != nullptr, c.opens);
+            if (help) {
+                EXPECT_EQ(help->GetSpell(), cast.Get());
+                EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), help);
+                EXPECT_EQ(help->GetParent(), static_cast<plat::Window*>(dialog))
+                    << "the popup belongs to the dialog";
+                EXPECT_TRUE(help->IsWindowVisible());
+                EXPECT_EQ(help->NameText().GetWindowText(), cast->GetName());
+                // A click on the popup closes it and leaves the dialog asking.
+                help->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
+                EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
+            }
+            EXPECT_EQ(m_screen->GetChooseMinionDialog(), dialog);
+            EXPECT_EQ(dialog->GetCardButton(), card) << "the double click moved the card";
+            ran = true;
+            dialog->Cancel();
+        });
+        EXPECT_FALSE(m_screen->ChooseMinion(m_group->GetSquare(), cast.Get()));
+        EXPECT_TRUE(ran);
+        m_screen->Popups().ClosePopups(1);
+    }
+}

@@ -62,6 +62,7 @@ public:
     void Redraw();
     void MoveTo(CPoint boardPoint);
     uint32_t GetFrameCount() const { return m_frameCount; }
+    CDIB* GetStrip() const { return m_strip; }
     int32_t GetCurrentFrame() const { return m_currentFrame; }
     int32_t GetMirrorSign() const { return m_mirrorSign; }
     CDIB* GetFrameImage() const { return m_frameImage.get(); }

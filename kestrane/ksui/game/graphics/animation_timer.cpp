@@ -18,6 +18,10 @@ void SetAnimationTimerWindow(IAnimationTimerWindow* window) {
     g_window = window;
 }
 
+IAnimationTimerWindow* GetAnimationTimerWindow() {
+    return g_window;
+}
+
 const SAnimationTimer& GetAnimationTimer() {
     return g_timer;
 }

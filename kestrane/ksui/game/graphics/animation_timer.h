@@ -20,6 +20,7 @@ public:
 };
 // The current view's window; null: timers are recorded but not started.
 void SetAnimationTimerWindow(IAnimationTimerWindow* window);
+IAnimationTimerWindow* GetAnimationTimerWindow();
 
 struct SAnimationTimer {
     uintptr_t id = 0;

@@ -64,6 +64,10 @@ void SetBoardArtHost(IBoardArtHost* host) {
     g_host = host;
 }
 
+IBoardArtHost* GetBoardArtHost() {
+    return g_host;
+}
+
 std::string BoardArtPath(const std::string& name) {
     return MakeInterfaceArtPath("game\\" + name, "bmp");
 }
@@ -98,13 +102,25 @@ bool RedrawBoardArt(int corner) {
     if (!c || c->stack.empty())
         return false;
     ++g_redraws;
-    CDIB* picture = ImageOf_(c->stack.front());
-    if (!g_host || !picture)
+    if (!g_host)
         return false;
-    const CPoint at = ShiftForPane(*c->origin);
-    BlitDIBTransparent(picture, g_host->GetScreenPicture(), at, CPoint(0, 0), CSize(0, 0));
-    g_host->RepaintWindowRect(CRect(at, picture->GetSize()));
+    const CRect drawn = DrawBoardArt(corner, g_host->GetScreenPicture());
+    if (drawn.IsRectEmpty())
+        return false;
+    g_host->RepaintWindowRect(drawn);
     return true;
+}
+
+CRect DrawBoardArt(int corner, CDIB* screenPicture) {
+    SCorner* c = Corner_(corner);
+    if (!c || c->stack.empty() || !screenPicture || screenPicture->IsEmpty())
+        return CRect();
+    CDIB* picture = ImageOf_(c->stack.front());
+    if (!picture)
+        return CRect();
+    const CPoint at = ShiftForPane(*c->origin);
+    BlitDIBTransparent(picture, screenPicture, at, CPoint(0, 0), CSize(0, 0));
+    return CRect(at, picture->GetSize());
 }
 
 bool DrawBoardArtPart(int corner, CDIB* image, const CRect& boardRect) {

@@ -20,6 +20,7 @@ public:
     virtual void RepaintWindowRect(const CRect& rect) = 0;
 };
 void SetBoardArtHost(IBoardArtHost* host);
+IBoardArtHost* GetBoardArtHost();
 
 inline constexpr int kCornerEdge = 1;
 inline constexpr int kCornerGlobe = 2;
@@ -39,6 +40,10 @@ void PushBoardArt(int corner, const void* owner, const std::string& name);
 void PopBoardArt(int corner, const void* owner);
 // False (nothing drawn) for an empty stack or a missing picture.
 bool RedrawBoardArt(int corner);
+// The corner's shown picture, whole and keyed, into a screen picture at the corner's place (moved left by
+// an open board pane); answers the window rectangle drawn, empty when nothing was. A whole-board repaint
+// draws the corners with it before the squares, which then stand over them as their own repaints do.
+CRect DrawBoardArt(int corner, CDIB* screenPicture);
 bool DrawBoardArtPart(int corner, CDIB* image, const CRect& boardRect);
 CDIB* GetShownBoardArt(int corner);
 const std::deque<SArtKey_>& BoardArtStack(int corner);

@@ -18,12 +18,15 @@ constexpr int kNeutralIndex = 2;
 constexpr int kEventAlterGroupBmpString = 75;
 
 CPoint SpritePointOf_(const CGroup* group) {
-    const CSquare* square = group->GetSquare();
-    const CPoint cell = square ? square->GetPos() : CPoint(0, 0);
-    return SquareImagePos(cell.x, cell.y, kSpriteSize.cx, kSpriteSize.cy);
+    return GroupSpritePoint(group->GetSquare());
 }
 
 } // namespace
+
+CPoint GroupSpritePoint(const CSquare* square) {
+    const CPoint cell = square ? square->GetLocalViewPos() : CPoint(0, 0);
+    return SquareImagePos(cell.x, cell.y, kSpriteSize.cx, kSpriteSize.cy);
+}
 
 std::string GroupStripBase(CGroup* group, bool* isMonster, int* monsterId) {
     if (isMonster)

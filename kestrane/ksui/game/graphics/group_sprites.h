@@ -4,13 +4,17 @@
 // attacking, seen from the group's facing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/core/geometry.h"
+
 class CAnimatedSprite;
 class CDIB;
 class CGroup;
+class CSquare;
 
 // Update flags: 1 redraw, 2 follow the group to its square, 4 hide (and show again at the end), 8 take the
 // current picture (combat while the group has an enemy).
@@ -18,6 +22,12 @@ inline constexpr int kSpriteRedraw = 1;
 inline constexpr int kSpriteFollow = 2;
 inline constexpr int kSpriteHide = 4;
 inline constexpr int kSpriteRepicture = 8;
+
+// A sliding move (the option "Animation" off) takes this many steps.
+inline constexpr uint32_t SlideStepCount = 6;
+
+// Where the sprite of a group standing on the square is drawn on the board picture.
+CPoint GroupSpritePoint(const CSquare* square);
 
 // The base path of the group's strips (without "-walk-up.bmp"); empty without a first minion.
 std::string GroupStripBase(CGroup* group, bool* isMonster, int* monsterId);

@@ -328,6 +328,12 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
             if (board.PlayableSquareAt(CPoint(x, y)))
                 cells.emplace_back(x, y);
     std::stable_sort(cells.begin(), cells.end(), IsoLess);
+    // The corners whole first: the parts outside every square's image show only from here.
+    for (int corner : {kCornerEdge, kCornerGlobe, kCornerWhirlpool}) {
+        const CRect drawn = DrawBoardArt(corner, map.GetBoardDIB());
+        if (!drawn.IsRectEmpty() && map.GetHost())
+            map.GetHost()->InvalidateRect(drawn);
+    }
     CDIB picture;
     int whole = 0;
     const CRect clip = GetVisibleBoardRect();

@@ -115,8 +115,8 @@ void FlushPendingBoardUpdates();
 void ResetStrategicMapState();
 
 class CSquareArray;
-// Draws every playable square back to front into the map's picture (rim pieces, the square's layers, tall
-// neighbours in front); answers how many squares were drawn whole.
+// Draws the board-art corners and then every playable square back to front into the map's picture (rim
+// pieces, the square's layers, tall neighbours in front); answers how many squares were drawn whole.
 int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board);
 // Draws one square into the map's picture, with its rim pieces; true when it was drawn whole.
 bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square, int flags = 0);

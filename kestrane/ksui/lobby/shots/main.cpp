@@ -1,15 +1,17 @@
 // orb_lobby_shots <folder> <tag> [<golden book>]: starts the client on the build's home with a recorded chat
 // transport, shows the screens before the lobby ("<folder>/screen-<name>-<tag>.png"), fills the lobby with
 // realms, persons and chat as the server would, and writes what the screen shows of the lobby and of the two
-// challenge dialogs as "<folder>/lobby-<name>-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the
-// scaled shots). With a golden book, each picture is compared with its entry (tools/golden/golden_book.h).
-// Exits non-zero when a screen could not be shown, a box opened or a picture differs from its golden hash.
+// challenge dialogs as "<folder>/lobby-<name>-<tag>.png", and of the launch progress window as
+// "<folder>/dialog-launch-progress-<tag>.png" (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots).
+// With a golden book, each picture is compared with its entry (tools/golden/golden_book.h). Exits non-zero
+// when a screen could not be shown, a box opened or a picture differs from its golden hash.
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 #include "kestrane/ksui/lobby/client_screens.h"
@@ -159,6 +162,28 @@ int main(int argc, char** argv) {
         ponder.CreateModeless(view);
         Grab(ponder.Widget(), folder, "ponder", tag);
         ponder.DestroyWindow();
+    }
+    // The launch progress window as a game's start drives it, on a clock of the shot's own: two rows done,
+    // the third running for 3 seconds so far.
+    {
+        std::time_t now = 1000;
+        std::unique_ptr<plat::Window> window = CreateLaunchProgressWindow(nullptr);
+        auto* progress = dynamic_cast<CMageProgressDlg*>(window.get());
+        if (!progress) {
+            g_failures.push_back("launch-progress: not created");
+        } else {
+            progress->SetClock([&now] { return now; });
+            progress->SendMessage(WM_PROGRESS_RESET);
+            progress->SendMessage(WM_PROGRESS_SHOW, 0, plat::SW_SHOW);
+            progress->SendMessage(WM_PROGRESS_BEGIN, 0, 1);
+            now += 2;
+            progress->SendMessage(WM_PROGRESS_NEXT, 0, 2);
+            now += 12;
+            progress->SendMessage(WM_PROGRESS_NEXT, 0, 4);
+            now += 3;
+            progress->SendMessage(WM_PROGRESS_STEP);
+            Grab(progress->Widget(), folder, "launch-progress", tag, "dialog-");
+        }
     }
     app.ExitInstance();
     PT::SetDispatcher(nullptr);
