@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,24 +15,37 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
+#include "kestrane/facades/spellcursor_ui.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/tutorial/scenarios.h"
 #include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/tutorial/tutorial_test_screen.h"
 #include "kestrane/world/magedlg_start.h"
+#include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/internal_error_counter.h"
+#include "orbhold/selements/mana.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {
+
+// The cards of the tutorial's decks.
+constexpr int kCaravan = 199;
+constexpr int kFortitude = 212;
+constexpr int kSettlement = 301;
+constexpr int kFaerieKnight = 708;
 
 class TutorialFlowTest : public ::testing::Test {
 protected:
@@ -78,6 +92,39 @@ protected:
         ASSERT_NE(group, nullptr) << from.x << "," << from.y;
         MoveGroupTo(group, Square(to.x, to.y));
     }
+    // A card of the hand not cast yet, by id; null when there is none.
+    CSpell* HandCard(int cardId) {
+        CHand& hand = Kernel().GetHand();
+        for (int slot = 0; slot < CHand::kSize; ++slot)
+            if (CSpell* card = hand.GetAt(slot);
+                card && card->GetId() == cardId && !Kernel().GetLocalPlayer()->GetOrders().HasPotent(card))
+                return card;
+        return nullptr;
+    }
+    // The card dropped on a target as the board's drag and drop does: only where the cursor says it may
+    // go, bound to the target, then cast (and paid for). False when any step refuses.
+    bool Cast(int cardId, CSpellTarget* target) {
+        CSpell* card = HandCard(cardId);
+        if (!card || !target)
+            return false;
+        int reason = 0;
+        ChooseSpellCursor(card, target, &reason);
+        if (reason != 1)
+            return false;
+        if (auto* minion = dynamic_cast<YDCreature*>(target))
+            card->SetCreature(minion);
+        else if (auto* group = dynamic_cast<CGroup*>(target))
+            card->SetGroup(group);
+        else if (auto* square = dynamic_cast<CSquare*>(target))
+            card->SetSquare(square);
+        return sp_CastPotent(card, target);
+    }
+    // A novice of the player's keep trained to a mana kind.
+    bool TrainMana(int manaKind) {
+        CRecruitFactory* keep = Kernel().GetLocalPlayer()->GetKeep();
+        return keep && keep->OrderManaTrainingAt(-1, Kernel().GetLocalPlayer()->GetNation(), 1, manaKind);
+    }
+    int Mana(int manaKind) { return Kernel().GetLocalPlayer()->GetAvailableMana().GetCost(manaKind); }
     // Confirm Orders: both players' orders go in (the opponent's from this machine) and the turn runs.
     void EndTurn(int retryAnswer = 0) {
         if (retryAnswer != 0)
@@ -175,6 +222,123 @@ TEST_F(TutorialFlowTest, TrainingAsInstructedPassesAndArchersLeftInTheTownFail) 
     }
 }
 
+// The spells scenario (3) and the hand scenario (4), each played through its turn: the player's training and
+// cards, then the commencement's verdict and the board that follows.
+TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndOfferARetryOtherwise) {
+    const auto settle = [this] {
+        ASSERT_TRUE(TrainMana(kManaClarity));
+        ASSERT_NE(GroupAt(6, 11), nullptr);
+        EXPECT_TRUE(Cast(kSettlement, GroupAt(6, 11)));
+    };
+    // Every card of the scenario's hand but Settlement cast on the group; Settlement dropped on the
+    // whirlpool.
+    const auto emptyHand = [this](bool trainWorld, int castable) {
+        return [this, trainWorld, castable] {
+            if (trainWorld) {
+                ASSERT_TRUE(TrainMana(kManaWorld));
+            }
+            CGroup* group = GroupAt(8, 7);
+            ASSERT_NE(group, nullptr);
+            const std::pair<int, CSpellTarget*> casts[] = {{kFaerieKnight, group->GetMinionAt(0)},
+                                                           {kFaerieKnight, group->GetMinionAt(1)},
+                                                           {kFortitude, group},
+                                                           {kCaravan, group}};
+            int cast = 0;
+            for (const auto& [id, target] : casts)
+                cast += Cast(id, target) ? 1 : 0;
+            EXPECT_EQ(cast, castable);
+            EXPECT_FALSE(Cast(kSettlement, group)) << "no Order mana on this board";
+            EXPECT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+            if (castable == 4) { // as the pages say: one Clarity is left (the whirlpool costs nothing)
+                for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+                    EXPECT_EQ(Mana(kind), kind == kManaClarity ? 1 : 0) << kind;
+            }
+        };
+    };
+    struct SCase {
+        const char* what;
+        int board;
+        std::function<void()> play;
+        int retryAnswer; // 0: no box expected
+        const char* failure;
+        int scenarioAfter;
+        std::function<void()> after; // what the board that follows holds
+    };
+    // Tried again: the board as it was authored.
+    const auto recruitInTheDesert = [this] {
+        EXPECT_NE(GroupAt(6, 11), nullptr);
+        EXPECT_FALSE(Square(6, 11)->HasStructure());
+    };
+    const auto handBoardMana = [this] {
+        EXPECT_EQ(Mana(kManaClarity), 6);
+        EXPECT_EQ(Mana(kManaWorld), 2);
+        EXPECT_EQ(Mana(kManaMystery), 1);
+    };
+    const SCase cases[] = {
+        {"3: a novice trained to Clarity pays for Settlement on the recruit",
+         3,
+         settle,
+         0,
+         nullptr,
+         8196,
+         {}},
+        {"3: without the Clarity the card cannot be paid for; Yes tries again", 3,
+         [this] { EXPECT_FALSE(Cast(kSettlement, GroupAt(6, 11))); }, plat::IDYES,
+         "You let the recruit die a painful death.", 8195, recruitInTheDesert},
+        {"3: nothing done; No moves on",
+         3,
+         [] {},
+         plat::IDNO,
+         "You let the recruit die a painful death.",
+         8196,
+         {}},
+        {"4: World made, Settlement thrown away and the rest cast",
+         4,
+         emptyHand(true, 4),
+         0,
+         nullptr,
+         8197,
+         {}},
+        {"4: without the World, Fortitude stays in the hand; Yes tries again", 4, emptyHand(false, 3),
+         plat::IDYES, "You didn't empty your hand.", 8196, handBoardMana},
+        {"4: all cast but nothing thrown away; No moves on",
+         4,
+         [this] {
+             ASSERT_TRUE(TrainMana(kManaWorld));
+             CGroup* group = GroupAt(8, 7);
+             EXPECT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(0)));
+             EXPECT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(1)));
+             EXPECT_TRUE(Cast(kFortitude, group));
+             EXPECT_TRUE(Cast(kCaravan, group));
+         },
+         plat::IDNO,
+         "You didn't empty your hand.",
+         8197,
+         {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.Clear();
+        m_screen.Forget();
+        Launch(c.board);
+        ASSERT_EQ(Scenario(), 8192 + c.board);
+        c.play();
+        EndTurn(c.retryAnswer);
+        if (c.failure)
+            EXPECT_EQ(BoxTexts(),
+                      std::vector<std::string>{std::string(c.failure) + "  Would you like to try again?"});
+        else
+            EXPECT_TRUE(m_boxes.Boxes().empty());
+        EXPECT_EQ(Scenario(), c.scenarioAfter);
+        EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the pages of the board that was loaded";
+        EXPECT_EQ(Kernel().GetPhase(), 2);
+        EXPECT_EQ(Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
+        if (c.after)
+            c.after();
+    }
+}
+
 TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
     std::filesystem::remove(m_maps + "/scenario2.map");
     Launch(1);
@@ -234,6 +398,73 @@ TEST_F(TutorialFlowTest, TheLevelsScenarioIsJudgedOnlyAfterItsSecondTurn) {
                               "You didn't capture your opponent's Orbhold.  Would you like to try again?"});
     EXPECT_EQ(Scenario(), 8199);
     EXPECT_EQ(m_screen.shownPages.size(), 1u) << "the closing board has no pages";
+}
+
+// Scenario 6 is won by the ordinary rules: the opponent's Orbhold taken before the scenario judges itself.
+TEST_F(TutorialFlowTest, TakingTheOrbholdInTheLevelsScenarioWinsTheGameWithoutAVerdict) {
+    Launch(6);
+    Move({2, 3}, {3, 2});
+    EndTurn();
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(Scenario(), 8198);
+    EXPECT_EQ(Kernel().GetGameResult(), 40) << "victory";
+}
+
+TEST_F(TutorialFlowTest, TheLevelsScenarioFailedAfterItsSecondTurnStartsOverOnYes) {
+    Launch(6);
+    CGroup* enemy = GroupAt(6, 2);
+    ASSERT_NE(enemy, nullptr);
+    EndTurn();
+    EndTurn();
+    EndTurn(plat::IDYES);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "You didn't capture your opponent's Orbhold.  Would you like to try again?"});
+    EXPECT_EQ(Scenario(), 8198);
+    EXPECT_EQ(m_screen.shownPages.size(), 2u);
+    EXPECT_NE(GroupAt(6, 2), nullptr) << "the opponent back where the board has it";
+    EXPECT_EQ(GroupAt(4, 2), nullptr);
+    // Judged again only after the second turn of the new start.
+    EndTurn();
+    EndTurn();
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    EndTurn(plat::IDNO);
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(Scenario(), 8199);
+}
+
+// The closing board (scenario 7) has no task: whatever the player does, its turns run on and nothing is
+// judged or loaded.
+TEST_F(TutorialFlowTest, TheClosingBoardRunsItsTurnsWithoutAVerdict) {
+    Launch(7);
+    ASSERT_EQ(Scenario(), 8199);
+    EXPECT_TRUE(m_screen.shownPages.empty());
+    for (int turn = 1; turn <= 3; ++turn) {
+        SCOPED_TRACE(turn);
+        EndTurn();
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        EXPECT_EQ(Scenario(), 8199);
+        EXPECT_EQ(Kernel().GetTurn(), turn);
+        EXPECT_EQ(Kernel().GetPhase(), 2);
+        EXPECT_TRUE(m_screen.shownPages.empty());
+    }
+    EXPECT_EQ(Kernel().GetGameResult(), 0);
+}
+
+// The whirlpool of the game screen: the card dropped there leaves the hand with the turn, unpaid, and the
+// next turn takes another.
+TEST_F(TutorialFlowTest, ACardDroppedOnTheWhirlpoolIsDiscardedWithTheTurn) {
+    Launch(7);
+    CSpell* card = HandCard(kSettlement);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+    EXPECT_FALSE(Cast(kFortitude, Kernel().GetWhirlpool())) << "one card a turn";
+    EXPECT_EQ(Kernel().GetLocalPlayer()->GetOrders().CountPotents(), 0);
+    EndTurn();
+    EXPECT_EQ(HandCard(kSettlement), nullptr);
+    EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize - 1) << "the deck had no more";
+    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().GetHandPending().first.cardId, kSettlement);
+    EXPECT_TRUE(Cast(kFortitude, Kernel().GetWhirlpool()));
 }
 
 } // namespace

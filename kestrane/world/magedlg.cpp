@@ -3,6 +3,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"

@@ -22,6 +22,7 @@
 
 class CDeck;
 class CHand;
+class CWhirlpool;
 class IArrivalRules;
 template <class T> class YDNode;
 class IGameLink;
@@ -103,7 +104,7 @@ public:
     CPlayer* GetRemotePlayer() override;
     int GetPlayerIndex(const CPlayer* player) override;
     int GetPlayerRelation(const CPlayer* player) override;
-    CWhirlpool* GetWhirlpool() override { return m_whirlpool; }
+    CWhirlpool* GetWhirlpool() override;
     CRuleTarget* GetWorldTarget() override { return m_worldTarget.get(); }
     CSquareArray* GetBoard() override { return m_board.get(); }
     CBattle* GetBattle() override { return m_battle; }
@@ -175,6 +176,13 @@ public:
     // The card dropped on the whirlpool: discarded when the turn's spells are carried out (one a turn; a
     // later choice replaces it). False when the card is not in the hand or the local player cannot act.
     bool SetDiscardCard(CSpell* card);
+    // The whirlpool's question: false while the local player cannot act or a card already lies in the
+    // whirlpool, or when a player's spell refuses (its first reason given back).
+    bool CanDiscard(CSpell* card, std::string* reason);
+    // The card the whirlpool took: the turn's discard choice and the hand's active spell (so that the drop
+    // publishes it without paying for it or making it an order); the group bar shows the whirlpool. A card
+    // not in the hand is left alone.
+    void PutInWhirlpool(CSpell* card);
     void PeekDeck(std::vector<int>& cardIds, int n) override;
     // Option 1 deals the cards shuffled.
     void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) override;
@@ -308,7 +316,9 @@ private:
     std::vector<std::unique_ptr<CPlayer>> m_players;
     std::unique_ptr<CRuleTarget> m_worldTarget;
     std::unique_ptr<CSquareArray> m_board;
-    CWhirlpool* m_whirlpool = nullptr;
+    // The discard target; it asks the kernel through its own face.
+    std::unique_ptr<IWhirlpool> m_whirlpoolHost;
+    std::unique_ptr<CWhirlpool> m_whirlpool;
     CBattle* m_battle = nullptr;
     CGameAgent* m_gameAgent = nullptr;
     int m_playMode = 2;

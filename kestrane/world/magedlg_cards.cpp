@@ -19,6 +19,7 @@
 #include "orbhold/scard/card_quantity.h"
 #include "orbhold/scoll/card_predicates.h"
 #include "orbhold/scost/spell_cost.h"
+#include "orbhold/selements/walk.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -45,7 +46,19 @@ private:
     CMageDlg& m_kernel;
 };
 
+// The whirlpool's window on the kernel.
+class CKernelWhirlpoolHost : public IWhirlpool {
+public:
+    explicit CKernelWhirlpoolHost(CMageDlg& kernel) : m_kernel(kernel) {}
+    bool CanDiscard(CSpell* card, std::string* reason) override { return m_kernel.CanDiscard(card, reason); }
+    void SetDiscardCard(CSpell* card) override { m_kernel.PutInWhirlpool(card); }
+
+private:
+    CMageDlg& m_kernel;
+};
+
 constexpr int kPartitionMonoCost = 1;
+constexpr int kPlaceWhirlpool = 8;
 
 } // namespace
 
@@ -54,6 +67,12 @@ void CMageDlg::MakeLocalCards_() {
     m_handHost = std::make_unique<CKernelHandHost>(*this);
     m_hand = std::make_unique<CHand>(m_handHost.get());
     m_pendingCost = std::make_unique<CSpellCost>();
+    m_whirlpoolHost = std::make_unique<CKernelWhirlpoolHost>(*this);
+    m_whirlpool = std::make_unique<CWhirlpool>(m_whirlpoolHost.get());
+}
+
+CWhirlpool* CMageDlg::GetWhirlpool() {
+    return m_whirlpool.get();
 }
 
 bool CMageDlg::CastPotent(CSpell* spell) {
@@ -75,11 +94,13 @@ bool CMageDlg::UncastPotent(CSpell* spell) {
     if (!KS_CHECK(spell != nullptr))
         return false;
     if (spell == m_handActive) {
-        // The hand lets go of it: its card shows in the hand bar again and the whirlpool no longer holds it.
+        // The hand lets go of it: its card shows in the hand bar again and the whirlpool no longer holds it,
+        // so it is not discarded either.
         m_handActive = nullptr;
+        m_hand->ForgetDiscardChoice(spell);
         if (m_ui) {
             m_ui->RefreshWholeHand();
-            m_ui->RefreshPaneOf(m_whirlpool);
+            m_ui->RefreshPaneOf(m_whirlpool.get());
         }
     } else {
         CPlayer* local = GetLocalPlayer();
@@ -127,12 +148,40 @@ bool CMageDlg::SetDiscardCard(CSpell* card) {
     return true;
 }
 
+bool CMageDlg::CanDiscard(CSpell* card, std::string* reason) {
+    if (!card || !CanLocalAct() || m_handActive)
+        return false;
+    int verdict = 5;
+    CStringList reasons;
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        CombineWalkInto(verdict, p->RaiseSpellListEvent(ON_ALLOW_DISCARD, card, &reasons));
+    if (verdict > 4)
+        return true;
+    if (reason && !reasons.empty())
+        *reason = reasons.front();
+    return false;
+}
+
+void CMageDlg::PutInWhirlpool(CSpell* card) {
+    if (!card || m_hand->IndexOf(card) >= CHand::kSize)
+        return;
+    m_hand->SetDiscardChoice(card);
+    m_handActive = card;
+    if (m_ui)
+        m_ui->GroupBarSelect(kPlaceWhirlpool);
+}
+
 void CMageDlg::DiscardChosenCard_() {
     CSpell* chosen = m_hand->GetDiscardChoice();
     if (chosen)
         *m_pendingCost = chosen->GetCost();
     else
         m_pendingCost->Clear();
+    // The card leaves the hand (and the whirlpool) now.
+    if (chosen && chosen == m_handActive)
+        m_handActive = nullptr;
     m_hand->DiscardChoice();
 }
 

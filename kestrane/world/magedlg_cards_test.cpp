@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -147,6 +153,64 @@ TEST_F(KernelCardsTest, ADiscardIsChosenOnlyForAHandCardWhileThePlayerMayAct) {
     EXPECT_TRUE(Kernel().SetDiscardCard(card));
     EXPECT_EQ(Kernel().GetHand().GetDiscardChoice(), card);
     EXPECT_EQ(Kernel().GetHandPending().second, nullptr) << "nothing was discarded yet";
+}
+
+// The whirlpool takes one hand card a turn while the player may act and no spell keeps the card: the card
+// becomes the discard choice and the hand's active spell, so casting it there pays nothing and gives no
+// order; taken back, it is neither active nor discarded.
+TEST_F(KernelCardsTest, TheWhirlpoolTakesOneHandCardUnpaidWhileThePlayerMayDiscard) {
+    CWhirlpool* whirlpool = Kernel().GetWhirlpool();
+    ASSERT_NE(whirlpool, nullptr);
+    CSpell* card = Kernel().AddCardToHand(nullptr, 11, 0);
+    CSpell* other = Kernel().AddCardToHand(nullptr, 12, 0);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto verdict = [whirlpool](CSpell* spell) {
+        SCastVerdict v;
+        whirlpool->TryCast(spell, &v);
+        return v;
+    };
+    Kernel().SetOrdersMode(1);
+    Kernel().SetOrdering(false);
+    EXPECT_EQ(verdict(card).code, 2) << "the orders are in";
+    Kernel().SetOrdering(true);
+    EXPECT_EQ(verdict(card).code, 1);
+
+    // A spell of a player that keeps the card refuses, with its reason.
+    STestSpellScript keeps;
+    keeps.answers[ON_ALLOW_DISCARD] = 4;
+    CGroup* group = m_world.PlaceGroup(Kernel().GetLocalPlayerIndex(), {4, 4}, {Swordsman()});
+    auto* keeper = new CTestMinionSpell(Kernel().GetLocalPlayer(), 40, &keeps);
+    keeper->SetHasCard(false);
+    ASSERT_NE(CastSpellOnMinion(keeper, group->GetFirstMinion(), nullptr, 0), nullptr);
+    EXPECT_EQ(verdict(card).code, 2);
+    EXPECT_EQ(verdict(card).text, "kept by 40");
+    keeps.answers.clear();
+    EXPECT_EQ(verdict(card).code, 1);
+
+    m_world.Presenter().ClearCalls();
+    ASSERT_TRUE(whirlpool->AddSpell(card));
+    EXPECT_EQ(Kernel().GetHand().GetDiscardChoice(), card);
+    EXPECT_EQ(Kernel().GetHandActiveSpell(), card);
+    EXPECT_EQ(m_world.Presenter().ValuesOf("GroupBarSelect"), std::vector<std::vector<int>>{{8}});
+    const CSpellCost before = Kernel().GetLocalPlayer()->GetAvailableMana();
+    ASSERT_TRUE(Kernel().CastPotent(card));
+    EXPECT_TRUE(card->IsPublished());
+    EXPECT_EQ(Kernel().GetLocalPlayer()->GetOrders().CountPotents(), 0);
+    EXPECT_TRUE(Kernel().GetLocalPlayer()->GetAvailableMana().Equals(before));
+    EXPECT_EQ(verdict(other).code, 2) << "one card at a time";
+
+    ASSERT_TRUE(Kernel().UncastPotent(card));
+    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().GetHand().GetDiscardChoice(), nullptr) << "taken back: not discarded";
+    EXPECT_EQ(verdict(other).code, 1);
+
+    // A card that is not in the hand is not taken.
+    CSpell* stranger = CreateSpellById(13, Kernel().GetLocalPlayer());
+    whirlpool->AddSpell(stranger);
+    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().GetHand().GetDiscardChoice(), nullptr);
+    delete stranger;
 }
 
 TEST_F(KernelCardsTest, PartitioningPutsTheCardsOfOneManaKindFirst) {

@@ -23,6 +23,7 @@
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "platform/core/archive.h"
 
 namespace {
@@ -107,13 +108,20 @@ public:
             m_world.AddMinion(group, Archer(nation));
         return group;
     }
-    CRecruitFactory* Town(int player, int x, int y, int novices) {
+    CRecruitFactory* Town(int player, int x, int y, int novices, int manaKind = -1) {
         CRecruitFactory* town = Square(x, y)->CreateTown(player);
         if (town) {
             town->ClearNovices();
             town->AddNovices(novices, m_world.Player(player)->GetNation(), false);
+            if (manaKind != -1)
+                town->ChooseManaKind(manaKind);
         }
         return town;
+    }
+    // What the blue keep makes each turn besides what its novices are trained to.
+    void BlueKeepMakes(int manaKind, int amount) {
+        if (CRecruitFactory* keep = Square(8, 9)->GetStructure())
+            keep->AddBasicMana(manaKind, amount);
     }
     void Deck(std::initializer_list<int> cards) {
         for (int id : cards)
@@ -195,18 +203,29 @@ void Training(CBoardAuthor& b) {
     b.Deck({212, 212, 708, 708, 301});
 }
 
+// Settlement (301) costs 3 Clarity and 2 Order: the keep makes 2 Clarity and two towns an Order each, so the
+// player has to train a novice to Clarity before the card can be paid for.
 void SpellsAndMana(CBoardAuthor& b) {
     Keeps(b, 2);
+    b.BlueKeepMakes(kManaClarity, 2);
+    b.Town(kBlue, 8, 6, 0, kManaOrder);
+    b.Town(kBlue, 9, 4, 0, kManaOrder);
     CGroup* injured = b.Group(kBlue, 6, 11, 1, 0);
     if (injured && injured->GetFirstMinion())
         injured->GetFirstMinion()->SetHitPoints(1);
     b.Deck({301, 212, 708, 212, 708});
 }
 
+// Two Faerie Knights (708), Fortitude (212) and Caravan (199) on the group cost 5 Clarity, 3 World and a
+// Mystery; Settlement (301) cannot be paid for here and goes to the whirlpool. The keep makes 6 Clarity and 2
+// World, a town a Mystery: the novice trained to World makes up the third World, and one Clarity is left.
 void TheHand(CBoardAuthor& b) {
     Keeps(b, 1);
+    b.BlueKeepMakes(kManaClarity, 6);
+    b.BlueKeepMakes(kManaWorld, 2);
+    b.Town(kBlue, 9, 4, 0, kManaMystery);
     b.Group(kBlue, 8, 7, 2, 0);
-    b.Deck({212, 708, 212, 708, 301});
+    b.Deck({212, 708, 199, 708, 301});
 }
 
 void Initiative(CBoardAuthor& b) {
