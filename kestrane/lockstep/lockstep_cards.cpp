@@ -62,6 +62,15 @@ public:
     }
 };
 
+class SBanner final : public ESpell<CInfectiousCreatureSpell, 3, 12> {
+public:
+    using ESpell::ESpell;
+    int GetId() const override { return kCardBanner; }
+    std::string GetName() const override { return "Banner"; }
+    void AlterOwnMaxHp(int* value) override { *value += 1; }
+    CSpell* Clone() override { return ReturnClone(new SBanner(GetController())); }
+};
+
 template <class Card> CSpell* Make(CPlayer* owner) {
     return new Card(owner);
 }
@@ -74,12 +83,13 @@ void RegisterLockstepCards() {
         RegisterSpellCreator(kCardBlessing, &Make<SBlessing>);
         RegisterSpellCreator(kCardSigil, &Make<SSigil>);
         RegisterSpellCreator(kCardOmen, &Make<SOmen>);
+        RegisterSpellCreator(kCardBanner, &Make<SBanner>);
         return true;
     }();
     (void)once;
 }
 
 const std::vector<int>& LockstepCardIds() {
-    static const std::vector<int> ids = {kCardWound, kCardBlessing, kCardSigil, kCardOmen};
+    static const std::vector<int> ids = {kCardWound, kCardBlessing, kCardSigil, kCardOmen, kCardBanner};
     return ids;
 }

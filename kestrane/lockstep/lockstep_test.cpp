@@ -18,10 +18,12 @@
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
@@ -30,6 +32,7 @@
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -411,6 +414,69 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
     game.Settle();
     EXPECT_EQ(red.GetTurn(), turn + 2);
     EXPECT_EQ(red.CountBadOrders(), 0);
+}
+
+// Red drops a group card from its hand onto one of its groups, as the screen does: the card is bound to the
+// group and offered to it, which puts it on every minion's potents. Both sides then carry it out alike, a
+// copy on every minion of the group.
+TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
+    SGameSpellsScope spells;
+    struct SGroupCard {
+        int id;
+        const char* name;
+    };
+    const SGroupCard cards[] = {
+        {199, "Caravan"}, {371, "Flight"}, {212, "Fortitude"}, {356, "Mountain Climb"}};
+    for (const SGroupCard& card : cards) {
+        SCOPED_TRACE(card.name);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(17, 8, {card.id});
+        CMageDlg& red = game.RedKernel();
+        CPlayer* player = red.GetLocalPlayer();
+        CGroup* group = nullptr;
+        for (int y = 0; y < 12 && !group; ++y)
+            for (int x = 0; x < 12 && !group; ++x)
+                if (CSquare* s = game.Red().Square(x, y); s && s->GetGroup() &&
+                                                          s->GetGroup()->GetController() == player &&
+                                                          s->GetGroup()->GetSize() >= 2)
+                    group = s->GetGroup();
+        ASSERT_NE(group, nullptr) << "red has no group of two";
+        const CPoint cell = group->GetSquare()->GetPos();
+        const int size = group->GetSize();
+        CSpell* spell = red.GetHand().GetAt(0);
+        ASSERT_NE(spell, nullptr);
+        ASSERT_EQ(spell->GetId(), card.id);
+        // Red can pay for the card whatever it drew; both sides learn of the gift alike.
+        for (CTestWorld* world : {&game.Red(), &game.Blue()})
+            for (ManaType mana = kManaOrder; mana <= kManaWorld; mana <<= 1)
+                world->Red()->AddMana(mana, 20);
+        SCastVerdict verdict;
+        group->TryCast(spell, &verdict);
+        ASSERT_EQ(verdict.code, 1) << verdict.text;
+        spell->SetGroup(group);
+        ASSERT_TRUE(sp_CastPotent(spell, group));
+        red.SubmitOrders();
+        game.BlueKernel().SubmitOrders();
+        game.Settle();
+        EXPECT_EQ(red.GetTurn(), 2);
+        EXPECT_EQ(red.CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
+        for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+            CGroup* there = world->Square(cell)->GetGroup();
+            ASSERT_NE(there, nullptr);
+            ASSERT_EQ(there->GetSize(), size);
+            int carriers = 0;
+            for (YDCreature* m = there->GetFirstMinion(); m; m = m->GetNext()) {
+                int copies = 0;
+                for (const CSpellNode* n = m->GetFirstSpellNode(false); n; n = n->GetNext(true, false))
+                    copies += n->GetSpell() && n->GetSpell()->GetId() == card.id ? 1 : 0;
+                EXPECT_EQ(copies, 1) << (world == &game.Red() ? "red" : "blue");
+                carriers += copies;
+            }
+            EXPECT_EQ(carriers, size) << (world == &game.Red() ? "red" : "blue");
+        }
+    }
 }
 
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.

@@ -108,9 +108,11 @@ CSpellTarget* GetSpellTarget(const CSpell* spell) {
     case 4:
     case 8:
     case 12:
-        if (YDCreature* minion = spell->GetCreature())
-            return minion;
-        return spell->GetBoundGroup();
+        if (spell->HoldsCreature())
+            return spell->GetCreature();
+        if (CGroup* group = spell->GetBoundGroup())
+            return group;
+        return spell->GetGroup();
     default:
         return GetSpellTargetObject(spell);
     }
