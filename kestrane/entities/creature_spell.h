@@ -37,8 +37,6 @@ public:
     // Dispels the copies on the other minions of the group (and those of the card's linked id) first.
     void Dispel() override;
     bool IsInfectious() const override { return true; }
-    // Only a copy on one minion (or the spell while its group tries it on a minion) stands on that minion.
-    bool HoldsCreature() const override { return m_copy && GetCreature() != nullptr; }
     void SetInfectiousFlag(bool on) override { m_infectiousFlag = on; }
     bool GetInfectiousFlag() const { return m_infectiousFlag; }
     // The card's own class makes the copy.

@@ -138,18 +138,17 @@ TEST_F(GroupSpellsTest, AGroupSpellOfferedToAGroupTargetsTheGroupNotItsLastMinio
     for (int size : {1, 2, 4}) {
         SCOPED_TRACE(size);
         CGroup* group = m_world.PlaceRecruits(0, {2 + size, 5}, size);
-        auto* made = new CTestGroupSpell(m_world.Red(), 47, &m_script);
-        TCountedRef<CSpell> spell(made);
+        TCountedRef<CSpell> spell(new CTestGroupSpell(m_world.Red(), 47, &m_script));
         spell->SetGroup(group);
         ASSERT_TRUE(group->AddSpell(spell.Get()));
         for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
             EXPECT_EQ(m->FindPotent(47), spell.Get());
+        EXPECT_EQ(spell->GetCreature(), nullptr);
         EXPECT_EQ(GetSpellTarget(spell.Get()), group);
-        // While the group tries it on a minion, and as a copy on one, it stands on that minion.
-        made->SetCopy(true);
-        spell->SetCreature(group->GetFirstMinion());
-        EXPECT_EQ(GetSpellTarget(spell.Get()), group->GetFirstMinion());
-        made->SetCopy(false);
+        // Trying it on the group again (a drag over it) leaves it the group's.
+        SCastVerdict verdict;
+        group->TryCast(spell.Get(), &verdict);
+        EXPECT_EQ(GetSpellTarget(spell.Get()), group);
         CSpellTarget* target = GetSpellTarget(spell.Get());
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(target->RemoveSpell(spell.Get()));

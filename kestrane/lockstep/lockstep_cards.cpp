@@ -83,13 +83,16 @@ void RegisterLockstepCards() {
         RegisterSpellCreator(kCardBlessing, &Make<SBlessing>);
         RegisterSpellCreator(kCardSigil, &Make<SSigil>);
         RegisterSpellCreator(kCardOmen, &Make<SOmen>);
-        RegisterSpellCreator(kCardBanner, &Make<SBanner>);
         return true;
     }();
     (void)once;
 }
 
 const std::vector<int>& LockstepCardIds() {
-    static const std::vector<int> ids = {kCardWound, kCardBlessing, kCardSigil, kCardOmen, kCardBanner};
+    static const std::vector<int> ids = {kCardWound, kCardBlessing, kCardSigil, kCardOmen};
     return ids;
+}
+
+void RegisterLockstepGroupCard() {
+    RegisterSpellCreator(kCardBanner, &Make<SBanner>);
 }

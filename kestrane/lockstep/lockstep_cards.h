@@ -14,4 +14,7 @@ inline constexpr int kCardBanner = 9105; // an alteration of a whole group: +1 m
 
 // Registers them once per process.
 void RegisterLockstepCards();
+// Registers the group card. Every registered card joins a driver's default repertoire, so games that are to
+// play it register it inside a registry scope (SSpellRegistryScope) and other games go on without it.
+void RegisterLockstepGroupCard();
 const std::vector<int>& LockstepCardIds();

@@ -16,6 +16,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/potents.h"
@@ -487,7 +488,11 @@ TEST(Lockstep, ManySeededGames) {
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
-    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0;
+    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
+    // The drivers also cast a card for a whole group, as a drop on the board does.
+    RegisterLockstepCards();
+    SSpellRegistryScope registry;
+    RegisterLockstepGroupCard();
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
@@ -510,12 +515,16 @@ TEST(Lockstep, ManySeededGames) {
             battles += t.battles;
             discards += t.discards;
         }
+        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
+            if (const auto it = driver->CastsByCard().find(kCardBanner); it != driver->CastsByCard().end())
+                banners += it->second;
     }
+    EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf(
-        "lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts, %d discards, "
-        "%d moves, %d trainings, %d battles, %.1f s\n",
-        count, length, played, ended, casts, discards, moves, trainings, battles, seconds);
+    std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
+                "whole groups), "
+                "%d discards, %d moves, %d trainings, %d battles, %.1f s\n",
+                count, length, played, ended, casts, banners, discards, moves, trainings, battles, seconds);
 }
 
 } // namespace

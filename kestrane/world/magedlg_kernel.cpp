@@ -235,16 +235,12 @@ void CMageDlg::SetTurnSpells(CSpellNode* local, CSpellNode* remote) {
     for (CSpellNode* node = GetLocalPlayer()->GetOrders().GetPotents(); node; node = node->GetNextRaw())
         if (node->GetSpell())
             shown.emplace_back(node->GetSpell());
-    for (const TCountedRef<CSpell>& spell : shown) {
+    for (const TCountedRef<CSpell>& spell : shown)
         if (CSpellTarget* target = GetSpellTarget(spell.Get())) {
             target->ClearSpells();
             if (m_ui)
                 m_ui->RemoveSpellFromPane(target, spell.Get());
         }
-        // Offering it to the group named its minions one by one; the rebuilt order names none.
-        if (!spell->HoldsCreature() && spell->GetCreature())
-            spell->SetCreature(nullptr);
-    }
     GetLocalPlayer()->GetOrders().SetPotents(local);
     GetRemotePlayer()->GetOrders().SetPotents(remote);
     m_stateFlags |= kKernelSpellOrdersIn;

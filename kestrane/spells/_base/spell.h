@@ -61,9 +61,6 @@ public:
     virtual bool GetSquareOverlayArt(std::string& file) const;
     virtual const char* GetHeroName() const { return nullptr; }
     virtual YDCreature* GetCreature() const { return nullptr; }
-    // Whether the spell stands on its minion rather than on the minion's group: a spell offered to a
-    // whole group names each minion in turn and stays the group's.
-    virtual bool HoldsCreature() const { return GetCreature() != nullptr; }
     // Binds the spell to a minion; only spells on minions keep it.
     virtual void SetCreature(YDCreature* minion);
     virtual bool IsInfectious() const { return false; }

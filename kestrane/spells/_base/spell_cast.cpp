@@ -108,11 +108,9 @@ CSpellTarget* GetSpellTarget(const CSpell* spell) {
     case 4:
     case 8:
     case 12:
-        if (spell->HoldsCreature())
-            return spell->GetCreature();
-        if (CGroup* group = spell->GetBoundGroup())
-            return group;
-        return spell->GetGroup();
+        if (YDCreature* minion = spell->GetCreature())
+            return minion;
+        return spell->GetBoundGroup();
     default:
         return GetSpellTargetObject(spell);
     }
