@@ -62,6 +62,9 @@ bool CGroup::AddSpell(CSpell* spell) {
             spell->SetCreature(*it);
             (*it)->CSpellTarget::AddSpell(spell);
         }
+        // The offer stays the group's: a minion left bound would make the last one its only target, while
+        // the order names the group and the other client carries it out on every minion.
+        spell->SetCreature(nullptr);
         if (IKSUI* ui = UI())
             ui->SelectSquareOf(this);
         return true;

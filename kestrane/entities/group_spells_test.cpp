@@ -132,6 +132,31 @@ TEST_F(GroupSpellsTest, PotentsOfAGroupSpellAreSharedWithANewRecruit) {
         EXPECT_EQ(m->FindPotent(45), spell);
 }
 
+// Offering a group spell names each minion in turn, yet the order stays the group's: taking it back or
+// carrying it out reaches every minion, as the opponent's rebuild of the order (bound to the group) does.
+TEST_F(GroupSpellsTest, AGroupSpellOfferedToAGroupTargetsTheGroupNotItsLastMinion) {
+    for (int size : {1, 2, 4}) {
+        SCOPED_TRACE(size);
+        CGroup* group = m_world.PlaceRecruits(0, {2 + size, 5}, size);
+        TCountedRef<CSpell> spell(new CTestGroupSpell(m_world.Red(), 47, &m_script));
+        spell->SetGroup(group);
+        ASSERT_TRUE(group->AddSpell(spell.Get()));
+        for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            EXPECT_EQ(m->FindPotent(47), spell.Get());
+        EXPECT_EQ(spell->GetCreature(), nullptr);
+        EXPECT_EQ(GetSpellTarget(spell.Get()), group);
+        // Trying it on the group again (a drag over it) leaves it the group's.
+        SCastVerdict verdict;
+        group->TryCast(spell.Get(), &verdict);
+        EXPECT_EQ(GetSpellTarget(spell.Get()), group);
+        CSpellTarget* target = GetSpellTarget(spell.Get());
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->RemoveSpell(spell.Get()));
+        for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+            EXPECT_EQ(m->FindPotent(47), nullptr);
+    }
+}
+
 TEST_F(GroupSpellsTest, DisenchantingAnAbsentSpellIsNotASuccess) {
     CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
     TCountedRef<CSpell> spell(GroupSpell(46));

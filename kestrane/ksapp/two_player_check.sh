@@ -495,9 +495,7 @@ train_mana() { # mana bit
 cast_turn="" cast_slot="" cast_card="" cast_x="" cast_y=""
 # Casts a card of the hand that the pool pays for, on a target the mouse reaches; when none is cast, trains
 # one more novice into the keep's kind the pool holds less of (a keep trains one a turn) and tries again.
-# True when a card was cast. A card for a whole group is left out: the caster's client carries out its own
-# such card on the last minion it was offered to, the other client on the whole group, and the two games
-# part.
+# True when a card was cast.
 cast_a_card() { # turn
     local kind slot card x y cx cy verdict tried=" "
     for kind in "" "$([ "${pool[$(mana_index "$red_second")]}" -lt "${pool[$(mana_index "$red_first")]}" ] &&
@@ -508,7 +506,7 @@ cast_a_card() { # turn
         fi
         for slot in 0 1 2 3 4; do
             card=${hand[slot]}
-            [ "$card" != - ] && [ "${tried/ $slot /}" = "$tried" ] && ! is_group_card "$card" && pays_for "$card" ||
+            [ "$card" != - ] && [ "${tried/ $slot /}" = "$tried" ] && pays_for "$card" ||
                 continue
             read -r x y cx cy <<<"$(target_of "$card")"
             [ -n "$cy" ] || continue
@@ -622,6 +620,13 @@ cast_record() { # who name
 same_cast() { # name
     [ -n "$(cast_record red "$1")" ] && [ "$(cast_record red "$1")" = "$(cast_record blue "$1")" ]
 }
+# How many copies of a card the client carried out (a spreading copy is logged "[downcast]").
+copies_of() { # who name
+    journal_of "$1" SPELLACTIVE "$2" | grep -c -F '[downcast]'
+}
+same_copies() { # name
+    [ "$(copies_of red "$1")" -gt 0 ] && [ "$(copies_of red "$1")" = "$(copies_of blue "$1")" ]
+}
 same_journal() { # kind text: blue's records are red's
     [ -n "$(journal_of red "$1" "$2")" ] && [ "$(journal_of red "$1" "$2")" = "$(journal_of blue "$1" "$2")" ]
 }
@@ -656,6 +661,11 @@ check_move() { # turn
         for who in red blue; do
             [ -n "$(journal_of "$who" SPELLEXECUTE "$name")" ] || fail "$name took no effect in $who's game"
         done
+        # A card for a whole group is carried out as one copy on each of its minions, alike on both sides.
+        if is_group_card "$cast_card"; then
+            wait_past_cards 20 same_copies "$name" ||
+                fail "red's copies of $name are not blue's: red $(copies_of red "$name") / blue $(copies_of blue "$name")"
+        fi
     fi
 }
 

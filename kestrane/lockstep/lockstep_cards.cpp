@@ -62,6 +62,15 @@ public:
     }
 };
 
+class SBanner final : public ESpell<CInfectiousCreatureSpell, 3, 12> {
+public:
+    using ESpell::ESpell;
+    int GetId() const override { return kCardBanner; }
+    std::string GetName() const override { return "Banner"; }
+    void AlterOwnMaxHp(int* value) override { *value += 1; }
+    CSpell* Clone() override { return ReturnClone(new SBanner(GetController())); }
+};
+
 template <class Card> CSpell* Make(CPlayer* owner) {
     return new Card(owner);
 }
@@ -82,4 +91,8 @@ void RegisterLockstepCards() {
 const std::vector<int>& LockstepCardIds() {
     static const std::vector<int> ids = {kCardWound, kCardBlessing, kCardSigil, kCardOmen};
     return ids;
+}
+
+void RegisterLockstepGroupCard() {
+    RegisterSpellCreator(kCardBanner, &Make<SBanner>);
 }

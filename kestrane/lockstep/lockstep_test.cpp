@@ -16,12 +16,15 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
@@ -31,6 +34,7 @@
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -536,6 +540,69 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
     EXPECT_EQ(red.CountBadOrders(), 0);
 }
 
+// Red drops a group card from its hand onto one of its groups, as the screen does: the card is bound to the
+// group and offered to it, which puts it on every minion's potents. Both sides then carry it out alike, a
+// copy on every minion of the group.
+TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
+    SGameSpellsScope spells;
+    struct SGroupCard {
+        int id;
+        const char* name;
+    };
+    const SGroupCard cards[] = {
+        {199, "Caravan"}, {371, "Flight"}, {212, "Fortitude"}, {356, "Mountain Climb"}};
+    for (const SGroupCard& card : cards) {
+        SCOPED_TRACE(card.name);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(17, 8, {card.id});
+        CMageDlg& red = game.RedKernel();
+        CPlayer* player = red.GetLocalPlayer();
+        CGroup* group = nullptr;
+        for (int y = 0; y < 12 && !group; ++y)
+            for (int x = 0; x < 12 && !group; ++x)
+                if (CSquare* s = game.Red().Square(x, y); s && s->GetGroup() &&
+                                                          s->GetGroup()->GetController() == player &&
+                                                          s->GetGroup()->GetSize() >= 2)
+                    group = s->GetGroup();
+        ASSERT_NE(group, nullptr) << "red has no group of two";
+        const CPoint cell = group->GetSquare()->GetPos();
+        const int size = group->GetSize();
+        CSpell* spell = red.GetHand().GetAt(0);
+        ASSERT_NE(spell, nullptr);
+        ASSERT_EQ(spell->GetId(), card.id);
+        // Red can pay for the card whatever it drew; both sides learn of the gift alike.
+        for (CTestWorld* world : {&game.Red(), &game.Blue()})
+            for (ManaType mana = kManaOrder; mana <= kManaWorld; mana <<= 1)
+                world->Red()->AddMana(mana, 20);
+        SCastVerdict verdict;
+        group->TryCast(spell, &verdict);
+        ASSERT_EQ(verdict.code, 1) << verdict.text;
+        spell->SetGroup(group);
+        ASSERT_TRUE(sp_CastPotent(spell, group));
+        red.SubmitOrders();
+        game.BlueKernel().SubmitOrders();
+        game.Settle();
+        EXPECT_EQ(red.GetTurn(), 2);
+        EXPECT_EQ(red.CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
+        for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+            CGroup* there = world->Square(cell)->GetGroup();
+            ASSERT_NE(there, nullptr);
+            ASSERT_EQ(there->GetSize(), size);
+            int carriers = 0;
+            for (YDCreature* m = there->GetFirstMinion(); m; m = m->GetNext()) {
+                int copies = 0;
+                for (const CSpellNode* n = m->GetFirstSpellNode(false); n; n = n->GetNext(true, false))
+                    copies += n->GetSpell() && n->GetSpell()->GetId() == card.id ? 1 : 0;
+                EXPECT_EQ(copies, 1) << (world == &game.Red() ? "red" : "blue");
+                carriers += copies;
+            }
+            EXPECT_EQ(carriers, size) << (world == &game.Red() ? "red" : "blue");
+        }
+    }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
@@ -544,7 +611,13 @@ TEST(Lockstep, ManySeededGames) {
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
-    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0;
+    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
+    // On demand the drivers also cast a card for a whole group, as a drop on the board does.
+    const bool groupCards = std::getenv("ORB_LOCKSTEP_GROUP_CARDS") != nullptr;
+    RegisterLockstepCards();
+    SSpellRegistryScope registry;
+    if (groupCards)
+        RegisterLockstepGroupCard();
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
@@ -567,12 +640,18 @@ TEST(Lockstep, ManySeededGames) {
             battles += t.battles;
             discards += t.discards;
         }
+        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
+            if (const auto it = driver->CastsByCard().find(kCardBanner); it != driver->CastsByCard().end())
+                banners += it->second;
+    }
+    if (groupCards) {
+        EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf(
-        "lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts, %d discards, "
-        "%d moves, %d trainings, %d battles, %.1f s\n",
-        count, length, played, ended, casts, discards, moves, trainings, battles, seconds);
+    std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
+                "whole groups), "
+                "%d discards, %d moves, %d trainings, %d battles, %.1f s\n",
+                count, length, played, ended, casts, banners, discards, moves, trainings, battles, seconds);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -188,8 +189,23 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
         if ((aimed = !minions.empty()))
             spell->SetCreature(pick(minions));
     } else if (type & kTargetGroup) {
-        if ((aimed = !groups.empty()))
-            spell->SetGroup(pick(groups));
+        // As a drop on the board does: a group that takes the card, the card bound to it and offered to it,
+        // which puts it on its minions' potents and pays for it.
+        if (groups.empty()) {
+            m_stuck = spell;
+            return false;
+        }
+        CGroup* group = pick(groups);
+        SCastVerdict verdict;
+        group->TryCast(spell, &verdict);
+        spell->SetGroup(group);
+        if (verdict.code == 1 && sp_CastPotent(spell, group)) {
+            ++m_castsByCard[spell->GetId()];
+            return true;
+        }
+        spell->ClearTarget();
+        m_stuck = spell;
+        return false;
     } else if (type == kTargetSquare) {
         spell->SetSquare(pick(squares));
     } else if (type == kTargetStructure) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iomanip>
 #include <sstream>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -217,6 +218,19 @@ void CMageDlg::SetTurnMoves(YDNode<CGroup>* local, YDNode<CGroup>* remote) {
 }
 
 void CMageDlg::SetTurnSpells(CSpellNode* local, CSpellNode* remote) {
+    // The local potents leave their targets before they are carried out, so that each target holds what
+    // the opponent's rebuild gives it: a group card offered to a group sits on every minion's potents
+    // and would shut out the copies it is about to cast there.
+    std::vector<TCountedRef<CSpell>> shown;
+    for (CSpellNode* node = GetLocalPlayer()->GetOrders().GetPotents(); node; node = node->GetNextRaw())
+        if (node->GetSpell())
+            shown.emplace_back(node->GetSpell());
+    for (const TCountedRef<CSpell>& spell : shown)
+        if (CSpellTarget* target = GetSpellTarget(spell.Get())) {
+            target->ClearSpells();
+            if (m_ui)
+                m_ui->RemoveSpellFromPane(target, spell.Get());
+        }
     GetLocalPlayer()->GetOrders().SetPotents(local);
     GetRemotePlayer()->GetOrders().SetPotents(remote);
     m_stateFlags |= kKernelSpellOrdersIn;
