@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -198,6 +200,107 @@ TEST_F(DictionaryFileTest, ShippedDictionary) {
     }
     EXPECT_EQ(dict.Find("__test"), nullptr); // no greeting box at start
     EXPECT_TRUE(std::filesystem::exists(ORB_BINARY_DIR "/home/Cache/Orbhold Messages.xml"));
+}
+
+// Every id a caller hands to the dictionary, by the place that raises it. An id missing from the shipped
+// file reaches the player as the bare id (or as an empty box). "__test" is left out on purpose: its box
+// shows only when a tester adds it.
+const char* const kRaisedIds[] = {
+    // start-up and files (FindGameFile callers)
+    "CantInitSockets",
+    "CantFindTrainerScenario",
+    "CantFindConnectImage",
+    "CantFindJmdImage",
+    "CantFindImage",
+    "CantFindSound",
+    "CantFindCardData",
+    "CantFindSetArt",
+    "CantFindUIImage",
+    "CantFindEndImage",
+    "CantFindHelp",
+    "CantFindView",
+    "CantFindData",
+    "CantFindContentsHtml",
+    "CantFindChooseMinion",
+    "CantFindTrainerOverlay",
+    "CantFindMonsterTile",
+    "CantFindDefaultTile",
+    "CantFindRecruitTile",
+    "CantFindMainboard",
+    // sounds and pictures
+    "DSCantSetCoop",
+    "DSCantCreate",
+    "DSFileIsntWave",
+    "DSCreateFailed",
+    "DSCreateNull",
+    "CantLoadSound",
+    "CantLoadImage",
+    "CantUncompressSprite",
+    // card data, spells and monsters
+    "CantReadCardData",
+    "BadCardData",
+    "CantWriteCardData",
+    "CardDataDiscrepancy",
+    "CantMakeSpell",
+    "CantFindMoveDesc",
+    // layout and buttons
+    "CantMoveRect",
+    "CantFindResId",
+    "ButtonEmptyName",
+    "ButtonNullHwnd",
+    "ButtonCantLoad",
+    // launching
+    "CantLaunchGame",
+    "CantLaunchFL",
+    // game start
+    "GameNoDocument",
+    "GameCantInitRed",
+    "GameCantInitWorld",
+    "GameCantCommence",
+    "WorldCantLoadCosts",
+    "WorldCantLoadScenario",
+    "WorldCantGetColl",
+    "WorldCantGetCosts",
+    "WorldCantOpenIrc",
+    "WorldCantOpenDeck",
+    "WorldDeckEmpty",
+    // chat agent: connection, handshake and the version check ("Incompatibility_" + the difference)
+    "ChatDispDisco",
+    "GameTimedOut",
+    "Incompatibility_version",
+    "Incompatibility_spell costs",
+    // game menu and the end of the game
+    "MenuConcede",
+    "MenuOfferDraw",
+    "MenuOfferedDraw",
+    "GameConcede",
+    "GameOfferDraw",
+    "GameDeclineDraw",
+    "GameDisagree",
+    "GameDisconnect",
+    "GameDrawn",
+    // checksum and options
+    "OutOfSync",
+    "NinjaDiff",
+};
+
+TEST_F(DictionaryFileTest, EveryRaisedIdHasAText) {
+    // The program's dictionary is shared by the whole test program: put it back afterwards.
+    struct Restore {
+        MV::CTextDictionary::Entries entries = MessageDictionary().GetEntries();
+        ~Restore() { MessageDictionary().GetEntries() = entries; }
+    } restore;
+    std::filesystem::copy_file(ORB_SOURCE_DIR "/data/Orbhold Messages.xml", cache + "/Orbhold Messages.xml");
+    MessageDictionary().Clear();
+    ASSERT_TRUE(LoadMessages());
+    std::vector<std::string> ids(std::begin(kRaisedIds), std::end(kRaisedIds));
+    ids.push_back(xmlx::kTextsLoadFailed); // the clocks file's read failure is squawked by this id
+    for (const std::string& id : ids) {
+        const std::string& text = GetMessageText(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_NE(text, id);
+    }
+    EXPECT_TRUE(presenter.Boxes().empty());
 }
 
 } // namespace
