@@ -81,7 +81,8 @@ public:
     void SetWaitState(bool) override {}
     void ReturnToLobby() override;
     void RunClock(int, const std::string&) override {}
-    void ReplayChat(const RKio&) override {}
+    // A logged "#ADD" puts its cards on the local deck again, as the command did in the game.
+    void ReplayChat(const RKio& record) override;
     int ReplayCast(const RKio&) override { return OrderRecord_(); }
     int ReplayTrainAtKeep(const RKio&) override { return OrderRecord_(); }
     int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
