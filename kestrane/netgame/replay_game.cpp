@@ -213,6 +213,7 @@ void CReplayGame::CheckTurn_() {
     SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
     m_sums.push_back(sum.SummaryText());
     m_digests.push_back(StateDigest(kernel));
+    m_cardDigests.push_back(LocalCardsDigest(kernel));
     if (m_viewer.snoop)
         m_viewer.snoop();
 }

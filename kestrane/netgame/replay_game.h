@@ -61,6 +61,8 @@ public:
     // computed them.
     const std::vector<std::string>& Sums() const { return m_sums; }
     const std::vector<uint64_t>& Digests() const { return m_digests; }
+    // After each turn: the digest of the local deck and hand (cards added by "#ADD" show here).
+    const std::vector<uint64_t>& CardDigests() const { return m_cardDigests; }
     // Orders of the local player's packets that could not be given again.
     int Misses() const { return m_misses; }
     // The local player's order records the viewer handed over while it read the log.
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<CVictoryAgent> m_victory;
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
+    std::vector<uint64_t> m_cardDigests;
     int m_lastTurn = 0;
     int m_misses = 0;
     int m_orderRecords = 0;
