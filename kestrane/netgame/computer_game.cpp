@@ -20,7 +20,10 @@ SRealGameSetUp WithComputer(SRealGameSetUp setUp, IComputerAgentSeam* computer) 
 
 CComputerGame::CComputerGame(INetworkGameHost& host, const MV::SServerPlayData& launch, SRealGameSetUp setUp,
                              IResultView* resultView)
-    : CNetworkGame(host, launch, WithComputer(std::move(setUp), this), 1, resultView) {}
+    : CNetworkGame(host, launch, WithComputer(std::move(setUp), this), 1, resultView) {
+    // No other client takes part: the developer's "#add" may put cards on the local deck.
+    Chat().SetAgainstClient(false);
+}
 
 CComputerGame::~CComputerGame() {
     // The turn agent outlives this part of the game: the kernel's messages go to it alone again.

@@ -9,6 +9,7 @@
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/netgame/game_kernel.h"
+#include "kestrane/services/order_replay.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/spells/register_spells.h"
@@ -110,7 +111,7 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     : m_host(host), m_launch(launch), m_spells(MakeGameSpells()),
       m_kernel(std::make_unique<CKSGameKernel>(setUp.mapKind, launch.m_localIsRed)),
       m_board(std::make_unique<CRandomBoardGenerator>(setUp.mapKind, setUp.boardOptions)),
-      m_shell(setUp.shell), m_driver(driverSeed) {
+      m_shell(setUp.shell), m_driver(driverSeed), m_ranked(setUp.ranked && !setUp.computer) {
     m_kernel->SetArrivalRules(&m_rules);
     m_launchData.kind = setUp.computer ? kLaunchAI : kLaunchGame;
     m_launchData.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
@@ -133,7 +134,7 @@ void CNetworkGame::MakeAgents_(IResultView* resultView) {
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
-    m_victory = std::make_unique<CVictoryAgent>(this, 0, resultView);
+    m_victory = std::make_unique<CVictoryAgent>(this, m_ranked ? kChallengeRanked : 0u, resultView);
     m_auth = std::make_unique<CAuthErrAgent>(this);
     m_early = std::make_unique<SEarlyTurnMessages>();
 }
@@ -285,7 +286,16 @@ void CNetworkGame::ReturnToLobby() {
 
 bool CNetworkGame::HandleChatCommand(const std::string& prefix, int count) {
     m_host.OnGameEvent("add " + prefix + " " + std::to_string(count));
-    return true;
+    // The lockstep world deals the driver's cards only; the real game's deck takes the added ones.
+    if (!m_kernel)
+        return false;
+    const std::string refusal = AddCardCommandRefusal(*m_kernel);
+    if (!refusal.empty()) {
+        PT::Log(4) << "NETGAME: #add refused: " << refusal << std::endl;
+        m_chat->ShowChat("Permission denied.", std::string(), 3);
+        return false;
+    }
+    return AddCardCommand(*m_kernel, prefix, count);
 }
 
 void CNetworkGame::ChatAgentOp(int) {

@@ -75,6 +75,9 @@ struct SRealGameSetUp {
     std::string clock;
     // A game against the computer: the computer's half of the handshake (null in a game between clients).
     IComputerAgentSeam* computer = nullptr;
+    // The challenge's game kind is ranked: the end of the game shows the ranked banner. Never against the
+    // computer.
+    bool ranked = false;
 };
 
 class CNetworkGame : public IChatAgent,
@@ -205,4 +208,5 @@ private:
     bool m_commenced = false;
     bool m_leaving = false;
     bool m_pondering = false;
+    bool m_ranked = false;
 };

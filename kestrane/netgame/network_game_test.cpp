@@ -10,7 +10,9 @@
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/agents_testing.h"
+#include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_start.h"
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
@@ -126,6 +128,57 @@ TEST_F(NetworkGameReconnTest, TheOpponentLostOpensTheWaitDialogOnce) {
                             [](const std::string& e) { return e.rfind("dialog ", 0) == 0; }),
               1);
     EXPECT_EQ(log.Text().find("registered twice"), std::string::npos) << log.Text();
+}
+
+// The result picture as the game's end shows it.
+class CRecordingResultView final : public IResultView {
+public:
+    bool ShowResultPicture(const std::string&, const std::string& image, int, int,
+                           const std::string& banner) override {
+        shown.push_back(image + "|" + banner);
+        return true;
+    }
+    std::vector<std::string> shown;
+};
+
+class CNoComputer final : public IComputerAgentSeam {
+public:
+    bool SetUpComputerOpponent(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
+};
+
+using NetworkGameEndTest = EarlyTurnMessagesTest;
+
+// The challenge's game kind reaches the end of the game: only a ranked game between two clients shows the
+// ranked banner over its result picture.
+TEST_F(NetworkGameEndTest, OnlyARankedGameShowsTheRankedBanner) {
+    struct SCase {
+        const char* name;
+        bool ranked;
+        bool computer;
+        void (*send)();
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"ranked win", true, false, &SendVictoryMsg, "victory|RankedWin"},
+        {"ranked concession", true, false, &SendConcedeMsg, "vanquished|RankedLoss"},
+        {"unranked win", false, false, &SendVictoryMsg, "victory|"},
+        {"unranked defeat", false, false, &SendDefeatMsg, "vanquished|"},
+        {"against the computer", true, true, &SendVictoryMsg, "victory|"},
+    };
+    CNoComputer computer;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingResultView view;
+        SRealGameSetUp setUp;
+        setUp.ranked = c.ranked;
+        setUp.computer = c.computer ? &computer : nullptr;
+        CNetworkGame game(m_host, Launch(), setUp, 1, &view);
+        c.send();
+        Drain();
+        EXPECT_EQ(view.shown, std::vector<std::string>{c.shown});
+    }
 }
 
 } // namespace

@@ -33,6 +33,7 @@ SRealGameReplay ReplayRealGameLog(const std::string& path) {
     }
     out.sums = game.Sums();
     out.digests = game.Digests();
+    out.cardDigests = game.CardDigests();
     out.result = pages.m_result;
     out.misses = game.Misses();
     out.orderRecords = game.OrderRecords();

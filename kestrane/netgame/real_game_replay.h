@@ -15,6 +15,8 @@ struct SRealGameReplay {
     // After each turn replayed to its end: the kernel's checksum text and its state digest.
     std::vector<std::string> sums;
     std::vector<uint64_t> digests;
+    // After each turn: the digest of the local deck and hand.
+    std::vector<uint64_t> cardDigests;
     // The result word the viewer read ("Win", "Lose", ...).
     std::string result;
     // Logged orders of the local player that could not be given again; the local player's order records

@@ -5,9 +5,11 @@
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_replay.h"
 #include "kestrane/lockstep/state_digest.h"
+#include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
 #include "kestrane/netgame/network_game.h"
+#include "kestrane/services/order_replay.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/world/board_generation.h"
@@ -172,6 +174,12 @@ void CReplayGame::Commence(uint32_t seed) {
         m_viewer.snoop();
 }
 
+void CReplayGame::ReplayChat(const RKio& record) {
+    const auto* add = dynamic_cast<const SKioAddCard*>(&record);
+    if (add && m_commenced)
+        AddCardCommand(*m_kernel, add->m_cardText, static_cast<int>(add->m_count));
+}
+
 int CReplayGame::CurrentTurn() {
     return m_commenced ? m_kernel->GetTurn() : -1;
 }
@@ -205,6 +213,7 @@ void CReplayGame::CheckTurn_() {
     SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
     m_sums.push_back(sum.SummaryText());
     m_digests.push_back(StateDigest(kernel));
+    m_cardDigests.push_back(LocalCardsDigest(kernel));
     if (m_viewer.snoop)
         m_viewer.snoop();
 }

@@ -61,6 +61,8 @@ public:
     // computed them.
     const std::vector<std::string>& Sums() const { return m_sums; }
     const std::vector<uint64_t>& Digests() const { return m_digests; }
+    // After each turn: the digest of the local deck and hand (cards added by "#ADD" show here).
+    const std::vector<uint64_t>& CardDigests() const { return m_cardDigests; }
     // Orders of the local player's packets that could not be given again.
     int Misses() const { return m_misses; }
     // The local player's order records the viewer handed over while it read the log.
@@ -81,7 +83,8 @@ public:
     void SetWaitState(bool) override {}
     void ReturnToLobby() override;
     void RunClock(int, const std::string&) override {}
-    void ReplayChat(const RKio&) override {}
+    // A logged "#ADD" puts its cards on the local deck again, as the command did in the game.
+    void ReplayChat(const RKio& record) override;
     int ReplayCast(const RKio&) override { return OrderRecord_(); }
     int ReplayTrainAtKeep(const RKio&) override { return OrderRecord_(); }
     int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<CVictoryAgent> m_victory;
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
+    std::vector<uint64_t> m_cardDigests;
     int m_lastTurn = 0;
     int m_misses = 0;
     int m_orderRecords = 0;

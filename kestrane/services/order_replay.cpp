@@ -15,8 +15,8 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
-#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -131,10 +131,14 @@ int CKernelReplay::ReplayChooseMana(const RKio& record) {
     return 1;
 }
 
+bool IsAddCardSwitchOn() {
+    return ReadConfigSwitch("AddCards").first;
+}
+
 std::string AddCardCommandRefusal(CMageDlg& kernel) {
     if (GetInstallBranch().empty())
         return "not a branch installation";
-    if (SRegistry(std::string(), "Debug", SRegistry::kQuery).Query("AddCardCommand", 0) == 0)
+    if (!IsAddCardSwitchOn())
         return "the developer setting is off";
     if (kernel.GetPlayMode() == 2)
         return "a game against another client";
@@ -148,6 +152,12 @@ bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
         return false;
     }
     IKSUI* ui = kernel.GetUI();
+    if (count < 0 || count > kMaxAddCardCount) {
+        Log(4) << "CMD: #ADD refused: count " << count << std::endl;
+        if (ui)
+            ui->ShowMessage("Game", "At most " + std::to_string(kMaxAddCardCount) + " cards at once.", 2, 4);
+        return false;
+    }
     const std::string text = Trim(name);
     const std::vector<CardNameMatch> matches = GetCardManager().FindCardsByName(text);
     if (matches.empty()) {

@@ -35,10 +35,14 @@ private:
     CHand& m_hand;
 };
 
-// The add-card command runs only in a branch installation, with the developer setting Debug
-// "AddCardCommand" on, and never in a game against another client. Why not, or "" when it may run.
+// The developer switch "AddCards" of "Config", the one setting that lets the add-card command run.
+bool IsAddCardSwitchOn();
+// The add-card command runs only in a branch installation, with the developer switch on, and never in a
+// game against another client. Why not, or "" when it may run.
 std::string AddCardCommandRefusal(CMageDlg& kernel);
+// The most copies one command adds: a typed or logged count must not grow the deck without end.
+inline constexpr int kMaxAddCardCount = 99;
 // Adds count copies of the card whose name begins with the text ("#n" picks the n-th match) on top of the
-// local deck, journals "#ADD" and says so; no match or several matches are told in the chat. True when
-// cards were added.
+// local deck, journals "#ADD" and says so; no match or several matches are told in the chat, a count
+// outside 0 to kMaxAddCardCount is refused. True when cards were added.
 bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count);

@@ -18,6 +18,7 @@
 #include "kestrane/testing/test_world.h"
 #include "orbhold/scard/card_manager.h"
 #include "platform/core/files.h"
+#include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -117,7 +118,7 @@ TEST_F(OrderReplayTest, MovesManaAndTrainingFindTheirSquares) {
     EXPECT_FALSE(m_world.Kernel().IsWaiting());
 }
 
-// The add-card command in a branch installation ("beta") with its developer setting.
+// The add-card command in a branch installation ("beta") with its developer switch.
 class AddCardTest : public ::testing::Test {
 protected:
     class CHomeTest : public PT::RDirValid {
@@ -143,7 +144,8 @@ protected:
         m_env.MakeTree("Orbhold/beta/bin", {});
         SetProgramFolderForTest(branch ? home + "/beta/bin" : home + "/bin");
         ASSERT_TRUE(InitDataDirectories(&m_home));
-        SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("AddCardCommand", setting ? 1 : 0);
+        SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate)
+            .SetDword("AddCards", setting ? 1 : 0);
     }
     int Pushed(int id) {
         const auto& calls = m_world.Kernel().StandInCalls();
@@ -176,6 +178,27 @@ TEST_F(AddCardTest, OnlyABranchWithTheSettingOutsideAGameAgainstAnotherClient) {
         const int before = Pushed(44);
         EXPECT_EQ(AddCardCommand(m_world.Kernel(), "Ice", 2), !*c.refusal);
         EXPECT_EQ(Pushed(44) - before, *c.refusal ? 0 : 2) << c.refusal;
+    }
+}
+
+// A count beyond the bound would grow the deck without end: refused with a line, nothing added.
+TEST_F(AddCardTest, TheCountIsBounded) {
+    Install(true, true);
+    const struct {
+        int count;
+        bool added;
+    } cases[] = {
+        {0, true}, {kMaxAddCardCount, true}, {kMaxAddCardCount + 1, false}, {-1, false}, {2000000000, false}};
+    auto& texts = m_world.Presenter().Texts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const int before = Pushed(44);
+        EXPECT_EQ(AddCardCommand(m_world.Kernel(), "Ice", c.count), c.added);
+        EXPECT_EQ(Pushed(44) - before, c.added ? c.count : 0);
+        if (!c.added) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), "Game: At most " + std::to_string(kMaxAddCardCount) + " cards at once.");
+        }
     }
 }
 

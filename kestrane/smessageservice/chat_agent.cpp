@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/order_replay.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/houses.h"
@@ -197,7 +198,7 @@ void CMageChatAgent::inoQuit() {
 }
 
 bool CMageChatAgent::MayAddCards() {
-    return !m_againstClient && ReadConfigSwitch("AddCards").first;
+    return !m_againstClient && IsAddCardSwitchOn();
 }
 
 void CMageChatAgent::OnNamesReply(const PT::CIrcMessage& message) {

@@ -199,7 +199,7 @@ void CVictoryAgent::ShowResult_() {
     if (m_state & kVictoryEnded)
         return;
     m_state |= kVictoryDecided | kVictoryEnded;
-    const bool ranked = (m_options & 2) != 0;
+    const bool ranked = (m_options & kChallengeRanked) != 0;
     auto picture = [&](const char* logName, const char* image, int x, int y, const char* banner) {
         if (!m_view)
             return;

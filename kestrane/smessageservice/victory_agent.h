@@ -13,6 +13,9 @@
 #include "pombrel/ptlog/lognoun.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
+// The challenge option bit of a ranked game: its result picture carries the ranked banner.
+inline constexpr uint32_t kChallengeRanked = 2;
+
 inline constexpr uint32_t kVictoryDecided = 1;
 inline constexpr uint32_t kVictoryEnded = 2;
 

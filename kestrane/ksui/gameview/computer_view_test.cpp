@@ -10,22 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksdata/game_options.h"
+#include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/lockstep/state_digest.h"
 #include "kestrane/netgame/real_game_replay.h"
+#include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
@@ -43,6 +50,9 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/pbui/font_manager.h"
+#include "pombrel/ptdata/config_switches.h"
+#include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -69,15 +79,22 @@ public:
     }
 };
 
-// The questions of the contents page's command: OK, then the given initiative button.
+// The questions of the contents page's command: OK, then the given initiative button. With sendOptions the
+// compose dialog's OK stores the client's option bits in the challenge, as the dialog does.
 class CScriptedQuestions : public IComputerGameQuestions {
 public:
-    explicit CScriptedQuestions(int initiative) : m_initiative(initiative) {}
-    int ComposeChallenge(MV::SChallengeData&) override { return 1; }
+    explicit CScriptedQuestions(int initiative, bool sendOptions = false)
+        : m_initiative(initiative), m_sendOptions(sendOptions) {}
+    int ComposeChallenge(MV::SChallengeData& challenge) override {
+        if (m_sendOptions)
+            challenge.SetOptions(GetOptionBits());
+        return 1;
+    }
     int AskInitiative() override { return m_initiative; }
 
 private:
     int m_initiative;
+    bool m_sendOptions;
 };
 
 // The deck dialogs answered by title: the player's deck, then the one chosen for the computer.
@@ -204,8 +221,8 @@ protected:
     CComputerGame* Game() { return View() ? dynamic_cast<CComputerGame*>(View()->Game()) : nullptr; }
 
     // The contents page's command, up to the first turn's orders.
-    void Launch(int initiative) {
-        CScriptedQuestions questions(initiative);
+    void Launch(int initiative, bool sendOptions = false) {
+        CScriptedQuestions questions(initiative, sendOptions);
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
         m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().IsOrdering(); },
@@ -218,6 +235,7 @@ protected:
         m_seed = Game()->Seed();
         m_sums.clear();
         m_digests.clear();
+        m_cardDigests.clear();
     }
     // Waits (in the loop's time) until the kernel takes orders for the next turn or the game is left.
     bool NextTurn(int turn) {
@@ -234,6 +252,7 @@ protected:
             SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
             m_sums.push_back(sum.SummaryText());
             m_digests.push_back(StateDigest(kernel));
+            m_cardDigests.push_back(LocalCardsDigest(kernel));
         }
         return Game() && !Game()->IsLeaving() && Game()->Kernel().GetTurn() == turn + 1;
     }
@@ -292,6 +311,7 @@ protected:
     uint32_t m_seed = 0;
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
+    std::vector<uint64_t> m_cardDigests;
 };
 
 TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLeadsToTheContentsPage) {
@@ -387,6 +407,145 @@ TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheConte
         EXPECT_EQ(Boxes(), "");
         ExpectTheLogReplays("Win");
     }
+}
+
+// "#add" typed into the game's chat line in a branch installation ("dev") with the developer switch.
+class ComputerViewAddTest : public ComputerViewTest {
+protected:
+    void SetUp() override {
+        ComputerViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        fs::create_directories(m_home + "/dev/bin");
+        SetProgramFolderForTest(m_home + "/dev/bin");
+        ASSERT_TRUE(InitGameDirectories(nullptr));
+        ASSERT_TRUE(SetUpGameFolders(nullptr));
+        ASSERT_EQ(GetInstallBranch(), "dev");
+    }
+    static void Switch(bool on) {
+        SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", on ? 1 : 0);
+    }
+    // The lines the game screen's chat display showed after the first skip ones, as "speaker|text".
+    std::vector<std::string> ChatSince(size_t skip) {
+        std::vector<std::string> out;
+        const auto& shown = View()->Screen()->ChatShown();
+        for (size_t i = skip; i < shown.size(); ++i)
+            out.push_back(shown[i].speaker + "|" + shown[i].text);
+        return out;
+    }
+    // The ids of n cards from the position down.
+    std::vector<int> DeckCards(int from, int n) {
+        std::vector<int> ids;
+        for (int i = from; i < from + n; ++i)
+            ids.push_back(Game()->Kernel().GetDeck().Peek(i).cardId);
+        return ids;
+    }
+};
+
+// The switch off refuses; with it a unique prefix puts the copies on top of the deck, an ambiguous one lists
+// the matches and "#<i>" picks one. The game's log replays with the added cards: the same turns.
+TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
+    // The card sets are in force through the option bits the compose dialog stores.
+    Launch(1, true);
+    // The command takes one word: the first words of the deck's card names, one that names a single card
+    // and one that begins several names.
+    std::string unique;
+    std::string name;
+    int id = 0;
+    std::string prefix;
+    std::vector<CardNameMatch> matches;
+    for (const auto& [card, count] : kPlayerDeck.cards) {
+        const std::string cardName = GetCardManager().GetCardName(card);
+        const std::string word = cardName.substr(0, cardName.find(' '));
+        const std::vector<CardNameMatch> found = GetCardManager().FindCardsByName(word);
+        if (found.size() == 1 && name.empty()) {
+            unique = word;
+            name = cardName;
+            id = card;
+        } else if (found.size() >= 2 && prefix.empty()) {
+            prefix = word;
+            matches = found;
+        }
+    }
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(prefix.empty());
+
+    CDeck& deck = Game()->Kernel().GetDeck();
+    struct SCase {
+        const char* what;
+        bool on;
+        std::string line;
+        int added;                     // copies now on top of the deck
+        int card;                      // the card on top when added
+        std::vector<std::string> chat; // the display's lines after the typed one
+    };
+    std::vector<std::string> listing = {"Game|Ambiguous input, append #<i> to disambiguate:"};
+    for (size_t i = 0; i < matches.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%2zu: ", i);
+        listing.push_back("|" + std::string(number) + matches[i].first);
+    }
+    const SCase cases[] = {
+        {"switch off", false, "#add +2 " + unique, 0, 0, {"Permission denied.|"}},
+        {"unique", true, "#add +2 " + unique, 2, id, {"Game|Added 2 " + name + "."}},
+        {"ambiguous", true, "#add " + prefix, 0, 0, listing},
+        {"picked",
+         true,
+         "#add " + prefix + "#1",
+         1,
+         matches[1].second,
+         {"Game|Added 1 " + matches[1].first + "."}},
+    };
+    int onTop = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Switch(c.on);
+        const int before = deck.GetSize();
+        const size_t shown = View()->Screen()->ChatShown().size();
+        View()->Screen()->SendTypedLine(c.line);
+        m_loop.DrainPosted();
+        EXPECT_EQ(deck.GetSize() - before, c.added);
+        // Cards put on top in one turn go below the ones put there before.
+        EXPECT_EQ(DeckCards(onTop, c.added), std::vector<int>(static_cast<size_t>(c.added), c.card));
+        onTop += c.added;
+        // What the display showed after the typed line itself.
+        std::vector<std::string> chat = ChatSince(shown);
+        const auto typed = std::find(chat.begin(), chat.end(), std::string(kLogin) + "|" + c.line);
+        ASSERT_NE(typed, chat.end());
+        EXPECT_EQ(std::vector<std::string>(typed + 1, chat.end()), c.chat);
+    }
+    // The added cards are drawn in the turns that follow; the log holds the commands that added them.
+    for (int t = 0; t < 2; ++t) {
+        const int turn = Game()->Kernel().GetTurn();
+        View()->Screen()->OnEndTurn();
+        ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
+    }
+    SendConcedeMsg();
+    ExpectBackOnTheContentsPage();
+    std::ifstream log(m_logPath);
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("#ADD :2 " + unique), std::string::npos);
+    EXPECT_NE(text.find("#ADD :1 " + prefix + "#1"), std::string::npos);
+    ExpectTheLogReplays("Lose");
+    // The replay's deck and hand are the game's, the added cards among them.
+    const SRealGameReplay replay = ReplayRealGameLog(m_logPath);
+    ASSERT_GE(replay.cardDigests.size(), m_cardDigests.size());
+    EXPECT_EQ(std::vector<uint64_t>(replay.cardDigests.begin(),
+                                    replay.cardDigests.begin() + static_cast<long>(m_cardDigests.size())),
+              m_cardDigests);
+}
+
+// Outside a branch installation the switch alone does not let "#add" add anything.
+TEST_F(ComputerViewTest, TypedAddNeedsABranchInstallation) {
+    SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", 1);
+    ASSERT_EQ(GetInstallBranch(), "");
+    Launch(1);
+    const int before = Game()->Kernel().GetDeck().GetSize();
+    View()->Screen()->SendTypedLine("#add +2 A");
+    m_loop.DrainPosted();
+    EXPECT_EQ(Game()->Kernel().GetDeck().GetSize(), before);
+    ASSERT_FALSE(View()->Screen()->ChatShown().empty());
+    EXPECT_EQ(View()->Screen()->ChatShown().back().speaker, "Permission denied.");
 }
 
 } // namespace

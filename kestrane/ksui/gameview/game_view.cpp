@@ -20,6 +20,7 @@
 #include "orbhold/sui/common/deck_checkout.h"
 #include "orbhold/sui/dialogs/deck_open_dialog.h"
 #include "pombrel/pbperson/person.h"
+#include "pombrel/ptelements/lobby_enums.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
@@ -243,6 +244,8 @@ SRealGameSetUp CKSGameView::RealGameSetUp_(CKestraneDoc& doc) {
         // A challenge without a map (-1) plays the random map.
         setUp.mapKind = terms->m_mapKind >= 0 ? terms->m_mapKind : kMapRandom;
         setUp.boardOptions = terms->m_layout == MV::kLayoutSymmetric ? kBoardMirrored : 0;
+        // The game kind tells a ranked game, not the option words: their bit 2 is a card set's.
+        setUp.ranked = terms->m_gameKind == PT::kGameRanked;
         if (terms->m_clock) {
             std::ostringstream clock;
             MV::WriteClock(clock, *terms->m_clock);
