@@ -128,8 +128,8 @@ TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSide
     auto alice = Client("alice", channel, {"--turns", "12", "--end", "concede"});
     auto bob = Client("bob", channel, {"--turns", "20"});
     Handshake(*alice, *bob);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
     // The winner may leave before its last turn has run.
@@ -239,8 +239,8 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
         << Transcript(*alice);
     EXPECT_FALSE(bob->Expect("renewed 0", 20000).empty()) << Transcript(*bob);
     EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
     EXPECT_GE(red.size(), 10u);
