@@ -98,7 +98,7 @@ void CGameScreen::Detach() {
         return;
     m_attached = false;
     CloseRightBar();
-    m_battle.Close();
+    CloseBattleDisplay_();
     m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();
