@@ -246,6 +246,8 @@ public:
     void RepaintBattle() override;
     void EndBattleDisplay() override;
     void ShowBotTarget(CSquare* square, bool show) override;
+    // The lower-left corner of the board shows the edge picture.
+    void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
