@@ -220,3 +220,7 @@ void CHeadlessPresenter::PlayCardSound(int cardId) {
 void CHeadlessPresenter::AnchorGroupSprite(CGroup*, CSquare* square) {
     Record_("AnchorGroupSprite", {square ? 1 : 0});
 }
+
+void CHeadlessPresenter::ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) {
+    Record_("ShowEdgeMarker", {localHoldsEdge ? 1 : 0, localIsRed ? 1 : 0});
+}

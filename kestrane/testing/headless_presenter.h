@@ -97,6 +97,8 @@ public:
     void PlayCardSound(int cardId) override;
     // Recorded with 1 for a square, 0 for a release.
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
+    // Recorded with the two flags as 1 or 0.
+    void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
 
     // The texts of ShowSpeech and ShowMessage, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }

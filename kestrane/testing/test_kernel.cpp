@@ -18,6 +18,7 @@ void CTestKernel::Commence(uint32_t seed) {
 void CTestKernel::SetEdgePlayer(CPlayer* player) {
     // No player stands for the red one.
     SetLocalHasEdge((player ? player : GetPlayer(0)) == GetLocalPlayer());
+    ShowEdgeMarker();
 }
 
 void CTestKernel::ReturnToLobby() {

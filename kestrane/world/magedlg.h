@@ -152,6 +152,8 @@ public:
     void StartFirstTurn();
     // The edge goes to the player (none: red), after the players' spells had their say.
     void ApplyEdgePlayer(CPlayer* player);
+    // The presenter's edge marker shows who holds the edge now (nothing before the world has its players).
+    void ShowEdgeMarker();
     // How many orders named something this world does not have (each is reported out of sync).
     int CountBadOrders() const { return m_badOrders; }
     // The capture time of the spell orders this client sends (tests give a fake clock).

@@ -550,6 +550,12 @@ void CMageDlg::ApplyEdgePlayer(CPlayer* player) {
     for (CPlayer* p : players)
         p->RaiseIntEvent(ALTER_EDGE_PLAYER, &index);
     m_localHasEdge = index == m_localIndex;
+    ShowEdgeMarker();
+}
+
+void CMageDlg::ShowEdgeMarker() {
+    if (m_ui && !m_players.empty())
+        m_ui->ShowEdgeMarker(m_localHasEdge, IsLocalRed());
 }
 
 void CMageDlg::CheckEndOfGame_() {

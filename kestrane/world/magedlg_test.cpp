@@ -60,6 +60,39 @@ TEST_F(KernelTest, PlayersByIndexSideAndTurnOrder) {
     m_world.Blue()->AddGroup(group);
 }
 
+// The edge goes to the player given (none: red) and the presenter's marker shows it from the local side; the
+// neutral player never takes it, and then the marker is not told.
+TEST(KernelEdgeTest, EachDecidedEdgeReachesThePresentersMarker) {
+    struct Case {
+        const char* name;
+        bool localIsRed;
+        int given; // the player's index, -1 for none
+        bool before;
+        bool after; // the local player holds the edge
+        bool told;
+    };
+    const Case cases[] = {
+        {"none on the red client", true, -1, false, true, true},
+        {"none on the blue client", false, -1, true, false, true},
+        {"blue on the blue client", false, 1, false, true, true},
+        {"blue on the red client", true, 1, true, false, true},
+        {"red kept by red", true, 0, true, true, true},
+        {"the neutral player", true, 2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestWorld world(c.localIsRed);
+        CMageDlg& kernel = world.Kernel();
+        kernel.SetLocalHasEdge(c.before);
+        world.Presenter().ClearCalls();
+        kernel.ApplyEdgePlayer(c.given < 0 ? nullptr : kernel.GetPlayer(c.given));
+        EXPECT_EQ(kernel.LocalHasEdge(), c.after);
+        const std::vector<std::vector<int>> told{{c.after ? 1 : 0, c.localIsRed ? 1 : 0}};
+        EXPECT_EQ(world.Presenter().ValuesOf("ShowEdgeMarker"),
+                  c.told ? told : std::vector<std::vector<int>>{});
+    }
+}
+
 TEST_F(KernelTest, ACastIsJournalledAndTheCardShownForItsSide) {
     orbtest::LogCapture log;
     CSquare* square = m_world.Square(3, 3);

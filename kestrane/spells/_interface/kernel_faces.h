@@ -200,6 +200,9 @@ public:
     // The outline around the target of the automatic movement of the group on the square: shown, or taken
     // away (before the group's target changes). Nothing without a board picture.
     virtual void ShowBotTarget(CSquare*, bool) {}
+    // Who holds the edge, seen from the local side, each time the edge is decided. Display only: nothing
+    // without a board picture.
+    virtual void ShowEdgeMarker(bool /*localHoldsEdge*/, bool /*localIsRed*/) {}
 };
 
 // The board map and the sprites.

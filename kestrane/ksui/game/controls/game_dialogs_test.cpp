@@ -724,29 +724,46 @@ TEST_F(ScreenDialogsTest, TheFourButtonsStartAtTheirLayoutPlaces) {
     EXPECT_NE(m_world.Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }
 
-// A structure's pane covers the right end of the board and the menu's place: while it is open the chat
-// display and the menu button (or the exit button standing in its place) are hidden and the end-turn and
-// close-town buttons and the chat edit end just left of the pane, clear of it; the close-town button closes
-// the pane, and every control is back where and as it was.
-TEST_F(ScreenDialogsTest, AStructurePaneMovesTheButtonsBesideItAndClosingItPutsThemBack) {
+// A structure's pane, or the battle bar, covers the right end of the board and the menu's place: while it is
+// open the chat display and the menu button (or the exit button standing in its place) are hidden and the
+// end-turn and close-town buttons and the chat edit end just left of the pane, clear of it. A battle closes
+// an open structure's pane first. The close-town button closes a structure's pane, the battle's end its bar,
+// and every control is back where and as it was.
+TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemBack) {
     m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
     m_world.BuildStructure(0, {6, 3}, kStructureTown);
+    CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
     m_world.Kernel().SetOrdersMode(1);
     m_world.Kernel().SetOrdering(true);
     m_screen->RedrawAll();
-    const CRect pane = RecruitPaneRect();
+    constexpr CPoint kNoStructure(-1, -1);
+    // Where the end-turn and close-town buttons and the chat edit (short of the pane's mana targets) stand
+    // beside each pane.
+    struct SBeside {
+        CRect endTurn;
+        CRect closeTown;
+        CRect chatEdit;
+    };
+    const SBeside besideStructure{CRect(448, 526, 565, 574), CRect(543, 163, 565, 184),
+                                  CRect(233, 579, 565, 595)};
+    const SBeside besideBattle{CRect(458, 526, 575, 574), CRect(553, 163, 575, 184),
+                               CRect(233, 579, 575, 595)};
     struct Case {
         const char* name;
-        CPoint square;
+        CPoint structure; // the square whose pane a click opens first
+        bool battle;      // then a battle shown
         bool menuShown;
         bool exitShown;
         int hidden; // the button the pane hides
     };
     const Case cases[] = {
-        {"keep", {8, 8}, true, false, kMenuButton},
-        {"town", {6, 3}, true, false, kMenuButton},
-        {"keep with the exit button in the menu's place", {8, 8}, false, true, kExitButton},
-        {"keep with neither button", {8, 8}, false, false, 0},
+        {"keep", {8, 8}, false, true, false, kMenuButton},
+        {"town", {6, 3}, false, true, false, kMenuButton},
+        {"keep with the exit button in the menu's place", {8, 8}, false, false, true, kExitButton},
+        {"keep with neither button", {8, 8}, false, false, false, 0},
+        {"battle", kNoStructure, true, true, false, kMenuButton},
+        {"battle with the exit button in the menu's place", kNoStructure, true, false, true, kExitButton},
+        {"battle over a keep's pane", {8, 8}, true, true, false, kMenuButton},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -759,18 +776,28 @@ TEST_F(ScreenDialogsTest, AStructurePaneMovesTheButtonsBesideItAndClosingItPutsT
         for (const plat::Window* control : controls)
             before.push_back(ShownOf(*m_screen, control));
 
-        const CPoint at = SquareToWindow(c.square);
-        m_screen->OnLButtonDown(plat::MK_LBUTTON, at);
-        m_screen->OnLButtonUp(0, at);
-        ASSERT_NE(m_screen->GetRightBar(), nullptr);
-        EXPECT_EQ(*m_screen->GetRightBar()->GetPaneRect(), pane);
+        if (c.structure != kNoStructure) {
+            const CPoint at = SquareToWindow(c.structure);
+            m_screen->OnLButtonDown(plat::MK_LBUTTON, at);
+            m_screen->OnLButtonUp(0, at);
+            ASSERT_NE(m_screen->GetRightBar(), nullptr);
+        }
+        if (c.battle) {
+            m_screen->BeginBattle(enemy, m_group);
+            ASSERT_TRUE(m_screen->Battle().IsShown());
+            EXPECT_EQ(m_screen->GetRightBar(), nullptr) << "the structure's pane stays open under the battle";
+        }
+        const CRect pane =
+            c.battle ? *m_screen->Battle().GetPane()->GetPaneRect() : *m_screen->GetRightBar()->GetPaneRect();
+        EXPECT_EQ(pane, c.battle ? RightGroupPaneRect() : RecruitPaneRect());
+        const SBeside& beside = c.battle ? besideBattle : besideStructure;
         const SControlShown open[] = {
-            {CRect(543, 163, 565, 184), true},
-            {CRect(448, 526, 565, 574), true},
+            {beside.closeTown, !c.battle}, // the battle has no town to close
+            {beside.endTurn, true},
             {before[2].rect, c.exitShown && c.hidden != kExitButton},
             {before[3].rect, c.menuShown && c.hidden != kMenuButton},
             {before[4].rect, false},
-            {CRect(233, 579, 565, 595), true}, // short of the pane's mana targets
+            {beside.chatEdit, true},
         };
         for (size_t i = 0; i < controls.size(); ++i) {
             const SControlShown shown = ShownOf(*m_screen, controls[i]);
@@ -780,7 +807,12 @@ TEST_F(ScreenDialogsTest, AStructurePaneMovesTheButtonsBesideItAndClosingItPutsT
                 << "control " << controls[i]->GetDlgCtrlID() << " lies over the pane";
         }
 
-        Click(*m_screen, kCloseTownButton);
+        if (c.battle) {
+            m_screen->EndBattleDisplay();
+            EXPECT_FALSE(m_screen->Battle().IsShown());
+        } else {
+            Click(*m_screen, kCloseTownButton);
+        }
         EXPECT_EQ(m_screen->GetRightBar(), nullptr);
         EXPECT_EQ(GetCurrentPane(), nullptr);
         for (size_t i = 0; i < controls.size(); ++i)

@@ -84,6 +84,8 @@ void CGameScreen::Attach() {
     SetGroupAdvancer([](CPlayer* player, CGroup* group) { player->AdvanceGroupAnimations(group); });
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
+    // A game's start decides the edge before the screen presents it.
+    m_kernel.ShowEdgeMarker();
     m_squareAnimations.Clear();
     SetCurrentSquareAnimations(&m_squareAnimations);
     SetSpriteHost(&m_spriteHost);
@@ -98,7 +100,7 @@ void CGameScreen::Detach() {
         return;
     m_attached = false;
     CloseRightBar();
-    m_battle.Close();
+    CloseBattleDisplay_();
     m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();
@@ -412,6 +414,10 @@ void CGameScreen::RepaintSquare(CSquare* square, int) {
 void CGameScreen::ShowBotTarget(CSquare* square, bool show) {
     if (CSquareArray* board = m_kernel.GetBoard())
         ShowSquareBotTarget(square, board, show);
+}
+
+void CGameScreen::ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) {
+    ShowEdgeArt(localHoldsEdge, localIsRed);
 }
 
 void CGameScreen::RepaintCell_(CSquare* square) {

@@ -246,6 +246,8 @@ public:
     void RepaintBattle() override;
     void EndBattleDisplay() override;
     void ShowBotTarget(CSquare* square, bool show) override;
+    // The lower-left corner of the board shows the edge picture.
+    void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
@@ -395,9 +397,12 @@ private:
     CPlayer* LocalPlayer_();
     void CreateChatControls_();
     void CreateButtons_();
-    // The controls the structure pane displaces, put aside on opening and back on closing.
+    // The controls a pane over the right of the board (a structure's or the battle's) displaces, put aside on
+    // opening and back on closing.
     void MakeRoomForPane_(const CRect& pane);
     void RestoreAfterPane_();
+    // The battle bar closes and the controls it displaced come back.
+    void CloseBattleDisplay_();
     // A child control's rectangle in this window's client pixels.
     CRect ChildRect_(const plat::Window& child) const;
     void WaitForAnimations_();
@@ -519,8 +524,8 @@ private:
     std::unique_ptr<CBitmapButton> m_menuButton;
     std::unique_ptr<CBitmapButton> m_closeTownButton;
     std::unique_ptr<CBitmapButton> m_exitButton;
-    // What the open structure pane displaced: the button it hid (menu, exit or 0 for none) and where the
-    // end-turn and close-town buttons and the chat edit stood.
+    // What the open structure or battle pane displaced: the button it hid (menu, exit or 0 for none) and
+    // where the end-turn and close-town buttons and the chat edit stood.
     struct SPaneRoom {
         int hiddenButton = 0;
         CRect endTurn;

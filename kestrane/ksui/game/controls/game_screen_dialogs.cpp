@@ -265,9 +265,13 @@ void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
     WaitForAnimations();
     if (m_battle.IsShown())
         return;
+    // The battle bar takes the right of the board as a structure's pane does, and only one of them shows.
+    CloseRightBar();
     m_battle.Open(first, second, m_kernel.GetLocalPlayerIndex());
-    if (CBattlePane* pane = m_battle.GetPane())
+    if (CBattlePane* pane = m_battle.GetPane()) {
+        MakeRoomForPane_(*pane->GetPaneRect());
         ShowSideBar(pane);
+    }
 }
 
 bool CGameScreen::StartBattleTimer() {
@@ -290,8 +294,15 @@ void CGameScreen::RepaintBattle() {
 }
 
 void CGameScreen::EndBattleDisplay() {
-    m_battle.Close();
+    CloseBattleDisplay_();
     UiInvalidate(false);
+}
+
+void CGameScreen::CloseBattleDisplay_() {
+    if (!m_battle.IsShown())
+        return;
+    m_battle.Close();
+    RestoreAfterPane_();
 }
 
 // --- the chat controls ---

@@ -206,6 +206,85 @@ TEST_F(GameScreenTest, PlayingThroughTheScreenGivesTheHeadlessResult) {
     EXPECT_GT(battlesFought, 0) << "the seeded game fights no battle";
 }
 
+// The names of the edge corner's pictures, the shown one first.
+std::vector<std::string> EdgeCornerNames() {
+    std::vector<std::string> names;
+    for (const SArtKey_& key : BoardArtStack(kCornerEdge))
+        names.push_back(key.name);
+    return names;
+}
+
+// How many pixels of the edge corner's shown label (its key colour left out) the screen picture shows at
+// their places.
+int EdgeLabelPixelsShown(CGameScreen& screen) {
+    const CDIB* picture = GetShownBoardArt(kCornerEdge);
+    if (!picture)
+        return 0;
+    const CDIB& shown = *screen.Map().GetBoardDIB();
+    const COLORREF key = picture->GetPixel(CPoint(0, 0));
+    int same = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x) {
+            const COLORREF ink = picture->GetPixel(CPoint(x, y));
+            same += ink != key && shown.GetPixel(kCornerArtPos + CPoint(x, y)) == ink ? 1 : 0;
+        }
+    return same;
+}
+
+// The lower-left corner tells who holds the edge, as the local player sees it: at the start red holds it, so
+// the red client shows its own and the blue client its foe's. When a turn's commence step gives the edge to
+// blue, the picture changes and the corner keeps only the new one. The picture is for the eye only: the
+// game goes on as it does without a screen, and a screen that goes takes the picture with it.
+TEST_F(GameScreenTest, TheEdgeCornerShowsWhoHoldsTheEdge) {
+    struct Case {
+        const char* name;
+        bool red;
+        const char* atStart;
+        const char* blueHolds;
+    };
+    const Case cases[] = {
+        {"red client", true, "board_LL_YourRed", "board_LL_FoesBlue"},
+        {"blue client", false, "board_LL_FoesRed", "board_LL_YourBlue"},
+    };
+    // Blue's claim outweighs whatever a turn's captures give either side.
+    const auto blueClaims = [](CLockstepGame& game) {
+        for (CMageDlg* kernel : {&game.RedKernel(), &game.BlueKernel()})
+            kernel->GetPlayer(1)->AddEdgeClaim(10);
+    };
+    std::string headless;
+    {
+        CLockstepGame plain(kSameSeed);
+        blueClaims(plain);
+        ASSERT_TRUE(plain.PlayTurn().InStep());
+        ASSERT_FALSE(plain.RedKernel().LocalHasEdge());
+        headless = StateDigestText(plain.RedKernel());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLockstepGame game(kSameSeed);
+        CMageDlg& kernel = c.red ? game.RedKernel() : game.BlueKernel();
+        CGameScreen screen(kernel);
+        // The game started before the screen came: the edge it decided shows at once.
+        screen.Attach();
+        EXPECT_EQ(EdgeCornerNames(), std::vector<std::string>{c.atStart});
+        // Named again as a game's start names it (no player: red), the corner keeps one picture.
+        kernel.SetEdgePlayer(nullptr);
+        screen.RedrawAll();
+        EXPECT_EQ(EdgeCornerNames(), std::vector<std::string>{c.atStart});
+        const int atStart = EdgeLabelPixelsShown(screen);
+        EXPECT_GT(atStart, 80) << "the corner's picture is not on the board";
+
+        blueClaims(game);
+        ASSERT_TRUE(game.PlayTurn().InStep());
+        EXPECT_EQ(kernel.LocalHasEdge(), !c.red);
+        EXPECT_EQ(EdgeCornerNames(), std::vector<std::string>{c.blueHolds});
+        EXPECT_GT(EdgeLabelPixelsShown(screen), 80) << "the new picture is not on the board";
+        EXPECT_EQ(StateDigestText(game.RedKernel()), headless);
+        screen.Detach();
+        EXPECT_TRUE(EdgeCornerNames().empty());
+    }
+}
+
 TEST_F(GameScreenTest, TheWindowShowsTheScreenPicture) {
     CTestWorld world;
     world.PlaceGroup(0, {5, 5}, {Swordsman()});

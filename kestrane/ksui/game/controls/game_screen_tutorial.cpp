@@ -58,7 +58,7 @@ void CGameScreen::BoardReplacing() {
     // Nothing of the screen may point into the world that goes.
     m_map.SelectSquare(nullptr, 1);
     CloseRightBar();
-    m_battle.Close();
+    CloseBattleDisplay_();
     m_popups.CloseAllPopups();
     ReleaseCardsAndTiles_();
     m_running.clear();

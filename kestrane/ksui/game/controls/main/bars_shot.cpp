@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     world.Kernel().SetOrdersMode(1);
     world.Kernel().SetOrdering(true);
 
+    // As a game's start decides it: red, the local player, holds the edge.
+    world.Kernel().SetEdgePlayer(nullptr);
     CGameScreen screen(world.Kernel());
     screen.Attach();
     if (!screen.CreateScreen()) {

@@ -14,6 +14,7 @@
 
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
+#include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     world.Square(5, 5)->SetMoveArrowBits(MoveArrowFor(CPoint(5, 5), CPoint(6, 4)).bit);
     ShowBotTarget(&world.Board(), CPoint(8, 8), true, 1);
     world.Square(4, 6)->SetHighlightBits(kHighlightSelected);
+    // The edge corner as at a game's start on the red client.
+    ShowEdgeArt(true, true);
     RepaintWholeBoard(map, world.Board());
     CGroupSprites sprites;
     for (CGroup* group :

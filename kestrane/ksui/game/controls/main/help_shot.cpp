@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     red->InsertMinion(wolf, 2);
     world.Kernel().SetOrdersMode(1);
 
+    // As a game's start decides it: red, the local player, holds the edge.
+    world.Kernel().SetEdgePlayer(nullptr);
     CGameScreen screen(world.Kernel());
     screen.Attach();
     if (!screen.CreateScreen()) {
