@@ -662,12 +662,10 @@ TEST(Lockstep, ManySeededGames) {
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
-    // On demand the drivers also cast a card for a whole group, as a drop on the board does.
-    const bool groupCards = std::getenv("ORB_LOCKSTEP_GROUP_CARDS") != nullptr;
+    // The drivers also cast a card for a whole group, as a drop on the board does.
     RegisterLockstepCards();
     SSpellRegistryScope registry;
-    if (groupCards)
-        RegisterLockstepGroupCard();
+    RegisterLockstepGroupCard();
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
@@ -694,9 +692,7 @@ TEST(Lockstep, ManySeededGames) {
             if (const auto it = driver->CastsByCard().find(kCardBanner); it != driver->CastsByCard().end())
                 banners += it->second;
     }
-    if (groupCards) {
-        EXPECT_GT(banners, 0) << "no card for a whole group was cast";
-    }
+    EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
                 "whole groups), "
