@@ -603,6 +603,56 @@ TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
     }
 }
 
+// Both players train a recruit into a group that carries red's group card. Each client makes its own
+// player's recruit while the orders are given and the opponent's with the turn, so the copies that spread
+// onto the two recruits reach red's spell list in another order on each side unless they are put in one.
+TEST(Lockstep, GroupCardCopiesSpreadOntoBothPlayersRecruitsStayInStep) {
+    RegisterLockstepCards();
+    SSpellRegistryScope registry;
+    RegisterLockstepGroupCard();
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(41, 2);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    // A group of each player on its own keep, each under a card of red's, cast in an earlier turn; both
+    // clients alike.
+    const CPoint keeps[] = {{8, 9}, {3, 2}};
+    for (CTestWorld* world : {&game.Red(), &game.Blue()})
+        for (int player = 0; player < 2; ++player) {
+            CGroup* group = world->PlaceGroup(player, keeps[player], {Swordsman()});
+            ASSERT_NE(CastSpellOnGroup(CreateSpellById(kCardBanner, world->Red()), group, nullptr, 0),
+                      nullptr);
+        }
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Settle();
+    ASSERT_EQ(red.GetTurn(), 2);
+    for (CMageDlg* kernel : {&red, &blue})
+        for (int player = 0; player < 2; ++player)
+            kernel->GetPlayer(player)->GetKeep()->AddNovices(1, kernel->GetPlayer(player)->GetHouseMask(),
+                                                             false);
+    ASSERT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    for (CMageDlg* kernel : {&red, &blue}) {
+        CRecruitFactory* keep = kernel->GetLocalPlayer()->GetKeep();
+        ASSERT_NE(keep->OrderTrainingAt(0, keep->GetNovices().front()->GetNation(), 1, 1), nullptr);
+    }
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Settle();
+    ASSERT_EQ(red.GetTurn(), 3);
+    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    for (CTestWorld* world : {&game.Red(), &game.Blue()})
+        for (const CPoint& cell : keeps) {
+            CGroup* group = world->Square(cell)->GetGroup();
+            ASSERT_NE(group, nullptr);
+            ASSERT_EQ(group->GetSize(), 2) << "the recruit joined the group";
+            for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+                EXPECT_NE(m->FindSpell(kCardBanner), nullptr) << "a minion without the card";
+        }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
@@ -612,12 +662,10 @@ TEST(Lockstep, ManySeededGames) {
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
-    // On demand the drivers also cast a card for a whole group, as a drop on the board does.
-    const bool groupCards = std::getenv("ORB_LOCKSTEP_GROUP_CARDS") != nullptr;
+    // The drivers also cast a card for a whole group, as a drop on the board does.
     RegisterLockstepCards();
     SSpellRegistryScope registry;
-    if (groupCards)
-        RegisterLockstepGroupCard();
+    RegisterLockstepGroupCard();
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
@@ -644,9 +692,7 @@ TEST(Lockstep, ManySeededGames) {
             if (const auto it = driver->CastsByCard().find(kCardBanner); it != driver->CastsByCard().end())
                 banners += it->second;
     }
-    if (groupCards) {
-        EXPECT_GT(banners, 0) << "no card for a whole group was cast";
-    }
+    EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
                 "whole groups), "

@@ -266,13 +266,15 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
         }
     // The spells the recruits came with (house ability, bow, what cards hand to trainees) were numbered in
     // the same local order: they follow, recruit by recruit in the same order, each in its list order.
+    // A copy of a group's spell that spread onto a recruit keeps its source's number, not a new one.
     int spell = m_spellsAtOrders;
     std::vector<CSpell*> fresh;
     auto renumberSpells = [&spell, &fresh, this](const CSpellTarget* target) {
         for (CSpellNode* node = target ? target->GetFirstSpellNode(false) : nullptr; node;
              node = node->GetNextRaw())
-            if (CSpell* s = node->GetSpell(); s && s->GetIndex() > m_spellsAtOrders) {
-                s->SetIndex(++spell);
+            if (CSpell* s = node->GetSpell()) {
+                if (s->GetIndex() > m_spellsAtOrders)
+                    s->SetIndex(++spell);
                 fresh.push_back(s);
             }
     };
@@ -282,8 +284,8 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
         for (YDCreature* recruit : *list)
             renumberSpells(recruit);
     // Their places in the players' lists came in the same local order too (a spell already on the group
-    // spreads onto a recruit when it joins, earlier on the side that trained it): they go last, in their
-    // new order, behind everything else.
+    // spreads onto a recruit when it joins, earlier on the side that trained it): every spell on a recruit
+    // or its new group came this turn, and they go last, in this order, behind everything else.
     for (int index = 0; index < 2; ++index) {
         CPlayer* player = GetPlayer(index);
         if (!player)
