@@ -821,6 +821,23 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
     }
 }
 
+// A battle shows our group in the group bar and the enemy in the battle bar, whichever side attacked, with
+// nothing selected on the board; once it is over the group bar shows no group.
+TEST_F(ScreenDialogsTest, ABattleShowsOurGroupInTheGroupBarAndNoGroupAfterIt) {
+    CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
+    const std::pair<CGroup*, CGroup*> orders[] = {{enemy, m_group}, {m_group, enemy}};
+    for (auto [first, second] : orders) {
+        m_screen->GetStrategicMap()->SelectSquare(enemy->GetSquare(), 1);
+        m_screen->BeginBattle(first, second);
+        ASSERT_TRUE(m_screen->Battle().IsShown());
+        EXPECT_EQ(m_screen->GetStrategicMap()->GetSelectedSquare(), nullptr);
+        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), m_group->GetSquare());
+        EXPECT_EQ(m_screen->Battle().Sides().other, enemy);
+        m_screen->EndBattleDisplay();
+        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), nullptr);
+    }
+}
+
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
     m_world.Kernel().SetOrdering(false);
     m_screen->OnMenuButton();

@@ -267,7 +267,11 @@ void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
         return;
     // The battle bar takes the right of the board as a structure's pane does, and only one of them shows.
     CloseRightBar();
+    m_map.SelectSquare(nullptr, 0);
     m_battle.Open(first, second, m_kernel.GetLocalPlayerIndex());
+    // The group bar holds our side of the fight, the battle bar the other.
+    if (CGroup* local = m_battle.Sides().local; local && m_groupBar)
+        m_groupBar->ShowSquare(local->GetSquare());
     if (CBattlePane* pane = m_battle.GetPane()) {
         MakeRoomForPane_(*pane->GetPaneRect());
         ShowSideBar(pane);
@@ -294,6 +298,8 @@ void CGameScreen::RepaintBattle() {
 }
 
 void CGameScreen::EndBattleDisplay() {
+    if (m_groupBar)
+        m_groupBar->ShowSquare(nullptr);
     CloseBattleDisplay_();
     UiInvalidate(false);
 }
