@@ -45,6 +45,7 @@
 #include "platform/ui/dc.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/registry.h"
+#include "tools/golden/run_later.h"
 
 namespace shots {
 
@@ -174,21 +175,7 @@ bool SamePixels(const QImage& shot, const QImage& expected) {
     return true;
 }
 
-// Runs f inside the modal loop of whatever dialog runs next.
-class CLater : public plat::MessageTarget {
-public:
-    explicit CLater(std::function<void()> f) : m_f(std::move(f)) {
-        plat::TheEventLoop().Post(this, plat::WM_USER);
-    }
-    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override {
-        if (m_f)
-            std::exchange(m_f, {})();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_f;
-};
+using shots::CLater;
 
 void MessageShots(SShooter& s) {
     {

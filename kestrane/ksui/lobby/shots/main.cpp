@@ -33,6 +33,7 @@
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "tools/golden/golden_book.h"
+#include "tools/golden/run_later.h"
 
 namespace {
 
@@ -72,21 +73,7 @@ void Grab(QWidget* w, const std::string& folder, const std::string& name, const 
     }
 }
 
-// Runs f inside the modal loop of whatever dialog runs next.
-class CLater : public plat::MessageTarget {
-public:
-    explicit CLater(std::function<void()> f) : m_f(std::move(f)) {
-        plat::TheEventLoop().Post(this, plat::WM_USER);
-    }
-    plat::LRESULT HandleMessage(plat::MsgId, plat::WPARAM, plat::LPARAM) override {
-        if (m_f)
-            std::exchange(m_f, {})();
-        return 0;
-    }
-
-private:
-    std::function<void()> m_f;
-};
+using shots::CLater;
 
 } // namespace
 
