@@ -653,6 +653,57 @@ TEST(Lockstep, GroupCardCopiesSpreadOntoBothPlayersRecruitsStayInStep) {
         }
 }
 
+// Red offers blue's group a card whose copies each ask for an archer (the offer itself holds no minion, so
+// its own requirement fails), and blue trains a recruit into that group. Red's client trains blue's recruit
+// only as the turn starts, after red's orders went out: the card stands there as sent, and both clients
+// carry it out alike.
+TEST(Lockstep, AnOpponentsRecruitJoiningAGroupUnderOurCardLeavesTheSentPotentStanding) {
+    SGameSpellsScope spells;
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    const int ogisArrows = 350;
+    CLockstepGame game(41, 2, {ogisArrows});
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    const CPoint blueKeep{3, 2};
+    for (CTestWorld* world : {&game.Red(), &game.Blue()})
+        ASSERT_NE(world->PlaceGroup(1, blueKeep, {Archer()}), nullptr);
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Settle();
+    ASSERT_EQ(red.GetTurn(), 2);
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        world->Blue()->GetKeep()->AddNovices(1, world->Blue()->GetHouseMask(), false);
+        for (ManaType mana = kManaOrder; mana <= kManaWorld; mana <<= 1)
+            world->Red()->AddMana(mana, 20);
+    }
+    ASSERT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    CGroup* group = game.Red().Square(blueKeep)->GetGroup();
+    CSpell* spell = red.GetHand().GetAt(0);
+    ASSERT_NE(spell, nullptr);
+    ASSERT_EQ(spell->GetId(), ogisArrows);
+    SCastVerdict verdict;
+    group->TryCast(spell, &verdict);
+    ASSERT_EQ(verdict.code, 1) << verdict.text;
+    spell->SetGroup(group);
+    ASSERT_TRUE(sp_CastPotent(spell, group));
+    CRecruitFactory* keep = blue.GetLocalPlayer()->GetKeep();
+    ASSERT_NE(keep->OrderTrainingAt(0, keep->GetNovices().front()->GetNation(), 1, 2), nullptr);
+    red.SubmitOrders();
+    blue.SubmitOrders();
+    game.Settle();
+    ASSERT_EQ(red.GetTurn(), 3);
+    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        CGroup* there = world->Square(blueKeep)->GetGroup();
+        ASSERT_NE(there, nullptr);
+        ASSERT_EQ(there->GetSize(), 2) << "the recruit joined the group";
+        for (YDCreature* m = there->GetFirstMinion(); m; m = m->GetNext())
+            EXPECT_NE(m->FindSpell(ogisArrows), nullptr) << (world == &game.Red() ? "red" : "blue");
+    }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");

@@ -106,6 +106,14 @@ void sp_UncastPotent(CSpell* spell) {
 
 namespace {
 
+// Potents are taken back only while the orders can still change: once they have gone to both clients the
+// other client carries them out whatever becomes of them here (the opponent's recruits, trained on this
+// client as the turn starts, join groups that our potents were offered to).
+bool PotentsStandAsSent(const CSpell* spell) {
+    IKSKernel* kernel = spell ? spell->Kernel() : nullptr;
+    return kernel && kernel->AreLocalOrdersSent();
+}
+
 CSpell* FirstInvalidPotent(CSpellNode* node) {
     for (; node; node = node->GetNextRaw()) {
         CSpell* spell = node->IsRemoved() ? nullptr : node->GetSpell();
@@ -119,7 +127,7 @@ CSpell* FirstInvalidPotent(CSpellNode* node) {
 
 int UncastFirstInvalidPotent(CSpellNode* node) {
     CSpell* spell = FirstInvalidPotent(node);
-    if (!spell)
+    if (!spell || PotentsStandAsSent(spell))
         return 0;
     sp_UncastPotent(spell);
     return 1;
@@ -132,7 +140,7 @@ int UncastInvalidPotents(CSpellTarget* target) {
     int total = 0;
     for (int passes = CountSpellNodes(target->GetFirstPotentNode()); passes > 0; --passes) {
         TCountedRef<CSpell> spell(FirstInvalidPotent(target->GetFirstPotentNode()));
-        if (!spell)
+        if (!spell || PotentsStandAsSent(spell.Get()))
             break;
         sp_UncastPotent(spell.Get());
         target->RemoveSpell(spell.Get()); // it was offered here, whatever it names as its target now

@@ -122,6 +122,7 @@ public:
     bool CanLocalAct() override { return m_ordering && IsLiveOrders(); }
     bool CanCastOn(CSpellTarget* target) override;
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
+    bool AreLocalOrdersSent() override { return m_ordersSentFor == m_turn; }
     bool IsWaiting() override { return m_waitState > 0; }
     bool IsSpellPhase() override { return m_spellPhase; }
     void SetSpellPhase(bool on) { m_spellPhase = on; }

@@ -68,6 +68,9 @@ public:
     virtual bool CanLocalAct() = 0;
     virtual bool CanCastOn(CSpellTarget* target) = 0;
     virtual bool CanChangeOrders() = 0;
+    // The local player's orders of this turn have gone to both clients: its potents stand as they were sent
+    // until the turn is over.
+    virtual bool AreLocalOrdersSent() = 0;
     virtual bool IsWaiting() = 0;
     // The turn's spells are being given or carried out: a structure the local player takes now asks which
     // mana it makes.
