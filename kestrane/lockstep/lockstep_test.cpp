@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -713,10 +715,14 @@ TEST(Lockstep, ManySeededGames) {
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
-    // The drivers also cast a card for a whole group, as a drop on the board does.
+    // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
+    // a drop on the board casts it.
     RegisterLockstepCards();
-    SSpellRegistryScope registry;
+    SGameSpellsScope spells;
     RegisterLockstepGroupCard();
+    std::map<int, int> castsByCard;
+    for (int id : GetRegisteredSpellIds())
+        castsByCard[id] = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
@@ -740,10 +746,16 @@ TEST(Lockstep, ManySeededGames) {
             discards += t.discards;
         }
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
-            if (const auto it = driver->CastsByCard().find(kCardBanner); it != driver->CastsByCard().end())
-                banners += it->second;
+            for (const auto& [id, n] : driver->CastsByCard())
+                castsByCard[id] += n;
     }
+    banners = castsByCard[kCardBanner];
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
+    std::string never;
+    for (const auto& [id, n] : castsByCard)
+        if (n == 0)
+            never += " " + std::to_string(id);
+    EXPECT_EQ(never, "") << "cards never cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
                 "whole groups), "
