@@ -187,6 +187,23 @@ TEST_F(PotentsTest, APotentThatDependsOnATakenBackOneGoesOnTheNextPass) {
     EXPECT_EQ(UncastInvalidPotentsOfGroup(nullptr), 0);
 }
 
+// Sent orders reach the other client as they are: a potent that stops holding afterwards stays paid and
+// ordered.
+TEST_F(PotentsTest, OnceTheOrdersAreSentAPotentThatNoLongerHoldsStands) {
+    YDCreature* minion = m_group->GetFirstMinion();
+    STestSpellScript script;
+    CSpell* spell = NewMinionSpell(501, &script);
+    spell->SetCreature(minion);
+    ASSERT_TRUE(sp_CastPotent(spell, minion));
+    ASSERT_TRUE(m_world.Kernel().SubmitOrders());
+    script.requirement = 0;
+    EXPECT_EQ(UncastFirstInvalidPotent(minion->GetFirstPotentNode()), 0);
+    EXPECT_EQ(UncastInvalidPotents(minion), 0);
+    EXPECT_EQ(UncastInvalidPotentsOfGroup(m_group), 0);
+    EXPECT_EQ(minion->FindPotent(501), spell);
+    EXPECT_TRUE(m_world.Red()->GetOrders().HasPotent(spell));
+}
+
 TEST_F(PotentsTest, TheAnchorIsTheSpellsTargetOrTheFallback) {
     CSpell* spell = NewMinionSpell(501);
     CSquare* fallback = m_world.Square(8, 8);
