@@ -706,6 +706,74 @@ TEST(Lockstep, AnOpponentsRecruitJoiningAGroupUnderOurCardLeavesTheSentPotentSta
     }
 }
 
+// Red's client makes a recruit while red gives its orders and loses it before they go: red takes the
+// training back, or the recruit, weakened by its keep's changelings, dies of its group's plague as it joins.
+// Blue's client never hears of it, so the numbers it drew on red's side alone go back with the turn,
+// whether another recruit was sent or none.
+TEST(Lockstep, ARecruitLostBeforeTheOrdersGoLeavesTheNumbersInStep) {
+    const int plague = 176;
+    const int changelings = 72;
+    struct SCase {
+        const char* name;
+        bool plague; // the recruit dies joining its group; otherwise red takes the training back
+        bool blueTrains;
+    };
+    const SCase cases[] = {
+        {"taken back", false, false},
+        {"taken back beside blue's recruit", false, true},
+        {"dead of the plague", true, false},
+        {"dead of the plague beside blue's recruit", true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SGameSpellsScope spells;
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(41, 2, {plague, changelings});
+        CMageDlg& red = game.RedKernel();
+        CMageDlg& blue = game.BlueKernel();
+        const CPoint redKeep{8, 9};
+        for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+            CGroup* group = world->PlaceGroup(0, redKeep, {Monster(3, 30)});
+            ASSERT_NE(group, nullptr);
+            if (c.plague) {
+                ASSERT_NE(CastSpellOnGroup(CreateSpellById(plague, world->Blue()), group, nullptr, 0),
+                          nullptr);
+                ASSERT_NE(CastSpellOnSquare(CreateSpellById(changelings, world->Blue()),
+                                            world->Square(redKeep), nullptr, 0),
+                          nullptr);
+            }
+        }
+        red.SubmitOrders();
+        blue.SubmitOrders();
+        game.Settle();
+        ASSERT_EQ(red.GetTurn(), 2);
+        for (CTestWorld* world : {&game.Red(), &game.Blue()})
+            for (CPlayer* player : {world->Red(), world->Blue()})
+                player->GetKeep()->AddNovices(1, player->GetHouseMask(), false);
+        ASSERT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+        CRecruitFactory* keep = red.GetLocalPlayer()->GetKeep();
+        const int nation = keep->GetNovices().front()->GetNation();
+        if (c.plague) {
+            ASSERT_EQ(keep->OrderTrainingAt(0, nation, 1, 1), nullptr) << "the recruit outlived the plague";
+        } else {
+            ASSERT_NE(keep->OrderTrainingAt(0, nation, 1, 1), nullptr);
+            ASSERT_NE(keep->OrderTrainingAt(0, nation, -1, 1), nullptr);
+        }
+        if (c.blueTrains) {
+            CRecruitFactory* blueKeep = blue.GetLocalPlayer()->GetKeep();
+            ASSERT_NE(blueKeep->OrderTrainingAt(0, blueKeep->GetNovices().front()->GetNation(), 1, 1),
+                      nullptr);
+        }
+        red.SubmitOrders();
+        blue.SubmitOrders();
+        game.Settle();
+        ASSERT_EQ(red.GetTurn(), 3);
+        EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+        EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");

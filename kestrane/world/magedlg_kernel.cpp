@@ -249,8 +249,8 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
     // Each client made its own player's recruits while the orders were given and the opponent's only now,
     // so their numbers came in another order on each side (and a training taken back used one on one side
     // only). Red's recruits, then blue's, in sending order, take the numbers after those of the turn's start.
-    if (red.empty() && blue.empty())
-        return;
+    // With none sent the counters go back all the same: a training taken back, or a recruit that died as it
+    // joined its group, drew numbers on one side only.
     int minion = m_minionsAtOrders;
     int group = m_groupsAtOrders;
     std::vector<CGroup*> renumbered;
