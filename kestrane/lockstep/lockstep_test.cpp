@@ -531,7 +531,16 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
     CMsgGameOrders early(1, false, turn + 1);
     YDStringList list;
     early.Write(list);
-    red.ReceiveGameMessage(list, true);
+    {
+        // The log says the orders came during the execution, in the dictionary's words.
+        std::string& text = MessageDictionary().Set("ReceivedWhileExec");
+        const std::string former = text;
+        text = "orders came while executing";
+        orbtest::LogCapture log(1);
+        red.ReceiveGameMessage(list, true);
+        EXPECT_NE(log.Text().find("orders came while executing"), std::string::npos) << log.Text();
+        MessageDictionary().Set("ReceivedWhileExec") = former;
+    }
     game.Settle();
     ASSERT_EQ(red.GetTurn(), turn + 1);
     EXPECT_EQ(red.CountBadOrders(), 0);

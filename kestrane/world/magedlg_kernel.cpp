@@ -29,6 +29,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/two_clock.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/walk.h"
 #include "platform/loop/event_loop.h"
@@ -139,6 +140,8 @@ void CMageDlg::ReceiveGameMessage(const YDStringList& message, bool fromOpponent
         return;
     }
     if (IsExecuting() || !m_deferred.empty()) {
+        if (type == kMsgGameOrders && IsExecuting())
+            Log(1) << MsgText("ReceivedWhileExec") << std::endl;
         m_deferred.emplace_back(std::make_unique<YDStringList>(message), fromOpponent);
         return;
     }

@@ -281,6 +281,7 @@ const char* const kRaisedIds[] = {
     "GameDrawn",
     // checksum and options
     "OutOfSync",
+    "ReceivedWhileExec",
     "NinjaDiff",
 };
 
