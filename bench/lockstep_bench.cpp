@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 

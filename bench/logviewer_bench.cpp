@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 

@@ -5,7 +5,6 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/potents.h"
@@ -15,6 +14,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/state_digest.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

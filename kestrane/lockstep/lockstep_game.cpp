@@ -9,7 +9,6 @@
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/orders_driver.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -19,6 +18,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
 

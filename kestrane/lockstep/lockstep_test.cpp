@@ -19,7 +19,6 @@
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/orders_driver.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -33,6 +32,7 @@
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
@@ -285,10 +285,15 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
             EXPECT_EQ(redDifference, difference) << c.component;
         }
         EXPECT_EQ(Count(blue, expected + std::to_string(-redDifference) + "!"), 1) << c.component;
-        // One box on each client.
+        // One box on each client, naming the turn and the component as the log does.
         EXPECT_EQ(presenter.Boxes().size(), 2u) << c.component;
-        for (const auto& box : presenter.Boxes())
+        for (const auto& box : presenter.Boxes()) {
             EXPECT_EQ(box.caption, "Game Synchronization Error");
+            EXPECT_EQ(box.text.rfind("Out of sync. Cause: [Turn 4]: ", 0), 0u) << box.text;
+            EXPECT_NE(box.text.find("[Turn 4]: " + std::string(c.component) + " differs by "),
+                      std::string::npos)
+                << box.text;
+        }
     }
 }
 
@@ -780,6 +785,76 @@ TEST(Lockstep, ARecruitLostBeforeTheOrdersGoLeavesTheNumbersInStep) {
         ASSERT_EQ(red.GetTurn(), 3);
         EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
         EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
+    }
+}
+
+// The digest lines of a log by turn: one block of lines per client and turn, in the order written.
+std::map<int, std::vector<std::vector<std::string>>> DigestBlocks(const std::vector<std::string>& lines) {
+    std::map<int, std::vector<std::vector<std::string>>> blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("DIGEST ", 0) != 0)
+            continue;
+        const int turn = std::atoi(line.c_str() + 7);
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            blocks[turn].emplace_back(); // the hash that opens a block
+        else if (!blocks[turn].empty())
+            blocks[turn].back().push_back(line.substr(colon + 2));
+    }
+    return blocks;
+}
+
+// Mana is not in the checksum: the clients part without a report. An extra draw shows in the checksum only
+// through what it changes, if anything. The digest each client writes to its log names the turn and the
+// line where they parted.
+TEST(Lockstep, TheDigestsInTheLogsNameWhereClientsParted) {
+    struct SCase {
+        const char* what;
+        std::function<void(CLockstepGame&)> change;
+        const char* line; // how the first differing line begins
+        bool blind;       // the checksum sees nothing
+    };
+    const SCase cases[] = {
+        {"mana",
+         [](CLockstepGame& g) {
+             // Red's keep yields more on the blue client from the next turn on.
+             auto* keep = dynamic_cast<CTestStructure*>(g.BlueKernel().GetPlayer(0)->GetKeep());
+             ASSERT_NE(keep, nullptr);
+             keep->SetMana(5);
+         },
+         "player 0 ", true},
+        {"an extra draw", [](CLockstepGame& g) { g.RedKernel().Game().Random().Roll(9, "extra"); }, "turn ",
+         false},
+    };
+    for (const SCase& c : cases) {
+        orbtest::LogCapture log(kDigestLogLevel);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(5, 6);
+        ASSERT_EQ(game.Play(2), 2) << c.what;
+        c.change(game);
+        const SLockstepTurn& turn = game.PlayTurn();
+        EXPECT_NE(turn.redDigest, turn.blueDigest) << c.what;
+        if (c.blind) {
+            EXPECT_EQ(turn.redSum, turn.blueSum) << c.what << ": the checksum is blind to it";
+            EXPECT_TRUE(presenter.Boxes().empty()) << c.what;
+        }
+        const auto blocks = DigestBlocks(log.Bodies());
+        ASSERT_GE(blocks.size(), 3u) << c.what;
+        int parted = -1;
+        std::string first;
+        for (const auto& [number, pair] : blocks) {
+            ASSERT_EQ(pair.size(), 2u) << c.what << ": each client writes every turn, turn " << number;
+            ASSERT_GT(pair[0].size(), 90u) << "every square has its line";
+            const auto [a, b] = std::mismatch(pair[0].begin(), pair[0].end(), pair[1].begin(), pair[1].end());
+            if (a == pair[0].end() && b == pair[1].end())
+                continue;
+            parted = number;
+            first = a != pair[0].end() ? *a : *b;
+            break;
+        }
+        EXPECT_EQ(parted, blocks.rbegin()->first) << c.what << ": the turn after the change";
+        EXPECT_EQ(first.rfind(c.line, 0), 0u) << c.what << ": " << first;
     }
 }
 

@@ -11,9 +11,9 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
 

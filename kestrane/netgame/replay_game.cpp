@@ -4,7 +4,6 @@
 
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_replay.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
@@ -15,6 +14,7 @@
 #include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/loop/event_loop.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/ui/ui_testing.h"
 
 namespace fs = std::filesystem;

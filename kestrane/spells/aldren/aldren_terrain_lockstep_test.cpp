@@ -7,9 +7,9 @@
 
 #include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 
 namespace {
