@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
@@ -11,8 +12,10 @@
 #include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
+#include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/orders.h"
@@ -21,6 +24,7 @@
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/board.h"
 
 namespace {
 
@@ -32,15 +36,15 @@ std::string Summary(CMageDlg& kernel) {
 
 } // namespace
 
-CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck)
+CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, SLockstepBoard board)
     : m_loopScope(m_loop), m_redRules(std::make_unique<CBoardTurnRules>()),
       m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
       m_blue(std::make_unique<CTestWorld>(false)) {
     RegisterLockstepCards();
     RedKernel().SetArrivalRules(m_redRules.get());
     BlueKernel().SetArrivalRules(m_blueRules.get());
-    SetUp_(*m_red, seed, groups);
-    SetUp_(*m_blue, seed, groups);
+    SetUpLockstepWorld(*m_red, seed, groups, board);
+    SetUpLockstepWorld(*m_blue, seed, groups, board);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
@@ -69,22 +73,54 @@ CMageDlg& CLockstepGame::BlueKernel() {
     return m_blue->Kernel();
 }
 
-void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups) {
+namespace {
+
+// Where a group of the set-up may stand: no structure, no keep's footprint, and no terrain that a group
+// cannot stand on (the board generator keeps towns free of the same kinds).
+bool GroupMayStart(const CSquare* square) {
+    if (square->HasStructure() || square->GetStructurePart() != -1)
+        return false;
+    switch (square->GetTerrainOverride()) {
+    case kTerrainWater:
+    case kTerrainMountain:
+    case kTerrainVolcano:
+    case kTerrainVoid:
+    case kTerrainSwamp:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups, SLockstepBoard board) {
     CMageDlg& kernel = world.Kernel();
     kernel.SetPlayMode(2);
     kernel.SetOrdersMode(1);
     kernel.SetLocalHasEdge(kernel.IsLocalRed());
     kernel.Game().SeedRandom(seed);
-    CSquare* keeps[] = {world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare(),
-                        world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare()};
-    world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+    CSquare* keeps[2] = {};
+    if (board.Generated()) {
+        // Drawn from the game's generator, as the game's start draws it on both clients.
+        KS_CHECK(GenerateBoard(kernel.Game(), board.mapKind, board.options));
+        for (int player = 0; player < 2; ++player)
+            if (CRecruitFactory* keep = kernel.GetPlayer(player)->GetKeep())
+                keeps[player] = keep->GetSquare();
+        if (!KS_CHECK(keeps[0] && keeps[1]))
+            return;
+    } else {
+        keeps[0] = world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare();
+        keeps[1] = world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare();
+        world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+    }
     // The same set-up on both sides: a generator of its own, seeded alike.
     YDRandomizer layout(seed ^ 0x5eedu);
     std::vector<CPoint> cells;
     std::vector<CSquare*> squares;
     // No group starts on a structure: one on another player's keep would end the game at once.
     for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();)
-        if (!(*cursor)->HasStructure()) {
+        if (GroupMayStart(*cursor) && !(*cursor)->GetGroup()) {
             cells.push_back(cursor.Cell());
             squares.push_back(*cursor);
         }
@@ -123,10 +159,6 @@ void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups) {
             world.AddMinion(group,
                             owner == 2 ? Monster(2, 6 + layout.Roll(6)) : (m % 2 ? Archer() : Swordsman()));
     }
-}
-
-void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
-    SetUpLockstepWorld(world, seed, groups);
 }
 
 void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver) {

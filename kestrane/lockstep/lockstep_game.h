@@ -17,10 +17,19 @@ class COrdersDriver;
 class CMageDlg;
 class CBoardTurnRules;
 
-// The world both sides of a game build alike from the seed: the keeps, the town and the groups, placed by a
-// generator of their own so that the game's generator is not touched. A headless client of a game over
-// the network builds the same.
-void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups);
+// The board of a game: the fixed layout (two keeps and a town, no terrain), or a board drawn by the game's
+// board generator from the seed, as a game between two clients is dealt one: a map kind 0..6 and the board
+// options (kBoardMirrored), with towns, keeps and terrain.
+struct SLockstepBoard {
+    int mapKind = -1; // -1: the fixed layout
+    uint32_t options = 0;
+    bool Generated() const { return mapKind >= 0; }
+};
+
+// The world both sides of a game build alike from the seed: the structures (of the layout or the board
+// generator), then the groups, placed by a generator of their own so that the game's generator draws only
+// what the board generator draws. A headless client of a game over the network builds the same.
+void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups, SLockstepBoard board = {});
 
 // The local deck a driver plays from, dealt by the driver's own generator, and the hand drawn from it.
 inline constexpr int kMinDriverDeckCards = 300;
@@ -49,7 +58,8 @@ class CLockstepGame {
 public:
     // deck: the card ids both sides' decks are made of (empty: the drivers' default repertoire). Each side's
     // deck is dealt in an order of its own driver and the hands fill from it at every turn's start.
-    explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {});
+    explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {},
+                           SLockstepBoard board = {});
     ~CLockstepGame();
     CLockstepGame(const CLockstepGame&) = delete;
     CLockstepGame& operator=(const CLockstepGame&) = delete;
@@ -86,7 +96,6 @@ public:
     std::string DigestDifference();
 
 private:
-    void SetUp_(CTestWorld& world, uint32_t seed, int groups);
     uint32_t m_seed;
     int m_groups;
     SLockstepTurn Record_(int casts);

@@ -28,6 +28,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
@@ -36,6 +37,7 @@
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -220,6 +222,53 @@ TEST(Lockstep, NoGroupStartsWhereItCouldTakeAKeepInTheFirstTurn) {
             EXPECT_TRUE(!there || there->GetOwner() == kernel.GetPlayer(player)) << "keep of " << player;
         }
         EXPECT_FALSE(game.Over());
+    }
+}
+
+// A game on a generated board: both sides are dealt the same towns, keeps and terrain from the game's seed,
+// the placed groups stand only where a group may (no structure, no keep's footprint, no water, mountain,
+// volcano, void or swamp), and the game runs in step.
+TEST(Lockstep, AGameOnAGeneratedBoardIsDealtAlikeAndStaysInStep) {
+    struct SCase {
+        int mapKind;
+        uint32_t options;
+        uint32_t seed;
+    };
+    const SCase cases[] = {
+        {0, 0, 3}, {2, kBoardMirrored, 11}, {4, 0, 19}, {5, kBoardMirrored, 23}, {6, 0, 29}};
+    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
+    SGameSpellsScope spells;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.mapKind) + " options " + std::to_string(c.options));
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(c.seed, 9, {}, SLockstepBoard{c.mapKind, c.options});
+        CMageDlg& kernel = game.BlueKernel();
+        ASSERT_EQ(StateDigestText(game.RedKernel()), StateDigestText(kernel));
+        std::map<int, int> terrains;
+        int towns = 0, placed = 0;
+        for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+            CSquare* square = *cursor;
+            ++terrains[square->GetTerrainOverride()];
+            towns += square->HasStructure() && square->GetStructureKind() == kStructureTown ? 1 : 0;
+            const CGroup* group = square->GetGroup();
+            if (!group || square->HasStructure())
+                continue; // a keep's first recruits stand in it
+            ++placed;
+            EXPECT_EQ(square->GetStructurePart(), -1) << cursor.Cell().x << "," << cursor.Cell().y;
+            for (int blocked :
+                 {kTerrainWater, kTerrainMountain, kTerrainVolcano, kTerrainVoid, kTerrainSwamp})
+                EXPECT_NE(square->GetTerrainOverride(), blocked) << cursor.Cell().x << "," << cursor.Cell().y;
+        }
+        EXPECT_GE(towns, 4);
+        EXPECT_EQ(placed, 9);
+        EXPECT_GT(terrains.size(), 2u) << "the board has terrain";
+        for (int player = 0; player < 2; ++player) {
+            ASSERT_NE(kernel.GetPlayer(player)->GetKeep(), nullptr);
+            EXPECT_NE(kernel.GetPlayer(player)->GetKeep()->GetSquare()->GetGroup(), nullptr)
+                << "the keep's first recruits";
+        }
+        EXPECT_EQ(game.Play(8), 8) << game.DigestDifference();
     }
 }
 
@@ -867,6 +916,7 @@ TEST(Lockstep, ManySeededGames) {
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
+    int terrain = 0; // squares dealt another terrain than plains
     // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
     // a drop on the board casts it.
     RegisterLockstepCards();
@@ -879,14 +929,18 @@ TEST(Lockstep, ManySeededGames) {
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
-        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
+        // Each game on a board of the board generator, the map kinds and the two layouts in turn.
+        const SLockstepBoard board{seed % 7, (seed / 7) % 2 != 0 ? kBoardMirrored : 0u};
+        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10, {}, board);
+        for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
+            terrain += (*cursor)->GetTerrainOverride() != kTerrainPlains ? 1 : 0;
         // Every third game marches on the keeps, so that many games also come to their end.
         game.SetAttacking(seed % 3 == 0);
         const int inStep = game.Play(length);
         ended += game.Over() ? 1 : 0;
         played += inStep;
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
-            << "seed " << seed << "\n"
+            << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
         ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
             << "seed " << seed;
@@ -903,16 +957,18 @@ TEST(Lockstep, ManySeededGames) {
     }
     banners = castsByCard[kCardBanner];
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
+    EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";
     std::string never;
     for (const auto& [id, n] : castsByCard)
         if (n == 0)
             never += " " + std::to_string(id);
     EXPECT_EQ(never, "") << "cards never cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
-                "whole groups), "
-                "%d discards, %d moves, %d trainings, %d battles, %.1f s\n",
-                count, length, played, ended, casts, banners, discards, moves, trainings, battles, seconds);
+    std::printf(
+        "lockstep: %d games of up to %d turns in step (%d turns, %d games ended) on generated boards (%d "
+        "squares of terrain), %d casts (%d on whole groups), %d discards, %d moves, %d trainings, %d "
+        "battles, %.1f s\n",
+        count, length, played, ended, terrain, casts, banners, discards, moves, trainings, battles, seconds);
 }
 
 } // namespace
