@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
@@ -433,6 +434,9 @@ void DeckShots(SShooter& s) {
             return;
         }
         FillDeckFolder(s, decks.Path());
+        // The file dialog remembers the folders it showed (its back and forward buttons) in the user's Qt
+        // settings: every run starts without them, so that no earlier run's folders reach the picture.
+        QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
         CDeckOpenBuildDlg d(&owned, "Choose your deck", decks.Path(), nullptr);
         // Inside the modal loop, after the dialog's own initialisation.
         std::unique_ptr<CLater> again;
