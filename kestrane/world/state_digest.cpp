@@ -41,10 +41,11 @@ CPoint BoardCell(CMageDlg& kernel, const CSquare* square) {
     return kernel.IsLocalRed() ? local : HalfTurn(local);
 }
 
+// Read without changing anything: a client that logs its digest and one that does not must stay alike.
 void WriteMinion(std::ostream& out, YDCreature* m) {
     out << "  minion %" << m->GetIndex() << " life " << m->GetLifeState() << " type " << m->GetMinionType()
-        << " hp " << m->GetStoredHitPoints() << '/' << m->GetHitPoints() << '/' << m->GetMaxHitPoints()
-        << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
+        << " hp " << m->GetStoredHitPoints() << '/' << m->PeekHitPointRange().second << '/'
+        << m->GetMaxHitPoints() << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
     WriteSpells(out, m->GetFirstSpellNode(false));
     out << '\n';
 }
