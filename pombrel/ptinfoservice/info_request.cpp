@@ -7,6 +7,7 @@
 #include "platform/net/http.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptutilities/os_utilities.h"
 
@@ -114,6 +115,7 @@ bool CSessionInfoRequest::Open() {
     options.connectTimeoutMs = m_timeout * g_timeUnitMs;
     options.receiveTimeoutMs = m_timeout * g_timeUnitMs;
     options.retries = m_retries;
+    options.caFile = ReadTlsSettings().caFile;
     Log(6) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession retries to " << options.retries << std::endl;
@@ -163,7 +165,7 @@ bool CSessionInfoRequest::ReadLine(std::string& line) {
 // ---- HTTP into a local file, over every web server ----
 
 void CWebInfoRequest::SetServer(const CInfoServer& server) {
-    SetAddress("http://" + server.GetAddress() + m_pathPart);
+    SetAddress(WebSchemeForHost(server.GetHost()) + server.GetAddress() + m_pathPart);
 }
 
 bool CWebInfoRequest::Open() {
