@@ -1,7 +1,8 @@
 // Test helpers: certificates for TLS on loopback, made once per test program with the openssl tool in a
 // folder of their own: an authority the tests' clients trust and a server certificate it signed for
 // 127.0.0.1 and localhost; for the refusal tests a self-signed server certificate, one the authority signed
-// for another name only, and one signed by a second authority that nobody trusts.
+// for another name only, and one signed by a second authority that nobody trusts. TrustTestAuthority makes
+// a client's settings trust the authority.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/core/file_testing.h"
 #include "platform/core/process_testing.h"
+#include "platform/core/settings.h"
 
 namespace orbtest {
 
@@ -84,6 +86,13 @@ inline const TestCertificates& TestTls() {
         return c;
     }();
     return made;
+}
+
+// Makes the client settings in the folder trust the test authority (Transport\TlsCaFile); a client
+// started on that folder then accepts the test servers' certificates.
+inline bool TrustTestAuthority(const std::string& settingsFolder) {
+    return !TestTls().caFile.empty() &&
+           plat::SettingsStore(settingsFolder).SetString("Transport", "TlsCaFile", TestTls().caFile);
 }
 
 } // namespace orbtest

@@ -1,6 +1,7 @@
 // Test helpers: a TLS client connection on loopback for tests and benchmarks that speak a protocol byte for
-// byte (OpenSSL, a non-blocking socket, time limits). The server's certificate is checked against the
-// authority file and the name 127.0.0.1, as the program checks it. Link OpenSSL::SSL.
+// byte (OpenSSL, a non-blocking socket, time limits; the server's certificate is checked against the
+// authority file and the name 127.0.0.1, as the program checks it), and the server's end of an accepted
+// connection for tests that play the server themselves (blocking). Link OpenSSL::SSL.
 #pragma once
 
 #include <openssl/err.h>
@@ -133,6 +134,42 @@ private:
     SSL_CTX* m_ctx = nullptr;
     SSL* m_ssl = nullptr;
     std::string m_error;
+};
+
+// The server's end of one accepted connection: the handshake with the certificate, then blocking reads and
+// writes. The descriptor stays the caller's.
+class TlsServerEnd {
+public:
+    TlsServerEnd() = default;
+    ~TlsServerEnd() {
+        if (m_ssl != nullptr)
+            SSL_free(m_ssl);
+        if (m_ctx != nullptr)
+            SSL_CTX_free(m_ctx);
+    }
+    TlsServerEnd(const TlsServerEnd&) = delete;
+    TlsServerEnd& operator=(const TlsServerEnd&) = delete;
+
+    bool Accept(int fd, const TlsKeyPair& pair = TestTls().server) {
+        m_ctx = SSL_CTX_new(TLS_server_method());
+        if (m_ctx == nullptr || SSL_CTX_use_certificate_chain_file(m_ctx, pair.certFile.c_str()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(m_ctx, pair.keyFile.c_str(), SSL_FILETYPE_PEM) != 1)
+            return false;
+        m_ssl = SSL_new(m_ctx);
+        SSL_set_fd(m_ssl, fd);
+        return SSL_accept(m_ssl) == 1;
+    }
+    // Bytes read (at most n), 0 or less at the end of the connection.
+    int Read(char* buffer, int n) { return m_ssl != nullptr ? SSL_read(m_ssl, buffer, n) : -1; }
+    bool Write(std::string_view data) {
+        return m_ssl != nullptr &&
+               (data.empty() || SSL_write(m_ssl, data.data(), static_cast<int>(data.size())) ==
+                                    static_cast<int>(data.size()));
+    }
+
+private:
+    SSL_CTX* m_ctx = nullptr;
+    SSL* m_ssl = nullptr;
 };
 
 } // namespace orbtest
