@@ -77,13 +77,14 @@ private:
             }
             if (::poll(polls.data(), polls.size(), 50) <= 0)
                 continue;
+            const size_t polled = pairs.size(); // a pair accepted now is polled from the next round on
             if (polls[0].revents & POLLIN) {
                 const int client = ::accept(m_listen, nullptr, nullptr);
                 const int server = orbtest::ConnectLoopback(m_serverPort);
                 if (client >= 0 && server >= 0)
                     pairs.push_back({client, server});
             }
-            for (size_t i = 0; i < pairs.size(); ++i) {
+            for (size_t i = 0; i < polled; ++i) {
                 Pair& p = pairs[i];
                 const bool open = Pass_(polls[1 + 2 * i], p.client, p.server, m_toServer) &&
                                   Pass_(polls[2 + 2 * i], p.server, p.client, m_toClient);
