@@ -105,7 +105,8 @@ std::string CardSiteToken(const std::string& player, const std::string& password
         PT::Log(1) << "Card site: the token answer cannot be read" << std::endl;
         return {};
     }
-    // Renewed a little early, so that a download never starts with a token about to lapse.
+    // Renewed a little early, so that a download never starts with a token about to lapse; a week at most.
+    seconds = std::min(seconds, 7 * 86400LL);
     const long long keepSeconds = seconds - std::min(60LL, seconds / 2);
     kept[key] = SKeptToken{token, password, now + std::chrono::seconds(keepSeconds)};
     return token;
