@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/headless/seeded_world.h"
 #include "platform/loop/event_loop.h"
 
 class CCardCollection;
@@ -16,24 +17,6 @@ class CGameRelay;
 class COrdersDriver;
 class CMageDlg;
 class CBoardTurnRules;
-
-// The board of a game: the fixed layout (two keeps and a town, no terrain), or a board drawn by the game's
-// board generator from the seed, as a game between two clients is dealt one: a map kind 0..6 and the board
-// options (kBoardMirrored), with towns, keeps and terrain.
-struct SLockstepBoard {
-    int mapKind = -1; // -1: the fixed layout
-    uint32_t options = 0;
-    bool Generated() const { return mapKind >= 0; }
-};
-
-// The world both sides of a game build alike from the seed: the structures (of the layout or the board
-// generator), then the groups, placed by a generator of their own so that the game's generator draws only
-// what the board generator draws. A headless client of a game over the network builds the same.
-void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups, SLockstepBoard board = {});
-
-// The local deck a driver plays from, dealt by the driver's own generator, and the hand drawn from it.
-inline constexpr int kMinDriverDeckCards = 300;
-void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver);
 
 struct SLockstepTurn {
     int turn = 0;

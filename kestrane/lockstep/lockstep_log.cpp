@@ -7,6 +7,7 @@
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/order_replay.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/state_digest.h"

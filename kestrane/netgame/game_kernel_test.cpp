@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
-#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/register_spells.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
