@@ -161,23 +161,6 @@ int KeepPartAt(int x, int y, CSize size) {
     return y + 0.5 < top ? back : -1;
 }
 
-// A ground tile: a diamond in the colour on black (which a square's picture leaves out), with the label.
-void DrawTile(plat::ImageDC& dc, CSize size, COLORREF ground, const std::string& label) {
-    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const double d = std::abs(x + 0.5 - size.cx / 2.0) / (size.cx / 2.0) +
-                             std::abs(y + 0.5 - size.cy / 2.0) / (size.cy / 2.0);
-            if (d <= 1.0)
-                dc.SetPixel(x, y, d > 0.94 ? Mix(ground, -30) : ground);
-        }
-    dc.SelectFont(LabelFont(std::min(size.cy / 2, 16)));
-    dc.SetBkMode(plat::TRANSPARENT);
-    dc.SetTextColor(RGB(250, 250, 240));
-    CRect text(0, 0, size.cx, size.cy);
-    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-}
-
 // A thick line with a square pen, from a to b.
 void Stroke(plat::ImageDC& dc, CPoint a, CPoint b, int pen, COLORREF colour) {
     const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
@@ -298,7 +281,8 @@ void DrawKeepMask(plat::ImageDC& dc, CSize size, int part) {
 
 // A drawing's pixels as a 32-bit picture (0 in the fourth byte).
 void ToDib(const QImage& image, CDIB& out) {
-    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     const CSize size(rgb.width(), rgb.height());
     out.Create(size, 32);
     const int row = DibRowSize(size.cx, 32);
@@ -608,20 +592,25 @@ std::vector<std::string> OutputsOf(const AssetRow& row) {
 
 namespace {
 
+const std::string kFormats[] = {"bmp8",     "rle", "bmp16", "bmp24", "bmp32", "jpeg", "jpeg-progressive",
+                                "jpeg-gray"};
+
 QColor ColourOf(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 // A picture written in the format: BMP of 8 (or the run-length sprite), 16, 24 or 32 bits, or a JPEG.
-bool WritePicture(const QImage& image, const std::string& format, const std::string& target, std::string* error) {
+bool WritePicture(const QImage& image, const std::string& format, const std::string& target,
+                  std::string* error) {
     if (format == "jpeg" || format == "jpeg-progressive" || format == "jpeg-gray") {
         const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
         std::vector<uint8_t> bytes(static_cast<size_t>(rgb.width()) * rgb.height() * 3);
         for (int y = 0; y < rgb.height(); ++y)
             std::memcpy(bytes.data() + static_cast<size_t>(y) * rgb.width() * 3, rgb.constScanLine(y),
                         static_cast<size_t>(rgb.width()) * 3);
-        const std::vector<uint8_t> jpg = plat::EncodeJpeg(bytes.data(), rgb.width(), rgb.height(),
-                                                          {88, format == "jpeg-progressive", format == "jpeg-gray"});
+        const std::vector<uint8_t> jpg =
+            plat::EncodeJpeg(bytes.data(), rgb.width(), rgb.height(),
+                             {88, format == "jpeg-progressive", format == "jpeg-gray"});
         if (jpg.empty())
             return Fail(error, "JPEG encoding failed: " + target);
         return WriteBytes(target, jpg, error);
@@ -653,7 +642,8 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
             CDIB d;
             if (k == "nia") {
                 plat::ImageDC dc(size);
-                Draw(dc, size, Mix(row.colour, static_cast<int>(id % 7) * 12), std::to_string(id), Look::Plain);
+                Draw(dc, size, Mix(row.colour, static_cast<int>(id % 7) * 12), std::to_string(id),
+                     Look::Plain);
                 ToDib(dc, d);
             } else {
                 ToDib(k == "nia:avatar" ? art::Avatar(row.width, row.height, static_cast<int>(id))
@@ -683,14 +673,18 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     }
     if (const auto colon = k.find(':'); colon != std::string::npos) {
         // "<format>:<drawing>": one of the art's drawings, written in the format.
-        art::SDrawRequest request{k.substr(colon + 1), row.width, row.height, ColourOf(row.colour), row.label};
+        const std::string format = k.substr(0, colon);
+        if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
+            return Fail(error, where + "unknown format " + format);
+        art::SDrawRequest request{k.substr(colon + 1), row.width, row.height, ColourOf(row.colour),
+                                  row.label};
         QImage image;
         std::string why;
         if (!art::Draw(request, image, &why))
             return Fail(error, where + why);
         if (image.width() != row.width || image.height() != row.height)
             return Fail(error, where + "the drawing " + request.drawing + " has the wrong size");
-        return WritePicture(image, k.substr(0, colon), target, error);
+        return WritePicture(image, format, target, error);
     }
     plat::ImageDC dc(size);
     if (k == "overlay") {
@@ -724,9 +718,6 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     } else if (k == "frame") {
         DrawFrame(dc, size, row.colour, row.label);
         k = "bmp16";
-    } else if (k == "tile") {
-        DrawTile(dc, size, row.colour, row.label);
-        k = "bmp16";
     } else if (k == "keep") {
         if (size.cy < 80 || size.cx != 160)
             return Fail(error, where + "a keep is 160 wide");
@@ -755,9 +746,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     }
     if (k == "bmp16-keyed")
         k = "bmp16";
-    static const char* const formats[] = {"bmp8", "rle", "bmp16", "bmp24", "bmp32", "jpeg", "jpeg-progressive",
-                                          "jpeg-gray"};
-    if (std::find(std::begin(formats), std::end(formats), k) == std::end(formats))
+    if (std::find(std::begin(kFormats), std::end(kFormats), k) == std::end(kFormats))
         return Fail(error, where + "unknown kind " + k);
     return WritePicture(dc.Image(), k, target, error);
 }

@@ -41,7 +41,8 @@ void Paving(QImage& image, const QRectF& tile, QColor tint) {
         for (int x = static_cast<int>(tile.left()); x < static_cast<int>(tile.right()); ++x) {
             if (x < 0 || x >= image.width())
                 continue;
-            const double a = (x + 0.5 - tile.left()) / tile.width(), d = (y + 0.5 - tile.top()) / tile.height();
+            const double a = (x + 0.5 - tile.left()) / tile.width(),
+                         d = (y + 0.5 - tile.top()) / tile.height();
             const double dist = std::abs(a - 0.5) * 2 + std::abs(d - 0.5) * 2;
             if (dist > 1.0)
                 continue;
@@ -51,7 +52,10 @@ void Paving(QImage& image, const QRectF& tile, QColor tint) {
                                std::abs(v + (static_cast<int>(std::floor(u)) % 2) * 0.5 -
                                         std::round(v + (static_cast<int>(std::floor(u)) % 2) * 0.5)) < 0.06;
             QColor c = Mix(QColor(170, 164, 150), tint, 0.18);
-            c = Shade(c, (Unit(7, static_cast<uint32_t>(std::floor(u)), static_cast<uint32_t>(std::floor(v))) - 0.5) * 0.12);
+            c = Shade(
+                c,
+                (Unit(7, static_cast<uint32_t>(std::floor(u)), static_cast<uint32_t>(std::floor(v))) - 0.5) *
+                    0.12);
             if (joint)
                 c = Shade(c, -0.3);
             if (dist > 0.94)
@@ -126,9 +130,11 @@ void Flag(QPainter& p, QPointF pole, double height, QColor colour, double size =
     QPainterPath f;
     const QPointF top = pole - QPointF(0, height);
     f.moveTo(top);
-    f.cubicTo(top + QPointF(6 * size, -2 * size), top + QPointF(10 * size, 3 * size), top + QPointF(15 * size, 1 * size));
+    f.cubicTo(top + QPointF(6 * size, -2 * size), top + QPointF(10 * size, 3 * size),
+              top + QPointF(15 * size, 1 * size));
     f.lineTo(top + QPointF(15 * size, 9 * size));
-    f.cubicTo(top + QPointF(10 * size, 11 * size), top + QPointF(6 * size, 6 * size), top + QPointF(0, 8 * size));
+    f.cubicTo(top + QPointF(10 * size, 11 * size), top + QPointF(6 * size, 6 * size),
+              top + QPointF(0, 8 * size));
     f.closeSubpath();
     p.setPen(QPen(NotKey(Shade(colour, -0.6)), 0.8));
     p.setBrush(colour);
@@ -145,7 +151,8 @@ QImage KeepPicture(int width, int height, QColor house) {
     Smooth(p);
     const double groundTop = height - 80;
     // Corner towers on the four outer squares, back ones first; walls between them.
-    const QPointF nw(40, groundTop + 22), ne(120, groundTop + 22), sw(40, groundTop + 60), se(120, groundTop + 60);
+    const QPointF nw(40, groundTop + 22), ne(120, groundTop + 22), sw(40, groundTop + 60),
+        se(120, groundTop + 60);
     Wall(p, nw, ne, 20, false);
     RoundTower(p, nw, 16, 34, house);
     RoundTower(p, ne, 16, 34, house);
@@ -153,19 +160,20 @@ QImage KeepPicture(int width, int height, QColor house) {
     Wall(p, ne, se, 16, false);
     // The keep proper on the middle square: a square tower, its battlements, a banner.
     const double kx = 80, foot = groundTop + 46, top = 24;
-    QLinearGradient g(kx - 20, 0, kx + 20, 0);
+    const double half = 24;
+    QLinearGradient g(kx - half, 0, kx + half, 0);
     g.setColorAt(0, Shade(kStone, 0.2));
     g.setColorAt(0.5, kStone);
     g.setColorAt(1, kStoneDark);
     p.setPen(QPen(QColor(70, 64, 58), 1.0));
     p.setBrush(g);
-    p.drawRect(QRectF(kx - 20, top, 40, foot - top));
-    for (int i = 0; i < 5; ++i)
-        p.drawRect(QRectF(kx - 20 + i * 8.5, top - 5, 5, 5));
+    p.drawRect(QRectF(kx - half, top, 2 * half, foot - top));
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(kx - half + i * 8.6, top - 5, 5, 5));
     // A band of the house's colour under the battlements, windows and the door.
     p.setPen(Qt::NoPen);
     p.setBrush(house);
-    p.drawRect(QRectF(kx - 19.5, top + 2, 39, 6));
+    p.drawRect(QRectF(kx - half + 0.5, top + 2, 2 * half - 1, 6));
     p.setBrush(kWindow);
     for (double wx : {kx - 11.0, kx + 7.0}) {
         QPainterPath w;
@@ -247,16 +255,19 @@ void House(QPainter& p, QPointF foot, double width, double height, QColor roof, 
     p.setBrush(QColor(110, 72, 40));
     QPolygonF door;
     const QPointF d0 = a + step * 1.4;
-    door << d0 << d0 + step * 0.7 << d0 + step * 0.7 - QPointF(0, height * 0.55) << d0 - QPointF(0, height * 0.55);
+    door << d0 << d0 + step * 0.7 << d0 + step * 0.7 - QPointF(0, height * 0.55)
+         << d0 - QPointF(0, height * 0.55);
     p.drawPolygon(door);
     p.setBrush(pane);
     const QPointF w0 = a + step * 2.7 - QPointF(0, height * 0.72);
     QPolygonF win;
-    win << w0 << w0 + step * 0.6 << w0 + step * 0.6 + QPointF(0, height * 0.28) << w0 + QPointF(0, height * 0.28);
+    win << w0 << w0 + step * 0.6 << w0 + step * 0.6 + QPointF(0, height * 0.28)
+        << w0 + QPointF(0, height * 0.28);
     p.drawPolygon(win);
     const QPointF s0 = b + (c - b) * 0.35 - QPointF(0, height * 0.72);
     QPolygonF win2;
-    win2 << s0 << s0 + (c - b) * 0.3 << s0 + (c - b) * 0.3 + QPointF(0, height * 0.28) << s0 + QPointF(0, height * 0.28);
+    win2 << s0 << s0 + (c - b) * 0.3 << s0 + (c - b) * 0.3 + QPointF(0, height * 0.28)
+         << s0 + QPointF(0, height * 0.28);
     p.drawPolygon(win2);
 }
 
@@ -409,8 +420,10 @@ bool DrawStructurePane(int width, int height, const std::string& which, QColor c
         Slot(p, r, colour);
     DrawSword(p, QRectF(sword.left() + 4, sword.top() + 2, 21, 21));
     DrawBow(p, QRectF(bow.left() + 4, bow.top() + 2, 21, 21));
-    FitText(p, sword.adjusted(28, 2, -3, -2), "Swordsman", 13, QColor(246, 236, 210), true, Qt::AlignVCenter | Qt::AlignLeft);
-    FitText(p, bow.adjusted(28, 2, -3, -2), "Archer", 13, QColor(246, 236, 210), true, Qt::AlignVCenter | Qt::AlignLeft);
+    FitText(p, sword.adjusted(28, 2, -3, -2), "Swordsman", 13, QColor(246, 236, 210), true,
+            Qt::AlignVCenter | Qt::AlignLeft);
+    FitText(p, bow.adjusted(28, 2, -3, -2), "Archer", 13, QColor(246, 236, 210), true,
+            Qt::AlignVCenter | Qt::AlignLeft);
     if (keep) {
         static const int order[6] = {2, 1, 3, 4, 5, 6}; // strife, order, clarity, mystery, will, world
         for (int i = 0; i < 6; ++i) {
@@ -442,12 +455,14 @@ bool DrawPlace(int width, int height, const std::string& what, const std::string
         const int h = HousePosition(house);
         const QImage k = Cutout(KeepPicture(160, 130, h ? HouseColour(h) : kNeutralOwner));
         const double scale = std::min(width / 170.0, height / 150.0) * 0.95;
-        p.drawImage(QRectF((width - 160 * scale) / 2, height * 0.62 - 90 * scale, 160 * scale, 130 * scale), k);
+        p.drawImage(QRectF((width - 160 * scale) / 2, height * 0.62 - 90 * scale, 160 * scale, 130 * scale),
+                    k);
     } else {
         QImage t;
         DrawTown(80, 90, "neutral", false, what == "colony", t, nullptr);
         const double scale = std::min(width / 90.0, height / 100.0) * 0.95;
-        p.drawImage(QRectF((width - 80 * scale) / 2, height * 0.6 - 60 * scale, 80 * scale, 90 * scale), Cutout(t));
+        p.drawImage(QRectF((width - 80 * scale) / 2, height * 0.6 - 60 * scale, 80 * scale, 90 * scale),
+                    Cutout(t));
     }
     return true;
 }
@@ -456,7 +471,8 @@ QImage ManaButton(int width, int height, int mana, bool pressed) {
     QImage image = NewPicture(width, height, QColor(48, 40, 30));
     QPainter p(&image);
     Smooth(p);
-    Panel(p, QRectF(0, 0, width, height), pressed ? Shade(ManaColour(mana), -0.35) : QColor(84, 72, 56), 19u + static_cast<uint32_t>(mana), pressed);
+    Panel(p, QRectF(0, 0, width, height), pressed ? Shade(ManaColour(mana), -0.35) : QColor(84, 72, 56),
+          19u + static_cast<uint32_t>(mana), pressed);
     if (pressed) {
         QRadialGradient glow(QPointF(width / 2.0, height / 2.0), width / 2.0);
         glow.setColorAt(0, Shade(ManaColour(mana), 0.5));

@@ -2,11 +2,13 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPicture>
 #include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "tools/assetgen/buildings.h"
 #include "tools/assetgen/paint.h"
@@ -16,8 +18,31 @@ namespace assetgen::art {
 namespace {
 
 enum class Plan { Humanoid, Quadruped, Dragon, Serpent, Bird, Blob, Orb, Flytrap, Mushroom, Blade, Centaur };
-enum class Head { Plain, Helmet, Dwarf, Elf, Halo, Horns, Gargoyle, Cyclops, Lumpy, Skull, Hood, Turban, Wolf,
-                  Bull, Ape, Block, Goblin, Ghost, Snakes, Leafy, Fangs, Demon, Knight };
+enum class Head {
+    Plain,
+    Helmet,
+    Dwarf,
+    Elf,
+    Halo,
+    Horns,
+    Gargoyle,
+    Cyclops,
+    Lumpy,
+    Skull,
+    Hood,
+    Turban,
+    Wolf,
+    Bull,
+    Ape,
+    Block,
+    Goblin,
+    Ghost,
+    Snakes,
+    Leafy,
+    Fangs,
+    Demon,
+    Knight
+};
 enum class Legs { Normal, Goat, Robe, Smoke, Snake, Roots, Bony };
 enum class Weapon { None, Sword, Club, Axe, Bow, Claws, Spear, Staff, Fire };
 enum class Beast { Wolf, Bear, Lion, Horse, Eagle, Lizard, Sphinx, Cat, Armadillo, Boar };
@@ -345,7 +370,8 @@ const std::map<std::string, SBody>& Catalogue() {
             monster("gnome", b);
         }
         // Beasts on four legs.
-        auto beast = [&m](const char* name, Beast kind, double size, bool wings, bool horn, bool tail, int count = 1) {
+        auto beast = [&m](const char* name, Beast kind, double size, bool wings, bool horn, bool tail,
+                          int count = 1) {
             SBody b;
             b.plan = Plan::Quadruped;
             b.beast = kind;
@@ -403,10 +429,10 @@ const std::map<std::string, SBody>& Catalogue() {
 
 // The pose of a frame: where the legs, arms and weapon are.
 struct SPose {
-    double stride = 0;  // -1..1: the front leg forward
-    double bob = 0;     // lifted, units
-    double swing = 0;   // weapon arm angle, degrees from hanging down-forward
-    double lean = 0;    // body lean forward, degrees
+    double stride = 0; // -1..1: the front leg forward
+    double bob = 0;    // lifted, units
+    double swing = 0;  // weapon arm angle, degrees from hanging down-forward
+    double lean = 0;   // body lean forward, degrees
     bool strike = false;
 };
 
@@ -895,7 +921,8 @@ void DrawHead(QPainter& p, Head head, QPointF c, double r, QColor skin, QColor a
     case Head::Leafy: {
         QPainterPath crown;
         for (int i = 0; i < 5; ++i)
-            crown.addEllipse(c + QPointF(-r * 1.2 + i * r * 0.6, -r * (0.8 + 0.4 * std::sin(i * 1.7))), r * 0.9, r * 0.75);
+            crown.addEllipse(c + QPointF(-r * 1.2 + i * r * 0.6, -r * (0.8 + 0.4 * std::sin(i * 1.7))),
+                             r * 0.9, r * 0.75);
         Filled(p, crown.simplified(), QColor(70, 140, 50));
         face(c + QPointF(0, r * 0.3), r * 0.8, skin);
         eyes(c + QPointF(0, r * 0.3), QColor(230, 230, 80), 0.9);
@@ -937,8 +964,8 @@ void Humanoid(QPainter& p, const SBody& b, QColor colour, const SPose& pose, boo
     p.translate(-hip);
     // Behind the body: wings, cape, tail.
     if (b.wings)
-        Wing(p, shoulder + QPointF(-3 * bulk, 1), 18 * b.size / b.size, b.bare ? Shade(skin, -0.2) : Shade(colour, -0.1),
-             std::abs(pose.stride), b.head == Head::Elf);
+        Wing(p, shoulder + QPointF(-3 * bulk, 1), 18 * b.size / b.size,
+             b.bare ? Shade(skin, -0.2) : Shade(colour, -0.1), std::abs(pose.stride), b.head == Head::Elf);
     if (b.cape) {
         QPainterPath cape;
         cape.moveTo(shoulder + QPointF(-4 * bulk, 0));
@@ -1029,7 +1056,8 @@ void Humanoid(QPainter& p, const SBody& b, QColor colour, const SPose& pose, boo
     // The back arm, with the shield.
     const QPointF backShoulder = shoulder + QPointF(-2.2 * bulk, 1);
     const QPointF backHand = Polar(backShoulder, 11, 20 - pose.stride * 20);
-    Limb3(p, backShoulder, Polar(backShoulder, 6, 10 - pose.stride * 20), backHand, 2.6 * bulk, Shade(b.bare ? skin : body, -0.2));
+    Limb3(p, backShoulder, Polar(backShoulder, 6, 10 - pose.stride * 20), backHand, 2.6 * bulk,
+          Shade(b.bare ? skin : body, -0.2));
     // Torso.
     QPainterPath torso;
     torso.moveTo(hip + QPointF(-4 * bulk, 0.5));
@@ -1096,22 +1124,26 @@ void Quadruped(QPainter& p, const SBody& b, QColor colour, const SPose& pose, bo
     p.translate(0, -pose.bob * 0.5);
     p.rotate(-pose.lean * 0.4);
     if (b.wings)
-        Wing(p, QPointF(-1, bodyY - bodyH + 1), 20, Shade(fur, 0.1), std::abs(pose.stride), b.beast != Beast::Lion);
+        Wing(p, QPointF(-1, bodyY - bodyH + 1), 20, Shade(fur, 0.1), std::abs(pose.stride),
+             b.beast != Beast::Lion);
     // Tail.
     if (b.tail) {
         QPainterPath tail;
         tail.moveTo(-length + 1, bodyY - 1);
         if (b.beast == Beast::Lion && b.wings) { // a scorpion's sting
-            tail.cubicTo(QPointF(-length - 10, bodyY - 4), QPointF(-length - 8, bodyY - 18), QPointF(-length + 2, bodyY - 16));
+            tail.cubicTo(QPointF(-length - 10, bodyY - 4), QPointF(-length - 8, bodyY - 18),
+                         QPointF(-length + 2, bodyY - 16));
         } else if (b.beast == Beast::Lizard) {
             tail.quadTo(QPointF(-length - 8, bodyY + 2), QPointF(-length - 14, bodyY + 5));
         } else {
             tail.quadTo(QPointF(-length - 6, bodyY - 4 - 3 * pose.stride), QPointF(-length - 7, bodyY + 6));
         }
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(NotKey(Shade(fur, -0.6)), b.beast == Beast::Lizard ? 4.2 : 2.8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(NotKey(Shade(fur, -0.6)), b.beast == Beast::Lizard ? 4.2 : 2.8, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawPath(tail);
-        p.setPen(QPen(horse ? Shade(fur, -0.35) : fur, b.beast == Beast::Lizard ? 3.0 : 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(horse ? Shade(fur, -0.35) : fur, b.beast == Beast::Lizard ? 3.0 : 1.8, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawPath(tail);
     }
     // Far legs, then body, then near legs.
@@ -1120,7 +1152,8 @@ void Quadruped(QPainter& p, const SBody& b, QColor colour, const SPose& pose, bo
         for (double x : {length - 4.0, -length + 4.0}) {
             const double s = pose.stride * side * (x > 0 ? 1 : -1);
             const QPointF top(x, bodyY + bodyH * 0.4), foot(x + 3.5 * s, 0);
-            Limb3(p, top, QPointF(x + 1.5 * s + (x > 0 ? 0.8 : -0.8), (bodyY + bodyH) / 2 + 1), foot, legW, c);
+            Limb3(p, top, QPointF(x + 1.5 * s + (x > 0 ? 0.8 : -0.8), (bodyY + bodyH) / 2 + 1), foot, legW,
+                  c);
             if (horse) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(50, 40, 34));
@@ -1179,7 +1212,11 @@ void Quadruped(QPainter& p, const SBody& b, QColor colour, const SPose& pose, bo
         break;
     }
     default: {
-        const double snout = horse ? 6.5 : b.beast == Beast::Wolf ? 6 : b.beast == Beast::Lizard ? 6 : b.beast == Beast::Boar ? 5 : 4;
+        const double snout = horse                      ? 6.5
+                             : b.beast == Beast::Wolf   ? 6
+                             : b.beast == Beast::Lizard ? 6
+                             : b.beast == Beast::Boar   ? 5
+                                                        : 4;
         QPainterPath h;
         h.addEllipse(headC, horse ? 3.6 : 4.2, horse ? 3.4 : 3.6);
         QPainterPath muzzle;
@@ -1241,7 +1278,8 @@ void Dragon(QPainter& p, QColor colour, const SPose& pose, bool back) {
     Wing(p, QPointF(-2, -20), 24, Shade(colour, -0.2), std::abs(pose.stride), false);
     for (double x : {7.0, -7.0}) {
         const double s = pose.stride * (x > 0 ? 1 : -1);
-        Limb3(p, QPointF(x, -12), QPointF(x + 2 * s + 1.5, -6), QPointF(x + 3.5 * s, 0), 3.6, Shade(colour, -0.3));
+        Limb3(p, QPointF(x, -12), QPointF(x + 2 * s + 1.5, -6), QPointF(x + 3.5 * s, 0), 3.6,
+              Shade(colour, -0.3));
     }
     QPainterPath body;
     body.addEllipse(QPointF(0, -14), 13, 7.5);
@@ -1304,7 +1342,8 @@ void Serpent(QPainter& p, QColor colour, const SPose& pose, bool back) {
     body.moveTo(-16, -2);
     body.cubicTo(QPointF(-8, 2), QPointF(4, 2), QPointF(6, -6));
     body.cubicTo(QPointF(8, -14), QPointF(-4 + sway, -16), QPointF(-2 + sway, -24));
-    body.cubicTo(QPointF(0 + sway, -30), QPointF(6 + sway + (pose.strike ? 6 : 0), -34), QPointF(10 + sway + (pose.strike ? 8 : 0), -32));
+    body.cubicTo(QPointF(0 + sway, -30), QPointF(6 + sway + (pose.strike ? 6 : 0), -34),
+                 QPointF(10 + sway + (pose.strike ? 8 : 0), -32));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(NotKey(Shade(colour, -0.6)), 7.2, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(body);
@@ -1471,7 +1510,8 @@ void Flytrap(QPainter& p, QColor colour, const SPose& pose, bool back) {
 
 void Mushroom(QPainter& p, QColor colour, const SPose& pose, bool back) {
     for (int side : {-1, 1})
-        Limb(p, QPointF(side * 2, -5), QPointF(side * 2 + pose.stride * side * 2, 0), 2.0, QColor(230, 220, 196));
+        Limb(p, QPointF(side * 2, -5), QPointF(side * 2 + pose.stride * side * 2, 0), 2.0,
+             QColor(230, 220, 196));
     QPainterPath stalk;
     stalk.addRoundedRect(QRectF(-4, -16, 8, 12), 3, 3);
     Filled(p, stalk, QColor(236, 226, 204));
@@ -1579,7 +1619,8 @@ void DrawOne(QPainter& p, const SBody& b, QColor colour, const SPose& pose, bool
 
 const SBody* Find(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const auto it = Catalogue().find(lower);
     return it == Catalogue().end() ? nullptr : &it->second;
 }
@@ -1615,41 +1656,70 @@ const std::vector<std::string>& BodyNames() {
     return names;
 }
 
+namespace {
+
+// A band: the others a little behind, to either side (in units of a man 40 tall).
+const QPointF kBandPlaces[] = {{0, 0}, {-10, -3}, {10, -4}};
+
+void DrawBand(QPainter& p, const SBody& b, QColor colour, double k, const std::string& action, int frame,
+              bool back) {
+    for (int i = std::min(std::max(1, b.count), 3) - 1; i >= 0; --i) {
+        p.save();
+        p.translate(kBandPlaces[i] * k);
+        p.scale(k, k);
+        DrawOne(p, b, i == 0 ? colour : Shade(colour, -0.12), PoseOf(action, (frame + i) % 4), back);
+        p.restore();
+    }
+}
+
+// Where a body reaches in any of its poses, in units, from its foot: recorded once per body.
+QRectF Reach(const std::string& name, const SBody& b) {
+    static std::mutex lock;
+    static std::map<std::string, QRectF> known;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (const auto it = known.find(name); it != known.end())
+            return it->second;
+    }
+    QPicture picture;
+    QPainter p(&picture);
+    for (const char* action : {"walk", "attack", "stand"})
+        for (int frame = 0; frame < 4; ++frame)
+            DrawBand(p, b, QColor(128, 128, 128), 1.0, action, frame, false);
+    p.end();
+    const QRectF reach = picture.boundingRect();
+    const std::lock_guard<std::mutex> guard(lock);
+    known[name] = reach;
+    return reach;
+}
+
+} // namespace
+
 void DrawFigure(QPainter& p, const std::string& body, QColor colour, QPointF foot, double pixelsTall,
                 const std::string& action, int frame, bool back, QSizeF room) {
     const SBody* b = Find(body);
     if (!b)
         return;
-    // How much room a body takes, in units of a man 40 tall: width and height above its foot.
-    static const std::map<Plan, QSizeF> extents = {
-        {Plan::Humanoid, {34, 46}}, {Plan::Quadruped, {46, 34}}, {Plan::Dragon, {62, 54}}, {Plan::Serpent, {34, 40}},
-        {Plan::Bird, {30, 40}},     {Plan::Blob, {40, 28}},      {Plan::Orb, {36, 40}},    {Plan::Flytrap, {30, 40}},
-        {Plan::Mushroom, {26, 30}}, {Plan::Blade, {30, 46}},     {Plan::Centaur, {50, 46}}};
-    const int count = std::max(1, b->count);
-    double k = pixelsTall / 40.0 * b->size * (count > 1 ? 0.78 : 1.0);
+    double k = pixelsTall / 40.0 * b->size * (b->count > 1 ? 0.78 : 1.0);
     if (b->plan == Plan::Quadruped || b->plan == Plan::Centaur)
         k *= 1.25;
     if (room.isValid()) {
-        const QSizeF e = extents.at(b->plan);
-        const double width = e.width() + (count > 1 ? 20 : 0);
-        k = std::min({k, room.width() / width, room.height() / e.height()});
+        // Large kinds are drawn smaller: every pose stays within the room, and little of it below the foot.
+        const QRectF reach = Reach(body, *b);
+        const double half = std::max({1.0, -reach.left(), reach.right()});
+        k = std::min({k, room.width() / 2 / half, room.height() / std::max(1.0, -reach.top())});
+        if (reach.bottom() > 0)
+            k = std::min(k, 6.0 / reach.bottom());
     }
     p.save();
     Smooth(p);
-    // A band: the others a little behind, to either side.
-    static const QPointF places[] = {{0, 0}, {-10, -3}, {10, -4}};
-    for (int i = std::min(count, 3) - 1; i >= 0; --i) {
-        p.save();
-        p.translate(foot + places[i] * k);
-        p.scale(k, k);
-        DrawOne(p, *b, i == 0 ? colour : Shade(colour, -0.12), PoseOf(action, (frame + i) % 4), back);
-        p.restore();
-    }
+    p.translate(foot);
+    DrawBand(p, *b, colour, k, action, frame, back);
     p.restore();
 }
 
-bool FigureStrip(int width, int height, const std::string& body, const std::string& action, const std::string& view,
-                 QColor colour, QImage& out, std::string* error) {
+bool FigureStrip(int width, int height, const std::string& body, const std::string& action,
+                 const std::string& view, QColor colour, QImage& out, std::string* error) {
     if (!IsBody(body))
         return Fail(error, "no figure named \"" + body + "\"");
     if (action != "walk" && action != "attack")
@@ -1667,7 +1737,8 @@ bool FigureStrip(int width, int height, const std::string& body, const std::stri
         // The square's middle lies 20 rows above the picture's foot; the pips are drawn 15 rows up.
         const QPointF foot(cell / 2.0, height - 22.0);
         GroundShadow(q, foot, 24);
-        DrawFigure(q, body, colour, foot, height * 0.62, action, f, view == "up", QSizeF(cell - 4, foot.y() - 2));
+        DrawFigure(q, body, colour, foot, height * 0.62, action, f, view == "up",
+                   QSizeF(cell - 4, foot.y() - 2));
         q.end();
         CleanKey(frame);
         p.drawImage(f * cell, 0, frame);
@@ -1675,40 +1746,39 @@ bool FigureStrip(int width, int height, const std::string& body, const std::stri
     return true;
 }
 
-bool FigureTile(int width, int height, const std::string& body, const std::string& state, QColor colour, QImage& out,
-                std::string* error) {
+bool FigureTile(int width, int height, const std::string& body, const std::string& state, QColor colour,
+                QImage& out, std::string* error) {
     const SBody* b = Find(body);
     if (!b)
         return Fail(error, "no figure named \"" + body + "\"");
-    const bool recruit = HousePosition(body.empty() ? "" : std::string(1, static_cast<char>(std::toupper(body[0]))) + body.substr(1)) != 0 || body == "none";
-    QColor ground = state == "bad" ? QColor(96, 90, 44) : state == "worse" ? QColor(100, 46, 40) : QColor(52, 86, 52);
-    if (!recruit)
-        ground = Mix(QColor(44, 44, 52), colour, 0.25);
-    out = NewPicture(width, height, ground);
+    // On the key: the tile's frame shows round the figure, and a recruit's weapon mark drawn before it at the
+    // top left stays in sight.
+    out = NewPicture(width, height);
     QPainter p(&out);
     Smooth(p);
-    QRadialGradient g(QPointF(width * 0.55, height * 0.45), width * 0.7);
-    g.setColorAt(0, Shade(ground, 0.3));
-    g.setColorAt(1, Shade(ground, -0.35));
-    p.fillRect(QRectF(0, 0, width, height), g);
-    // Large kinds are drawn smaller, so the whole beast shows.
-    const QPointF foot(width * 0.5, height - 3);
-    DrawFigure(p, body, colour, foot, height * 0.9, "stand", 0, false, QSizeF(width - 4, height - 5));
-    if (recruit && state != "great") {
-        // Wounds: a bandage across, red marks; more of them when worse.
-        p.setPen(QPen(QColor(240, 236, 224), 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(width * 0.42, height * 0.2), QPointF(width * 0.62, height * 0.28));
-        p.setPen(QPen(QColor(200, 20, 20), 1.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(width * 0.5, height * 0.45), QPointF(width * 0.58, height * 0.55));
+    // A recruit's weapon mark is laid at the top left: the recruit stands right of it; a monster has none.
+    const QPointF foot(width * (b->recruit ? 0.62 : 0.5), height - 3);
+    DrawFigure(p, body, colour, foot, height * 0.88, "stand", 0, false,
+               QSizeF(b->recruit ? width * 0.7 : width - 4, height - 5));
+    if (b->recruit && state != "great") {
+        // Wounds: a bandage round the head, blood; more of it when worse.
+        p.setPen(QPen(QColor(240, 236, 224), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(foot.x() - 7, height * 0.16), QPointF(foot.x() + 7, height * 0.2));
+        p.setPen(QPen(QColor(200, 20, 20), 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(foot.x() - 2, height * 0.45), QPointF(foot.x() + 5, height * 0.53));
         if (state == "worse") {
-            p.drawLine(QPointF(width * 0.38, height * 0.55), QPointF(width * 0.46, height * 0.62));
-            p.drawLine(QPointF(width * 0.6, height * 0.7), QPointF(width * 0.66, height * 0.64));
+            p.drawLine(QPointF(foot.x() - 8, height * 0.55), QPointF(foot.x() - 2, height * 0.62));
+            p.drawLine(QPointF(foot.x() + 4, height * 0.72), QPointF(foot.x() + 9, height * 0.66));
+            p.drawLine(QPointF(foot.x() - 3, height * 0.3), QPointF(foot.x() + 3, height * 0.36));
         }
     }
+    p.end();
+    CleanKey(out);
     return true;
 }
 
-bool FigureMug(int width, int height, const std::string& nation, QColor colour, QImage& out, std::string* error) {
+bool FigureMug(int width, int height, const std::string& nation, QColor colour, QImage& out,
+               std::string* error) {
     const SBody* b = Find(nation);
     if (!b)
         return Fail(error, "no figure named \"" + nation + "\"");
@@ -1724,8 +1794,9 @@ bool FigureMug(int width, int height, const std::string& nation, QColor colour, 
     novice.bare = false;
     p.save();
     p.setClipRect(QRectF(2, 2, width - 4, height - 4));
-    const double k = height / 24.0;
-    p.translate(width / 2.0 - 1, height + 14 * k);
+    // Head and shoulders: the head a little above the middle.
+    const double k = height / 20.0;
+    p.translate(width / 2.0 - 2, height * 0.42 + 35.5 * k);
     p.scale(k, k);
     Humanoid(p, novice, novice.cloth, PoseOf("stand", 0), false);
     p.restore();
@@ -1737,7 +1808,8 @@ bool FigurePortrait(int width, int height, const std::string& nation, QColor col
     const SBody* b = Find(nation);
     if (!b)
         return Fail(error, "no figure named \"" + nation + "\"");
-    const int house = HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
+    const int house =
+        HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
     const QColor hc = house ? HouseColour(house) : colour;
     out = NewPicture(width, height, colour);
     QPainter p(&out);
@@ -1747,8 +1819,8 @@ bool FigurePortrait(int width, int height, const std::string& nation, QColor col
     bg.setColorAt(1, Shade(hc, -0.7));
     p.fillRect(QRectF(0, 0, width, height), bg);
     p.save();
-    const double k = height / 30.0;
-    p.translate(width / 2.0 - 2, height + 10 * k);
+    const double k = height / 34.0;
+    p.translate(width / 2.0 - 4, height * 0.3 + 35.5 * k);
     p.scale(k, k);
     Humanoid(p, *b, hc, PoseOf("stand", 0), false);
     p.restore();
@@ -1758,11 +1830,13 @@ bool FigurePortrait(int width, int height, const std::string& nation, QColor col
     return true;
 }
 
-bool RecruitHelp(int width, int height, const std::string& nation, QColor colour, QImage& out, std::string* error) {
+bool RecruitHelp(int width, int height, const std::string& nation, QColor colour, QImage& out,
+                 std::string* error) {
     const SBody* b = Find(nation);
     if (!b)
         return Fail(error, "no figure named \"" + nation + "\"");
-    const int house = HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
+    const int house =
+        HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
     const QColor hc = house ? HouseColour(house) : colour;
     out = NewPicture(width, height, colour);
     QPainter p(&out);
@@ -1782,16 +1856,16 @@ bool RecruitHelp(int width, int height, const std::string& nation, QColor colour
     archer.weapon = Weapon::Bow;
     archer.shield = false;
     p.save();
-    p.translate(view.center().x() + 44, view.bottom() - 30);
-    p.scale(view.height() * 0.55 / 40.0 * b->size, view.height() * 0.55 / 40.0 * b->size);
+    p.translate(view.center().x() + 40, view.bottom() - 26);
+    p.scale(view.height() * 0.42 / 40.0 * b->size, view.height() * 0.42 / 40.0 * b->size);
     Humanoid(p, archer, hc, PoseOf("attack", 2), false);
     p.restore();
     SBody sword = *b;
     sword.weapon = Weapon::Sword;
     sword.shield = true;
     p.save();
-    p.translate(view.center().x(), view.bottom() - 8);
-    p.scale(view.height() * 0.72 / 40.0 * b->size, view.height() * 0.72 / 40.0 * b->size);
+    p.translate(view.center().x() - 20, view.bottom() - 10);
+    p.scale(view.height() * 0.55 / 40.0 * b->size, view.height() * 0.55 / 40.0 * b->size);
     Humanoid(p, sword, hc, PoseOf("attack", 1), false);
     p.restore();
     p.restore();

@@ -142,23 +142,10 @@ QImage Digit(int width, int height, char digit, QColor ink) {
 
 // --- the board's rim, corners and lamps ---
 
-QImage Band(int width, int height, const std::string& side) {
-    QImage image = NewPicture(width, height);
-    QPainter p(&image);
-    Smooth(p);
-    // Faint mist over the water at the board's edge; the rest is the key.
-    const int count = std::max(4, width * height / 1800);
-    for (int i = 0; i < count; ++i) {
-        const double x = Unit(101, static_cast<uint32_t>(i)) * width, y = Unit(102, static_cast<uint32_t>(i)) * height;
-        const double w = 20 + 40 * Unit(103, static_cast<uint32_t>(i));
-        QColor c = side == "bottom" ? QColor(40, 52, 60) : QColor(46, 60, 78);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(QPointF(x, y), w / 2, w / 8);
-    }
-    p.end();
-    CleanKey(image);
-    return image;
+// The pieces of the board's rim, drawn behind the border squares: left clear (the key), so the water of the
+// screen's picture shows round the board and nothing lies over the squares next to it.
+QImage Band(int width, int height) {
+    return NewPicture(width, height);
 }
 
 QImage Corner(int width, int height, const Words_& w) {
@@ -193,7 +180,8 @@ QImage Corner(int width, int height, const Words_& w) {
         for (int i = 0; i < 5; ++i) {
             p.setPen(QPen(QColor(200, 230, 255, 230 - 30 * i), 2.2));
             const double k = 0.25 + 0.18 * i;
-            p.drawArc(QRectF(c.x() - r * k * 1.1, c.y() - r * k * 0.8, r * k * 2.2, r * k * 1.6), i * 70 * 16, 230 * 16);
+            p.drawArc(QRectF(c.x() - r * k * 1.1, c.y() - r * k * 0.8, r * k * 2.2, r * k * 1.6), i * 70 * 16,
+                      230 * 16);
         }
     } else if (what == "edge") {
         // Who holds the edge: a shield in the holder's colour with an hourglass; the local player's has a
@@ -346,9 +334,11 @@ QColor SetColour(const std::string& set) {
 }
 
 // The big card: a border of the set's colour, a dark strip at the top (the rarity is written there in
-// white), the art's window, a parchment panel for the name, kind and rules (written in black), the cost
-// column at its left and the credit line at the foot.
-QImage BigCard(int width, int height, QColor colour, bool squandered) {
+// white), the art's window, and a mid-toned panel for the name, kind and rules with the cost column at its
+// left: the card dialog writes black on it and the help of a monster white, so its tone keeps both legible.
+// The spell's own picture (reduced cards) has a name strip at the top and the half-size art below it.
+QImage BigCard(int width, int height, QColor colour, bool squandered, bool reduced) {
+    const QColor tone(150, 128, 98);
     QImage image = NewPicture(width, height, colour);
     QPainter p(&image);
     Smooth(p);
@@ -361,20 +351,27 @@ QImage BigCard(int width, int height, QColor colour, bool squandered) {
     p.drawRoundedRect(QRectF(1, 1, width - 2, height - 2), 8, 8);
     p.setPen(QPen(Shade(colour, 0.45), 1));
     p.drawRoundedRect(QRectF(4, 4, width - 8, height - 8), 6, 6);
-    p.fillRect(QRectF(6, 3, width - 12, 15), QColor(40, 32, 28));
-    // The art's window.
-    p.fillRect(QRectF(19, 17, 194, 256), Shade(colour, -0.65));
-    p.fillRect(QRectF(22, 20, 188, 250), QColor(26, 24, 30));
-    // Name, kind and rules on parchment; the cost column at its left.
-    QLinearGradient parchment(QPointF(0, 278), QPointF(0, 484));
-    parchment.setColorAt(0, kParchment);
-    parchment.setColorAt(1, Shade(kParchment, -0.12));
-    p.fillRect(QRectF(5, 278, width - 10, 206), parchment);
-    p.fillRect(QRectF(24, 280, width - 30, 19), Shade(kParchment, -0.1));
-    p.setPen(QPen(Shade(colour, -0.4), 1));
-    p.drawLine(QPointF(24, 299.5), QPointF(width - 7, 299.5));
-    p.drawLine(QPointF(24.5, 280), QPointF(24.5, 482));
-    p.fillRect(QRectF(28, 486, 177, 12), Shade(colour, -0.5));
+    QLinearGradient panel(QPointF(0, 0), QPointF(0, height));
+    panel.setColorAt(0, Shade(tone, 0.06));
+    panel.setColorAt(1, Shade(tone, -0.1));
+    if (reduced) {
+        p.fillRect(QRectF(24, 10, width - 48, 36), panel);
+        p.fillRect(QRectF(29, 28, 100, 145), Shade(colour, -0.65));
+        p.fillRect(QRectF(32, 31, 94, 139), QColor(26, 24, 30));
+        p.fillRect(QRectF(12, 178, width - 24, height - 194), panel);
+    } else {
+        p.fillRect(QRectF(6, 3, width - 12, 15), QColor(40, 32, 28));
+        // The art's window.
+        p.fillRect(QRectF(19, 17, 194, 256), Shade(colour, -0.65));
+        p.fillRect(QRectF(22, 20, 188, 250), QColor(26, 24, 30));
+        // Name, kind and rules; the cost column at their left.
+        p.fillRect(QRectF(5, 278, width - 10, 206), panel);
+        p.fillRect(QRectF(24, 280, width - 30, 19), Shade(tone, -0.08));
+        p.setPen(QPen(Shade(colour, -0.5), 1));
+        p.drawLine(QPointF(24, 299.5), QPointF(width - 7, 299.5));
+        p.drawLine(QPointF(24.5, 280), QPointF(24.5, 482));
+        p.fillRect(QRectF(28, 486, 177, 12), Shade(colour, -0.5));
+    }
     if (squandered) {
         // A discarded card: grey, crossed by a swirl.
         p.fillRect(QRectF(0, 0, width, height), QColor(60, 60, 70, 140));
@@ -382,7 +379,8 @@ QImage BigCard(int width, int height, QColor colour, bool squandered) {
         p.setBrush(Qt::NoBrush);
         const QPointF c(width / 2.0, 145);
         for (int i = 0; i < 5; ++i)
-            p.drawArc(QRectF(c.x() - 15 - 18 * i, c.y() - 10 - 12 * i, 30 + 36 * i, 20 + 24 * i), i * 60 * 16, 240 * 16);
+            p.drawArc(QRectF(c.x() - 15 - 18 * i, c.y() - 10 - 12 * i, 30 + 36 * i, 20 + 24 * i), i * 60 * 16,
+                      240 * 16);
     }
     p.end();
     Grain(image, image.rect(), 23, 0.05);
@@ -432,105 +430,130 @@ QImage SmallCard(int width, int height, const std::string& which) {
     p.fillRect(QRectF(2, 2, width - 4, 21), QColor(36, 28, 24));
     p.fillRect(QRectF(4, 23, 27, height - 27), Shade(kParchment, -0.15));
     p.fillRect(QRectF(31, 22, 73, 126), QColor(24, 22, 28));
+    // Under the card's own art: a faint orb, seen only when a card has no art.
+    QRadialGradient orb(QPointF(67, 85), 26);
+    orb.setColorAt(0, QColor(90, 80, 110));
+    orb.setColorAt(1, QColor(24, 22, 28));
+    p.setPen(Qt::NoPen);
+    p.setBrush(orb);
+    p.drawEllipse(QPointF(67, 85), 26, 26);
     if (which == "squandered") {
         p.setPen(QPen(QColor(210, 226, 240), 2.2));
         const QPointF c(67, 85);
         for (int i = 0; i < 4; ++i)
-            p.drawArc(QRectF(c.x() - 6 - 8 * i, c.y() - 4 - 6 * i, 12 + 16 * i, 8 + 12 * i), i * 60 * 16, 240 * 16);
+            p.drawArc(QRectF(c.x() - 6 - 8 * i, c.y() - 4 - 6 * i, 12 + 16 * i, 8 + 12 * i), i * 60 * 16,
+                      240 * 16);
     }
     return image;
 }
 
-// A card's art: a scene of the card's kind under a sky of its house's mana colours.
+// A card's art: a scene of the card's kind under a sky of its house's mana colours. The hand shows only the
+// art's top left corner (71 x 124), so the subject stands there; the card dialog shows the rest of the scene
+// and the house's two symbols.
 bool CardArt(int width, int height, QColor colour, const Words_& w, QImage& out, std::string* error) {
     const std::string motif = W(w, 0);
     const int house = HousePosition(W(w, 1));
     const auto [first, second] = HouseManaPair(house);
-    const QColor a = first ? ManaColour(first) : colour, b = second ? ManaColour(second) : Shade(colour, -0.3);
+    const QColor a = first ? ManaColour(first) : colour,
+                 b = second ? ManaColour(second) : Shade(colour, -0.3);
     out = NewPicture(width, height, colour);
     QPainter p(&out);
     Smooth(p);
-    QLinearGradient sky(QPointF(0, 0), QPointF(0, height));
-    sky.setColorAt(0, Shade(Mix(a, b, 0.3), -0.45));
-    sky.setColorAt(0.62, Shade(Mix(a, b, 0.6), -0.1));
-    sky.setColorAt(0.63, Shade(colour, -0.35));
-    sky.setColorAt(1, Shade(colour, -0.65));
-    p.fillRect(QRectF(0, 0, width, height), sky);
+    const double horizon = height * 0.5;
+    QLinearGradient sky(QPointF(0, 0), QPointF(0, horizon));
+    sky.setColorAt(0, Shade(Mix(a, b, 0.3), -0.5));
+    sky.setColorAt(1, Shade(Mix(a, b, 0.6), -0.05));
+    p.fillRect(QRectF(0, 0, width, horizon), sky);
+    QLinearGradient land(QPointF(0, horizon), QPointF(0, height));
+    land.setColorAt(0, Shade(Mix(colour, QColor(70, 110, 60), 0.5), -0.2));
+    land.setColorAt(1, Shade(Mix(colour, QColor(50, 70, 40), 0.5), -0.6));
+    p.fillRect(QRectF(0, horizon, width, height - horizon), land);
+    // Far hills along the horizon.
+    QPainterPath hills;
+    hills.moveTo(0, horizon + 4);
+    for (int i = 0; i <= 6; ++i)
+        hills.quadTo(QPointF(width * (i - 0.5) / 6.0, horizon - 10 - 10 * Unit(31, static_cast<uint32_t>(i))),
+                     QPointF(width * i / 6.0, horizon + 2));
+    hills.lineTo(width, horizon + 6);
+    hills.lineTo(0, horizon + 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Shade(Mix(a, b, 0.5), -0.55));
+    p.drawPath(hills);
     // Rays from behind the subject.
-    const QPointF c(width * 0.5, height * 0.42);
-    for (int i = 0; i < 12; ++i) {
-        const double t = M_PI * 2 * i / 12.0;
+    const QPointF c(36, 62);
+    for (int i = 0; i < 14; ++i) {
+        const double t = M_PI * 2 * i / 14.0;
         QPainterPath ray;
         ray.moveTo(c);
-        ray.lineTo(c + QPointF(std::cos(t - 0.09), std::sin(t - 0.09)) * width);
-        ray.lineTo(c + QPointF(std::cos(t + 0.09), std::sin(t + 0.09)) * width);
+        ray.lineTo(c + QPointF(std::cos(t - 0.08), std::sin(t - 0.08)) * double(height));
+        ray.lineTo(c + QPointF(std::cos(t + 0.08), std::sin(t + 0.08)) * double(height));
         ray.closeSubpath();
         QColor rc = i % 2 ? a : b;
-        rc.setAlpha(40);
-        p.setPen(Qt::NoPen);
+        rc.setAlpha(36);
         p.setBrush(rc);
         p.drawPath(ray);
     }
-    const QPointF foot(width * 0.5, height * 0.86);
+    QRadialGradient glow(c, 60);
+    glow.setColorAt(0, QColor(255, 250, 230, 110));
+    glow.setColorAt(1, QColor(255, 250, 230, 0));
+    p.setBrush(glow);
+    p.drawEllipse(c, 60, 60);
+    const QPointF foot(36, 116);
+    const QSizeF room(68, 108);
     if (motif == "summon") {
         const std::string body = W(w, 2);
         if (!IsBody(body))
             return Fail(error, "no figure named \"" + body + "\"");
-        p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 20, 20, 110));
-        p.drawEllipse(foot, width * 0.32, height * 0.04);
-        DrawFigure(p, body, colour, foot, height * 0.42, "attack", 1, false);
+        p.drawEllipse(foot, 26, 5);
+        DrawFigure(p, body, colour, foot, 96, "attack", 1, false, room);
     } else if (motif == "terrain") {
         Terrain terrain = Terrain::Plains;
         TerrainByName(W(w, 2, "plains"), terrain);
-        QImage ground = NewPicture(width, height / 2);
-        DrawGround(ground, QRectF(-width * 0.1, height * 0.05, width * 1.2, height * 0.42), terrain, 1.0);
-        p.drawImage(QPointF(0, height * 0.42), Cutout(ground));
+        QImage ground = NewPicture(width, height);
+        DrawGround(ground, QRectF(-40, 58, 150, 75), terrain, 1.0);
+        DrawGround(ground, QRectF(60, 120, 180, 90), terrain, 1.0);
+        p.drawImage(QPointF(0, 0), Cutout(ground));
     } else if (motif == "structure") {
-        const QImage keep = Cutout(KeepPicture(160, 130, house ? HouseColour(house) : colour));
-        p.drawImage(QRectF(width * 0.08, height * 0.3, width * 0.84, height * 0.62), keep);
+        p.drawImage(QRectF(-6, 40, 84, 68),
+                    Cutout(KeepPicture(160, 130, house ? HouseColour(house) : colour)));
     } else if (motif == "world") {
-        QRadialGradient g(c - QPointF(20, 20), width * 0.45);
+        QRadialGradient g(c - QPointF(10, 10), 40);
         g.setColorAt(0, QColor(140, 200, 250));
         g.setColorAt(1, QColor(24, 60, 140));
         p.setPen(QPen(Shade(a, 0.4), 2));
         p.setBrush(g);
-        p.drawEllipse(c, width * 0.3, width * 0.3);
+        p.drawEllipse(c, 30, 30);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(70, 160, 70));
-        p.drawEllipse(c + QPointF(-15, -10), 20, 14);
-        p.drawEllipse(c + QPointF(18, 20), 14, 18);
+        p.drawEllipse(c + QPointF(-10, -8), 12, 9);
+        p.drawEllipse(c + QPointF(10, 12), 9, 11);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Shade(b, 0.3), 3));
-        p.drawEllipse(c, width * 0.42, width * 0.12);
+        p.drawEllipse(c, 36, 10);
+    } else if (motif == "square") {
+        QImage tile = NewPicture(68, 34);
+        DrawGround(tile, QRectF(0, 0, 68, 34), Terrain::Plains, 1.0);
+        p.drawImage(QPointF(2, 80), Cutout(tile));
+        p.setPen(QPen(Shade(a, 0.4), 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(Diamond(QRectF(2, 80, 68, 34)));
+        DrawManaSymbol(p, first ? first : 1, QRectF(22, 30, 28, 28));
     } else {
-        // A spell on minions, groups or a square: a figure or a square wrapped in the house's light.
-        QRadialGradient glow(c, width * 0.45);
-        glow.setColorAt(0, Shade(a, 0.5));
-        glow.setColorAt(1, QColor(0, 0, 0, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(c, width * 0.45, width * 0.45);
-        if (motif == "square") {
-            QImage tile = NewPicture(120, 60);
-            DrawGround(tile, QRectF(0, 0, 120, 60), Terrain::Plains, 1.0);
-            p.drawImage(QPointF(c.x() - 60, height * 0.6), Cutout(tile));
-            p.setPen(QPen(Shade(a, 0.3), 2.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(Diamond(QRectF(c.x() - 60, height * 0.6, 120, 60)));
-        } else {
-            const bool group = motif == "group" || motif == "recruits" || motif == "monsters";
-            const std::string body = motif == "monster" || motif == "monsters" ? "troll" : "human";
-            if (group)
-                DrawFigure(p, body, Shade(b, -0.2), foot + QPointF(-34, -14), height * 0.32, "stand", 0, false);
-            DrawFigure(p, body, Shade(b, -0.1), foot + (group ? QPointF(28, -4) : QPointF(0, 0)), height * 0.42, "stand", 0, false);
-        }
-        // The two symbols of the house, large.
-        if (first)
-            DrawManaSymbol(p, first, QRectF(8, 8, 34, 34));
-        if (second)
-            DrawManaSymbol(p, second, QRectF(width - 42, 8, 34, 34));
+        // A spell on minions or groups: figures lit by the house's light.
+        const bool group = motif == "group" || motif == "recruits" || motif == "monsters";
+        const std::string body = motif == "monster" || motif == "monsters" ? "troll" : "human";
+        if (group)
+            DrawFigure(p, body, Shade(b, -0.25), foot + QPointF(-14, -8), 70, "stand", 0, false,
+                       QSizeF(44, 80));
+        DrawFigure(p, body, Shade(b, -0.05), foot + (group ? QPointF(12, 0) : QPointF(0, 0)), 90, "attack", 2,
+                   false, room);
     }
+    // The two symbols of the house, large, in the part the hand does not show.
+    if (first)
+        DrawManaSymbol(p, first, QRectF(width - 84, 8, 36, 36));
+    if (second)
+        DrawManaSymbol(p, second, QRectF(width - 44, 8, 36, 36));
     p.end();
     Grain(out, out.rect(), 29, 0.04);
     return true;
@@ -581,7 +604,9 @@ QImage HitBar(int width, int height, const std::string& kind) {
             p.drawLine(0, y, width, y);
         return image;
     }
-    const QColor c = kind == "green" ? QColor(60, 200, 70) : kind == "yellow" ? QColor(230, 200, 50) : QColor(220, 50, 40);
+    const QColor c = kind == "green"    ? QColor(60, 200, 70)
+                     : kind == "yellow" ? QColor(230, 200, 50)
+                                        : QColor(220, 50, 40);
     QLinearGradient g(QPointF(0, 0), QPointF(width, 0));
     g.setColorAt(0, Shade(c, 0.4));
     g.setColorAt(1, Shade(c, -0.35));
@@ -753,6 +778,11 @@ QImage Cursor(int width, int height, const std::string& target, const std::strin
     p.setPen(QPen(kInk, 1.2));
     p.setBrush(QColor(250, 250, 245));
     p.drawPath(arrow);
+    if (target == "none") {
+        p.end();
+        CleanKey(image);
+        return image;
+    }
     const QRectF badge(width - 19, height - 19, 18, 18);
     const QPointF c = badge.center();
     QColor ring = QColor(120, 120, 120);
@@ -782,7 +812,8 @@ QImage Cursor(int width, int height, const std::string& target, const std::strin
     };
     if (target == "whirlpool") {
         for (int i = 0; i < 3; ++i)
-            p.drawArc(QRectF(c.x() - 2 - 2 * i, c.y() - 1.5 - 1.5 * i, 4 + 4 * i, 3 + 3 * i), i * 90 * 16, 250 * 16);
+            p.drawArc(QRectF(c.x() - 2 - 2 * i, c.y() - 1.5 - 1.5 * i, 4 + 4 * i, 3 + 3 * i), i * 90 * 16,
+                      250 * 16);
     } else if (target == "world") {
         p.drawEllipse(c, s, s);
         p.drawEllipse(c, s * 0.45, s);
@@ -822,7 +853,17 @@ QImage Cursor(int width, int height, const std::string& target, const std::strin
         glass.closeSubpath();
         p.drawPath(glass);
     } else if (target == "mark") {
-        HaloText(p, badge, W(Words(state), 0) == "warn" ? "!" : "?", 12, ink);
+        // The refusals that do not depend on the target: a cross, a warning, a bar, a question.
+        if (state == "cross") {
+            p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(c + QPointF(-s * 0.6, -s * 0.6), c + QPointF(s * 0.6, s * 0.6));
+            p.drawLine(c + QPointF(s * 0.6, -s * 0.6), c + QPointF(-s * 0.6, s * 0.6));
+        } else if (state == "bar") {
+            p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(c + QPointF(-s * 0.7, 0), c + QPointF(s * 0.7, 0));
+        } else {
+            HaloText(p, badge, state == "warn" ? "!" : "?", 12, ink);
+        }
     }
     if (state == "no" || state == "refused") {
         p.setPen(QPen(QColor(230, 50, 40), 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -851,7 +892,8 @@ QImage Billboards(int width, int height) {
         const auto [first, second] = HouseManaPair(house);
         DrawManaSymbol(p, first, QRectF(strip.left() + 2, strip.top() + 2, 16, 16));
         DrawManaSymbol(p, second, QRectF(strip.right() - 18, strip.top() + 2, 16, 16));
-        HaloText(p, strip.adjusted(20, 0, -20, 0), std::string("House of ") + HouseName(house), 12, QColor(255, 248, 230));
+        HaloText(p, strip.adjusted(20, 0, -20, 0), std::string("House of ") + HouseName(house), 12,
+                 QColor(255, 248, 230));
     }
     auto title = [&](const QRectF& r, const std::string& text) {
         Panel(p, r, QColor(110, 84, 50), 600);
@@ -869,7 +911,8 @@ QImage Billboards(int width, int height) {
     label(QRectF(5, 402, 80, 19));
     label(QRectF(5, 420, 53, 19));
     label(QRectF(5, 440, 72, 19));
-    // The banners at the foot of a pane: the opponent's (crossed swords) and a neutral place's (a white flag).
+    // The banners at the foot of a pane: the opponent's (crossed swords) and a neutral place's (a white
+    // flag).
     for (int i = 0; i < 2; ++i) {
         const QRectF r(0, 461 + 80 * i, 231, 80);
         Panel(p, r, i == 0 ? QColor(96, 34, 30) : QColor(84, 84, 80), 620u + static_cast<uint32_t>(i));
@@ -926,7 +969,9 @@ QImage Backdrop(int width, int height, QColor colour, const std::string& title, 
             hills.moveTo(0, height);
             hills.lineTo(0, base);
             for (int x = 0; x <= width; x += width / 8) {
-                const double h = base - height * 0.08 * Unit(700u + static_cast<uint32_t>(layer), static_cast<uint32_t>(x));
+                const double h =
+                    base -
+                    height * 0.08 * Unit(700u + static_cast<uint32_t>(layer), static_cast<uint32_t>(x));
                 hills.quadTo(QPointF(x - width / 16.0, h - height * 0.04), QPointF(x, h));
             }
             hills.lineTo(width, height);
@@ -953,7 +998,8 @@ QImage Backdrop(int width, int height, QColor colour, const std::string& title, 
 
 // The end of a game: a banner over the field, raised or torn.
 QImage EndGame(int width, int height, bool victory) {
-    QImage image = Backdrop(width, height, victory ? QColor(70, 60, 30) : QColor(50, 24, 24), std::string(), true);
+    QImage image =
+        Backdrop(width, height, victory ? QColor(70, 60, 30) : QColor(50, 24, 24), std::string(), true);
     QPainter p(&image);
     Smooth(p);
     const QColor cloth = victory ? QColor(200, 40, 40) : QColor(70, 60, 60);
@@ -1005,9 +1051,14 @@ QImage HouseEmblem(int width, int height, int house, bool small) {
     p.setPen(QPen(kGold, 2));
     p.setBrush(Shade(c, -0.25));
     p.drawPath(shield);
-    DrawManaSymbol(p, first, QRectF(s.left() + s.width() * 0.08, s.top() + s.height() * 0.12, s.width() * 0.42, s.width() * 0.42));
-    DrawManaSymbol(p, second, QRectF(s.left() + s.width() * 0.5, s.top() + s.height() * 0.12, s.width() * 0.42, s.width() * 0.42));
-    HaloText(p, QRectF(0, height * 0.76, width, height * 0.2), HouseName(house), std::min(16, width / 7), QColor(255, 246, 220));
+    DrawManaSymbol(
+        p, first,
+        QRectF(s.left() + s.width() * 0.08, s.top() + s.height() * 0.12, s.width() * 0.42, s.width() * 0.42));
+    DrawManaSymbol(
+        p, second,
+        QRectF(s.left() + s.width() * 0.5, s.top() + s.height() * 0.12, s.width() * 0.42, s.width() * 0.42));
+    HaloText(p, QRectF(0, height * 0.76, width, height * 0.2), HouseName(house), std::min(16, width / 7),
+             QColor(255, 246, 220));
     return image;
 }
 
@@ -1039,7 +1090,8 @@ QImage ConnectionIcon(int width, int height, const std::string& what, QColor col
         p.setBrush(QColor(60, 90, 160));
         p.drawChord(QRectF(c.x() - s * 0.8, c.y(), s * 1.6, s * 1.8), 0, 180 * 16);
     } else if (what == "game" || what == "kestrane") {
-        p.drawImage(QRectF(c.x() - s * 1.3, c.y() - s * 1.1, s * 2.6, s * 2.1), Cutout(KeepPicture(160, 130, QColor(180, 60, 50))));
+        p.drawImage(QRectF(c.x() - s * 1.3, c.y() - s * 1.1, s * 2.6, s * 2.1),
+                    Cutout(KeepPicture(160, 130, QColor(180, 60, 50))));
     } else { // the lobby: two people talking
         p.setBrush(QColor(220, 180, 140));
         p.drawEllipse(c + QPointF(-s * 0.6, -s * 0.3), s * 0.3, s * 0.3);
@@ -1064,7 +1116,8 @@ QImage StepLamp(int width, int height, int step, QColor colour) {
     return image;
 }
 
-const std::map<std::string, std::function<bool(const SDrawRequest&, const Words_&, QImage&, std::string*)>>& Table() {
+const std::map<std::string, std::function<bool(const SDrawRequest&, const Words_&, QImage&, std::string*)>>&
+Table() {
     using R = const SDrawRequest&;
     using O = QImage&;
     static const std::map<std::string, std::function<bool(R, const Words_&, O, std::string*)>> table = {
@@ -1096,7 +1149,7 @@ const std::map<std::string, std::function<bool(const SDrawRequest&, const Words_
              out = Digit(r.width, r.height, d == "space" ? ' ' : d[0], r.colour);
              return true;
          }},
-        {"band", [](R r, const Words_& w, O out, std::string*) { out = Band(r.width, r.height, W(w, 0)); return true; }},
+        {"band", [](R r, const Words_&, O out, std::string*) { out = Band(r.width, r.height); return true; }},
         {"corner", [](R r, const Words_& w, O out, std::string*) { out = Corner(r.width, r.height, w); return true; }},
         {"lamp",
          [](R r, const Words_& w, O out, std::string* error) {
@@ -1109,7 +1162,7 @@ const std::map<std::string, std::function<bool(const SDrawRequest&, const Words_
         {"big-card",
          [](R r, const Words_& w, O out, std::string*) {
              out = BigCard(r.width, r.height, W(w, 0) == "spell" ? QColor(110, 80, 140) : SetColour(W(w, 0)),
-                           W(w, 0) == "squandered");
+                           W(w, 0) == "squandered", W(w, 0) == "spell");
              return true;
          }},
         {"small-card", [](R r, const Words_& w, O out, std::string*) { out = SmallCard(r.width, r.height, W(w, 0)); return true; }},
@@ -1162,6 +1215,51 @@ const std::map<std::string, std::function<bool(const SDrawRequest&, const Words_
              out = HouseEmblem(r.width, r.height, house, r.width < 40);
              return true;
          }},
+        {"radio",
+         [](R r, const Words_&, O out, std::string*) {
+             // The chosen row's mark: a gold bullet in a small well.
+             out = NewPicture(r.width, r.height, Shade(r.colour, -0.5));
+             QPainter p(&out);
+             Smooth(p);
+             Panel(p, QRectF(0, 0, r.width, r.height), QColor(200, 188, 156), 990, true);
+             QRadialGradient g(QPointF(r.width * 0.4, r.height * 0.4), r.width * 0.5);
+             g.setColorAt(0, Shade(r.colour, 0.5));
+             g.setColorAt(1, Shade(r.colour, -0.3));
+             p.setPen(QPen(Shade(r.colour, -0.6), 1));
+             p.setBrush(g);
+             p.drawEllipse(QRectF(r.width * 0.2, r.height * 0.2, r.width * 0.6, r.height * 0.6));
+             return true;
+         }},
+        {"disabled-row",
+         [](R r, const Words_&, O out, std::string*) {
+             // A row that cannot be chosen: its caption greyed, with no well to click.
+             out = NewPicture(r.width, r.height, r.colour);
+             QPainter p(&out);
+             Smooth(p);
+             p.fillRect(QRectF(0, 0, r.width, r.height), r.colour);
+             p.setPen(QPen(Shade(r.colour, -0.25), 1));
+             p.drawEllipse(QRectF(4, 4, r.height - 8, r.height - 8));
+             FitText(p, QRectF(r.height + 2, 0, r.width - r.height - 2, r.height), r.label, 12, Shade(r.colour, -0.35),
+                     true, Qt::AlignVCenter | Qt::AlignLeft);
+             return true;
+         }},
+        {"lock-panel",
+         [](R r, const Words_&, O out, std::string*) {
+             // Choices the realm has made already: a padlock over a quiet panel, and what it means.
+             out = NewPicture(r.width, r.height, r.colour);
+             QPainter p(&out);
+             Smooth(p);
+             Panel(p, QRectF(0, 0, r.width, r.height), r.colour, 991, true);
+             const QPointF c(r.width / 2.0, r.height * 0.42);
+             p.setPen(QPen(QColor(90, 80, 60), 3));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(c.x() - 10, c.y() - 22, 20, 24), 0, 180 * 16);
+             p.setPen(QPen(QColor(90, 70, 40), 1));
+             p.setBrush(QColor(200, 160, 70));
+             p.drawRoundedRect(QRectF(c.x() - 15, c.y() - 10, 30, 24), 3, 3);
+             FitText(p, QRectF(4, r.height * 0.7, r.width - 8, r.height * 0.28), r.label, 13, QColor(60, 50, 36));
+             return true;
+         }},
         {"connection", [](R r, const Words_& w, O out, std::string*) { out = ConnectionIcon(r.width, r.height, W(w, 0), r.colour); return true; }},
         {"step-lamp",
          [](R r, const Words_& w, O out, std::string*) {
@@ -1198,7 +1296,9 @@ QImage Avatar(int width, int height, int id) {
     if (id >= 394 && id <= 405) {
         // A ranking badge: a medal of gold, silver or bronze with the place written on it.
         const int place = id - 393;
-        const QColor metal = place == 1 ? QColor(230, 190, 60) : place <= 3 ? QColor(200, 204, 214) : QColor(190, 120, 70);
+        const QColor metal = place == 1   ? QColor(230, 190, 60)
+                             : place <= 3 ? QColor(200, 204, 214)
+                                          : QColor(190, 120, 70);
         Panel(p, QRectF(0, 0, width, height), QColor(50, 44, 70), 970);
         QRadialGradient g(QPointF(width * 0.4, height * 0.4), width * 0.6);
         g.setColorAt(0, Shade(metal, 0.4));
@@ -1217,7 +1317,8 @@ QImage Avatar(int width, int height, int id) {
     std::transform(body.begin(), body.end(), body.begin(), [](unsigned char ch) { return std::tolower(ch); });
     p.save();
     p.setClipRect(QRectF(1, 1, width - 2, height - 2));
-    DrawFigure(p, body, HouseColour(nation), QPointF(width / 2.0, height * 2.1), height * 2.6, "stand", 0, false);
+    DrawFigure(p, body, HouseColour(nation), QPointF(width / 2.0, height * 2.1), height * 2.6, "stand", 0,
+               false);
     p.restore();
     return image;
 }
@@ -1236,7 +1337,9 @@ QImage StateMark(int width, int height, int id) {
         return image;
     }
     int slot = 0;
-    auto place = [&]() { return QPointF(width * (0.3 + 0.4 * (slot % 2)), height * (0.3 + 0.4 * (slot / 2 % 2))); };
+    auto place = [&]() {
+        return QPointF(width * (0.3 + 0.4 * (slot % 2)), height * (0.3 + 0.4 * (slot / 2 % 2)));
+    };
     if (id & 1) {
         const QPointF at = place();
         p.setPen(QPen(QColor(200, 40, 40), 2));
