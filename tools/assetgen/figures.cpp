@@ -187,7 +187,7 @@ const std::map<std::string, SBody>& Catalogue() {
             b.bulk = 1.5;
             b.size = 1.15;
             monster("golem", b);
-            b.weapon = Weapon::Spear;
+            b.weapon = Weapon::Axe;
             b.shield = true;
             b.bulk = 1.3;
             monster("guardian", b);
@@ -269,7 +269,7 @@ const std::map<std::string, SBody>& Catalogue() {
         {
             SBody b;
             b.head = Head::Goblin;
-            b.weapon = Weapon::Spear;
+            b.weapon = Weapon::Club;
             b.size = 0.68;
             b.skin = QColor(150, 170, 90);
             monster("goblin", b);
@@ -545,7 +545,7 @@ void HeldWeapon(QPainter& p, Weapon weapon, QPointF hand, double angle, QColor a
     }
     case Weapon::Spear: {
         const QPointF tip = Polar(hand, 22, 180 - angle + 180);
-        Limb(p, hand - (tip - hand) * 0.4, tip, 1.3, QColor(130, 96, 56));
+        Limb(p, hand - (tip - hand) * 0.12, tip, 1.3, QColor(130, 96, 56));
         QPainterPath head;
         const QPointF dir = (tip - hand) / 22.0, across(-dir.y(), dir.x());
         head.moveTo(tip + dir * 4);
@@ -1708,8 +1708,8 @@ void DrawFigure(QPainter& p, const std::string& body, QColor colour, QPointF foo
         const QRectF reach = Reach(body, *b);
         const double half = std::max({1.0, -reach.left(), reach.right()});
         k = std::min({k, room.width() / 2 / half, room.height() / std::max(1.0, -reach.top())});
-        if (reach.bottom() > 0)
-            k = std::min(k, 6.0 / reach.bottom());
+        if (reach.bottom() > 2)
+            k = std::min(k, 8.0 / reach.bottom());
     }
     p.save();
     Smooth(p);

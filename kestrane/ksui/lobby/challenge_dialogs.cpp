@@ -426,9 +426,10 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
     // The map's card as a small card shows its art: at half size, in the column left of the text.
     CDIB half;
-    if (card != 0)
-        if (CDIB* picture = GetArtImage(MakeBigCardArtPath(card), 2); picture && picture->Shrink(&half, 2))
-            DrawDIB(&half, dc, kMapCardAt);
+    if (CDIB* picture = card != 0 ? GetArtImage(MakeBigCardArtPath(card), 2) : nullptr;
+        picture && half.Create(CSize(picture->Width() / 2, picture->Height() / 2), picture->GetBitCount()) &&
+        picture->Shrink(&half, 2))
+        DrawDIB(&half, dc, kMapCardAt);
     if (m_theirs)
         DrawPersonStats(dc, kPonderStatsAt, *m_theirs);
 }
