@@ -93,7 +93,8 @@ const std::map<std::string, Drawing>& Drawings() {
          }},
         {"figure-strip",
          [](const SDrawRequest& r, const Words_& w, QImage& out, std::string* error) {
-             return FigureStrip(r.width, r.height, WordOr(w, 0), WordOr(w, 1), WordOr(w, 2), r.colour, out, error);
+             return FigureStrip(r.width, r.height, WordOr(w, 0), WordOr(w, 1), WordOr(w, 2), r.colour, out,
+                                error);
          }},
         {"figure-tile",
          [](const SDrawRequest& r, const Words_& w, QImage& out, std::string* error) {

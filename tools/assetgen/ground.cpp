@@ -41,7 +41,8 @@ double CellBorder(double x, double y, uint32_t seed) {
     for (int j = -1; j <= 1; ++j)
         for (int i = -1; i <= 1; ++i) {
             const int gx = cx + i, gy = cy + j;
-            const double px = gx + 0.15 + 0.7 * Unit(seed, static_cast<uint32_t>(gx), static_cast<uint32_t>(gy));
+            const double px =
+                gx + 0.15 + 0.7 * Unit(seed, static_cast<uint32_t>(gx), static_cast<uint32_t>(gy));
             const double py =
                 gy + 0.15 + 0.7 * Unit(seed + 7, static_cast<uint32_t>(gx), static_cast<uint32_t>(gy));
             const double d = std::hypot(px - x, py - y);
@@ -260,9 +261,9 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
     switch (terrain) {
     case Terrain::Plains:
         for (const QPointF q : Scatter(seed, 14, 0.18))
-            Tuft(p, OnTile(tile, q.x(), q.y()), 3.2 * unit, Unit(seed, static_cast<uint32_t>(q.x() * 1000)) < 0.5
-                                                                 ? QColor(58, 112, 36)
-                                                                 : QColor(140, 190, 80));
+            Tuft(p, OnTile(tile, q.x(), q.y()), 3.2 * unit,
+                 Unit(seed, static_cast<uint32_t>(q.x() * 1000)) < 0.5 ? QColor(58, 112, 36)
+                                                                       : QColor(140, 190, 80));
         for (const QPointF q : Scatter(seed + 1, 5, 0.3)) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(240, 220, 90));
@@ -270,12 +271,13 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
         }
         break;
     case Terrain::Forest: {
-        const QPointF spots[] = {{0.5, 0.2},  {0.3, 0.38}, {0.7, 0.36}, {0.5, 0.52},
+        const QPointF spots[] = {{0.5, 0.2},  {0.3, 0.38}, {0.7, 0.36},  {0.5, 0.52},
                                  {0.16, 0.5}, {0.84, 0.5}, {0.34, 0.68}, {0.66, 0.7}};
         int i = 0;
         for (const QPointF s : spots) {
             const double h = (24 + 10 * Unit(seed, static_cast<uint32_t>(i))) * unit * t;
-            const QColor green = Mix(QColor(30, 96, 44), QColor(52, 120, 48), Unit(seed, static_cast<uint32_t>(i), 3));
+            const QColor green =
+                Mix(QColor(30, 96, 44), QColor(52, 120, 48), Unit(seed, static_cast<uint32_t>(i), 3));
             Fir(p, OnTile(tile, s.x(), s.y() + 0.08), h, green);
             ++i;
         }
@@ -285,7 +287,8 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
         p.setBrush(Qt::NoBrush);
         for (const QPointF q : Scatter(seed, 9, 0.22)) {
             const QPointF c = OnTile(tile, q.x(), q.y());
-            p.setPen(QPen(QColor(214, 234, 255, static_cast<int>(220 * t)), 1.1 * unit, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(QColor(214, 234, 255, static_cast<int>(220 * t)), 1.1 * unit, Qt::SolidLine,
+                          Qt::RoundCap));
             QPainterPath w;
             w.moveTo(c + QPointF(-5 * unit, 0));
             w.quadTo(c + QPointF(-2.5 * unit, -2.2 * unit), c);
@@ -303,12 +306,13 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
         p.setBrush(Qt::NoBrush);
         for (int i = 0; i < 4; ++i) {
             const double down = 0.3 + 0.14 * i;
-            p.setPen(QPen(QColor(168, 108, 40, static_cast<int>(240 * t)), 1.6 * unit, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(QColor(168, 108, 40, static_cast<int>(240 * t)), 1.6 * unit, Qt::SolidLine,
+                          Qt::RoundCap));
             QPainterPath ridge;
             const double half = 0.5 - std::abs(down - 0.5) - 0.08;
             ridge.moveTo(OnTile(tile, 0.5 - half, down));
-            ridge.cubicTo(OnTile(tile, 0.5 - half * 0.3, down - 0.16), OnTile(tile, 0.5 + half * 0.3, down + 0.12),
-                          OnTile(tile, 0.5 + half, down - 0.02));
+            ridge.cubicTo(OnTile(tile, 0.5 - half * 0.3, down - 0.16),
+                          OnTile(tile, 0.5 + half * 0.3, down + 0.12), OnTile(tile, 0.5 + half, down - 0.02));
             p.drawPath(ridge);
         }
         // Two small cacti.
@@ -386,7 +390,8 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
             p.drawEllipse(OnTile(tile, q.x(), q.y()), 2.6 * unit, 1.3 * unit);
         }
         for (const QPointF q : Scatter(seed + 2, 7, 0.16))
-            Reeds(p, OnTile(tile, q.x(), q.y()), (12 + 6 * Unit(seed, static_cast<uint32_t>(q.x() * 997))) * unit * t);
+            Reeds(p, OnTile(tile, q.x(), q.y()),
+                  (12 + 6 * Unit(seed, static_cast<uint32_t>(q.x() * 997))) * unit * t);
         break;
     }
     case Terrain::Ice: {
@@ -394,7 +399,8 @@ void DrawFeatures(QPainter& p, const QRectF& tile, Terrain terrain, double t) {
         const double lines[][4] = {{0.22, 0.42, 0.5, 0.5},  {0.5, 0.5, 0.62, 0.24}, {0.5, 0.5, 0.7, 0.7},
                                    {0.62, 0.24, 0.8, 0.46}, {0.3, 0.6, 0.5, 0.5},   {0.7, 0.7, 0.58, 0.84}};
         for (const auto& l : lines)
-            p.drawLine(OnTile(tile, l[0], l[1]), OnTile(tile, l[0] + (l[2] - l[0]) * t, l[1] + (l[3] - l[1]) * t));
+            p.drawLine(OnTile(tile, l[0], l[1]),
+                       OnTile(tile, l[0] + (l[2] - l[0]) * t, l[1] + (l[3] - l[1]) * t));
         for (const QPointF q : Scatter(seed, 4, 0.3))
             Star(p, OnTile(tile, q.x(), q.y()), 2.4 * unit * t, QColor(255, 255, 255));
         break;
@@ -441,14 +447,18 @@ bool TerrainByName(std::string_view name, Terrain& out) {
     static const struct {
         const char* name;
         Terrain terrain;
-    } names[] = {{"plains", Terrain::Plains},      {"pine", Terrain::Forest},     {"forest", Terrain::Forest},
-                 {"wtrs", Terrain::Water},         {"water", Terrain::Water},     {"mtn", Terrain::Mountain},
-                 {"mountain", Terrain::Mountain},  {"desert", Terrain::Desert},   {"volc", Terrain::Volcano},
-                 {"volcano", Terrain::Volcano},    {"void", Terrain::Void},       {"swamp", Terrain::Swamp},
-                 {"ice", Terrain::Ice},            {"lava", Terrain::Lava},       {"barren", Terrain::Barren},
-                 {"whirlpool", Terrain::Whirlpool}, {"globe", Terrain::Globe}};
+    } names[] = {{"plains", Terrain::Plains},     {"pine", Terrain::Forest},
+                 {"forest", Terrain::Forest},     {"wtrs", Terrain::Water},
+                 {"water", Terrain::Water},       {"mtn", Terrain::Mountain},
+                 {"mountain", Terrain::Mountain}, {"desert", Terrain::Desert},
+                 {"volc", Terrain::Volcano},      {"volcano", Terrain::Volcano},
+                 {"void", Terrain::Void},         {"swamp", Terrain::Swamp},
+                 {"ice", Terrain::Ice},           {"lava", Terrain::Lava},
+                 {"barren", Terrain::Barren},     {"whirlpool", Terrain::Whirlpool},
+                 {"globe", Terrain::Globe}};
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const auto& n : names)
         if (lower == n.name) {
             out = n.terrain;
@@ -548,7 +558,9 @@ QImage TerrainPane(Terrain terrain, int width, int height, bool none) {
     Sky(p, QRectF(0, 0, width, horizon), terrain);
     if (terrain == Terrain::Void || terrain == Terrain::Globe)
         for (int i = 0; i < 40; ++i)
-            Star(p, QPointF(Unit(3, static_cast<uint32_t>(i)) * width, Unit(4, static_cast<uint32_t>(i)) * height),
+            Star(p,
+                 QPointF(Unit(3, static_cast<uint32_t>(i)) * width,
+                         Unit(4, static_cast<uint32_t>(i)) * height),
                  1 + 2 * Unit(5, static_cast<uint32_t>(i)), QColor(230, 220, 255));
     p.end();
     // The ground below the horizon, its pattern growing towards the viewer.

@@ -11,7 +11,21 @@
 
 namespace assetgen::art {
 
-enum class Terrain { Plains, Forest, Water, Mountain, Desert, Volcano, Void, Swamp, Ice, Lava, Barren, Whirlpool, Globe };
+enum class Terrain {
+    Plains,
+    Forest,
+    Water,
+    Mountain,
+    Desert,
+    Volcano,
+    Void,
+    Swamp,
+    Ice,
+    Lava,
+    Barren,
+    Whirlpool,
+    Globe
+};
 
 // By its name as the pictures use it ("pine", "wtrs", "Forest", "forest" ...); false for an unknown name.
 bool TerrainByName(std::string_view name, Terrain& out);

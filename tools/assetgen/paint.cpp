@@ -99,7 +99,8 @@ QPainterPath Diamond(const QRectF& r) {
 
 namespace {
 
-constexpr std::array<const char*, 7> kManaKeywords = {"", "order", "strife", "clarity", "mystery", "will", "world"};
+constexpr std::array<const char*, 7> kManaKeywords = {"",        "order", "strife", "clarity",
+                                                      "mystery", "will",  "world"};
 
 struct SHouse {
     const char* house;
@@ -204,7 +205,8 @@ void DrawManaSymbol(QPainter& p, int position, const QRectF& box, bool disc) {
         path.cubicTo(c.x() + s * 0.25, c.y() - s * 0.45, c.x() + s * 0.75, c.y() - s * 0.05, c.x() + s * 0.75,
                      c.y() + s * 0.3);
         path.arcTo(QRectF(c.x() - s * 0.75, c.y() - s * 0.45, s * 1.5, s * 1.5), 0, -180);
-        path.cubicTo(c.x() - s * 0.75, c.y() - s * 0.05, c.x() - s * 0.25, c.y() - s * 0.45, c.x(), c.y() - s);
+        path.cubicTo(c.x() - s * 0.75, c.y() - s * 0.05, c.x() - s * 0.25, c.y() - s * 0.45, c.x(),
+                     c.y() - s);
         p.drawPath(path);
         break;
     }
@@ -265,7 +267,8 @@ const char* NationName(int position) {
 }
 
 QColor HouseColour(int position) {
-    return position >= 0 && position < 13 ? Houses()[static_cast<size_t>(position)].colour : Houses()[0].colour;
+    return position >= 0 && position < 13 ? Houses()[static_cast<size_t>(position)].colour
+                                          : Houses()[0].colour;
 }
 
 std::pair<int, int> HouseManaPair(int position) {
@@ -364,8 +367,9 @@ void Grain(QImage& image, const QRect& r, uint32_t seed, double strength) {
             const QRgb px = line[x];
             if ((px & 0xFFFFFF) == 0)
                 continue; // the key stays the key
-            const int d = static_cast<int>(Hash(seed, static_cast<uint32_t>(x), static_cast<uint32_t>(y)) % 
-                                           static_cast<uint32_t>(2 * amount + 1)) - amount;
+            const int d = static_cast<int>(Hash(seed, static_cast<uint32_t>(x), static_cast<uint32_t>(y)) %
+                                           static_cast<uint32_t>(2 * amount + 1)) -
+                          amount;
             auto ch = [d](int v) { return std::clamp(v + d, 0, 255); };
             int red = ch(qRed(px)), green = ch(qGreen(px)), blue = ch(qBlue(px));
             if (red < 16 && green < 16 && blue < 16)

@@ -64,8 +64,8 @@ inline const QColor kNeutralOwner(200, 190, 160);
 
 // A caption: the largest size up to maxPixels (bold or not) at which the text fits the box in lines
 // broken at spaces, drawn centred; answers the pixel size used.
-int FitText(QPainter& p, const QRectF& box, const std::string& text, int maxPixels, QColor colour, bool bold = true,
-            int flags = Qt::AlignCenter);
+int FitText(QPainter& p, const QRectF& box, const std::string& text, int maxPixels, QColor colour,
+            bool bold = true, int flags = Qt::AlignCenter);
 // A caption with a dark halo, readable on any picture.
 void HaloText(QPainter& p, const QRectF& box, const std::string& text, int pixels, QColor colour,
               int flags = Qt::AlignCenter);
