@@ -94,15 +94,31 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
         }
         p.restore();
     }
-    if (label.empty())
+    // "@<mana kind> caption": the kind's symbol before the caption.
+    std::string caption = label;
+    CRect area = all;
+    if (caption.size() > 1 && caption[0] == '@') {
+        const auto space = caption.find(' ');
+        const int mana = art::ManaPosition(caption.substr(1, space == std::string::npos ? space : space - 1));
+        caption = space == std::string::npos ? std::string() : caption.substr(space + 1);
+        if (mana != 0 && size.cy > 10) {
+            const int side = size.cy - 6;
+            QPainter& p = *dc.Painter();
+            p.save();
+            art::DrawManaSymbol(p, mana, QRectF(4, 3, side, side));
+            p.restore();
+            area.left += side + 4;
+        }
+    }
+    if (caption.empty())
         return;
     // A caption too wide for its picture is drawn smaller, so a narrow button shows its whole word.
     int height = std::min(size.cy * 2 / 3, 22);
     plat::Font font = LabelFont(height);
     dc.SelectFont(font);
-    for (CRect need = all; height > 8; need = all) {
-        dc.DrawText(label, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-        if (need.Width() <= size.cx - 6)
+    for (CRect need = area; height > 8; need = area) {
+        dc.DrawText(caption, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        if (need.Width() <= area.Width() - 6)
             break;
         font = LabelFont(--height);
         dc.SelectFont(font);
@@ -111,10 +127,10 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
                     : look == Look::Sprite ? RGB(255, 255, 255)
                                            : RGB(250, 250, 240));
-    CRect text = all;
+    CRect text = area;
     if (look == Look::Sunken)
         text.OffsetRect(1, 1);
-    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    dc.DrawText(caption, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
 // A mark laid over a picture: a band in the colour, three pixels wide and one in from the edge, on black,

@@ -237,6 +237,7 @@ TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
         {"Return", 54, 28, true},   // fits at full height
         {"Create account", 187, 79, true},
         {"Decline all challenges", 60, 40, false},
+        {"@mystery Mystery", 105, 22, true}, // the mana dialog's buttons: a symbol, then the caption
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -262,6 +263,25 @@ TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
         EXPECT_GT(inside, 20) << "the caption is drawn";
         EXPECT_EQ(atEdge == 0, c.whole) << atEdge << " caption pixels at the picture's edges";
     }
+    // The kind's symbol stands left of the caption: there the button differs from one without it.
+    CDIB plain, marked;
+    for (auto [label, picture] : {std::pair{"Mystery", &plain}, std::pair{"@mystery Mystery", &marked}}) {
+        AssetRow row;
+        row.path = "bin/bitmaps/buttons/M";
+        row.kind = "buttons-ud";
+        row.width = 105;
+        row.height = 22;
+        row.colour = RGB(0x3A, 0x5A, 0x8A);
+        row.label = label;
+        std::string error;
+        ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+        ASSERT_TRUE(picture->Load(dir.Path() + "/" + row.path + "U.bmp"));
+    }
+    int symbol = 0;
+    for (int y = 3; y < 19; ++y)
+        for (int x = 4; x < 20; ++x)
+            symbol += plain.GetPixel(CPoint(x, y)) != marked.GetPixel(CPoint(x, y)) ? 1 : 0;
+    EXPECT_GT(symbol, 100);
 }
 
 TEST(AssetGen, BackgroundCaptionsAreWrittenAtTheirPointsInAnInkThatReads) {
@@ -459,8 +479,9 @@ TEST(AssetGen, TilePicturesLeaveTheWeaponMarkInSight) {
                 figure += key ? 0 : 1;
             }
         EXPECT_GT(figure, 200);
-        if (recruit)
+        if (recruit) {
             EXPECT_EQ(onMark, 0);
+        }
     }
     EXPECT_EQ(recruits, 13 * 3);
 }

@@ -1777,29 +1777,36 @@ bool FigureTile(int width, int height, const std::string& body, const std::strin
     return true;
 }
 
+void DrawBust(QPainter& p, const std::string& body, QColor cloth, const QRectF& box) {
+    const SBody* b = Find(body);
+    if (!b)
+        return;
+    // Unarmed, in a tunic of the colour: the head a little above the middle of the box.
+    SBody bust = *b;
+    bust.weapon = Weapon::None;
+    bust.shield = false;
+    bust.cloth = cloth;
+    bust.bare = false;
+    p.save();
+    Smooth(p);
+    p.setClipRect(box);
+    const double k = box.height() / 20.0;
+    p.translate(box.center().x() - 2 * k / 2.5, box.top() + box.height() * 0.42 + 35.5 * k);
+    p.scale(k, k);
+    Humanoid(p, bust, cloth, PoseOf("stand", 0), false);
+    p.restore();
+}
+
 bool FigureMug(int width, int height, const std::string& nation, QColor colour, QImage& out,
                std::string* error) {
-    const SBody* b = Find(nation);
-    if (!b)
+    if (!Find(nation))
         return Fail(error, "no figure named \"" + nation + "\"");
     out = NewPicture(width, height, colour);
     QPainter p(&out);
     Smooth(p);
     Panel(p, QRectF(0, 0, width, height), colour, 41);
-    // Head and shoulders: a figure seen from the waist up, unarmed.
-    SBody novice = *b;
-    novice.weapon = Weapon::None;
-    novice.shield = false;
-    novice.cloth = QColor(150, 130, 100);
-    novice.bare = false;
-    p.save();
-    p.setClipRect(QRectF(2, 2, width - 4, height - 4));
-    // Head and shoulders: the head a little above the middle.
-    const double k = height / 20.0;
-    p.translate(width / 2.0 - 2, height * 0.42 + 35.5 * k);
-    p.scale(k, k);
-    Humanoid(p, novice, novice.cloth, PoseOf("stand", 0), false);
-    p.restore();
+    // A novice, not yet trained: head and shoulders in a plain tunic.
+    DrawBust(p, nation, QColor(150, 130, 100), QRectF(2, 2, width - 4, height - 4));
     return true;
 }
 

@@ -26,6 +26,9 @@ const std::vector<std::string>& BodyNames();
 void DrawFigure(QPainter& p, const std::string& body, QColor colour, QPointF foot, double pixelsTall,
                 const std::string& action, int frame, bool back, QSizeF room = QSizeF());
 
+// Head and shoulders of a body in a tunic of the colour, filling the box.
+void DrawBust(QPainter& p, const std::string& body, QColor cloth, const QRectF& box);
+
 // The strip of a group on the board: frames of the strip's height side by side, on black.
 bool FigureStrip(int width, int height, const std::string& body, const std::string& action,
                  const std::string& view, QColor colour, QImage& out, std::string* error);

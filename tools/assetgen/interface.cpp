@@ -1315,11 +1315,7 @@ QImage Avatar(int width, int height, int id) {
     Panel(p, QRectF(0, 0, width, height), bg, 980u + static_cast<uint32_t>(id));
     std::string body = NationName(nation);
     std::transform(body.begin(), body.end(), body.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    p.save();
-    p.setClipRect(QRectF(1, 1, width - 2, height - 2));
-    DrawFigure(p, body, HouseColour(nation), QPointF(width / 2.0, height * 2.1), height * 2.6, "stand", 0,
-               false);
-    p.restore();
+    DrawBust(p, body, HouseColour(nation), QRectF(1, 1, width - 2, height - 2));
     return image;
 }
 
