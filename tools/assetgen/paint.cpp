@@ -326,14 +326,19 @@ void Panel(QPainter& p, const QRectF& r, QColor colour, uint32_t seed, bool sunk
     g.setColorAt(0, Shade(colour, sunken ? -0.25 : 0.12));
     g.setColorAt(1, Shade(colour, sunken ? 0.05 : -0.3));
     p.fillRect(r, g);
-    // A few faint streaks, as of a grain in wood or stone.
+    // A soft mottle, lighter and darker, as of worn wood or stone.
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (int i = 0; i < static_cast<int>(r.height() / 14); ++i) {
-        const double y = r.top() + Unit(seed, static_cast<uint32_t>(i), 1) * r.height();
-        const double x0 = r.left() + Unit(seed, static_cast<uint32_t>(i), 2) * r.width() * 0.6;
-        const double len = r.width() * (0.2 + 0.5 * Unit(seed, static_cast<uint32_t>(i), 3));
-        p.setPen(QPen(Shade(colour, Unit(seed, static_cast<uint32_t>(i), 4) < 0.5 ? -0.07 : 0.05), 1));
-        p.drawLine(QPointF(x0, y), QPointF(std::min(r.right(), x0 + len), y + 0.5));
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setPen(Qt::NoPen);
+    for (uint32_t i = 0; i < 6; ++i) {
+        const QPointF c(r.left() + Unit(seed, i, 1) * r.width(), r.top() + Unit(seed, i, 2) * r.height());
+        const double radius = std::max(r.width(), r.height()) * (0.15 + 0.25 * Unit(seed, i, 3));
+        QRadialGradient blot(c, radius);
+        const QColor tint = i % 2 ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 18);
+        blot.setColorAt(0, tint);
+        blot.setColorAt(1, QColor(tint.red(), tint.green(), tint.blue(), 0));
+        p.setBrush(blot);
+        p.drawEllipse(c, radius, radius);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor light = Shade(colour, sunken ? -0.45 : 0.4), dark = Shade(colour, sunken ? 0.3 : -0.55);

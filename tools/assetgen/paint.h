@@ -70,7 +70,8 @@ int FitText(QPainter& p, const QRectF& box, const std::string& text, int maxPixe
 void HaloText(QPainter& p, const QRectF& box, const std::string& text, int pixels, QColor colour,
               int flags = Qt::AlignCenter);
 
-// A framed panel: a vertical gradient of the colour, a bevelled edge and a grain of fine noise.
+// A framed panel: a vertical gradient of the colour, a soft mottle after the seed and a bevelled edge
+// (raised, or sunken).
 void Panel(QPainter& p, const QRectF& r, QColor colour, uint32_t seed, bool sunken = false);
 // A keyed picture made ready to lay over another: its key (black) made clear.
 QImage Cutout(const QImage& keyed);
