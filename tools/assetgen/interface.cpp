@@ -359,6 +359,15 @@ QImage BigCard(int width, int height, QColor colour, bool squandered, bool reduc
         p.fillRect(QRectF(29, 28, 100, 145), Shade(colour, -0.65));
         p.fillRect(QRectF(32, 31, 94, 139), QColor(26, 24, 30));
         p.fillRect(QRectF(12, 178, width - 24, height - 194), panel);
+        // Below the art, where this card writes little: the six kinds round an orb, faint.
+        const QPointF c(width / 2.0, 320);
+        p.setOpacity(0.35);
+        for (int m = 1; m <= 6; ++m) {
+            const double a = M_PI * 2 * (m - 1) / 6 - M_PI / 2;
+            DrawManaSymbol(p, m,
+                           QRectF(c.x() + std::cos(a) * 62 - 16, c.y() + std::sin(a) * 62 - 16, 32, 32));
+        }
+        p.setOpacity(1.0);
     } else {
         p.fillRect(QRectF(6, 3, width - 12, 15), QColor(40, 32, 28));
         // The art's window.
