@@ -38,6 +38,12 @@ COLORREF Mix(COLORREF c, int amount) {
     return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
 }
 
+// A disabled button's face: the colour's grey, a little darker, so it reads as out of use beside the others.
+COLORREF Greyed(COLORREF c) {
+    const int grey = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+    return Mix(RGB(grey, grey, grey), -10);
+}
+
 plat::Font LabelFont(int height) {
     plat::LogFont lf;
     lf.lfHeight = -std::clamp(height, 8, 28);
@@ -677,8 +683,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         const std::vector<std::string> outputs = OutputsOf(row);
         for (size_t i = 0; i < outputs.size(); ++i) {
             plat::ImageDC dc(size);
-            Draw(dc, size, looks[i] == Look::Disabled ? Mix(row.colour, -30) : row.colour, row.label,
-                 looks[i]);
+            Draw(dc, size, looks[i] == Look::Disabled ? Greyed(row.colour) : row.colour, row.label, looks[i]);
             CDIB d;
             ToDib(dc, d);
             d.ConvertTo(24);

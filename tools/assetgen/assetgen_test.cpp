@@ -284,6 +284,36 @@ TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
     EXPECT_GT(symbol, 100);
 }
 
+// A disabled button is grey: beside the coloured states a player sees at once that it cannot be pressed.
+TEST(AssetGen, ADisabledButtonIsGrey) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    AssetRow row;
+    row.path = "bin/bitmaps/buttons/G";
+    row.kind = "buttons-udfx";
+    row.width = 249;
+    row.height = 28;
+    row.colour = RGB(0x3A, 0x5A, 0x8A);
+    std::string error;
+    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+    // The spread of the channels over the face, summed: a colour's face spreads, a grey one hardly.
+    auto spread = [&](const char* state) {
+        CDIB d;
+        EXPECT_TRUE(d.Load(dir.Path() + "/" + row.path + state + ".bmp")) << state;
+        int sum = 0;
+        for (int y = 4; y < 24; ++y)
+            for (int x = 8; x < 240; ++x) {
+                const COLORREF c = d.GetPixel(CPoint(x, y));
+                sum += std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) -
+                       std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+            }
+        return sum / (20 * 232);
+    };
+    for (const char* state : {"U", "D", "F"})
+        EXPECT_GT(spread(state), 30) << state;
+    EXPECT_LT(spread("X"), 8);
+}
+
 TEST(AssetGen, BackgroundCaptionsAreWrittenAtTheirPointsInAnInkThatReads) {
     orbtest::EnsureTestApp();
     orbtest::TempDir dir;
