@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/irc_private.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
@@ -115,8 +116,7 @@ int main(int argc, char** argv) {
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
                 std::string line = c.in.substr(0, lf);
                 c.in.erase(0, lf + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
+                plat::DropCr(line);
                 if (line.compare(0, 6, "PING :") == 0) {
                     if (c.registered) {
                         SendLine(c, "PONG :" + line.substr(6));

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/text_lines.h"
 #include "platform/loop/event_loop.h"
 #include "platform/net/http.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/wording.h"
 #include "pombrel/ptutilities/os_utilities.h"
 
 namespace PT {
@@ -16,11 +18,6 @@ namespace {
 
 int g_timeUnitMs = 1000;
 constexpr int kLockWaitSeconds = 30;
-
-void DropLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-}
 
 // Waits for the lock with the event loop running, as long as a named-mutex wait would block.
 bool LockPumping(plat::PathLock& lock, int timeoutMs) {
@@ -69,8 +66,7 @@ bool CLocalInfoRequest::IsGood() {
 
 bool CLocalInfoRequest::ReadLine(std::string& line) {
     if (m_stream.is_open()) {
-        std::getline(m_stream, line);
-        DropLineEnd(line);
+        plat::ReadLine(m_stream, line);
     }
     return IsGood();
 }
@@ -133,16 +129,9 @@ bool CSessionInfoRequest::Open() {
         Log(3) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
         return false;
     }
-    size_t start = 0;
-    while (start < result.body.size()) {
-        size_t end = result.body.find('\n', start);
-        if (end == std::string::npos)
-            end = result.body.size();
-        std::string line = result.body.substr(start, end - start);
-        DropLineEnd(line);
+    bool unterminated = false;
+    for (std::string& line : SplitText(result.body, '\n', unterminated))
         m_lines.push_back(std::move(line));
-        start = end + 1;
-    }
     m_opened = true;
     m_good = true;
     return true;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/http.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
@@ -204,7 +205,7 @@ TEST_F(WebServiceTest, SampleAccountsGetTheCollectionsTheBuildCached) {
     const auto rows = [](const std::string& name) {
         std::vector<std::vector<std::string>> out;
         std::ifstream in(std::string(ORB_SAMPLE_DATA) + "/" + name);
-        for (std::string line; std::getline(in, line);) {
+        for (std::string line; plat::ReadLine(in, line);) {
             std::istringstream words(line);
             std::vector<std::string> row;
             for (std::string word; words >> word;)
