@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
 # Checks that each of the game's libraries, given lowest first, calls nothing that only a library above it
 # defines: the layers may reach upward only through virtual functions (and inline code in headers).
+#   check_layers.sh [--includes ROOT MANIFEST LAYER... --] LIBRARY...
+# With --includes it also reads the #include lines of the product's code in those layers (see
+# cmake/check_includes.sh): none may include a header of a higher layer or test code.
 # The symbol tables are read side by side and matched in one pass, so the check costs about what reading
 # them costs.
 set -euo pipefail
 export LC_ALL=C
+status=0
+if [[ ${1-} == --includes ]]; then
+    shift
+    includes=()
+    while [[ $# -gt 0 && $1 != -- ]]; do
+        includes+=("$1")
+        shift
+    done
+    if [[ $# -eq 0 ]]; then
+        echo "$0: --includes without its closing --" >&2
+        exit 2
+    fi
+    shift
+    "$(dirname "$0")/../cmake/check_includes.sh" "${includes[@]}" || status=1
+fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 libs=("$@")
-[ ${#libs[@]} -gt 0 ] || exit 0
+[ ${#libs[@]} -gt 0 ] || exit $status
 # "D<tab>index<tab>symbol" for what a library defines, "U<tab>index<tab>symbol" for what it calls.
 pids=()
 for ((i = 0; i < ${#libs[@]}; ++i)); do
@@ -35,7 +53,6 @@ cat "$tmp"/symbols* | awk -F '\t' '
                     print f[1] "\t" by[k] "\t" f[2]
         }
     }' | sort -t "$(printf '\t')" -k1,1n -k2,2n -k3,3 -u >"$tmp/faults"
-status=0
 pair=""
 shown=0
 while IFS=$'\t' read -r i j symbol; do

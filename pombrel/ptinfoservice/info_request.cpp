@@ -8,6 +8,7 @@
 #include "platform/net/http.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/wording.h"
 #include "pombrel/ptutilities/os_utilities.h"
@@ -18,6 +19,16 @@ namespace {
 
 int g_timeUnitMs = 1000;
 constexpr int kLockWaitSeconds = 30;
+
+plat::HttpOptions RequestOptions(int timeoutSeconds, int retries) {
+    plat::HttpOptions options;
+    options.userAgent = GetUserAgent();
+    options.connectTimeoutMs = timeoutSeconds * g_timeUnitMs;
+    options.receiveTimeoutMs = timeoutSeconds * g_timeUnitMs;
+    options.retries = retries;
+    options.caFile = ReadTlsSettings().caFile;
+    return options;
+}
 
 // Waits for the lock with the event loop running, as long as a named-mutex wait would block.
 bool LockPumping(plat::PathLock& lock, int timeoutMs) {
@@ -105,11 +116,7 @@ bool CSessionInfoRequest::Open() {
     m_good = false;
     m_status = 0;
 
-    plat::HttpOptions options;
-    options.userAgent = GetUserAgent();
-    options.connectTimeoutMs = m_timeout * g_timeUnitMs;
-    options.receiveTimeoutMs = m_timeout * g_timeUnitMs;
-    options.retries = m_retries;
+    const plat::HttpOptions options = RequestOptions(m_timeout, m_retries);
     Log(6) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession retries to " << options.retries << std::endl;
@@ -152,7 +159,7 @@ bool CSessionInfoRequest::ReadLine(std::string& line) {
 // ---- HTTP into a local file, over every web server ----
 
 void CWebInfoRequest::SetServer(const CInfoServer& server) {
-    SetAddress("http://" + server.GetAddress() + m_pathPart);
+    SetAddress(WebSchemeForHost(server.GetHost()) + server.GetAddress() + m_pathPart);
 }
 
 bool CWebInfoRequest::Open() {
@@ -227,6 +234,35 @@ bool CCachingInfoRequest::Download(const std::string& pathPart) {
 
 bool CCachingInfoRequest::Fetch(const std::string& pathPart) {
     return Download(pathPart) && Open();
+}
+
+// ---- a form posted to the web servers ----
+
+bool PostToWebServers(const std::string& pathPart, const std::string& form, std::vector<std::string>& lines) {
+    lines.clear();
+    if (!ReadConfig())
+        return false;
+    const plat::HttpOptions options = RequestOptions(12, 1);
+    // A copy: a box shown while posting may let other code change the table.
+    const std::vector<CInfoServer> servers = GetServerList(eServerWeb);
+    for (size_t i = 0; i < servers.size(); ++i) {
+        const std::string address =
+            WebSchemeForHost(servers[i].GetHost()) + servers[i].GetAddress() + pathPart;
+        const std::string shown = plat::MaskUrlSecrets(address);
+        Log(5) << "PTWS: Posting to " << shown << std::endl;
+        const plat::HttpResult result = plat::HttpPost(address, form, options);
+        if (!result.IsSuccess()) {
+            Log(3) << "PTWS: " << shown << " failed: "
+                   << (result.responded ? "status " + std::to_string(result.status) : result.error)
+                   << std::endl;
+            continue;
+        }
+        bool unterminated = false;
+        lines = SplitText(result.body, '\n', unterminated);
+        PromoteServer(eServerWeb, static_cast<int>(i), std::string());
+        return true;
+    }
+    return false;
 }
 
 } // namespace PT
