@@ -304,9 +304,16 @@ CheckResult AccountStore::CheckCardHash(const std::string& login, const std::str
 }
 
 bool AccountStore::SetCardCount(const std::string& login, int cardId, int count, std::string* why) {
-    if (count < 0) {
-        Say(why, "a count is never negative");
-        return false;
+    return SetCardCounts(login, {{cardId, count}}, why);
+}
+
+bool AccountStore::SetCardCounts(const std::string& login, const std::vector<std::pair<int, int>>& counts,
+                                 std::string* why) {
+    for (const auto& [cardId, count] : counts) {
+        if (count < 0) {
+            Say(why, "a count is never negative");
+            return false;
+        }
     }
     std::lock_guard<std::mutex> hold(m_mutex);
     {
@@ -316,14 +323,26 @@ bool AccountStore::SetCardCount(const std::string& login, int cardId, int count,
             return false;
         }
     }
-    Statement change(m_db, count == 0 ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
-                                      : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
-                                        "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
-    change.Bind(1, login).Bind(2, cardId);
-    if (count > 0)
-        change.Bind(3, count);
-    if (!change.Ok() || change.Step() != SQLITE_DONE) {
-        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+    // One commit for the lot: a commit waits for the disk, and the sample collections hold a few hundred
+    // cards.
+    if (!Exec_("BEGIN IMMEDIATE;", why))
+        return false;
+    for (const auto& [cardId, count] : counts) {
+        Statement change(m_db, count == 0
+                                   ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
+                                   : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
+                                     "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
+        change.Bind(1, login).Bind(2, cardId);
+        if (count > 0)
+            change.Bind(3, count);
+        if (!change.Ok() || change.Step() != SQLITE_DONE) {
+            Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+            Exec_("ROLLBACK;", nullptr);
+            return false;
+        }
+    }
+    if (!Exec_("COMMIT;", why)) {
+        Exec_("ROLLBACK;", nullptr);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <set>
 
+#include "platform/core/text_lines.h"
 #include "pombrel/ptdata/transport_defaults.h"
 #include "pombrel/pttext/escaper.h"
 
@@ -409,17 +410,13 @@ bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why) {
 bool ReadRealms(std::istream& in, std::vector<SRealm>& out, std::string* why) {
     std::vector<SRealm> realms;
     std::set<std::string> seen;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';')
-            continue;
+    plat::LineReader lines(in, {.comment = ";"});
+    for (std::string line; lines.Next(line);) {
         SRealm realm;
         std::string reason;
         if (!ReadRealmLine(line, realm, &reason) ||
             (!seen.insert(Lower(realm.channel)).second && !(reason = "repeated channel").empty())) {
-            Say(why, "line " + std::to_string(number) + ": " + reason);
+            Say(why, "line " + std::to_string(lines.LineNumber()) + ": " + reason);
             return false;
         }
         realms.push_back(realm);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 
@@ -106,8 +107,7 @@ private:
             for (size_t lf; (lf = m_in.find('\n')) != std::string::npos;) {
                 std::string line = m_in.substr(0, lf);
                 m_in.erase(0, lf + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
+                plat::DropCr(line);
                 if (m_registered && line.compare(0, 6, "PING :") == 0) {
                     Send("PONG :" + line.substr(6));
                     continue;

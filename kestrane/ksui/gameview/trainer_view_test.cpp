@@ -38,7 +38,7 @@
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {
@@ -91,26 +91,17 @@ protected:
         m_home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
         ASSERT_TRUE(orbtest::UseGameHome(m_home));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            m_home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
-            m_home, &error))
-            << error;
+            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {223, 236}}));
+        std::string error;
         ASSERT_TRUE(WriteScenarioBoards(m_home + "/bin/maps", &error)) << error;
         // The build's card data (a file that outlives the test); the costs from the installation's cache.
         GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
         fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 51), 0);
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
         PBUI::RegisterInterfaceFonts();
         MakeManager();
     }
