@@ -10,6 +10,7 @@
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -425,7 +426,7 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     static const int kMapCards[] = {100, 86, 420, 454, 92, 9, 89, 419};
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
     if (card != 0)
-        if (CDIB* picture = GetArtImage(MakeBigCardArtPath(card), 2))
+        if (CDIB* picture = GetCardManager().GetCardArt(card))
             DrawDIB(picture, dc, kMapCardAt);
     if (m_theirs)
         DrawPersonStats(dc, kPonderStatsAt, *m_theirs);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 #include "tools/assetgen/assetgen.h"
@@ -27,6 +28,7 @@ inline ::testing::AssertionResult LoadGeneratedArt(const std::string& home,
         return ::testing::AssertionFailure() << error;
     FlushImages();
     ResetUIImagesForTest();
+    GetCardManager().ReleaseCardPictures();
     for (const auto& [first, last] : ranges)
         if (const int missing = PreloadUIImages(first, last); missing != 0)
             return ::testing::AssertionFailure()
@@ -44,6 +46,7 @@ inline void FailOnBoxes(const plat::ScriptedPresenter& boxes) {
 inline void ReleaseArt() {
     ResetUIImagesForTest();
     FlushImages();
+    GetCardManager().ReleaseCardPictures();
 }
 
 } // namespace orbtest
