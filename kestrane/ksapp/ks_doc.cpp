@@ -121,6 +121,14 @@ int CKestraneDoc::GetChallengeMapKind() const {
     return m_challenge ? m_challenge->m_mapKind : -1;
 }
 
+const PT::CInfoServer* CKestraneDoc::GetServerAddress() const {
+    return m_play ? &m_play->m_server : nullptr;
+}
+
+int CKestraneDoc::GetBoardParameter() const {
+    return m_challenge ? m_challenge->m_layout : 0;
+}
+
 void CKestraneDoc::LogSessionRecords_() const {
     Log(5) << GetServerPlayDataText() << std::endl;
     if (m_challenge) {

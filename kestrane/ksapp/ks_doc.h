@@ -13,8 +13,9 @@ class SChallengeData;
 class SServerPlayData;
 } // namespace MV
 namespace PT {
+class CInfoServer;
 struct SPlayerStats;
-}
+} // namespace PT
 
 // True when the realm or person flags carry a privilege (bit 2 or 8).
 bool IsPrivilegedFlags(int flags);
@@ -76,6 +77,10 @@ public:
     std::string GetServerPlayDataText() const;
     int GetRatingKind() const;
     int GetChallengeMapKind() const;
+    // Where the session's game is served (for a tutorial, its scenario); null without a session.
+    const PT::CInfoServer* GetServerAddress() const;
+    // The board the two players agreed on (the challenge's layout); 0 without a session.
+    int GetBoardParameter() const;
 
 private:
     void LogSessionRecords_() const;

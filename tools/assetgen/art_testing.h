@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/file_testing.h"
 #include "tools/assetgen/assetgen.h"
@@ -101,6 +102,7 @@ inline ::testing::AssertionResult LoadGeneratedArt(const std::string& home,
         return written;
     FlushImages();
     ResetUIImagesForTest();
+    GetCardManager().ReleaseCardPictures();
     for (const auto& [first, last] : ranges)
         if (const int missing = PreloadUIImages(first, last); missing != 0)
             return ::testing::AssertionFailure()
@@ -112,6 +114,7 @@ inline ::testing::AssertionResult LoadGeneratedArt(const std::string& home,
 inline void ReleaseArt() {
     ResetUIImagesForTest();
     FlushImages();
+    GetCardManager().ReleaseCardPictures();
 }
 
 } // namespace orbtest

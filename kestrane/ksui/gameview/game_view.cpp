@@ -110,6 +110,18 @@ void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeT
     });
 }
 
+CMageDlg* CKSGameView::GetMageDlg() {
+    return m_wnd ? &m_wnd->Kernel() : nullptr;
+}
+
+IKSKernel* CKSGameView::GetKernel() {
+    return GetMageDlg();
+}
+
+IKSUI* CKSGameView::GetGameUI() {
+    return m_wnd.get();
+}
+
 CKSGameView::CKSGameView() = default;
 
 CKSGameView::~CKSGameView() {

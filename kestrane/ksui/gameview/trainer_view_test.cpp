@@ -202,6 +202,25 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     EXPECT_EQ(m_doc.GetSessionKind(), 0);
 }
 
+// The game screen answers its kernel, as itself and as the world's queries, and its presentation; the
+// other screens answer none.
+TEST_F(TrainerViewTest, TheGameScreenAnswersItsKernelAndPresentation) {
+    auto* splash = dynamic_cast<IKSSwapVw*>(m_manager->GetSwapVw(kScreenSplash));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetMageDlg(), nullptr);
+    EXPECT_EQ(splash->GetKernel(), nullptr);
+    EXPECT_EQ(splash->GetGameUI(), nullptr);
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(Kernel(), nullptr);
+    EXPECT_EQ(View()->GetMageDlg(), Kernel());
+    EXPECT_EQ(View()->GetKernel(), static_cast<IKSKernel*>(Kernel()));
+    EXPECT_EQ(View()->GetGameUI(), static_cast<IKSUI*>(View()->Screen()));
+    EXPECT_EQ(Kernel()->GetUI(), View()->GetGameUI());
+}
+
 // With the launch progress window switched on, the tutorial's start goes through its rows and hides it
 // before the scenario's pages open; the launch's time is told in the chat.
 TEST_F(TrainerViewTest, TheLaunchProgressWindowFollowsTheStartAndIsHiddenBeforeThePages) {

@@ -24,28 +24,24 @@
 
 namespace {
 
-// Draws picture `index` of the lobby's avatar list fitted to a square of the row's height; the width it took
-// (0 when there is no such picture).
-int DrawRowPicture(plat::DC& dc, int left, int top, int height, int index) {
-    const MVUI::CImageArk* ark = FindImageArk("lobby");
-    const MVUI::CImageArch* avatars = ark ? ark->GetArch(0) : nullptr;
-    if (!avatars || height <= 0)
-        return 0;
-    const MVUI::CImageList& list = avatars->GetImageList();
-    const CSize size = list.GetImageSize();
-    if (index < 0 || index >= list.GetImageCount() || size.cx <= 0 || size.cy <= 0)
-        return 0;
-    const std::vector<uint8_t>& pixels = list.Pixels(index);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < height; ++x) {
-            const size_t at = (static_cast<size_t>(y * size.cy / height) * size.cx +
-                               static_cast<size_t>(x * size.cx / height)) *
+// Draws picture `index` of the image list scaled into the box; false when there is no such picture.
+bool DrawListPicture(plat::DC& dc, const MVUI::CImageList* list, int index, const CRect& box) {
+    if (!list || box.Width() <= 0 || box.Height() <= 0)
+        return false;
+    const CSize size = list->GetImageSize();
+    if (index < 0 || index >= list->GetImageCount() || size.cx <= 0 || size.cy <= 0)
+        return false;
+    const std::vector<uint8_t>& pixels = list->Pixels(index);
+    for (int y = 0; y < box.Height(); ++y) {
+        for (int x = 0; x < box.Width(); ++x) {
+            const size_t at = (static_cast<size_t>(y * size.cy / box.Height()) * size.cx +
+                               static_cast<size_t>(x * size.cx / box.Width())) *
                               4;
             if (at + 3 < pixels.size() && pixels[at + 3] >= 128)
-                dc.SetPixel(left + x, top + y, RGB(pixels[at + 2], pixels[at + 1], pixels[at]));
+                dc.SetPixel(box.left + x, box.top + y, RGB(pixels[at + 2], pixels[at + 1], pixels[at]));
         }
     }
-    return height;
+    return true;
 }
 
 // The six toggles in the order of their members.
@@ -86,6 +82,12 @@ int RunRealDialog(MV::SChallengeData& record, CKSLobbyView::SOpenDialog& open, S
 void CLobbyListCtrl::Initialise() {
     SetBackgroundColor(GetX11Color(0));
     SetOwnerDraw(18, [this](plat::DC& dc, const plat::DrawItemInfo& info) { DrawRow_(dc, info); });
+    const MVUI::CImageArk* ark = LobbyImageArk();
+    m_images = ark ? ark->GetTrio() : MVUI::SImageListTrio();
+}
+
+void CLobbyListCtrl::ReleaseImages() {
+    m_images = MVUI::SImageListTrio();
 }
 
 int CLobbyListCtrl::FindPerson(const PT::CPerson* person) const {
@@ -143,17 +145,19 @@ void CLobbyListCtrl::DrawRow_(plat::DC& dc, const plat::DrawItemInfo& info) {
     dc.FillSolidRect(info.rect, selected ? GetX11Color(5) : GetX11Color(0));
     if (!person)
         return;
-    // The state icon: one mark per flag (declines, away, muted).
+    // The state icon: state n is picture n - 1 of the state list; state 0 shows none.
     const int state = PersonStateIcon(person->GetStateBits(), person->GetLocalFlags());
-    const COLORREF marks[3] = {RGB(200, 60, 60), RGB(200, 180, 60), RGB(120, 120, 120)};
-    for (int bit = 0; bit < 3; ++bit)
-        if (state & (1 << bit))
-            dc.FillSolidRect(CRect(info.rect.left + 2 + bit * 4, info.rect.top + 4,
-                                   info.rect.left + 5 + bit * 4, info.rect.bottom - 4),
-                             marks[bit]);
+    if (state > 0)
+        DrawListPicture(dc, m_images.third, state - 1, PersonStateIconRect(info.rect));
     const int picture = PersonPictureNumber(person->GetBadge(), person->GetStats());
-    const int pictureWidth = DrawRowPicture(dc, info.rect.left + 16, info.rect.top, info.rect.Height(),
-                                            PersonPictureIndex(person->GetBadge(), person->GetStats()));
+    const int height = info.rect.Height();
+    const CRect pictureBox(info.rect.left + 16, info.rect.top, info.rect.left + 16 + height,
+                           info.rect.bottom);
+    const int pictureWidth =
+        DrawListPicture(dc, m_images.normal, PersonPictureIndex(person->GetBadge(), person->GetStats()),
+                        pictureBox)
+            ? height
+            : 0;
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(GetX11Color(137));
     SelectFont(dc, 27);
@@ -241,6 +245,7 @@ void CKSLobbyView::OnOK() {
 
 void CKSLobbyView::OnDestroy() {
     Destroy();
+    m_persons.ReleaseImages();
     CKSSwapView::OnDestroy();
 }
 

@@ -11,6 +11,7 @@
 #include "kestrane/ksapp/ks_swap_view.h"
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
+#include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_fsm.h"
 #include "platform/ui/controls.h"
 #include "pombrel/pblobby/lobby_mediator.h"
@@ -26,8 +27,11 @@ public:
 class CLobbyListCtrl : public plat::ListBox {
 public:
     explicit CLobbyListCtrl(ILobbyListCtrl* callback) : m_callback(callback) {}
-    // Colours and the row painter.
+    // Colours, the row painter and the image lists of the "lobby" archive (row pictures and state icons).
     void Initialise();
+    // Lets go of the archive's image lists (the rows then show no pictures).
+    void ReleaseImages();
+    const MVUI::SImageListTrio& GetImageLists() const { return m_images; }
     // Null gives -1; a listed person moves to the top.
     int AddPerson(PT::CPerson* person);
     // Nobody is reported selected before a selected row goes.
@@ -45,6 +49,7 @@ protected:
 private:
     void DrawRow_(plat::DC& dc, const plat::DrawItemInfo& info);
     ILobbyListCtrl* m_callback;
+    MVUI::SImageListTrio m_images; // borrowed from the image-archive cache
 };
 
 // The challenge button: its look follows the challenge machine and the selected person.

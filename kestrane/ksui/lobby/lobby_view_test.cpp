@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "platform/core/archive.h"
 #include "platform/loop/presenter.h"
+#include "platform/ui/dc.h"
 #include "pombrel/pblobby/lobby_testing.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -244,6 +250,83 @@ TEST_F(LobbyViewTest, TogglesFollowTheSelection) {
     EXPECT_EQ(view->GetCaptions(),
               (std::vector<std::string>{"Decline all challenges", "Away from keyboard"}));
     EXPECT_EQ(view->GetChallengeButton().GetLook(), 0);
+}
+
+// The colour of state picture i in the test's archive.
+COLORREF StateColour(int i) {
+    return RGB(250, static_cast<uint8_t>(20 * i + 5), 130);
+}
+
+// A person's row shows the state picture of its flags (state n is picture n - 1; no flags, none).
+TEST_F(LobbyViewTest, PersonRowsShowTheStatePictureOfTheirFlags) {
+    MVUI::CImageArch states;
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 0; id < 9; ++id)
+        ids.push_back(id);
+    states.CreateFromIds(32, 32, MVUI::ILC_COLOR32, ids);
+    for (int i = 0; i < 9; ++i) {
+        std::vector<uint8_t>& pixels = states.GetImageList().Pixels(i);
+        const COLORREF c = StateColour(i);
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4) {
+            pixels[at] = GetBValue(c);
+            pixels[at + 1] = GetGValue(c);
+            pixels[at + 2] = GetRValue(c);
+            pixels[at + 3] = 255;
+        }
+    }
+    plat::Archive ar;
+    states.Serialize(ar);
+    const auto bytes = ar.TakeBuffer();
+    std::filesystem::create_directories(home + "/bin/images/lobby");
+    orbtest::DataEnv::WriteFile(home + "/bin/images/lobby/states_09x32x04.nia",
+                                std::string(bytes.begin(), bytes.end()));
+    FlushImageArks();
+    CLobbyListCtrl& list = view->GetPersonList();
+    list.Initialise();                      // takes the lists of the archive just written
+    list.MoveWindow(CRect(0, 0, 200, 120)); // without the screen layout the list has no size
+    ASSERT_NE(list.GetImageLists().third, nullptr);
+
+    Realms({"Vale"});
+    Persons({"bob"});
+    PT::CPerson* bob = Person("bob");
+    PT::CPerson* alice = Person("alice");
+    ASSERT_NE(bob, nullptr);
+    ASSERT_NE(alice, nullptr);
+    struct Case {
+        int32_t state;
+        int32_t local;
+        int picture; // -1: none
+    };
+    const Case cases[] = {
+        {0, 0, -1},
+        {PT::kStateDeclineAll, 0, 0},
+        {PT::kStateAway, 0, 1},
+        {PT::kStateAway, PT::kLocalMuted, 5},
+    };
+    auto shownStates = [&] {
+        plat::ImageDC dc(list.GetClientRect().Size(), RGB(1, 1, 1));
+        list.RenderInto(dc);
+        std::set<int> shown;
+        for (int y = 0; y < dc.Size().cy; ++y)
+            for (int x = 0; x < dc.Size().cx; ++x)
+                for (int i = 0; i < 9; ++i)
+                    if (dc.GetPixel(x, y) == StateColour(i))
+                        shown.insert(i);
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        for (int32_t bit : {PT::kStateDeclineAll, PT::kStateAway})
+            bob->SetStateBits(bit, (c.state & bit) != 0);
+        bob->SetLocalFlags(PT::kLocalMuted, (c.local & PT::kLocalMuted) != 0);
+        list.UpdatePersonState(bob);
+        // Alice has no flags: only bob's row can show a state picture.
+        EXPECT_EQ(shownStates(), c.picture < 0 ? std::set<int>{} : std::set<int>{c.picture});
+    }
+    // Without the archive's lists (the lobby going) the rows show no pictures.
+    list.ReleaseImages();
+    EXPECT_EQ(shownStates(), std::set<int>{});
+    FlushImageArks();
 }
 
 TEST_F(LobbyViewTest, WithoutTheEnginesEveryAnswerIsNeutral) {
