@@ -242,6 +242,9 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
     EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
     ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
     ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
+    // The server's "ready" to the player who came back found its game running: it began once.
+    EXPECT_EQ(bob->LinesWith("commence ").size(), 1u) << Transcript(*bob);
+    EXPECT_EQ(bob->LinesWith("chat 3 Starting game").size(), 1u) << Transcript(*bob);
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
     EXPECT_GE(red.size(), 10u);
