@@ -86,6 +86,14 @@ private:
                 m_login.AcceptChallenge(line.trailing);
             return;
         }
+        // The server refused the game channel: it knows the game no longer, and the game ended there.
+        if (line.command == "473") {
+            std::istringstream middle(line.middle);
+            std::string channel;
+            if (middle >> channel && PT::EqualsNoCase(channel, m_log.session.m_channel))
+                m_log.over = true;
+            return;
+        }
         Piece_(false, line.nick, line);
     }
 
@@ -192,27 +200,26 @@ bool IsSameGame(const MV::SServerPlayData& a, const MV::SServerPlayData& b) {
 
 namespace {
 
-// The session of a log: its first session record.
+// The session of a log: its first record, when that is a session's (a log of the lobby holds sessions
+// further on, as they begin).
 std::optional<MV::SServerPlayData> LogSession(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     for (int n = 0; n < kSessionLines && ReadLine(in, line); ++n) {
         PT::SStampedLioText record;
-        if (line.size() > kMaxLineLength || !PT::ParseStampedRecord(line, record) ||
-            record.tag != "ServerPlayData")
+        if (line.size() > kMaxLineLength || !PT::ParseStampedRecord(line, record))
             continue;
         MV::SServerPlayData session;
-        if (!MV::ReadServerPlayData(record.payload, session))
+        if (record.tag != "ServerPlayData" || !MV::ReadServerPlayData(record.payload, session))
             return std::nullopt;
         return session;
     }
     return std::nullopt;
 }
 
-} // namespace
-
-std::string FindGameLog(const std::string& folder, const MV::SServerPlayData& launch,
-                        const std::string& exclude) {
+// The newest log in the folder, other than `exclude`, whose session the test takes.
+template <class Test>
+std::string NewestLog(const std::string& folder, const std::string& exclude, Test takes) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string found;
@@ -226,10 +233,31 @@ std::string FindGameLog(const std::string& folder, const MV::SServerPlayData& la
         if (ec || (newest && time <= *newest))
             continue;
         const std::optional<MV::SServerPlayData> session = LogSession(entry.path());
-        if (!session || !IsSameGame(*session, launch))
+        if (!session || !takes(*session))
             continue;
         newest = time;
         found = entry.path().string();
     }
     return found;
+}
+
+} // namespace
+
+std::string FindGameLog(const std::string& folder, const MV::SServerPlayData& launch,
+                        const std::string& exclude) {
+    return NewestLog(folder, exclude,
+                     [&launch](const MV::SServerPlayData& session) { return IsSameGame(session, launch); });
+}
+
+std::string FindUnfinishedGame(const std::string& folder, const std::string& login,
+                               std::chrono::seconds window, const std::string& exclude) {
+    const auto since = std::filesystem::file_time_type::clock::now() - window;
+    const std::string path = NewestLog(folder, exclude, [&login](const MV::SServerPlayData& session) {
+        return PT::EqualsNoCase(session.m_localName, login) && PT::IsGameChannelName(session.m_channel);
+    });
+    std::error_code ec;
+    if (path.empty() || std::filesystem::last_write_time(path, ec) < since || ec)
+        return std::string();
+    const SGameLog log = ReadGameLog(path);
+    return log.Unusable(log.session).empty() ? path : std::string();
 }

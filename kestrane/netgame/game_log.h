@@ -4,6 +4,7 @@
 // unscrambled, each once, in the order the log has them, with the messages they make up.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ struct SGameLog {
     // The inits of the handshake (type 0 when the log has none).
     YDStringList redInit;
     YDStringList blueInit;
-    // The game ended in the log: a result of ours, the opponent's concession or the referee's verdict.
+    // The game ended in the log: a result of ours, the opponent's concession, the referee's verdict, or the
+    // server's refusal of the game channel (it knew the game no longer).
     bool over = false;
     bool tooLong = false;
 
@@ -54,6 +56,11 @@ SGameLog ReadGameLog(const std::string& path);
 // The same game: players, sides, server and game channel (names and channel without regard to case).
 bool IsSameGame(const MV::SServerPlayData& a, const MV::SServerPlayData& b);
 // The newest log file in the folder whose session is the launch's game, other than `exclude` (the log being
-// written now); "" when there is none.
+// written now); "" when there is none. A log's session is its first record.
 std::string FindGameLog(const std::string& folder, const MV::SServerPlayData& launch,
                         const std::string& exclude);
+// The log of the game against another client that a stopped client of this login left unfinished: the
+// newest log in the folder (other than `exclude`) of a game of the login, written within the window before
+// now, when its game can be taken up again; "" otherwise (a later game was played, or that one ended).
+std::string FindUnfinishedGame(const std::string& folder, const std::string& login,
+                               std::chrono::seconds window, const std::string& exclude);

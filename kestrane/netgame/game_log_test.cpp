@@ -117,6 +117,10 @@ TEST_F(GameLogTest, EachPieceOfThePlayersIsTheGamesOnce) {
         {"the referee's verdict", Piece("Warden", "#gc1", "G_60_0__!0.0*0*0__"), 0, true},
         {"the opponent's concession", Piece("bob", "#gc1", "G_42_0__!0.0*90*0__"), 0, true},
         {"a new order of ours", Piece("", "#gc1", "G_20_1__!0.0*90*0__x_"), 1, false},
+        {"the server refused the game channel",
+         Stamped(PT::SCioIrcParse(":chat.test 473 alice #GC1 :Cannot join channel (+i)")), 0, true},
+        {"the server refused another channel",
+         Stamped(PT::SCioIrcParse(":chat.test 473 alice #gc2 :Cannot join channel (+i)")), 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

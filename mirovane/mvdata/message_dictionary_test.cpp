@@ -269,6 +269,7 @@ const char* const kRaisedIds[] = {
     "GameTimedOut",
     "GameChannelGone",
     "GameCantResume",
+    "GameResumeAsk",
     "Incompatibility_version",
     "Incompatibility_spell costs",
     // game menu and the end of the game
