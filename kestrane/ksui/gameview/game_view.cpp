@@ -343,6 +343,8 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
     if (!m_wnd)
         return;
     m_wnd->Attach();
+    // A game taken up again began its turns before the screen was attached.
+    m_wnd->SetTurnCounter(kernel.GetTurn());
     if (!m_launchReport.empty()) {
         m_wnd->ShowMessage("", m_launchReport, 2, 0);
         m_launchReport.clear();

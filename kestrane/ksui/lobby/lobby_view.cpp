@@ -9,6 +9,7 @@
 #include "kestrane/ksui/lobby/lobby_rules.h"
 #include "kestrane/netgame/game_log.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/edit_dialog.h"
 #include "mirovane/mvdialogs/window_ops.h"
@@ -733,10 +734,12 @@ void CKSLobbyView::OfferResume() {
     doc->NoteResumeOffered(path);
     const SGameLog log = ReadGameLog(path);
     Log(4) << "Lobby: the game of " << path << " was left unfinished" << std::endl;
-    const std::string& ask = GetMessageText("GameResumeAsk");
-    const std::string text = (ask.empty() ? std::string("GameResumeAsk") : ask) + "\r\n\r\n" +
-                             log.session.m_opponentName + " (" + log.session.m_channel + ")";
-    if (plat::ThePresenter().AppBox(text, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    // Asked as the game's own questions are asked.
+    int answer = 0;
+    MakeSquawkSentry(4, plat::MB_YESNO) << MsgText("GameResumeAsk") << "\r\n\r\n"
+                                        << log.session.m_localName << " - " << log.session.m_opponentName
+                                        << ", " << log.session.m_channel << BlogAnswerTo(answer);
+    if (answer != plat::IDYES)
         return;
     // The session as it began: the logged terms and launch descriptor.
     auto terms = std::make_unique<MV::SChallengeData>();

@@ -180,7 +180,8 @@ TEST_F(LobbyViewTest, AGameAStoppedClientLeftIsOfferedOnceTheLobbyIsUp) {
     presenter.Script({plat::IDYES});
     loop.DrainPosted();
     ASSERT_EQ(presenter.Boxes().size(), 1u);
-    EXPECT_NE(presenter.Boxes()[0].text.find("bob (#gc1)"), std::string::npos) << presenter.Boxes()[0].text;
+    EXPECT_NE(presenter.Boxes()[0].text.find("alice - bob, #gc1"), std::string::npos)
+        << presenter.Boxes()[0].text;
     ASSERT_NE(doc.GetServerPlayData(), nullptr);
     EXPECT_EQ(doc.GetSessionKind(), MV::kSessionGame);
     EXPECT_EQ(doc.GetServerPlayData()->m_opponentName, "bob");
