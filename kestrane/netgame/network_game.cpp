@@ -327,7 +327,10 @@ void CNetworkGame::Rebuild_(CMageDlg& kernel) {
 bool CNetworkGame::Start() {
     PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
     if (m_resume) {
-        const std::string why = m_resume->Unusable(m_launch);
+        std::string why = m_resume->Unusable(m_launch);
+        // The real game's deck is the player's, shuffled once: only the logged one plays on alike.
+        if (why.empty() && m_kernel && m_resume->deckText.empty())
+            why = "the deck is not logged";
         if (!why.empty()) {
             RefuseResume_(why);
             return false;
