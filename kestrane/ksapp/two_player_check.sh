@@ -161,8 +161,8 @@ prepare_player() {
     done
     rm -f "$dir/install/Cache/$who.dacl"
     # Level 7: the log names the target under a dragged card.
-    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Debug]\nLogLevel=dword:7\n' "$who" "$web_port" \
-        > "$dir/settings/Orbhold.ini"
+    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
+        "$who" "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
 }
 launch_player() {
     local who="$1" dir="$work/$1"

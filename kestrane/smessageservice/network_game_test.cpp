@@ -73,7 +73,9 @@ protected:
                                          "--home",
                                          m_dir.Path() + "/" + nick,
                                          "--driver-seed",
-                                         red ? "11" : "12"};
+                                         red ? "11" : "12",
+                                         "--ca-file",
+                                         ChatServerRun::CaFile()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto client =
             std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);
@@ -509,7 +511,7 @@ TEST(RestartedChatServerTest, BothPlayersAreToldTheGameIsGoneAndLeaveIt) {
                                      nick + " " + opponent + " 127.0.0.1 " + std::to_string(server->Port()) +
                                          " " + channel + (red ? " 1" : " 0"),
                                      "--password", PasswordOf(nick), "--home", dir.Path() + "/" + nick,
-                                     "--turns", "200"});
+                                     "--turns", "200", "--ca-file", ChatServerRun::CaFile()});
         EXPECT_EQ(probe->Expect("connect "), "connect 0") << nick;
         return probe;
     };

@@ -128,8 +128,9 @@ TEST(ChatRulesTest, APlayerWhoComesBackToAGameStillOnIsToldItIsReady) {
         CReferee referee;
         ASSERT_TRUE(referee.OpenGame("#gc4", "alice", "bob"));
         referee.OnJoin("#gc4", "alice");
-        if (c.begun)
+        if (c.begun) {
             ASSERT_EQ(referee.OnJoin("#gc4", "bob").size(), 1u);
+        }
         if (c.decided != 0) {
             referee.OnGameMessage("#gc4", "alice", 40);
             ASSERT_EQ(referee.OnGameMessage("#gc4", "bob", 41).size(), 1u);
