@@ -206,6 +206,7 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
 void CNetworkGame::MakeAgents_(IResultView* resultView) {
     // The dispatcher's own reconnection agent reports to this observer.
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
+    m_reconn->WatchConnection([] { return PT::GetDispatcher()->IsConnected(); });
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
     m_victory = std::make_unique<CVictoryAgent>(this, m_ranked ? kChallengeRanked : 0u, resultView);
@@ -590,6 +591,13 @@ plat::LRESULT CNetworkGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, 
         if (m_timerProc)
             m_timerProc(m_timerId);
     } else if (msg == kMsgShowReconnDialog) {
+        // The opponent seemed to leave as our own connection broke (a server going down parts everyone):
+        // no wait while the connection is renewed.
+        if (!PT::GetDispatcher()->IsConnected()) {
+            m_reconn->OnOwnConnectionLost();
+            m_host.OnGameEvent("no wait: the connection is being renewed");
+            return 0;
+        }
         m_host.OnGameEvent("dialog " + m_reconn->Text());
         m_reconn->OnInitDialog();
         m_host.OnReconnDialog(*m_reconn);
