@@ -185,6 +185,7 @@ bool CKestraneDoc::StartLobbySession(std::unique_ptr<MV::SChallengeData> challen
 }
 
 void CKestraneDoc::ClearSession() {
+    m_resumeLog.clear();
     // The option source must not outlive the challenge it points at.
     if (m_challenge && GetNinjaManager() == m_challenge.get())
         SetNinjaManager(nullptr);

@@ -166,6 +166,9 @@ public:
     virtual bool SendPriv(const std::string& target, const std::string& verb, const std::string& text) = 0;
     // The opponent of the game in the channel: only its game messages are taken there.
     virtual void SetGamePeer(const std::string& nick) = 0;
+    // A game taken up again after this client stopped: a piece of it from the stopped client's log, ours or
+    // the sender's, in the order they went; once in the channel (joining clears the numbering).
+    virtual void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) = 0;
 
 protected:
     ~IDispatcher() = default;
@@ -215,6 +218,9 @@ public:
     bool Brag(const std::string& target, const std::string& text) override;
     bool SendPriv(const std::string& target, const std::string& verb, const std::string& text) override;
     void SetGamePeer(const std::string& nick) override { m_gamePeer = nick; }
+    void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) override {
+        m_manager.Restore(sender, own, record);
+    }
     virtual int Resend(uint32_t first);
 
     // IIrcSink

@@ -376,6 +376,36 @@ void CGmsgManager::Deliver(const std::string& sender, int side) {
     GetDispatcher()->DispatchGmsg(message, side);
 }
 
+bool CGmsgManager::TakeComplete(const std::string& sender, YDStringList& out) {
+    auto it = m_pending.find(sender);
+    if (it == m_pending.end() || it->second.empty() || !it->second.front().IsUsable())
+        return false;
+    std::deque<YDStringList>& queue = it->second;
+    out = queue.front();
+    if (queue.size() < 2)
+        queue.front().Clear();
+    else
+        queue.pop_front();
+    return true;
+}
+
+void CGmsgManager::Restore(const std::string& sender, bool own, const CIrcPrivData& record) {
+    std::string_view text(record.GetPayload());
+    SGmsgHeader header;
+    if (record.GetVerb() != "G" || !header.Read(text) || !IsInGameMsgType(header.type) || header.seq == 0)
+        return;
+    if (!own) {
+        if (Admit(sender, record.GetVerb() + "_" + record.GetPayload()))
+            OnHeader(header);
+        return;
+    }
+    // A piece sent again after a return repeats one kept already.
+    if (header.seq <= m_counter)
+        return;
+    Remember(record, header.seq);
+    m_counter = header.seq;
+}
+
 void CGmsgManager::Clear() {
     Log(6) << "Clearing gmsg manager." << std::endl;
     Reset();

@@ -267,8 +267,13 @@ std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::str
     const int index = PlayerIndex(channel, nick);
     if (game == nullptr || index < 0)
         return {};
+    const bool returning = !game->present[index];
     game->present[index] = true;
     game->lostAt[index] = 0;
+    // A player who comes back to a game still on waits for "ready" like one who comes for the first time;
+    // the other player has had it and must not be told twice.
+    if (game->readySent && returning && !game->decided)
+        return {SAction{game->channel, nick, RefereePiece(30)}};
     if (game->readySent || !game->present[0] || !game->present[1])
         return {};
     game->readySent = true;

@@ -105,6 +105,8 @@ public:
     // 0 red, 1 blue, -1 not a player of the game (or no game).
     int PlayerIndex(const std::string& channel, const std::string& nick) const;
 
+    // "ready" to the channel when both players are in for the first time; to a player alone who comes back
+    // while the game is undecided.
     std::vector<SAction> OnJoin(const std::string& channel, const std::string& nick);
     std::vector<SAction> OnLeave(const std::string& channel, const std::string& nick, time_t now);
     // A game message a player sent to the game channel.

@@ -107,6 +107,49 @@ TEST(ChatRulesTest, TheRefereeSaysReadyOnceAndSettlesTheResults) {
     }
 }
 
+// A player who left and comes back while the game is on gets "ready" for himself alone; before the game
+// began, or once it is decided, a return brings nothing.
+TEST(ChatRulesTest, APlayerWhoComesBackToAGameStillOnIsToldItIsReady) {
+    const struct {
+        const char* name;
+        bool begun;      // both were in, "ready" went to the channel
+        int32_t decided; // a result pair settled before the return (0: none)
+        const char* back;
+        bool ready;
+    } cases[] = {
+        {"the red player returns", true, 0, "alice", true},
+        {"the blue player returns, spelt otherwise", true, 0, "BOB", true},
+        {"a return before the game began", false, 0, "alice", false},
+        {"a return after the verdict", true, 60, "alice", false},
+        {"a stranger's join", true, 0, "carol", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee referee;
+        ASSERT_TRUE(referee.OpenGame("#gc4", "alice", "bob"));
+        referee.OnJoin("#gc4", "alice");
+        if (c.begun) {
+            ASSERT_EQ(referee.OnJoin("#gc4", "bob").size(), 1u);
+        }
+        if (c.decided != 0) {
+            referee.OnGameMessage("#gc4", "alice", 40);
+            ASSERT_EQ(referee.OnGameMessage("#gc4", "bob", 41).size(), 1u);
+        }
+        referee.OnLeave("#gc4", c.back, 1000);
+        const auto actions = referee.OnJoin("#gc4", c.back);
+        if (!c.ready) {
+            EXPECT_TRUE(actions.empty());
+            continue;
+        }
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].channel, "#gc4");
+        EXPECT_EQ(actions[0].toNick, c.back);
+        EXPECT_EQ(actions[0].text, RefereePiece(30));
+        // The one who came back is in again: the grace that ran for him is over.
+        EXPECT_TRUE(referee.OnTick(5000).empty());
+    }
+}
+
 TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     CReferee referee(30);
     ASSERT_TRUE(referee.OpenGame("#gc2", "alice", "bob"));

@@ -1,12 +1,16 @@
 #include "kestrane/ksui/lobby/lobby_view.h"
 
+#include <chrono>
 #include <sstream>
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 #include "kestrane/ksui/lobby/lobby_rules.h"
+#include "kestrane/netgame/game_log.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/edit_dialog.h"
 #include "mirovane/mvdialogs/window_ops.h"
 #include "mirovane/mvgraphics/ui_colors.h"
@@ -23,6 +27,9 @@
 #include "pombrel/ptlog/modal_trace.h"
 
 namespace {
+
+// How long after a client stopped in the middle of a game its player is offered to go back to it.
+constexpr std::chrono::minutes kResumeWindow{60};
 
 // Draws picture `index` of the image list scaled into the box; false when there is no such picture.
 bool DrawListPicture(plat::DC& dc, const MVUI::CImageList* list, int index, const CRect& box) {
@@ -223,6 +230,7 @@ bool CKSLobbyView::Initialize() {
         return false;
     }
     m_mediator->ShowBillboard();
+    PostMessage(plat::WM_COMMAND, kOfferResume);
     return true;
 }
 
@@ -403,6 +411,9 @@ bool CKSLobbyView::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
         return true;
     case kReturn:
         OnReturn();
+        return true;
+    case kOfferResume:
+        OfferResume();
         return true;
     case kSend:
         m_chatEdit.SendLine();
@@ -714,6 +725,39 @@ bool CKSLobbyView::iLaunchGame(std::unique_ptr<MV::SChallengeData> record, const
     doc->StartLobbySession(std::move(record), playText, local ? &local->GetStats() : nullptr,
                            other ? &other->GetStats() : nullptr);
     return manager->LaunchLobbyGame();
+}
+
+void CKSLobbyView::OfferResume() {
+    CKestraneDoc* doc = GetDoc();
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    if (!doc || !manager || !m_mediator)
+        return;
+    const std::string path = FindUnfinishedGame(GetDataDir(MV::kGDirLogs, kDirBranch), doc->GetLogin(),
+                                                kResumeWindow, PT::TheLogStream().FileName());
+    if (path.empty() || doc->WasResumeOffered(path))
+        return;
+    doc->NoteResumeOffered(path);
+    const SGameLog log = ReadGameLog(path);
+    Log(4) << "Lobby: the game of " << path << " was left unfinished" << std::endl;
+    // Asked as the game's own questions are asked.
+    int answer = 0;
+    MakeSquawkSentry(4, plat::MB_YESNO) << MsgText("GameResumeAsk") << "\r\n\r\n"
+                                        << log.session.m_localName << " - " << log.session.m_opponentName
+                                        << ", " << log.session.m_channel << BlogAnswerTo(answer);
+    if (answer != plat::IDYES)
+        return;
+    // The session as it began: the logged terms and launch descriptor.
+    auto terms = std::make_unique<MV::SChallengeData>();
+    std::istringstream termsText(log.challengeText);
+    if (!terms->ReadBody(termsText))
+        Log(2) << "Lobby: the unfinished game's terms cannot be read; it goes on with the default ones"
+               << std::endl;
+    std::ostringstream playText;
+    log.session.WriteBody(playText);
+    if (!doc->StartLobbySession(std::move(terms), playText.str(), nullptr, nullptr))
+        return;
+    doc->SetResumeLog(path);
+    manager->LaunchLobbyGame();
 }
 
 // ---------------------------------------------------------------------------------------------------

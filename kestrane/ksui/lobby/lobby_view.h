@@ -86,6 +86,8 @@ public:
     static constexpr int kChatEdit = 146;
     static constexpr int kSend = 147;
     static constexpr int kChatDisplay = 66666;
+    // Posted once the lobby is up: the offer to take up a game a stopped client of this player left.
+    static constexpr int kOfferResume = 170;
 
     // An open challenge dialog: how to end it from outside, and the code it was ended with.
     struct SOpenDialog {
@@ -137,6 +139,9 @@ public:
     void OnPersonDoubleClick();
     void OnReturn();
     void OnToggle(int control);
+    // A game against another client that a stopped client of this player left unfinished a short while ago
+    // (its log says so): the player may go back to it. Offered once while the program runs.
+    void OfferResume();
     // Decides the toggles and the challenge button as a repaint does (also without a window).
     void UpdateControls();
 
