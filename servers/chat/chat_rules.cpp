@@ -21,20 +21,6 @@ bool AllAlphabet(const PT::SScramblerTables& tables, const std::string& text, bo
     return true;
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i] != '\0'; ++i) {
-        if (i >= text.size())
-            return false;
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string Lower(const std::string& text) {
@@ -168,55 +154,46 @@ bool Decipher(const STransport& t, const std::string& keyText, std::string& text
     return AllAlphabet(t.tables, text, true) && PT::UnscrambleText(text, keyText, t.tables);
 }
 
+namespace {
+
+// The urgent words stay as they are; the body after them goes through the transform.
+bool TransformGameText(const STransport& t, const std::string& keyText, std::string& text,
+                       bool (*transform)(const STransport&, const std::string&, std::string&)) {
+    const PT::SUrgentSplit split = PT::SplitUrgentWords(text);
+    std::string body = text.substr(split.bodyAt);
+    if (!transform(t, keyText, body))
+        return false;
+    text = split.markers + body;
+    return true;
+}
+
+} // namespace
+
+bool EncipherGameText(const STransport& t, const std::string& keyText, std::string& text) {
+    return TransformGameText(t, keyText, text, Encipher);
+}
+
+bool DecipherGameText(const STransport& t, const std::string& keyText, std::string& text) {
+    return TransformGameText(t, keyText, text, Decipher);
+}
+
 SPrivText ReadPrivText(const std::string& text) {
     SPrivText out;
-    size_t pos = 0;
-    for (;;) {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        size_t end = text.find(' ', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos && StartsWithNoCase(text.substr(pos, end - pos), "URGENT")) {
-            out.urgent = true;
-            pos = end;
-            continue;
-        }
-        break;
-    }
-    while (pos < text.size() && (text[pos] == '_' || text[pos] == ' '))
-        ++pos;
-    size_t end = pos;
-    while (end < text.size() && text[end] != '_' && text[end] != ' ')
-        ++end;
-    out.verb = text.substr(pos, end - pos);
-    if (end < text.size())
-        out.payload = text.substr(end + 1);
-    if (out.verb == "G" && end < text.size() && text[end] == '_') {
-        int64_t type = 0;
-        size_t i = end + 1, digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
-            type = type * 10 + (text[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits > 0 && type <= INT32_MAX)
-            out.pieceType = static_cast<int32_t>(type);
-    }
+    const PT::SUrgentSplit split = PT::SplitUrgentWords(text);
+    out.urgent = split.urgent;
+    out.body = text.substr(split.bodyAt);
+    const std::string_view verb = PT::PrivVerb(out.body);
+    out.verb = std::string(verb);
+    const size_t end = static_cast<size_t>(verb.data() - out.body.data()) + verb.size();
+    if (end < out.body.size())
+        out.payload = out.body.substr(end + 1);
+    if (out.verb == "G")
+        out.pieceType = PT::PieceType(out.body);
     return out;
 }
 
 bool IsGameChannel(const std::string& channel) {
-    return channel.size() > 3 && channel[0] == '#' &&
-           (channel.compare(1, 2, "gc") == 0 || channel.compare(1, 2, "dg") == 0);
-}
-
-bool IsServerMsgType(int32_t type) {
-    return type == 30 || type == 60 || type == 61 || type == 70 || type == 80;
-}
-
-bool IsServerOnlyVerb(const std::string& verb) {
-    return verb == "PLAY" || verb == "TIMEOUT" || verb == "RESTART" || verb == "KILL";
+    return !channel.empty() && channel[0] == '#' && PT::IsGameChannelName(channel);
 }
 
 std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
@@ -532,6 +509,78 @@ std::vector<CChallengeBook::SOffer> CChallengeBook::Expired(time_t now) {
         }
     }
     return out;
+}
+
+} // namespace orbsrv::chat
+
+namespace orbsrv::chat {
+
+int64_t CLoginThrottle::DelayMs(int failures) const {
+    if (failures < m_settings.freeFailures)
+        return 0;
+    const int doublings = failures - m_settings.freeFailures;
+    const int64_t most = static_cast<int64_t>(m_settings.maxDelaySeconds) * 1000;
+    return doublings >= 30 ? most : std::min<int64_t>(most, int64_t{1000} << doublings);
+}
+
+int64_t CLoginThrottle::NotBefore_(const std::map<std::string, SRecord>& records, const std::string& key) const {
+    const auto it = records.find(key);
+    return it == records.end() ? 0 : it->second.lastFailure + DelayMs(it->second.failures);
+}
+
+int64_t CLoginThrottle::NotBefore(const std::string& address, const std::string& account, int64_t now) const {
+    return std::max({now, NotBefore_(m_addresses, address), NotBefore_(m_accounts, Lower(account))});
+}
+
+void CLoginThrottle::Fail_(std::map<std::string, SRecord>& records, const std::string& key, int64_t now) {
+    if (key.empty())
+        return;
+    if (records.count(key) == 0 && records.size() >= m_settings.maxRecords && !records.empty()) {
+        auto oldest = records.begin();
+        for (auto it = records.begin(); it != records.end(); ++it)
+            if (it->second.lastFailure < oldest->second.lastFailure)
+                oldest = it;
+        records.erase(oldest);
+    }
+    SRecord& record = records[key];
+    ++record.failures;
+    record.lastFailure = now;
+}
+
+void CLoginThrottle::Failed(const std::string& address, const std::string& account, int64_t now) {
+    Fail_(m_addresses, address, now);
+    Fail_(m_accounts, Lower(account), now);
+}
+
+void CLoginThrottle::Succeeded(const std::string& account) {
+    m_accounts.erase(Lower(account));
+}
+
+void CLoginThrottle::Forget(int64_t now) {
+    const int64_t age = static_cast<int64_t>(m_settings.forgetSeconds) * 1000;
+    for (auto* records : {&m_addresses, &m_accounts})
+        for (auto it = records->begin(); it != records->end();)
+            it = now - it->second.lastFailure >= age ? records->erase(it) : std::next(it);
+}
+
+bool CRateLimit::Take(const std::string& key, int64_t now) {
+    const int64_t full = m_burst * m_refillMs;
+    auto it = m_credit.find(key);
+    if (it == m_credit.end())
+        it = m_credit.emplace(key, SCredit{full, now}).first;
+    SCredit& c = it->second;
+    c.credit = std::min(full, c.credit + std::max<int64_t>(0, now - c.at));
+    c.at = now;
+    if (c.credit < m_refillMs)
+        return false;
+    c.credit -= m_refillMs;
+    return true;
+}
+
+void CRateLimit::Forget(int64_t now) {
+    const int64_t full = m_burst * m_refillMs;
+    for (auto it = m_credit.begin(); it != m_credit.end();)
+        it = it->second.credit + (now - it->second.at) >= full ? m_credit.erase(it) : std::next(it);
 }
 
 } // namespace orbsrv::chat
