@@ -6,8 +6,8 @@
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
-#include "pombrel/ptwire/game_messages.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 

@@ -55,9 +55,9 @@ public:
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
-        std::string accountStore; // share another run's account store (linked servers)
-        std::string realms;       // the realm file's text (none: no realms)
-        int challengeTimeout = 0; // seconds; 0 keeps the server's default
+        std::string accountStore;    // share another run's account store (linked servers)
+        std::string realms;          // the realm file's text (none: no realms)
+        int challengeTimeout = 0;    // seconds; 0 keeps the server's default
         std::string orbholdSettings; // further attributes of <orbhold ...>
         struct Person {
             std::string login, badge, stats, brag;

@@ -140,8 +140,8 @@ TEST_F(DispatcherTest, TheGameTakesGameMessagesOnlyFromThePeerAndTheRefereesOnly
         // The referee is its source on the server that welcomed us ("srv"), not a nick a player could take.
         {"a verdict from a player named as the referee",
          ":Warden!carol@127.0.0.1 PRIVMSG me :URGENT\tG_80_1__!0.0*0*0__0*Arrow_", ""},
-        {"a verdict from another server's referee", ":Warden!Warden@other.srv PRIVMSG #gc1 :G_80_0__!0.0*0*0__",
-         ""},
+        {"a verdict from another server's referee",
+         ":Warden!Warden@other.srv PRIVMSG #gc1 :G_80_0__!0.0*0*0__", ""},
         {"a verdict from an operator's nick", ":WardenX!WardenX@srv PRIVMSG #gc1 :G_80_0__!0.0*0*0__", ""},
         {"a verdict whose type follows a blank", ":Warden!carol@h PRIVMSG me :G 1_80_1__!0.0*0*0__x_", ""},
         {"a third player's init to our nick", ":carol!c@h PRIVMSG me :G_7_1__!0.0*0*0__hi_", ""},

@@ -6,36 +6,36 @@
 #include <cstdint>
 
 // X(name, number, in-game, referee-only)
-#define ORB_GAME_MESSAGES(X)                                                                                  \
-    X(kMsgNone, 0, false, false)                                                                              \
-    X(kMsgRelayedCommand, 4, true, false)                                                                     \
-    X(kMsgRedInit, 7, false, false)                                                                           \
-    X(kMsgBlueInit, 8, false, false)                                                                          \
-    X(kMsgScry, 11, false, false)                                                                             \
-    X(kMsgGameOrders, 20, true, false)                                                                        \
-    X(kMsgTurn21, 21, true, false) /* in the turn range; the game sends nothing of this number */             \
-    X(kMsgChecksum, 22, true, false)                                                                          \
-    X(kMsgAtL, 23, true, false)                                                                               \
-    X(kMsgAtM, 24, true, false)                                                                               \
-    X(kMsgClock, 25, true, false)                                                                             \
-    X(kMsgReady, 30, false, true)                                                                             \
-    X(kMsgVictory, 40, true, false)                                                                           \
-    X(kMsgDefeat, 41, true, false)                                                                            \
-    X(kMsgConcede, 42, true, false)                                                                           \
-    X(kMsgDraw, 43, true, false)                                                                              \
-    X(kMsgOfferDraw, 50, true, false)                                                                         \
-    X(kMsgAcceptDraw, 51, true, false)                                                                        \
-    X(kMsgRefuseDraw, 52, true, false)                                                                        \
-    X(kMsgResultValid, 60, true, true)                                                                        \
-    X(kMsgResultDisputed, 61, true, true)                                                                     \
-    X(kMsgOpponentDisconnected, 70, true, true)                                                               \
-    X(kMsgRuleViolation, 80, true, true)                                                                      \
-    X(kMsgOpponentLost, 990, false, false)                                                                    \
-    X(kMsgWaitExpired, 991, false, false)                                                                     \
-    X(kMsgReconnected, 992, false, false)                                                                     \
-    X(kMsgResumed, 993, false, false)                                                                         \
-    X(kMsgResumeDone, 994, false, false)                                                                      \
-    X(kMsgGameOver, 995, false, false)                                                                        \
+#define ORB_GAME_MESSAGES(X)                                                                                 \
+    X(kMsgNone, 0, false, false)                                                                             \
+    X(kMsgRelayedCommand, 4, true, false)                                                                    \
+    X(kMsgRedInit, 7, false, false)                                                                          \
+    X(kMsgBlueInit, 8, false, false)                                                                         \
+    X(kMsgScry, 11, false, false)                                                                            \
+    X(kMsgGameOrders, 20, true, false)                                                                       \
+    X(kMsgTurn21, 21, true, false) /* in the turn range; the game sends nothing of this number */            \
+    X(kMsgChecksum, 22, true, false)                                                                         \
+    X(kMsgAtL, 23, true, false)                                                                              \
+    X(kMsgAtM, 24, true, false)                                                                              \
+    X(kMsgClock, 25, true, false)                                                                            \
+    X(kMsgReady, 30, false, true)                                                                            \
+    X(kMsgVictory, 40, true, false)                                                                          \
+    X(kMsgDefeat, 41, true, false)                                                                           \
+    X(kMsgConcede, 42, true, false)                                                                          \
+    X(kMsgDraw, 43, true, false)                                                                             \
+    X(kMsgOfferDraw, 50, true, false)                                                                        \
+    X(kMsgAcceptDraw, 51, true, false)                                                                       \
+    X(kMsgRefuseDraw, 52, true, false)                                                                       \
+    X(kMsgResultValid, 60, true, true)                                                                       \
+    X(kMsgResultDisputed, 61, true, true)                                                                    \
+    X(kMsgOpponentDisconnected, 70, true, true)                                                              \
+    X(kMsgRuleViolation, 80, true, true)                                                                     \
+    X(kMsgOpponentLost, 990, false, false)                                                                   \
+    X(kMsgWaitExpired, 991, false, false)                                                                    \
+    X(kMsgReconnected, 992, false, false)                                                                    \
+    X(kMsgResumed, 993, false, false)                                                                        \
+    X(kMsgResumeDone, 994, false, false)                                                                     \
+    X(kMsgGameOver, 995, false, false)                                                                       \
     X(kMsgUnused998, 998, false, false)
 
 enum EnumMsgType : int32_t {

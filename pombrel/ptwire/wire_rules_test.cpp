@@ -64,7 +64,7 @@ TEST(WireRules, VerbsPieceTypesAndWhatOnlyTheRefereeSends) {
         {"G_20_1__!0.0*1*0__x_", "G", 20, false},
         {"G_30_0__", "G", 30, true},
         {"G 1_80_1__", "G", 80, true}, // the type follows the first '_', whatever the verb's separator
-        {"__G_61_0", "G", -1, false}, // no header after the first '_': the client drops the piece
+        {"__G_61_0", "G", -1, false},  // no header after the first '_': the client drops the piece
         {"G_080_0", "G", 80, true},
         {"G_12345678901_0", "G", -1, false}, // eleven digits: no type
         {"G_4294967296_0", "G", -1, false},

@@ -523,7 +523,8 @@ int64_t CLoginThrottle::DelayMs(int failures) const {
     return doublings >= 30 ? most : std::min<int64_t>(most, int64_t{1000} << doublings);
 }
 
-int64_t CLoginThrottle::NotBefore_(const std::map<std::string, SRecord>& records, const std::string& key) const {
+int64_t CLoginThrottle::NotBefore_(const std::map<std::string, SRecord>& records,
+                                   const std::string& key) const {
     const auto it = records.find(key);
     return it == records.end() ? 0 : it->second.lastFailure + DelayMs(it->second.failures);
 }

@@ -68,7 +68,7 @@ bool DecipherGameText(const STransport& t, const std::string& keyText, std::stri
 // for the verb "G", the piece type.
 struct SPrivText {
     bool urgent = false;
-    std::string body;       // after the urgent words
+    std::string body; // after the urgent words
     std::string verb;
     int32_t pieceType = -1; // for the verb "G": the type in its header, -1 when it has none
     std::string payload;    // after the verb and its '_', as sent (chat-escaped for the lobby's verbs)

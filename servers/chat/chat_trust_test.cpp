@@ -129,7 +129,8 @@ protected:
             EXPECT_FALSE(Has(*client, "Cheating Violation")) << Transcript(*client);
     }
     // Whether each line the attacker sent was refused with the numeric, and nothing changed its nick.
-    static void ExpectRefused(LobbyWire& attacker, const std::vector<std::string>& lines, const char* numeric) {
+    static void ExpectRefused(LobbyWire& attacker, const std::vector<std::string>& lines,
+                              const char* numeric) {
         for (const std::string& line : lines) {
             attacker.Send(line);
             bool refused = false;
@@ -163,12 +164,14 @@ TEST_F(ChatTrustTest, NoPlayerSpeaksAsTheRefereeNorChangesItsNick) {
 
     auto carol = LogIn("carol");
     // The referee's nicks, in any letter case, and every other nick: a player's nick is its login.
-    ExpectRefused(*carol, {"NICK Warden", "NICK WardenX", "NICK warden2", "NICK WARDEN", "NICK mallory"}, "447");
+    ExpectRefused(*carol, {"NICK Warden", "NICK WardenX", "NICK warden2", "NICK WARDEN", "NICK mallory"},
+                  "447");
     EXPECT_EQ(NickOf(*carol, "carol"), "carol");
     // The referee's words with a tab after the urgent word, or a blank before the piece's type.
     ExpectRefused(*carol,
-                  {"PRIVMSG alice :URGENT\t" + ForgedPiece(80, "0*Arrow"), "PRIVMSG bob :URGENT\t" + ForgedPiece(61),
-                   "PRIVMSG alice :G 1_80_1__!0.0*0*0__0*Arrow_", "PRIVMSG alice,bob :URGENT urgent\t" + ForgedPiece(60),
+                  {"PRIVMSG alice :URGENT\t" + ForgedPiece(80, "0*Arrow"),
+                   "PRIVMSG bob :URGENT\t" + ForgedPiece(61), "PRIVMSG alice :G 1_80_1__!0.0*0*0__0*Arrow_",
+                   "PRIVMSG alice,bob :URGENT urgent\t" + ForgedPiece(60),
                    "PRIVMSG alice :URGENT\tPLAY_alice_carol_127.0.0.1_1_#gc2_1",
                    "PRIVMSG bob :urgent\tKILL_bob"},
                   "404");

@@ -437,8 +437,8 @@ public:
             return;
         }
         size_t fromAddress = 0;
-        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin(); a != m_attempts.end();
-             ++a)
+        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
+             a != m_attempts.end(); ++a)
             fromAddress += a->second.address == address ? 1 : 0;
         if (fromAddress >= m_loginsPerAddress) {
             RefuseLogin(user, "Too many logins from your address at once. Please try again in a minute.");
@@ -460,10 +460,11 @@ public:
     void CheckDueLogins() {
         const int64_t now = NowMs();
         size_t checking = 0;
-        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin(); a != m_attempts.end();
-             ++a)
+        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
+             a != m_attempts.end(); ++a)
             checking += a->second.checking ? 1 : 0;
-        for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin(); a != m_attempts.end();) {
+        for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin();
+             a != m_attempts.end();) {
             SLoginAttempt& attempt = a->second;
             LocalUser* user = IS_LOCAL(ServerInstance->FindUUID(attempt.uuid));
             if (attempt.checking || attempt.notBefore > now) {
@@ -989,7 +990,7 @@ void PasswordChecker::Run() {
             WaitForQueue();
             continue;
         }
-        SJob job = m_jobs.front();
+        SJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
         UnlockQueue();
         const orbsrv::CheckResult result = m_store.Check(job.login, job.password);
