@@ -227,7 +227,8 @@ void CIrcDispatcher::DispatchPriv_(const CIrcMessage& message) {
     const char* key = GetKeyText();
     const CIrcPrivMsg priv(message, key != nullptr ? std::string_view(key) : std::string_view());
     const std::string& verb = priv.GetVerb();
-    if (IsServerOnlyVerb(verb) && !priv.IsFromServer()) {
+    // The server-only verbs and the referee's game messages, by the rule the chat server checks too.
+    if (IsRefereeOnlyText(priv.GetText().GetText()) && !priv.IsFromServer()) {
         Log(2) << "Refused " << verb << " from " << priv.GetSenderNick() << ": not the server" << std::endl;
         return;
     }
