@@ -69,8 +69,10 @@ constexpr const SGameMsgKind* FindGameMsgKind(int32_t number) {
 
 // Only the server's referee sends it (an unknown number is not the referee's).
 constexpr bool IsRefereeMsgType(int32_t number) {
-    const SGameMsgKind* kind = FindGameMsgKind(number);
-    return kind != nullptr && kind->refereeOnly;
+    for (const SGameMsgKind& kind : kGameMsgKinds)
+        if (kind.number == number)
+            return kind.refereeOnly;
+    return false;
 }
 
 } // namespace PT

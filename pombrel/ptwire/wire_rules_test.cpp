@@ -22,7 +22,8 @@ TEST(GameMessageTable, NumbersAreUniqueAndTheRefereesAreExactlyItsFive) {
         EXPECT_TRUE(PT::FindGameMsgKind(n) != nullptr && !PT::FindGameMsgKind(n)->inGame) << n;
     EXPECT_EQ(PT::FindGameMsgKind(996), nullptr);
     EXPECT_FALSE(PT::IsRefereeMsgType(-1));
-    static_assert(kMsgRuleViolation == 80 && PT::IsRefereeMsgType(kMsgReady));
+    EXPECT_TRUE(PT::IsRefereeMsgType(kMsgReady));
+    EXPECT_EQ(kMsgRuleViolation, 80);
 }
 
 TEST(WireRules, UrgentWordsEndWhereBothEndsSayTheyEnd) {
