@@ -192,10 +192,6 @@ SPrivText ReadPrivText(const std::string& text) {
     return out;
 }
 
-bool IsGameChannel(const std::string& channel) {
-    return !channel.empty() && channel[0] == '#' && PT::IsGameChannelName(channel);
-}
-
 std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
     std::string text = "G_" + std::to_string(type) + "_" + std::to_string(lines.size()) + "__!0.0*0*0__";
     for (const std::string& line : lines)
@@ -204,7 +200,8 @@ std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
 }
 
 bool CReferee::OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
-    if (!IsGameChannel(channel) || red.empty() || blue.empty() || Lower(red) == Lower(blue))
+    if (!IsChannelName(channel) || !PT::IsGameChannelName(channel) || red.empty() || blue.empty() ||
+        Lower(red) == Lower(blue))
         return false;
     SGame game;
     game.channel = channel;
@@ -248,7 +245,7 @@ std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::str
     if (game->readySent || !game->present[0] || !game->present[1])
         return {};
     game->readySent = true;
-    return {SAction{game->channel, std::string(), RefereePiece(30)}};
+    return {SAction{game->channel, std::string(), RefereePiece(kMsgReady)}};
 }
 
 std::vector<SAction> CReferee::OnLeave(const std::string& channel, const std::string& nick, time_t now) {
@@ -266,16 +263,17 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
                                              int32_t type) {
     SGame* game = Find_(channel);
     const int index = PlayerIndex(channel, nick);
-    if (game == nullptr || index < 0 || type < 40 || type > 43 || game->decided)
+    if (game == nullptr || index < 0 || type < kMsgVictory || type > kMsgDraw || game->decided)
         return {};
     game->results[index] = type;
     if (game->results[0] == 0 || game->results[1] == 0)
         return {};
-    // Each result as the outcome for its sender: 40 won, 41 and 42 lost, 43 drawn.
-    auto outcome = [](int32_t t) { return t == 40 ? 1 : t == 43 ? 0 : -1; };
+    // Each result as the outcome for its sender: won, lost (defeat or concession) or drawn.
+    auto outcome = [](int32_t t) { return t == kMsgVictory ? 1 : t == kMsgDraw ? 0 : -1; };
     const bool agreed = outcome(game->results[0]) == -outcome(game->results[1]);
     game->decided = true;
-    return {SAction{game->channel, std::string(), RefereePiece(agreed ? 60 : 61)}};
+    return {
+        SAction{game->channel, std::string(), RefereePiece(agreed ? kMsgResultValid : kMsgResultDisputed)}};
 }
 
 std::vector<SAction> CReferee::OnTick(time_t now) {
@@ -288,7 +286,8 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
             if (!game.present[1 - i])
                 continue;
             game.decided = true;
-            actions.push_back(SAction{game.channel, game.players[1 - i], RefereePiece(70)});
+            actions.push_back(
+                SAction{game.channel, game.players[1 - i], RefereePiece(kMsgOpponentDisconnected)});
         }
     }
     return actions;
@@ -354,7 +353,7 @@ bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why) {
     realm.channel = f[0];
     if (realm.channel.size() < 2 || realm.channel.size() > 40 || realm.channel[0] != '#' ||
         realm.channel.find_first_of(" ,\x07") != std::string::npos || !Printable(realm.channel) ||
-        IsGameChannel(realm.channel)) {
+        PT::IsGameChannelName(realm.channel)) {
         Say(why, "not a realm channel: " + f[0]);
         return false;
     }

@@ -77,8 +77,11 @@ struct SPrivText {
 };
 SPrivText ReadPrivText(const std::string& text);
 
-// A channel name of a game: '#' and the client's game channel rule.
-bool IsGameChannel(const std::string& channel);
+// A name the daemon takes for a channel ('#'), not a nick. Only a channel is asked whether it is a game's
+// (PT::IsGameChannelName, the client's own rule).
+inline bool IsChannelName(const std::string& name) {
+    return !name.empty() && name[0] == '#';
+}
 
 // The text of a referee's game message: one piece, numbered 0 so that the players' own numbering and
 // acknowledgements are not disturbed.

@@ -238,6 +238,26 @@ TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     EXPECT_FALSE(referee.OpenGame("#gc3", "alice", "ALICE"));
 }
 
+// The referee keeps games only in channels, and only in those the client's rule takes for games: a name
+// without '#' is a nick to the daemon, never a channel.
+TEST(ChatRulesTest, TheRefereesGameChannelsAreTheClientsGameChannels) {
+    const struct {
+        const char* name;
+        bool game;
+    } cases[] = {
+        {"#gc1", true},    {"#dg7", true}, {"#GC1", false}, {"#Dg7", false},
+        {"#realm", false}, {"#g", false},  {"gc1", false},  {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee referee;
+        EXPECT_EQ(referee.OpenGame(c.name, "alice", "bob"), c.game);
+        if (IsChannelName(c.name)) {
+            EXPECT_EQ(PT::IsGameChannelName(c.name), c.game);
+        }
+    }
+}
+
 // The realm file's lines, and their topics as the client's place reads them.
 TEST(ChatRulesTest, RealmsComeFromTheirFileAndTheClientReadsTheirTopics) {
     const struct {

@@ -665,7 +665,7 @@ public:
         if (priv.RefereeOnly())
             why = priv.verb == "G" ? "only the referee sends game message " + ConvToStr(priv.pieceType)
                                    : "only the server sends " + priv.verb;
-        else if (priv.verb == "G" && IsGameChannel(target) &&
+        else if (priv.verb == "G" && IsChannelName(target) && PT::IsGameChannelName(target) &&
                  m_referee.PlayerIndex(target, AccountOf(user)) < 0)
             why = "only the players of the game send game messages there";
         else if (Lower(target) == Lower(m_launchErrorChannel) &&
@@ -715,7 +715,7 @@ public:
     // A private-message text that reached a channel: the referee watches the game's results.
     void OnGameText(User* user, const std::string& channel, const std::string& text) {
         const SPrivText priv = ReadPrivText(text);
-        if (priv.verb == "G" && IsGameChannel(channel))
+        if (priv.verb == "G" && PT::IsGameChannelName(channel))
             Act(m_referee.OnGameMessage(channel, AccountOf(user), priv.pieceType));
     }
 
@@ -727,7 +727,7 @@ public:
             user->WriteNumeric(ERR_CHANNELISFULL, cname, "Cannot join channel (channel is full)");
             return MOD_RES_DENY;
         }
-        if (IsGameChannel(cname) && m_referee.PlayerIndex(cname, AccountOf(user)) < 0) {
+        if (PT::IsGameChannelName(cname) && m_referee.PlayerIndex(cname, AccountOf(user)) < 0) {
             user->WriteNumeric(ERR_INVITEONLYCHAN, cname, "Cannot join channel (not a player of this game)");
             return MOD_RES_DENY;
         }
