@@ -201,7 +201,7 @@ TEST_F(ReplayGameTest, TheViewersResultGoesToTheEndOfGameAgentWhichShowsItAndLea
         ASSERT_TRUE(m_presenter.Boxes().empty());
 
         // What the viewer hands over while it steps is no result of the replay.
-        for (const int logged : {kMsgDefeat, kMsgVictory, kMsgDraw, 50})
+        for (const int logged : {kMsgDefeat, kMsgVictory, kMsgDraw, kMsgOfferDraw})
             PT::GetDispatcher()->DispatchGmsg(YDStringList(logged), -1);
         PT::GetDispatcher()->DispatchGmsg(YDStringList(42), 0);
         m_loop.DrainPosted();

@@ -3,7 +3,8 @@
 // for its numeric reply, command, private-message verb or game-message type. Handlers belong to agents;
 // an agent registers its table of entries when it is made and unregisters it when it goes.
 // Game messages in a game channel are taken only from the opponent, and the types the server's referee
-// sends only from the server; the server-only verbs and commands likewise.
+// sends only from the referee's own source (CIrcMessage::IsFromServer); the server-only verbs and commands
+// likewise. What counts as the referee's is the rule the chat server applies too (pombrel/ptwire).
 // Files: dispatcher.cpp (registration, routing, game messages), dispatcher_connect.cpp (connection).
 #pragma once
 
@@ -279,8 +280,5 @@ template <class Entry> int UnregisterDispTable(const Entry* first, const Entry* 
         n += e->UnregisterWith(*GetDispatcher(), agent) ? 1 : 0;
     return n;
 }
-
-// Private-message verbs only the server's referee sends.
-bool IsServerOnlyVerb(const std::string& verb);
 
 } // namespace PT

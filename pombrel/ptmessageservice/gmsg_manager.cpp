@@ -6,24 +6,15 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_types.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace PT {
 
 namespace {
 
-// Reads a decimal number of at most ten digits; false when none is there or it is too large.
+// The header's numbers as the chat server reads a piece's type (PT::PieceType).
 bool ReadNumber(std::string_view& text, uint32_t& value) {
-    size_t i = 0;
-    uint64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 10) {
-        v = v * 10 + static_cast<uint64_t>(text[i] - '0');
-        ++i;
-    }
-    if (i == 0 || v > UINT32_MAX || (i < text.size() && text[i] >= '0' && text[i] <= '9'))
-        return false;
-    value = static_cast<uint32_t>(v);
-    text.remove_prefix(i);
-    return true;
+    return ReadWireNumber(text, value);
 }
 
 bool ReadInt(std::string_view& text, int32_t& value) {

@@ -1,9 +1,13 @@
 #include "servers/accounts/account_store.h"
 
 #include <argon2.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace orbsrv {
@@ -87,6 +91,20 @@ void Say(std::string* why, const std::string& text) {
         *why = text;
 }
 
+// The file holds every password hash. A new one is its owner's alone (SQLite gives its journals the
+// file's permissions); an existing one that others may read loses their rights (a group the owner gave
+// access keeps it). Only the owner can change them: for another program the file stays as it is.
+void GuardFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0007) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0770);
+}
+
 } // namespace
 
 AccountStore::~AccountStore() {
@@ -100,6 +118,7 @@ bool AccountStore::Open(const std::string& path, std::string* why) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+    GuardFile(path);
     if (sqlite3_open_v2(path.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

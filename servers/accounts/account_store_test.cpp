@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -56,6 +57,29 @@ TEST_F(AccountStoreTest, AddCheckDisablePasswd) {
     EXPECT_EQ(store.Check("Bob", "n3w-one"), CheckResult::Ok);
     EXPECT_FALSE(store.SetPassword("Nobody", "x1", &why));
     EXPECT_FALSE(store.SetDisabled("Nobody", true, &why));
+}
+
+// The file holds every password hash: only its owner (the chat server's user) reads a new one, and a file
+// that others could read loses their rights when it is opened.
+TEST_F(AccountStoreTest, OthersCannotReadTheStore) {
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    ASSERT_TRUE(store.Add("Bob", "s3cret!"));
+    EXPECT_EQ(mode(db), 0600);
+    for (const char* journal : {"-wal", "-shm"})
+        EXPECT_EQ(mode(db + journal) & 077, 0) << journal;
+
+    const std::string shared = dir + "/shared.db";
+    {
+        AccountStore first;
+        ASSERT_TRUE(first.Open(shared));
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 0644), 0);
+    AccountStore again;
+    ASSERT_TRUE(again.Open(shared));
+    EXPECT_EQ(mode(shared), 0640);
 }
 
 TEST_F(AccountStoreTest, HashesAreSaltedAndSlow) {
