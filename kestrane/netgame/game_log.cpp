@@ -24,12 +24,12 @@ constexpr size_t kMaxLineLength = 1 << 16;
 constexpr int kSessionLines = 64;
 
 bool IsServerVerdict(int32_t type) {
-    return type == PT::kMsgResultValid || type == PT::kMsgResultDisputed ||
-           type == PT::kMsgOpponentDisconnected || type == PT::kMsgRuleViolation;
+    return type == kMsgResultValid || type == kMsgResultDisputed || type == kMsgOpponentDisconnected ||
+           type == kMsgRuleViolation;
 }
 
 bool IsResult(int32_t type) {
-    return type >= PT::kMsgVictory && type <= PT::kMsgDraw;
+    return type >= kMsgVictory && type <= kMsgDraw;
 }
 
 bool ReadLine(std::istream& in, std::string& line) {
@@ -129,7 +129,7 @@ private:
         // A piece sent again after a return is the game's once.
         if (!m_assembly.Admit(sender, text))
             return;
-        if (header.type == PT::kMsgOrders)
+        if (header.type == kMsgGameOrders)
             m_turnsBegan = true;
         std::string marker = line.markers;
         while (!marker.empty() && marker.back() == ' ')
@@ -144,11 +144,11 @@ private:
 
     void Message_(const YDStringList& message, bool own) {
         const int32_t type = message.GetType();
-        if (type == PT::kMsgRedInit && m_log.redInit.GetType() == 0)
+        if (type == kMsgRedInit && m_log.redInit.GetType() == 0)
             m_log.redInit = message;
-        else if (type == PT::kMsgBlueInit && m_log.blueInit.GetType() == 0)
+        else if (type == kMsgBlueInit && m_log.blueInit.GetType() == 0)
             m_log.blueInit = message;
-        if ((own && IsResult(type)) || (!own && type == PT::kMsgConcede))
+        if ((own && IsResult(type)) || (!own && type == kMsgConcede))
             m_log.over = true;
         m_log.messages.push_back({message, own ? -1 : 0});
     }

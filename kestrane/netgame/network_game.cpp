@@ -267,7 +267,7 @@ void CNetworkGame::RelogPieces_(bool handshake) {
                << " as that session's client had them" << std::endl;
     for (const SLoggedPiece& piece : m_resume->pieces) {
         const int32_t type = PieceType(piece.record);
-        const bool ofHandshake = type == PT::kMsgRedInit || type == PT::kMsgBlueInit || type == PT::kMsgScry;
+        const bool ofHandshake = type == kMsgRedInit || type == kMsgBlueInit || type == kMsgScry;
         if (ofHandshake != handshake || (!ofHandshake && !PT::IsInGameMsgType(type)))
             continue;
         const PT::CIrcPrivData plain(piece.record.GetTarget(), piece.record.GetMarker(), "G",
@@ -295,12 +295,12 @@ void CNetworkGame::Rebuild_(CMageDlg& kernel) {
         const int32_t type = logged.message.GetType();
         const int before = kernel.GetTurn();
         if (logged.side == -1) {
-            if (type != PT::kMsgOrders)
+            if (type != kMsgGameOrders)
                 continue;
             GiveOrdersAgain(kernel, logged.message, &misses);
             kernel.SubmitOrders();
         } else {
-            if (type != PT::kMsgOrders && type != PT::kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
+            if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
                 type != kMsgClock)
                 continue;
             kernel.ReceiveGameMessage(logged.message, true);
@@ -440,7 +440,7 @@ void CNetworkGame::Commence(uint32_t seed) {
         // The turns carried out again are in the game's history: orders sent again by the opponent are
         // dropped there.
         for (const SLoggedMessage& logged : m_resume->messages) {
-            if (logged.message.GetType() != PT::kMsgOrders)
+            if (logged.message.GetType() != kMsgGameOrders)
                 continue;
             auto orders = std::make_unique<CMsgGameOrders>();
             SStringListReader reader(logged.message);
