@@ -1,12 +1,12 @@
 // Two kernels in one process: a 100-turn game, the checksum and digest of one turn on a full board.
 #include <benchmark/benchmark.h>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 

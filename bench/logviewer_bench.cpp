@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 

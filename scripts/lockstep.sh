@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays many seeded lockstep games of two kernels and stops at the first one out of step.
+# Plays many seeded lockstep games of two kernels, each on a board of the game's board generator (every map kind
+# in both layouts in turn), and stops at the first one out of step.
 # Usage: scripts/lockstep.sh [games] [turns] [build folder]
 set -euo pipefail
 games=${1:-200}

@@ -66,21 +66,8 @@ YDNode<CSquare>* ListOf(const std::vector<CSquare*>& squares) {
 
 YDNode<CSquare>* GatherBlock5(CGameContext& game, CSquare* origin, uint32_t flags,
                               const SGatherContext* context, int* count) {
-    YDNode<CSquare>* first = GatherAroundWith(origin, FillBlock, 0, context, nullptr);
-    std::unordered_set<const CSquare*> seen;
-    std::vector<CSquare*> found;
-    for (YDNode<CSquare>* n = first; n; n = n->GetNext()) {
-        YDNode<CSquare>* second = GatherAroundWith(n->GetValue(), FillSurrounding, flags, context, nullptr);
-        for (YDNode<CSquare>* m = second; m; m = m->GetNext())
-            if (seen.insert(m->GetValue()).second)
-                found.push_back(m->GetValue());
-        YDNode<CSquare>::DeleteList(second);
-    }
-    YDNode<CSquare>::DeleteList(first);
-    (void)game;
-    if (count)
-        *count = static_cast<int>(seen.size());
-    return ListOf(found);
+    return ListOf(
+        GatherSquaresAround(game, kGatherBlock, 0, kGatherSurrounding, flags, origin, context, count));
 }
 
 YDNode<CSquare>* GatherRegionList(CGameContext& game, CSquare* origin, uint32_t flags,
@@ -235,6 +222,29 @@ std::vector<CSquare*> GatherAroundEach(CGameContext& game, int gatherType,
               [&](const CSquare* a, const CSquare* b) { return key(a) < key(b); });
     result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
+}
+
+std::vector<CSquare*> GatherSquaresAround(CGameContext& game, int outerType, uint32_t outerFlags,
+                                          int innerType, uint32_t innerFlags, CSquare* origin,
+                                          const SGatherContext* context, int* count) {
+    YDNode<CSquare>* outer = SquareGathererForType(outerType)(game, origin, outerFlags, context, nullptr);
+    const SquareGatherer inner = SquareGathererForType(innerType);
+    // The set only answers whether a square was met; the order is that of the two walks.
+    std::unordered_set<const CSquare*> seen;
+    std::vector<CSquare*> found;
+    for (YDNode<CSquare>* n = outer; n; n = n->GetNext()) {
+        if (!n->GetValue())
+            continue;
+        YDNode<CSquare>* around = inner(game, n->GetValue(), innerFlags, context, nullptr);
+        for (YDNode<CSquare>* m = around; m; m = m->GetNext())
+            if (m->GetValue() && seen.insert(m->GetValue()).second)
+                found.push_back(m->GetValue());
+        YDNode<CSquare>::DeleteList(around);
+    }
+    YDNode<CSquare>::DeleteList(outer);
+    if (count)
+        *count = static_cast<int>(found.size());
+    return found;
 }
 
 std::vector<CGroup*> GatherGroupsOfType(CGameContext& game, int gatherType, CSquare* origin, uint32_t flags,

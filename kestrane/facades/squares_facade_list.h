@@ -43,6 +43,12 @@ std::vector<CSquare*> GatherBoardSquareVector(CGameContext& game, uint32_t flags
 std::vector<CSquare*> GatherAroundEach(CGameContext& game, int gatherType,
                                        const std::vector<CSquare*>& squares, uint32_t flags,
                                        const SGatherContext* context);
+// The squares the inner type gathers around each square that the outer type gathers around the origin,
+// each once, in the order first found: both gatherers walk in board view, so both clients find the same
+// order. The count (when given) receives the number of squares.
+std::vector<CSquare*> GatherSquaresAround(CGameContext& game, int outerType, uint32_t outerFlags,
+                                          int innerType, uint32_t innerFlags, CSquare* origin,
+                                          const SGatherContext* context, int* count);
 // The groups standing on the squares the type gathers (the word gains the group bit).
 std::vector<CGroup*> GatherGroupsOfType(CGameContext& game, int gatherType, CSquare* origin, uint32_t flags,
                                         const SGatherContext* context);

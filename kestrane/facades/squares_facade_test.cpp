@@ -116,6 +116,31 @@ TEST_F(SquaresFacadeTest, TheRegionStartsAtTheOriginAndHoldsEachSquareOnce) {
     EXPECT_EQ(filtered, 93);
 }
 
+// Two stages, each square once, in the order first found: the groups in board order, then the four
+// neighbours of each in their own order. Both clients find the same board-view cells in the same order.
+TEST(SquaresAround, TheSecondStageKeepsTheOrderItFirstFoundOnBothClients) {
+    const std::vector<CPoint> expected = {{8, 4}, {8, 2}, {7, 3}, {9, 3}, {5, 4}, {4, 5}, {6, 5},
+                                          {7, 6}, {7, 4}, {8, 5}, {5, 7}, {4, 6}, {6, 6}};
+    for (bool red : {true, false}) {
+        CTestWorld world(red);
+        for (CPoint cell : {CPoint(5, 6), CPoint(7, 5), CPoint(5, 5), CPoint(8, 3)})
+            world.PlaceRecruits(0, cell, 1);
+        int count = -1;
+        std::vector<CPoint> cells;
+        for (CSquare* s : GatherSquaresAround(world.Game(), kGatherBoard, kSqGroup, kGatherAdjacent,
+                                              kSqNoGroup, nullptr, nullptr, &count))
+            cells.push_back(s->GetBoardViewPos());
+        EXPECT_EQ(cells, expected) << (red ? "red" : "blue");
+        EXPECT_EQ(count, 13);
+        // An outer stage that finds nothing finds nothing around it.
+        count = -1;
+        EXPECT_TRUE(GatherSquaresAround(world.Game(), kGatherBoard, kSqGroup | kSqNoGroup, kGatherAdjacent, 0,
+                                        nullptr, nullptr, &count)
+                        .empty());
+        EXPECT_EQ(count, 0);
+    }
+}
+
 class SquaresFacadeBlueTest : public SquaresFacadeTest {
 protected:
     SquaresFacadeBlueTest() : SquaresFacadeTest(false) {}

@@ -4,30 +4,66 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/headless_world.h"
 #include "kestrane/headless/orders_driver.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "orbhold/selements/board.h"
 
-void SetUpLockstepWorld(CWorldBuilder& world, uint32_t seed, int groups) {
+namespace {
+
+// Where a group of the set-up may stand: no structure, no keep's footprint, and no terrain that a group
+// cannot stand on (the board generator keeps towns free of the same kinds).
+bool GroupMayStart(const CSquare* square) {
+    if (square->HasStructure() || square->GetStructurePart() != -1)
+        return false;
+    switch (square->GetTerrainOverride()) {
+    case kTerrainWater:
+    case kTerrainMountain:
+    case kTerrainVolcano:
+    case kTerrainVoid:
+    case kTerrainSwamp:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void SetUpLockstepWorld(CWorldBuilder& world, uint32_t seed, int groups, SLockstepBoard board) {
     CMageDlg& kernel = world.Kernel();
     kernel.SetPlayMode(2);
     kernel.SetOrdersMode(1);
     kernel.SetLocalHasEdge(kernel.IsLocalRed());
     kernel.Game().SeedRandom(seed);
-    CSquare* keeps[] = {world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare(),
-                        world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare()};
-    world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+    CSquare* keeps[2] = {};
+    if (board.Generated()) {
+        // Drawn from the game's generator, as the game's start draws it on both clients.
+        KS_CHECK(GenerateBoard(kernel.Game(), board.mapKind, board.options));
+        for (int player = 0; player < 2; ++player)
+            if (CRecruitFactory* keep = kernel.GetPlayer(player)->GetKeep())
+                keeps[player] = keep->GetSquare();
+        if (!KS_CHECK(keeps[0] && keeps[1]))
+            return;
+    } else {
+        keeps[0] = world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare();
+        keeps[1] = world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare();
+        world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+    }
     // The same set-up on both sides: a generator of its own, seeded alike.
     YDRandomizer layout(seed ^ 0x5eedu);
     std::vector<CPoint> cells;
     std::vector<CSquare*> squares;
     // No group starts on a structure: one on another player's keep would end the game at once.
     for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();)
-        if (!(*cursor)->HasStructure()) {
+        if (GroupMayStart(*cursor) && !(*cursor)->GetGroup()) {
             cells.push_back(cursor.Cell());
             squares.push_back(*cursor);
         }

@@ -2,7 +2,6 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
@@ -16,6 +15,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/state_digest.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

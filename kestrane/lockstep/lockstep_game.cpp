@@ -7,7 +7,6 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
@@ -19,6 +18,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scoll/card_collection.h"
 
@@ -32,15 +32,15 @@ std::string Summary(CMageDlg& kernel) {
 
 } // namespace
 
-CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck)
+CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, SLockstepBoard board)
     : m_loopScope(m_loop), m_redRules(std::make_unique<CBoardTurnRules>()),
       m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
       m_blue(std::make_unique<CTestWorld>(false)) {
     RegisterLockstepCards();
     RedKernel().SetArrivalRules(m_redRules.get());
     BlueKernel().SetArrivalRules(m_blueRules.get());
-    SetUp_(*m_red, seed, groups);
-    SetUp_(*m_blue, seed, groups);
+    SetUpLockstepWorld(*m_red, seed, groups, board);
+    SetUpLockstepWorld(*m_blue, seed, groups, board);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
@@ -67,10 +67,6 @@ CMageDlg& CLockstepGame::RedKernel() {
 
 CMageDlg& CLockstepGame::BlueKernel() {
     return m_blue->Kernel();
-}
-
-void CLockstepGame::SetUp_(CTestWorld& world, uint32_t seed, int groups) {
-    SetUpLockstepWorld(world, seed, groups);
 }
 
 bool CLockstepGame::DealBuiltDecks(const CCardCollection& pool, int redHouse, int blueHouse) {

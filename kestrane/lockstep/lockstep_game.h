@@ -41,7 +41,8 @@ class CLockstepGame {
 public:
     // deck: the card ids both sides' decks are made of (empty: the drivers' default repertoire). Each side's
     // deck is dealt in an order of its own driver and the hands fill from it at every turn's start.
-    explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {});
+    explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {},
+                           SLockstepBoard board = {});
     ~CLockstepGame();
     CLockstepGame(const CLockstepGame&) = delete;
     CLockstepGame& operator=(const CLockstepGame&) = delete;
@@ -78,7 +79,6 @@ public:
     std::string DigestDifference();
 
 private:
-    void SetUp_(CTestWorld& world, uint32_t seed, int groups);
     uint32_t m_seed;
     int m_groups;
     SLockstepTurn Record_(int casts);

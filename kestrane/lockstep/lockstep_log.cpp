@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
@@ -11,6 +10,7 @@
 #include "kestrane/services/order_replay.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptcommservice/chat_names.h"
 #include "pombrel/ptcommservice/irc_journal.h"

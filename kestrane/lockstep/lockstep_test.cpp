@@ -16,7 +16,6 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
@@ -29,13 +28,16 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -223,6 +225,53 @@ TEST(Lockstep, NoGroupStartsWhereItCouldTakeAKeepInTheFirstTurn) {
     }
 }
 
+// A game on a generated board: both sides are dealt the same towns, keeps and terrain from the game's seed,
+// the placed groups stand only where a group may (no structure, no keep's footprint, no water, mountain,
+// volcano, void or swamp), and the game runs in step.
+TEST(Lockstep, AGameOnAGeneratedBoardIsDealtAlikeAndStaysInStep) {
+    struct SCase {
+        int mapKind;
+        uint32_t options;
+        uint32_t seed;
+    };
+    const SCase cases[] = {
+        {0, 0, 3}, {2, kBoardMirrored, 11}, {4, 0, 19}, {5, kBoardMirrored, 23}, {6, 0, 29}};
+    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
+    SGameSpellsScope spells;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.mapKind) + " options " + std::to_string(c.options));
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(c.seed, 9, {}, SLockstepBoard{c.mapKind, c.options});
+        CMageDlg& kernel = game.BlueKernel();
+        ASSERT_EQ(StateDigestText(game.RedKernel()), StateDigestText(kernel));
+        std::map<int, int> terrains;
+        int towns = 0, placed = 0;
+        for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
+            CSquare* square = *cursor;
+            ++terrains[square->GetTerrainOverride()];
+            towns += square->HasStructure() && square->GetStructureKind() == kStructureTown ? 1 : 0;
+            const CGroup* group = square->GetGroup();
+            if (!group || square->HasStructure())
+                continue; // a keep's first recruits stand in it
+            ++placed;
+            EXPECT_EQ(square->GetStructurePart(), -1) << cursor.Cell().x << "," << cursor.Cell().y;
+            for (int blocked :
+                 {kTerrainWater, kTerrainMountain, kTerrainVolcano, kTerrainVoid, kTerrainSwamp})
+                EXPECT_NE(square->GetTerrainOverride(), blocked) << cursor.Cell().x << "," << cursor.Cell().y;
+        }
+        EXPECT_GE(towns, 4);
+        EXPECT_EQ(placed, 9);
+        EXPECT_GT(terrains.size(), 2u) << "the board has terrain";
+        for (int player = 0; player < 2; ++player) {
+            ASSERT_NE(kernel.GetPlayer(player)->GetKeep(), nullptr);
+            EXPECT_NE(kernel.GetPlayer(player)->GetKeep()->GetSquare()->GetGroup(), nullptr)
+                << "the keep's first recruits";
+        }
+        EXPECT_EQ(game.Play(8), 8) << game.DigestDifference();
+    }
+}
+
 TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
     const SDesync cases[] = {
         {"Minion HP", 1,
@@ -285,10 +334,15 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
             EXPECT_EQ(redDifference, difference) << c.component;
         }
         EXPECT_EQ(Count(blue, expected + std::to_string(-redDifference) + "!"), 1) << c.component;
-        // One box on each client.
+        // One box on each client, naming the turn and the component as the log does.
         EXPECT_EQ(presenter.Boxes().size(), 2u) << c.component;
-        for (const auto& box : presenter.Boxes())
+        for (const auto& box : presenter.Boxes()) {
             EXPECT_EQ(box.caption, "Game Synchronization Error");
+            EXPECT_EQ(box.text.rfind("Out of sync. Cause: [Turn 4]: ", 0), 0u) << box.text;
+            EXPECT_NE(box.text.find("[Turn 4]: " + std::string(c.component) + " differs by "),
+                      std::string::npos)
+                << box.text;
+        }
     }
 }
 
@@ -783,6 +837,76 @@ TEST(Lockstep, ARecruitLostBeforeTheOrdersGoLeavesTheNumbersInStep) {
     }
 }
 
+// The digest lines of a log by turn: one block of lines per client and turn, in the order written.
+std::map<int, std::vector<std::vector<std::string>>> DigestBlocks(const std::vector<std::string>& lines) {
+    std::map<int, std::vector<std::vector<std::string>>> blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("DIGEST ", 0) != 0)
+            continue;
+        const int turn = std::atoi(line.c_str() + 7);
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos)
+            blocks[turn].emplace_back(); // the hash that opens a block
+        else if (!blocks[turn].empty())
+            blocks[turn].back().push_back(line.substr(colon + 2));
+    }
+    return blocks;
+}
+
+// Mana is not in the checksum: the clients part without a report. An extra draw shows in the checksum only
+// through what it changes, if anything. The digest each client writes to its log names the turn and the
+// line where they parted.
+TEST(Lockstep, TheDigestsInTheLogsNameWhereClientsParted) {
+    struct SCase {
+        const char* what;
+        std::function<void(CLockstepGame&)> change;
+        const char* line; // how the first differing line begins
+        bool blind;       // the checksum sees nothing
+    };
+    const SCase cases[] = {
+        {"mana",
+         [](CLockstepGame& g) {
+             // Red's keep yields more on the blue client from the next turn on.
+             auto* keep = dynamic_cast<CTestStructure*>(g.BlueKernel().GetPlayer(0)->GetKeep());
+             ASSERT_NE(keep, nullptr);
+             keep->SetMana(5);
+         },
+         "player 0 ", true},
+        {"an extra draw", [](CLockstepGame& g) { g.RedKernel().Game().Random().Roll(9, "extra"); }, "turn ",
+         false},
+    };
+    for (const SCase& c : cases) {
+        orbtest::LogCapture log(kDigestLogLevel);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(5, 6);
+        ASSERT_EQ(game.Play(2), 2) << c.what;
+        c.change(game);
+        const SLockstepTurn& turn = game.PlayTurn();
+        EXPECT_NE(turn.redDigest, turn.blueDigest) << c.what;
+        if (c.blind) {
+            EXPECT_EQ(turn.redSum, turn.blueSum) << c.what << ": the checksum is blind to it";
+            EXPECT_TRUE(presenter.Boxes().empty()) << c.what;
+        }
+        const auto blocks = DigestBlocks(log.Bodies());
+        ASSERT_GE(blocks.size(), 3u) << c.what;
+        int parted = -1;
+        std::string first;
+        for (const auto& [number, pair] : blocks) {
+            ASSERT_EQ(pair.size(), 2u) << c.what << ": each client writes every turn, turn " << number;
+            ASSERT_GT(pair[0].size(), 90u) << "every square has its line";
+            const auto [a, b] = std::mismatch(pair[0].begin(), pair[0].end(), pair[1].begin(), pair[1].end());
+            if (a == pair[0].end() && b == pair[1].end())
+                continue;
+            parted = number;
+            first = a != pair[0].end() ? *a : *b;
+            break;
+        }
+        EXPECT_EQ(parted, blocks.rbegin()->first) << c.what << ": the turn after the change";
+        EXPECT_EQ(first.rfind(c.line, 0), 0u) << c.what << ": " << first;
+    }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
@@ -792,6 +916,7 @@ TEST(Lockstep, ManySeededGames) {
     const int count = std::atoi(games);
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
+    int terrain = 0; // squares dealt another terrain than plains
     // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
     // a drop on the board casts it.
     RegisterLockstepCards();
@@ -804,14 +929,18 @@ TEST(Lockstep, ManySeededGames) {
     for (int seed = 1; seed <= count; ++seed) {
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
-        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10);
+        // Each game on a board of the board generator, the map kinds and the two layouts in turn.
+        const SLockstepBoard board{seed % 7, (seed / 7) % 2 != 0 ? kBoardMirrored : 0u};
+        CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10, {}, board);
+        for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
+            terrain += (*cursor)->GetTerrainOverride() != kTerrainPlains ? 1 : 0;
         // Every third game marches on the keeps, so that many games also come to their end.
         game.SetAttacking(seed % 3 == 0);
         const int inStep = game.Play(length);
         ended += game.Over() ? 1 : 0;
         played += inStep;
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
-            << "seed " << seed << "\n"
+            << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
         ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
             << "seed " << seed;
@@ -828,16 +957,18 @@ TEST(Lockstep, ManySeededGames) {
     }
     banners = castsByCard[kCardBanner];
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
+    EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";
     std::string never;
     for (const auto& [id, n] : castsByCard)
         if (n == 0)
             never += " " + std::to_string(id);
     EXPECT_EQ(never, "") << "cards never cast";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lockstep: %d games of up to %d turns in step (%d turns, %d games ended), %d casts (%d on "
-                "whole groups), "
-                "%d discards, %d moves, %d trainings, %d battles, %.1f s\n",
-                count, length, played, ended, casts, banners, discards, moves, trainings, battles, seconds);
+    std::printf(
+        "lockstep: %d games of up to %d turns in step (%d turns, %d games ended) on generated boards (%d "
+        "squares of terrain), %d casts (%d on whole groups), %d discards, %d moves, %d trainings, %d "
+        "battles, %.1f s\n",
+        count, length, played, ended, terrain, casts, banners, discards, moves, trainings, battles, seconds);
 }
 
 } // namespace

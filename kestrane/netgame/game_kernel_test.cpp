@@ -12,7 +12,6 @@
 
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/orders_driver.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
@@ -26,6 +25,7 @@
 #include "kestrane/world/magedlg_start.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/collection_text.h"
 #include "platform/core/file_testing.h"

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
@@ -13,6 +12,7 @@
 #include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/loop/event_loop.h"

@@ -17,8 +17,10 @@
 
 namespace {
 
+// The journal names cells in its writer's view, as every other record does; a replay reads them back on a
+// client of the writer's colour.
 CPoint JournalPos(const CSquare* square) {
-    return square ? square->GetBoardViewPos() : CPoint(-1, -1);
+    return square ? square->GetPos() : CPoint(-1, -1);
 }
 
 // From the square the group stands on to the square it is to move to.

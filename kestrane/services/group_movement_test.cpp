@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kestrane/entities/group_move.h"
 #include "kestrane/world/magedlg.h"
@@ -100,11 +102,11 @@ TEST(GroupMovement, OrderingAndReturningAMoveKeepTheControllersListAndTheJournal
         EXPECT_EQ(group->PeekGroupMove(), nullptr);
         EXPECT_FALSE(world.Red()->HasMoveOrder(group));
         EXPECT_TRUE(world.Red()->HasMoveOrder(other));
-        // Positions in board view: the blue client writes the red client's cells.
+        // Positions in the writer's view: the blue client writes its own cells, the half turn of red's.
         const std::vector<std::string> moves = MoveRecords(log);
         ASSERT_EQ(moves.size(), 4u) << red;
-        const CPoint at = world.Square(5, 5)->GetBoardViewPos();
-        const CPoint to = world.Square(5, 4)->GetBoardViewPos();
+        const CPoint at = red ? CPoint(5, 5) : CPoint(6, 6);
+        const CPoint to = red ? CPoint(5, 4) : CPoint(6, 7);
         auto pos = [](CPoint cell) {
             char text[24];
             std::snprintf(text, sizeof text, "<%02d, %02d>", cell.x, cell.y);
@@ -114,6 +116,70 @@ TEST(GroupMovement, OrderingAndReturningAMoveKeepTheControllersListAndTheJournal
         EXPECT_NE(moves[1].find(from + " to " + pos(to) + "."), std::string::npos) << moves[1];
         EXPECT_NE(moves[3].find(from + " to " + from + "."), std::string::npos) << moves[3];
     }
+}
+
+namespace {
+
+// A journal line with every cell turned by the half turn, as a blue client's journal is read in board view;
+// "<-1, -1>" (no square) stays.
+std::string HalfTurned(const std::string& line) {
+    std::string out;
+    size_t at = 0;
+    for (size_t open; (open = line.find('<', at)) != std::string::npos;) {
+        int x = 0, y = 0, used = 0;
+        const size_t close = line.find('>', open);
+        if (close != std::string::npos &&
+            std::sscanf(line.c_str() + open, "<%d, %d>%n", &x, &y, &used) == 2 &&
+            static_cast<size_t>(used) == close - open + 1 && !(x == -1 && y == -1)) {
+            char cell[32];
+            std::snprintf(cell, sizeof cell, "<%02d, %02d>", 11 - x, 11 - y);
+            out += line.substr(at, open - at) + cell;
+            at = close + 1;
+            continue;
+        }
+        out += line.substr(at, open - at + 1);
+        at = open + 1;
+    }
+    return out + line.substr(at);
+}
+
+// One client's journal of a few orders and casts on board cells; the lines after their stamps.
+std::vector<std::string> JournalOf(bool red) {
+    orbtest::LogCapture log(5);
+    CTestWorld world(red);
+    CGroup* group = world.PlaceRecruits(0, {3, 7}, 2);
+    MoveGroupTo(group, world.Square(3, 6));
+    auto* square = new CTestSquareSpell(world.Red(), 7, nullptr);
+    square->SetSquare(world.Square(8, 4));
+    world.Kernel().ExecuteSpell(square, 0, nullptr);
+    auto* minion = new CTestMinionSpell(world.Blue(), 8, nullptr);
+    minion->SetCreature(group->GetFirstMinion()->GetNext());
+    world.Kernel().ExecuteSpell(minion, 0, nullptr);
+    ReturnGroupMove(group);
+    std::vector<std::string> journal;
+    for (const std::string& line : log.Bodies())
+        if (line.rfind(":kernel ", 0) == 0)
+            journal.push_back(line);
+    return journal;
+}
+
+} // namespace
+
+// Two clients in step write the same journal but for its cells, each in its own view: turned into board
+// view, the blue client's lines are the red client's, line for line.
+TEST(GroupMovement, TwoClientsJournalsReadAlikeOnceBlueCellsAreTurned) {
+    const std::vector<std::string> red = JournalOf(true);
+    const std::vector<std::string> blue = JournalOf(false);
+    ASSERT_EQ(red.size(), 6u);
+    EXPECT_EQ(red[0], ":kernel MOVE :<03, 07> to <03, 06>.");
+    EXPECT_EQ(blue[0], ":kernel MOVE :<08, 04> to <08, 05>.");
+    std::vector<std::string> turned;
+    for (const std::string& line : blue)
+        turned.push_back(HalfTurned(line));
+    EXPECT_EQ(turned, red);
+    // The turn applies to cells only: a spell without a name keeps its "<id>".
+    EXPECT_EQ(HalfTurned("[<7>] on Square <03, 07> from <-1, -1>."),
+              "[<7>] on Square <08, 04> from <-1, -1>.");
 }
 
 TEST(GroupMovement, AStationaryOrderIsNoOrderAndAForgottenGroupLosesItsOrder) {

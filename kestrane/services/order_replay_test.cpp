@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
@@ -116,6 +118,33 @@ TEST_F(OrderReplayTest, MovesManaAndTrainingFindTheirSquares) {
     EXPECT_TRUE(m_world.Kernel().IsWaiting());
     m_replay.SetWaitState(false);
     EXPECT_FALSE(m_world.Kernel().IsWaiting());
+}
+
+// A client replays its own journal: the move it wrote names the squares of its own view, on either colour.
+// On the blue client the half turn of the group's square holds another group.
+TEST(OrderReplay, AMoveReplaysFromTheJournalItsClientWrote) {
+    for (bool red : {true, false}) {
+        orbtest::LogCapture log(5);
+        CTestWorld world(red);
+        CGroup* group = world.PlaceRecruits(0, {3, 7}, 1);
+        CGroup* other = world.PlaceRecruits(0, {8, 4}, 1);
+        MoveGroupTo(group, world.Square(3, 6));
+        std::string body;
+        for (const std::string& line : log.Bodies())
+            if (line.rfind(":kernel MOVE :", 0) == 0)
+                body = line.substr(14);
+        SKioMoveGroup record;
+        std::istringstream in(body);
+        ASSERT_TRUE(record.ReadBody(in)) << body;
+        group->CancelMove();
+        CNoDeck host;
+        CHand hand(&host);
+        CKernelReplay replay(world.Kernel(), hand);
+        EXPECT_EQ(replay.ReplayMove(record), 1) << body;
+        ASSERT_NE(group->PeekGroupMove(), nullptr) << (red ? "red " : "blue ") << body;
+        EXPECT_EQ(group->PeekGroupMove()->GetToSquare(), world.Square(3, 6)) << body;
+        EXPECT_EQ(other->PeekGroupMove(), nullptr) << body;
+    }
 }
 
 // The add-card command in a branch installation ("beta") with its developer switch.

@@ -16,6 +16,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/state_digest.h"
 #include "orbhold/scard/card_messages.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
@@ -153,6 +154,20 @@ int SGameSum_::NextDifferent() {
     return m_rowKey;
 }
 
+std::string SGameSum_::DifferencesText(int turn) const {
+    std::string text;
+    for (int k = 1; k < kSumComponents; ++k) {
+        const bool read = m_remoteRead[static_cast<size_t>(k)];
+        const int difference = Total(k) - m_columns[static_cast<size_t>(k)];
+        if (read && difference == 0)
+            continue;
+        text += (text.empty() ? "" : " ") + std::string("[Turn ") + std::to_string(turn) +
+                "]: " + GameSumName(k) +
+                (read ? " differs by " + std::to_string(difference) + "!" : " differs!");
+    }
+    return text;
+}
+
 int SGameSum_::Difference() const {
     if (m_rowKey < 1 || m_rowKey > 6)
         return 0;
@@ -175,6 +190,8 @@ bool CMageDlg::SendGameSum() {
     made.turn = m_turn;
     made.sum = std::make_unique<SGameSum_>(IsLocalRed());
     SumBoard(*made.sum, m_board.get(), IsLocalRed());
+    // The full digest goes only to this client's log, where the other client's log can be laid beside it.
+    LogStateDigest(*this);
     DropOldChecksums_();
     SendChecksum_(kSumTerse, made.sum->SummaryText());
     return true;
@@ -282,8 +299,12 @@ void CMageDlg::CompareChecksums(int summary, int component, const std::string& l
 }
 
 void CMageDlg::FinishGameSum_(int summary, bool reported) {
-    if (reported)
-        ReportOutOfSync("");
+    if (reported) {
+        const auto found = m_gameSums.find(summary);
+        ReportOutOfSync(found != m_gameSums.end() && found->second.sum
+                            ? found->second.sum->DifferencesText(found->second.turn)
+                            : std::string());
+    }
     m_gameSums.erase(summary);
     if (m_ui && IsOptionsOptionSet("Fanfare", true))
         m_ui->PlayGameSound(8);

@@ -65,6 +65,9 @@ public:
     // The next component above the report position whose total differs from the opponent's; 7 when none.
     int NextDifferent();
     int Difference() const;
+    // "[Turn <turn>]: <component> differs by <d>!" for every component whose total differs from the
+    // opponent's (or was not read: "differs!"), separated by blanks; empty when none differs.
+    std::string DifferencesText(int turn) const;
     int ReportPosition() const { return m_rowKey; }
     int RemoteNumber(int component) const { return m_columns[static_cast<size_t>(component)]; }
     bool HasRemote(int component) const { return m_remoteRead[static_cast<size_t>(component)]; }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,6 +46,7 @@
 #include "platform/ui/dc.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/registry.h"
+#include "tools/golden/fixed_folder.h"
 #include "tools/golden/run_later.h"
 
 namespace shots {
@@ -376,14 +378,10 @@ void CardShots(SShooter& s) {
     RegisterCardArtCredits({}, {});
 }
 
-// A decks folder of the shot's own: a few deck files with fixed contents and times, so that the open
-// dialog's list is the same on every run.
-std::string DeckFolder(SShooter& s) {
+// A decks folder of the same path on every machine, holding a few deck files with fixed contents and times,
+// so that the open dialog's folder box and list are the same on every run.
+void FillDeckFolder(SShooter& s, const std::string& folder) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(s.folder) / ("dialog-decks-" + s.tag);
-    std::error_code error;
-    fs::remove_all(folder, error);
-    fs::create_directories(folder, error);
     // 2026-03-14 10:00 UTC.
     const auto written =
         std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(1773482400));
@@ -393,13 +391,13 @@ std::string DeckFolder(SShooter& s) {
         {"Tower Rush.dck", "30:4 31:4 32:4 33:4 4:4 5:4 6:4 7:2\r\n"},
     };
     for (const auto& [name, text] : files) {
-        const fs::path file = folder / name;
+        const fs::path file = fs::path(folder) / name;
         std::ofstream(file, std::ios::binary) << text;
+        std::error_code error;
         fs::last_write_time(file, written, error);
         if (error)
             s.result.failures.push_back("deck-open: cannot set the time of " + file.string());
     }
-    return folder.string();
 }
 
 void DeckShots(SShooter& s) {
@@ -429,17 +427,23 @@ void DeckShots(SShooter& s) {
         Shoot(d, mode == 1 ? "deck-remove-edit" : "deck-remove-play", s);
     }
     {
-        const std::string decks = DeckFolder(s);
-        CDeckOpenBuildDlg d(&owned, "Choose your deck", decks, nullptr);
+        // Held while the dialog shows it: other runs on the machine use the same path.
+        const CFixedFolder decks("Decks");
+        if (!decks.Ok()) {
+            s.result.failures.push_back("deck-open: " + decks.Error());
+            return;
+        }
+        FillDeckFolder(s, decks.Path());
+        // The file dialog remembers the folders it showed (its back and forward buttons) in the user's Qt
+        // settings: every run starts without them, so that no earlier run's folders reach the picture.
+        QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
+        CDeckOpenBuildDlg d(&owned, "Choose your deck", decks.Path(), nullptr);
         // Inside the modal loop, after the dialog's own initialisation.
         std::unique_ptr<CLater> again;
         CLater later([&] {
             again = std::make_unique<CLater>([&] {
                 auto* dialog = static_cast<QFileDialog*>(d.Dialog().NativeDialog());
-                // The folder box and the side bar show where the build and the home are.
-                s.Grab(dialog, "deck-open",
-                       {dialog ? dialog->findChild<QWidget*>("lookInCombo") : nullptr,
-                        dialog ? dialog->findChild<QWidget*>("sidebar") : nullptr});
+                s.Grab(dialog, "deck-open");
                 d.Dialog().Close(plat::IDCANCEL);
             });
         });

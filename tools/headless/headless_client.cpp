@@ -44,13 +44,13 @@
 #include <vector>
 
 #include "kestrane/headless/lockstep_cards.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "kestrane/headless/orders_driver.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
@@ -32,6 +31,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/ui/ui_testing.h"
 
 namespace fs = std::filesystem;

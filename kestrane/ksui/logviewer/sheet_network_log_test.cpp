@@ -19,9 +19,9 @@
 
 #include "kestrane/aiplay/computer_game_play.h"
 #include "kestrane/aiplay/network_game_testing.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/ui/ui_testing.h"
 

@@ -13,6 +13,7 @@
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/facades/random_facade.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -165,8 +166,9 @@ private:
 };
 
 void SLycanthropyRecord::ApplyToWolves(CGroup* wolves, CPlayer* player, CSpell* mother) {
-    if (m_destination && m_destination != wolves->GetSquare())
-        wolves->GetGroupMove()->SetToSquare(m_destination);
+    // Ordered as a player orders a move: the controller's move list and the journal have it.
+    if (m_destination)
+        MoveGroupTo(wolves, m_destination);
     std::vector<YDCreature*> living;
     for (YDCreature* m = wolves->GetFirstMinion(); m; m = m->GetNext())
         if (m->IsAlive())

@@ -9,6 +9,7 @@
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -22,6 +23,7 @@
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/internal_error_counter.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -318,6 +320,49 @@ TEST_F(BodyCards, LycanthropyRoundTrip) {
     EXPECT_EQ(restored[1]->GetMinionType(), 2);
     EXPECT_EQ(restored[1]->GetWounds(), 0);
     EXPECT_EQ(errors.Count(), 0);
+}
+
+// The recruits' ordered move becomes the wolves' order: in their controller's move list, in the journal.
+TEST(BodyCardMoves, LycanthropyWolvesTakeOverTheOrderedMove) {
+    struct SCase {
+        const char* name;
+        bool ordered;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {"ordered", true, {":kernel MOVE :<05, 05> to <05, 06>.", ":kernel MOVE :<05, 05> to <05, 06>."}},
+        // Standing still: the journal says so, and no order is added.
+        {"standing", false, {":kernel MOVE :<05, 05> to <05, 05>."}},
+    };
+    for (const SCase& c : cases) {
+        SGameSpellsScope scope;
+        CTestWorld world;
+        orbtest::LogCapture log(5);
+        CGroup* recruits = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(4)});
+        world.PlaceRecruits(0, {2, 2}, 1);
+        if (c.ordered)
+            MoveGroupTo(recruits, world.Square(5, 6));
+        CSpell* card = CreateSpellOrHelper(314, world.Blue());
+        ASSERT_NE(card, nullptr);
+        card->SetGame(&world.Game());
+        ASSERT_TRUE(CastSpellOnGroup(card, recruits, nullptr, 0)) << c.name;
+        CGroup* wolves = world.Square(5, 5)->GetGroup();
+        ASSERT_NE(wolves, nullptr) << c.name;
+        ASSERT_NE(wolves, recruits) << c.name;
+        std::vector<CGroup*> orders;
+        for (YDNode<CGroup>* n = world.Red()->GetMoveOrders(); n; n = n->GetNext())
+            if (n->GetValue())
+                orders.push_back(n->GetValue());
+        EXPECT_EQ(orders, c.ordered ? std::vector<CGroup*>{wolves} : std::vector<CGroup*>{}) << c.name;
+        ASSERT_NE(wolves->PeekGroupMove(), nullptr) << c.name;
+        EXPECT_EQ(wolves->PeekGroupMove()->GetToSquare(),
+                  world.Square(c.ordered ? CPoint(5, 6) : CPoint(5, 5)))
+            << c.name;
+        std::vector<std::string> moves;
+        for (const std::string& line : log.Bodies())
+            if (line.rfind(":kernel MOVE", 0) == 0)
+                moves.push_back(line);
+        EXPECT_EQ(moves, c.journal) << c.name;
+    }
 }
 
 TEST_F(BodyCards, LycanthropyLeavesWhatItCannotTurnBack) {

@@ -61,8 +61,9 @@ public:
         CGameContext* game = Game();
         if (!game)
             return;
-        const std::vector<CSquare*> water = GatherBoardSquareVector(*game, 0x40040, nullptr);
-        for (CSquare* square : GatherAroundEach(*game, kGatherAdjacent, water, 0x4000E, nullptr)) {
+        // Every water square, then its dry neighbours, each flooded once, in the order first found.
+        for (CSquare* square : GatherSquaresAround(*game, kGatherBoard, 0x40040, kGatherAdjacent, 0x4000E,
+                                                   nullptr, nullptr, nullptr)) {
             auto* flood = new (std::nothrow) HFlood(GetController());
             if (!flood)
                 return;

@@ -1,5 +1,7 @@
 // The nature cards on the test world: one scenario each, with the edges that can go wrong.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
 
 namespace {
 
@@ -77,6 +80,34 @@ TEST(NatureCards, DelugeFloodsTheShoresForTwoTurns) {
     for (const SCase& c : cases) {
         EXPECT_EQ(Floods(w, c.cell), 0) << c.cell.x << "," << c.cell.y;
         EXPECT_EQ(TerrainAt(w, c.cell), c.after) << c.cell.x << "," << c.cell.y;
+    }
+}
+
+// The floods go out in the order their squares were found: the water squares in board order, around each
+// its dry neighbours in their own order, a shore of two waters at its first. Both clients cast them alike.
+TEST(NatureCards, DelugeFloodsTheShoresInTheOrderFound) {
+    const std::vector<CPoint> expected = {{5, 6}, {5, 4}, {4, 5}, {5, 8}, {4, 7}, {6, 7}};
+    for (bool red : {true, false}) {
+        SGameSpellsScope spells;
+        CTestWorld world(red);
+        for (CPoint cell : {CPoint(5, 7), CPoint(5, 5)})
+            ASSERT_TRUE(SetSquareTerrain(world.Square(cell), kWater, world.Neutral(), 0, true));
+        ASSERT_TRUE(SetSquareTerrain(world.Square({4, 5}), kForest, world.Neutral(), 0, true));
+        world.BuildStructure(1, {6, 5}, kStructureTown);
+        TCountedRef<CSpell> deluge(CastSpell(CreateSpellById(9, world.Red()), nullptr, 0));
+        ASSERT_TRUE(deluge);
+        std::vector<std::pair<int, CPoint>> floods;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (CSquare* square = IsBoardSquareCell(x, y) ? world.Square({x, y}) : nullptr)
+                    if (const CSpell* flood = square->FindSpell(4278))
+                        floods.emplace_back(flood->GetIndex(), CPoint(x, y));
+        std::sort(floods.begin(), floods.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<CPoint> cast;
+        for (const auto& [index, cell] : floods)
+            cast.push_back(cell);
+        EXPECT_EQ(cast, expected) << (red ? "red" : "blue");
     }
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kestrane/headless/lockstep_cards.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/state_digest.h"
 #include "platform/loop/presenter.h"
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
@@ -17,6 +16,7 @@
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/state_digest.h"
 #include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"

@@ -25,7 +25,6 @@
 #include <sstream>
 #include <string>
 
-#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksapp/swap_manager.h"
@@ -37,6 +36,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"

@@ -3,9 +3,9 @@
 // concession), opens it in the log viewer's sheet as File > Open does, replays it to its end through Init
 // Game and Execute, and writes what the screen shows of each page as "<folder>/logviewer-<page>-<tag>.png"
 // (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). With a golden book each picture is compared with
-// its entry (tools/golden/golden_book.h), leaving out the Setup page's folder field, which shows where the
-// build is. Exits non-zero when the sheet could not be shown, the replay did not reach the log's end, a box
-// opened or a picture differs from its golden hash.
+// its entry (tools/golden/golden_book.h). The log lies in a folder of the same path on every machine
+// (tools/golden/fixed_folder.h), which the Setup page shows. Exits non-zero when the sheet could not be
+// shown, the replay did not reach the log's end, a box opened or a picture differs from its golden hash.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,12 +33,12 @@
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/transport_settings.h"
 #include "pombrel/ptlog/logstream.h"
+#include "tools/golden/fixed_folder.h"
 #include "tools/golden/golden_book.h"
 
 namespace {
 
 constexpr int kTurns = 3;
-constexpr int kSetupFolder = 237;
 
 std::vector<std::string> g_failures;
 std::unique_ptr<shots::CGoldenCheck> g_golden;
@@ -124,17 +123,8 @@ void Grab(CSheetLogViewer& sheet, const std::string& folder, const std::string& 
         return w->screen()->grabWindow(0, w->x(), w->y(), w->width(), w->height()).toImage();
     };
     QImage shot = grabNow();
-    std::vector<QRect> masked;
-    if (QLineEdit* field = sheet.Field(kSetupFolder); field && field->isVisible() && w->width() > 0) {
-        const double scale = static_cast<double>(shot.width()) / w->width();
-        const QPoint at = field->mapTo(w, QPoint(0, 0));
-        masked.emplace_back(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale),
-                            static_cast<int>(field->width() * scale),
-                            static_cast<int>(field->height() * scale));
-    }
     // A loaded machine may not have finished painting: a picture that differs is grabbed again a few times.
-    for (int again = 0; again < 4 && g_golden && !shot.isNull() && !g_golden->Matches(entry, shot, masked);
-         ++again) {
+    for (int again = 0; again < 4 && g_golden && !shot.isNull() && !g_golden->Matches(entry, shot); ++again) {
         Pump(400);
         shot = grabNow();
     }
@@ -145,7 +135,7 @@ void Grab(CSheetLogViewer& sheet, const std::string& folder, const std::string& 
     }
     std::printf("orb_logviewer_shots: %s\n", file.c_str());
     if (g_golden) {
-        const std::string failure = g_golden->Check(entry, shot, file, masked);
+        const std::string failure = g_golden->Check(entry, shot, file);
         if (!failure.empty())
             g_failures.push_back(failure);
     }
@@ -176,10 +166,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_logviewer_shots: the game left step\n");
         return 1;
     }
-    const std::filesystem::path logFolder = std::filesystem::path(folder) / ("logviewer-" + tag);
-    std::error_code error;
-    std::filesystem::create_directories(logFolder, error);
-    const std::string path = (logFolder / "orbhold_log03.txt").string();
+    // Held while the sheet shows it: other runs on the machine use the same path.
+    const shots::CFixedFolder logFolder("Logs");
+    if (!logFolder.Ok()) {
+        std::fprintf(stderr, "orb_logviewer_shots: %s\n", logFolder.Error().c_str());
+        return 1;
+    }
+    const std::string path = logFolder.Path() + "/orbhold_log03.txt";
     const std::string registration = Registration();
     if (registration.empty()) {
         std::fprintf(stderr, "orb_logviewer_shots: the registration lines could not be made\n");

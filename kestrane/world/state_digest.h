@@ -12,6 +12,14 @@ class CMageDlg;
 
 // One line per object, in board-view order, with cells in board view.
 std::string StateDigestText(CMageDlg& kernel);
+
+// The level the kernel logs its digest at, every turn: "DIGEST <turn> <hash>" and "DIGEST <turn>: <line>"
+// for each line of the text. Two clients' logs, their digest lines compared, name the first turn and line
+// where the two parted, also where the checksum sees nothing (mana, an extra draw of the generator).
+inline constexpr int kDigestLogLevel = 6;
+// Writes the kernel's digest to the program log at that level; nothing is computed when the log would not
+// take the lines.
+void LogStateDigest(CMageDlg& kernel);
 // FNV-1a of the text.
 uint64_t StateDigest(CMageDlg& kernel);
 uint64_t DigestOfText(const std::string& text);

@@ -1,6 +1,9 @@
-#include "kestrane/headless/state_digest.h"
+#include "kestrane/world/state_digest.h"
 
+#include <cstdio>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -16,6 +19,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -37,10 +41,11 @@ CPoint BoardCell(CMageDlg& kernel, const CSquare* square) {
     return kernel.IsLocalRed() ? local : HalfTurn(local);
 }
 
+// Read without changing anything: a client that logs its digest and one that does not must stay alike.
 void WriteMinion(std::ostream& out, YDCreature* m) {
     out << "  minion %" << m->GetIndex() << " life " << m->GetLifeState() << " type " << m->GetMinionType()
-        << " hp " << m->GetStoredHitPoints() << '/' << m->GetHitPoints() << '/' << m->GetMaxHitPoints()
-        << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
+        << " hp " << m->GetStoredHitPoints() << '/' << m->PeekHitPointRange().second << '/'
+        << m->GetMaxHitPoints() << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
     WriteSpells(out, m->GetFirstSpellNode(false));
     out << '\n';
 }
@@ -147,4 +152,19 @@ uint64_t LocalCardsDigest(CMageDlg& kernel) {
 
 uint64_t StateDigest(CMageDlg& kernel) {
     return DigestOfText(StateDigestText(kernel));
+}
+
+void LogStateDigest(CMageDlg& kernel) {
+    const PT::logstream& log = PT::TheLogStream();
+    if (!(log.is_open() && kDigestLogLevel <= log.Threshold()) && !PT::LogEchoEnabled())
+        return;
+    const std::string text = StateDigestText(kernel);
+    const std::string turn = std::to_string(kernel.GetTurn());
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(DigestOfText(text)));
+    Log(kDigestLogLevel) << "DIGEST " << turn << ' ' << hash << std::endl;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        Log(kDigestLogLevel) << "DIGEST " << turn << ": " << std::string_view(text).substr(start, end - start)
+                             << std::endl;
 }
