@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/irc_private.h"
@@ -118,8 +119,7 @@ int main(int argc, char** argv) {
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
                 std::string line = c.in.substr(0, lf);
                 c.in.erase(0, lf + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
+                plat::DropCr(line);
                 if (line.compare(0, 6, "PING :") == 0) {
                     if (c.registered) {
                         SendLine(c, "PONG :" + line.substr(6));

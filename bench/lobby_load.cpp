@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/irc_message.h"
@@ -166,8 +167,7 @@ int main(int argc, char** argv) {
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
                 std::string text = c.in.substr(0, lf);
                 c.in.erase(0, lf + 1);
-                if (!text.empty() && text.back() == '\r')
-                    text.pop_back();
+                plat::DropCr(text);
                 if (text.compare(0, 6, "PING :") == 0) {
                     if (c.registered)
                         SendLine(c, "PONG :" + text.substr(6));

@@ -31,6 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!orbsrv::chat::Encipher(t, challenge.keyText, again) || again != rest)
                 fuzz::Fail();
         }
+        // A GMSG text: whatever its urgent words, enciphering what was deciphered gives it back.
+        std::string game = rest;
+        if (orbsrv::chat::DecipherGameText(t, challenge.keyText, game)) {
+            std::string again = game;
+            if (!orbsrv::chat::EncipherGameText(t, challenge.keyText, again) ||
+                !orbsrv::chat::DecipherGameText(t, challenge.keyText, again) || again != game)
+                fuzz::Fail();
+        }
     }
 
     const orbsrv::chat::SPrivText priv = orbsrv::chat::ReadPrivText(first);

@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_common.h"
 #include "platform/core/settings.h"
+#include "platform/core/text_lines.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ void CollectNames(std::string_view text, std::vector<std::string>& sections,
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = plat::WithoutCr(text.substr(start, end - start));
         if (line.size() >= 2 && line.front() == '[') {
             const size_t close = line.find(']');
             sections.emplace_back(

@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "platform/core/text_lines.h"
+
 int ReadParagraphs(std::istream& in, std::vector<std::string>& paragraphs) {
     std::string line;
     std::string current;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (plat::ReadLine(in, line)) {
         if (!line.empty()) {
             current += line;
         } else if (!current.empty()) {

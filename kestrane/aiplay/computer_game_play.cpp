@@ -27,6 +27,7 @@
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scoll/card_collection.h"
+#include "platform/core/text_lines.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/logrecord.h"
 #include "pombrel/ptlog/logstream.h"
@@ -254,9 +255,7 @@ SComputerGameReplay ReplayComputerGameLog(const std::string& path, int groups) {
 int CountOrderRecords(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (std::string line; plat::ReadLine(in, line);) {
         PT::SStampedLioText record;
         if (!PT::ParseStampedRecord(line, record))
             continue;

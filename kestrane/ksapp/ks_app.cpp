@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/program_cursors.h"
@@ -10,11 +12,16 @@
 #include "mirovane/mvdialogs/connecting.h"
 #include "mirovane/mvdialogs/message_dialog.h"
 #include "mirovane/mvdialogs/window_ops.h"
+#include "mirovane/mvutilities/frame_create.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/game_library.h"
+#include "platform/core/machine.h"
 #include "platform/loop/event_loop.h"
+#include "platform/ui/qt_ui.h"
+#include "pombrel/pblobby/local_chat.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
@@ -22,6 +29,20 @@
 namespace {
 
 CKestraneApp* g_app = nullptr;
+
+// The question for the installation folder when the remembered one is not valid: any file in it.
+bool AskForFileInHome(const std::string& title, std::string& chosenFile) {
+    plat::FileDialog dialog(plat::FileDialog::Mode::Open, title, std::string(), std::string());
+    dialog.SetMustExist(true);
+    if (dialog.DoModal() != plat::IDOK)
+        return false;
+    chosenFile = dialog.GetPathName();
+    return !chosenFile.empty();
+}
+
+std::optional<COLORREF> AskForChatColour(COLORREF initial) {
+    return plat::ChooseColor(initial, GetCurrentView());
+}
 
 } // namespace
 
@@ -37,10 +58,15 @@ CKSMainFrame::~CKSMainFrame() {
 }
 
 bool CKSMainFrame::CreateFrame() {
-    const CRect screen = plat::VirtualScreenRect();
-    const int x = screen.left + std::max(0, (screen.Width() - kClientWidth) / 2);
-    const int y = screen.top + std::max(0, (screen.Height() - kClientHeight) / 2);
-    if (!Create(nullptr, CRect(x, y, x + kClientWidth, y + kClientHeight), 0, plat::WS_CAPTION, "Orbhold"))
+    // A screen just the window's size gets a borderless window over all of it; a larger one a centred
+    // captioned window. The platform places windows by their client area: no frame to add.
+    const MVUI::SFrameCreate how = MVUI::SetupMainFrameCreate(MVUI::kFrameWsCaptionSysMenuMinimize, 2, true,
+                                                              CSize(kClientWidth, kClientHeight),
+                                                              plat::GetScreenSize(), CSize(0, 0), "Orbhold");
+    const uint32_t style = how.style == MVUI::kFrameWsPopup ? plat::WS_POPUP : plat::WS_CAPTION;
+    CRect rect = how.rect;
+    rect.OffsetRect(plat::MonitorRectOf(nullptr).TopLeft());
+    if (!Create(nullptr, rect, 0, style, "Orbhold"))
         return false;
     m_reconnView = std::make_unique<MV::CIrcReconnView>(this);
     InstallReconnDlg_();
@@ -100,9 +126,11 @@ CKestraneApp::~CKestraneApp() {
 }
 
 bool CKestraneApp::InitInstance(SScreens screens) {
+    PT::SetHomeFolderPrompt(&AskForFileInHome);
     if (!StartGameLibrary("Lobby"))
         return false;
     m_libraryStarted = true;
+    PT::CLocalChat::SetColourChooser(&AskForChatColour);
     PBUI::RegisterInterfaceFonts();
     RegisterUIFonts();
     RegisterProgramCursors();
@@ -138,6 +166,8 @@ bool CKestraneApp::InitInstance(SScreens screens) {
 
 int CKestraneApp::ExitInstance() {
     plat::SetPreTranslateHook(nullptr);
+    PT::CLocalChat::SetColourChooser({});
+    PT::SetHomeFolderPrompt({});
     m_manager.reset();
     SetDefaultParentProvider({});
     if (m_frame && plat::TheEventLoop().MainTarget() == m_frame.get())
@@ -197,4 +227,28 @@ IKSLogViewerSheet* GetLogViewer() {
 IMultiProgress* GetMultiProgress() {
     CKSSwapVwManager* manager = GetSwapVwManager();
     return manager ? manager->GetMultiProgress() : nullptr;
+}
+
+namespace {
+
+IKSSwapVw* GameScreen() {
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    return manager ? dynamic_cast<IKSSwapVw*>(manager->GetSwapVw(kScreenGame)) : nullptr;
+}
+
+} // namespace
+
+CMageDlg* GetMageDlg() {
+    IKSSwapVw* screen = GameScreen();
+    return screen ? screen->GetMageDlg() : nullptr;
+}
+
+IKSKernel* GetKernel() {
+    IKSSwapVw* screen = GameScreen();
+    return screen ? screen->GetKernel() : nullptr;
+}
+
+IKSUI* GetGameUI() {
+    IKSSwapVw* screen = GameScreen();
+    return screen ? screen->GetGameUI() : nullptr;
 }

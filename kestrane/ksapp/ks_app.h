@@ -108,3 +108,7 @@ CKestraneDoc* GetKestraneDoc();
 plat::Window* GetCurrentView();
 IMultiProgress* GetMultiProgress();
 IKSLogViewerSheet* GetLogViewer();
+// The game screen's kernel (as itself and as the world's queries) and its presentation; null without a game.
+CMageDlg* GetMageDlg();
+IKSKernel* GetKernel();
+IKSUI* GetGameUI();

@@ -2,14 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
+#include "platform/core/machine.h"
 #include "platform/loop/modal.h"
+#include "platform/net/desktop_open.h"
+#include "platform/ui/window.h"
+#include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/modal_trace.h"
 
 namespace {
@@ -131,6 +143,145 @@ TEST(AppBoxes, OnlyPlainOkAndYesNoGoToTheMessageDialog) {
     for (uint32_t type : {plat::MB_OKCANCEL, plat::MB_OK | plat::MB_ICONWARNING, plat::MB_YESNOCANCEL,
                           plat::MB_YESNO | plat::MB_ICONQUESTION})
         EXPECT_FALSE(CKestraneApp::DoMessageBox("text", type).has_value()) << type;
+}
+
+// The visible top-level dialog of a kind, or null.
+template <class Dialog> Dialog* OpenDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+CKestraneApp::SScreens SplashOnly() {
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    return screens;
+}
+
+// On a screen just the window's size the main window is a borderless pop-up over the whole screen; on a
+// larger one a captioned window centred on it. The client area is 800 x 600 either way.
+TEST_F(AppTest, TheMainWindowFillsAScreenOfItsOwnSizeWithoutBorders) {
+    struct Case {
+        CSize screen;
+        bool popup;
+        CPoint at;
+    };
+    const CSize real = plat::GetScreenSize();
+    for (const Case& c : {Case{{800, 600}, true, {0, 0}}, Case{{1024, 768}, false, {112, 84}}}) {
+        SCOPED_TRACE(c.screen.cx);
+        plat::SetScreenSize(c.screen);
+        ASSERT_TRUE(app.InitInstance(SplashOnly()));
+        CKSMainFrame* frame = GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->Widget(), nullptr);
+        EXPECT_EQ((frame->GetStyle() & plat::WS_POPUP) != 0, c.popup);
+        EXPECT_EQ(frame->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint), c.popup);
+        const CPoint origin = plat::MonitorRectOf(nullptr).TopLeft();
+        EXPECT_EQ(frame->Widget()->geometry().topLeft(), QPoint(origin.x + c.at.x, origin.y + c.at.y));
+        EXPECT_EQ(frame->GetClientRect().Size(), CSize(800, 600));
+        app.ExitInstance();
+    }
+    plat::SetScreenSize(real);
+}
+
+// A remembered installation folder that is not one: the player is asked for any file in the installation,
+// and its folder is remembered; cancelling ends the start-up.
+TEST_F(AppTest, AnInvalidInstallationFolderIsAskedForWithTheFileDialog) {
+    struct Case {
+        bool choose;
+        bool started;
+    };
+    env.WriteFile(home + "/readme.txt", "any file of the installation");
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.choose);
+        SRegistry product(std::string(), std::string(), SRegistry::kCreate);
+        ASSERT_TRUE(product.SetString("Home", env / "gone"));
+        std::string title;
+        actions.Post([&] {
+            QFileDialog* dialog = OpenDialog<QFileDialog>();
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle().toStdString();
+            if (!c.choose) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(QString::fromStdString(home + "/readme.txt"));
+            static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take the choice";
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(app.InitInstance(SplashOnly()), c.started);
+        EXPECT_EQ(title, "Locate any file in your Orbhold installation folder!");
+        EXPECT_EQ(std::filesystem::path(product.QueryString("Home", "")),
+                  std::filesystem::path(c.choose ? home : env / "gone"));
+        app.ExitInstance();
+    }
+}
+
+// The player's own chat colour is chosen in the colour dialog while the program runs; a cancelled dialog
+// keeps the colour, and without the program nothing is asked.
+TEST_F(AppTest, TheChatColourIsChosenInTheColourDialog) {
+    class Host : public PT::ILocalChat {
+        std::string ilcCC() override { return "#vale"; }
+        std::string ilcCL() override { return {}; }
+        std::string ilcLogin() override { return "alice"; }
+        int ilcRights() override { return 0; }
+        bool ilcIsMuted(const std::string&) override { return false; }
+        uint32_t ilcIconOf(const std::string&) override { return 0; }
+        bool ilcNames() override { return true; }
+        bool ilcSend(const std::string&, const std::string&, const std::string&) override { return true; }
+        void ilcRedraw() override {}
+        void ilcShow(const std::string&, const std::string&, COLORREF) override {}
+    } host;
+    auto* chat = new PT::CLocalChat(&host);
+    chat->SetOwnColour(RGB(1, 2, 3));
+    ASSERT_TRUE(app.InitInstance(SplashOnly()));
+    struct Case {
+        bool accept;
+        COLORREF after;
+    };
+    for (const Case& c : {Case{false, RGB(1, 2, 3)}, Case{true, RGB(200, 40, 90)}}) {
+        bool asked = false;
+        actions.Post([&] {
+            QColorDialog* dialog = OpenDialog<QColorDialog>();
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            EXPECT_EQ(dialog->currentColor(), QColor(1, 2, 3));
+            dialog->setCurrentColor(QColor(200, 40, 90));
+            if (c.accept)
+                static_cast<QDialog*>(dialog)->accept();
+            else
+                dialog->reject();
+        });
+        chat->ECC();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(chat->GetOwnColour(), c.after);
+    }
+    app.ExitInstance();
+    chat->ECC();
+    EXPECT_EQ(chat->GetOwnColour(), RGB(200, 40, 90));
+    chat->Release();
+}
+
+// While the program hands a page to the browser the wait cursor shows; it is gone again afterwards,
+// whether the browser started or not.
+TEST_F(AppTest, AWaitCursorShowsWhileTheBrowserIsStarted) {
+    ASSERT_TRUE(app.InitInstance(SplashOnly()));
+    for (const bool opens : {true, false}) {
+        std::vector<bool> waiting;
+        const plat::DesktopOpener previous = plat::SetDesktopOpener([&](const std::string&, plat::OpenKind) {
+            waiting.push_back(plat::WaitCursor::IsShown());
+            return opens;
+        });
+        EXPECT_FALSE(plat::WaitCursor::IsShown());
+        EXPECT_EQ(PT::OpenInBrowser("http://help.example/page", false, 0), opens);
+        plat::SetDesktopOpener(previous);
+        EXPECT_EQ(waiting, std::vector<bool>{true});
+        EXPECT_FALSE(plat::WaitCursor::IsShown());
+    }
 }
 
 } // namespace

@@ -121,6 +121,14 @@ int CKestraneDoc::GetChallengeMapKind() const {
     return m_challenge ? m_challenge->m_mapKind : -1;
 }
 
+const PT::CInfoServer* CKestraneDoc::GetServerAddress() const {
+    return m_play ? &m_play->m_server : nullptr;
+}
+
+int CKestraneDoc::GetBoardParameter() const {
+    return m_challenge ? m_challenge->m_layout : 0;
+}
+
 void CKestraneDoc::LogSessionRecords_() const {
     Log(5) << GetServerPlayDataText() << std::endl;
     if (m_challenge) {
@@ -177,6 +185,7 @@ bool CKestraneDoc::StartLobbySession(std::unique_ptr<MV::SChallengeData> challen
 }
 
 void CKestraneDoc::ClearSession() {
+    m_resumeLog.clear();
     // The option source must not outlive the challenge it points at.
     if (m_challenge && GetNinjaManager() == m_challenge.get())
         SetNinjaManager(nullptr);

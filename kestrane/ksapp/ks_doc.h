@@ -13,8 +13,9 @@ class SChallengeData;
 class SServerPlayData;
 } // namespace MV
 namespace PT {
+class CInfoServer;
 struct SPlayerStats;
-}
+} // namespace PT
 
 // True when the realm or person flags carry a privilege (bit 2 or 8).
 bool IsPrivilegedFlags(int flags);
@@ -63,6 +64,14 @@ public:
     // The game window went: back to the lobby's log.
     void EndSession();
     void ClearSession();
+    // The session's game is one a stopped client of this player left: it is taken up again from that
+    // client's log (set after the session started; a new session forgets it).
+    void SetResumeLog(const std::string& path) { m_resumeLog = path; }
+    const std::string& GetResumeLog() const { return m_resumeLog; }
+    // A game once offered to take up again (whatever the answer, or how taking it up went) is not offered
+    // again while the program runs.
+    void NoteResumeOffered(const std::string& path) { m_resumeOffered = path; }
+    bool WasResumeOffered(const std::string& path) const { return !path.empty() && path == m_resumeOffered; }
     // For a game against another client or its replay: warns in the chat and in a box when the two
     // players' option words differ. The warning, empty when there is none.
     std::string CompareOptions(IChatDisplay* chat);
@@ -76,6 +85,10 @@ public:
     std::string GetServerPlayDataText() const;
     int GetRatingKind() const;
     int GetChallengeMapKind() const;
+    // Where the session's game is served (for a tutorial, its scenario); null without a session.
+    const PT::CInfoServer* GetServerAddress() const;
+    // The board the two players agreed on (the challenge's layout); 0 without a session.
+    int GetBoardParameter() const;
 
 private:
     void LogSessionRecords_() const;
@@ -88,4 +101,6 @@ private:
     std::unique_ptr<MV::SChallengeData> m_challenge;
     std::unique_ptr<MV::SServerPlayData> m_play;
     std::unique_ptr<PT::SPlayerStats> m_stats[2];
+    std::string m_resumeLog;
+    std::string m_resumeOffered;
 };

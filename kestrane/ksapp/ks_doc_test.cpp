@@ -95,6 +95,34 @@ TEST(KestraneDoc, ALaunchTextNeverSetsTheHostOrTheSessionKind) {
     PT::ResetServerTableForTest();
 }
 
+// The game's questions about the session: where it is served and which board was agreed; nothing
+// without a session.
+TEST(KestraneDoc, TheSessionAnswersItsServerAndBoard) {
+    orbtest::DataEnv env;
+    PT::ResetServerTableForTest();
+    ASSERT_TRUE(PT::AddServer(PT::eServerLobby, "chat.example:6700"));
+    CKestraneDoc doc;
+    EXPECT_EQ(doc.GetServerAddress(), nullptr);
+    EXPECT_EQ(doc.GetBoardParameter(), 0);
+
+    auto challenge = MV::SChallengeData::NewChallenge("bob", "Vale", "#Vale", 1);
+    challenge->m_layout = 2;
+    ASSERT_TRUE(doc.StartLobbySession(std::move(challenge), "alice bob x 1 #g7 1", nullptr, nullptr));
+    ASSERT_NE(doc.GetServerAddress(), nullptr);
+    EXPECT_EQ(doc.GetServerAddress(), &doc.GetServerPlayData()->m_server);
+    EXPECT_EQ(doc.GetServerAddress()->GetHost(), "chat.example");
+    EXPECT_EQ(doc.GetBoardParameter(), 2);
+
+    doc.StartTrainerSession("scenario3.map");
+    ASSERT_NE(doc.GetServerAddress(), nullptr);
+    EXPECT_EQ(doc.GetServerAddress()->GetHost(), "scenario3.map");
+    EXPECT_EQ(doc.GetBoardParameter(), 1);
+    doc.EndSession();
+    EXPECT_EQ(doc.GetServerAddress(), nullptr);
+    EXPECT_EQ(doc.GetBoardParameter(), 0);
+    PT::ResetServerTableForTest();
+}
+
 TEST(KestraneDoc, ASessionSwitchesTheLogAndBackAndOwnsItsRecords) {
     orbtest::DataEnv env;
     const std::string logs = env.MakeTree("logs", {});

@@ -1,5 +1,4 @@
 #include "kestrane/ksapp/launch_progress.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -76,11 +75,8 @@ bool SamePixels(const CDIB& a, const CDIB& b) {
 // Each row shows the picture of its state from one table: the waiting, running and done pictures are
 // three different files of the art.
 TEST_F(LaunchProgressTest, RowsShowThePictureOfTheirState) {
-    std::string error;
-    ASSERT_TRUE(assetgen::GenerateFolders(
-        std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-        {"bin/bitmaps/buttons/VY_TOGGLE", "bin/bitmaps/buttons/MAGE_CLOSETOWN"}, home, &error))
-        << error;
+    ASSERT_TRUE(orbtest::WriteGeneratedArt(
+        home, {"bin/bitmaps/buttons/VY_TOGGLE", "bin/bitmaps/buttons/MAGE_CLOSETOWN"}));
     std::unique_ptr<plat::Window> made = CreateLaunchProgressWindow(nullptr);
     auto* window = dynamic_cast<CMageProgressDlg*>(made.get());
     ASSERT_NE(window, nullptr);

@@ -1,5 +1,4 @@
 #include "kestrane/ksapp/program_cursors.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/window.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -25,10 +24,7 @@ TEST(ProgramCursorsTest, TheGeneratedCursorsAreRegisteredAndShownWithTheirCorner
     orbtest::DataEnv env;
     const std::string home = orbtest::SetUpGameHome(env);
     ASSERT_FALSE(home.empty());
-    std::string error;
-    ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                          {"bin/bitmaps/intrface/cursors/"}, home, &error))
-        << error;
+    ASSERT_TRUE(orbtest::WriteGeneratedArt(home, {"bin/bitmaps/intrface/cursors/"}));
     const std::filesystem::path folder = std::filesystem::path(home) / "bin/bitmaps/intrface/cursors";
     ASSERT_TRUE(std::filesystem::remove(folder / "cursor437.bmp"));
 

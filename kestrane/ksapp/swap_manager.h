@@ -12,6 +12,9 @@
 
 class CKestraneDoc;
 class CKSSwapVwManager;
+class CMageDlg;
+class IKSKernel;
+class IKSUI;
 class CLaunchProgress;
 class IMultiProgress;
 
@@ -38,6 +41,10 @@ public:
     CKSSwapVwManager* GetSwapVwManager() const;
     CKestraneDoc* GetDoc() const;
     bool SwitchTo(int index, bool release) { return SwapTo(index, release); }
+    // The game screen's kernel and its presentation; null on the other screens and before a game is made.
+    virtual CMageDlg* GetMageDlg() { return nullptr; }
+    virtual IKSKernel* GetKernel() { return nullptr; }
+    virtual IKSUI* GetGameUI() { return nullptr; }
 };
 
 class CKSSwapVwManager : public BSwapVwManager {

@@ -9,6 +9,9 @@
 # (refused while it has no mana), training a novice of its keep into mana on the first turn and casting a
 # card that mana pays for on a later one (both logs carry the training and the cast out alike), red concedes
 # through the game menu, and both are back in the lobby. No file of either player holds a password.
+# With TWO_PLAYER_RESTART set, blue's program is killed after the turns and started again: once blue is back
+# in the lobby it is offered the game it left, takes it up from its log, red's wait for it closes, and the
+# game goes on to red's concession.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -63,14 +66,13 @@ wait_for() {
     done
     return 1
 }
-# Repeats the action every half second until the player's log shows the line, at most the given seconds
-# (a click that came before the window was ready is lost).
-act_until_log() { # who pattern seconds action...
+# Repeats the action every half second until the player's logs show the line more often than the count,
+# at most the given seconds (a click that came before the window was ready is lost).
+act_until_log() { # who pattern seconds x y count: a click at the point
     local who="$1" pattern="$2" seconds="$3" i
-    shift 3
     for ((i = 0; i < seconds * 2; i++)); do
-        "$@"
-        if wait_for 0.5 log_has "$who" "$pattern"; then return 0; fi
+        click "$who" "$4" "$5"
+        if wait_for 0.5 logged_more "$who" "$pattern" "$6"; then return 0; fi
     done
     return 1
 }
@@ -144,6 +146,10 @@ done < "$top/data/servers/sample-accounts.txt"
 # Each player: an installation of its own (the build's, with its own writable folders), settings naming
 # the web service and the account, and a home folder.
 start_player() {
+    prepare_player "$1"
+    launch_player "$1"
+}
+prepare_player() {
     local who="$1" dir="$work/$1"
     mkdir -p "$dir/install/Logs" "$dir/settings" "$dir/home"
     for entry in "$build/home"/*; do
@@ -157,6 +163,9 @@ start_player() {
     # Level 7: the log names the target under a dragged card.
     printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
         "$who" "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+}
+launch_player() {
+    local who="$1" dir="$work/$1"
     (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
         ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
     pid_of[$who]=$!
@@ -193,29 +202,38 @@ answer_box() { # who [ok|yes]
     xdotool click 1
 }
 
+# Whether the player's logs hold the line more often than the given count (the logs of an earlier run of
+# the player's program stay in its folder).
+logged_more() { # who pattern count
+    [ "$(log_count "$1" "$2")" -gt "$3" ]
+}
 enter_lobby() {
-    local who="$1"
+    local who="$1" logins contents motds lobbies
+    logins=$(log_count "$who" 'screen 1 shown')
+    contents=$(log_count "$who" 'screen 2 shown')
+    motds=$(log_count "$who" 'Yielding to Message of the Day')
+    lobbies=$(log_count "$who" 'screen 3 shown')
     step="$who: the first screen"
     wait_for 30 window_shown "$who" || fail "no window of $who"
     main_of[$who]=$(window_of "$who")
     # Side by side, so that no window covers the other player's.
     xdotool windowmove --sync "${main_of[$who]}" "${x_of[$who]}" 0
     step="$who: the login screen"
-    act_until_log "$who" 'screen 1 shown' 10 click "$who" 692 76 || fail "no login screen for $who"
+    act_until_log "$who" 'screen 1 shown' 10 692 76 "$logins" || fail "no login screen for $who"
     # The account is filled in from the settings; the password is typed into its edit.
     click "$who" 693 145
     xdotool type --delay 20 "${password_of[$who]}"
     click "$who" 693 372
     step="$who: the contents screen"
-    wait_for 20 log_has "$who" 'screen 2 shown' || fail "no contents screen for $who"
+    wait_for 20 logged_more "$who" 'screen 2 shown' "$contents" || fail "no contents screen for $who"
     # The first link of the page: the lobby.
     xdotool windowfocus --sync "$(window_of "$who")" key Tab key Return
     step="$who: the message of the day"
-    wait_for 30 log_has "$who" 'Yielding to Message of the Day' || fail "no message of the day for $who"
+    wait_for 30 logged_more "$who" 'Yielding to Message of the Day' "$motds" || fail "no message of the day for $who"
     wait_for 10 box_shown "$who" || fail "the message of the day has no window"
     answer_box "$who"
     step="$who: the lobby"
-    wait_for ${LOBBY_WAIT:-30} log_has "$who" 'screen 3 shown' || fail "no lobby for $who"
+    wait_for ${LOBBY_WAIT:-30} logged_more "$who" 'screen 3 shown' "$lobbies" || fail "no lobby for $who"
 }
 
 start_player red
@@ -713,9 +731,53 @@ popup_shown() {
     local w
     w=$(popup_of "$1") && [ -n "$w" ]
 }
+# How often each player's logs showed the lobby when the game began (from then on once more means back).
+declare -A lobbies_of=([red]=1 [blue]=1)
 back_in_lobby() {
-    [ "$(log_count "$1" 'screen 3 shown')" -ge 2 ]
+    logged_more "$1" 'screen 3 shown' "${lobbies_of[$1]}"
 }
+
+if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
+    step="blue: killed in the game"
+    waits=$(log_count red 'ReconnDlg ====> blocks')
+    kill -KILL "${pid_of[blue]}"
+    wait "${pid_of[blue]}" 2>/dev/null || true
+    launch_player blue
+    enter_lobby blue
+    lobbies_of[blue]=$(log_count blue 'screen 3 shown')
+    # Red's client learns that blue is gone at the latest when blue logs in again.
+    step="red: waits for blue"
+    wait_for 30 logged_more red 'ReconnDlg ====> blocks' "$waits" || fail "red did not wait for blue"
+    step="blue: the offer to go back to the game"
+    wait_for 20 log_has blue 'Lobby: the game of .* was left unfinished' || fail "blue was not offered its game"
+    # The box may come after the lobby's other windows went: Yes is pressed until the game's session begins.
+    sessions=$(log_count blue ':mvlobby ServerPlayData')
+    for ((i = 0; i < 20; i++)); do
+        box_shown blue && answer_box blue yes
+        wait_for 0.5 logged_more blue ':mvlobby ServerPlayData' "$sessions" && break
+    done
+    logged_more blue ':mvlobby ServerPlayData' "$sessions" || fail "blue did not go back to its game"
+    step="blue: the game taken up again"
+    wait_for 60 log_has blue 'CKSGV: resumed ' || fail "blue's game was not taken up again"
+    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[blue]} --name '^Orbhold$' | grep -vx ${main_of[blue]})\" ]" ||
+        fail "blue has no game window"
+    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold$' | grep -vx "${main_of[blue]}" | tail -1)
+    xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650
+    step="red: blue is back"
+    wait_for 30 log_has red 'CKSGV: chat 3 blue has reconnected' || fail "red was not told that blue is back"
+    wait_for 10 logged_more red 'ReconnDlg <==== wakens' "$waits" || fail "red's wait for blue did not close"
+    # One more turn in step: both end it, and the checksums of the turn agree.
+    step="both: a turn after the return"
+    agreed=$(log_count red 'CHECKSUM: ok')
+    for who in red blue; do
+        wait_past_cards 20 ends_turn "$who" $((turns + 1)) || fail "$who: the end-turn button did not end turn $((turns + 1))"
+    done
+    wait_past_cards 30 logged_more red 'CHECKSUM: ok' "$agreed" || fail "no checksum agreed after blue's return"
+    for who in red blue; do
+        if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
+    done
+    echo "two_player_check: blue's program was killed, started again and took its game up"
+fi
 
 # Red concedes: the menu button, the menu's Concede, Yes to its question.
 step="red: the game menu"

@@ -16,6 +16,7 @@
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "platform/core/debug.h"
+#include "platform/core/text_lines.h"
 #include "pombrel/ptcommservice/transport_settings.h"
 #include "pombrel/ptelements/lobby_enums.h"
 #include "pombrel/ptlog/assertion.h"
@@ -160,14 +161,9 @@ std::string CanonifyLogData(const std::string& input, const std::string& output)
     if (!out)
         return {};
     SCanonifyLog state;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
-            continue;
+    plat::LineReader lines(in);
+    for (std::string line; lines.Next(line);)
         state.ProcessLine(out, line);
-    }
     state.Flush(out);
     out.close();
     if (!out)

@@ -9,6 +9,7 @@
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/selements/houses.h"
 #include "platform/core/debug.h"
+#include "platform/core/text_lines.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptcommservice/chat_names.h"
 #include "pombrel/ptelements/lobby_enums.h"
@@ -100,10 +101,8 @@ bool CLogViewer::SnoopLog() {
         PT_CHECK(m_file.is_open());
     }
     std::string text;
-    while (m_file.is_open() && std::getline(m_file, text)) {
+    while (m_file.is_open() && plat::ReadLine(m_file, text)) {
         ++m_lineNumber;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
         if (text.empty())
             continue;
         PT::SStampedLioText line;

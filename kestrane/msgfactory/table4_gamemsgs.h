@@ -9,26 +9,13 @@
 #include <string>
 
 #include "kestrane/msgfactory/order_chains.h"
+#include "pombrel/ptwire/game_messages.h"
 
 class YDStringList;
 class SStringListReader;
 
-inline constexpr int32_t kMsgRelayedCommand = 4;
-inline constexpr int32_t kMsgRedInit = 7;
-inline constexpr int32_t kMsgBlueInit = 8;
-inline constexpr int32_t kMsgScry = 11;
-inline constexpr int32_t kMsgGameOrders = 20;
-inline constexpr int32_t kMsgChecksum = 22;
-inline constexpr int32_t kMsgAtL = 23;
-inline constexpr int32_t kMsgAtM = 24;
-inline constexpr int32_t kMsgClock = 25;
-// The end of a game; no body.
-inline constexpr int32_t kMsgVictory = 40;
-inline constexpr int32_t kMsgDefeat = 41;
-inline constexpr int32_t kMsgConcede = 42;
-inline constexpr int32_t kMsgDraw = 43;
-// A player offers the other a draw; no body.
-inline constexpr int32_t kMsgOfferDraw = 50;
+// The message numbers are the table's (pombrel/ptwire/game_messages.h). The end of a game (40-43) and a
+// draw offer (50) have no body.
 
 // The list flags: the first scrambles the message on the wire, the second marks it urgent.
 void SetScrambledType(YDStringList& list, int32_t type);

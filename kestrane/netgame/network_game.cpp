@@ -1,6 +1,8 @@
 #include "kestrane/netgame/network_game.h"
 
+#include <map>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,17 +11,23 @@
 #include "kestrane/headless/seeded_world.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
 #include "kestrane/services/order_replay.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/world/magedlg.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptcommservice/irc_journal.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
+#include "pombrel/ptmessageservice/gmsg_types.h"
+#include "pombrel/ptmessageservice/reconn_agent.h"
 #include "pombrel/pttext/stringlist.h"
 
 namespace {
@@ -30,6 +38,34 @@ constexpr int kGroups = 8;
 constexpr int kDeckHouse = 7;
 // The level the game's journal records are written at.
 constexpr int kBoardRecordLevel = 5;
+// A turn carried out again (battles included) is given this long to end.
+constexpr int64_t kTurnWaitMs = 120000;
+
+// The dictionary's text; the id itself when the dictionary has none.
+std::string TextOf(const std::string& id) {
+    const std::string& text = GetMessageText(id);
+    return text.empty() ? id : text;
+}
+
+// The type in a logged piece's header.
+int32_t PieceType(const PT::CIrcPrivData& record) {
+    std::string_view text(record.GetPayload());
+    PT::SGmsgHeader header;
+    return header.Read(text) ? header.type : 0;
+}
+
+// The house a logged init gives the local player.
+int LoggedHouse(const SGameLog& log, bool localIsRed) {
+    SStringListReader reader(localIsRed ? log.redInit : log.blueInit);
+    if (localIsRed) {
+        SMsgRedInit_ init;
+        ReadRedInit(reader, init);
+        return init.m_house;
+    }
+    SMsgBlueInit_ init;
+    ReadBlueInit(reader, init);
+    return init.m_house;
+}
 
 // The cards the driver deals are known before the world and the driver are made.
 std::unique_ptr<CHeadlessWorld> MakeWorld(bool localIsRed) {
@@ -52,6 +88,45 @@ int CDeckFileChooser::ChooseOrOpenDeckFile(const std::string&, const CCardCollec
     deck.Clear();
     return 16;
 }
+
+// What the kernel sends while its logged turns are carried out again. The opponent has what the stopped
+// client sent; the rest (a checksum or clock reading of a turn the stopped client did not reach, a result
+// found on the board) goes once the game is back.
+class SRebuildLink final : public IGameLink {
+public:
+    struct SSent {
+        YDStringList message;
+        bool result = false;
+    };
+    void SendToOpponent(const YDStringList& message) override { sent.push_back({message, false}); }
+    void SendResult(const YDStringList& message) override { sent.push_back({message, true}); }
+    std::vector<SSent> sent;
+};
+
+// The real game taken up again chooses no deck: the logged one stands (its order is set before the game
+// begins again), so the start's deck step takes its cards without asking.
+class CNetworkGame::CLoggedDeckChooser final : public IDeckFileChooser {
+public:
+    CLoggedDeckChooser(std::string text, int house) : m_text(std::move(text)), m_house(house) {}
+    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection& deck, int,
+                             const std::string&) override {
+        CDeck logged;
+        std::istringstream in(m_text);
+        logged.ReadText(in);
+        std::map<int, uint32_t> counts;
+        for (int i = 0; i < logged.GetSize(); ++i)
+            ++counts[logged.Peek(i).cardId];
+        deck.Clear();
+        deck.SetHouse(m_house);
+        for (const auto& [id, count] : counts)
+            deck.SetQuantity(id, count);
+        return counts.empty() ? 16 : 1;
+    }
+
+private:
+    std::string m_text;
+    int m_house;
+};
 
 // Holds the turn messages' keys until the turn agent takes them over.
 struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
@@ -131,6 +206,7 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
 void CNetworkGame::MakeAgents_(IResultView* resultView) {
     // The dispatcher's own reconnection agent reports to this observer.
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
+    m_reconn->WatchConnection([] { return PT::GetDispatcher()->IsConnected(); });
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
     m_victory = std::make_unique<CVictoryAgent>(this, m_ranked ? kChallengeRanked : 0u, resultView);
@@ -156,8 +232,109 @@ CNetworkGame::~CNetworkGame() {
     m_spells.reset();
 }
 
+void CNetworkGame::ResumeFrom(SGameLog log) {
+    m_resume = std::make_unique<SGameLog>(std::move(log));
+    if (m_kernel)
+        m_resumeDeck = std::make_unique<CLoggedDeckChooser>(m_resume->deckText,
+                                                            LoggedHouse(*m_resume, m_launch.m_localIsRed));
+}
+
+void CNetworkGame::RefuseResume_(const std::string& why) {
+    PT::Log(1) << "NETGAME: the game cannot be taken up again from " << (m_resume ? m_resume->path : "no log")
+               << ": " << why << std::endl;
+    m_host.OnGameEvent("resume refused: " + why);
+    plat::ThePresenter().AppBox(TextOf("GameCantResume"), plat::MB_OK | plat::MB_ICONERROR);
+    ReturnToLobby();
+}
+
+bool CNetworkGame::TakeUpLoggedStart_() {
+    if (!m_chat->TakeLoggedInits(m_resume->redInit, m_resume->blueInit)) {
+        RefuseResume_("its inits cannot begin the game");
+        return false;
+    }
+    // The real game's deck goes back to the order it was dealt in before the first hand is drawn.
+    if (m_kernel && !m_resume->deckText.empty())
+        m_kernel->GetDeck().SetupFromText(m_kernel->GetDeck().GetHouse(), m_resume->deckText, 0);
+    RelogPieces_(true);
+    m_host.OnGameEvent("resuming " + std::to_string(m_resume->messages.size()));
+    return true;
+}
+
+void CNetworkGame::RelogPieces_(bool handshake) {
+    // This session's log holds the game from its beginning, as the stopped client's log had it (unscrambled):
+    // a client that stops again takes the game up from this log alone.
+    PT::Log(5) << "NETGAME: the " << (handshake ? "handshake" : "turns") << " of " << m_resume->path
+               << " as that session's client had them" << std::endl;
+    for (const SLoggedPiece& piece : m_resume->pieces) {
+        const int32_t type = PieceType(piece.record);
+        const bool ofHandshake = type == PT::kMsgRedInit || type == PT::kMsgBlueInit || type == PT::kMsgScry;
+        if (ofHandshake != handshake || (!ofHandshake && !PT::IsInGameMsgType(type)))
+            continue;
+        const PT::CIrcPrivData plain(piece.record.GetTarget(), piece.record.GetMarker(), "G",
+                                     piece.record.GetPayload(), 0);
+        const std::string line = plain.MakeLine(std::string_view());
+        if (piece.own)
+            PT::Log(5) << PT::SCioIrcSend(line) << std::endl;
+        else
+            PT::Log(5) << PT::SCioIrcParse(piece.sender + "!" + piece.sender + "@somewhere", line)
+                       << std::endl;
+    }
+}
+
+void CNetworkGame::Rebuild_(CMageDlg& kernel) {
+    // Each logged message in the order it came, as the stopped client took it: our orders given again from
+    // their packets and handed in, the opponent's orders, checksums and clock readings received. The kernel
+    // makes our checksums and clock readings itself; the opponent hears nothing of it here.
+    SRebuildLink link;
+    kernel.SetGameLink(&link);
+    int misses = 0;
+    int turns = 0;
+    for (const SLoggedMessage& logged : m_resume->messages) {
+        if ((kernel.GetStateFlags() & kKernelLeaving) != 0)
+            break;
+        const int32_t type = logged.message.GetType();
+        const int before = kernel.GetTurn();
+        if (logged.side == -1) {
+            if (type != PT::kMsgOrders)
+                continue;
+            GiveOrdersAgain(kernel, logged.message, &misses);
+            kernel.SubmitOrders();
+        } else {
+            if (type != PT::kMsgOrders && type != PT::kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
+                type != kMsgClock)
+                continue;
+            kernel.ReceiveGameMessage(logged.message, true);
+        }
+        if (kernel.IsExecuting())
+            plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kTurnWaitMs);
+        turns += kernel.GetTurn() - before;
+    }
+    kernel.SetGameLink(nullptr);
+    PT::Log(4) << "NETGAME: " << turns << " turns carried out again from the log, " << misses
+               << " orders not given again; the game goes on in turn " << kernel.GetTurn() << std::endl;
+    // Of each kind the kernel sent, the first as many as the log has went out before the client stopped.
+    std::map<int32_t, int> logged;
+    for (const SLoggedMessage& message : m_resume->messages)
+        if (message.side == -1)
+            ++logged[message.message.GetType()];
+    std::map<int32_t, int> made;
+    for (SRebuildLink::SSent& sent : link.sent)
+        if (++made[sent.message.GetType()] > logged[sent.message.GetType()])
+            m_unsent.push_back({std::move(sent.message), sent.result});
+}
+
 bool CNetworkGame::Start() {
     PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
+    if (m_resume) {
+        std::string why = m_resume->Unusable(m_launch);
+        // The real game's deck is the player's, shuffled once: only the logged one plays on alike.
+        if (why.empty() && m_kernel && m_resume->deckText.empty())
+            why = "the deck is not logged";
+        if (!why.empty()) {
+            RefuseResume_(why);
+            return false;
+        }
+    }
     if (m_start) {
         // The start chooses the deck, prepares the inits and joins the channel; a failure posts the way back.
         m_start->OnStartGame();
@@ -169,7 +346,7 @@ bool CNetworkGame::Start() {
     if (m_launch.m_localIsRed)
         m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
     m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
-    if (!m_chat->JoinGameChannel(m_launch.m_channel))
+    if (!JoinGameChannel(m_launch.m_channel))
         return false;
     m_host.OnGameEvent("state " + StateText());
     return true;
@@ -233,30 +410,65 @@ std::string CNetworkGame::GetGameName() {
 void CNetworkGame::Commence(uint32_t seed) {
     m_host.OnGameEvent("state " + StateText());
     m_host.OnGameEvent("commence " + std::to_string(seed));
+    m_seed = seed;
     if (m_kernel) {
-        // The start deals the board from the seed and begins turn 1; the turn agent is there before it.
-        MakeGameAgent_(*m_kernel);
-        m_seed = seed;
-        m_commenced = true;
+        // The start deals the board from the seed and begins turn 1; the turn agent is there before it (a
+        // game taken up again gets it once the logged turns were carried out again).
+        if (!m_resume)
+            MakeGameAgent_(*m_kernel);
         m_kernel->Commence(seed);
     } else {
+        CMageDlg& kernel = m_world->Kernel();
         SetUpLockstepWorld(*m_world, seed, kGroups);
-        DealDriverDeck(m_world->Kernel(), m_driver);
+        DealDriverDeck(kernel, m_driver);
+        if (m_resume && !m_resume->deckText.empty())
+            kernel.GetDeck().SetupFromText(kernel.GetDeck().GetHouse(), m_resume->deckText, 0);
         // The board both sides built from the seed, between the records a generated board has; they come
         // after the deck, so that the log viewer has read the deck when the board's end stops its first scan.
         WriteKio(kBoardRecordLevel, SKioBoardBegin());
         WriteKio(kBoardRecordLevel, SKioBoardTerrain());
         WriteKio(kBoardRecordLevel, SKioBoardEnd());
-        MakeGameAgent_(m_world->Kernel());
-        m_world->Kernel().StartFirstTurn();
-        m_seed = seed;
-        m_commenced = true;
+        if (!m_resume)
+            MakeGameAgent_(kernel);
+        kernel.StartFirstTurn();
     }
+    if (m_resume) {
+        CMageDlg& kernel = Kernel();
+        RelogPieces_(false);
+        Rebuild_(kernel);
+        MakeGameAgent_(kernel);
+        // The turns carried out again are in the game's history: orders sent again by the opponent are
+        // dropped there.
+        for (const SLoggedMessage& logged : m_resume->messages) {
+            if (logged.message.GetType() != PT::kMsgOrders)
+                continue;
+            auto orders = std::make_unique<CMsgGameOrders>();
+            SStringListReader reader(logged.message);
+            orders->Read(reader);
+            m_gameAgent->History().AddOrders(std::move(orders), logged.side);
+        }
+        m_host.OnGameEvent("resumed " + std::to_string(kernel.GetTurn()));
+    }
+    m_commenced = true;
     // As if they had come just now, after our first turn began.
     for (const auto& [message, side] : m_pendingEarly)
         PT::GetDispatcher()->DispatchGmsg(message, side);
     m_pendingEarly.clear();
     m_host.OnCommenced(Kernel());
+    // Back in the game: the opponent sends what we missed after our mark, we what it missed after its, and
+    // what the stopped client had not sent.
+    if (m_resume) {
+        PT::PostReconnected();
+        for (const SUnsent& unsent : m_unsent) {
+            if (!m_gameAgent)
+                break;
+            if (unsent.result)
+                m_gameAgent->SendResult(unsent.message);
+            else
+                m_gameAgent->SendToOpponent(unsent.message);
+        }
+        m_unsent.clear();
+    }
 }
 
 void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
@@ -329,6 +541,8 @@ bool CNetworkGame::LoadCollection(CCardCollection& collection, const std::string
 }
 
 IDeckFileChooser& CNetworkGame::DeckChooser() {
+    if (m_resumeDeck)
+        return *m_resumeDeck;
     return m_shell->DeckChooser();
 }
 
@@ -360,7 +574,15 @@ void CNetworkGame::PrepareRedHandshake(const std::string& login, int house) {
 }
 
 bool CNetworkGame::JoinGameChannel(const std::string& channel) {
-    return m_chat->JoinGameChannel(channel);
+    if (m_resume && !TakeUpLoggedStart_())
+        return false;
+    if (!m_chat->JoinGameChannel(channel))
+        return false;
+    // Joining started the channel's numbering afresh: it goes on from the stopped client's pieces.
+    if (m_resume)
+        for (const SLoggedPiece& piece : m_resume->pieces)
+            PT::GetDispatcher()->RestorePiece(piece.sender, piece.own, piece.record);
+    return true;
 }
 
 plat::LRESULT CNetworkGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
@@ -369,6 +591,13 @@ plat::LRESULT CNetworkGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, 
         if (m_timerProc)
             m_timerProc(m_timerId);
     } else if (msg == kMsgShowReconnDialog) {
+        // The opponent seemed to leave as our own connection broke (a server going down parts everyone):
+        // no wait while the connection is renewed.
+        if (!PT::GetDispatcher()->IsConnected()) {
+            m_reconn->OnOwnConnectionLost();
+            m_host.OnGameEvent("no wait: the connection is being renewed");
+            return 0;
+        }
         m_host.OnGameEvent("dialog " + m_reconn->Text());
         m_reconn->OnInitDialog();
         m_host.OnReconnDialog(*m_reconn);

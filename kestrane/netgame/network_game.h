@@ -17,6 +17,7 @@
 
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
+#include "kestrane/netgame/game_log.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/smessageservice/auth_err_agent.h"
 #include "kestrane/smessageservice/chat_agent.h"
@@ -98,6 +99,15 @@ public:
     CNetworkGame(const CNetworkGame&) = delete;
     CNetworkGame& operator=(const CNetworkGame&) = delete;
 
+    // Takes up again the game this player's client was playing when it stopped, from the log the stopped
+    // client wrote (ReadGameLog); before Start. The handshake is not run again: the logged inits stand for
+    // it and the deck is the one the game dealt. Once the server says "ready" the world is dealt from the
+    // logged seed and the logged turns are carried out again without a word to the opponent; the numbering
+    // of the game's pieces goes on from the log, and the reconnection exchange sends each side what the
+    // other missed. A log that holds no unfinished game of this launch refuses the start with a box.
+    void ResumeFrom(SGameLog log);
+    bool IsResuming() const { return m_resume != nullptr; }
+
     // Names the opponent to the dispatcher, prepares the inits and joins the game channel; the dispatcher
     // must already be connected. The real game runs the game start first (the deck is chosen there). False
     // when the game cannot start: the real game's start has then told the player and is on its way back.
@@ -178,6 +188,16 @@ protected:
 
 private:
     struct SEarlyTurnMessages;
+    class CLoggedDeckChooser;
+
+    // The game taken up again: its log's inits and deck before the channel is joined; false, with the box
+    // shown and the way back taken, when they cannot begin the game.
+    bool TakeUpLoggedStart_();
+    // The logged pieces of the handshake (or of the turns) written into this session's log again.
+    void RelogPieces_(bool handshake);
+    // The logged turns carried out again, then the game goes on with the opponent.
+    void Rebuild_(CMageDlg& kernel);
+    void RefuseResume_(const std::string& why);
 
     INetworkGameHost& m_host;
     MV::SServerPlayData m_launch;
@@ -201,6 +221,14 @@ private:
     std::unique_ptr<CAuthErrAgent> m_auth;
     std::unique_ptr<CGameAgent> m_gameAgent;
     std::unique_ptr<SEarlyTurnMessages> m_early;
+    std::unique_ptr<SGameLog> m_resume;
+    std::unique_ptr<CLoggedDeckChooser> m_resumeDeck;
+    // What the kernel made while the logged turns were carried out again and the log does not show sent.
+    struct SUnsent {
+        YDStringList message;
+        bool result = false;
+    };
+    std::vector<SUnsent> m_unsent;
     std::vector<std::pair<YDStringList, int>> m_pendingEarly;
     KernelTimerId m_timerId = 0;
     KernelTimerProc m_timerProc = nullptr;

@@ -10,6 +10,7 @@
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/agents_testing.h"
+#include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_start.h"
@@ -128,6 +129,54 @@ TEST_F(NetworkGameReconnTest, TheOpponentLostOpensTheWaitDialogOnce) {
                             [](const std::string& e) { return e.rfind("dialog ", 0) == 0; }),
               1);
     EXPECT_EQ(log.Text().find("registered twice"), std::string::npos) << log.Text();
+}
+
+// A server going down parts the opponent just before our own connection breaks: a wait for the opponent
+// would run inside the renewal of our connection and hold it up, so none opens or goes on while it is down.
+TEST_F(NetworkGameReconnTest, NoWaitForTheOpponentRunsWhileOurOwnConnectionIsDown) {
+    const auto dialogs = [this] {
+        return std::count_if(m_host.events.begin(), m_host.events.end(),
+                             [](const std::string& e) { return e.rfind("dialog ", 0) == 0; });
+    };
+    CNetworkGame game(m_host, Launch(), 5);
+    CDispReconnDlg& wait = game.ReconnDialog();
+    // Gone before the wait opens: it does not.
+    Receive("ERROR :Closing link: (me@127.0.0.1) [Server shutting down]");
+    Wire().PeerClose();
+    Drain();
+    ASSERT_FALSE(D()->IsConnected());
+    PT::InjectOpponentLost("bob", 30);
+    Drain();
+    EXPECT_EQ(dialogs(), 0);
+    EXPECT_FALSE(wait.IsOpen());
+    EXPECT_NE(
+        std::find(m_host.events.begin(), m_host.events.end(), "no wait: the connection is being renewed"),
+        m_host.events.end());
+
+    // Connected again, the opponent lost: the wait opens and counts down while the connection is up.
+    D()->Close();
+    orbtest::ServeRegistration(Wire());
+    ASSERT_EQ(D()->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin("me")), 0);
+    ASSERT_TRUE(D()->Join("#gc7"));
+    PT::InjectOpponentLost("bob", 30);
+    Drain();
+    EXPECT_EQ(dialogs(), 1);
+    ASSERT_TRUE(wait.IsOpen());
+    Loop().AdvanceTime(1000);
+    Drain();
+    EXPECT_TRUE(wait.IsOpen());
+    EXPECT_EQ(wait.SecondsLeft(), 29);
+    // Gone while the wait runs: it closes at its next second and never runs out.
+    Receive("ERROR :Closing link: (me@127.0.0.1) [Server shutting down]");
+    Wire().PeerClose();
+    Drain();
+    ASSERT_FALSE(D()->IsConnected());
+    Loop().AdvanceTime(1000);
+    Drain();
+    EXPECT_FALSE(wait.IsOpen());
+    Loop().AdvanceTime(40000);
+    Drain();
+    EXPECT_EQ(wait.Buttons()[0], "") << "the wait ran out";
 }
 
 // The result picture as the game's end shows it.

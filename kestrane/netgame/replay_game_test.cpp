@@ -201,7 +201,7 @@ TEST_F(ReplayGameTest, TheViewersResultGoesToTheEndOfGameAgentWhichShowsItAndLea
         ASSERT_TRUE(m_presenter.Boxes().empty());
 
         // What the viewer hands over while it steps is no result of the replay.
-        for (const int logged : {kMsgDefeat, kMsgVictory, kMsgDraw, 50})
+        for (const int logged : {kMsgDefeat, kMsgVictory, kMsgDraw, kMsgOfferDraw})
             PT::GetDispatcher()->DispatchGmsg(YDStringList(logged), -1);
         PT::GetDispatcher()->DispatchGmsg(YDStringList(42), 0);
         m_loop.DrainPosted();
@@ -294,6 +294,73 @@ TEST_F(RealGameReplayTest, BothLogsOfARealGameWithChosenDecksReplayToTheirChecks
     EXPECT_EQ(LinesWith(blue, "result "), Lines{"result 40"});
     ExpectReplayMatches(red, "alice");
     ExpectReplayMatches(blue, "bob");
+}
+
+// A real game whose blue client is killed in the middle of it and started again: the client started again
+// takes the game up from its log (the deck it was dealt, the turns it played), the game goes on in step to
+// its end, and the log of the client started again holds the whole game: it replays to the checksums and
+// digests both of bob's clients printed, and to the result.
+TEST_F(RealGameReplayTest, ARealGameTakenUpAgainGoesOnInStepAndTheNewLogHoldsItWhole) {
+    const std::string channel = m_games->OpenGame();
+    auto alice = m_games->Client("alice", channel,
+                                 orbtest::RealGameOptions(m_dir.Path(), "alice", orbtest::kAliceDeck,
+                                                          {"--turns", "10", "--end", "concede"}));
+    auto bob = m_games->Client(
+        "bob", channel, orbtest::RealGameOptions(m_dir.Path(), "bob", orbtest::kBobDeck, {"--turns", "40"}));
+    ASSERT_TRUE(bob->WaitFor("turn 4 ", 60000)) << Transcript(*bob);
+    bob->Kill();
+    Lines before = bob->Lines();
+    bob = m_games->Client(
+        "bob", channel,
+        orbtest::RealGameOptions(m_dir.Path(), "bob", orbtest::kBobDeck, {"--turns", "40", "--resume", "1"}));
+    EXPECT_FALSE(alice->Expect("dialog bob has lost connection!", 20000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(bob->Expect("resumed ", 60000).empty()) << Transcript(*bob);
+    EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
+    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << Transcript(*alice) << Transcript(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    const auto [red, after] = orbtest::NetworkGames::EndBoth(alice, bob);
+    EXPECT_EQ(LinesWith(red, "result "), Lines{"result 42"});
+    EXPECT_EQ(LinesWith(after, "result "), Lines{"result 40"});
+    const std::map<int, std::string> redDigests = ByTurn(red, "turn");
+    std::map<int, std::string> blueDigests = ByTurn(before, "turn");
+    const std::map<int, std::string> resumed = ByTurn(after, "turn");
+    EXPECT_GE(resumed.size(), 3u) << Transcript(after);
+    blueDigests.insert(resumed.begin(), resumed.end());
+    EXPECT_GE(blueDigests.size(), 9u);
+    for (const auto& [turn, digest] : blueDigests)
+        if (redDigests.count(turn)) {
+            EXPECT_EQ(digest, redDigests.at(turn)) << "turn " << turn;
+        }
+    // Neither client found the game out of step.
+    for (const Lines* client : {&red, &after})
+        for (const std::string& line : *client)
+            EXPECT_EQ(line.find("Synchronization"), std::string::npos) << Transcript(*client);
+
+    // The newest of bob's logs, the one of the client started again.
+    std::string newest;
+    std::filesystem::file_time_type newestTime{};
+    for (const auto& entry : std::filesystem::directory_iterator(m_games->LogFolder("bob")))
+        if (newest.empty() || entry.last_write_time() > newestTime) {
+            newest = entry.path().string();
+            newestTime = entry.last_write_time();
+        }
+    const SRealGameReplay replay = ReplayRealGameLog(newest);
+    ASSERT_TRUE(replay.opened);
+    ASSERT_TRUE(replay.started);
+    EXPECT_EQ(std::to_string(replay.seed), LinesWith(after, "commence ").at(0).substr(9));
+    std::map<int, std::string> blueSums = ByTurn(before, "sum");
+    const std::map<int, std::string> resumedSums = ByTurn(after, "sum");
+    blueSums.insert(resumedSums.begin(), resumedSums.end());
+    // The killed client may have printed a turn's digest and not its checksum.
+    std::map<int, std::string> printed;
+    for (const auto& [turn, digest] : blueDigests)
+        if (blueSums.count(turn))
+            printed[turn] = digest;
+    orbtest::ExpectPrintedTurnsReplayed(printed, blueSums, replay.digests, replay.sums);
+    EXPECT_GE(replay.digests.size(), blueDigests.size());
+    EXPECT_EQ(replay.misses, 0);
+    EXPECT_EQ(replay.badOrders, 0);
+    EXPECT_EQ(replay.result, "Win");
 }
 
 #endif

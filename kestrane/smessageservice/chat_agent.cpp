@@ -34,6 +34,7 @@ using GmsgHandler = void (CMageChatAgent::*)(const YDStringList&, int);
 const PT::IDispRegister* const* Table(const PT::IDispRegister* const** end) {
     static const PT::SDispRegServ names(353, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnNamesReply));
     static const PT::SDispRegServ welcome(1, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnWelcome));
+    static const PT::SDispRegServ refused(473, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnJoinRefused));
     static const PT::SDispRegNick join("JOIN", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnJoin));
     static const PT::SDispRegNick part("PART", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
     static const PT::SDispRegNick quit("QUIT", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
@@ -42,8 +43,8 @@ const PT::IDispRegister* const* Table(const PT::IDispRegister* const** end) {
     static const PT::SDispRegGmsg ready(30, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnReady));
     static const PT::SDispRegGmsg scry(11, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnScry));
     static const PT::SDispRegGmsg relay(4, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnRelayedChat));
-    static const PT::IDispRegister* const table[] = {&names, &welcome, &join,  &part, &quit,
-                                                     &red,   &blue,    &ready, &scry, &relay};
+    static const PT::IDispRegister* const table[] = {&names, &welcome, &refused, &join, &part, &quit,
+                                                     &red,   &blue,    &ready,   &scry, &relay};
     *end = table + std::size(table);
     return table;
 }
@@ -136,6 +137,29 @@ void CMageChatAgent::InvokeIrc(PT::DispHandler handler, const PT::CIrcMessage& m
 
 void CMageChatAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
     (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
+}
+
+bool CMageChatAgent::TakeLoggedInits(const YDStringList& redInit, const YDStringList& blueInit) {
+    SMsgRedInit_ red;
+    SStringListReader redReader(redInit);
+    ReadRedInit(redReader, red);
+    SMsgBlueInit_ blue;
+    SStringListReader blueReader(blueInit);
+    ReadBlueInit(blueReader, blue);
+    if (redInit.GetType() != kMsgRedInit || blueInit.GetType() != kMsgBlueInit || !IsHouse(red.m_house) ||
+        !IsHouse(blue.m_house) || blue.m_seed == 0) {
+        PT::Log(1) << "CHATAGENT: the logged inits cannot begin the game again" << std::endl;
+        return false;
+    }
+    PT::Log(6) << "CHATAGENT: Taking up the game again: SMRI_" << red.ToString() << ", SMBI_"
+               << blue.ToString() << ", seed: " << blue.m_seed << std::endl;
+    m_owner->SetPlayerInfo(0, red.m_name, red.m_house);
+    m_owner->SetPlayerInfo(1, blue.m_name, blue.m_house);
+    m_seed = blue.m_seed;
+    m_state |= kChatPeeped | kChatInited;
+    // The opponent saw our red init when the game began: its arrival must not send it again.
+    m_joinCount = 1;
+    return true;
 }
 
 void CMageChatAgent::PrepareRedInit(const std::string& name, int house) {
@@ -311,6 +335,11 @@ void CMageChatAgent::OnBlueInit(const YDStringList& message, int side) {
 }
 
 void CMageChatAgent::OnReady(const YDStringList&, int) {
+    // The server says "ready" again to a player who comes back into a running game: this one has begun.
+    if (m_commenced) {
+        PT::Log(6) << "CHATAGENT: Got ready msg again in the game" << std::endl;
+        return;
+    }
     PT::Log(6) << "Got ready msg" << std::endl;
     m_state |= kChatReady;
     ShowChat("Starting game", std::string(), 3);
@@ -344,6 +373,21 @@ void CMageChatAgent::OnWelcome(const PT::CIrcMessage&) {
         PT::PostReconnected();
 }
 
+void CMageChatAgent::OnJoinRefused(const PT::CIrcMessage& message) {
+    const std::string channel = message.GetParam(0);
+    const std::string& game = PT::GetDispatcher()->GetChannel();
+    if (game.empty() || !SameName(channel, game) || m_refused)
+        return;
+    m_refused = true;
+    PT::Log(2) << "CHATAGENT: the server refused the game channel " << OneLine(channel)
+               << "; the game cannot go on" << std::endl;
+    StopTimer_();
+    // Nothing held back can reach an opponent in a channel that is gone.
+    PT::GetDispReconn()->SetWaiting(false);
+    plat::ThePresenter().AppBox(TextOf("GameChannelGone"), plat::MB_OK | plat::MB_ICONERROR);
+    m_owner->ReturnToLobby();
+}
+
 bool CMageChatAgent::IsComplete_() const {
     const uint32_t all = kChatPeeped | kChatInited | kChatReady;
     return (m_state & all) == all;
@@ -355,6 +399,7 @@ void CMageChatAgent::Commence_() {
     if (!PT_CHECK(m_seed != 0))
         return;
     m_state &= ~kChatJoined;
+    m_commenced = true;
     PT::Log(6) << "CHATAGENT: Commencing game" << std::endl;
     StopTimer_();
     m_owner->Commence(m_seed);

@@ -48,6 +48,12 @@ public:
     // A game against the computer or a replay: no opponent's client takes part ("#add" may then work).
     void SetAgainstClient(bool against) { m_againstClient = against; }
 
+    // A game taken up again after this client stopped: the two inits the clients exchanged when it began
+    // (from the stopped client's log) stand for the handshake, which is not run again. Gives both players
+    // their names and houses and keeps the seed; the server's "ready" still begins the game. False, nothing
+    // taken, when an init is unreadable.
+    bool TakeLoggedInits(const YDStringList& redInit, const YDStringList& blueInit);
+
     void PrepareRedInit(const std::string& name, int house);
     void PrepareScry(const std::string& name, const std::string& deckText);
     bool JoinGameChannel(const std::string& channel);
@@ -59,6 +65,8 @@ public:
     // Dispatch handlers.
     void OnNamesReply(const PT::CIrcMessage& message);
     void OnWelcome(const PT::CIrcMessage& message);
+    // The server refused the game channel: it knows the game no longer (it was restarted).
+    void OnJoinRefused(const PT::CIrcMessage& message);
     void OnJoin(const PT::CIrcMessage& message);
     void OnPartOrQuit(const PT::CIrcMessage& message);
     void OnRedInit(const YDStringList& message, int side);
@@ -105,5 +113,7 @@ private:
     std::unique_ptr<SMsgRedInit_> m_redInit;
     int m_joinCount = 0;
     bool m_timerRunning = false;
+    bool m_commenced = false;
+    bool m_refused = false;
     bool m_againstClient = true;
 };

@@ -4,6 +4,7 @@
 
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/smessageservice/agents_testing.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
@@ -127,6 +128,118 @@ TEST_F(ChatAgentTest, BlueAnswersTheRedInitAndCommencesWhenReadyCameFirst) {
     EXPECT_EQ(m_window.commenced[0], Agent().GetSeed());
     EXPECT_NE(Agent().GetSeed(), 0u);
     EXPECT_EQ(m_window.chat.front(), "Starting game||3");
+}
+
+// The server says "ready" again to a player who comes back into the running game: the game has begun and
+// does not begin a second time.
+TEST_F(ChatAgentTest, AReadyThatComesAgainInARunningGameChangesNothing) {
+    Agent().PrepareRedInit("me", 7);
+    Agent().PrepareScry("me", "Dragon Fire");
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc11"));
+    Receive(":srv 353 me = #gc11 :me bob");
+    D()->Inject("bob", BlueInit("bob", 515));
+    D()->Inject("Warden", YDStringList(30));
+    ASSERT_EQ(m_window.commenced, std::vector<uint32_t>{515});
+    const auto chat = m_window.chat;
+    const int scry = Sent("PRIVMSG #" + GetProductName() + " :G_11_");
+    D()->Inject("Warden", YDStringList(30));
+    EXPECT_EQ(m_window.commenced, std::vector<uint32_t>{515});
+    EXPECT_EQ(m_window.chat, chat) << "no second \"Starting game\"";
+    EXPECT_EQ(Sent("PRIVMSG #" + GetProductName() + " :G_11_"), scry);
+    EXPECT_EQ(Agent().StateText(), "RIP-");
+}
+
+// A client taken up again after it stopped: the inits of its log stand for the handshake; it sends no init
+// of its own, and "ready" begins the game with the logged seed.
+TEST_F(ChatAgentTest, TheLoggedInitsStandForTheHandshakeAndReadyBeginsTheGame) {
+    const struct {
+        const char* name;
+        bool red;
+    } sides[] = {{"red", true}, {"blue", false}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.name);
+        m_agent.reset();
+        m_window = Window();
+        m_window.red = side.red;
+        Wire().lines.clear();
+        const std::string red = side.red ? "me" : "bob";
+        const std::string blue = side.red ? "bob" : "me";
+        ASSERT_TRUE(Agent().TakeLoggedInits(RedInit(red), BlueInit(blue, 31)));
+        EXPECT_EQ(m_window.players, (std::vector<std::string>{"0 " + red + " 4", "1 " + blue + " 8"}));
+        EXPECT_EQ(Agent().StateText(), "-IP-");
+        ASSERT_TRUE(Agent().JoinGameChannel("#gc12"));
+        EXPECT_EQ(m_window.timerSeconds, 120) << "a server that never says ready must not hold the player";
+        Receive(":srv 353 me = #gc12 :me bob");
+        Receive(":bob!b@h JOIN #gc12");
+        EXPECT_EQ(Sent("PRIVMSG #gc12 :G_7_") + Sent("PRIVMSG #gc12 :G_8_") + Sent("GMSG #gc12 :"), 0);
+        EXPECT_TRUE(m_window.commenced.empty());
+        D()->Inject("Warden", YDStringList(30));
+        EXPECT_EQ(m_window.commenced, std::vector<uint32_t>{31});
+        EXPECT_EQ(m_window.timer, 0u);
+    }
+}
+
+TEST_F(ChatAgentTest, LoggedInitsThatCannotBeginTheGameAreRefused) {
+    YDStringList redAsBlue = BlueInit("bob", 5);
+    SMsgRedInit_ badHouse("me", 4096);
+    YDStringList badRed;
+    WriteRedInit(badRed, badHouse);
+    const struct {
+        const char* name;
+        YDStringList red;
+        YDStringList blue;
+    } cases[] = {
+        {"no seed", RedInit("me"), BlueInit("bob", 0)},
+        {"a house outside the table", badRed, BlueInit("bob", 5)},
+        {"the blue init twice", redAsBlue, BlueInit("bob", 5)},
+        {"nothing logged", YDStringList(), YDStringList()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_agent.reset();
+        m_window = Window();
+        EXPECT_FALSE(Agent().TakeLoggedInits(c.red, c.blue));
+        EXPECT_EQ(Agent().StateText(), "----");
+        EXPECT_TRUE(m_window.players.empty());
+        EXPECT_EQ(Agent().GetSeed(), 0u);
+    }
+}
+
+// After a restart the server knows the game no longer and refuses its channel (473): the player is told
+// and the game ends; a refusal of another channel is not the game's.
+TEST_F(ChatAgentTest, ARefusedGameChannelEndsTheGameWithABox) {
+    class Waiting : public PT::IDispReconn {
+    public:
+        bool waiting = false;
+        bool IsWaiting() override { return waiting; }
+        void SetWaiting(bool on) override { waiting = on; }
+        void OnOpponentLost(const std::string&, int) override {}
+        void OnWaitExpired() override {}
+        void OnOpponentBack() override {}
+        void OnGameOver() override {}
+    } observer;
+    PT::SetDispReconn(&observer);
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc13"));
+    // The connection came back: the agent joins again and waits for the opponent's answer.
+    static_cast<PT::CIrcDispatcher*>(D())->OnReconnected();
+    EXPECT_GE(Sent("JOIN #gc13"), 2);
+    EXPECT_TRUE(observer.waiting);
+    Receive(":srv 473 me #other :Cannot join channel (+i)");
+    EXPECT_TRUE(m_presenter.Boxes().empty());
+    EXPECT_EQ(m_window.lobby, 0);
+    Receive(":srv 473 me #GC13 :Cannot join channel (+i)");
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_presenter.Boxes()[0].text, GetMessageText("GameChannelGone").empty()
+                                               ? std::string("GameChannelGone")
+                                               : GetMessageText("GameChannelGone"));
+    EXPECT_EQ(m_window.lobby, 1);
+    EXPECT_FALSE(observer.waiting) << "nothing may stay held for a channel that is gone";
+    EXPECT_EQ(m_window.timer, 0u);
+    // The refusal of a second attempt tells the player nothing new.
+    Receive(":srv 473 me #gc13 :Cannot join channel (+i)");
+    EXPECT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_EQ(m_window.lobby, 1);
+    PT::SetDispReconn(nullptr);
 }
 
 TEST_F(ChatAgentTest, AMismatchShowsTheBoxAndGoesBackToTheLobby) {

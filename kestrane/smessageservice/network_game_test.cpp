@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -243,6 +244,9 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
     EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
     ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
     ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
+    // The server's "ready" to the player who came back found its game running: it began once.
+    EXPECT_EQ(bob->LinesWith("commence ").size(), 1u) << Transcript(*bob);
+    EXPECT_EQ(bob->LinesWith("chat 3 Starting game").size(), 1u) << Transcript(*bob);
     const auto red = Digests(*alice);
     const auto blue = Digests(*bob);
     EXPECT_GE(red.size(), 10u);
@@ -262,6 +266,87 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
         }
+    }
+}
+
+// A client killed in the middle of a game and started again for it takes the game up from its log: the
+// referee tells it the game is ready, it carries the logged turns out again, each side sends what the
+// other missed, and the game goes on in step to its end; the opponent's wait closes when it is back. The
+// client is killed twice: the second time it takes the game up from the log of the client started again.
+TEST_F(NetworkGameTest, AKilledClientStartedAgainTakesUpItsGameAndItGoesOnInStep) {
+    const std::string channel = OpenGame();
+    // Bob's client logs (only into a folder that exists): the one started again finds the game there.
+    std::filesystem::create_directories(m_dir.Path() + "/bob-log");
+    auto alice = Client("alice", channel, {"--turns", "18", "--end", "concede"});
+    auto bob = Client("bob", channel, {"--turns", "60"});
+    const std::string seed = Handshake(*alice, *bob);
+    std::map<std::string, std::string> blue;
+    // Killed once its client has printed these turns.
+    for (const char* killedAfter : {"turn 4 ", "turn 9 "}) {
+        SCOPED_TRACE(killedAfter);
+        ASSERT_TRUE(bob->WaitFor(killedAfter, 40000)) << Transcript(*bob);
+        bob->Kill();
+        const auto printed = Digests(*bob);
+        blue.insert(printed.begin(), printed.end());
+        // Started again at once: the server may not have noticed the killed connection yet (it may learn of
+        // it only when the new one logs in), so the opponent's wait opens and closes around the return.
+        bob = Client("bob", channel, {"--turns", "60", "--resume", "1"});
+        EXPECT_FALSE(alice->Expect("dialog bob has lost connection!", 20000).empty()) << Transcript(*alice);
+        const std::string from = bob->Expect("resume from ");
+        EXPECT_NE(from.find(m_dir.Path() + "/bob-log/"), std::string::npos) << from;
+        EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
+        ASSERT_FALSE(bob->Expect("resumed ", 30000).empty()) << Transcript(*bob);
+        EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
+    }
+    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << Transcript(*alice) << Transcript(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
+    EXPECT_TRUE(Has(*bob, "result 40")) << Transcript(*bob);
+    EXPECT_TRUE(Has(*bob, "box |GameConcede")) << Transcript(*bob);
+    const auto red = Digests(*alice);
+    const auto last = Digests(*bob);
+    EXPECT_GE(red.size(), 18u);
+    // The client started last played on for several turns, each in step with the opponent's.
+    EXPECT_GE(last.size(), 5u) << Transcript(*bob);
+    blue.insert(last.begin(), last.end());
+    EXPECT_GE(blue.size(), 17u);
+    for (const auto& [turn, digest] : blue) {
+        if (red.count(turn)) {
+            EXPECT_EQ(digest, red.at(turn)) << "turn " << turn;
+        }
+    }
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        EXPECT_FALSE(Has(*client, "Synchronization")) << Transcript(*client);
+        EXPECT_FALSE(Has(*client, "GameTimedOut")) << Transcript(*client);
+    }
+}
+
+// A client started again for a game it cannot take up says so and goes back: no log of the game, or a log
+// of a game that ended.
+TEST_F(NetworkGameTest, AClientStartedAgainForAGameItCannotTakeUpSaysSo) {
+    const std::string ended = OpenGame();
+    std::filesystem::create_directories(m_dir.Path() + "/bob-log");
+    {
+        auto alice = Client("alice", ended, {"--turns", "2", "--end", "concede"});
+        auto bob = Client("bob", ended, {"--turns", "20"});
+        Handshake(*alice, *bob);
+        ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    }
+    const struct {
+        const char* name;
+        std::string channel;
+        const char* why;
+    } cases[] = {
+        {"no log of the game", OpenGame(), "resume refused: the log holds no game"},
+        {"the game ended", ended, "resume refused: the game is over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bob = Client("bob", c.channel, {"--resume", "1"});
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+        EXPECT_TRUE(Has(*bob, c.why)) << Transcript(*bob);
+        EXPECT_TRUE(Has(*bob, "box |GameCantResume")) << Transcript(*bob);
+        EXPECT_FALSE(Has(*bob, "commence")) << Transcript(*bob);
     }
 }
 
@@ -382,6 +467,68 @@ TEST_F(NetworkGameTest, DifferentVersionsStopTheHandshakeOnBothSides) {
             EXPECT_FALSE(Has(*side.client, "commence")) << Transcript(*side.client);
             EXPECT_FALSE(Has(*side.client, "GameTimedOut")) << Transcript(*side.client);
         }
+    }
+}
+
+std::string TranscriptOf(const ChatProbe& client) {
+    std::string text;
+    for (const std::string& line : client.Lines())
+        text += line + "\n";
+    return text;
+}
+
+bool HasLine(const ChatProbe& client, const std::string& part) {
+    for (const std::string& line : client.Lines())
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The chat server restarts in the middle of a game: it knows the game no longer. Both clients renew their
+// connections, are refused the game channel, tell their players so and leave the game without a result.
+TEST(RestartedChatServerTest, BothPlayersAreToldTheGameIsGoneAndLeaveIt) {
+    orbtest::SuiteDirWithPrivateSettings();
+    std::string why;
+    ChatServerRun::Options options;
+    options.accounts = kAccounts;
+    options.disconnectGrace = 60;
+    std::unique_ptr<ChatServerRun> server = orbtest::StartChatServer(std::move(options), &why);
+    ORB_REQUIRE_CHAT_SERVER(why);
+    ASSERT_NE(server, nullptr);
+    orbtest::TempDir dir;
+    const std::string channel = "#gc7";
+    {
+        ChatProbe op;
+        ASSERT_TRUE(orbtest::ConnectWarden(op, server->Port(), "frank", PasswordOf("frank")));
+        op.Send("raw WARDEN GAME " + channel + " alice bob");
+        op.Drain();
+    }
+    const auto client = [&](const std::string& nick, bool red) {
+        const std::string opponent = red ? "bob" : "alice";
+        auto probe = std::make_unique<ChatProbe>(
+            ORB_HEADLESS_CLIENT, dir.Path() + "/" + nick + "-log",
+            std::vector<std::string>{"--launch",
+                                     nick + " " + opponent + " 127.0.0.1 " + std::to_string(server->Port()) +
+                                         " " + channel + (red ? " 1" : " 0"),
+                                     "--password", PasswordOf(nick), "--home", dir.Path() + "/" + nick,
+                                     "--turns", "200", "--ca-file", ChatServerRun::CaFile()});
+        EXPECT_EQ(probe->Expect("connect "), "connect 0") << nick;
+        return probe;
+    };
+    auto alice = client("alice", true);
+    auto bob = client("bob", false);
+    ASSERT_FALSE(alice->Expect("commence ", 20000).empty()) << TranscriptOf(*alice);
+    ASSERT_FALSE(bob->Expect("commence ", 20000).empty()) << TranscriptOf(*bob);
+    ASSERT_TRUE(alice->WaitFor("turn 2 ", 30000)) << TranscriptOf(*alice);
+    server->Stop();
+    ASSERT_TRUE(server->Start()) << server->Output();
+    for (ChatProbe* player : {alice.get(), bob.get()}) {
+        SCOPED_TRACE(player == alice.get() ? "alice" : "bob");
+        EXPECT_FALSE(player->Expect("renewed 0", 30000).empty()) << TranscriptOf(*player);
+        EXPECT_FALSE(player->Expect("box |GameChannelGone", 20000).empty()) << TranscriptOf(*player);
+        EXPECT_EQ(player->Expect("result ", 10000), "result 0") << TranscriptOf(*player);
+        EXPECT_FALSE(player->Expect("lobby", 10000).empty()) << TranscriptOf(*player);
+        EXPECT_FALSE(HasLine(*player, "Synchronization")) << TranscriptOf(*player);
     }
 }
 

@@ -65,6 +65,10 @@ std::string CDispReconnDlg::CountdownText() const {
 plat::LRESULT CDispReconnDlg::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
     if (msg != plat::WM_TIMER || wParam != kCountdownTimer || !m_counting)
         return 0;
+    if (m_connectionUp && !m_connectionUp()) {
+        OnOwnConnectionLost();
+        return 0;
+    }
     if (m_left > 0)
         --m_left;
     if (m_left == 0) {
@@ -96,6 +100,13 @@ bool CDispReconnDlg::OnButton(int index) {
 
 void CDispReconnDlg::OnReconnected() {
     m_display->DisplayChat(m_opponent + " has reconnected.", std::string(), 3);
+    StopCountdown_();
+    m_open = false;
+}
+
+void CDispReconnDlg::OnOwnConnectionLost() {
+    PT::Log(4) << "ReconnDlg: our own connection is being renewed: the wait for " << m_opponent << " closes"
+               << std::endl;
     StopCountdown_();
     m_open = false;
 }

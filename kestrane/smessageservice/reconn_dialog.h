@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "platform/loop/event_loop.h"
@@ -36,6 +38,11 @@ public:
     // The dialog closes after a button: 0 "I Win!", 1 "We Draw", 2 "Concede".
     bool OnButton(int index);
     void OnReconnected();
+    // Our own connection is gone and being renewed: the wait closes without a result. A wait that ran
+    // inside the renewal would hold it up; once back, the game channel tells how the game stands.
+    void OnOwnConnectionLost();
+    // Whether our own connection is up, asked at each second of the countdown (none: not asked).
+    void WatchConnection(std::function<bool()> isUp) { m_connectionUp = std::move(isUp); }
     bool IsOpen() const { return m_open; }
     const std::string& Text() const { return m_text; }
     const std::array<std::string, 4>& Buttons() const { return m_buttons; }
@@ -58,4 +65,5 @@ private:
     bool m_counting = false;
     std::string m_text;
     std::array<std::string, 4> m_buttons{"", "", "Concede", ""};
+    std::function<bool()> m_connectionUp;
 };

@@ -7,6 +7,7 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ void PostResultMsg(int type, const char* what) {
     PT::Log(5) << "Sending " << what << " Message" << std::endl;
     PT::GetDispatcher()->PostGmsg(YDStringList(type), 1);
 }
-
-constexpr int kMsgLeft = 990;
 
 } // namespace
 
@@ -92,7 +91,7 @@ void CVictoryAgent::OnMessage(const YDStringList& message, int side) {
 }
 
 void CVictoryAgent::OnOpponentLeft() {
-    Proceed_(kMsgLeft, 0);
+    Proceed_(kMsgOpponentLost, 0);
 }
 
 void CVictoryAgent::Proceed_(int type, int side) {
@@ -175,7 +174,7 @@ void CVictoryAgent::OnResultMsg(int type, int side) {
         ShowNotice_(5, "GameDisconnect");
         m_state |= kVictoryDecided;
         break;
-    case kMsgLeft:
+    case kMsgOpponentLost:
         ProcessQueue_();
         if (m_state & kVictoryDecided)
             break;

@@ -13,12 +13,6 @@
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/pttext/stringlist.h"
 
-namespace {
-
-constexpr int32_t kMsgReady = 30;
-
-} // namespace
-
 int ChooseComputerHouse(IComputerGameWindow& window, const std::string& deckFolder) {
     for (;;) {
         const CCardCollection owned('O');

@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr uint32_t kDrawOffered = 16;
-
 // Forwards the screen's messages to the kernel.
 class CKernelTarget final : public plat::MessageTarget {
 public:
@@ -471,7 +469,7 @@ void CMageDlg::NewTurn_() {
     if (m_ui)
         m_ui->SetTurnCounter(m_turn);
     m_phase = 1;
-    m_stateFlags &= ~kDrawOffered;
+    m_stateFlags &= ~kKernelDrawOffered;
     if (!KS_CHECK(m_game.AnimatingGroups().empty()))
         m_game.AnimatingGroups().clear();
     std::vector<CPlayer*> players;

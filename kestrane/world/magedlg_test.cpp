@@ -16,8 +16,10 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
 
 namespace {
@@ -233,6 +235,28 @@ TEST_F(KernelTest, ASecondGameStartsItsCountsAgainAndTheFirstLeavesNothingBehind
     EXPECT_EQ(again->GetFirstMinion()->GetIndex(), firstNumber);
     EXPECT_EQ(m_world.Red()->GetSpellNode(), nullptr);
     EXPECT_EQ(m_world.Kernel().GetWorldTarget()->FindSpell(41), nullptr);
+}
+
+// The picture trace follows the developer switch each time a game's world is made.
+TEST_F(KernelTest, ANewWorldHandsThePictureTraceSwitchToThePictures) {
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        ASSERT_TRUE(SetOptionFlag("Debug", "_LogDIB", on));
+        Kernel().Reset();
+        Kernel().CreateWorld();
+        orbtest::LogCapture log;
+        {
+            CDIB picture;
+            ASSERT_TRUE(picture.Create(CSize(4, 4), 16));
+        }
+        int traced = 0;
+        for (const std::string& line : log.Bodies())
+            traced += line.find(": +D(") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(traced, on ? 1 : 0);
+    }
+    SetOptionFlag("Debug", "_LogDIB", false);
+    Kernel().Reset();
+    Kernel().CreateWorld();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // Only the inline accessors of the picture type are used here (no link dependency on mvgraphics).
 #include "mirovane/mvgraphics/dib.h"
 #include "platform/core/debug.h"
+#include "platform/core/pixel_rows.h"
 
 namespace {
 
@@ -170,16 +171,6 @@ __attribute__((target_clones("avx2", "default"))) void Row16To32(const uint8_t* 
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void Row32To16(const uint8_t* s, uint8_t* d, int width) {
-    for (int i = 0; i < width; ++i) {
-        uint32_t v;
-        std::memcpy(&v, s + 4 * i, 4);
-        const uint16_t w =
-            static_cast<uint16_t>(((v >> 9) & 0x7C00u) | ((v >> 6) & 0x03E0u) | ((v >> 3) & 0x001Fu));
-        std::memcpy(d + 2 * i, &w, 2);
-    }
-}
-
 // Source-keyed rows of one format: a select per pixel that the compiler vectorises.
 template <class U>
 __attribute__((noinline)) void KeyedRow(const uint8_t* __restrict s, uint8_t* __restrict d, int width,
@@ -227,7 +218,7 @@ template <class S, class D, int Mode> void CopyLoop(CBlitData& src, CBlitData& d
                 } else if constexpr (S::kBits == 16 && D::kBits == 32) {
                     Row16To32(s, d, width);
                 } else if constexpr (S::kBits == 32 && D::kBits == 16) {
-                    Row32To16(s, d, width);
+                    plat::BgrxRowTo555(s, d, width);
                 } else {
                     for (int i = 0; i < width; ++i)
                         ConvertPixel<S, D>(s + i * S::kBytes, d + i * D::kBytes);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "mirovane/mvdata/log_sentries.h"
+#include "platform/core/text_lines.h"
 #include "platform/core/version.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/program_identity.h"
@@ -75,20 +76,14 @@ bool CTextDictionary::LoadFrom(int folderKind, const std::string& fileName, cons
 void CTextDictionary::ReadPlainText(std::istream& in) {
     std::string key;
     std::string text;
-    int lineNumber = 0;
     auto store = [&] {
         if (!key.empty())
             Set(key) = text;
         key.clear();
         text.clear();
     };
-    std::string line;
-    while (in.good() && std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.compare(0, 2, "//") == 0)
-            continue;
+    plat::LineReader lines(in, {.comment = "//"});
+    for (std::string line; lines.Next(line);) {
         if (line.compare(0, 5, ".text") == 0) {
             store();
             size_t pos = 0;
@@ -113,7 +108,8 @@ void CTextDictionary::ReadPlainText(std::istream& in) {
                 text += "\r\n";
             text += line;
         } else {
-            Log(5) << "Dictionary error: unowned line @ " << lineNumber << " ignored: " << line << std::endl;
+            Log(5) << "Dictionary error: unowned line @ " << lines.LineNumber() << " ignored: " << line
+                   << std::endl;
         }
     }
     store();

@@ -267,6 +267,9 @@ const char* const kRaisedIds[] = {
     // chat agent: connection, handshake and the version check ("Incompatibility_" + the difference)
     "ChatDispDisco",
     "GameTimedOut",
+    "GameChannelGone",
+    "GameCantResume",
+    "GameResumeAsk",
     "Incompatibility_version",
     "Incompatibility_spell costs",
     // game menu and the end of the game

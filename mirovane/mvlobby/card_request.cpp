@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "platform/core/version.h"
 #include "platform/net/http.h"
 #include "pombrel/pblobby/local_data.h"
@@ -30,12 +31,6 @@ std::string Trim(const std::string& s) {
     if (first == std::string::npos)
         return std::string();
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string WithoutCr(std::string line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
 }
 
 bool Invalid(const std::string& path, const std::string& why) {
@@ -138,8 +133,7 @@ bool ValidateCardFile(const std::string& path) {
     if (!in)
         return Invalid(path, "couldn't open for reading.");
     std::string first;
-    std::getline(in, first);
-    first = WithoutCr(first);
+    plat::ReadLine(in, first);
     if (first.compare(0, 1, "!") == 0) {
         LastServerError() = Trim(first.substr(1));
         return Invalid(path, "server error: " + first);
@@ -162,8 +156,7 @@ bool ValidateCardFile(const std::string& path) {
     in.clear();
     in.seekg(start);
     std::string last;
-    std::getline(in, last);
-    last = WithoutCr(last);
+    plat::ReadLine(in, last);
     if (last.compare(0, 2, "**") != 0)
         return Invalid(path, "bad last line: " + last);
     return true;
@@ -172,7 +165,7 @@ bool ValidateCardFile(const std::string& path) {
 bool CCardRequest::ReadDataLine(std::string& line) {
     std::string read;
     while (ReadLine(read)) {
-        read = WithoutCr(read);
+        plat::DropCr(read);
         if (read.compare(0, 1, "!") == 0) {
             LastServerError() = Trim(read.substr(1));
             return false;

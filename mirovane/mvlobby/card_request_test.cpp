@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/core/text_lines.h"
 #include "platform/core/version.h"
 #include "pombrel/ptinfoservice/info_testing.h"
 
@@ -169,13 +170,10 @@ TEST(CardRequests, TheSitesCostsAreTheAuthoredTable) {
     std::filesystem::create_directories(cache);
 
     std::vector<std::string> authored;
-    std::istringstream lines(orbtest::ReadFile(ORB_CARD_COSTS));
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            authored.push_back(line);
-    }
+    std::istringstream text(orbtest::ReadFile(ORB_CARD_COSTS));
+    plat::LineReader lines(text);
+    for (std::string line; lines.Next(line);)
+        authored.push_back(line);
     ASSERT_GT(authored.size(), 200u);
     CCostsRequest costs(cache);
     ASSERT_TRUE(costs.RequestCosts("alice", "Open-Sesame", kCardFetch)) << web.LogText();

@@ -157,9 +157,9 @@ TEST_F(ChallengeFsmTest, ChallengeAcceptedAndLaunched) {
     EXPECT_TRUE(loop.HasTimer(host.get(), kLaunchTimer));
     Verb("bob", "PLAY", "alice bob gamehost 4000 #gc1 1"); // only the server may announce a game
     EXPECT_TRUE(host->launched.empty());
-    Verb("WardenRef", "PLAY", "alice carol gamehost 4000 #gc1 1"); // not our peer
+    Verb("Warden", "PLAY", "alice carol gamehost 4000 #gc1 1"); // not our peer
     EXPECT_TRUE(host->launched.empty());
-    Verb("WardenRef", "PLAY", "alice bob gamehost 4000 #gc1 1");
+    Verb("Warden", "PLAY", "alice bob gamehost 4000 #gc1 1");
     ASSERT_EQ(host->launched.size(), 1u);
     EXPECT_EQ(host->launched[0].first->m_sl, "bob");
     EXPECT_EQ(host->launched[0].second, "alice bob gamehost 4000 #gc1 1");
@@ -195,15 +195,15 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
     } cases[] = {
         {Connecting, "bob", "CHAL", ChalFrom("bob"), kChallengeConnecting,
          "bob DCLN bob CONNECTING I'M_BUSY 0"},
-        {Connecting, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Connecting, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Idle, "bob", "CHAL", ChalFrom("bob"), kChallengeIdle, "bob DCLN bob DCLN MANUAL 0"},
         {Idle, "carol", "COUNTER", ChalFrom("carol"), kChallengeIdle, "carol DCLN carol IDLE WRONG_SENDER 0"},
-        {Idle, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeIdle, ""},
-        {Idle, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Idle, "Warden", "PLAY", "alice bob h 1 #gc1 1", kChallengeIdle, ""},
+        {Idle, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Idle, "bob", "CLUCK", "alice", kChallengeIdle, ""},
         {Idle, "bob", "ACPT", AcptFrom("alice"), kChallengeIdle, ""},
         {Idle, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeIdle, ""},
-        {Idle, "WardenRef", "TIMEOUT", "alice bob", kChallengeIdle, ""},
+        {Idle, "Warden", "TIMEOUT", "alice bob", kChallengeIdle, ""},
         {Chal, "carol", "CHAL", ChalFrom("carol"), kChallengeChal, "carol DCLN carol CHAL I'M_BUSY 0"},
         {Chal, "carol", "COUNTER", ChalFrom("carol"), kChallengeChal, "carol DCLN carol CHAL WRONG_SENDER 0"},
         {Chal, "carol", "ACPT", AcptFrom("alice"), kChallengeChal, ""},
@@ -215,34 +215,34 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Chal, "bob", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
         {Chal, "bob", "PLAY", "alice bob h 1 #gc1 1", kChallengeChal, ""},
         {Chal, "bob", "RESTART", "", kChallengeChal, ""},
-        {Chal, "WardenRef", "RESTART", "", kChallengeIdle, ""},
-        {Chal, "WardenRef", "TIMEOUT", "alice bob", kChallengeIdle, ""},
-        {Chal, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeChal, ""},
+        {Chal, "Warden", "RESTART", "", kChallengeIdle, ""},
+        {Chal, "Warden", "TIMEOUT", "alice bob", kChallengeIdle, ""},
+        {Chal, "Warden", "PLAY", "alice bob h 1 #gc1 1", kChallengeChal, ""},
         {Acpt, "bob", "CHAL", ChalFrom("bob"), kChallengeAcpt, "bob DCLN bob ACPT I'M_BUSY 0"},
         {Acpt, "bob", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
         {Acpt, "bob", "DCLN", "alice ACPT MANUAL 0", kChallengeAcpt, ""},
-        {Acpt, "WardenRef", "TIMEOUT", "alice bob", kChallengeAcpt, ""},
+        {Acpt, "Warden", "TIMEOUT", "alice bob", kChallengeAcpt, ""},
         {Acpt, "bob", "COUNTER", ChalFrom("bob", -1, kChallengeCounter), kChallengeAcpt,
          "bob DCLN bob ACPT I'M_BUSY 0"},
         {Acpt, "bob", "CLUCK", "alice", kChallengeAcpt, ""},
-        {Acpt, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Acpt, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Pondering, "carol", "CHAL", ChalFrom("carol"), kChallengePondering,
          "carol DCLN carol PONDERING I'M_BUSY 0"},
         {Pondering, "carol", "CLUCK", "alice", kChallengePondering, ""},
         {Pondering, "carol", "COUNTER", ChalFrom("carol"), kChallengePondering,
          "carol DCLN carol PONDERING WRONG_SENDER 0"},
         {Pondering, "bob", "CLUCK", "alice", kChallengePondering, ""},
-        {Pondering, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Pondering, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Pondering, "bob", "ACPT", AcptFrom("alice"), kChallengePondering, ""},
         {Pondering, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengePondering, ""},
-        {Pondering, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengePondering, ""},
-        {Pondering, "WardenRef", "TIMEOUT", "alice bob", kChallengePondering, ""},
+        {Pondering, "Warden", "PLAY", "alice bob h 1 #gc1 1", kChallengePondering, ""},
+        {Pondering, "Warden", "TIMEOUT", "alice bob", kChallengePondering, ""},
         {Composing, "bob", "CLUCK", "alice", kChallengeComposing, ""},
         {Composing, "bob", "ACPT", AcptFrom("alice"), kChallengeComposing, ""},
-        {Composing, "WardenRef", "TIMEOUT", "alice bob", kChallengeComposing, ""},
+        {Composing, "Warden", "TIMEOUT", "alice bob", kChallengeComposing, ""},
         {Composing, "carol", "CHAL", ChalFrom("carol"), kChallengeComposing,
          "carol DCLN carol COMPOSING I'M_BUSY 0"},
-        {Composing, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Composing, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Amending, "carol", "CHAL", ChalFrom("carol"), kChallengeAmending,
          "carol DCLN carol AMENDING I'M_BUSY 0"},
         // The rest of the verbs under each dialog, from the peer, a stranger and the server.
@@ -254,7 +254,7 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Composing, "carol", "CLUCK", "alice", kChallengeComposing, ""},
         {Composing, "carol", "ACPT", AcptFrom("alice"), kChallengeComposing, ""},
         {Composing, "bob", "DCLN", "alice COMPOSING MANUAL 0", kChallengeComposing, ""},
-        {Composing, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeComposing, ""},
+        {Composing, "Warden", "PLAY", "alice bob h 1 #gc1 1", kChallengeComposing, ""},
         {Composing, "bob", "TIMEOUT", "alice bob", kChallengeComposing, ""},
         {Composing, "bob", "RESTART", "", kChallengeComposing, ""},
         {Pondering, "bob", "CHAL", ChalFrom("bob"), kChallengePondering, "bob DCLN bob PONDERING I'M_BUSY 0"},
@@ -272,9 +272,9 @@ TEST_F(ChallengeFsmTest, VerbsFromPeerAndStrangers) {
         {Amending, "bob", "CLUCK", "alice", kChallengeAmending, ""},
         {Amending, "bob", "ACPT", AcptFrom("alice"), kChallengeAmending, ""},
         {Amending, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeAmending, ""},
-        {Amending, "WardenRef", "PLAY", "alice bob h 1 #gc1 1", kChallengeAmending, ""},
-        {Amending, "WardenRef", "TIMEOUT", "alice bob", kChallengeAmending, ""},
-        {Amending, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Amending, "Warden", "PLAY", "alice bob h 1 #gc1 1", kChallengeAmending, ""},
+        {Amending, "Warden", "TIMEOUT", "alice bob", kChallengeAmending, ""},
+        {Amending, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Amending, "bob", "RESTART", "", kChallengeAmending, ""},
     };
     for (const auto& c : cases) {
@@ -365,8 +365,8 @@ TEST_F(ChallengeFsmTest, EveryVerbFromEverySenderInTheStatesWithoutADialog) {
         {Connecting, "bob", "CLUCK", "alice", kChallengeConnecting, ""},
         {Connecting, "bob", "ACPT", AcptFrom("alice"), kChallengeConnecting, ""},
         {Connecting, "bob", "DCLN", "alice CHAL MANUAL 0", kChallengeConnecting, ""},
-        {Connecting, "WardenRef", "PLAY", play, kChallengeConnecting, ""},
-        {Connecting, "WardenRef", "TIMEOUT", "alice bob", kChallengeConnecting, ""},
+        {Connecting, "Warden", "PLAY", play, kChallengeConnecting, ""},
+        {Connecting, "Warden", "TIMEOUT", "alice bob", kChallengeConnecting, ""},
         {Connecting, "bob", "RESTART", "", kChallengeConnecting, ""},
 
         {Idle, "carol", "CHAL", ChalFrom("carol"), kChallengeIdle, "carol DCLN carol DCLN MANUAL 0"},
@@ -398,11 +398,11 @@ TEST_F(ChallengeFsmTest, EveryVerbFromEverySenderInTheStatesWithoutADialog) {
         {Counter, "carol", "ACPT", AcptFrom("alice"), kChallengeCounter, ""},
         {Counter, "bob", "DCLN", "alice COUNTER MANUAL 0", kChallengeIdle, ""},
         {Counter, "carol", "DCLN", "alice COUNTER MANUAL 0", kChallengeCounter, ""},
-        {Counter, "WardenRef", "PLAY", play, kChallengeCounter, ""},
+        {Counter, "Warden", "PLAY", play, kChallengeCounter, ""},
         {Counter, "bob", "PLAY", play, kChallengeCounter, ""},
-        {Counter, "WardenRef", "TIMEOUT", "alice bob", kChallengeIdle, ""},
+        {Counter, "Warden", "TIMEOUT", "alice bob", kChallengeIdle, ""},
         {Counter, "bob", "TIMEOUT", "alice bob", kChallengeCounter, ""},
-        {Counter, "WardenRef", "RESTART", "", kChallengeIdle, ""},
+        {Counter, "Warden", "RESTART", "", kChallengeIdle, ""},
         {Counter, "bob", "RESTART", "", kChallengeCounter, ""},
 
         {Acpt, "carol", "CHAL", ChalFrom("carol"), kChallengeAcpt, "carol DCLN carol ACPT I'M_BUSY 0"},
@@ -410,8 +410,8 @@ TEST_F(ChallengeFsmTest, EveryVerbFromEverySenderInTheStatesWithoutADialog) {
         {Acpt, "carol", "CLUCK", "alice", kChallengeAcpt, ""},
         {Acpt, "carol", "ACPT", AcptFrom("alice"), kChallengeAcpt, ""},
         {Acpt, "carol", "DCLN", "alice ACPT MANUAL 0", kChallengeAcpt, ""},
-        {Acpt, "WardenRef", "PLAY", play, kChallengeAcpt, "", 1},
-        {Acpt, "WardenRef", "PLAY", "alice carol h 1 #gc1 1", kChallengeAcpt, ""},
+        {Acpt, "Warden", "PLAY", play, kChallengeAcpt, "", 1},
+        {Acpt, "Warden", "PLAY", "alice carol h 1 #gc1 1", kChallengeAcpt, ""},
         {Acpt, "bob", "PLAY", play, kChallengeAcpt, ""},
         {Acpt, "carol", "PLAY", play, kChallengeAcpt, ""},
         {Acpt, "bob", "TIMEOUT", "alice bob", kChallengeAcpt, ""},
@@ -563,7 +563,7 @@ TEST_F(ChallengeFsmTest, ChallengeEndingUnderAnOpenDialog) {
     EXPECT_TRUE(fsm->IsIdle());
     EXPECT_EQ(LastBox(), "bob has absconded.");
 
-    host->underDialog = [&] { Verb("WardenRef", "RESTART", ""); };
+    host->underDialog = [&] { Verb("Warden", "RESTART", ""); };
     host->cdm = {kDialogSend};
     fsm->OnChallengeAction();
     EXPECT_TRUE(host->sent.empty());

@@ -92,7 +92,7 @@ TEST_F(ProbeTest, ChallengedAcceptedAndLaunched) {
     ASSERT_EQ(wire.lines.size(), 1u);
     EXPECT_EQ(wire.lines[0].substr(0, wire.lines[0].find(':')), "PRIVMSG bob,#" + GetProductName() + " ");
     EXPECT_TRUE(probe->GetFsm()->IsAccepted());
-    From("WardenRef", "PLAY", "alice bob gamehost 4000 #gc7 0");
+    From("Warden", "PLAY", "alice bob gamehost 4000 #gc7 0");
     ASSERT_EQ(launch.games.size(), 1u);
     EXPECT_EQ(launch.games[0].first->m_sl, "bob");
     EXPECT_EQ(launch.games[0].first->m_allowedKind, 3); // both rated in a realm of any game

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "mirovane/mvgraphics/dib.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error.h"
@@ -50,4 +51,22 @@ const CSpellCost& GetEmptySpellCost() {
 const CardDefn& GetEmptyCardDefn() {
     static const CardDefn empty;
     return empty;
+}
+
+CCardPictures::CCardPictures() = default;
+
+CCardPictures::~CCardPictures() = default;
+
+CCardPictures::CCardPictures(const CCardPictures&) {}
+
+CCardPictures& CCardPictures::operator=(const CCardPictures& other) {
+    if (this != &other)
+        Release();
+    return *this;
+}
+
+void CCardPictures::Release() {
+    art.reset();
+    cardImage.reset();
+    bigCardImage.reset();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "orbhold/scost/spell_cost.h"
@@ -47,6 +48,22 @@ struct CardDefn {
     bool operator==(const CardDefn&) const = default;
 };
 
+class CDIB;
+
+// The pictures a record owns, made on request. A copied record starts without pictures: they are made
+// again from the art when asked for.
+struct CCardPictures {
+    CCardPictures();
+    ~CCardPictures();
+    CCardPictures(const CCardPictures&);
+    CCardPictures& operator=(const CCardPictures&);
+    void Release();
+
+    std::unique_ptr<CDIB> art;          // the card's art
+    std::unique_ptr<CDIB> cardImage;    // the small card picture made from the art
+    std::unique_ptr<CDIB> bigCardImage; // the card picture with the cost painted on it
+};
+
 // One row of the card table (plain record).
 struct CCardData {
     std::array<std::string, 3> texts; // text fields 0, 1, 2 ('s', 'f', 'm')
@@ -54,6 +71,7 @@ struct CCardData {
     int helperId = 0;                 // EnumHelperId of the helper it brings into play, 0 for none
     CSpellCost cost;
     CardDefn defn;
+    CCardPictures pictures;
 };
 
 // Shared empty values of the card manager's lookups.

@@ -3,11 +3,25 @@
 #include <utility>
 
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "sdkx/constants.h"
 
 CCardManager::CCardManager() {
     Reset();
+}
+
+CCardManager::~CCardManager() = default;
+
+void CCardManager::ReleaseCardArt() {
+    for (auto& [id, record] : m_table)
+        record.pictures.art.reset();
+}
+
+void CCardManager::ReleaseCardPictures() {
+    for (auto& [id, record] : m_table)
+        record.pictures.Release();
+    m_defaultBigCard.reset();
 }
 
 void CCardManager::Reset() {
@@ -90,4 +104,24 @@ CCardData& CCardManager::GetOrAddCardData(int id) {
 CCardManager& GetCardManager() {
     static CCardManager manager;
     return manager;
+}
+
+namespace {
+
+bool g_freeArtAfterUse = false;
+
+} // namespace
+
+void SetFreeArtAfterUse(bool on) {
+    g_freeArtAfterUse = on;
+    if (on)
+        GetCardManager().ReleaseCardArt();
+}
+
+bool IsFreeArtAfterUse() {
+    return g_freeArtAfterUse;
+}
+
+void ToggleFreeArtAfterUse() {
+    SetFreeArtAfterUse(!g_freeArtAfterUse);
 }

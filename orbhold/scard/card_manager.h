@@ -17,6 +17,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,7 @@ public:
     using CardTable = std::map<int, CCardData>;
 
     CCardManager();
+    ~CCardManager();
     CCardManager(const CCardManager&) = delete;
     CCardManager& operator=(const CCardManager&) = delete;
 
@@ -113,10 +115,24 @@ public:
     // Which cards the name index holds (default: the card's set is enabled).
     void SetCardEnabledTest(std::function<bool(int cardId)> test);
 
+    // The card's pictures, made on first request and owned by its record (created when absent); null when
+    // the picture cannot be made. The art is "cards\big_cards\<id>.bm_"; the card image is interface
+    // image 1 with the art shrunk into it; the big card image is interface image 2 with the cost painted on
+    // it and the card image copied in (the card image itself then goes). Id 0 gives the default big card.
+    // Made by the card pictures of the interface library.
+    CDIB* GetCardArt(int id);
+    CDIB* GetCardImage(int id);
+    CDIB* GetBigCardImage(int id);
+    // Drops every record's pictures (and the default big card), or only the art; they are made again when
+    // asked for.
+    void ReleaseCardPictures();
+    void ReleaseCardArt();
+
 private:
     bool ApplyCardData_(std::string_view text, std::string* error);
 
     CardTable m_table;
+    std::unique_ptr<CDIB> m_defaultBigCard;
     std::map<std::string, int> m_nameIndex;
     bool m_costsLoaded = false;
     bool m_pathLookedUp = false;
@@ -129,3 +145,9 @@ private:
 
 // The program's card manager.
 CCardManager& GetCardManager();
+
+// Free-art-after-use (false at start): the art of a card goes as soon as its card image is made. Setting
+// it deletes the art of every card at once. The client never sets it.
+void SetFreeArtAfterUse(bool on);
+bool IsFreeArtAfterUse();
+void ToggleFreeArtAfterUse();

@@ -9,6 +9,7 @@
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/rarity.h"
+#include "platform/core/text_lines.h"
 #include "pombrel/pttext/wording.h"
 
 namespace {
@@ -75,17 +76,12 @@ std::vector<const SCardSetRow*> ById(const std::vector<SCardSetRow>& rows) {
 
 bool ReadCardSetFile(std::istream& in, std::vector<SCardSetRow>& rows, std::string* error) {
     std::vector<SCardSetRow> read;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    plat::LineReader lines(in, {.comment = "#"});
+    for (std::string line; lines.Next(line);) {
         auto fail = [&](const std::string& what) {
             if (error)
-                *error = "line " + std::to_string(number) + ": " + what + ": " + QuotedForLog(line);
+                *error =
+                    "line " + std::to_string(lines.LineNumber()) + ": " + what + ": " + QuotedForLog(line);
             return false;
         };
         if (line.size() > kMaxCardLineLength)

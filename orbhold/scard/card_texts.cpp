@@ -9,6 +9,7 @@
 #include "orbhold/selements/internal_error.h"
 #include "orbhold/selements/rarity.h"
 #include "platform/core/files.h"
+#include "platform/core/text_lines.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
@@ -40,8 +41,7 @@ int CCardManager::ImportCardTextFile(const std::string& path) {
 }
 
 int CCardManager::ImportCardTextLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
+    line = plat::WithoutCr(line);
     if (line.empty() || line.size() > kMaxCardLineLength)
         return 0;
     SLineCursor c{line};

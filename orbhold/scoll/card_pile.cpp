@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/core/text_lines.h"
+
 void CCardPile::Serialize(plat::Archive& ar) {
     const int32_t schema = plat::KeepObjectSchema(ar);
     if (schema != 21 && schema != 30)
@@ -37,9 +39,7 @@ std::istream& ReadPileText(std::istream& is, CCardPile& pile) {
         return is;
     is.get();
     std::string name;
-    std::getline(is, name);
-    if (!name.empty() && name.back() == '\r')
-        name.pop_back();
+    plat::ReadLine(is, name);
     pile.SetName(std::move(name));
     return is;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/files.h"
+#include "platform/core/text_lines.h"
 #include "platform/core/version.h"
 
 #include <cerrno>
@@ -153,8 +154,7 @@ struct SettingsStore::Tree {
             std::string_view line = text.substr(0, nl);
             text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
             ++lineNo;
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
+            line = WithoutCr(line);
             if (line.empty())
                 continue;
             if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {

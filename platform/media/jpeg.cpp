@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "platform/core/pixel_rows.h"
+
 namespace plat {
 
 namespace {
@@ -24,17 +26,6 @@ void OnError(j_common_ptr cinfo) {
 }
 
 void OnMessage(j_common_ptr, int) {}
-
-// Truncating reduction of a row of blue, green, red, spare bytes to 5-5-5 words (vectorised).
-__attribute__((target_clones("avx2", "default"))) void BgrxTo555(const uint8_t* s, uint8_t* d, int width) {
-    for (int i = 0; i < width; ++i) {
-        uint32_t v;
-        std::memcpy(&v, s + 4 * i, 4);
-        const uint16_t w =
-            static_cast<uint16_t>(((v >> 9) & 0x7C00u) | ((v >> 6) & 0x03E0u) | ((v >> 3) & 0x001Fu));
-        std::memcpy(d + 2 * i, &w, 2);
-    }
-}
 
 void PutLe16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -95,7 +86,7 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const uint8_t* dat
                 dst[2 * x + 1] = static_cast<uint8_t>(v >> 8);
             }
         } else {
-            BgrxTo555(line.data(), dst, static_cast<int>(w));
+            BgrxRowTo555(line.data(), dst, static_cast<int>(w));
         }
     }
     if (cinfo.output_scanline < cinfo.output_height) {

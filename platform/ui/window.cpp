@@ -3,6 +3,7 @@
 #include "platform/ui/widget_internal.h"
 
 #include "platform/core/machine.h"
+#include "platform/loop/wait_cursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace plat {
@@ -170,6 +172,11 @@ void InitUiLayer() {
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SetScreenSize(CSize(screen->size().width(), screen->size().height()));
+    static bool cursorInstalled = false;
+    if (!cursorInstalled) {
+        SetWaitCursorMaker([] { return std::make_shared<WaitCursor>(); });
+        cursorInstalled = true;
+    }
 }
 
 int16_t GetKeyState(uint32_t vk) {

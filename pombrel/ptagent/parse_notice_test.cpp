@@ -45,8 +45,15 @@ protected:
     plat::ScriptedPresenter boxes;
     plat::PresenterScope scope{boxes};
     Host host;
-    void SetUp() override { SetDispatcher(&dispatcher); }
-    void TearDown() override { SetDispatcher(nullptr); }
+    // The server that welcomed the client: its referee's notices count as the server's.
+    void SetUp() override {
+        SetDispatcher(&dispatcher);
+        SetChatServerName("irc.test");
+    }
+    void TearDown() override {
+        SetDispatcher(nullptr);
+        SetChatServerName(std::string());
+    }
 };
 
 TEST_F(NoticeTest, NoticeKinds) {
@@ -66,10 +73,12 @@ TEST_F(NoticeTest, NoticeKinds) {
          {"Sorry, the server needs to restart, soon|"},
          1,
          0},
-        {":" + op + "!u@h NOTICE alice :Sorry, the server needs to restart, soon*1",
+        {":" + op + "!" + op + "@irc.test NOTICE alice :Sorry, the server needs to restart, soon*1",
          {"Sorry, the server needs to restart, soon|"},
          1,
          1},
+        // A player who took the referee's nick is not the referee.
+        {":" + op + "!u@h NOTICE alice :Sorry, the server needs to restart, soon*1", {}, 0, 0},
         {":irc.test NOTICE alice :Go away*2", {"leave"}, 1, 0},
         {":irc.test NOTICE alice :Bye: now*3", {"Bye|now", "quit"}, 1, 0},
         {":irc.test NOTICE alice :Odd*7", {}, 0, 0},

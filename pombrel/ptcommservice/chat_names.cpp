@@ -30,14 +30,6 @@ const std::string& GetLocalSenderNick() {
     return GetTransportSettings().localSenderNick;
 }
 
-bool IsGameChannelName(const std::string& name) {
-    const size_t at = !name.empty() && name[0] == '#' ? 1 : 0;
-    if (name.size() < at + 2)
-        return false;
-    const std::string kind = name.substr(at, 2);
-    return kind == "gc" || kind == "dg";
-}
-
 void SMotdText::AddLine(const std::string& line) {
     if (m_complete) {
         m_text.clear();

@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "pombrel/ptwire/wire_rules.h" // IsGameChannelName, the rule the chat server applies too
+
 namespace PT {
 
 const std::string& GetServerSpeakerName();
 const std::string& GetKilledText();
 // The nick under which the program hands itself messages it made; the operator pattern matches it.
 const std::string& GetLocalSenderNick();
-// "#gc..." or "#dg..." (or without the '#'), case counting.
-bool IsGameChannelName(const std::string& name);
 
 class SMotdText {
 public:

@@ -5,6 +5,7 @@
 
 #include "pombrel/ptcommservice/transport_settings.h"
 #include "pombrel/pttext/wording.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace PT {
 
@@ -13,6 +14,11 @@ namespace {
 std::set<std::string>& RememberedOperators() {
     static std::set<std::string> nicks;
     return nicks;
+}
+
+std::string& ChatServerName() {
+    static std::string name;
+    return name;
 }
 
 bool IsWhite(char c) {
@@ -39,10 +45,6 @@ int32_t LeadingNumber(const std::string& word) {
             value = value * 10 + (c - '0');
     }
     return value;
-}
-
-bool IsUrgentWord(const std::string& word) {
-    return word.size() >= 6 && EqualsNoCase(word.substr(0, 6), "URGENT");
 }
 
 } // namespace
@@ -124,25 +126,14 @@ CIrcMessage::CIrcMessage(const std::string& line) : m_line(line, kIrcSeparators)
     StripMarkers_(rest.substr(colon + 1));
 }
 
-// Leading URGENT words leave the trailing text. Exactly the marker and the one blank after it go: an
-// enciphered text may itself begin with blanks, which must survive.
+// Leading URGENT words leave the trailing text, as the chat server reads them (PT::SplitUrgentWords).
+// Exactly the marker and the one separator after it go: an enciphered text may itself begin with blanks,
+// which must survive.
 void CIrcMessage::StripMarkers_(const std::string& text) {
-    const CSentence words(text, kIrcSeparators);
-    int k = 0;
-    int cut = 0;
-    for (;; ++k) {
-        const std::string word = words.GetWords(k, k);
-        if (word.empty() || !IsUrgentWord(word))
-            break;
-        m_markers += word;
-        m_markers += ' ';
-        m_urgent = 1;
-        const int start = words.FindWordStart(cut);
-        cut = words.FindWordEnd(start);
-        if (cut < static_cast<int>(text.size()))
-            ++cut;
-    }
-    m_trailing = CSentence(k > 0 ? text.substr(cut) : text, kIrcSeparators);
+    const SUrgentSplit split = SplitUrgentWords(text);
+    m_markers += split.markers;
+    m_urgent = split.urgent ? 1 : 0;
+    m_trailing = CSentence(text.substr(split.bodyAt), kIrcSeparators);
 }
 
 CIrcMessage::CIrcMessage(int32_t numeric) : m_line(std::string(), kIrcSeparators), m_numeric(numeric) {
@@ -154,7 +145,10 @@ void CIrcMessage::swap(CIrcMessage& other) noexcept {
 }
 
 bool CIrcMessage::IsFromServer() const {
-    return m_prefix.GetKind() == CIrcPrefix::kServer || m_prefix.IsOperator();
+    return m_prefix.GetKind() == CIrcPrefix::kServer || m_fromProgram ||
+           (m_prefix.GetKind() == CIrcPrefix::kUser &&
+            IsRefereeSource(m_prefix.GetNick(), m_prefix.GetUser(), m_prefix.GetHost(),
+                            GetTransportSettings().localSenderNick, ChatServerName()));
 }
 
 std::string CIrcMessage::GetTail(int n) const {
@@ -206,6 +200,15 @@ void RememberOperatorNick(const std::string& nick) {
 
 void ForgetOperatorNicksForTest() {
     RememberedOperators().clear();
+    ChatServerName().clear();
+}
+
+void SetChatServerName(const std::string& name) {
+    ChatServerName() = name;
+}
+
+const std::string& GetChatServerName() {
+    return ChatServerName();
 }
 
 } // namespace PT

@@ -1,18 +1,19 @@
 // One line from the chat server, parsed: prefix, command or numeric reply, target, middle parameters,
 // trailing text and an urgent flag. The parser is deliberately loose (words on blanks and line ends, the
 // trailing text from the first colon after the target). Also the journal form of a line, which leaves out
-// the sender's user and host names, and the operator-nick test.
+// the sender's user and host names, the operator-nick test, and who speaks for the server.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace PT {
 
-// The separators of a chat line's words.
-inline constexpr const char* kIrcSeparators = " \r\n\t";
+// The separators of a chat line's words (the server reads them alike).
+inline constexpr const char* kIrcSeparators = kWireSeparators.data();
 
 class CIrcPrefix {
 public:
@@ -52,8 +53,11 @@ public:
 
     // The line has a prefix.
     virtual bool IsValid() const { return m_prefix.GetKind() != CIrcPrefix::kNone; }
-    // From the server, or from a user whose nick is an operator's.
+    // From the server: a server prefix, or the referee's own source on the server that welcomed us
+    // (PT::IsRefereeSource; no player can hold it, whatever its nick), or a line the program handed itself
+    // under the referee's nick.
     virtual bool IsFromServer() const;
+    void MarkFromServer() { m_fromProgram = true; }
 
     int32_t GetPrefixKind() const { return m_prefix.GetKind(); }
     const CIrcPrefix& GetPrefix() const { return m_prefix; }
@@ -89,13 +93,19 @@ private:
     CSentence m_trailing{std::string(), kIrcSeparators};
     int32_t m_numeric = 0;
     int32_t m_urgent = 0;
+    bool m_fromProgram = false;
 };
+
+// The name of the chat server that welcomed this client (the prefix of its reply 1), whose referee
+// speaks as "<referee nick>!<referee nick>@<name>"; empty before the first welcome.
+void SetChatServerName(const std::string& name);
+const std::string& GetChatServerName();
 
 // Operator nicks: a names-list nick with '@' (remembered for the rest of the run), a nick that begins
 // with the operator pattern's prefix, or a remembered nick.
 bool IsOperatorNick(const std::string& nick);
 void RememberOperatorNick(const std::string& nick);
-// Tests: forget the remembered nicks.
+// Tests: forget the remembered nicks and the server's name.
 void ForgetOperatorNicksForTest();
 
 // Compares two texts ignoring ASCII letter case.

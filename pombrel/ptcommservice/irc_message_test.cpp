@@ -119,8 +119,28 @@ TEST(IrcMessage, OperatorNicks) {
     EXPECT_TRUE(PT::IsOperatorNick("Warden7"));
     EXPECT_FALSE(PT::IsOperatorNick("warden")); // case counts
     EXPECT_FALSE(PT::IsOperatorNick("Ward"));
-    EXPECT_TRUE(CIrcMessage(":Warden!w@srv PRIVMSG #gc1 :G_30_0__").IsFromServer());
-    EXPECT_FALSE(CIrcMessage(":bob!b@h PRIVMSG #gc1 :G_30_0__").IsFromServer());
+    // The server speaks with a server prefix, or as its referee from its own name: a nick of the operator
+    // pattern is not enough.
+    const struct {
+        const char* line;
+        bool before; // before a welcome named the server
+        bool after;  // after "srv" welcomed us
+    } sources[] = {
+        {":srv NOTICE me :hi", true, true},
+        {":Warden!Warden@srv PRIVMSG #gc1 :G_30_0__", false, true},
+        {":Warden!w@srv PRIVMSG #gc1 :G_30_0__", false, false},
+        {":Warden!Warden@127.0.0.1 PRIVMSG #gc1 :G_30_0__", false, false},
+        {":Warden7!Warden7@srv PRIVMSG #gc1 :G_30_0__", false, false},
+        {":bob!b@h PRIVMSG #gc1 :G_30_0__", false, false},
+    };
+    for (const auto& s : sources)
+        EXPECT_EQ(CIrcMessage(s.line).IsFromServer(), s.before) << s.line;
+    PT::SetChatServerName("srv");
+    for (const auto& s : sources)
+        EXPECT_EQ(CIrcMessage(s.line).IsFromServer(), s.after) << s.line;
+    CIrcMessage own(":Warden!Warden@somewhere PRIVMSG me :RESTART");
+    own.MarkFromServer();
+    EXPECT_TRUE(own.IsFromServer());
 
     env.SetTransport("OperatorNickPattern", "Ref*");
     EXPECT_TRUE(PT::IsOperatorNick("Referee"));

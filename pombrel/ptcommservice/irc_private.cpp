@@ -66,7 +66,7 @@ void CIrcPrivMsg::ReadPrivate_(std::string_view keyText) {
     if (m_scrambled && !keyText.empty())
         UnscrambleCString(text, keyText);
     m_text = CSentence(text, "_ ");
-    m_verb = m_text.GetWords(0, 0);
+    m_verb = std::string(PrivVerb(text));
     m_rest = CSentence(m_text.GetWordsFrom(1), kIrcSeparators);
 }
 

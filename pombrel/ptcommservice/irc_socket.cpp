@@ -260,6 +260,8 @@ bool CIrcSocket::HandleReply_(CIrcMessage& message) {
     const bool registering = IsRegistering();
     switch (message.GetNumeric()) {
     case 1:
+        // The server that welcomed us: its referee speaks from its name.
+        SetChatServerName(message.GetPrefix().GetHost());
         GetIrcReconn()->SetConnected(true);
         m_state = kOnline;
         return true;

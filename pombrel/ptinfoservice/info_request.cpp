@@ -3,12 +3,14 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/text_lines.h"
 #include "platform/loop/event_loop.h"
 #include "platform/net/http.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/wording.h"
 #include "pombrel/ptutilities/os_utilities.h"
 
 namespace PT {
@@ -17,26 +19,6 @@ namespace {
 
 int g_timeUnitMs = 1000;
 constexpr int kLockWaitSeconds = 30;
-
-void DropLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-}
-
-std::deque<std::string> SplitLines(const std::string& body) {
-    std::deque<std::string> lines;
-    size_t start = 0;
-    while (start < body.size()) {
-        size_t end = body.find('\n', start);
-        if (end == std::string::npos)
-            end = body.size();
-        std::string line = body.substr(start, end - start);
-        DropLineEnd(line);
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 plat::HttpOptions RequestOptions(int timeoutSeconds, int retries) {
     plat::HttpOptions options;
@@ -95,8 +77,7 @@ bool CLocalInfoRequest::IsGood() {
 
 bool CLocalInfoRequest::ReadLine(std::string& line) {
     if (m_stream.is_open()) {
-        std::getline(m_stream, line);
-        DropLineEnd(line);
+        plat::ReadLine(m_stream, line);
     }
     return IsGood();
 }
@@ -155,7 +136,9 @@ bool CSessionInfoRequest::Open() {
         Log(3) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
         return false;
     }
-    m_lines = SplitLines(result.body);
+    bool unterminated = false;
+    for (std::string& line : SplitText(result.body, '\n', unterminated))
+        m_lines.push_back(std::move(line));
     m_opened = true;
     m_good = true;
     return true;
@@ -274,8 +257,8 @@ bool PostToWebServers(const std::string& pathPart, const std::string& form, std:
                    << std::endl;
             continue;
         }
-        const std::deque<std::string> answer = SplitLines(result.body);
-        lines.assign(answer.begin(), answer.end());
+        bool unterminated = false;
+        lines = SplitText(result.body, '\n', unterminated);
         PromoteServer(eServerWeb, static_cast<int>(i), std::string());
         return true;
     }

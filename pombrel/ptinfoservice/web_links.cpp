@@ -1,5 +1,6 @@
 #include "pombrel/ptinfoservice/web_links.h"
 
+#include "platform/loop/wait_cursor.h"
 #include "platform/net/desktop_open.h"
 #include "platform/net/http.h"
 #include "pombrel/ptdata/data_dirs.h"
@@ -35,6 +36,8 @@ std::string MakeWebLinkUrl(const std::string& linkName, bool local) {
 }
 
 bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
+    // Starting a browser can take a while.
+    const plat::ScopedWaitCursor waiting;
     if (local)
         return plat::OpenLocalFile(text);
     std::string rest = text;

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/core/text_lines.h"
+
 namespace PT {
 
 namespace {
@@ -48,9 +50,7 @@ bool ReadLioRecord(std::istream& in, SLioText& text) {
     SkipBlanks(in);
     if (in.peek() == ':') {
         in.get();
-        std::getline(in, text.payload);
-        if (!text.payload.empty() && text.payload.back() == '\r')
-            text.payload.pop_back();
+        plat::ReadLine(in, text.payload);
     }
     return true;
 }
@@ -96,8 +96,7 @@ bool IsStampedLine(std::string_view line) {
 }
 
 bool IsBareStampLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') // CR LF files
-        line.remove_suffix(1);
+    line = plat::WithoutCr(line);
     for (std::size_t i = kStampLength; i < line.size(); ++i)
         if (!IsBlank(line[i]))
             return false;

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include "platform/core/machine.h"
+#include "platform/core/text_lines.h"
 #include "pombrel/ptlog/logstream.h"
 #include "sdkx/constants.h"
 
@@ -141,9 +142,7 @@ const std::string& SWioSocketError::Tag() const {
 bool SWioSocketError::ReadBody(std::istream& in) {
     m_code = 0;
     m_where.clear();
-    std::getline(in, m_where);
-    if (!m_where.empty() && m_where.back() == '\r')
-        m_where.pop_back();
+    plat::ReadLine(in, m_where);
     return true;
 }
 

@@ -82,6 +82,16 @@ public:
     bool Started() const {
         return m_started;
     }
+    // Ends the program at once (SIGKILL), as a crash ends it: nothing it would still do or write happens.
+    // What it reported so far stays readable.
+    void Kill() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = 0;
+    }
     void Send(const std::string& command) {
         const std::string line = command + "\n";
         if (m_in >= 0 && ::write(m_in, line.data(), line.size()) < 0)

@@ -52,13 +52,16 @@ public:
         std::string sid = "1OT";
         int disconnectGrace = 2;
         std::vector<std::pair<std::string, std::string>> accounts;
+        // Accounts whose password hashes have the store's full default cost (the others are cheap).
+        std::vector<std::pair<std::string, std::string>> costlyAccounts;
         std::string motd = "- Welcome to~~the realms";
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
-        std::string accountStore; // share another run's account store (linked servers)
-        std::string realms;       // the realm file's text (none: no realms)
-        int challengeTimeout = 0; // seconds; 0 keeps the server's default
+        std::string accountStore;    // share another run's account store (linked servers)
+        std::string realms;          // the realm file's text (none: no realms)
+        int challengeTimeout = 0;    // seconds; 0 keeps the server's default
+        std::string orbholdSettings; // further attributes of <orbhold ...>
         struct Person {
             std::string login, badge, stats, brag;
         };
@@ -209,6 +212,8 @@ private:
             RunTool(ORB_ACCOUNTS_TOOL,
                     {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
                     password + "\n");
+        for (const auto& [login, password] : m_options.costlyAccounts)
+            RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_store, "add", login}, password + "\n");
         for (const auto& p : m_options.persons) {
             std::vector<std::string> args = {"--db", m_store, "person", p.login, p.badge, p.stats};
             if (!p.brag.empty())
@@ -278,6 +283,8 @@ private:
             c += " realms=\"" + d + "/realms.txt\"";
         if (m_options.challengeTimeout > 0)
             c += " challengetimeout=\"" + std::to_string(m_options.challengeTimeout) + "\"";
+        if (!m_options.orbholdSettings.empty())
+            c += " " + m_options.orbholdSettings;
         c += ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0)
             c += "<module name=\"spanningtree\">\n";

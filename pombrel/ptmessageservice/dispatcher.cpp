@@ -8,6 +8,7 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/gmsg_types.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace PT {
 
@@ -40,17 +41,6 @@ const IDispRegister* const* OwnTable(const IDispRegister* const** end) {
     static const IDispRegister* const table[] = {&privmsg, &gmsg, &piece};
     *end = table + 3;
     return table;
-}
-
-// The type in a piece's text ("G_<type>_..."), 0 when it has none.
-int32_t PieceType(const std::string& text) {
-    const size_t keyword = text.find('_');
-    if (keyword == std::string::npos)
-        return 0;
-    std::string_view rest(text);
-    rest.remove_prefix(keyword + 1);
-    SGmsgHeader header;
-    return header.Read(rest) ? header.type : 0;
 }
 
 } // namespace
@@ -121,10 +111,6 @@ IDispatcher* GetDispatcher() {
 
 void SetDispatcher(IDispatcher* dispatcher) {
     g_dispatcher = dispatcher;
-}
-
-bool IsServerOnlyVerb(const std::string& verb) {
-    return verb == "PLAY" || verb == "TIMEOUT" || verb == "RESTART" || verb == "KILL";
 }
 
 CIrcDispatcher::CIrcDispatcher() {
@@ -241,7 +227,8 @@ void CIrcDispatcher::DispatchPriv_(const CIrcMessage& message) {
     const char* key = GetKeyText();
     const CIrcPrivMsg priv(message, key != nullptr ? std::string_view(key) : std::string_view());
     const std::string& verb = priv.GetVerb();
-    if (IsServerOnlyVerb(verb) && !priv.IsFromServer()) {
+    // The server-only verbs and the referee's game messages, by the rule the chat server checks too.
+    if (IsRefereeOnlyText(priv.GetText().GetText()) && !priv.IsFromServer()) {
         Log(2) << "Refused " << verb << " from " << priv.GetSenderNick() << ": not the server" << std::endl;
         return;
     }
@@ -259,7 +246,7 @@ bool CIrcDispatcher::AcceptsPiece_(const CIrcPrivMsg& message, int32_t type) {
     bool accepted = true;
     // Game pieces go only to the game channel; one sent straight to our nick (or to another channel) must
     // still come from the opponent, or a stranger could concede or resume our game for us.
-    if (IsServerMsgType(type))
+    if (IsRefereeMsgType(type))
         accepted = message.IsFromServer();
     else
         accepted = (m_socket != nullptr && m_socket->IsOwnNick(sender)) ||
@@ -305,7 +292,12 @@ void CIrcDispatcher::Inject(const std::string& sender, const YDStringList& messa
         return;
     const std::string& line = message.GetLines().front();
     Log(5) << SCioIrcParse(line) << std::endl;
-    DispatchCommand_(CIrcMessage(":" + sender + "!" + sender + "@somewhere " + line));
+    CIrcMessage own(":" + sender + "!" + sender + "@somewhere " + line);
+    // What the program hands itself under the referee's nick stands for the referee (a restart notice it
+    // turns into the restart verb, for example).
+    if (sender == GetLocalSenderNick())
+        own.MarkFromServer();
+    DispatchCommand_(own);
 }
 
 bool CIrcDispatcher::PostGmsgTo(const YDStringList& message, const std::string& target, int mode) {

@@ -3,7 +3,8 @@
 // for its numeric reply, command, private-message verb or game-message type. Handlers belong to agents;
 // an agent registers its table of entries when it is made and unregisters it when it goes.
 // Game messages in a game channel are taken only from the opponent, and the types the server's referee
-// sends only from the server; the server-only verbs and commands likewise.
+// sends only from the referee's own source (CIrcMessage::IsFromServer); the server-only verbs and commands
+// likewise. What counts as the referee's is the rule the chat server applies too (pombrel/ptwire).
 // Files: dispatcher.cpp (registration, routing, game messages), dispatcher_connect.cpp (connection).
 #pragma once
 
@@ -166,6 +167,9 @@ public:
     virtual bool SendPriv(const std::string& target, const std::string& verb, const std::string& text) = 0;
     // The opponent of the game in the channel: only its game messages are taken there.
     virtual void SetGamePeer(const std::string& nick) = 0;
+    // A game taken up again after this client stopped: a piece of it from the stopped client's log, ours or
+    // the sender's, in the order they went; once in the channel (joining clears the numbering).
+    virtual void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) = 0;
 
 protected:
     ~IDispatcher() = default;
@@ -215,6 +219,9 @@ public:
     bool Brag(const std::string& target, const std::string& text) override;
     bool SendPriv(const std::string& target, const std::string& verb, const std::string& text) override;
     void SetGamePeer(const std::string& nick) override { m_gamePeer = nick; }
+    void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) override {
+        m_manager.Restore(sender, own, record);
+    }
     virtual int Resend(uint32_t first);
 
     // IIrcSink
@@ -273,8 +280,5 @@ template <class Entry> int UnregisterDispTable(const Entry* first, const Entry* 
         n += e->UnregisterWith(*GetDispatcher(), agent) ? 1 : 0;
     return n;
 }
-
-// Private-message verbs only the server's referee sends.
-bool IsServerOnlyVerb(const std::string& verb);
 
 } // namespace PT

@@ -136,7 +136,14 @@ TEST_F(DispatcherTest, TheGameTakesGameMessagesOnlyFromThePeerAndTheRefereesOnly
         {"a third player", ":carol!c@h PRIVMSG #gc1 :G_20_1__!0.0*9*0__z_", ""},
         {"ready from the peer", ":bob!b@h PRIVMSG #gc1 :G_30_0__!0.0*1*0__", ""},
         {"rule violation from the peer", ":bob!b@h PRIVMSG #gc1 :G_80_1__!0.0*2*0__1*Dragon_", ""},
-        {"ready from the referee", ":Warden!w@srv PRIVMSG #gc1 :G_30_0__!0.0*0*0__", "gmsg 30 0"},
+        {"ready from the referee", ":Warden!Warden@srv PRIVMSG #gc1 :G_30_0__!0.0*0*0__", "gmsg 30 0"},
+        // The referee is its source on the server that welcomed us ("srv"), not a nick a player could take.
+        {"a verdict from a player named as the referee",
+         ":Warden!carol@127.0.0.1 PRIVMSG me :URGENT\tG_80_1__!0.0*0*0__0*Arrow_", ""},
+        {"a verdict from another server's referee",
+         ":Warden!Warden@other.srv PRIVMSG #gc1 :G_80_0__!0.0*0*0__", ""},
+        {"a verdict from an operator's nick", ":WardenX!WardenX@srv PRIVMSG #gc1 :G_80_0__!0.0*0*0__", ""},
+        {"a verdict whose type follows a blank", ":Warden!carol@h PRIVMSG me :G 1_80_1__!0.0*0*0__x_", ""},
         {"a third player's init to our nick", ":carol!c@h PRIVMSG me :G_7_1__!0.0*0*0__hi_", ""},
         {"a third player's concession", ":carol!c@h PRIVMSG #gc1 :G_42_1__!0.0*1*0__x_", ""},
         {"a third player's concession to our nick", ":carol!c@h PRIVMSG me :G_42_1__!0.0*1*0__x_", ""},
@@ -146,10 +153,12 @@ TEST_F(DispatcherTest, TheGameTakesGameMessagesOnlyFromThePeerAndTheRefereesOnly
         {"the peer's scry in the product channel", ":bob!b@h PRIVMSG #Orbhold :G_11_1__!0.0*0*0__x_",
          "gmsg 11 0 x"},
         {"a server verb from a player", ":carol!c@h PRIVMSG me :PLAY_gc9", ""},
-        {"a server verb from the server", ":Warden!w@srv PRIVMSG me :PLAY_gc9", "priv PLAY Warden"},
+        {"a server verb from the server", ":Warden!Warden@srv PRIVMSG me :PLAY_gc9", "priv PLAY Warden"},
+        {"a server verb after a tab", ":Warden!carol@h PRIVMSG me :URGENT\tPLAY_gc9", ""},
         {"a kill from a player", ":carol!c@h KILL me :bye", ""},
         {"a notice from a player", ":carol!c@h NOTICE me :hello", ""},
-        {"a notice from the server", ":Warden!w@srv NOTICE me :hello", "irc NOTICE Warden"},
+        {"a notice from the server", ":Warden!Warden@srv NOTICE me :hello", "irc NOTICE Warden"},
+        {"a notice from a player named as the referee", ":Warden!Warden@127.0.0.1 NOTICE me :hello", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,24 +6,15 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/gmsg_types.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace PT {
 
 namespace {
 
-// Reads a decimal number of at most ten digits; false when none is there or it is too large.
+// The header's numbers as the chat server reads a piece's type (PT::PieceType).
 bool ReadNumber(std::string_view& text, uint32_t& value) {
-    size_t i = 0;
-    uint64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i < 10) {
-        v = v * 10 + static_cast<uint64_t>(text[i] - '0');
-        ++i;
-    }
-    if (i == 0 || v > UINT32_MAX || (i < text.size() && text[i] >= '0' && text[i] <= '9'))
-        return false;
-    value = static_cast<uint32_t>(v);
-    text.remove_prefix(i);
-    return true;
+    return ReadWireNumber(text, value);
 }
 
 bool ReadInt(std::string_view& text, int32_t& value) {
@@ -374,6 +365,36 @@ void CGmsgManager::Deliver(const std::string& sender, int side) {
     else
         queue.pop_front();
     GetDispatcher()->DispatchGmsg(message, side);
+}
+
+bool CGmsgManager::TakeComplete(const std::string& sender, YDStringList& out) {
+    auto it = m_pending.find(sender);
+    if (it == m_pending.end() || it->second.empty() || !it->second.front().IsUsable())
+        return false;
+    std::deque<YDStringList>& queue = it->second;
+    out = queue.front();
+    if (queue.size() < 2)
+        queue.front().Clear();
+    else
+        queue.pop_front();
+    return true;
+}
+
+void CGmsgManager::Restore(const std::string& sender, bool own, const CIrcPrivData& record) {
+    std::string_view text(record.GetPayload());
+    SGmsgHeader header;
+    if (record.GetVerb() != "G" || !header.Read(text) || !IsInGameMsgType(header.type) || header.seq == 0)
+        return;
+    if (!own) {
+        if (Admit(sender, record.GetVerb() + "_" + record.GetPayload()))
+            OnHeader(header);
+        return;
+    }
+    // A piece sent again after a return repeats one kept already.
+    if (header.seq <= m_counter)
+        return;
+    Remember(record, header.seq);
+    m_counter = header.seq;
 }
 
 void CGmsgManager::Clear() {

@@ -84,6 +84,14 @@ public:
     bool Admit(const std::string& sender, std::string_view payload);
     // Hands the sender's oldest list to the dispatcher; a last list stays queued, emptied, for reuse.
     void Deliver(const std::string& sender, int side);
+    // Takes the sender's oldest list out as Deliver does, without handing it on: false, nothing taken, while
+    // it is not complete.
+    bool TakeComplete(const std::string& sender, YDStringList& out);
+    // A piece of a game this client played before it stopped, in the order the pieces went (a game taken
+    // up again from its log, after joining its channel): our own in-game pieces are kept for a resend and
+    // the numbering goes on after them; the sender's are counted as received, each once, and acknowledge
+    // ours. Other pieces change nothing.
+    void Restore(const std::string& sender, bool own, const CIrcPrivData& record);
     void Clear();
     void Reset();
 

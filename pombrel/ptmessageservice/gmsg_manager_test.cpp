@@ -7,6 +7,7 @@
 
 #include "pombrel/ptlog/log_testing.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
+#include "pombrel/ptmessageservice/gmsg_types.h"
 
 namespace {
 
@@ -187,6 +188,103 @@ TEST(GmsgManagerTest, EachNumberedPieceOfASenderIsAdmittedOnce) {
     EXPECT_TRUE(m.Admit("bob", piece(20, 1)));
     m.Clear();
     EXPECT_TRUE(m.Admit("bob", piece(20, 1)));
+}
+
+// A client that stopped comes back from its log: the pieces both sides sent, put back in the order they
+// went, leave a manager numbering, acknowledging and resending as the stopped one would have.
+TEST(GmsgManagerTest, ThePiecesOfAStoppedGameArePutBackAsTheyWere) {
+    PT::CGmsgManager live;  // the client before it stopped
+    PT::CGmsgManager other; // its opponent's
+    struct SLogged {
+        std::string sender;
+        bool own;
+        PT::CIrcPrivData record;
+    };
+    std::vector<SLogged> log;
+    const auto send = [&](PT::CGmsgManager& from, PT::CGmsgManager& to, const std::string& nick, bool own,
+                          const YDStringList& message) {
+        for (const PT::SGmsgPiece& piece : PT::Pack(from, message, 100)) {
+            const PT::CIrcPrivData record("#gc1", "", "G", piece.text, 1);
+            if (PT::IsInGameMsgType(message.GetType()))
+                from.Remember(record, piece.seq);
+            if (to.Admit(nick, "G_" + piece.text))
+                to.Receive(nick, "G_" + piece.text);
+            log.push_back({nick, own, record});
+        }
+    };
+    send(live, other, "me", true, Message(7, {"handshake"}));
+    send(live, other, "me", true, Message(20, {"orders of turn one", std::string(150, 'o')}));
+    send(other, live, "bob", false, Message(20, {"theirs"}));
+    send(live, other, "me", true, Message(22, {"sum"}));
+    send(other, live, "bob", false, Message(22, {"their sum"}));
+    send(live, other, "me", true, Message(20, {"orders of turn two"}));
+    // A piece sent again after an earlier return repeats one kept already.
+    ASSERT_GE(log.size(), 8u) << "the first orders take more than one piece";
+    const SLogged repeated = log[1];
+    log.push_back(repeated);
+
+    PT::CGmsgManager back;
+    for (const SLogged& piece : log)
+        back.Restore(piece.sender, piece.own, piece.record);
+    EXPECT_EQ(back.GetCounter(), live.GetCounter());
+    EXPECT_EQ(back.GetMark(), live.GetMark());
+    std::vector<uint32_t> kept, liveKept;
+    for (const auto& k : back.GetHistory())
+        kept.push_back(k.seq);
+    for (const auto& k : live.GetHistory())
+        liveKept.push_back(k.seq);
+    EXPECT_EQ(kept, liveKept);
+    ASSERT_FALSE(kept.empty());
+    // What the opponent has not acknowledged goes again, byte for byte.
+    std::vector<PT::CIrcPrivData> again, liveAgain;
+    EXPECT_EQ(back.CopyFrom(kept.front(), again), live.CopyFrom(kept.front(), liveAgain));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back().GetPayload(), liveAgain.back().GetPayload());
+    // The opponent's pieces count as received once; the next of ours takes the next number.
+    EXPECT_FALSE(back.Admit("bob", "G_" + log[2].record.GetPayload()));
+    const auto next = PT::Pack(back, Message(20, {"turn three"}), 100);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].seq, live.GetCounter() + 1);
+}
+
+TEST(GmsgManagerTest, OnlyNumberedGamePiecesArePutBack) {
+    const struct {
+        const char* name;
+        bool own;
+        std::string verb;
+        std::string payload;
+    } cases[] = {
+        {"our handshake", true, "G", "7_1__!0.0*0*0__x_"},
+        {"the referee's ready", false, "G", "30_0__!0.0*0*0__"},
+        {"our return", true, "G", "992_0__!0.0*3*2__"},
+        {"a chat verb", true, "CHAT", "20_0__!0.0*5*0__"},
+        {"no header", false, "G", "nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PT::CGmsgManager m;
+        m.Restore(c.own ? "me" : "Warden", c.own, PT::CIrcPrivData("#gc1", "", c.verb, c.payload, 0));
+        EXPECT_EQ(m.GetCounter(), 0u);
+        EXPECT_EQ(m.GetMark(), 0u);
+        EXPECT_TRUE(m.GetHistory().empty());
+    }
+}
+
+TEST(GmsgManagerTest, ACompleteMessageIsTakenOutWithoutBeingHandedOn) {
+    PT::CGmsgManager m;
+    YDStringList out;
+    m.Receive("bob", "G_20_2__!0.0*1*0__a_");
+    EXPECT_FALSE(m.TakeComplete("bob", out)) << "half a message";
+    EXPECT_FALSE(m.TakeComplete("ann", out)) << "nothing from this sender";
+    m.Receive("bob", "G_20_1__!1.0*2*0__b_");
+    m.Receive("bob", "G_43_0__!0.0*3*0__");
+    ASSERT_TRUE(m.TakeComplete("bob", out));
+    EXPECT_EQ(out.GetType(), 20);
+    EXPECT_EQ(std::vector<std::string>(out.begin(), out.end()), (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(m.TakeComplete("bob", out));
+    EXPECT_EQ(out.GetType(), 43);
+    EXPECT_FALSE(m.TakeComplete("bob", out));
+    EXPECT_EQ(m.ListCount("bob"), 1) << "the last list stays for reuse";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/core/text_lines.h"
 #include "pombrel/ptlog/logstream.h"
 
 YDStringList::YDStringList(int32_t type, uint8_t transportFlag, int32_t linesMissing)
@@ -231,8 +232,7 @@ void BSplitter::Feed(std::string_view text, char separator) {
     // Only a complete line loses its CR: a delivery may end between a CR and the rest of its line.
     if (separator == '\n')
         for (std::string& piece : pieces)
-            if (!piece.empty() && piece.back() == '\r')
-                piece.pop_back();
+            plat::DropCr(piece);
     OnLines(pieces);
 }
 

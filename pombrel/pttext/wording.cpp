@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/text_lines.h"
+
 namespace {
 
 char Lower(char c) {
@@ -134,9 +136,7 @@ std::vector<std::string> SplitText(std::string_view text, char delimiter, bool& 
     size_t start = 0;
     endedWithoutDelimiter = false;
     auto add = [&](std::string_view piece) {
-        if (delimiter == '\n' && !piece.empty() && piece.back() == '\r')
-            piece.remove_suffix(1);
-        pieces.emplace_back(piece);
+        pieces.emplace_back(delimiter == '\n' ? plat::WithoutCr(piece) : piece);
     };
     while (start < text.size()) {
         size_t end = text.find(delimiter, start);

@@ -1,9 +1,13 @@
 #include "servers/accounts/account_store.h"
 
 #include <argon2.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace orbsrv {
@@ -87,6 +91,20 @@ void Say(std::string* why, const std::string& text) {
         *why = text;
 }
 
+// The file holds every password hash. A new one is its owner's alone (SQLite gives its journals the
+// file's permissions); an existing one that others may read loses their rights (a group the owner gave
+// access keeps it). Only the owner can change them: for another program the file stays as it is.
+void GuardFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0007) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0770);
+}
+
 } // namespace
 
 AccountStore::~AccountStore() {
@@ -100,6 +118,7 @@ bool AccountStore::Open(const std::string& path, std::string* why) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+    GuardFile(path);
     if (sqlite3_open_v2(path.c_str(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -304,9 +323,16 @@ CheckResult AccountStore::CheckCardHash(const std::string& login, const std::str
 }
 
 bool AccountStore::SetCardCount(const std::string& login, int cardId, int count, std::string* why) {
-    if (count < 0) {
-        Say(why, "a count is never negative");
-        return false;
+    return SetCardCounts(login, {{cardId, count}}, why);
+}
+
+bool AccountStore::SetCardCounts(const std::string& login, const std::vector<std::pair<int, int>>& counts,
+                                 std::string* why) {
+    for (const auto& [cardId, count] : counts) {
+        if (count < 0) {
+            Say(why, "a count is never negative");
+            return false;
+        }
     }
     std::lock_guard<std::mutex> hold(m_mutex);
     {
@@ -316,14 +342,26 @@ bool AccountStore::SetCardCount(const std::string& login, int cardId, int count,
             return false;
         }
     }
-    Statement change(m_db, count == 0 ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
-                                      : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
-                                        "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
-    change.Bind(1, login).Bind(2, cardId);
-    if (count > 0)
-        change.Bind(3, count);
-    if (!change.Ok() || change.Step() != SQLITE_DONE) {
-        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+    // One commit for the lot: a commit waits for the disk, and the sample collections hold a few hundred
+    // cards.
+    if (!Exec_("BEGIN IMMEDIATE;", why))
+        return false;
+    for (const auto& [cardId, count] : counts) {
+        Statement change(m_db, count == 0
+                                   ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
+                                   : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
+                                     "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
+        change.Bind(1, login).Bind(2, cardId);
+        if (count > 0)
+            change.Bind(3, count);
+        if (!change.Ok() || change.Step() != SQLITE_DONE) {
+            Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+            Exec_("ROLLBACK;", nullptr);
+            return false;
+        }
+    }
+    if (!Exec_("COMMIT;", why)) {
+        Exec_("ROLLBACK;", nullptr);
         return false;
     }
     return true;

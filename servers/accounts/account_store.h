@@ -92,6 +92,9 @@ public:
 
     // A player's collection: card id and count, ascending by id. Count 0 removes the card.
     bool SetCardCount(const std::string& login, int cardId, int count, std::string* why = nullptr);
+    // Several cards of one collection (card id, count) in one transaction: all are set or none.
+    bool SetCardCounts(const std::string& login, const std::vector<std::pair<int, int>>& counts,
+                       std::string* why = nullptr);
     std::vector<std::pair<int, int>> Collection(const std::string& login);
 
     // The statistics text: digits, one '.' in the rating, and the separators of the form above.

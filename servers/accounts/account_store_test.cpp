@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -56,6 +57,29 @@ TEST_F(AccountStoreTest, AddCheckDisablePasswd) {
     EXPECT_EQ(store.Check("Bob", "n3w-one"), CheckResult::Ok);
     EXPECT_FALSE(store.SetPassword("Nobody", "x1", &why));
     EXPECT_FALSE(store.SetDisabled("Nobody", true, &why));
+}
+
+// The file holds every password hash: only its owner (the chat server's user) reads a new one, and a file
+// that others could read loses their rights when it is opened.
+TEST_F(AccountStoreTest, OthersCannotReadTheStore) {
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    ASSERT_TRUE(store.Add("Bob", "s3cret!"));
+    EXPECT_EQ(mode(db), 0600);
+    for (const char* journal : {"-wal", "-shm"})
+        EXPECT_EQ(mode(db + journal) & 077, 0) << journal;
+
+    const std::string shared = dir + "/shared.db";
+    {
+        AccountStore first;
+        ASSERT_TRUE(first.Open(shared));
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 0644), 0);
+    AccountStore again;
+    ASSERT_TRUE(again.Open(shared));
+    EXPECT_EQ(mode(shared), 0640);
 }
 
 TEST_F(AccountStoreTest, HashesAreSaltedAndSlow) {
@@ -138,6 +162,13 @@ TEST_F(AccountStoreTest, CardHashAndCollection) {
     EXPECT_FALSE(store.SetCardCount("Nobody", 7, 1, &why));
     EXPECT_EQ(store.Collection("BOB"), (std::vector<std::pair<int, int>>{{12, 1}, {300, 4}}));
     EXPECT_TRUE(store.Collection("Nobody").empty());
+
+    // Several at once: all or none.
+    EXPECT_FALSE(store.SetCardCounts("Bob", {{40, 2}, {12, 0}, {41, -1}}, &why));
+    EXPECT_FALSE(store.SetCardCounts("Nobody", {{40, 2}}, &why));
+    EXPECT_EQ(store.Collection("Bob"), (std::vector<std::pair<int, int>>{{12, 1}, {300, 4}}));
+    EXPECT_TRUE(store.SetCardCounts("Bob", {{40, 2}, {12, 0}, {300, 1}, {40, 3}}));
+    EXPECT_EQ(store.Collection("Bob"), (std::vector<std::pair<int, int>>{{40, 3}, {300, 1}}));
 }
 
 TEST_F(AccountStoreTest, PersonsKeepBadgeStatisticsAndBrag) {
@@ -250,6 +281,12 @@ TEST_F(AccountStoreTest, AdminTool) {
     EXPECT_EQ(run({"card", "erin", "x", "1"}).exitCode, 2);
     EXPECT_EQ(run({"card", "erin", "12", "-1"}).exitCode, 2);
     EXPECT_EQ(run({"card", "nobody", "12", "1"}).exitCode, 1);
+    EXPECT_EQ(run({"cards", "erin"}).output, "12\t3\n");
+    EXPECT_EQ(run({"card", "erin", "40", "2", "12", "0", "41", "1"}).exitCode, 0);
+    EXPECT_EQ(run({"card", "erin", "40", "5", "41"}).exitCode, 2);
+    EXPECT_EQ(run({"card", "erin", "40", "5", "41", "-1"}).exitCode, 2);
+    EXPECT_EQ(run({"cards", "erin"}).output, "40\t2\n41\t1\n");
+    EXPECT_EQ(run({"card", "erin", "12", "3", "40", "0", "41", "0"}).exitCode, 0);
     EXPECT_EQ(run({"cards", "erin"}).output, "12\t3\n");
     // The card hash's constants are the client's settings; the tool takes the same.
     EXPECT_EQ(run({"--card-hash-start", "3", "--card-hash-modulus", "101", "--card-hash-addend", "7",

@@ -4,6 +4,7 @@
 #include <istream>
 #include <set>
 
+#include "platform/core/text_lines.h"
 #include "pombrel/ptdata/transport_defaults.h"
 #include "pombrel/pttext/escaper.h"
 
@@ -18,20 +19,6 @@ bool AllAlphabet(const PT::SScramblerTables& tables, const std::string& text, bo
     for (char c : text)
         if (tables.Position(c) < 0 || (!blankAllowed && c == ' '))
             return false;
-    return true;
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    size_t i = 0;
-    for (; prefix[i] != '\0'; ++i) {
-        if (i >= text.size())
-            return false;
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i])
-            return false;
-    }
     return true;
 }
 
@@ -168,55 +155,42 @@ bool Decipher(const STransport& t, const std::string& keyText, std::string& text
     return AllAlphabet(t.tables, text, true) && PT::UnscrambleText(text, keyText, t.tables);
 }
 
+namespace {
+
+// The urgent words stay as they are; the body after them goes through the transform.
+bool TransformGameText(const STransport& t, const std::string& keyText, std::string& text,
+                       bool (*transform)(const STransport&, const std::string&, std::string&)) {
+    const PT::SUrgentSplit split = PT::SplitUrgentWords(text);
+    std::string body = text.substr(split.bodyAt);
+    if (!transform(t, keyText, body))
+        return false;
+    text = split.markers + body;
+    return true;
+}
+
+} // namespace
+
+bool EncipherGameText(const STransport& t, const std::string& keyText, std::string& text) {
+    return TransformGameText(t, keyText, text, Encipher);
+}
+
+bool DecipherGameText(const STransport& t, const std::string& keyText, std::string& text) {
+    return TransformGameText(t, keyText, text, Decipher);
+}
+
 SPrivText ReadPrivText(const std::string& text) {
     SPrivText out;
-    size_t pos = 0;
-    for (;;) {
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        size_t end = text.find(' ', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos && StartsWithNoCase(text.substr(pos, end - pos), "URGENT")) {
-            out.urgent = true;
-            pos = end;
-            continue;
-        }
-        break;
-    }
-    while (pos < text.size() && (text[pos] == '_' || text[pos] == ' '))
-        ++pos;
-    size_t end = pos;
-    while (end < text.size() && text[end] != '_' && text[end] != ' ')
-        ++end;
-    out.verb = text.substr(pos, end - pos);
-    if (end < text.size())
-        out.payload = text.substr(end + 1);
-    if (out.verb == "G" && end < text.size() && text[end] == '_') {
-        int64_t type = 0;
-        size_t i = end + 1, digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 10) {
-            type = type * 10 + (text[i] - '0');
-            ++i;
-            ++digits;
-        }
-        if (digits > 0 && type <= INT32_MAX)
-            out.pieceType = static_cast<int32_t>(type);
-    }
+    const PT::SUrgentSplit split = PT::SplitUrgentWords(text);
+    out.urgent = split.urgent;
+    out.body = text.substr(split.bodyAt);
+    const std::string_view verb = PT::PrivVerb(out.body);
+    out.verb = std::string(verb);
+    const size_t end = static_cast<size_t>(verb.data() - out.body.data()) + verb.size();
+    if (end < out.body.size())
+        out.payload = out.body.substr(end + 1);
+    if (out.verb == "G")
+        out.pieceType = PT::PieceType(out.body);
     return out;
-}
-
-bool IsGameChannel(const std::string& channel) {
-    return channel.size() > 3 && channel[0] == '#' &&
-           (channel.compare(1, 2, "gc") == 0 || channel.compare(1, 2, "dg") == 0);
-}
-
-bool IsServerMsgType(int32_t type) {
-    return type == 30 || type == 60 || type == 61 || type == 70 || type == 80;
-}
-
-bool IsServerOnlyVerb(const std::string& verb) {
-    return verb == "PLAY" || verb == "TIMEOUT" || verb == "RESTART" || verb == "KILL";
 }
 
 std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
@@ -227,7 +201,8 @@ std::string RefereePiece(int32_t type, const std::vector<std::string>& lines) {
 }
 
 bool CReferee::OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
-    if (!IsGameChannel(channel) || red.empty() || blue.empty() || Lower(red) == Lower(blue))
+    if (!IsChannelName(channel) || !PT::IsGameChannelName(channel) || red.empty() || blue.empty() ||
+        Lower(red) == Lower(blue))
         return false;
     SGame game;
     game.channel = channel;
@@ -266,12 +241,17 @@ std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::str
     const int index = PlayerIndex(channel, nick);
     if (game == nullptr || index < 0)
         return {};
+    const bool returning = !game->present[index];
     game->present[index] = true;
     game->lostAt[index] = 0;
+    // A player who comes back to a game still on waits for "ready" like one who comes for the first time;
+    // the other player has had it and must not be told twice.
+    if (game->readySent && returning && !game->decided)
+        return {SAction{game->channel, nick, RefereePiece(30)}};
     if (game->readySent || !game->present[0] || !game->present[1])
         return {};
     game->readySent = true;
-    return {SAction{game->channel, std::string(), RefereePiece(30)}};
+    return {SAction{game->channel, std::string(), RefereePiece(kMsgReady)}};
 }
 
 std::vector<SAction> CReferee::OnLeave(const std::string& channel, const std::string& nick, time_t now) {
@@ -289,16 +269,17 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
                                              int32_t type) {
     SGame* game = Find_(channel);
     const int index = PlayerIndex(channel, nick);
-    if (game == nullptr || index < 0 || type < 40 || type > 43 || game->decided)
+    if (game == nullptr || index < 0 || type < kMsgVictory || type > kMsgDraw || game->decided)
         return {};
     game->results[index] = type;
     if (game->results[0] == 0 || game->results[1] == 0)
         return {};
-    // Each result as the outcome for its sender: 40 won, 41 and 42 lost, 43 drawn.
-    auto outcome = [](int32_t t) { return t == 40 ? 1 : t == 43 ? 0 : -1; };
+    // Each result as the outcome for its sender: won, lost (defeat or concession) or drawn.
+    auto outcome = [](int32_t t) { return t == kMsgVictory ? 1 : t == kMsgDraw ? 0 : -1; };
     const bool agreed = outcome(game->results[0]) == -outcome(game->results[1]);
     game->decided = true;
-    return {SAction{game->channel, std::string(), RefereePiece(agreed ? 60 : 61)}};
+    return {
+        SAction{game->channel, std::string(), RefereePiece(agreed ? kMsgResultValid : kMsgResultDisputed)}};
 }
 
 std::vector<SAction> CReferee::OnTick(time_t now) {
@@ -311,7 +292,8 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
             if (!game.present[1 - i])
                 continue;
             game.decided = true;
-            actions.push_back(SAction{game.channel, game.players[1 - i], RefereePiece(70)});
+            actions.push_back(
+                SAction{game.channel, game.players[1 - i], RefereePiece(kMsgOpponentDisconnected)});
         }
     }
     return actions;
@@ -377,7 +359,7 @@ bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why) {
     realm.channel = f[0];
     if (realm.channel.size() < 2 || realm.channel.size() > 40 || realm.channel[0] != '#' ||
         realm.channel.find_first_of(" ,\x07") != std::string::npos || !Printable(realm.channel) ||
-        IsGameChannel(realm.channel)) {
+        PT::IsGameChannelName(realm.channel)) {
         Say(why, "not a realm channel: " + f[0]);
         return false;
     }
@@ -409,17 +391,13 @@ bool ReadRealmLine(const std::string& line, SRealm& out, std::string* why) {
 bool ReadRealms(std::istream& in, std::vector<SRealm>& out, std::string* why) {
     std::vector<SRealm> realms;
     std::set<std::string> seen;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';')
-            continue;
+    plat::LineReader lines(in, {.comment = ";"});
+    for (std::string line; lines.Next(line);) {
         SRealm realm;
         std::string reason;
         if (!ReadRealmLine(line, realm, &reason) ||
             (!seen.insert(Lower(realm.channel)).second && !(reason = "repeated channel").empty())) {
-            Say(why, "line " + std::to_string(number) + ": " + reason);
+            Say(why, "line " + std::to_string(lines.LineNumber()) + ": " + reason);
             return false;
         }
         realms.push_back(realm);
@@ -532,6 +510,79 @@ std::vector<CChallengeBook::SOffer> CChallengeBook::Expired(time_t now) {
         }
     }
     return out;
+}
+
+} // namespace orbsrv::chat
+
+namespace orbsrv::chat {
+
+int64_t CLoginThrottle::DelayMs(int failures) const {
+    if (failures < m_settings.freeFailures)
+        return 0;
+    const int doublings = failures - m_settings.freeFailures;
+    const int64_t most = static_cast<int64_t>(m_settings.maxDelaySeconds) * 1000;
+    return doublings >= 30 ? most : std::min<int64_t>(most, int64_t{1000} << doublings);
+}
+
+int64_t CLoginThrottle::NotBefore_(const std::map<std::string, SRecord>& records,
+                                   const std::string& key) const {
+    const auto it = records.find(key);
+    return it == records.end() ? 0 : it->second.lastFailure + DelayMs(it->second.failures);
+}
+
+int64_t CLoginThrottle::NotBefore(const std::string& address, const std::string& account, int64_t now) const {
+    return std::max({now, NotBefore_(m_addresses, address), NotBefore_(m_accounts, Lower(account))});
+}
+
+void CLoginThrottle::Fail_(std::map<std::string, SRecord>& records, const std::string& key, int64_t now) {
+    if (key.empty())
+        return;
+    if (records.count(key) == 0 && records.size() >= m_settings.maxRecords && !records.empty()) {
+        auto oldest = records.begin();
+        for (auto it = records.begin(); it != records.end(); ++it)
+            if (it->second.lastFailure < oldest->second.lastFailure)
+                oldest = it;
+        records.erase(oldest);
+    }
+    SRecord& record = records[key];
+    ++record.failures;
+    record.lastFailure = now;
+}
+
+void CLoginThrottle::Failed(const std::string& address, const std::string& account, int64_t now) {
+    Fail_(m_addresses, address, now);
+    Fail_(m_accounts, Lower(account), now);
+}
+
+void CLoginThrottle::Succeeded(const std::string& account) {
+    m_accounts.erase(Lower(account));
+}
+
+void CLoginThrottle::Forget(int64_t now) {
+    const int64_t age = static_cast<int64_t>(m_settings.forgetSeconds) * 1000;
+    for (auto* records : {&m_addresses, &m_accounts})
+        for (auto it = records->begin(); it != records->end();)
+            it = now - it->second.lastFailure >= age ? records->erase(it) : std::next(it);
+}
+
+bool CRateLimit::Take(const std::string& key, int64_t now) {
+    const int64_t full = m_burst * m_refillMs;
+    auto it = m_credit.find(key);
+    if (it == m_credit.end())
+        it = m_credit.emplace(key, SCredit{full, now}).first;
+    SCredit& c = it->second;
+    c.credit = std::min(full, c.credit + std::max<int64_t>(0, now - c.at));
+    c.at = now;
+    if (c.credit < m_refillMs)
+        return false;
+    c.credit -= m_refillMs;
+    return true;
+}
+
+void CRateLimit::Forget(int64_t now) {
+    const int64_t full = m_burst * m_refillMs;
+    for (auto it = m_credit.begin(); it != m_credit.end();)
+        it = it->second.credit + (now - it->second.at) >= full ? m_credit.erase(it) : std::next(it);
 }
 
 } // namespace orbsrv::chat

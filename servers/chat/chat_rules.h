@@ -2,7 +2,9 @@
 // the challenge registration (the server's half of the handshake), the reading of private-message texts
 // (verbs, game-message pieces), who may send what (sender checks of the game), and the referee's state:
 // the games it knows, the "ready" message when both players are in, the result it settles or disputes and
-// the player who did not come back. The module (m_orbhold.cpp) is the glue to the daemon.
+// the player who did not come back; and the limits on logins and launch-error reports. The module
+// (m_orbhold.cpp) is the glue to the daemon. How a text is read (urgent words, verb, piece type, what only
+// the referee sends) is the client's own reading, pombrel/ptwire, which the module builds in too.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "pombrel/ptcommservice/scrambler.h"
+#include "pombrel/ptwire/wire_rules.h"
 
 namespace orbsrv::chat {
 
@@ -49,27 +52,36 @@ bool DecodePassword(const STransport& t, const std::string& keyText, const std::
 
 // A player's nick: a login (letters, digits, '_', '-', a letter first, at most 30) that is not reserved.
 bool IsPlayerNick(const STransport& t, const std::string& nick);
+// Nicks of the operator pattern, in any letter case, are the server's.
 bool IsReservedNick(const STransport& t, const std::string& nick);
 
 // Enciphers or deciphers a game-message text with a key text; false when the key is unusable or the text
 // is not one line of alphabet characters.
 bool Encipher(const STransport& t, const std::string& keyText, std::string& text);
 bool Decipher(const STransport& t, const std::string& keyText, std::string& text);
+// A GMSG text: its urgent words stay plain, the body after them is enciphered. The text comes back with the
+// urgent words as PT::SplitUrgentWords gives them.
+bool EncipherGameText(const STransport& t, const std::string& keyText, std::string& text);
+bool DecipherGameText(const STransport& t, const std::string& keyText, std::string& text);
 
-// A private-message text: leading URGENT words, then the verb (its first word; '_' and blank separate).
+// A private-message text read as the client reads it: leading urgent words, then the body, its verb and,
+// for the verb "G", the piece type.
 struct SPrivText {
     bool urgent = false;
+    std::string body; // after the urgent words
     std::string verb;
     int32_t pieceType = -1; // for the verb "G": the type in its header, -1 when it has none
     std::string payload;    // after the verb and its '_', as sent (chat-escaped for the lobby's verbs)
+    // Only the server's referee sends it: a server-only verb or a game piece of a referee's type.
+    bool RefereeOnly() const { return PT::IsRefereeOnlyText(body); }
 };
 SPrivText ReadPrivText(const std::string& text);
 
-bool IsGameChannel(const std::string& channel);
-// Game messages only the referee sends (30, 60, 61, 70, 80).
-bool IsServerMsgType(int32_t type);
-// Verbs only the server sends (PLAY, TIMEOUT, RESTART, KILL).
-bool IsServerOnlyVerb(const std::string& verb);
+// A name the daemon takes for a channel ('#'), not a nick. Only a channel is asked whether it is a game's
+// (PT::IsGameChannelName, the client's own rule).
+inline bool IsChannelName(const std::string& name) {
+    return !name.empty() && name[0] == '#';
+}
 
 // The text of a referee's game message: one piece, numbered 0 so that the players' own numbering and
 // acknowledgements are not disturbed.
@@ -105,6 +117,8 @@ public:
     // 0 red, 1 blue, -1 not a player of the game (or no game).
     int PlayerIndex(const std::string& channel, const std::string& nick) const;
 
+    // "ready" to the channel when both players are in for the first time; to a player alone who comes back
+    // while the game is undecided.
     std::vector<SAction> OnJoin(const std::string& channel, const std::string& nick);
     std::vector<SAction> OnLeave(const std::string& channel, const std::string& nick, time_t now);
     // A game message a player sent to the game channel.
@@ -194,6 +208,63 @@ public:
 private:
     int m_timeoutSeconds;
     std::map<std::string, SOffer> m_offers; // by challenger, lower case
+};
+
+// Failed logins slow the next ones, per address and per account: after `freeFailures` failures each further
+// attempt waits 1, 2, 4 ... seconds after the last failure, at most `maxDelaySeconds`, so that a player is
+// never locked out for long whatever others try with his login. A record goes after `forgetSeconds` without
+// a failure, or when the map is full the oldest goes; a success forgets the account's failures (not the
+// address's: an attacker's own good login must not wipe its guesses). Times in milliseconds.
+class CLoginThrottle {
+public:
+    struct SSettings {
+        int freeFailures = 3;
+        int maxDelaySeconds = 16;
+        int forgetSeconds = 900;
+        size_t maxRecords = 10000;
+    };
+
+    void Set(const SSettings& settings) { m_settings = settings; }
+    // When an attempt from the address for the account may be checked: now, or later.
+    int64_t NotBefore(const std::string& address, const std::string& account, int64_t now) const;
+    // A wrong password (the account) or an unknown login (no account: the address alone).
+    void Failed(const std::string& address, const std::string& account, int64_t now);
+    void Succeeded(const std::string& account);
+    void Forget(int64_t now);
+    // The wait after this many failures in a row.
+    int64_t DelayMs(int failures) const;
+    size_t RecordCount() const { return m_addresses.size() + m_accounts.size(); }
+
+private:
+    struct SRecord {
+        int failures = 0;
+        int64_t lastFailure = 0;
+    };
+    void Fail_(std::map<std::string, SRecord>& records, const std::string& key, int64_t now);
+    int64_t NotBefore_(const std::map<std::string, SRecord>& records, const std::string& key) const;
+
+    SSettings m_settings;
+    std::map<std::string, SRecord> m_addresses;
+    std::map<std::string, SRecord> m_accounts; // lower case
+};
+
+// So many events at once per key, then one more each `refillMs` (a token bucket); full buckets are forgotten.
+class CRateLimit {
+public:
+    CRateLimit(int burst, int64_t refillMs) : m_burst(burst), m_refillMs(refillMs) {}
+    // False when the key has used its events; true, and one is used, otherwise.
+    bool Take(const std::string& key, int64_t now);
+    void Forget(int64_t now);
+    size_t KeyCount() const { return m_credit.size(); }
+
+private:
+    struct SCredit {
+        int64_t credit; // milliseconds of refill, at most burst * refillMs
+        int64_t at;
+    };
+    int m_burst;
+    int64_t m_refillMs;
+    std::map<std::string, SCredit> m_credit;
 };
 
 // Lower case of ASCII letters (channel and nick keys).

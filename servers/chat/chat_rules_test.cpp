@@ -9,6 +9,7 @@
 #include "pombrel/pbplace/place.h"
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
+#include "pombrel/ptcommservice/irc_private.h"
 #include "pombrel/ptelements/lobby_enums.h"
 #include "pombrel/pttext/escaper.h"
 
@@ -77,6 +78,117 @@ TEST(ChatRulesTest, PrivateMessageTextsGiveTheirVerbAndPieceType) {
     EXPECT_EQ(RefereePiece(80, {"1*Dragon"}), "G_80_1__!0.0*0*0__1*Dragon_");
 }
 
+// What the server checks is what the client reads: the same urgent words, verb and piece type, so that no
+// text passes the server as a player's and reaches the client as the referee's.
+TEST(ChatRulesTest, TheServerReadsATextAsTheClientDoes) {
+    orbtest::CommEnv env;
+    const struct {
+        const char* text;
+        bool refereeOnly;
+    } cases[] = {
+        {"G_80_1__!0.0*0*0__0*Arrow_", true},
+        {"URGENT\tG_80_1__!0.0*0*0__0*Arrow_", true},
+        {"URGENT\t\tG_80_1__!0.0*0*0__0*Arrow_", false}, // the verb is "\tG": no piece on either end
+        {"urgent URGENTLY\tG_61_0__!0.0*0*0__", true},
+        {"G 1_80_1__!0.0*0*0__x_", true},
+        {"URGENT \tPLAY_a_b_h_1_#gc1_1", false},
+        {"URGENT\tKILL_bob", true},
+        {" URGENT\r G_70_0__", true},
+        {"G_20_1__!0.0*1*0__x_", false},
+        {"URGENT G_992_0__!0.0*0*0__", false},
+        {"SAY_hello\tG_80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SPrivText server = ReadPrivText(c.text);
+        const PT::CIrcPrivMsg client(std::string(":carol!c@h PRIVMSG alice :") + c.text, std::string_view());
+        EXPECT_EQ(server.urgent, client.IsUrgent());
+        EXPECT_EQ(server.verb, client.GetVerb());
+        EXPECT_EQ(server.verb == "G" ? server.pieceType : -1,
+                  client.GetVerb() == "G" ? PT::PieceType(client.GetText().GetText()) : -1);
+        EXPECT_EQ(server.RefereeOnly(), c.refereeOnly);
+    }
+}
+
+// A GMSG text's urgent words travel plain; only the body is enciphered, as the client sends it.
+TEST(ChatRulesTest, GameTextsKeepTheirUrgentWordsPlain) {
+    const STransport t = STransport::Defaults();
+    const std::string sender(96, 'k');
+    const std::string recipient(96, 'q');
+    std::string text = "G_22_1__!0.0*1*0__a_";
+    ASSERT_TRUE(Encipher(t, sender, text));
+    text = "URGENT " + text;
+    ASSERT_TRUE(DecipherGameText(t, sender, text));
+    EXPECT_EQ(text, "URGENT G_22_1__!0.0*1*0__a_");
+    ASSERT_TRUE(EncipherGameText(t, recipient, text));
+    ASSERT_EQ(text.compare(0, 7, "URGENT "), 0);
+    std::string body = text.substr(7);
+    ASSERT_TRUE(Decipher(t, recipient, body));
+    EXPECT_EQ(body, "G_22_1__!0.0*1*0__a_");
+    std::string tab = "URGENT\tG_22";
+    EXPECT_TRUE(DecipherGameText(t, sender, tab)); // the tab goes with the urgent word
+    std::string bad = "G_22_\t";
+    EXPECT_FALSE(DecipherGameText(t, sender, bad));
+}
+
+// Failed logins slow the next attempt of the address and of the account, by at most the longest delay.
+TEST(ChatRulesTest, FailedLoginsWaitLongerEachTimeButNotForever) {
+    CLoginThrottle throttle;
+    throttle.Set({2, 5, 60, 4});
+    const int64_t delays[] = {0, 0, 1000, 2000, 4000, 5000, 5000};
+    for (int failures = 0; failures < 7; ++failures)
+        EXPECT_EQ(throttle.DelayMs(failures), delays[failures]) << failures;
+    EXPECT_EQ(throttle.DelayMs(1000), 5000);
+
+    for (int i = 0; i < 3; ++i)
+        throttle.Failed("10.0.0.1", "Bob", 10000);
+    const struct {
+        const char* address;
+        const char* account;
+        int64_t notBefore;
+    } waits[] = {
+        {"10.0.0.1", "bob", 12000},   // three failures: two seconds after the last
+        {"10.0.0.1", "alice", 12000}, // the address's
+        {"10.0.0.2", "BOB", 12000},   // the account's, from anywhere
+        {"10.0.0.2", "alice", 10500}, // neither: now
+    };
+    for (const auto& w : waits)
+        EXPECT_EQ(throttle.NotBefore(w.address, w.account, 10500), w.notBefore)
+            << w.address << " " << w.account;
+    // An unknown login counts for the address alone.
+    throttle.Failed("10.0.0.3", "", 10000);
+    EXPECT_EQ(throttle.RecordCount(), 3u);
+    // A success forgets the account's failures, not the address's.
+    throttle.Succeeded("BOB");
+    EXPECT_EQ(throttle.NotBefore("10.0.0.2", "bob", 10500), 10500);
+    EXPECT_EQ(throttle.NotBefore("10.0.0.1", "carol", 10500), 12000);
+    // Records go after a quiet minute, or the oldest when the table is full.
+    throttle.Failed("10.0.0.4", "dave", 30000);
+    throttle.Failed("10.0.0.5", "", 40000);
+    EXPECT_EQ(throttle.RecordCount(), 4u + 1u);
+    throttle.Forget(70000);
+    EXPECT_EQ(throttle.NotBefore("10.0.0.1", "x", 70000), 70000);
+    EXPECT_EQ(throttle.RecordCount(), 3u);
+    for (int i = 0; i < 10; ++i)
+        throttle.Failed("10.1.0." + std::to_string(i), "", 80000 + i);
+    EXPECT_LE(throttle.RecordCount(), 4u + 1u);
+}
+
+TEST(ChatRulesTest, RateLimitsGiveABurstThenOnePerPeriod) {
+    CRateLimit limit(3, 1000);
+    int taken = 0;
+    for (int i = 0; i < 10; ++i)
+        taken += limit.Take("carol", 5000) ? 1 : 0;
+    EXPECT_EQ(taken, 3);
+    EXPECT_TRUE(limit.Take("alice", 5000)); // each key its own
+    EXPECT_FALSE(limit.Take("carol", 5999));
+    EXPECT_TRUE(limit.Take("carol", 6000));
+    EXPECT_FALSE(limit.Take("carol", 6000));
+    EXPECT_TRUE(limit.Take("carol", 60000));
+    limit.Forget(60000);
+    EXPECT_EQ(limit.KeyCount(), 1u); // alice's bucket is full again and forgotten; carol's is not
+}
+
 TEST(ChatRulesTest, TheRefereeSaysReadyOnceAndSettlesTheResults) {
     struct Case {
         const char* name;
@@ -107,6 +219,49 @@ TEST(ChatRulesTest, TheRefereeSaysReadyOnceAndSettlesTheResults) {
     }
 }
 
+// A player who left and comes back while the game is on gets "ready" for himself alone; before the game
+// began, or once it is decided, a return brings nothing.
+TEST(ChatRulesTest, APlayerWhoComesBackToAGameStillOnIsToldItIsReady) {
+    const struct {
+        const char* name;
+        bool begun;      // both were in, "ready" went to the channel
+        int32_t decided; // a result pair settled before the return (0: none)
+        const char* back;
+        bool ready;
+    } cases[] = {
+        {"the red player returns", true, 0, "alice", true},
+        {"the blue player returns, spelt otherwise", true, 0, "BOB", true},
+        {"a return before the game began", false, 0, "alice", false},
+        {"a return after the verdict", true, 60, "alice", false},
+        {"a stranger's join", true, 0, "carol", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee referee;
+        ASSERT_TRUE(referee.OpenGame("#gc4", "alice", "bob"));
+        referee.OnJoin("#gc4", "alice");
+        if (c.begun) {
+            ASSERT_EQ(referee.OnJoin("#gc4", "bob").size(), 1u);
+        }
+        if (c.decided != 0) {
+            referee.OnGameMessage("#gc4", "alice", 40);
+            ASSERT_EQ(referee.OnGameMessage("#gc4", "bob", 41).size(), 1u);
+        }
+        referee.OnLeave("#gc4", c.back, 1000);
+        const auto actions = referee.OnJoin("#gc4", c.back);
+        if (!c.ready) {
+            EXPECT_TRUE(actions.empty());
+            continue;
+        }
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].channel, "#gc4");
+        EXPECT_EQ(actions[0].toNick, c.back);
+        EXPECT_EQ(actions[0].text, RefereePiece(30));
+        // The one who came back is in again: the grace that ran for him is over.
+        EXPECT_TRUE(referee.OnTick(5000).empty());
+    }
+}
+
 TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     CReferee referee(30);
     ASSERT_TRUE(referee.OpenGame("#gc2", "alice", "bob"));
@@ -124,6 +279,26 @@ TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     EXPECT_TRUE(referee.OnTick(2100).empty());
     EXPECT_FALSE(referee.OpenGame("#realm", "alice", "bob"));
     EXPECT_FALSE(referee.OpenGame("#gc3", "alice", "ALICE"));
+}
+
+// The referee keeps games only in channels, and only in those the client's rule takes for games: a name
+// without '#' is a nick to the daemon, never a channel.
+TEST(ChatRulesTest, TheRefereesGameChannelsAreTheClientsGameChannels) {
+    const struct {
+        const char* name;
+        bool game;
+    } cases[] = {
+        {"#gc1", true},    {"#dg7", true}, {"#GC1", false}, {"#Dg7", false},
+        {"#realm", false}, {"#g", false},  {"gc1", false},  {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee referee;
+        EXPECT_EQ(referee.OpenGame(c.name, "alice", "bob"), c.game);
+        if (IsChannelName(c.name)) {
+            EXPECT_EQ(PT::IsGameChannelName(c.name), c.game);
+        }
+    }
 }
 
 // The realm file's lines, and their topics as the client's place reads them.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 
@@ -19,24 +20,44 @@ public:
     LobbyWire(const LobbyWire&) = delete;
     LobbyWire& operator=(const LobbyWire&) = delete;
 
-    // Connects and registers; true once 001 came.
+    // Connects and registers; true once 001 came. LastReply() is the line that ended the attempt.
     bool Login(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
+        if (!Challenge(port, nick, password, timeoutMs))
+            return false;
+        Send(PassLine());
+        Send(m_login.MakeUserLine());
+        ExpectLoginEnd(timeoutMs);
+        return m_registered;
+    }
+    // The line that ends a registration: the welcome, a refusal, or the server closing the link.
+    std::string ExpectLoginEnd(int timeoutMs = 10000) {
+        m_lastReply = Next_(
+            [](const std::string& line) {
+                const std::string word = Word(line, 1);
+                return word == "001" || word == "464" || word == "468" || word == "900" || word == "433" ||
+                       line.compare(0, 6, "ERROR ") == 0;
+            },
+            timeoutMs);
+        m_registered = Word(m_lastReply, 1) == "001";
+        return m_lastReply;
+    }
+    // Connects and answers the server's challenge, up to the password.
+    bool Challenge(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
         Close();
+        m_lastReply.clear();
         m_login.SetLogin(PT::SIrcLoginInfo{nick, nick, password, "wire"});
         if (!m_wire.Connect(port) || !Send(m_login.MakeNickLine()))
             return false;
         const std::string ping = Expect("PING :", timeoutMs);
-        if (ping.empty() || !m_login.AcceptChallenge(ping.substr(6)))
-            return false;
-        Send(m_login.MakePongLine());
-        Send(m_login.MakePassLine());
-        Send(m_login.MakeUserLine());
-        m_registered = !ExpectWord(1, "001", timeoutMs).empty();
-        return m_registered;
+        return !ping.empty() && m_login.AcceptChallenge(ping.substr(6)) && Send(m_login.MakePongLine());
     }
+    // The PASS line of the password, enciphered for this connection.
+    std::string PassLine() { return m_login.MakePassLine(); }
+    const std::string& LastReply() const { return m_lastReply; }
     void Close() {
         m_wire.Close();
         m_registered = false;
+        m_in.clear();
     }
 
     bool Send(const std::string& line) { return m_wire.IsOpen() && m_wire.Send(line + "\r\n"); }
@@ -106,8 +127,7 @@ private:
             for (size_t lf; (lf = m_in.find('\n')) != std::string::npos;) {
                 std::string line = m_in.substr(0, lf);
                 m_in.erase(0, lf + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
+                plat::DropCr(line);
                 if (m_registered && line.compare(0, 6, "PING :") == 0) {
                     Send("PONG :" + line.substr(6));
                     continue;
@@ -127,6 +147,7 @@ private:
     TlsWire m_wire;
     bool m_registered = false;
     int m_syncs = 0;
+    std::string m_lastReply;
     PT::CIrcLogin m_login;
     std::string m_in;
 };

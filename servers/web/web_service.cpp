@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/desktop_open.h"
 #include "servers/accounts/account_store.h"
 
@@ -266,7 +267,7 @@ std::string WebService::ConfigText(bool firewall, bool& found) const {
 std::string WebService::LinkTarget(const std::string& name) const {
     std::ifstream in(std::filesystem::path(m_options.root) / "urls.txt");
     std::string line;
-    while (std::getline(in, line)) {
+    while (plat::ReadLine(in, line)) {
         std::istringstream words(line);
         std::string key, target;
         if (!(words >> key >> target) || key[0] == '#')
@@ -335,7 +336,7 @@ std::string WebService::CardAnswer(const std::string& kind, const std::string& p
     text = "** costs\r\n";
     std::istringstream lines(authored);
     std::string line;
-    while (std::getline(lines, line)) {
+    while (plat::ReadLine(lines, line)) {
         line = line.substr(0, line.find('#'));
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/core/text_lines.h"
 #include "platform/net/http.h"
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
@@ -228,7 +229,7 @@ TEST_F(WebServiceTest, SampleAccountsGetTheCollectionsTheBuildCached) {
     const auto rows = [](const std::string& name) {
         std::vector<std::vector<std::string>> out;
         std::ifstream in(std::string(ORB_SAMPLE_DATA) + "/" + name);
-        for (std::string line; std::getline(in, line);) {
+        for (std::string line; plat::ReadLine(in, line);) {
             std::istringstream words(line);
             std::vector<std::string> row;
             for (std::string word; words >> word;)

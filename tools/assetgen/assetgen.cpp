@@ -15,6 +15,7 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvimage/image_arch.h"
 #include "platform/core/archive.h"
+#include "platform/core/text_lines.h"
 #include "platform/media/jpeg.h"
 #include "platform/media/sound.h"
 #include "platform/ui/dc.h"
@@ -559,14 +560,9 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
     std::ifstream in(file);
     if (!in)
         return Fail(error, "cannot read " + file);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+    plat::LineReader lines(in, {.comment = "#"});
+    for (std::string line; lines.Next(line);) {
+        const int number = lines.LineNumber();
         std::vector<std::string> f;
         std::stringstream s(line);
         std::string cell;

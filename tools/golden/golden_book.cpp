@@ -6,6 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/text_lines.h"
+
 namespace shots {
 
 namespace {
@@ -51,10 +53,8 @@ bool CGoldenBook::Load(const std::string& path, std::string* error) {
     std::ifstream in(path);
     if (!in)
         return true;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    plat::LineReader lines(in, {.comment = "#", .keepCr = true});
+    for (std::string line; lines.Next(line);) {
         std::istringstream fields(line);
         std::string name;
         std::string hex;
@@ -64,7 +64,7 @@ bool CGoldenBook::Load(const std::string& path, std::string* error) {
         const unsigned long long value = read ? std::strtoull(hex.c_str(), &end, 16) : 0;
         if (!read || hex.size() > 16 || end != hex.c_str() + hex.size()) {
             if (error)
-                *error = path + ":" + std::to_string(number) + ": expected \"<name> <hex hash>\"";
+                *error = path + ":" + std::to_string(lines.LineNumber()) + ": expected \"<name> <hex hash>\"";
             m_hashes.clear();
             return false;
         }

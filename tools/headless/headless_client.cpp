@@ -2,7 +2,8 @@
 // server, joins the game channel of its launch descriptor, runs the handshake, plays its turns with the
 // seeded orders driver and prints a transcript on standard output, one event a line:
 //   ready, connect <code>, state <RIPJ letters>, commence <seed>, turn <n> <digest>, sum <n> <checksum text>,
-//   gmsg <type> <sequence>, box <caption>|<text>, dialog <text>, result <own result type>, lobby, closed ...
+//   gmsg <type> <sequence>, box <caption>|<text>, dialog <text>, result <own result type>, lobby, closed,
+//   and for a game taken up again: resume from <log>, resuming <messages>, resumed <turn> ...
 // With --log the program log goes to the folder and begins with the launch descriptor's record, as a
 // session's log does.
 // Boxes are answered from --answers (button ids in order; then each box's default answer). Standard input
@@ -12,6 +13,7 @@
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
 //                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N] [--attack 1]
+//                    [--resume 1]
 //                    [--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]
 //                    [--ca-file FILE]
 // The chat connection is TLS; --ca-file names the authorities the server's certificate must chain to (kept in
@@ -25,6 +27,8 @@
 // --map (0 Veldt ... 6 Random, default 0) and --board-options (bit 0 mirrored halves, default 1), a
 // challenge's default terms, with the game clock of --clock (its code form: "N", "C1800+10"; default none);
 // the driver then trains and moves but casts no card. Without it the client plays the seeded world.
+// --resume 1 takes up again the game of the launch descriptor that an earlier client of this player left
+// unfinished when it stopped: its log is the newest in the --log folder for that game.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -45,6 +49,7 @@
 
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/netgame/game_log.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
@@ -98,6 +103,7 @@ struct SOptions {
     std::vector<int> answers;
     std::string say;
     bool attack = false;
+    bool resume = false;
     std::string deck;
     std::string cards;
     std::string clock;
@@ -131,6 +137,14 @@ public:
     CHeadlessGame(const SOptions& options, const MV::SServerPlayData& launch)
         : m_options(options), m_chooser(options.deck), m_gamePtr(MakeGame_(launch)), m_game(*m_gamePtr) {
         m_game.Driver().SetAttacking(options.attack);
+        if (options.resume) {
+            // The log this client writes now is not the one it takes the game up from.
+            const std::string path = options.log.empty()
+                                         ? std::string()
+                                         : FindGameLog(options.log, launch, PT::TheLogStream().FileName());
+            Say("resume from " + (path.empty() ? std::string("nothing") : path));
+            m_game.ResumeFrom(path.empty() ? SGameLog() : ReadGameLog(path));
+        }
     }
     ~CHeadlessGame() override { plat::TheEventLoop().KillTimer(this, kPollTimer); }
 
@@ -300,6 +314,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.say = value;
         else if (arg == "--attack")
             options.attack = value == "1";
+        else if (arg == "--resume")
+            options.resume = value == "1";
         else if (arg == "--deck")
             options.deck = value;
         else if (arg == "--cards")
@@ -328,7 +344,7 @@ int main(int argc, char** argv) {
                 << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] "
+                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] [--resume 1] "
                    "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]] [--ca-file "
                    "FILE]\n"
                    "test option: [--announce-version N] (the handshake announces version N, N > 0)"

@@ -18,6 +18,7 @@
 #include "orbhold/scard/costs_request.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
+#include "platform/core/text_lines.h"
 #include "pombrel/ptdata/shared_text.h"
 
 namespace {
@@ -28,9 +29,8 @@ namespace fs = std::filesystem;
 std::vector<std::vector<std::string>> ReadTable(const std::string& path, bool restIsName) {
     std::vector<std::vector<std::string>> rows;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    plat::LineReader lines(in, {.comment = "#", .keepCr = true});
+    for (std::string line; lines.Next(line);) {
         std::istringstream words(line);
         std::vector<std::string> row;
         std::string word;

@@ -5,6 +5,7 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
+#include "kestrane/netgame/game_log.h"
 #include "kestrane/netgame/replay_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/smessageservice/victory_agent.h"
@@ -110,6 +111,18 @@ void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeT
     });
 }
 
+CMageDlg* CKSGameView::GetMageDlg() {
+    return m_wnd ? &m_wnd->Kernel() : nullptr;
+}
+
+IKSKernel* CKSGameView::GetKernel() {
+    return GetMageDlg();
+}
+
+IKSUI* CKSGameView::GetGameUI() {
+    return m_wnd.get();
+}
+
 CKSGameView::CKSGameView() = default;
 
 CKSGameView::~CKSGameView() {
@@ -139,6 +152,9 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         m_game = std::make_unique<CComputerGame>(*this, *play, RealGameSetUp_(*GetDoc()), &m_result);
     else
         m_game = std::make_unique<CNetworkGame>(*this, *play, RealGameSetUp_(*GetDoc()), 1, &m_result);
+    // A game a stopped client of this player left goes on from that client's log.
+    if (play->m_kind == MV::kSessionGame && !doc->GetResumeLog().empty())
+        m_game->ResumeFrom(ReadGameLog(doc->GetResumeLog()));
     m_wnd = std::make_unique<CKSGameWnd>(m_game->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {
         m_wnd.reset();
@@ -339,6 +355,8 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
     if (!m_wnd)
         return;
     m_wnd->Attach();
+    // A game taken up again began its turns before the screen was attached.
+    m_wnd->SetTurnCounter(kernel.GetTurn());
     if (!m_launchReport.empty()) {
         m_wnd->ShowMessage("", m_launchReport, 2, 0);
         m_launchReport.clear();

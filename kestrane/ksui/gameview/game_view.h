@@ -84,6 +84,10 @@ public:
     // After the end of the game: leave the channel and the server and go back by the session kind.
     void FinishGame();
 
+    CMageDlg* GetMageDlg() override;
+    IKSKernel* GetKernel() override;
+    IKSUI* GetGameUI() override;
+
     CNetworkGame* Game() { return m_game.get(); }
     // The tutorial's game of a trainer launch (null for other launches).
     CTrainerGame* Trainer() { return m_trainer.get(); }

@@ -1,7 +1,5 @@
 #include "kestrane/ksui/gameview/game_view.h"
 
-#include "orb_test_paths.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,7 +13,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/pbui/font_manager.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -47,11 +45,7 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                              {"bin/bitmaps/intrface/", "bin/bitmaps/buttons/"}, home,
-                                              &error))
-            << error;
+        ASSERT_TRUE(orbtest::WriteGeneratedArt(home, {"bin/bitmaps/intrface/", "bin/bitmaps/buttons/"}));
         FlushImages();
         PBUI::RegisterInterfaceFonts();
     }

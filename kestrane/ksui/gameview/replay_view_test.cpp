@@ -4,8 +4,6 @@
 // to the log's end, and Return leaves the game screen for the contents page.
 #include "kestrane/ksui/gameview/game_view.h"
 
-#include "orb_test_paths.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -44,7 +42,7 @@
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logrecord.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)
 
@@ -80,18 +78,14 @@ protected:
         m_home = m_env.MakeTree("home", {"bin", "Cache", "Decks"});
         ASSERT_TRUE(orbtest::UseGameHome(m_home));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            m_home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
-            m_home, &error))
-            << error;
+            {}));
         GetCardManager().SetCardDataPath(std::string(ORB_GAME_HOME) + "/Cache/Orbhold.ncd");
         fs::copy_file(std::string(ORB_GAME_HOME) + "/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
-        FlushImages();
-        ResetUIImagesForTest();
         PBUI::RegisterInterfaceFonts();
         m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CBareScreen>(),
                                                        [this](int index) -> std::unique_ptr<ISwapVw> {

@@ -38,7 +38,7 @@
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {
@@ -91,26 +91,17 @@ protected:
         m_home = m_env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
         ASSERT_TRUE(orbtest::UseGameHome(m_home));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            m_home,
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
-            m_home, &error))
-            << error;
+            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {223, 236}}));
+        std::string error;
         ASSERT_TRUE(WriteScenarioBoards(m_home + "/bin/maps", &error)) << error;
         // The build's card data (a file that outlives the test); the costs from the installation's cache.
         GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
         fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 51), 0);
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
         PBUI::RegisterInterfaceFonts();
         MakeManager();
     }
@@ -209,6 +200,25 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     // Exit on the second scenario's pages: the game screen is left for the splash screen.
     EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenSplash);
     EXPECT_EQ(m_doc.GetSessionKind(), 0);
+}
+
+// The game screen answers its kernel, as itself and as the world's queries, and its presentation; the
+// other screens answer none.
+TEST_F(TrainerViewTest, TheGameScreenAnswersItsKernelAndPresentation) {
+    auto* splash = dynamic_cast<IKSSwapVw*>(m_manager->GetSwapVw(kScreenSplash));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetMageDlg(), nullptr);
+    EXPECT_EQ(splash->GetKernel(), nullptr);
+    EXPECT_EQ(splash->GetGameUI(), nullptr);
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_NE(Kernel(), nullptr);
+    EXPECT_EQ(View()->GetMageDlg(), Kernel());
+    EXPECT_EQ(View()->GetKernel(), static_cast<IKSKernel*>(Kernel()));
+    EXPECT_EQ(View()->GetGameUI(), static_cast<IKSUI*>(View()->Screen()));
+    EXPECT_EQ(Kernel()->GetUI(), View()->GetGameUI());
 }
 
 // With the launch progress window switched on, the tutorial's start goes through its rows and hides it

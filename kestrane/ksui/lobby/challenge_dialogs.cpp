@@ -10,6 +10,7 @@
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -426,7 +427,7 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
     // The map's card as a small card shows its art: at half size, in the column left of the text.
     CDIB half;
-    if (CDIB* picture = card != 0 ? GetArtImage(MakeBigCardArtPath(card), 2) : nullptr;
+    if (CDIB* picture = card != 0 ? GetCardManager().GetCardArt(card) : nullptr;
         picture && half.Create(CSize(picture->Width() / 2, picture->Height() / 2), picture->GetBitCount()) &&
         picture->Shrink(&half, 2))
         DrawDIB(&half, dc, kMapCardAt);

@@ -1,5 +1,3 @@
-#include "orb_test_paths.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +7,7 @@
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/pbperson/person.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -17,11 +15,8 @@ class GameTermsDialogTest : public orbtest::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                              {"bin/bitmaps/intrface/Lobby/", "bin/bitmaps/buttons/"}, home,
-                                              &error))
-            << error;
+        ASSERT_TRUE(
+            orbtest::WriteGeneratedArt(home, {"bin/bitmaps/intrface/Lobby/", "bin/bitmaps/buttons/"}));
         ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override { parent.DestroyWindow(); }

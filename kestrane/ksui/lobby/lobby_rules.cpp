@@ -210,9 +210,12 @@ int PersonPictureNumber(uint32_t avatar, const PT::SPlayerStats& stats) {
     return avatar > 0xFFFFu ? 0 : static_cast<int>(avatar);
 }
 
+MVUI::CImageArk* LobbyImageArk() {
+    return GetImageArk("lobby", MV::kReportLog, "\\avatars_32x32x08", "", "\\states_09x32x04");
+}
+
 int PersonPictureIndex(uint32_t avatar, const PT::SPlayerStats& stats) {
-    MVUI::CImageArk* ark =
-        GetImageArk("lobby", MV::kReportLog, "\\avatars_32x32x08", "", "\\states_09x32x04");
+    MVUI::CImageArk* ark = LobbyImageArk();
     const MVUI::CImageArch* avatars = ark ? ark->GetArch(0) : nullptr;
     if (!avatars)
         return 0;
@@ -222,6 +225,10 @@ int PersonPictureIndex(uint32_t avatar, const PT::SPlayerStats& stats) {
 int PersonStateIcon(int32_t stateBits, int32_t localFlags) {
     // The state-image field holds four bits.
     return (stateBits | localFlags) & 0xF;
+}
+
+CRect PersonStateIconRect(const CRect& row) {
+    return CRect(row.left + 2, row.top + 2, row.left + 14, row.bottom - 2);
 }
 
 double RatingChange(double a, double b) {

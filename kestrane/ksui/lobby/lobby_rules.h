@@ -11,8 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
+
 namespace PT {
 struct SPlayerStats;
+}
+namespace MVUI {
+class CImageArk;
 }
 namespace MV {
 class SChallengeData;
@@ -104,9 +109,14 @@ std::vector<SReportLine> StatusReportLines(const std::vector<std::pair<std::stri
 // The person list: the row picture (a rank badge for the twelve best) and the state icon number.
 int PersonPictureNumber(uint32_t avatar, const PT::SPlayerStats& stats);
 int PersonStateIcon(int32_t stateBits, int32_t localFlags);
+// Where a row's state icon is drawn: a narrow box at the row's left, before its picture.
+CRect PersonStateIconRect(const CRect& row);
 // The row picture's index in the avatar list of the "lobby" image archive; 0 when the archive or that list
 // is missing, or the list has no such picture.
 int PersonPictureIndex(uint32_t avatar, const PT::SPlayerStats& stats);
+// The "lobby" image archive (avatars, and state icons in its third list), loaded on first use; null when
+// it cannot be read.
+MVUI::CImageArk* LobbyImageArk();
 
 // The rating a game moves: the formula for ratings a and b (constants K 16, D 600, p 0.15).
 double RatingChange(double a, double b);

@@ -1,12 +1,16 @@
 #include "kestrane/ksui/lobby/lobby_view.h"
 
+#include <chrono>
 #include <sstream>
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 #include "kestrane/ksui/lobby/lobby_rules.h"
+#include "kestrane/netgame/game_log.h"
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/log_sentries.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/edit_dialog.h"
 #include "mirovane/mvdialogs/window_ops.h"
 #include "mirovane/mvgraphics/ui_colors.h"
@@ -24,28 +28,27 @@
 
 namespace {
 
-// Draws picture `index` of the lobby's avatar list fitted to a square of the row's height; the width it took
-// (0 when there is no such picture).
-int DrawRowPicture(plat::DC& dc, int left, int top, int height, int index) {
-    const MVUI::CImageArk* ark = FindImageArk("lobby");
-    const MVUI::CImageArch* avatars = ark ? ark->GetArch(0) : nullptr;
-    if (!avatars || height <= 0)
-        return 0;
-    const MVUI::CImageList& list = avatars->GetImageList();
-    const CSize size = list.GetImageSize();
-    if (index < 0 || index >= list.GetImageCount() || size.cx <= 0 || size.cy <= 0)
-        return 0;
-    const std::vector<uint8_t>& pixels = list.Pixels(index);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < height; ++x) {
-            const size_t at = (static_cast<size_t>(y * size.cy / height) * size.cx +
-                               static_cast<size_t>(x * size.cx / height)) *
+// How long after a client stopped in the middle of a game its player is offered to go back to it.
+constexpr std::chrono::minutes kResumeWindow{60};
+
+// Draws picture `index` of the image list scaled into the box; false when there is no such picture.
+bool DrawListPicture(plat::DC& dc, const MVUI::CImageList* list, int index, const CRect& box) {
+    if (!list || box.Width() <= 0 || box.Height() <= 0)
+        return false;
+    const CSize size = list->GetImageSize();
+    if (index < 0 || index >= list->GetImageCount() || size.cx <= 0 || size.cy <= 0)
+        return false;
+    const std::vector<uint8_t>& pixels = list->Pixels(index);
+    for (int y = 0; y < box.Height(); ++y) {
+        for (int x = 0; x < box.Width(); ++x) {
+            const size_t at = (static_cast<size_t>(y * size.cy / box.Height()) * size.cx +
+                               static_cast<size_t>(x * size.cx / box.Width())) *
                               4;
             if (at + 3 < pixels.size() && pixels[at + 3] >= 128)
-                dc.SetPixel(left + x, top + y, RGB(pixels[at + 2], pixels[at + 1], pixels[at]));
+                dc.SetPixel(box.left + x, box.top + y, RGB(pixels[at + 2], pixels[at + 1], pixels[at]));
         }
     }
-    return height;
+    return true;
 }
 
 // The six toggles in the order of their members.
@@ -86,6 +89,12 @@ int RunRealDialog(MV::SChallengeData& record, CKSLobbyView::SOpenDialog& open, S
 void CLobbyListCtrl::Initialise() {
     SetBackgroundColor(GetX11Color(0));
     SetOwnerDraw(18, [this](plat::DC& dc, const plat::DrawItemInfo& info) { DrawRow_(dc, info); });
+    const MVUI::CImageArk* ark = LobbyImageArk();
+    m_images = ark ? ark->GetTrio() : MVUI::SImageListTrio();
+}
+
+void CLobbyListCtrl::ReleaseImages() {
+    m_images = MVUI::SImageListTrio();
 }
 
 int CLobbyListCtrl::FindPerson(const PT::CPerson* person) const {
@@ -143,17 +152,19 @@ void CLobbyListCtrl::DrawRow_(plat::DC& dc, const plat::DrawItemInfo& info) {
     dc.FillSolidRect(info.rect, selected ? GetX11Color(5) : GetX11Color(0));
     if (!person)
         return;
-    // The state icon: one mark per flag (declines, away, muted).
+    // The state icon: state n is picture n - 1 of the state list; state 0 shows none.
     const int state = PersonStateIcon(person->GetStateBits(), person->GetLocalFlags());
-    const COLORREF marks[3] = {RGB(200, 60, 60), RGB(200, 180, 60), RGB(120, 120, 120)};
-    for (int bit = 0; bit < 3; ++bit)
-        if (state & (1 << bit))
-            dc.FillSolidRect(CRect(info.rect.left + 2 + bit * 4, info.rect.top + 4,
-                                   info.rect.left + 5 + bit * 4, info.rect.bottom - 4),
-                             marks[bit]);
+    if (state > 0)
+        DrawListPicture(dc, m_images.third, state - 1, PersonStateIconRect(info.rect));
     const int picture = PersonPictureNumber(person->GetBadge(), person->GetStats());
-    const int pictureWidth = DrawRowPicture(dc, info.rect.left + 16, info.rect.top, info.rect.Height(),
-                                            PersonPictureIndex(person->GetBadge(), person->GetStats()));
+    const int height = info.rect.Height();
+    const CRect pictureBox(info.rect.left + 16, info.rect.top, info.rect.left + 16 + height,
+                           info.rect.bottom);
+    const int pictureWidth =
+        DrawListPicture(dc, m_images.normal, PersonPictureIndex(person->GetBadge(), person->GetStats()),
+                        pictureBox)
+            ? height
+            : 0;
     dc.SetBkMode(plat::TRANSPARENT);
     dc.SetTextColor(GetX11Color(137));
     SelectFont(dc, 27);
@@ -219,6 +230,7 @@ bool CKSLobbyView::Initialize() {
         return false;
     }
     m_mediator->ShowBillboard();
+    PostMessage(plat::WM_COMMAND, kOfferResume);
     return true;
 }
 
@@ -241,6 +253,7 @@ void CKSLobbyView::OnOK() {
 
 void CKSLobbyView::OnDestroy() {
     Destroy();
+    m_persons.ReleaseImages();
     CKSSwapView::OnDestroy();
 }
 
@@ -398,6 +411,9 @@ bool CKSLobbyView::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
         return true;
     case kReturn:
         OnReturn();
+        return true;
+    case kOfferResume:
+        OfferResume();
         return true;
     case kSend:
         m_chatEdit.SendLine();
@@ -709,6 +725,39 @@ bool CKSLobbyView::iLaunchGame(std::unique_ptr<MV::SChallengeData> record, const
     doc->StartLobbySession(std::move(record), playText, local ? &local->GetStats() : nullptr,
                            other ? &other->GetStats() : nullptr);
     return manager->LaunchLobbyGame();
+}
+
+void CKSLobbyView::OfferResume() {
+    CKestraneDoc* doc = GetDoc();
+    CKSSwapVwManager* manager = GetSwapVwManager();
+    if (!doc || !manager || !m_mediator)
+        return;
+    const std::string path = FindUnfinishedGame(GetDataDir(MV::kGDirLogs, kDirBranch), doc->GetLogin(),
+                                                kResumeWindow, PT::TheLogStream().FileName());
+    if (path.empty() || doc->WasResumeOffered(path))
+        return;
+    doc->NoteResumeOffered(path);
+    const SGameLog log = ReadGameLog(path);
+    Log(4) << "Lobby: the game of " << path << " was left unfinished" << std::endl;
+    // Asked as the game's own questions are asked.
+    int answer = 0;
+    MakeSquawkSentry(4, plat::MB_YESNO) << MsgText("GameResumeAsk") << "\r\n\r\n"
+                                        << log.session.m_localName << " - " << log.session.m_opponentName
+                                        << ", " << log.session.m_channel << BlogAnswerTo(answer);
+    if (answer != plat::IDYES)
+        return;
+    // The session as it began: the logged terms and launch descriptor.
+    auto terms = std::make_unique<MV::SChallengeData>();
+    std::istringstream termsText(log.challengeText);
+    if (!terms->ReadBody(termsText))
+        Log(2) << "Lobby: the unfinished game's terms cannot be read; it goes on with the default ones"
+               << std::endl;
+    std::ostringstream playText;
+    log.session.WriteBody(playText);
+    if (!doc->StartLobbySession(std::move(terms), playText.str(), nullptr, nullptr))
+        return;
+    doc->SetResumeLog(path);
+    manager->LaunchLobbyGame();
 }
 
 // ---------------------------------------------------------------------------------------------------

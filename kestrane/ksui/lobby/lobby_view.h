@@ -11,6 +11,7 @@
 #include "kestrane/ksapp/ks_swap_view.h"
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
+#include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_fsm.h"
 #include "platform/ui/controls.h"
 #include "pombrel/pblobby/lobby_mediator.h"
@@ -26,8 +27,11 @@ public:
 class CLobbyListCtrl : public plat::ListBox {
 public:
     explicit CLobbyListCtrl(ILobbyListCtrl* callback) : m_callback(callback) {}
-    // Colours and the row painter.
+    // Colours, the row painter and the image lists of the "lobby" archive (row pictures and state icons).
     void Initialise();
+    // Lets go of the archive's image lists (the rows then show no pictures).
+    void ReleaseImages();
+    const MVUI::SImageListTrio& GetImageLists() const { return m_images; }
     // Null gives -1; a listed person moves to the top.
     int AddPerson(PT::CPerson* person);
     // Nobody is reported selected before a selected row goes.
@@ -45,6 +49,7 @@ protected:
 private:
     void DrawRow_(plat::DC& dc, const plat::DrawItemInfo& info);
     ILobbyListCtrl* m_callback;
+    MVUI::SImageListTrio m_images; // borrowed from the image-archive cache
 };
 
 // The challenge button: its look follows the challenge machine and the selected person.
@@ -81,6 +86,8 @@ public:
     static constexpr int kChatEdit = 146;
     static constexpr int kSend = 147;
     static constexpr int kChatDisplay = 66666;
+    // Posted once the lobby is up: the offer to take up a game a stopped client of this player left.
+    static constexpr int kOfferResume = 170;
 
     // An open challenge dialog: how to end it from outside, and the code it was ended with.
     struct SOpenDialog {
@@ -132,6 +139,9 @@ public:
     void OnPersonDoubleClick();
     void OnReturn();
     void OnToggle(int control);
+    // A game against another client that a stopped client of this player left unfinished a short while ago
+    // (its log says so): the player may go back to it. Offered once while the program runs.
+    void OfferResume();
     // Decides the toggles and the challenge button as a repaint does (also without a window).
     void UpdateControls();
 

@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/lockstep/lockstep_log.h"
+#include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "mirovane/mvui/resource_caches.h"
+#include "platform/core/archive.h"
+#include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
+#include "platform/ui/dc.h"
 #include "pombrel/pblobby/lobby_testing.h"
 #include "pombrel/ptcommservice/irc_message.h"
+#include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
@@ -122,6 +133,75 @@ TEST_F(LobbyViewTest, AFailedStartTakesTheLobbyDownAndIsSafeToTakeDownAgain) {
     EXPECT_TRUE(view->Destroy());
     view.reset();
     PT::SetDispatcher(&wire);
+}
+
+// A game a stopped client of alice left unfinished: once the lobby is up she is asked whether to go back to
+// it. Yes starts that game's session again, taken up from its log; no leaves her in the lobby and is not
+// asked again. A game left too long ago, or one that ended, is not offered.
+TEST_F(LobbyViewTest, AGameAStoppedClientLeftIsOfferedOnceTheLobbyIsUp) {
+    namespace fs = std::filesystem;
+    const SLockstepLog recorded = RecordLockstepLog(41, 2);
+    ASSERT_EQ(recorded.redName, "alice");
+    const size_t result = recorded.text.find("G_42_");
+    const std::string unfinished = recorded.text.substr(0, recorded.text.rfind("\r\n", result) + 2);
+    const std::string folder = GetDataDir(MV::kGDirLogs, kDirBranch);
+    fs::create_directories(folder);
+    const std::string path = folder + "/Game01.txt";
+    const auto write = [&](const std::string& text, std::chrono::minutes age) {
+        orbtest::WriteFile(path, text);
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::chrono::minutes age;
+        int answer; // 0: not asked
+    } cases[] = {
+        {"left too long ago", unfinished, std::chrono::minutes(120), 0},
+        {"a game that ended", recorded.text, std::chrono::minutes(1), 0},
+        {"refused", unfinished, std::chrono::minutes(1), plat::IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.text, c.age);
+        NewLobby();
+        if (c.answer != 0)
+            presenter.Script({c.answer});
+        loop.DrainPosted();
+        EXPECT_EQ(presenter.Boxes().size(), c.answer == 0 ? 0u : 1u);
+        EXPECT_EQ(doc.GetServerPlayData(), nullptr);
+        EXPECT_TRUE(doc.GetResumeLog().empty());
+        presenter.Clear();
+    }
+    // Refused once, not asked again while the program runs.
+    NewLobby();
+    loop.DrainPosted();
+    EXPECT_TRUE(presenter.Boxes().empty());
+
+    // The same game in a newer log (a client took it up and stopped again): a log not offered yet.
+    const std::string again = folder + "/Game02.txt";
+    orbtest::WriteFile(again, unfinished);
+    NewLobby();
+    presenter.Script({plat::IDYES});
+    loop.DrainPosted();
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_NE(presenter.Boxes()[0].text.find("alice - bob, #gc1"), std::string::npos)
+        << presenter.Boxes()[0].text;
+    ASSERT_NE(doc.GetServerPlayData(), nullptr);
+    EXPECT_EQ(doc.GetSessionKind(), MV::kSessionGame);
+    EXPECT_EQ(doc.GetServerPlayData()->m_opponentName, "bob");
+    EXPECT_EQ(doc.GetServerPlayData()->m_channel, "#gc1");
+    EXPECT_TRUE(doc.GetServerPlayData()->m_localIsRed);
+    EXPECT_EQ(doc.GetResumeLog(), again);
+    EXPECT_EQ(manager->GetCurrentIndex(), kScreenGame);
+    // Back in the lobby (the game could not be taken up after all): it is not offered a second time.
+    doc.EndSession();
+    presenter.Clear();
+    NewLobby();
+    loop.DrainPosted();
+    EXPECT_TRUE(presenter.Boxes().empty());
+    doc.ClearSession();
+    EXPECT_TRUE(doc.GetResumeLog().empty()) << "a new session forgets the game to take up";
 }
 
 TEST_F(LobbyViewTest, TheStoredRealmIsEnteredOrTheFirstWhenItIsGone) {
@@ -244,6 +324,83 @@ TEST_F(LobbyViewTest, TogglesFollowTheSelection) {
     EXPECT_EQ(view->GetCaptions(),
               (std::vector<std::string>{"Decline all challenges", "Away from keyboard"}));
     EXPECT_EQ(view->GetChallengeButton().GetLook(), 0);
+}
+
+// The colour of state picture i in the test's archive.
+COLORREF StateColour(int i) {
+    return RGB(250, static_cast<uint8_t>(20 * i + 5), 130);
+}
+
+// A person's row shows the state picture of its flags (state n is picture n - 1; no flags, none).
+TEST_F(LobbyViewTest, PersonRowsShowTheStatePictureOfTheirFlags) {
+    MVUI::CImageArch states;
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 0; id < 9; ++id)
+        ids.push_back(id);
+    states.CreateFromIds(32, 32, MVUI::ILC_COLOR32, ids);
+    for (int i = 0; i < 9; ++i) {
+        std::vector<uint8_t>& pixels = states.GetImageList().Pixels(i);
+        const COLORREF c = StateColour(i);
+        for (size_t at = 0; at + 3 < pixels.size(); at += 4) {
+            pixels[at] = GetBValue(c);
+            pixels[at + 1] = GetGValue(c);
+            pixels[at + 2] = GetRValue(c);
+            pixels[at + 3] = 255;
+        }
+    }
+    plat::Archive ar;
+    states.Serialize(ar);
+    const auto bytes = ar.TakeBuffer();
+    std::filesystem::create_directories(home + "/bin/images/lobby");
+    orbtest::DataEnv::WriteFile(home + "/bin/images/lobby/states_09x32x04.nia",
+                                std::string(bytes.begin(), bytes.end()));
+    FlushImageArks();
+    CLobbyListCtrl& list = view->GetPersonList();
+    list.Initialise();                      // takes the lists of the archive just written
+    list.MoveWindow(CRect(0, 0, 200, 120)); // without the screen layout the list has no size
+    ASSERT_NE(list.GetImageLists().third, nullptr);
+
+    Realms({"Vale"});
+    Persons({"bob"});
+    PT::CPerson* bob = Person("bob");
+    PT::CPerson* alice = Person("alice");
+    ASSERT_NE(bob, nullptr);
+    ASSERT_NE(alice, nullptr);
+    struct Case {
+        int32_t state;
+        int32_t local;
+        int picture; // -1: none
+    };
+    const Case cases[] = {
+        {0, 0, -1},
+        {PT::kStateDeclineAll, 0, 0},
+        {PT::kStateAway, 0, 1},
+        {PT::kStateAway, PT::kLocalMuted, 5},
+    };
+    auto shownStates = [&] {
+        plat::ImageDC dc(list.GetClientRect().Size(), RGB(1, 1, 1));
+        list.RenderInto(dc);
+        std::set<int> shown;
+        for (int y = 0; y < dc.Size().cy; ++y)
+            for (int x = 0; x < dc.Size().cx; ++x)
+                for (int i = 0; i < 9; ++i)
+                    if (dc.GetPixel(x, y) == StateColour(i))
+                        shown.insert(i);
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        for (int32_t bit : {PT::kStateDeclineAll, PT::kStateAway})
+            bob->SetStateBits(bit, (c.state & bit) != 0);
+        bob->SetLocalFlags(PT::kLocalMuted, (c.local & PT::kLocalMuted) != 0);
+        list.UpdatePersonState(bob);
+        // Alice has no flags: only bob's row can show a state picture.
+        EXPECT_EQ(shownStates(), c.picture < 0 ? std::set<int>{} : std::set<int>{c.picture});
+    }
+    // Without the archive's lists (the lobby going) the rows show no pictures.
+    list.ReleaseImages();
+    EXPECT_EQ(shownStates(), std::set<int>{});
+    FlushImageArks();
 }
 
 TEST_F(LobbyViewTest, WithoutTheEnginesEveryAnswerIsNeutral) {

@@ -2,11 +2,52 @@
 
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "platform/core/machine.h"
+#include "platform/loop/modal.h"
+#include "platform/ui/qt_ui.h"
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/ptlog/modal_trace.h"
 
 #include <QWidget>
+
+#include <filesystem>
+
+namespace {
+
+// The file dialog as a modal dialog of the modal trace.
+class CModalFileDialog : public plat::ModalDialog {
+public:
+    explicit CModalFileDialog(plat::FileDialog& dialog) : m_dialog(dialog) {}
+    intptr_t DoModal() override { return m_dialog.DoModal(); }
+    void EndDialog(intptr_t result) override { m_dialog.Close(static_cast<int>(result)); }
+
+private:
+    plat::FileDialog& m_dialog;
+};
+
+// File > Open (one log) and File > Canonify (several): the dialog starts in the remembered log folder, and
+// the folder of the chosen files is remembered for the next time.
+std::vector<std::string> ChooseLogFiles(bool multiple) {
+    const Orbhold::SLogDirSentry logFolder;
+    plat::FileDialog dialog(
+        multiple ? plat::FileDialog::Mode::OpenMany : plat::FileDialog::Mode::Open,
+        multiple ? "Canonify" : "Open", plat::CurrentDirectory(),
+        multiple ? "Log Files (*.txt)|*.txt" : "Log Files (*.txt)|*.txt|All Files (*.*)|*.*", "txt");
+    if (multiple)
+        dialog.SetFileName("orbhold_log*.txt");
+    CModalFileDialog modal(dialog);
+    if (PT::LoggedDoModal(modal, multiple ? "CSLV::OLFC()" : "CSLV::OLFO()") != plat::IDOK)
+        return {};
+    const std::vector<std::string>& chosen = dialog.GetPathNames();
+    if (!chosen.empty())
+        plat::SetCurrentDirectory(std::filesystem::path(chosen.front()).parent_path().string());
+    return chosen;
+}
+
+} // namespace
 
 void SetReplaySession(CKestraneDoc& doc, MV::SServerPlayData& session, MV::SChallengeData& challenge) {
     if (!PT_CHECK(session.GetSessionKind() == MV::kSessionLogViewer))
@@ -28,6 +69,7 @@ bool CDocLogViewerLaunch::LaunchReplay(MV::SServerPlayData& session, MV::SChalle
 
 CKSLogViewerWindow::CKSLogViewerWindow() {
     m_sheet.SetLaunch(this);
+    m_sheet.SetFileChooser(&ChooseLogFiles);
 }
 
 bool CKSLogViewerWindow::IsShown() const {

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/views/pregame_screens.h"
+#include "kestrane/lockstep/lockstep_log.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -76,6 +84,87 @@ TEST_F(LogViewerInFrameTest, TheTrainerLinkShowsAndHidesTheHiddenViewerAndStarts
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(GetSwapVwManager()->GetCurrentIndex(), kScreenSplash);
     EXPECT_EQ(GetKestraneDoc()->GetSessionKind(), 0);
+}
+
+// The program's viewer opens a log and canonifies logs through the file dialog, which starts in the logs
+// folder and remembers where the chosen files were; a cancelled dialog changes nothing.
+TEST_F(LogViewerInFrameTest, FileOpenAndCanonifyChooseLogsInTheFileDialog) {
+    ASSERT_TRUE(orbtest::UseGameHome(home));
+    const std::string logs = home + "/Logs";
+    const std::string saved = home + "/Saved";
+    std::filesystem::create_directories(logs);
+    std::filesystem::create_directories(saved);
+    const std::vector<std::string> files = {saved + "/orbhold_log01.txt", saved + "/orbhold_log02.txt"};
+    for (const std::string& file : files)
+        std::ofstream(file, std::ios::binary) << RecordLockstepLog(5, 2).text;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<BareScreen>(); };
+    screens.logViewer = &MakeLogViewerWindow;
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    auto* window = dynamic_cast<CKSLogViewerWindow*>(GetLogViewer());
+    ASSERT_NE(window, nullptr);
+    CSheetLogViewer& sheet = window->Sheet();
+    auto remembered = [] {
+        return SRegistry(std::string(), "Debug", SRegistry::kQuery).QueryString("LastLog", "");
+    };
+
+    struct Case {
+        const char* what;
+        bool canonify;
+        std::vector<std::string> chosen; // empty: cancelled
+        std::string startsIn;
+    };
+    const Case cases[] = {
+        {"open, cancelled", false, {}, logs},
+        {"open", false, {files[0]}, logs},
+        {"canonify, cancelled", true, {}, saved},
+        {"canonify two", true, files, saved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string startedIn, filter;
+        const auto before = std::distance(std::filesystem::directory_iterator(saved), {});
+        actions.Post([&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            ASSERT_NE(dialog, nullptr);
+            startedIn = dialog->directory().absolutePath().toStdString();
+            filter = dialog->selectedNameFilter().toStdString();
+            if (c.chosen.empty()) {
+                dialog->reject();
+                return;
+            }
+            // One name as typed; several each in quotes.
+            QString names;
+            for (const std::string& file : c.chosen) {
+                const QString name = QString::fromStdString(std::filesystem::path(file).filename().string());
+                names += c.chosen.size() == 1 ? name : "\"" + name + "\" ";
+            }
+            dialog->setDirectory(QString::fromStdString(saved));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(names.trimmed());
+            static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog did not take the choice";
+                dialog->reject();
+            }
+        });
+        if (c.canonify)
+            sheet.OnFileCanonify();
+        else
+            sheet.OnFileOpen();
+        EXPECT_EQ(std::filesystem::path(startedIn), std::filesystem::path(c.startsIn));
+        EXPECT_EQ(filter, "Log Files (*.txt)");
+        const auto after = std::distance(std::filesystem::directory_iterator(saved), {});
+        EXPECT_EQ(after - before, c.canonify ? static_cast<long>(c.chosen.size()) : 0);
+        if (!c.chosen.empty()) {
+            EXPECT_EQ(std::filesystem::path(remembered()), std::filesystem::path(saved));
+        }
+    }
+    // The opened log fills the setup page and the replay can begin.
+    EXPECT_EQ(sheet.Field(219)->text().toStdString(), "orbhold_log01.txt");
+    EXPECT_TRUE(sheet.Button(CSheetLogViewer::kInitGame)->isEnabled());
 }
 
 } // namespace

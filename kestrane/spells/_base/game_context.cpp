@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kestrane/spells/_support/card_pools.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "platform/core/archive.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -85,6 +86,7 @@ void CGameContext::ReadLogSwitches() {
     m_traces.logAssay = on("_LogAssay");
     m_traces.logRescribe = on("_LogRescribe");
     PT::SetRefCountTrace(m_traces.logRefCount);
+    CDIB::SetLogDIB(m_traces.logDIB);
 }
 
 SGameArchiveContext::SGameArchiveContext(CGameContext& game) : m_game(game) {}

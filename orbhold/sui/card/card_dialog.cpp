@@ -53,7 +53,7 @@ CRect CardFaceButtonRect(int index) {
 }
 
 CDIB* GetCardArtPicture(int cardId) {
-    return GetArtImage(MakeBigCardArtPath(cardId), MV::kReportLog);
+    return GetCardManager().GetCardArt(cardId);
 }
 
 CCardDlg::CCardDlg(int cardId, plat::Window* parent, int secondId) : CZoomDialog(kTemplateSize, parent) {

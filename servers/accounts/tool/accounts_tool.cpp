@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "servers/accounts/account_store.h"
 
@@ -22,7 +24,8 @@ int Usage() {
            "  disable LOGIN    refuse the account's logins\n"
            "  enable LOGIN     accept them again\n"
            "  list             list the accounts\n"
-           "  card LOGIN ID N  set the count of a card in the account's collection (0 removes it)\n"
+           "  card LOGIN ID N [ID N]...\n"
+           "                   set the count of cards in the account's collection (0 removes one)\n"
            "  cards LOGIN      list the account's collection\n"
            "  person LOGIN BADGE STATS [BRAG]\n"
            "                   set what the lobby shows of the player (STATS: "
@@ -112,11 +115,15 @@ int main(int argc, char** argv) {
         for (const auto& [card, count] : store.Collection(login))
             std::cout << card << "\t" << count << "\n";
         return 0;
-    } else if (command == "card" && !login.empty() && i + 4 == argc) {
-        uint32_t card = 0, count = 0;
-        if (!ReadNumber(argv[i + 2], card) || !ReadNumber(argv[i + 3], count, 0))
-            return Usage();
-        ok = store.SetCardCount(login, static_cast<int>(card), static_cast<int>(count), &why);
+    } else if (command == "card" && !login.empty() && argc - i >= 4 && (argc - i) % 2 == 0) {
+        std::vector<std::pair<int, int>> counts;
+        for (int k = i + 2; k < argc; k += 2) {
+            uint32_t card = 0, count = 0;
+            if (!ReadNumber(argv[k], card) || !ReadNumber(argv[k + 1], count, 0))
+                return Usage();
+            counts.emplace_back(static_cast<int>(card), static_cast<int>(count));
+        }
+        ok = store.SetCardCounts(login, counts, &why);
     } else if (command == "person" && !login.empty() && (i + 4 == argc || i + 5 == argc)) {
         orbsrv::PersonInfo person;
         if (!ReadNumber(argv[i + 2], person.badge, 0))

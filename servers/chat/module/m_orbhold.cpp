@@ -3,17 +3,21 @@
  *
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
- * servers/accounts/account_store.cpp, pombrel/ptcommservice/scrambler.cpp), are distributed under the same
+ * servers/accounts/account_store.cpp, pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp,
+ * pombrel/ptwire/wire_rules.cpp), are distributed under the same
  * licence as part of it. See servers/chat/README.md.
  *
  * What it adds to the daemon: the challenge registration (NICK with the client's challenge, our PING, PONG
- * and PASS checked against the account store, 464/468, then 001); a second login of an account ends the
- * older session; GMSG, deciphered with the sender's key text and enciphered again for every recipient;
+ * and PASS checked against the account store off the daemon's thread, one check per connection, failed
+ * logins slowed per address and account, 464/468, then 001); a player's nick is its login and never changes,
+ * the referee's nicks are nobody's; a second login of an account ends the older session; GMSG, deciphered
+ * with the sender's key text and enciphered again for every recipient;
  * the sender checks of the game (game channels only for their two players, game messages of the referee's
  * types and the server's verbs only from the server); the lobby (realms from a file listed with their
  * topics, person texts on JOIN and WHO, NAMES of the realms and games, challenges followed until PLAY or
- * TIMEOUT); the referee (30, 60, 61, 70 in game channels); and the operator's WARDEN command (games,
- * referee messages, notices, the restart notice, KILL, and faults for tests).
+ * TIMEOUT); the referee (30, 60, 61, 70 in game channels), which knows its players by account; the
+ * launch-error reports, logged at a bounded rate; and the operator's WARDEN command (games, referee messages,
+ * notices, the restart notice, KILL, and faults for tests).
  */
 
 #include "inspircd.h"
@@ -21,6 +25,7 @@
 
 #include <sys/socket.h>
 
+#include <deque>
 #include <fstream>
 
 #include "servers/accounts/account_store.h"
@@ -35,9 +40,27 @@ struct SUserState {
     std::string wantedNick;
     SChallenge challenge;
     bool pongOk = false;
-    int passResult = -1; // orbsrv::CheckResult once PASS was checked
+    bool passTaken = false;    // one password check per connection, however many PASS lines come
+    unsigned long attempt = 0; // the login attempt whose answer is awaited
+    int passResult = -1;       // orbsrv::CheckResult once PASS was checked
     bool refusalSent = false;
 };
+
+// A password waiting for its check: held while failed logins slow its address or account, then checked by
+// the worker thread.
+struct SLoginAttempt {
+    std::string uuid;
+    std::string address;
+    std::string account;
+    std::string password;
+    int64_t notBefore = 0; // milliseconds
+    bool checking = false;
+};
+
+// The clock of the daemon's loop in milliseconds.
+int64_t NowMs() {
+    return static_cast<int64_t>(ServerInstance->Time()) * 1000 + ServerInstance->Time_ns() / 1000000;
+}
 
 // What the lobby shows of a player, from the account store when he logged in; the brag follows BRAG.
 struct SPerson {
@@ -94,6 +117,36 @@ public:
     }
 };
 
+// The password checks (argon2id, tenths of a second each) run on a thread of their own; each answer goes
+// back to the daemon's loop, which finishes the registration. The daemon's own SQL modules work this way.
+class PasswordChecker : public SocketThread {
+public:
+    struct SJob {
+        unsigned long id;
+        std::string login;
+        std::string password;
+    };
+    PasswordChecker(ModuleOrbhold& mod, orbsrv::AccountStore& store) : m_mod(mod), m_store(store) {}
+    // On the daemon's thread.
+    void Add(const SJob& job);
+    // A job not yet begun is dropped: true. False once it runs or ran.
+    bool Cancel(unsigned long id);
+    void OnNotify() CXX11_OVERRIDE;
+    // On the worker thread.
+    void Run() CXX11_OVERRIDE;
+
+private:
+    struct SDone {
+        unsigned long id;
+        orbsrv::CheckResult result;
+    };
+    ModuleOrbhold& m_mod;
+    orbsrv::AccountStore& m_store; // thread-safe
+    // Both under the queue's lock.
+    std::deque<SJob> m_jobs;
+    std::vector<SDone> m_done;
+};
+
 class RefereeTimer : public Timer {
 public:
     ModuleOrbhold& m_mod;
@@ -135,12 +188,23 @@ public:
     bool m_accountsOpen = false;
     CReferee m_referee;
     CChallengeBook m_challenges;
+    PasswordChecker* m_checker = NULL;
+    std::map<unsigned long, SLoginAttempt> m_attempts;
+    unsigned long m_attemptNumber = 0;
+    CLoginThrottle m_throttle;
+    size_t m_loginQueue = 16;
+    size_t m_loginsPerAddress = 4;
+    // Launch-error reports reach the log at a bounded rate: per player, and all together.
+    CRateLimit m_launchErrorsOfPlayer{5, 12000};
+    CRateLimit m_launchErrors{30, 1000};
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
     std::string m_launchErrorChannel;
     unsigned long m_gameNumber = 0;
     SimpleExtItem<SUserState> m_state;
     SimpleExtItem<SPerson> m_person;
+    // The account a user proved at registration; crosses server links, so that every referee knows it.
+    StringExtItem m_account;
     ClientProtocol::EventProvider m_gmsgEvent;
     ClientProtocol::EventProvider m_killEvent;
     CommandGmsg m_gmsg;
@@ -154,13 +218,25 @@ public:
 
     ModuleOrbhold()
         : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
-          m_person("orbhold_person", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
+          m_person("orbhold_person", ExtensionItem::EXT_USER, this),
+          m_account("orbhold_account", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
           m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_warden(this, *this),
           m_timer(*this), m_noExternal(this, "noextmsg"), m_joinHook(this, *this),
           m_whoListener(this, *this) {}
 
-    void init() CXX11_OVERRIDE { ServerInstance->Timers.AddTimer(&m_timer); }
-    ~ModuleOrbhold() { ServerInstance->Timers.DelTimer(&m_timer); }
+    void init() CXX11_OVERRIDE {
+        ServerInstance->Timers.AddTimer(&m_timer);
+        m_checker = new PasswordChecker(*this, m_accounts);
+        ServerInstance->Threads.Start(m_checker);
+    }
+    ~ModuleOrbhold() {
+        ServerInstance->Timers.DelTimer(&m_timer);
+        // The check under way ends first; answers not yet taken are dropped with the registrations.
+        if (m_checker != NULL) {
+            m_checker->join();
+            delete m_checker;
+        }
+    }
 
     Version GetVersion() CXX11_OVERRIDE {
         return Version("Orbhold: challenge registration, GMSG, sender checks and the game's referee");
@@ -181,6 +257,12 @@ public:
         m_referee.SetGrace(static_cast<int>(tag->getInt("disconnectgrace", 120, 1, 86400)));
         // Past the client's own 60 seconds, so that its timers normally end a challenge first.
         m_challenges.SetTimeout(static_cast<int>(tag->getInt("challengetimeout", 90, 1, 3600)));
+        CLoginThrottle::SSettings throttle;
+        throttle.freeFailures = static_cast<int>(tag->getInt("loginfreefailures", 3, 0, 1000));
+        throttle.maxDelaySeconds = static_cast<int>(tag->getInt("loginmaxdelay", 16, 1, 30));
+        m_throttle.Set(throttle);
+        m_loginQueue = tag->getUInt("loginqueue", 16, 1, 1000);
+        m_loginsPerAddress = tag->getUInt("loginsperaddress", 4, 1, 1000);
         m_productChannel = tag->getString("productchannel", "#Orbhold");
         m_launchErrorChannel = tag->getString("launcherrorchannel", "#LaunchErr");
         std::vector<SRealm> realms;
@@ -206,8 +288,13 @@ public:
     }
 
     std::string RefereeSource() const {
-        return m_transport.refereeNick + "!" + m_transport.refereeNick + "@" +
-               ServerInstance->Config->GetServerName();
+        return PT::RefereeSource(m_transport.refereeNick, ServerInstance->Config->GetServerName());
+    }
+
+    // The account the user proved, empty for none: the referee's players are accounts, not nicks.
+    std::string AccountOf(User* user) {
+        const std::string* account = m_account.get(user);
+        return account != NULL ? *account : std::string();
     }
 
     // ---- registration ----
@@ -234,14 +321,8 @@ public:
         }
         if (command == "PASS") {
             SUserState* s = m_state.get(user);
-            if (s == NULL || s->challenge.keyText.empty() || parameters.empty())
-                return MOD_RES_DENY;
-            std::string password;
-            if (!DecodePassword(m_transport, s->challenge.keyText, parameters[0], password))
-                s->passResult = static_cast<int>(orbsrv::CheckResult::BadPassword);
-            else
-                s->passResult = static_cast<int>(m_accounts.Check(s->wantedNick, password));
-            FinishRegistration(user);
+            if (s != NULL && !s->challenge.keyText.empty() && !parameters.empty() && !s->passTaken)
+                TakePassword(user, *s, parameters[0]);
             return MOD_RES_DENY;
         }
         if (command == "USER" && !parameters.empty()) {
@@ -271,6 +352,10 @@ public:
     }
 
     ModResult OnRegisterNick(LocalUser* user, CommandBase::Params& parameters) {
+        // The password of this connection is taken: a new NICK would be a second guess on it.
+        SUserState* before = m_state.get(user);
+        if (before != NULL && before->passTaken)
+            return MOD_RES_DENY;
         if (parameters.size() < 2) {
             user->WriteNumeric(ERR_NEEDMOREPARAMS, "NICK", "Not enough parameters: the challenge is missing");
             return MOD_RES_DENY;
@@ -325,7 +410,125 @@ public:
             ServerInstance->Users->QuitUser(ghost, "Session replaced by a new login");
         if (!user->ChangeNick(s->wantedNick))
             return MOD_RES_DENY;
+        m_account.set(user, s->wantedNick);
         return MOD_RES_PASSTHRU;
+    }
+
+    // A player's nick is the login it proved: no other, and never the referee's.
+    ModResult OnUserPreNick(LocalUser* user, const std::string&) CXX11_OVERRIDE {
+        if (user->registered != REG_ALL)
+            return MOD_RES_PASSTHRU;
+        user->WriteNumeric(ERR_CANTCHANGENICK, "Your nick is your login: it cannot change");
+        return MOD_RES_DENY;
+    }
+
+    // ---- password checks ----
+
+    // The connection's one password: decoded here, checked by the worker once failed logins of its address
+    // and account allow it.
+    void TakePassword(LocalUser* user, SUserState& s, const std::string& passText) {
+        s.passTaken = true;
+        std::string password;
+        const std::string address = user->GetIPString();
+        if (!DecodePassword(m_transport, s.challenge.keyText, passText, password)) {
+            m_throttle.Failed(address, std::string(), NowMs());
+            s.passResult = static_cast<int>(orbsrv::CheckResult::BadPassword);
+            FinishRegistration(user);
+            return;
+        }
+        size_t fromAddress = 0;
+        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
+             a != m_attempts.end(); ++a)
+            fromAddress += a->second.address == address ? 1 : 0;
+        if (fromAddress >= m_loginsPerAddress) {
+            RefuseLogin(user, "Too many logins from your address at once. Please try again in a minute.");
+            return;
+        }
+        SLoginAttempt attempt;
+        attempt.uuid = user->uuid;
+        attempt.address = address;
+        attempt.account = s.wantedNick;
+        attempt.password = password;
+        attempt.notBefore = m_throttle.NotBefore(address, s.wantedNick, NowMs());
+        s.attempt = ++m_attemptNumber;
+        m_attempts[s.attempt] = attempt;
+        CheckDueLogins();
+    }
+
+    // The attempts whose wait is over go to the worker while its queue has room; the others are told to
+    // come back rather than wait behind it.
+    void CheckDueLogins() {
+        const int64_t now = NowMs();
+        size_t checking = 0;
+        for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
+             a != m_attempts.end(); ++a)
+            checking += a->second.checking ? 1 : 0;
+        for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin();
+             a != m_attempts.end();) {
+            SLoginAttempt& attempt = a->second;
+            LocalUser* user = IS_LOCAL(ServerInstance->FindUUID(attempt.uuid));
+            if (attempt.checking || attempt.notBefore > now) {
+                ++a;
+                continue;
+            }
+            if (user == NULL || user->quitting) {
+                m_attempts.erase(a++);
+                continue;
+            }
+            if (checking >= m_loginQueue) {
+                m_attempts.erase(a++);
+                RefuseLogin(user, "The server is busy checking other logins. Please try again in a minute.");
+                continue;
+            }
+            PasswordChecker::SJob job = {a->first, attempt.account, attempt.password};
+            m_checker->Add(job);
+            attempt.password.assign(attempt.password.size(), '\0');
+            attempt.password.clear();
+            attempt.checking = true;
+            ++checking;
+            ++a;
+        }
+    }
+
+    // A refusal the client shows in a box before the connection ends.
+    void RefuseLogin(LocalUser* user, const std::string& text) {
+        SUserState* s = m_state.get(user);
+        if (s != NULL)
+            s->refusalSent = true;
+        user->WriteNumeric(900, text);
+        ServerInstance->Users->QuitUser(user, "Login refused: " + text);
+    }
+
+    // The worker's answer, on the daemon's thread.
+    void OnPasswordChecked(unsigned long id, orbsrv::CheckResult result) {
+        std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(id);
+        if (a == m_attempts.end())
+            return;
+        const SLoginAttempt attempt = a->second;
+        m_attempts.erase(a);
+        if (result == orbsrv::CheckResult::BadPassword)
+            m_throttle.Failed(attempt.address, attempt.account, NowMs());
+        else if (result == orbsrv::CheckResult::NoSuchLogin)
+            m_throttle.Failed(attempt.address, std::string(), NowMs());
+        else if (result == orbsrv::CheckResult::Ok)
+            m_throttle.Succeeded(attempt.account);
+        // The connection may have gone while its password was checked.
+        LocalUser* user = IS_LOCAL(ServerInstance->FindUUID(attempt.uuid));
+        SUserState* s = user != NULL ? m_state.get(user) : NULL;
+        if (s != NULL && !user->quitting && user->registered != REG_ALL && s->attempt == id) {
+            s->passResult = static_cast<int>(result);
+            FinishRegistration(user);
+        }
+        CheckDueLogins();
+    }
+
+    void OnUserDisconnect(LocalUser* user) CXX11_OVERRIDE {
+        SUserState* s = m_state.get(user);
+        if (s == NULL || s->attempt == 0)
+            return;
+        std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(s->attempt);
+        if (a != m_attempts.end() && (!a->second.checking || m_checker->Cancel(a->first)))
+            m_attempts.erase(a);
     }
 
     // ---- the lobby ----
@@ -408,7 +611,7 @@ public:
         do
             channel = "#gc" + ConvToStr(++m_gameNumber);
         while (m_referee.Find(channel) != NULL || ServerInstance->FindChan(channel) != NULL);
-        if (!m_referee.OpenGame(channel, red->nick, blue->nick))
+        if (!m_referee.OpenGame(channel, AccountOf(red), AccountOf(blue)))
             return;
         SendAsReferee(
             red->nick,
@@ -459,12 +662,16 @@ public:
     bool MaySend(LocalUser* user, const std::string& target, const std::string& text) {
         const SPrivText priv = ReadPrivText(text);
         std::string why;
-        if (IsServerOnlyVerb(priv.verb))
-            why = "only the server sends " + priv.verb;
-        else if (priv.verb == "G" && IsServerMsgType(priv.pieceType))
-            why = "only the referee sends game message " + ConvToStr(priv.pieceType);
-        else if (priv.verb == "G" && IsGameChannel(target) && m_referee.PlayerIndex(target, user->nick) < 0)
+        if (priv.RefereeOnly())
+            why = priv.verb == "G" ? "only the referee sends game message " + ConvToStr(priv.pieceType)
+                                   : "only the server sends " + priv.verb;
+        else if (priv.verb == "G" && IsChannelName(target) && PT::IsGameChannelName(target) &&
+                 m_referee.PlayerIndex(target, AccountOf(user)) < 0)
             why = "only the players of the game send game messages there";
+        else if (Lower(target) == Lower(m_launchErrorChannel) &&
+                 (!m_launchErrorsOfPlayer.Take(Lower(AccountOf(user)), NowMs()) ||
+                  !m_launchErrors.Take(std::string(), NowMs())))
+            why = "too many launch error reports; try again in a minute";
         else if (!priv.verb.empty() && priv.verb[0] == '#') {
             SPerson* person = m_person.get(user);
             if (Lower(target) != Lower(m_productChannel))
@@ -508,8 +715,8 @@ public:
     // A private-message text that reached a channel: the referee watches the game's results.
     void OnGameText(User* user, const std::string& channel, const std::string& text) {
         const SPrivText priv = ReadPrivText(text);
-        if (priv.verb == "G" && IsGameChannel(channel))
-            Act(m_referee.OnGameMessage(channel, user->nick, priv.pieceType));
+        if (priv.verb == "G" && PT::IsGameChannelName(channel))
+            Act(m_referee.OnGameMessage(channel, AccountOf(user), priv.pieceType));
     }
 
     ModResult OnUserPreJoin(LocalUser* user, Channel*, const std::string& cname, std::string&,
@@ -520,7 +727,7 @@ public:
             user->WriteNumeric(ERR_CHANNELISFULL, cname, "Cannot join channel (channel is full)");
             return MOD_RES_DENY;
         }
-        if (IsGameChannel(cname) && m_referee.PlayerIndex(cname, user->nick) < 0) {
+        if (PT::IsGameChannelName(cname) && m_referee.PlayerIndex(cname, AccountOf(user)) < 0) {
             user->WriteNumeric(ERR_INVITEONLYCHAN, cname, "Cannot join channel (not a player of this game)");
             return MOD_RES_DENY;
         }
@@ -528,21 +735,21 @@ public:
     }
 
     void OnPostJoin(Membership* memb) CXX11_OVERRIDE {
-        Act(m_referee.OnJoin(memb->chan->name, memb->user->nick));
+        Act(m_referee.OnJoin(memb->chan->name, AccountOf(memb->user)));
     }
 
     void OnUserPart(Membership* memb, std::string&, CUList&) CXX11_OVERRIDE {
-        Act(m_referee.OnLeave(memb->chan->name, memb->user->nick, ServerInstance->Time()));
+        Act(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
     }
 
     void OnUserKick(User*, Membership* memb, const std::string&, CUList&) CXX11_OVERRIDE {
-        Act(m_referee.OnLeave(memb->chan->name, memb->user->nick, ServerInstance->Time()));
+        Act(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
     }
 
     void OnUserQuit(User* user, const std::string&, const std::string&) CXX11_OVERRIDE {
         m_challenges.Forget(user->nick);
         for (User::ChanList::iterator i = user->chans.begin(); i != user->chans.end(); ++i)
-            Act(m_referee.OnLeave((*i)->chan->name, user->nick, ServerInstance->Time()));
+            Act(m_referee.OnLeave((*i)->chan->name, AccountOf(user), ServerInstance->Time()));
     }
 
     // ---- the referee's and the operator's messages ----
@@ -573,7 +780,9 @@ public:
     void Kill(User* target, const std::string& reason) {
         LocalUser* local = IS_LOCAL(target);
         if (local != NULL) {
-            ClientProtocol::Message msg("KILL", RefereeSource());
+            // The message keeps a pointer to its source: the text must outlive it.
+            const std::string source = RefereeSource();
+            ClientProtocol::Message msg("KILL", source);
             msg.PushParamRef(local->nick);
             msg.PushParam(reason);
             local->Send(m_killEvent, msg);
@@ -605,7 +814,7 @@ public:
     void SendGmsg(User* source, LocalUser* to, const std::string& target, const std::string& plain) {
         SUserState* s = m_state.get(to);
         std::string text = plain;
-        if (s == NULL || !Encipher(m_transport, s->challenge.keyText, text))
+        if (s == NULL || !EncipherGameText(m_transport, s->challenge.keyText, text))
             return;
         ClientProtocol::Message msg("GMSG", source);
         msg.PushParam(target);
@@ -625,7 +834,7 @@ CmdResult CommandGmsg::HandleLocal(LocalUser* user, const Params& parameters) {
     const std::string& target = parameters[0];
     SUserState* s = m_mod.m_state.get(user);
     std::string plain = parameters[1];
-    if (s == NULL || !Decipher(m_mod.m_transport, s->challenge.keyText, plain)) {
+    if (s == NULL || !DecipherGameText(m_mod.m_transport, s->challenge.keyText, plain)) {
         user->WriteNumeric(ERR_NOTEXTTOSEND, "GMSG text that cannot be read");
         return CMD_FAILURE;
     }
@@ -746,7 +955,61 @@ ModResult WhoPersonListener::OnWhoLine(const Who::Request& request, LocalUser*, 
 bool RefereeTimer::Tick(time_t now) {
     m_mod.TimeOutChallenges(now);
     m_mod.Act(m_mod.m_referee.OnTick(now));
+    m_mod.CheckDueLogins();
+    const int64_t ms = NowMs();
+    m_mod.m_throttle.Forget(ms);
+    m_mod.m_launchErrorsOfPlayer.Forget(ms);
+    m_mod.m_launchErrors.Forget(ms);
     return true;
+}
+
+void PasswordChecker::Add(const SJob& job) {
+    LockQueue();
+    m_jobs.push_back(job);
+    UnlockQueueWakeup();
+}
+
+bool PasswordChecker::Cancel(unsigned long id) {
+    LockQueue();
+    bool dropped = false;
+    for (std::deque<SJob>::iterator j = m_jobs.begin(); j != m_jobs.end(); ++j) {
+        if (j->id == id) {
+            m_jobs.erase(j);
+            dropped = true;
+            break;
+        }
+    }
+    UnlockQueue();
+    return dropped;
+}
+
+void PasswordChecker::Run() {
+    LockQueue();
+    while (!GetExitFlag()) {
+        if (m_jobs.empty()) {
+            WaitForQueue();
+            continue;
+        }
+        SJob job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        UnlockQueue();
+        const orbsrv::CheckResult result = m_store.Check(job.login, job.password);
+        job.password.assign(job.password.size(), '\0');
+        LockQueue();
+        SDone done = {job.id, result};
+        m_done.push_back(done);
+        NotifyParent();
+    }
+    UnlockQueue();
+}
+
+void PasswordChecker::OnNotify() {
+    LockQueue();
+    std::vector<SDone> done;
+    done.swap(m_done);
+    UnlockQueue();
+    for (std::vector<SDone>::const_iterator d = done.begin(); d != done.end(); ++d)
+        m_mod.OnPasswordChecked(d->id, d->result);
 }
 
 MODULE_INIT(ModuleOrbhold)

@@ -18,6 +18,7 @@
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/card/card_face.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -41,7 +42,7 @@ BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
         // Only the local hand's cards show as buttons.
         if (m_kernel.HandIndexOf(spell) >= CHand::kSize)
             return nullptr;
-        const CDIB* picture = GetArtImage(MakeBigCardArtPath(spell->GetArtId()), MV::kReportLog);
+        const CDIB* picture = GetCardManager().GetCardArt(spell->GetArtId());
         made = new CSpellSubscriber(spell, picture, &DrawCardCost, this);
     }
     if (made)

@@ -1,6 +1,5 @@
 #include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/spell_drop.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -72,14 +71,8 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                              {"bin/bitmaps/sidebars/", "bin/bitmaps/nations/"}, home,
-                                              &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
+        ASSERT_TRUE(
+            orbtest::LoadGeneratedArt(home, {"bin/bitmaps/sidebars/", "bin/bitmaps/nations/"}, {{56, 82}}));
         m_group = m_world.PlaceGroup(0, {4, 4}, {Swordsman(), Archer(), Swordsman(), Archer()});
         m_bar = std::make_unique<CGroupBar>(&m_host, nullptr, GroupPaneRect(), 0);
     }

@@ -1,5 +1,4 @@
 #include "kestrane/ksui/game/graphics/drag_manager.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -49,15 +48,8 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-                                              {"bin/bitmaps/groups/", "bin/bitmaps/intrface/game/"}, home,
-                                              &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(92, 93), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(home, {"bin/bitmaps/groups/", "bin/bitmaps/intrface/game/"},
+                                              {{92, 93}, {208, 211}}));
         // Sprites draw onto a board picture, so that hiding one has something to put back.
         m_map = std::make_unique<CStrategicMap>(nullptr);
         m_spriteHost = std::make_unique<CMapSpriteHost>(*m_map);

@@ -5,9 +5,11 @@
 #include "kestrane/ksui/game/graphics/spell_button.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/spells/_base/game_context.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/outline.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "pombrel/ptlog/logstream.h"
 
 CMinionSubscriber::CMinionSubscriber(YDCreature* minion, int kind, ISubscriberOwner* owner)
     : m_minion(minion), m_owner(owner), m_tile(std::make_unique<CDIB>()), m_kind(kind) {
@@ -64,10 +66,18 @@ void CMinionSubscriber::Place(unsigned flags, CPoint point) {
         if (!(flags & 3))
             return;
     } else {
+        if (LogsRescribe())
+            Log(6) << "minion tile: " << m_position << " to " << point
+                   << ", redraw = " << ((flags & 1) ? 't' : 'f') << std::endl;
         m_host->TileGone(GetTileRect());
         m_position = point;
     }
     m_host->DrawTile(this);
+}
+
+bool CMinionSubscriber::LogsRescribe() const {
+    const CGameContext* game = m_minion ? m_minion->Game() : nullptr;
+    return game && game->Traces().logRescribe;
 }
 
 void CMinionSubscriber::ForgetTile() {

@@ -61,6 +61,8 @@ public:
     void ReleaseWindow() override;
 
 private:
+    bool LogsRescribe() const;
+
     YDCreature* m_minion;
     ISubscriberOwner* m_owner;
     IMinionSubscriber* m_host = nullptr;

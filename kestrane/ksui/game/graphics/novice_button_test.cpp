@@ -1,5 +1,4 @@
 #include "kestrane/ksui/game/graphics/novice_button.h"
-#include "orb_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -137,16 +136,9 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-            {"bin/bitmaps/novices/", "bin/bitmaps/cards/", "bin/bitmaps/mana/"}, home, &error))
-            << error;
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(23, 32), 0);
-        ASSERT_EQ(PreloadUIImages(51, 51), 0);
-        ASSERT_EQ(PreloadUIImages(146, 166), 0);
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(
+            home, {"bin/bitmaps/novices/", "bin/bitmaps/cards/", "bin/bitmaps/mana/"},
+            {{23, 32}, {51, 51}, {146, 166}}));
         m_world.Kernel().SetSpellPhase(true);
     }
     void TearDown() override {

@@ -9,7 +9,6 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
@@ -24,6 +23,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/ui/ui_testing.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 

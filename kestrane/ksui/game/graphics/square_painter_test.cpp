@@ -26,7 +26,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/art_testing.h"
 
 namespace {
 
@@ -47,21 +47,8 @@ protected:
     void SetUp() override {
         const std::string home = orbtest::SetUpGameHome(m_env);
         ASSERT_FALSE(home.empty());
-        std::vector<assetgen::AssetRow> rows;
-        std::string error;
-        ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error))
-            << error;
-        for (const assetgen::AssetRow& row : rows)
-            if (row.path.find("bin/bitmaps/squares/") == 0 ||
-                row.path.find("bin/bitmaps/intrface/game/") == 0) {
-                ASSERT_TRUE(assetgen::Generate(row, home, &error)) << error;
-            }
-        FlushImages();
-        ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(88, 91), 0);
-        ASSERT_EQ(PreloadUIImages(108, 145), 0);
-        ASSERT_EQ(PreloadUIImages(94, 97), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
+        ASSERT_TRUE(orbtest::LoadGeneratedArt(home, {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/"},
+                                              {{88, 91}, {108, 145}, {94, 97}, {223, 236}}));
     }
     void TearDown() override {
         ResetUIImagesForTest();

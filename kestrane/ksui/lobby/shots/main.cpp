@@ -142,6 +142,12 @@ int main(int argc, char** argv) {
     view->ShowChatLine("carol", "<b>not bold</b> - peer text stays plain", RGB(160, 230, 230));
     view->UpdateStatus({{"Vale", "3 players"}, {"Moor", "1 player"}}, {{"", "dave vs erin"}}, 4);
     CLobbyListCtrl& list = view->GetPersonList();
+    // Carol is away and muted: her row shows the state picture of both flags.
+    if (PT::CPerson* carol = lobby->GetLocalData()->GetPersonManager().Find("carol")) {
+        carol->SetStateBits(PT::kStateAway, true);
+        carol->SetLocalFlags(PT::kLocalMuted, true);
+        list.UpdatePersonState(carol);
+    }
     list.SelectRow(list.FindPerson(lobby->GetLocalData()->GetPersonManager().Find("bob")));
     view->Redraw();
     Grab(GetMainFrame() ? GetMainFrame()->Widget() : nullptr, folder, "view", tag);
