@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/mana_choice.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/potent_check.h"
 #include "kestrane/entities/recruits.h"
@@ -106,10 +107,12 @@ void CRecruitFactory::SetOwner(CPlayer* owner, bool ask) {
         m_square->RaiseEvent(ON_STRUCTURE_CHANGE_OWNER);
     }
     m_owner = owner;
-    IKSKernel* kernel = m_square ? m_square->Kernel() : nullptr;
-    if (ask && owner && kernel && kernel->IsLocalPlayer(owner) && kernel->IsSpellPhase())
-        if (IKSUI* ui = m_square->UI())
-            ChooseManaKind(ui->AskManaKind(m_square, 1));
+    if (ask && owner && m_square) {
+        // Only the new owner's own client asks; the other keeps the kind it had.
+        const SManaChoice choice = ::ChooseManaKind(m_square, 1, {}, {owner, 0}, nullptr);
+        if (choice.player && choice.kind != 0)
+            ChooseManaKind(choice.kind);
+    }
     if (owner) {
         if (m_square)
             owner->AddSquare(m_square);

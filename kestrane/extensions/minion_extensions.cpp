@@ -134,6 +134,10 @@ bool MinionIsLastInGroup(const YDCreature* minion) {
     return minion && minion->GetNext() == nullptr;
 }
 
+bool MinionIsLastAndUnflagged(const YDCreature* minion) {
+    return MinionIsLastInGroup(minion);
+}
+
 bool MinionHasSpellOfKind5(const YDCreature* minion) {
     if (!minion)
         return false;

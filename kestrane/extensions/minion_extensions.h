@@ -32,6 +32,9 @@ bool IsMinionReadyToAttack(const YDCreature* minion);
 // Against a missile weapon (flavour bit 2, unless bit 4 ignores shields): the minion carries a shield.
 bool IsMinionShielded(const YDCreature* minion, int flavor);
 bool MinionIsLastInGroup(const YDCreature* minion);
+// Last in its group with a flag word of 0. A minion keeps no flag word (nor does its stored form), so the
+// word reads 0 for every minion, as in ReskinNeutralRecruit (docs/decisions.md).
+bool MinionIsLastAndUnflagged(const YDCreature* minion);
 bool MinionHasSpellOfKind5(const YDCreature* minion);
 // The minion's spells that stand for a card and are alterations or conjurations.
 int CountMinionCardSpells(const YDCreature* minion);

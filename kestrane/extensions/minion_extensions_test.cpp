@@ -214,3 +214,26 @@ TEST_F(MinionExtensionsTest, SpellStatesAndTargets) {
 }
 
 } // namespace
+
+// Only the tail of a group's list is last; a lone minion is, a missing one is not.
+TEST_F(MinionExtensionsTest, OnlyTheTailOfAGroupIsLastAndUnflagged) {
+    CGroup* group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(4), Archer(2), Ziggy(8)});
+    YDCreature* lone = m_world.PlaceGroup(1, {3, 3}, {Monster(2, 5, 7)})->GetFirstMinion();
+    YDCreature* first = group->GetFirstMinion();
+    struct Case {
+        const char* what;
+        const YDCreature* minion;
+        bool last;
+    };
+    const Case cases[] = {
+        {"head", first, false},
+        {"middle", first->GetNext(), false},
+        {"tail", first->GetNext()->GetNext(), true},
+        {"alone", lone, true},
+        {"none", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MinionIsLastAndUnflagged(c.minion), c.last) << c.what;
+        EXPECT_EQ(MinionIsLastAndUnflagged(c.minion), MinionIsLastInGroup(c.minion)) << c.what;
+    }
+}

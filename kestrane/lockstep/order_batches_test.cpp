@@ -152,6 +152,47 @@ TEST(OrderBatches, TheOpponentRebuildsTheSpellOnTheSameMinionUnderTheIssuersRefe
     EXPECT_EQ(red.GetTurn(), blue.GetTurn());
 }
 
+// The opponent's copy costs what the issuer's spell cost when it was sent: the card's own cost, a cost moved
+// into the deck's house or one that moved on in the hand.
+TEST(OrderBatches, TheRebuiltSpellCostsWhatTheIssuersSpellCost) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    struct Case {
+        const char* what;
+        int house; // 0: the card's own cost
+        int first, second;
+    };
+    const Case cases[] = {
+        {"the card's own", 0, 0, 0},
+        {"moved into another house", kHouseLife, 3, 1},
+        {"moved on", kHouseJustice, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLockstepGame game(23, 6);
+        CMageDlg& red = game.RedKernel();
+        CMageDlg& blue = game.BlueKernel();
+        CGroup* onBlue = GroupOf(game.Blue(), blue.GetRemotePlayer());
+        ASSERT_NE(onBlue, nullptr);
+        CSpell* issued = OrderOnMinion(blue, kCardBlessing, onBlue);
+        if (c.house != 0) {
+            CSpellCost cost;
+            cost.SetForHouse(c.house, c.first, c.second, 1);
+            issued->SetCost(cost);
+        }
+        red.SubmitOrders();
+        blue.SubmitOrders();
+        game.Relay().Deliver();
+        CSpellNode* rebuilt = red.GetRemotePlayer()->GetOrders().GetPotents();
+        ASSERT_NE(rebuilt, nullptr);
+        ASSERT_NE(rebuilt->GetSpell(), nullptr);
+        EXPECT_EQ(CostText(rebuilt->GetSpell()), CostText(issued));
+        EXPECT_TRUE(rebuilt->GetSpell()->GetBaseCost().Equals(issued->GetBaseCost()));
+        game.Settle();
+        EXPECT_EQ(red.CountBadOrders(), 0);
+    }
+}
+
 TEST(OrderBatches, MovesTravelInTheSendersViewAndLandOnTheSameSquare) {
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);

@@ -224,6 +224,15 @@ TCountedRef<CSpell> CSpellBatch::RebuildRemote_(const CSpellPacket& packet) {
     else if (packet.m_targetType & kTargetSquareKinds)
         spell->SetSquare(square);
     spell->SetQuantity(packet.m_quantity);
+    // The cost the issuer's spell had (in its deck's house, as it moved on in its hand): the hooks that read
+    // a spell's cost must answer alike on both clients. The seed stays the issuer's: its own spell never
+    // takes the capture time.
+    CSpellCost cost;
+    std::string costText = packet.m_cost;
+    if (cost.TextForm(costText, false, 0))
+        spell->SetCost(cost);
+    else
+        m_agent.BadOrder("The cost of " + spellName + " cannot be read");
     SSpellRef ref;
     if (ReadSpellRef(packet.m_reference, ref))
         spell->SetSelfRef(ref);

@@ -9,6 +9,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/board_paint.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
@@ -348,8 +349,15 @@ void CGameScreen::UpdateManaDisplayOf(CPlayer* player) {
         UpdateManaDisplay();
 }
 
-int CGameScreen::DiscardHandCards(CPlayer*, int) {
-    return 0;
+int CGameScreen::DiscardHandCards(CPlayer* player, int selector) {
+    // Only the local hand is on this screen. The cards keep their slots: the bar lays them out again,
+    // with the cost they have now.
+    if (player && player != LocalPlayer_())
+        return 0;
+    const int count = m_kernel.GetHand().RemoveFromBar(selector);
+    if (count > 0)
+        RefreshWholeHand();
+    return count;
 }
 
 void CGameScreen::DrawOnBoard(CDIB* picture, CPoint cell) {

@@ -19,10 +19,13 @@
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
+#include "kestrane/ksui/game/graphics/spell_button.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
@@ -35,6 +38,7 @@
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/dc.h"
@@ -530,4 +534,83 @@ TEST_F(ScreenTilesTest, TheCornerPicturesShowWhole) {
             EXPECT_EQ(missing, 0) << "of " << checked << " label pixels";
         }
     }
+}
+
+namespace {
+
+// A card whose cost moves on each time it is asked, as the later sets' revolving costs do.
+class CRevolvingCard : public CTestMinionSpell {
+public:
+    CRevolvingCard(CPlayer* owner, int id) : CTestMinionSpell(owner, id, nullptr) {}
+    bool UpdateCostAfterCast() override {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+constexpr int kRevolvingCard = 720;
+constexpr int kPlainCard = 721;
+
+} // namespace
+
+// The local hand's cards leave the bar by the filter (every card, or those whose cost moved on) and are laid
+// out again in their slots; another player's hand is not on this screen. The turn's beginning asks for the
+// revolving ones.
+TEST_F(ScreenTilesTest, DiscardedHandCardsLeaveTheBarAndComeBackInTheirSlots) {
+    SSpellRegistryScope registry;
+    m_world.DefineCard(kRevolvingCard, "Turning Price");
+    m_world.DefineCard(kPlainCard, "Fixed Price");
+    RegisterSpellCreator(kRevolvingCard,
+                         [](CPlayer* owner) -> CSpell* { return new CRevolvingCard(owner, kRevolvingCard); });
+    RegisterSpellCreator(kPlainCard, [](CPlayer* owner) -> CSpell* {
+        return new CTestMinionSpell(owner, kPlainCard, nullptr);
+    });
+    CHand& hand = m_world.Kernel().GetHand();
+    std::vector<CSpell*> cards;
+    for (int id : {kRevolvingCard, kPlainCard, kRevolvingCard})
+        cards.push_back(hand.Draw(m_world.Red(), id, m_world.Red()->GetHouse()));
+    for (CSpell* card : cards)
+        ASSERT_NE(card, nullptr);
+    m_screen->RefreshWholeHand();
+    const auto asked = [&cards] {
+        std::vector<int> counts;
+        for (CSpell* card : cards)
+            if (auto* revolving = dynamic_cast<CRevolvingCard*>(card))
+                counts.push_back(revolving->asked);
+        return counts;
+    };
+
+    m_world.Red()->BeginTurn();
+    EXPECT_EQ(asked(), (std::vector<int>{1, 1}));
+
+    struct Case {
+        const char* what;
+        CPlayer* player;
+        int filter;
+        int count;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"the opponent's", m_world.Blue(), -1, 0, {1, 1}},
+        {"the opponent's revolving", m_world.Blue(), 32, 0, {1, 1}},
+        {"the revolving", m_world.Red(), 32, 2, {2, 2}},
+        {"no player: the local hand", nullptr, 32, 2, {3, 3}},
+        {"an unknown filter", m_world.Red(), 4, 0, {3, 3}},
+        {"every card", m_world.Red(), -1, 3, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_screen->DiscardHandCards(c.player, c.filter), c.count);
+        EXPECT_EQ(asked(), c.asked);
+        for (int slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(hand.GetAt(slot), cards[static_cast<size_t>(slot)]) << slot;
+            ASSERT_NE(m_screen->CardButtonOf(cards[static_cast<size_t>(slot)]), nullptr) << slot;
+            EXPECT_EQ(m_screen->CardButtonOf(cards[static_cast<size_t>(slot)])->GetPosition(),
+                      GetHandCardPos(slot))
+                << slot;
+        }
+    }
+    EXPECT_EQ(DiscardWholeHand(m_world.Red()), 3);
+    hand.Clear();
 }
