@@ -2,7 +2,7 @@
 # pairs of clients through a private server. Needs the chat server module.
 if(TARGET orbhold_chat_module)
     add_executable(chat_load ${CMAKE_CURRENT_LIST_DIR}/chat_load.cpp)
-    target_link_libraries(chat_load PRIVATE pombrel_ptcommservice)
+    target_link_libraries(chat_load PRIVATE pombrel_ptcommservice OpenSSL::SSL OpenSSL::Crypto)
     target_include_directories(chat_load PRIVATE "${PROJECT_SOURCE_DIR}")
     target_compile_definitions(chat_load PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
                                                  ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
@@ -15,7 +15,7 @@ endif()
 # private server. Run by scripts/lobby-load.
 if(TARGET orbhold_chat_module)
     add_executable(lobby_load ${CMAKE_CURRENT_LIST_DIR}/lobby_load.cpp)
-    target_link_libraries(lobby_load PRIVATE pombrel_ptcommservice)
+    target_link_libraries(lobby_load PRIVATE pombrel_ptcommservice OpenSSL::SSL OpenSSL::Crypto)
     target_include_directories(lobby_load PRIVATE "${PROJECT_SOURCE_DIR}")
     target_compile_definitions(lobby_load PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
                                                   ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")

@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/irc_private.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
@@ -24,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Client {
-    int fd = -1;
+    std::unique_ptr<orbtest::TlsWire> wire = std::make_unique<orbtest::TlsWire>();
     PT::CIrcLogin login;
     std::string nick;
     std::string in;
@@ -38,7 +40,7 @@ struct Client {
 
 bool SendLine(Client& c, const std::string& line) {
     const std::string wire = line + "\n";
-    return ::send(c.fd, wire.data(), wire.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(wire.size());
+    return c.wire->Send(wire);
 }
 
 std::string Piece(int seq, int n) {
@@ -73,11 +75,11 @@ int main(int argc, char** argv) {
         c.nick = op ? "loadop" : "load" + std::to_string(i);
         c.pair = static_cast<int>(i / 2);
         c.starts = i % 2 == 0;
-        c.fd = orbtest::ConnectLoopback(server.Port());
+
         c.login.SetLogin(
             PT::SIrcLoginInfo{c.nick, c.nick, op ? "Load-op1" : "Load-pw" + std::to_string(i), "load"});
-        if (c.fd < 0 || !SendLine(c, c.login.MakeNickLine())) {
-            std::fprintf(stderr, "chat_load: cannot connect\n");
+        if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
+            std::fprintf(stderr, "chat_load: cannot connect: %s\n", c.wire->Error().c_str());
             return 1;
         }
     }
@@ -97,21 +99,22 @@ int main(int argc, char** argv) {
     };
     std::vector<pollfd> polls(clients.size());
     while (donePairs < pairs && Clock::now() < deadline) {
-        for (size_t i = 0; i < clients.size(); ++i)
-            polls[i] = pollfd{clients[i].fd, POLLIN, 0};
-        if (::poll(polls.data(), polls.size(), 1000) < 0)
+        // Bytes the TLS layer already holds are not announced by poll.
+        bool pending = false;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            polls[i] = pollfd{clients[i].wire->Fd(), POLLIN, 0};
+            pending = pending || clients[i].wire->HasPending();
+        }
+        if (::poll(polls.data(), polls.size(), pending ? 0 : 1000) < 0)
             break;
         for (size_t i = 0; i < clients.size(); ++i) {
-            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-                continue;
             Client& c = clients[i];
-            char buffer[16384];
-            const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
+            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !c.wire->HasPending())
+                continue;
+            if (!c.wire->Receive(c.in, 0)) {
                 std::fprintf(stderr, "chat_load: %s lost its connection\n", c.nick.c_str());
                 return 1;
             }
-            c.in.append(buffer, static_cast<size_t>(n));
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
                 std::string line = c.in.substr(0, lf);
                 c.in.erase(0, lf + 1);

@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
@@ -27,7 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Client {
-    int fd = -1;
+    std::unique_ptr<orbtest::TlsWire> wire = std::make_unique<orbtest::TlsWire>();
     PT::CIrcLogin login;
     std::string nick;
     std::string in;
@@ -44,7 +46,7 @@ struct Line {
 
 bool SendLine(Client& c, const std::string& line) {
     const std::string wire = line + "\r\n";
-    return ::send(c.fd, wire.data(), wire.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(wire.size());
+    return c.wire->Send(wire);
 }
 
 // The daemon's resident and peak memory in KiB, from /proc.
@@ -101,10 +103,10 @@ int main(int argc, char** argv) {
         Client& c = clients[static_cast<size_t>(i)];
         c.nick = "lobby" + std::to_string(i);
         c.realm = i % realms;
-        c.fd = orbtest::ConnectLoopback(server.Port());
+
         c.login.SetLogin(PT::SIrcLoginInfo{c.nick, c.nick, "Lobby-pw" + std::to_string(i), "load"});
-        if (c.fd < 0 || !SendLine(c, c.login.MakeNickLine())) {
-            std::fprintf(stderr, "lobby_load: cannot connect\n");
+        if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
+            std::fprintf(stderr, "lobby_load: cannot connect: %s\n", c.wire->Error().c_str());
             return 1;
         }
     }
@@ -145,21 +147,22 @@ int main(int argc, char** argv) {
             if (!open || now > stop + std::chrono::seconds(10))
                 break;
         }
-        for (size_t i = 0; i < clients.size(); ++i)
-            polls[i] = pollfd{clients[i].fd, POLLIN, 0};
-        if (::poll(polls.data(), polls.size(), 2) < 0)
+        // Bytes the TLS layer already holds are not announced by poll.
+        bool pending = false;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            polls[i] = pollfd{clients[i].wire->Fd(), POLLIN, 0};
+            pending = pending || clients[i].wire->HasPending();
+        }
+        if (::poll(polls.data(), polls.size(), pending ? 0 : 2) < 0)
             break;
         for (size_t i = 0; i < clients.size(); ++i) {
-            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
-                continue;
             Client& c = clients[i];
-            char buffer[16384];
-            const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
+            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !c.wire->HasPending())
+                continue;
+            if (!c.wire->Receive(c.in, 0)) {
                 std::fprintf(stderr, "lobby_load: %s lost its connection\n", c.nick.c_str());
                 return 1;
             }
-            c.in.append(buffer, static_cast<size_t>(n));
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
                 std::string text = c.in.substr(0, lf);
                 c.in.erase(0, lf + 1);

@@ -154,7 +154,9 @@ public:
                                          "--home",
                                          m_dir.Path() + "/" + nick,
                                          "--driver-seed",
-                                         red ? "11" : "12"};
+                                         red ? "11" : "12",
+                                         "--ca-file",
+                                         ChatServerRun::CaFile()};
         args.insert(args.end(), extra.begin(), extra.end());
         // The client logs only into a folder that exists.
         std::filesystem::create_directories(LogFolder(nick));

@@ -155,8 +155,8 @@ start_player() {
     done
     rm -f "$dir/install/Cache/$who.dacl"
     # Level 7: the log names the target under a dragged card.
-    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Debug]\nLogLevel=dword:7\n' "$who" "$web_port" \
-        > "$dir/settings/Orbhold.ini"
+    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
+        "$who" "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
     (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
         ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
     pid_of[$who]=$!

@@ -72,7 +72,9 @@ protected:
                                          "--home",
                                          m_dir.Path() + "/" + nick,
                                          "--driver-seed",
-                                         red ? "11" : "12"};
+                                         red ? "11" : "12",
+                                         "--ca-file",
+                                         ChatServerRun::CaFile()};
         args.insert(args.end(), extra.begin(), extra.end());
         auto client =
             std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);

@@ -1,13 +1,19 @@
 #include "mirovane/mvlobby/card_request.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 #include "platform/core/version.h"
 #include "platform/net/http.h"
 #include "pombrel/pblobby/local_data.h"
 #include "pombrel/ptdata/program_identity.h"
-#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptinfoservice/info_request.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace MV {
@@ -37,34 +43,86 @@ bool Invalid(const std::string& path, const std::string& why) {
     return false;
 }
 
+struct SKeptToken {
+    std::string token;
+    std::string password; // the one it was issued for: another password must ask the site again
+    std::chrono::steady_clock::time_point until;
+};
+
+// By login, in lower case (logins ignore case). Memory only: a token is as good as the password.
+std::map<std::string, SKeptToken>& KeptTokens() {
+    static std::map<std::string, SKeptToken> tokens;
+    return tokens;
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What the site issues: 16 to 128 letters and digits.
+bool IsTokenText(const std::string& token) {
+    if (token.size() < 16 || token.size() > 128)
+        return false;
+    for (char c : token)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// A program without a version block still names the product: an empty segment is no path of the site.
+std::string ProductPathName() {
+    return IsVersionInfoLoaded() ? GetProductName() : std::string(plat::kProductName);
+}
+
 } // namespace
 
-SCardHash SCardHash::FromSettings() {
-    SRegistry web("", "Web", SRegistry::kQuery);
-    SCardHash h;
-    h.start = static_cast<uint32_t>(web.Query("CardHashStart", 17));
-    h.modulus = static_cast<uint32_t>(web.Query("CardHashModulus", 9973));
-    h.addend = static_cast<uint32_t>(web.Query("CardHashAddend", 31));
-    if (h.modulus == 0)
-        h.modulus = 9973;
-    return h;
-}
-
-uint32_t CardPasswordHash(const std::string& password, const SCardHash& hash) {
-    uint64_t value = hash.start;
-    for (char c : password) {
-        const uint64_t lower = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
-        value = (lower * value) % hash.modulus + hash.addend;
+std::string CardSiteToken(const std::string& player, const std::string& password) {
+    const auto now = std::chrono::steady_clock::now();
+    std::map<std::string, SKeptToken>& kept = KeptTokens();
+    const std::string key = LowerCase(player);
+    if (const auto it = kept.find(key); it != kept.end()) {
+        if (it->second.password == password && now < it->second.until)
+            return it->second.token;
+        kept.erase(it);
     }
-    return static_cast<uint32_t>(value);
+    const std::string form =
+        "player=" + plat::PercentEncode(player) + "&password=" + plat::PercentEncode(password);
+    std::vector<std::string> lines;
+    if (!PT::PostToWebServers("/config/" + ProductPathName() + "/token", form, lines))
+        return {};
+    // "** token", "<token> <seconds>", "**"; or a "!" line with the site's reason.
+    if (!lines.empty() && lines[0].compare(0, 1, "!") == 0) {
+        LastServerError() = Trim(lines[0].substr(1));
+        return {};
+    }
+    std::istringstream answer(lines.size() >= 3 && lines[0].compare(0, 2, "**") == 0 ? lines[1]
+                                                                                     : std::string());
+    std::string token;
+    long long seconds = 0;
+    if (!(answer >> token >> seconds) || !IsTokenText(token) || seconds <= 0) {
+        PT::Log(1) << "Card site: the token answer cannot be read" << std::endl;
+        return {};
+    }
+    // Renewed a little early, so that a download never starts with a token about to lapse; a week at most.
+    seconds = std::min(seconds, 7 * 86400LL);
+    const long long keepSeconds = seconds - std::min(60LL, seconds / 2);
+    kept[key] = SKeptToken{token, password, now + std::chrono::seconds(keepSeconds)};
+    return token;
 }
 
-std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& password,
+void ForgetCardSiteTokens(const std::string& player) {
+    if (player.empty())
+        KeptTokens().clear();
+    else
+        KeptTokens().erase(LowerCase(player));
+}
+
+std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& secret,
                              const std::string& realm) {
-    // A program without a version block still names the product: an empty segment is no path of the site.
-    const std::string product = IsVersionInfoLoaded() ? GetProductName() : std::string(plat::kProductName);
-    std::string path = "/config/" + product + "/" + kind + "?player=" + plat::PercentEncode(player) +
-                       "&pass=" + std::to_string(CardPasswordHash(password)) +
+    std::string path = "/config/" + ProductPathName() + "/" + kind +
+                       "?player=" + plat::PercentEncode(player) + "&pass=" + plat::PercentEncode(secret) +
                        "&key=" + std::to_string(std::rand() % 32768);
     if (!realm.empty())
         path += "&realm=" + plat::PercentEncode(realm);
@@ -131,12 +189,26 @@ bool CCardRequest::Request_(const std::string& kind, const std::string& player, 
                             const std::string& realm, int flags) {
     if (GetPath().empty())
         return false;
-    if ((flags & kCardFetch) != 0) {
+    if ((flags & kCardFetch) == 0)
+        return Open();
+    for (int attempt = 0; attempt < 2; ++attempt) {
         // The error text belongs to this answer: a refusal of an earlier request must not be reported again.
         LastServerError().clear();
-        return Fetch(BuildRequestPath(kind, player, password, realm));
+        const auto known = KeptTokens().find(LowerCase(player));
+        const bool kept = known != KeptTokens().end() && known->second.password == password &&
+                          std::chrono::steady_clock::now() < known->second.until;
+        const std::string token = CardSiteToken(player, password);
+        if (token.empty())
+            return false;
+        if (Fetch(BuildRequestPath(kind, player, token, realm)))
+            return true;
+        // A refusal of a token kept from before (it lapsed early, the site's store changed): once more with a
+        // new one. Any other failure stands.
+        if (!kept || GetLastServerError().empty())
+            return false;
+        ForgetCardSiteTokens(player);
     }
-    return Open();
+    return false;
 }
 
 CCollRequest::CCollRequest(const std::string& player, const std::string& cacheFolder)

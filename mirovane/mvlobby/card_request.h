@@ -10,18 +10,14 @@
 
 namespace MV {
 
-// The constants of the password hash, shared with the web site ("Web" settings).
-struct SCardHash {
-    uint32_t start = 0;
-    uint32_t modulus = 0;
-    uint32_t addend = 0;
-    static SCardHash FromSettings();
-};
-
-// Letter case does not count; the plain password never leaves the program.
-uint32_t CardPasswordHash(const std::string& password, const SCardHash& hash = SCardHash::FromSettings());
-// "/config/<product>/<kind>?player=..&pass=<hash>&key=<n>[&realm=..]", the values percent-encoded.
-std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& password,
+// The card site's secret for the player: a token the site issues in exchange for the password (posted over
+// TLS to the web servers), kept in memory only, until shortly before the site said it expires. Empty when no
+// site issued one; GetLastServerError then holds the site's reason, if it gave one.
+std::string CardSiteToken(const std::string& player, const std::string& password);
+// Forgets the kept token of the player (the site no longer took it), or every kept token (empty player).
+void ForgetCardSiteTokens(const std::string& player = std::string());
+// "/config/<product>/<kind>?player=..&pass=<secret>&key=<n>[&realm=..]", the values percent-encoded.
+std::string BuildRequestPath(const std::string& kind, const std::string& player, const std::string& secret,
                              const std::string& realm);
 // A complete card file: "**" first and last; a "!" first line is the server's error.
 bool ValidateCardFile(const std::string& path);
@@ -38,6 +34,8 @@ public:
     bool ReadDataLine(std::string& line);
 
 protected:
+    // With kCardFetch: the site's token for the password, then the download; a kept token the site no
+    // longer takes is replaced once.
     bool Request_(const std::string& kind, const std::string& player, const std::string& password,
                   const std::string& realm, int flags);
 };

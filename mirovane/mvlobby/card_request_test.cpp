@@ -15,26 +15,19 @@ std::string EndOf(const std::string& path) {
     return path.substr(path.find("&key=") + 5);
 }
 
-TEST(CardRequests, PathsAndHash) {
+TEST(CardRequests, Paths) {
     orbtest::InfoEnv env;
     const std::string product = GetProductName();
-    const std::string plain = BuildRequestPath("coll", "alice", "pw", "");
-    const std::string start =
-        "/config/" + product + "/coll?player=alice&pass=" + std::to_string(CardPasswordHash("pw")) + "&key=";
+    const std::string plain = BuildRequestPath("coll", "alice", "0a1b2c", "");
+    const std::string start = "/config/" + product + "/coll?player=alice&pass=0a1b2c&key=";
     EXPECT_EQ(plain.substr(0, start.size()), start);
     EXPECT_EQ(EndOf(plain).find_first_not_of("0123456789"), std::string::npos);
-    const std::string splash = BuildRequestPath("coll", "alice", "pw", "Splash");
+    const std::string splash = BuildRequestPath("coll", "alice", "t", "Splash");
     EXPECT_EQ(splash.substr(splash.size() - 13), "&realm=Splash");
-    const std::string realm = BuildRequestPath("coll", "a&b c", "pw", "Vale of Ash&x=1");
-    EXPECT_NE(realm.find("?player=a%26b%20c&pass="), std::string::npos);
+    const std::string realm = BuildRequestPath("coll", "a&b c", "x&key=1", "Vale of Ash&x=1");
+    EXPECT_NE(realm.find("?player=a%26b%20c&pass=x%26key%3D1&key="), std::string::npos) << realm;
     EXPECT_EQ(realm.substr(realm.size() - 30), "&realm=Vale%20of%20Ash%26x%3D1");
     EXPECT_EQ(BuildRequestPath("costs", "bob", "", "").find("&realm"), std::string::npos);
-
-    const SCardHash h = SCardHash::FromSettings();
-    EXPECT_EQ(CardPasswordHash("", h), h.start);
-    EXPECT_EQ(CardPasswordHash("Secret!"), CardPasswordHash("sECRET!"));
-    EXPECT_NE(CardPasswordHash("secret"), CardPasswordHash("secreu"));
-    EXPECT_LT(CardPasswordHash(std::string(1000, '\xff')), h.modulus + h.addend);
 }
 
 // A program without a version block (a test program, a probe) still asks the site's product path.
@@ -83,20 +76,22 @@ TEST(CardRequests, ValidationAndDataLines) {
     EXPECT_FALSE(escape.RequestCollection("../alice", "pw", "", kCardFetch));
 }
 
-// Against the web service: the hash stands in for the password on the wire, and the site computes the
-// same hash from the password the account was made with.
+// Against the web service: the password buys a token from the site (sent in a form over TLS), the token
+// stands in for it on the card requests and is used again while it lives, and a kept token the site no longer
+// takes is replaced once.
 TEST(CardRequests, FetchedFromTheWebService) {
     orbtest::InfoEnv env;
+    ForgetCardSiteTokens();
     const std::string root = env.Root("site");
     const std::string store = env / "accounts.db";
     ASSERT_TRUE(orbtest::AddAccount(store, "alice", "Open-Sesame"));
-    auto grant = [&](const char* card, const char* count) {
-        return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", store, "card", "alice", card, count}).exitCode ==
-               0;
+    auto grant = [&](const std::string& in, const char* card, const char* count) {
+        return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", in, "card", "alice", card, count}).exitCode == 0;
     };
-    ASSERT_TRUE(grant("7", "1"));
+    ASSERT_TRUE(grant(store, "7", "1"));
     orbtest::WriteFile(root + "/costs.txt", "7:1:0:2:1\n");
-    orbtest::WebServiceRun web(root, store, {"--product", GetProductName(), "--costs", root + "/costs.txt"});
+    const std::vector<std::string> site = {"--product", GetProductName(), "--costs", root + "/costs.txt"};
+    orbtest::WebServiceRun web(root, store, site);
     ASSERT_TRUE(web.Started());
     orbtest::WriteFile(root + "/config/servers", "www:" + web.Address() + "\nlobby:l\n");
     PT::AddServer(PT::eServerConfigDefault, web.Address());
@@ -109,21 +104,49 @@ TEST(CardRequests, FetchedFromTheWebService) {
         return request.RequestCollection("alice", password, "Vale of Ash", kCardFetch) &&
                request.ReadDataLine(line) && line == "7,1";
     };
-    EXPECT_TRUE(fetch("OPEN-SESAME")) << web.LogText();
+    EXPECT_TRUE(fetch("Open-Sesame")) << web.LogText();
     const std::string first = orbtest::ReadFile(cache + "/alice.dacl");
     EXPECT_NE(first.find("7,1"), std::string::npos) << first;
-    ASSERT_TRUE(grant("7", "0"));
-    EXPECT_FALSE(fetch("wrong")); // refused by the site: the old copy stays
-    EXPECT_EQ(GetLastServerError(), "Unknown player or wrong password.");
-    EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), first);
-
     CCostsRequest costs(cache);
     std::string line;
-    ASSERT_TRUE(costs.RequestCosts("alice", "open-sesame", kCardFetch));
+    ASSERT_TRUE(costs.RequestCosts("alice", "Open-Sesame", kCardFetch));
     EXPECT_TRUE(costs.ReadDataLine(line));
     EXPECT_EQ(line, "7:1:0:2:1");
     EXPECT_FALSE(costs.ReadDataLine(line));
+
+    ASSERT_TRUE(grant(store, "7", "0"));
+    for (const char* wrong : {"wrong", "OPEN-SESAME"}) { // refused by the site: the old copy stays
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(fetch(wrong));
+        EXPECT_EQ(GetLastServerError(), "Unknown player or wrong password.");
+        EXPECT_EQ(orbtest::ReadFile(cache + "/alice.dacl"), first);
+    }
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    // One exchange for each password; the token of the first served the costs too.
+    EXPECT_EQ(count(web.LogText(), "POST /config/" + GetProductName() + "/token 200"), 3u) << web.LogText();
     EXPECT_EQ(web.LogText().find("Sesame"), std::string::npos);
+
+    // Another site on a store that never issued the kept token: refused once, then a new token.
+    ASSERT_TRUE(CCostsRequest(cache).RequestCosts("alice", "Open-Sesame", kCardFetch));
+    web.Process().Stop();
+    const std::string store2 = env / "accounts2.db";
+    ASSERT_TRUE(orbtest::AddAccount(store2, "alice", "Open-Sesame"));
+    ASSERT_TRUE(grant(store2, "7", "1"));
+    const std::string root2 = env.Root("site2");
+    orbtest::WebServiceRun web2(root2, store2, site);
+    ASSERT_TRUE(web2.Started());
+    PT::ResetServerTableForTest();
+    orbtest::WriteFile(root2 + "/config/servers", "www:" + web2.Address() + "\nlobby:l\n");
+    PT::AddServer(PT::eServerConfigDefault, web2.Address());
+    EXPECT_TRUE(fetch("Open-Sesame")) << web2.LogText();
+    EXPECT_EQ(count(web2.LogText(), "/coll?player=alice&pass=***"), 2u) << web2.LogText();
+    EXPECT_EQ(count(web2.LogText(), "/token 200"), 1u) << web2.LogText();
+    ForgetCardSiteTokens();
 }
 
 #ifdef ORB_CARD_COSTS
@@ -131,6 +154,7 @@ TEST(CardRequests, FetchedFromTheWebService) {
 // so that the handshake compares real sums.
 TEST(CardRequests, TheSitesCostsAreTheAuthoredTable) {
     orbtest::InfoEnv env;
+    ForgetCardSiteTokens();
     const std::string root = env.Root("site");
     const std::string store = env / "accounts.db";
     ASSERT_TRUE(orbtest::AddAccount(store, "alice", "Open-Sesame"));

@@ -187,7 +187,8 @@ TEST_F(LobbyEndToEndTest, AnAcceptedChallengeCommencesBothGameClientsWithOneSeed
         games[login] = std::make_unique<ChatProbe>(
             ORB_HEADLESS_CLIENT, home + "-log",
             std::vector<std::string>{"--launch", descriptor.substr(5), "--password", login + "-pw1", "--home",
-                                     home, "--turns", "4", "--driver-seed", login == "alice" ? "21" : "22"});
+                                     home, "--turns", "4", "--driver-seed", login == "alice" ? "21" : "22",
+                                     "--ca-file", ChatServerRun::CaFile()});
         ASSERT_TRUE(games[login]->Started()) << login;
         ASSERT_EQ(games[login]->Expect("connect "), "connect 0") << login;
     }

@@ -68,9 +68,9 @@ bool IsConnectFailure(CURLcode code, CURL* easy) {
     return connected == 0;
 }
 
-// One attempt; the event loop runs between slices. Answers the transfer's code.
-CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult& result,
-                 bool& connectFailed) {
+// One attempt; the event loop runs between slices. Answers the transfer's code. A form makes it a POST.
+CURLcode RunOnce(const std::string& url, const std::string* form, const HttpOptions& options,
+                 HttpResult& result, bool& connectFailed) {
     result.body.clear();
     result.responded = false;
     result.status = 0;
@@ -109,6 +109,18 @@ CURLcode RunOnce(const std::string& url, const HttpOptions& options, HttpResult&
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    // Peer and host are always verified; a named file replaces the system's authorities entirely.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!options.caFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    if (form != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form->data());
+    }
     curl_multi_add_handle(multi, easy);
 
     // Before the first byte the connection may take its own time-out as well.
@@ -171,8 +183,33 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-bool IsSecretKey(std::string_view key) {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A query key as a server reads it: %XX decoded, '+' a blank.
+std::string DecodeQueryKey(std::string_view key) {
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() && HexValue(key[i + 1]) >= 0 && HexValue(key[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(key[i + 1]) * 16 + HexValue(key[i + 2]));
+            i += 2;
+        } else {
+            out += key[i] == '+' ? ' ' : key[i];
+        }
+    }
+    return out;
+}
+
+bool IsSecretKey(std::string_view raw) {
     static constexpr std::string_view kSecret[] = {"pass", "password", "key"};
+    const std::string key = DecodeQueryKey(raw);
     for (std::string_view s : kSecret) {
         if (s.size() != key.size())
             continue;
@@ -198,7 +235,21 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options) {
     for (int i = 0; i < attempts; ++i) {
         bool connectFailed = false;
         ++result.attempts;
-        RunOnce(url, options, result, connectFailed);
+        RunOnce(url, nullptr, options, result, connectFailed);
+        if (!connectFailed)
+            break;
+    }
+    return result;
+}
+
+HttpResult HttpPost(const std::string& url, const std::string& form, const HttpOptions& options) {
+    InitCurlOnce();
+    HttpResult result;
+    const int attempts = 1 + std::max(0, options.retries);
+    for (int i = 0; i < attempts; ++i) {
+        bool connectFailed = false;
+        ++result.attempts;
+        RunOnce(url, &form, options, result, connectFailed);
         if (!connectFailed)
             break;
     }

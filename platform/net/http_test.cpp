@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/loop/event_loop.h"
+#include "platform/net/tls_testing.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ public:
 
 private:
     httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// An https server on a loopback port with the certificate and key given, on its own thread.
+class LocalTlsServer {
+public:
+    explicit LocalTlsServer(const orbtest::TlsKeyPair& pair)
+        : m_server(pair.certFile.c_str(), pair.keyFile.c_str()) {
+        m_server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("secret document", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(1ms);
+    }
+    ~LocalTlsServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    int Port() const { return m_port; }
+
+private:
+    httplib::SSLServer m_server;
     int m_port = 0;
     std::thread m_thread;
 };
@@ -133,6 +159,63 @@ TEST(Http, BodyIsBounded) {
     EXPECT_LE(r.body.size(), 1000u);
 }
 
+// An https server must show a certificate of the trusted authority for the host asked for; anything else is
+// refused before a byte of the document comes, with the reason in the error.
+TEST(Http, HttpsChecksTheServersCertificate) {
+    const orbtest::TestCertificates& tls = orbtest::TestTls();
+    ASSERT_EQ(tls.error, "");
+    const struct {
+        const char* name;
+        const orbtest::TlsKeyPair* server;
+        const char* host;
+        std::string caFile;
+        const char* why; // in the error when refused; null: served
+    } cases[] = {
+        {"trusted, by address", &tls.server, "127.0.0.1", tls.caFile, nullptr},
+        {"trusted, by name", &tls.server, "localhost", tls.caFile, nullptr},
+        {"self-signed", &tls.selfSigned, "127.0.0.1", tls.caFile, "certificate"},
+        {"issued for another name", &tls.otherName, "127.0.0.1", tls.caFile, "name"},
+        {"another authority", &tls.otherAuthority, "127.0.0.1", tls.caFile, "certificate"},
+        {"the client trusts another authority", &tls.server, "127.0.0.1", tls.otherCaFile, "certificate"},
+        {"no authority file", &tls.server, "127.0.0.1", tls.caFile + ".missing", "certificate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalTlsServer server(*c.server);
+        plat::HttpOptions o = Quick();
+        o.caFile = c.caFile;
+        const std::string url = std::string("https://") + c.host + ":" + std::to_string(server.Port()) + "/";
+        const plat::HttpResult r = plat::HttpGet(url, o);
+        if (c.why == nullptr) {
+            EXPECT_TRUE(r.IsSuccess()) << r.error;
+            EXPECT_EQ(r.body, "secret document");
+        } else {
+            EXPECT_FALSE(r.responded);
+            EXPECT_EQ(r.body, "");
+            EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        }
+    }
+}
+
+// A form goes as the body of a POST, never in the address.
+TEST(Http, PostSendsTheForm) {
+    LocalServer server;
+    std::string target, type, password;
+    server.Server().Post("/token", [&](const httplib::Request& req, httplib::Response& res) {
+        target = req.target;
+        type = req.get_header_value("Content-Type");
+        password = req.get_param_value("password");
+        res.set_content("ok", "text/plain");
+    });
+    const plat::HttpResult r =
+        plat::HttpPost(server.Url("/token"), "player=bob&password=" + plat::PercentEncode("a&b c"), Quick());
+    EXPECT_TRUE(r.IsSuccess()) << r.error;
+    EXPECT_EQ(r.body, "ok");
+    EXPECT_EQ(target, "/token");
+    EXPECT_EQ(type, "application/x-www-form-urlencoded");
+    EXPECT_EQ(password, "a&b c");
+}
+
 TEST(Http, OnlyWebSchemes) {
     plat::HttpResult r = plat::HttpGet("file:///etc/passwd", Quick());
     EXPECT_FALSE(r.IsSuccess());
@@ -180,6 +263,11 @@ TEST(Http, MaskUrlSecrets) {
         {"http://h/x?PASS=a%26b&realm=r", "http://h/x?PASS=***&realm=r"},
         {"http://h/x?passage=1&pass=", "http://h/x?passage=1&pass=***"},
         {"http://h/x?pass=a#frag", "http://h/x?pass=***#frag"},
+        // Encoded keys are the same keys to a server.
+        {"http://h/x?p%61ss=s&P%41SSWORD=t&%6bey=u&player=bob",
+         "http://h/x?p%61ss=***&P%41SSWORD=***&%6bey=***&player=bob"},
+        {"http://h/x?pa%73%73=s", "http://h/x?pa%73%73=***"},
+        {"http://h/x?pa%7=s&pass%00=t", "http://h/x?pa%7=s&pass%00=t"},
         {"http://h/urls?HelpLogin&login=bob", "http://h/urls?HelpLogin&login=bob"},
         {"http://h/nothing", "http://h/nothing"},
     };

@@ -28,6 +28,16 @@ constexpr int kWsaENotConn = 10057;
 constexpr int kWsaETimedOut = 10060;
 constexpr int kWsaEConnRefused = 10061;
 constexpr int kWsaHostNotFound = 11001;
+// Not a Windows Sockets number: the TLS handshake failed or the server's certificate did not check out
+// (TlsError says which).
+constexpr int kTlsRefused = 20001;
+
+// How a connection is protected: TLS, the server's certificate checked against the authorities of caFile
+// (PEM; empty: the system's) and against the host name connected to.
+struct StreamTls {
+    bool on = false;
+    std::string caFile;
+};
 
 class StreamSocket {
 public:
@@ -35,9 +45,14 @@ public:
 
     // Where WM_SOCKET_READ and WM_SOCKET_CLOSE go (null: nowhere).
     virtual void SetNotifyTarget(MessageTarget* target) = 0;
-    // Connects, running the event loop while it waits (at most timeoutMs). 0, or the error's Windows
-    // Sockets number (kWsaHostNotFound when the name does not resolve).
+    // For the next Connect.
+    virtual void SetTls(const StreamTls& tls) = 0;
+    // Connects, running the event loop while it waits (at most timeoutMs); with TLS the handshake is part
+    // of it. 0, or the error's Windows Sockets number (kWsaHostNotFound when the name does not resolve),
+    // or kTlsRefused.
     virtual int Connect(const std::string& host, uint16_t port, int timeoutMs) = 0;
+    // Why the last Connect answered kTlsRefused, in words; empty otherwise.
+    virtual std::string TlsError() const = 0;
     // Bytes that arrived, at most max; 0 when none; -1 on an error (LastError). Data left over after a
     // read is announced by another WM_SOCKET_READ.
     virtual long Receive(char* buffer, size_t max) = 0;

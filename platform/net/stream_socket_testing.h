@@ -17,6 +17,7 @@ namespace orbtest {
 
 struct FakeWire {
     int connectResult = 0; // what the next Connect answers
+    std::string tlsError;  // what TlsError says after a refused Connect
     size_t readLimit = 0;  // most bytes one Receive hands out (0: as many as asked for)
     long sendLimit = -1;   // most bytes one Send takes (-1: all)
     int sendError = 0;     // nonzero: Send fails with this error
@@ -24,6 +25,7 @@ struct FakeWire {
 
     bool connected = false;
     int connects = 0;
+    plat::StreamTls tls; // what the last Connect was asked to use
     std::string inbound;
     std::string sentText;           // everything sent, in order
     std::vector<std::string> lines; // sent lines without their line feed
@@ -69,8 +71,10 @@ public:
         if (m_open)
             m_wire->target = target;
     }
+    void SetTls(const plat::StreamTls& tls) override { m_tls = tls; }
     int Connect(const std::string&, uint16_t, int) override {
         ++m_wire->connects;
+        m_wire->tls = m_tls;
         if (m_wire->connectResult != 0)
             return m_wire->connectResult;
         m_open = true;
@@ -114,6 +118,9 @@ public:
     }
     bool IsConnected() const override { return m_open && m_wire->connected; }
     int LastError() const override { return m_error; }
+    std::string TlsError() const override {
+        return m_wire->connectResult == plat::kTlsRefused ? m_wire->tlsError : std::string();
+    }
     bool LocalEndpoint(std::string& address, unsigned& port) const override {
         address = "127.0.0.1";
         port = 40000;
@@ -130,6 +137,7 @@ public:
 private:
     std::shared_ptr<FakeWire> m_wire;
     plat::MessageTarget* m_target = nullptr;
+    plat::StreamTls m_tls;
     bool m_open = false;
     int m_error = 0;
 };

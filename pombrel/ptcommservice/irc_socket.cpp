@@ -5,6 +5,7 @@
 #include "platform/loop/presenter.h"
 #include "pombrel/ptcommservice/irc_journal.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/socket_error.h"
@@ -79,9 +80,19 @@ int CIrcSocket::Open() {
         return 1;
     }
     m_socket->SetNotifyTarget(this);
+    m_socket->SetTls(TlsForHost(m_server.GetHost()));
     m_state = kCreated;
     const int code =
         m_socket->Connect(m_server.GetHost(), static_cast<uint16_t>(m_server.GetPort()), kConnectTimeoutMs);
+    if (code == plat::kTlsRefused) {
+        // Not a server to try the next one after: the player must hear that this one could not be trusted.
+        const std::string why = m_socket->TlsError();
+        CloseWithState(kFailed);
+        Log(1) << "CIS::OI(): no secure connection to " << m_server.GetAddress() << ": " << why << std::endl;
+        m_errorText = "Could not connect securely to the chat server " + m_server.GetAddress() + ": " + why +
+                      ". No password was sent.";
+        return 1;
+    }
     if (code != 0) {
         CloseWithState(kFailed);
         ReportSocketError("CIS::OI(): connecting", code, 1);

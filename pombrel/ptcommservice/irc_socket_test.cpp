@@ -130,6 +130,48 @@ TEST_F(IrcSocketTest, ConnectionFailuresSayWhetherToTryTheNextServer) {
     }
 }
 
+// The connection is TLS with the settings' authorities; a plain one only when the settings ask for it and the
+// server is on this machine.
+TEST_F(IrcSocketTest, TheConnectionIsEncryptedUnlessPlainIsAskedForOnLoopback) {
+    const struct {
+        const char* name;
+        int32_t tlsSetting; // -1: not set
+        const char* host;
+        bool tls;
+    } cases[] = {
+        {"default", -1, "chat.example", true},
+        {"default on loopback", -1, "127.0.0.1", true},
+        {"plain asked for on loopback", 0, "127.0.0.1", false},
+        {"plain asked for elsewhere", 0, "chat.example", true},
+    };
+    m_env.SetTransport("TlsCaFile", "/srv/authorities.pem");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRegistry transport(std::string(), "Transport", SRegistry::kCreate);
+        if (c.tlsSetting < 0)
+            transport.DeleteValue("Tls");
+        else
+            transport.SetDword("Tls", c.tlsSetting);
+        PT::CIrcSource* socket = Make();
+        EXPECT_EQ(socket->Connect(PT::CInfoServer(c.host, 6697)), 0);
+        EXPECT_EQ(Wire().tls.on, c.tls);
+        EXPECT_EQ(Wire().tls.caFile, "/srv/authorities.pem");
+    }
+}
+
+// A server whose certificate does not check out is not tried again nor given anything: the player is told.
+TEST_F(IrcSocketTest, AnUntrustedServerIsRefusedBeforeAnythingIsSent) {
+    orbtest::ServeRegistration(Wire());
+    Wire().connectResult = plat::kTlsRefused;
+    Wire().tlsError = "The certificate is self-signed, and untrusted";
+    PT::CIrcSource* socket = Make();
+    EXPECT_EQ(socket->ConnectAndLogIn(PT::CInfoServer("127.0.0.1", 6697), orbtest::TestLogin()), 1);
+    EXPECT_EQ(socket->GetState(), PT::CIrcSocket::kFailed);
+    EXPECT_EQ(socket->GetErrorText(), "Could not connect securely to the chat server 127.0.0.1:6697: The "
+                                      "certificate is self-signed, and untrusted. No password was sent.");
+    EXPECT_TRUE(Wire().lines.empty());
+}
+
 TEST_F(IrcSocketTest, RefusalsWhileOnlineGoToTheRequesterAndKeepTheConnection) {
     PT::CIrcSource* socket = Registered();
     Wire().Deliver(":srv 471 me #realm :full\nPING :xyz\n");

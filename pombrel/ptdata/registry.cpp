@@ -281,6 +281,8 @@ const SRegistryValue kValues[] = {
     {"Transport", "ParseTestStart", T::Dword, TD::kParseTestStart, nullptr},
     {"Transport", "OperatorNickPattern", T::String, 0, TD::kOperatorNickPattern},
     {"Transport", "LocalSenderNick", T::String, 0, TD::kLocalSenderNick},
+    {"Transport", "Tls", T::Dword, 1, nullptr},
+    {"Transport", "TlsCaFile", T::String, 0, ""},
     // Servers: the built-in addresses.
     {"Servers", "ConfigSite", T::String, 0, TD::kConfigSite},
     {"Servers", "WebSite", T::String, 0, TD::kWebSite},

@@ -7,6 +7,7 @@
 #include "platform/net/http.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptutilities/os_utilities.h"
 
@@ -20,6 +21,31 @@ constexpr int kLockWaitSeconds = 30;
 void DropLineEnd(std::string& line) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+}
+
+std::deque<std::string> SplitLines(const std::string& body) {
+    std::deque<std::string> lines;
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t end = body.find('\n', start);
+        if (end == std::string::npos)
+            end = body.size();
+        std::string line = body.substr(start, end - start);
+        DropLineEnd(line);
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+plat::HttpOptions RequestOptions(int timeoutSeconds, int retries) {
+    plat::HttpOptions options;
+    options.userAgent = GetUserAgent();
+    options.connectTimeoutMs = timeoutSeconds * g_timeUnitMs;
+    options.receiveTimeoutMs = timeoutSeconds * g_timeUnitMs;
+    options.retries = retries;
+    options.caFile = ReadTlsSettings().caFile;
+    return options;
 }
 
 // Waits for the lock with the event loop running, as long as a named-mutex wait would block.
@@ -109,11 +135,7 @@ bool CSessionInfoRequest::Open() {
     m_good = false;
     m_status = 0;
 
-    plat::HttpOptions options;
-    options.userAgent = GetUserAgent();
-    options.connectTimeoutMs = m_timeout * g_timeUnitMs;
-    options.receiveTimeoutMs = m_timeout * g_timeUnitMs;
-    options.retries = m_retries;
+    const plat::HttpOptions options = RequestOptions(m_timeout, m_retries);
     Log(6) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
     Log(6) << "Set CInternetSession retries to " << options.retries << std::endl;
@@ -133,16 +155,7 @@ bool CSessionInfoRequest::Open() {
         Log(3) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
         return false;
     }
-    size_t start = 0;
-    while (start < result.body.size()) {
-        size_t end = result.body.find('\n', start);
-        if (end == std::string::npos)
-            end = result.body.size();
-        std::string line = result.body.substr(start, end - start);
-        DropLineEnd(line);
-        m_lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    m_lines = SplitLines(result.body);
     m_opened = true;
     m_good = true;
     return true;
@@ -163,7 +176,7 @@ bool CSessionInfoRequest::ReadLine(std::string& line) {
 // ---- HTTP into a local file, over every web server ----
 
 void CWebInfoRequest::SetServer(const CInfoServer& server) {
-    SetAddress("http://" + server.GetAddress() + m_pathPart);
+    SetAddress(WebSchemeForHost(server.GetHost()) + server.GetAddress() + m_pathPart);
 }
 
 bool CWebInfoRequest::Open() {
@@ -238,6 +251,35 @@ bool CCachingInfoRequest::Download(const std::string& pathPart) {
 
 bool CCachingInfoRequest::Fetch(const std::string& pathPart) {
     return Download(pathPart) && Open();
+}
+
+// ---- a form posted to the web servers ----
+
+bool PostToWebServers(const std::string& pathPart, const std::string& form, std::vector<std::string>& lines) {
+    lines.clear();
+    if (!ReadConfig())
+        return false;
+    const plat::HttpOptions options = RequestOptions(12, 1);
+    // A copy: a box shown while posting may let other code change the table.
+    const std::vector<CInfoServer> servers = GetServerList(eServerWeb);
+    for (size_t i = 0; i < servers.size(); ++i) {
+        const std::string address =
+            WebSchemeForHost(servers[i].GetHost()) + servers[i].GetAddress() + pathPart;
+        const std::string shown = plat::MaskUrlSecrets(address);
+        Log(5) << "PTWS: Posting to " << shown << std::endl;
+        const plat::HttpResult result = plat::HttpPost(address, form, options);
+        if (!result.IsSuccess()) {
+            Log(3) << "PTWS: " << shown << " failed: "
+                   << (result.responded ? "status " + std::to_string(result.status) : result.error)
+                   << std::endl;
+            continue;
+        }
+        const std::deque<std::string> answer = SplitLines(result.body);
+        lines.assign(answer.begin(), answer.end());
+        PromoteServer(eServerWeb, static_cast<int>(i), std::string());
+        return true;
+    }
+    return false;
 }
 
 } // namespace PT

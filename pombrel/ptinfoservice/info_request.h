@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/path_lock.h"
 
@@ -114,6 +115,11 @@ public:
 private:
     std::unique_ptr<plat::PathLock> m_lock;
 };
+
+// Posts a form (its values percent-encoded) to the path on the web servers, the configuration read first,
+// each in turn until one answers with a 2xx status and the whole document: its lines (without line ends),
+// and that server becomes the first of the list. False when none did. The form is never logged.
+bool PostToWebServers(const std::string& pathPart, const std::string& form, std::vector<std::string>& lines);
 
 // How long one of the requests' "seconds" lasts, in milliseconds (1000; tests shorten it). Applies to the
 // HTTP time-outs and to the 30-second wait for a download's lock.

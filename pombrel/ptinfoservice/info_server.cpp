@@ -12,6 +12,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptdata/shared_text.h"
 #include "pombrel/ptinfoservice/info_request.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/wording.h"
@@ -327,8 +328,8 @@ bool ReadConfig() {
 
 int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
     std::ostringstream url;
-    url << "http://" << site.GetAddress() << "/config/" << ((GetServerFlags() & 1) ? "servers.fw" : "servers")
-        << '?';
+    url << WebSchemeForHost(site.GetHost()) << site.GetAddress() << "/config/"
+        << ((GetServerFlags() & 1) ? "servers.fw" : "servers") << '?';
     if (GetDevServerMask() != 0)
         url << "dev=" << GetDevServerMask() << '&';
     if (!GetLoginName().empty())

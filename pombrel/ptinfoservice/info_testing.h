@@ -1,6 +1,7 @@
-// Test helpers of the information services: settings in a temporary store, an empty server table, short
-// time units, a scripted presenter, a desktop opener that records what it was asked to open, and the web
-// service started on a free loopback port with a document root of the test's own.
+// Test helpers of the information services: settings in a temporary store that trust the test authority
+// (TestTls), an empty server table, short time units, a scripted presenter, a desktop opener that records
+// what it was asked to open, and the web service started on a free loopback port with a document root of the
+// test's own.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ namespace orbtest {
 class InfoEnv : public DataEnv {
 public:
     InfoEnv() : m_presenterScope(m_presenter) {
+        // The web service of the tests shows the test authority's certificate.
+        SRegistry(std::string(), "Transport", SRegistry::kCreate).SetString("TlsCaFile", TestTls().caFile);
         LoadVersionInfo();
         PT::ResetServerTableForTest();
         PT::SetInfoTimeUnitMs(100);

@@ -7,6 +7,7 @@
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptdata/shared_text.h"
 #include "pombrel/ptinfoservice/info_server.h"
+#include "pombrel/ptinfoservice/tls_settings.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/wording.h"
 
@@ -36,13 +37,19 @@ std::string MakeWebLinkUrl(const std::string& linkName, bool local) {
 bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
     if (local)
         return plat::OpenLocalFile(text);
-    std::string address = "http://";
-    // The port stays: a web site on another port than 80 must get its links.
-    if (serverKind != 0)
-        address += GetServer(serverKind, 0).GetAddress() + "/";
     std::string rest = text;
-    if (CompareNoCase(rest, 0, 7, "http://") == 0)
-        rest.erase(0, 7);
+    std::string address = "http://";
+    for (const char* scheme : {"http://", "https://"})
+        if (CompareNoCase(rest, 0, std::char_traits<char>::length(scheme), scheme) == 0) {
+            address = scheme;
+            rest.erase(0, address.size());
+        }
+    // The port stays: a web site on another port than 80 must get its links. Our servers speak the
+    // transport's scheme.
+    if (serverKind != 0) {
+        const CInfoServer server = GetServer(serverKind, 0);
+        address = WebSchemeForHost(server.GetHost()) + server.GetAddress() + "/";
+    }
     if (!rest.empty() && rest[0] == '/')
         rest.erase(0, 1);
     address += rest;

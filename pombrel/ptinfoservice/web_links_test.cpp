@@ -32,10 +32,12 @@ TEST(WebLinks, OpenedAddresses) {
         std::string opened;
     } cases[] = {
         {PT::MakeWebLinkUrl("HelpGamePlay", false), PT::eServerWeb,
-         "http://web.example:8480/config/Orbhold/urls?HelpGamePlay&login=bob"},
+         "https://web.example:8480/config/Orbhold/urls?HelpGamePlay&login=bob"},
         {"HTTP://dl.example/new.tgz", 0, "http://dl.example/new.tgz"},
-        {"/path", PT::eServerWeb, "http://web.example:8480/path"},
-        {"http://x.example/a", PT::eServerWeb, "http://web.example:8480/x.example/a"},
+        {"https://dl.example/new.tgz", 0, "https://dl.example/new.tgz"},
+        {"dl.example/new.tgz", 0, "http://dl.example/new.tgz"},
+        {"/path", PT::eServerWeb, "https://web.example:8480/path"},
+        {"http://x.example/a", PT::eServerWeb, "https://web.example:8480/x.example/a"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(PT::OpenInBrowser(c.text, false, c.kind)) << c.text;
@@ -47,7 +49,14 @@ TEST(WebLinks, OpenedAddresses) {
     // No web servers configured: the first default web address.
     PT::ClearServers(PT::eServerWeb);
     EXPECT_TRUE(PT::OpenWebLink("HelpLogin", false, PT::eServerWeb));
+    EXPECT_EQ(env.Opened().back().first, "https://127.0.0.1:8480/config/Orbhold/urls?HelpLogin&login=bob");
+    // Plain, when the settings ask for it, only for this machine's server.
+    SRegistry(std::string(), "Transport", SRegistry::kCreate).SetDword("Tls", 0);
+    EXPECT_TRUE(PT::OpenWebLink("HelpLogin", false, PT::eServerWeb));
     EXPECT_EQ(env.Opened().back().first, "http://127.0.0.1:8480/config/Orbhold/urls?HelpLogin&login=bob");
+    PT::AddServer(PT::eServerWeb, "web.example:8480");
+    EXPECT_TRUE(PT::OpenWebLink("HelpLogin", false, PT::eServerWeb));
+    EXPECT_EQ(env.Opened().back().first, "https://web.example:8480/config/Orbhold/urls?HelpLogin&login=bob");
 }
 
 TEST(WebLinks, OnlyWebAddressesAndExistingPages) {
@@ -84,11 +93,12 @@ TEST(WebLinks, TheServiceRedirects) {
     PT::SetLoginName("bob");
     ASSERT_TRUE(PT::OpenWebLink("HelpLogin", false, PT::eServerWeb));
     plat::HttpOptions options;
+    options.caFile = orbtest::TestTls().caFile;
     plat::HttpResult r = plat::HttpGet(env.Opened().back().first, options);
-    EXPECT_EQ(r.status, 302);
+    EXPECT_EQ(r.status, 302) << r.error;
     ASSERT_TRUE(PT::OpenWebLink("Evil", false, PT::eServerWeb));
     EXPECT_EQ(plat::HttpGet(env.Opened().back().first, options).status, 404);
-    EXPECT_EQ(plat::HttpGet("http://" + web.Address() + "/config/Other/urls?HelpLogin", options).status, 404);
+    EXPECT_EQ(plat::HttpGet(web.Url("/config/Other/urls?HelpLogin"), options).status, 404);
 }
 
 } // namespace

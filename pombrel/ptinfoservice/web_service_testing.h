@@ -1,7 +1,8 @@
 // Test helpers: the web service (servers/web) as a process of its own on a free loopback port, with a
-// document root and an account store of the test's, stopped by its pid when the test ends. The test program
-// gets the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL. Unless the test
-// names its own, the spell costs served are the authored table the build writes (ORB_CARD_COSTS).
+// document root and an account store of the test's, stopped by its pid when the test ends. It speaks HTTPS
+// with the test certificate for 127.0.0.1 (TestTls), unless the test names another. The test program gets
+// the service's path as ORB_WEB_SERVICE and the account tool's as ORB_ACCOUNTS_TOOL. Unless the test names
+// its own, the spell costs served are the authored table the build writes (ORB_CARD_COSTS).
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "platform/core/file_testing.h"
 #include "platform/core/process_testing.h"
+#include "platform/net/tls_testing.h"
 
 namespace orbtest {
 
@@ -29,10 +31,13 @@ inline void AddAuthoredCosts(std::vector<std::string>& args) {
 
 class WebServiceRun {
 public:
-    // root: the document root; accounts: an account store file, or empty.
-    WebServiceRun(const std::string& root, const std::string& accounts, std::vector<std::string> extra = {})
+    // root: the document root; accounts: an account store file, or empty; pair: the certificate shown.
+    WebServiceRun(const std::string& root, const std::string& accounts, std::vector<std::string> extra = {},
+                  const TlsKeyPair& pair = TestTls().server)
         : m_port(PickFreePort()), m_log(root + "/web.log") {
-        std::vector<std::string> args = {"--root", root, "--port", std::to_string(m_port), "--log", m_log};
+        std::vector<std::string> args = {"--root", root,        "--port", std::to_string(m_port),
+                                         "--log",  m_log,       "--cert", pair.certFile,
+                                         "--key",  pair.keyFile};
         if (!accounts.empty()) {
             args.push_back("--accounts");
             args.push_back(accounts);
@@ -45,6 +50,7 @@ public:
     bool Started() const { return m_started; }
     int Port() const { return m_port; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
+    std::string Url(const std::string& path) const { return "https://" + Address() + path; }
     ServerProcess& Process() { return m_process; }
     std::string LogText() const {
         std::ifstream in(m_log);

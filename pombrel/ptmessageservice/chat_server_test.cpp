@@ -1,5 +1,5 @@
-// The transport against the real chat server over real TCP: registration, framing, delivery while a box
-// pumps, game messages of two clients, the reconnection exchange, the sender checks, the referee, renewal
+// The transport against the real chat server over TLS on loopback: registration, framing, delivery while a
+// box pumps, game messages of two clients, the reconnection exchange, the sender checks, the referee, renewal
 // after the server went away, and two linked servers. Each client is a process of its own (the dispatcher is
 // one per process); one server serves each suite.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/core/process_testing.h"
+#include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptmessageservice/chat_probe_testing.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
@@ -163,10 +164,12 @@ TEST_F(ChatServerTest, RegistrationAnswersAsTheAccountStoreSays) {
     }
 }
 
-// A server of the test's own on a loopback port: it serves one connection with the script.
+// A server of the test's own on a loopback port: it serves one connection with the script, over TLS with the
+// test certificate, as the real server does.
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::function<void(int fd)> script) : m_script(std::move(script)) {
+    using Link = orbtest::TlsServerEnd;
+    explicit ScriptedServer(std::function<void(Link&)> script) : m_script(std::move(script)) {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr = orbtest::detail::Loopback(0);
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -178,9 +181,13 @@ public:
             const int fd = ::accept(m_listen, nullptr, nullptr);
             if (fd < 0)
                 return;
-            m_script(fd);
-            while (!m_stop)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            {
+                Link link;
+                if (link.Accept(fd))
+                    m_script(link);
+                while (!m_stop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             ::close(fd);
         });
     }
@@ -193,20 +200,17 @@ public:
     int Port() const { return m_port; }
 
     // The next line from the client (without its line feed); empty at the end.
-    static std::string ReadLine(int fd) {
+    static std::string ReadLine(Link& link) {
         std::string line;
         char c = 0;
-        while (::read(fd, &c, 1) == 1 && c != '\n')
+        while (link.Read(&c, 1) == 1 && c != '\n')
             line += c;
         return line;
     }
-    static void Write(int fd, const std::string& text) {
-        if (::write(fd, text.data(), text.size()) < 0)
-            return;
-    }
+    static void Write(Link& link, const std::string& text) { link.Write(text); }
 
 private:
-    std::function<void(int)> m_script;
+    std::function<void(Link&)> m_script;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -226,7 +230,7 @@ TEST_F(ChatServerTest, ARegistrationThatTheServerDoesNotProveFailsAfterTheWait) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer server([&c](int fd) {
+        ScriptedServer server([&c](ScriptedServer::Link& fd) {
             ScriptedServer::ReadLine(fd);
             if (c.ping != nullptr)
                 ScriptedServer::Write(fd, c.ping);
@@ -242,7 +246,7 @@ TEST_F(ChatServerTest, ARegistrationThatTheServerDoesNotProveFailsAfterTheWait) 
 TEST_F(ChatServerTest, LinesAreCutAtLineFeedsWhateverTheReadsAre) {
     orbtest::CommEnv env;
     const std::string longLine(6000, 'q');
-    ScriptedServer server([&longLine](int fd) {
+    ScriptedServer server([&longLine](ScriptedServer::Link& fd) {
         const std::string nick = ScriptedServer::ReadLine(fd);
         const std::string sent = nick.substr(nick.find(" :") + 2);
         ScriptedServer::Write(fd,
@@ -439,6 +443,14 @@ TEST_F(ChatServerTest, GarbageFloodsAndHalfLinesHurtNobodyElse) {
         std::string(20000, 'x') + "\r\n", // a line far beyond the limit
         "PRIVMSG bob :half a li",         // and gone in the middle of it
     };
+    for (const std::string& attack : attacks) {
+        orbtest::TlsWire wire;
+        ASSERT_TRUE(wire.Connect(s_server->Port())) << wire.Error();
+        for (int i = 0; i < 50; ++i)
+            if (!wire.Send(attack, 2000))
+                break;
+    }
+    // And bytes that are not TLS at all.
     for (const std::string& attack : attacks) {
         const int fd = orbtest::ConnectLoopback(s_server->Port());
         ASSERT_GE(fd, 0);

@@ -1,7 +1,9 @@
 // Test helpers: the chat server (InspIRCd 3 with our module) as a process of its own on a free loopback
 // port, with a private configuration, module folder, account store and logs in a folder of the test's,
 // started as the `irc` user when the test runs as root (the daemon refuses root), and stopped by its own
-// pid. The test program gets the module's path as ORB_CHAT_MODULE and the account tool's as
+// pid. Clients reach it over TLS (the GnuTLS module) with the test certificate for 127.0.0.1 (TestTls) or
+// the one the options name; the test program's private settings, which the clients it starts read, trust
+// the test authority. The test program gets the module's path as ORB_CHAT_MODULE and the account tool's as
 // ORB_ACCOUNTS_TOOL.
 #pragma once
 
@@ -23,6 +25,7 @@
 
 #include "platform/core/file_testing.h"
 #include "platform/core/process_testing.h"
+#include "platform/net/tls_testing.h"
 
 // A suite that needs the chat server skips where it cannot run, but fails under CI, where
 // scripts/install-deps put it there: a skipped network suite there would hide a broken set-up.
@@ -59,7 +62,8 @@ public:
         struct Person {
             std::string login, badge, stats, brag;
         };
-        std::vector<Person> persons; // what the lobby shows of some of the accounts
+        std::vector<Person> persons;               // what the lobby shows of some of the accounts
+        TlsKeyPair certificate = TestTls().server; // what the server shows its clients
     };
 
     // Whether the daemon can run here; why not otherwise.
@@ -76,10 +80,19 @@ public:
             *why = "running as root, and there is no user `irc` to run the daemon as";
             return false;
         }
+        if (::access((std::string(kChatPackageModules) + "/m_ssl_gnutls.so").c_str(), R_OK) != 0) {
+            *why = "the chat daemon has no TLS module (m_ssl_gnutls.so of the package inspircd)";
+            return false;
+        }
+        if (!TestTls().error.empty()) {
+            *why = "no test certificates: " + TestTls().error;
+            return false;
+        }
         return true;
     }
 
     explicit ChatServerRun(Options options) : m_options(std::move(options)) {
+        TrustTestAuthority(SuiteDirWithPrivateSettings() / "config");
         m_port = PickFreePort();
         m_linkPort = m_options.acceptLinks ? PickFreePort() : 0;
         Prepare_();
@@ -154,6 +167,8 @@ public:
     const std::string& Name() const { return m_options.name; }
     std::string ConfigPath() const { return m_dir / "inspircd.conf"; }
     std::string AccountStore() const { return m_store; }
+    // The authority the server's certificate chains to, for clients that name it themselves.
+    static std::string CaFile() { return TestTls().caFile; }
     std::string Output() const { return ReadFile(m_dir / "daemon.out") + ReadFile(m_dir / "logs/ircd.log"); }
     const TempDir& Dir() const { return m_dir; }
 
@@ -182,6 +197,13 @@ private:
         for (const auto& entry : fs::directory_iterator(kChatPackageModules, ec))
             fs::create_symlink(entry.path(), fs::path(m_dir / "modules") / entry.path().filename(), ec);
         fs::create_symlink(ORB_CHAT_MODULE, m_dir / "modules/m_orbhold.so", ec);
+        // Copies the daemon (run as `irc`) can read; the key for its eyes only.
+        fs::create_directories(m_dir / "tls");
+        fs::copy_file(m_options.certificate.certFile, m_dir / "tls/server.pem",
+                      fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(m_options.certificate.keyFile, m_dir / "tls/server.key",
+                      fs::copy_options::overwrite_existing, ec);
+        fs::permissions(m_dir / "tls/server.key", fs::perms::owner_read | fs::perms::owner_write, ec);
         m_store = m_options.accountStore.empty() ? m_dir / "data/accounts.db" : m_options.accountStore;
         for (const auto& [login, password] : m_options.accounts)
             RunTool(ORB_ACCOUNTS_TOOL,
@@ -223,7 +245,13 @@ private:
         c += "<admin name=\"test\" nick=\"test\" email=\"test@localhost\">\n";
         c += "<path moduledir=\"" + d + "/modules\" datadir=\"" + d + "/data\" logdir=\"" + d +
              "/logs\" runtimedir=\"" + d + "/run\">\n";
-        c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) + "\" type=\"clients\">\n";
+        c += "<module name=\"ssl_gnutls\">\n";
+        c += "<sslprofile name=\"Clients\" provider=\"gnutls\" certfile=\"" + d +
+             "/tls/server.pem\" keyfile=\"" + d +
+             "/tls/server.key\" dhfile=\"\" requestclientcert=\"no\" "
+             "priority=\"NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2\">\n";
+        c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) +
+             "\" type=\"clients\" sslprofile=\"Clients\">\n";
         c += "<connect name=\"main\" allow=\"127.0.0.1\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
              "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" "
              "globalmax=\"1000\" "

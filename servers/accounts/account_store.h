@@ -1,6 +1,7 @@
 // The account store shared by the chat server and the web service: one SQLite file, one row per account,
 // passwords kept only as salted argon2id hashes. The schema is in servers/accounts/README.md.
-// Thread-safe: one connection, one lock.
+// Thread-safe: one connection, one lock. Files: account_store.cpp (accounts, collections, persons),
+// card_tokens.cpp (the card site's tokens).
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,14 @@ public:
     // password was set before the store kept card hashes is refused until its password is set again.
     CheckResult CheckCardHash(const std::string& login, const std::string& value);
 
+    // The card site's secret: a random token (64 hexadecimal digits) for an account whose password the
+    // caller has checked, live for lifetimeSeconds from now (Unix seconds). The store keeps only its hash
+    // and at most a few live tokens per account. Empty, with the reason, when none could be made.
+    std::string IssueCardToken(const std::string& login, int64_t lifetimeSeconds, int64_t now,
+                               std::string* why = nullptr);
+    // A card request's "pass" value: Ok for a token issued to this (enabled) account and live at now.
+    CheckResult CheckCardToken(const std::string& login, const std::string& token, int64_t now);
+
     // A player's collection: card id and count, ascending by id. Count 0 removes the card.
     bool SetCardCount(const std::string& login, int cardId, int count, std::string* why = nullptr);
     std::vector<std::pair<int, int>> Collection(const std::string& login);
@@ -108,9 +117,13 @@ private:
     // StoreError.
     CheckResult Stored_(const char* column, const std::string& login, std::string& secret);
 
+    // Makes the token table when the file has none yet; under the lock.
+    bool CardTokensReady_(std::string* why);
+
     HashCost m_cost;
     CardHash m_cardHash;
     std::mutex m_mutex;
+    bool m_cardTokensReady = false;
 };
 
 } // namespace orbsrv

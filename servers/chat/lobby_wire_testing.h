@@ -1,17 +1,13 @@
-// Test helpers: one chat client on a raw socket that registers with the client's own handshake code and
-// then reads and writes plain lines, for checking what the server sends word for word. Blocking, with time
-// limits; PINGs after the registration are answered while waiting.
+// Test helpers: one chat client on a TLS connection of its own (TlsWire) that registers with the client's own
+// handshake code and then reads and writes the dialect's lines, for checking what the server sends word for
+// word. Blocking, with time limits; PINGs after the registration are answered while waiting.
 #pragma once
-
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "platform/core/process_testing.h"
+#include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptcommservice/irc_login.h"
 
 namespace orbtest {
@@ -26,9 +22,8 @@ public:
     // Connects and registers; true once 001 came.
     bool Login(int port, const std::string& nick, const std::string& password, int timeoutMs = 10000) {
         Close();
-        m_fd = ConnectLoopback(port);
         m_login.SetLogin(PT::SIrcLoginInfo{nick, nick, password, "wire"});
-        if (m_fd < 0 || !Send(m_login.MakeNickLine()))
+        if (!m_wire.Connect(port) || !Send(m_login.MakeNickLine()))
             return false;
         const std::string ping = Expect("PING :", timeoutMs);
         if (ping.empty() || !m_login.AcceptChallenge(ping.substr(6)))
@@ -40,18 +35,11 @@ public:
         return m_registered;
     }
     void Close() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
+        m_wire.Close();
         m_registered = false;
     }
-    int Fd() const { return m_fd; }
 
-    bool Send(const std::string& line) {
-        const std::string wire = line + "\r\n";
-        return m_fd >= 0 &&
-               ::send(m_fd, wire.data(), wire.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(wire.size());
-    }
+    bool Send(const std::string& line) { return m_wire.IsOpen() && m_wire.Send(line + "\r\n"); }
     // The next line that begins with the prefix; the lines before it are passed over. Empty on time-out.
     std::string Expect(const std::string& prefix, int timeoutMs = 5000) {
         return Next_([&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; },
@@ -129,18 +117,14 @@ private:
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd p{m_fd, POLLIN, 0};
-            if (left.count() <= 0 || m_fd < 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            const size_t before = m_in.size();
+            if (left.count() <= 0 || !m_wire.Receive(m_in, static_cast<int>(left.count())) ||
+                m_in.size() == before)
                 return std::string();
-            char buffer[8192];
-            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return std::string();
-            m_in.append(buffer, static_cast<size_t>(n));
         }
     }
 
-    int m_fd = -1;
+    TlsWire m_wire;
     bool m_registered = false;
     int m_syncs = 0;
     PT::CIrcLogin m_login;

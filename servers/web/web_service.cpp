@@ -1,15 +1,17 @@
 #include "servers/web/web_service.h"
 
 #include <httplib.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/net/desktop_open.h"
-#include "platform/net/http.h"
 #include "servers/accounts/account_store.h"
 
 namespace orbsrv {
@@ -44,7 +46,124 @@ void Text(httplib::Response& res, int status, const std::string& body) {
     res.set_content(body, "text/plain; charset=utf-8");
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One answer for every refusal, so that the site tells no one which logins exist.
+const char* const kRefused = "!Unknown player or wrong password.\r\n";
+
+std::string OpenSslError() {
+    const unsigned long code = ERR_get_error();
+    if (code == 0)
+        return "unknown error";
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// A query key decoded as the server's parser decodes it: %XX, %uXXXX and '+' for a blank.
+std::string DecodeQueryText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 5 < text.size() && (text[i + 1] == 'u' || text[i + 1] == 'U')) {
+            unsigned code = 0;
+            bool hex = true;
+            for (size_t k = 2; k < 6 && hex; ++k) {
+                hex = HexValue(text[i + k]) >= 0;
+                code = code * 16 + static_cast<unsigned>(hex ? HexValue(text[i + k]) : 0);
+            }
+            if (hex) {
+                AppendUtf8(out, code);
+                i += 5;
+                continue;
+            }
+        }
+        if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+            continue;
+        }
+        out += c == '+' ? ' ' : c;
+    }
+    return out;
+}
+
+bool IsSecretKey(const std::string& decoded) {
+    std::string lower;
+    for (char c : decoded)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower == "pass" || lower == "password" || lower == "key";
+}
+
+// Bytes a log line shows as they are; the rest as %XX.
+std::string Printable(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c > 32 && c < 127) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string LoggedTarget(const std::string& target) {
+    const size_t query = target.find('?');
+    if (query == std::string::npos)
+        return Printable(target);
+    // The query is split as the server splits it: at every '&', and only there.
+    std::string out = Printable(target.substr(0, query + 1));
+    size_t pos = query + 1;
+    for (;;) {
+        size_t end = target.find('&', pos);
+        if (end == std::string::npos)
+            end = target.size();
+        const std::string item = target.substr(pos, end - pos);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos && IsSecretKey(DecodeQueryText(item.substr(0, eq))))
+            out += Printable(item.substr(0, eq)) + "=***";
+        else
+            out += Printable(item);
+        if (end == target.size())
+            return out;
+        out += '&';
+        pos = end + 1;
+    }
+}
 
 bool IsSafeDocumentPath(const std::string& path) {
     if (path.empty() || path.size() > 512)
@@ -67,13 +186,39 @@ bool IsSafeDocumentPath(const std::string& path) {
 }
 
 WebService::WebService(WebOptions options, std::ostream& log)
-    : m_options(std::move(options)), m_log(log), m_server(std::make_unique<httplib::Server>()) {
+    : m_options(std::move(options)), m_log(log), m_brake(m_options.brake) {
+    if (!m_options.certFile.empty() && !m_options.keyFile.empty()) {
+        m_server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& context) {
+            ERR_clear_error();
+            if (SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1 &&
+                SSL_CTX_use_certificate_chain_file(&context, m_options.certFile.c_str()) == 1 &&
+                SSL_CTX_use_PrivateKey_file(&context, m_options.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                SSL_CTX_check_private_key(&context) == 1)
+                return true;
+            m_tlsWhy = OpenSslError();
+            return false;
+        });
+    } else {
+        // Never bound: Bind refuses a service without a certificate.
+        m_server = std::make_unique<httplib::Server>();
+    }
     Routes_();
 }
 
 WebService::~WebService() = default;
 
 bool WebService::Bind(const std::string& host, int port, std::string* why) {
+    if (m_options.certFile.empty() || m_options.keyFile.empty()) {
+        if (why)
+            *why = "the service speaks HTTPS only: name its certificate and key (--cert, --key)";
+        return false;
+    }
+    if (!m_server->is_valid()) {
+        if (why)
+            *why = "cannot use the certificate " + m_options.certFile + " with the key " + m_options.keyFile +
+                   ": " + m_tlsWhy;
+        return false;
+    }
     if (!m_options.accountsPath.empty()) {
         m_accounts = std::make_unique<AccountStore>();
         std::string reason;
@@ -132,11 +277,51 @@ std::string WebService::LinkTarget(const std::string& name) const {
     return {};
 }
 
+std::string WebService::Braked_(const std::string& address) {
+    const int64_t waitMs = m_brake.WaitMs(address, NowMs());
+    if (waitMs == 0)
+        return {};
+    return "!Too many failed attempts from your address. Try again in " +
+           std::to_string((waitMs + 999) / 1000) + " seconds.\r\n";
+}
+
+void WebService::Count_(const std::string& address, bool good) {
+    if (good)
+        m_brake.Succeeded(address);
+    else
+        m_brake.Failed(address, NowMs());
+}
+
+std::string WebService::TokenAnswer(const std::string& player, const std::string& password,
+                                    const std::string& address) {
+    if (!m_accounts)
+        return kRefused;
+    if (std::string braked = Braked_(address); !braked.empty())
+        return braked;
+    const bool good = m_accounts->Check(player, password) == CheckResult::Ok;
+    Count_(address, good);
+    if (!good)
+        return kRefused;
+    std::string why;
+    const std::string token =
+        m_accounts->IssueCardToken(player, m_options.tokenSeconds, std::time(nullptr), &why);
+    if (token.empty()) {
+        LogLine_("token: none issued: " + why);
+        return "!The card site cannot issue a token now.\r\n";
+    }
+    return "** token\r\n" + token + " " + std::to_string(m_options.tokenSeconds) + "\r\n**\r\n";
+}
+
 std::string WebService::CardAnswer(const std::string& kind, const std::string& player,
-                                   const std::string& pass) {
-    // One answer for every refusal, so that the site tells no one which logins exist.
-    if (!m_accounts || m_accounts->CheckCardHash(player, pass) != CheckResult::Ok)
-        return "!Unknown player or wrong password.\r\n";
+                                   const std::string& pass, const std::string& address) {
+    if (!m_accounts)
+        return kRefused;
+    if (std::string braked = Braked_(address); !braked.empty())
+        return braked;
+    const bool good = m_accounts->CheckCardToken(player, pass, std::time(nullptr)) == CheckResult::Ok;
+    Count_(address, good);
+    if (!good)
+        return kRefused;
     std::string text;
     if (kind == "coll") {
         text = "** collection\r\n";
@@ -212,7 +397,22 @@ void WebService::Routes_() {
             return;
         }
         Text(res, 200,
-             CardAnswer(req.matches[2], req.get_param_value("player"), req.get_param_value("pass")));
+             CardAnswer(req.matches[2], req.get_param_value("player"), req.get_param_value("pass"),
+                        req.remote_addr));
+    });
+
+    // The password comes in the form, never in the address (which proxies and logs may keep).
+    s.Post(R"(/config/([^/]+)/token)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1] != m_options.product) {
+            Text(res, 404, "unknown product\n");
+            return;
+        }
+        if (req.target.find('?') != std::string::npos) {
+            Text(res, 400, "the form goes in the body\n");
+            return;
+        }
+        Text(res, 200,
+             TokenAnswer(req.get_param_value("player"), req.get_param_value("password"), req.remote_addr));
     });
 
     s.Get(R"(/config/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -222,8 +422,15 @@ void WebService::Routes_() {
             return;
         }
         if (req.has_param("player")) {
+            if (!Braked_(req.remote_addr).empty()) {
+                Text(res, 429, "too many failed attempts\n");
+                return;
+            }
             const std::string player = req.get_param_value("player");
-            if (!m_accounts || m_accounts->Check(player, req.get_param_value("pass")) != CheckResult::Ok) {
+            const bool good =
+                m_accounts && m_accounts->Check(player, req.get_param_value("pass")) == CheckResult::Ok;
+            Count_(req.remote_addr, good);
+            if (!good) {
                 Text(res, 403, "refused\n");
                 return;
             }
@@ -242,7 +449,7 @@ void WebService::Routes_() {
     });
 
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        LogLine_(req.remote_addr + " " + req.method + " " + plat::MaskUrlSecrets(req.target) + " " +
+        LogLine_(req.remote_addr + " " + req.method + " " + LoggedTarget(req.target) + " " +
                  std::to_string(res.status));
     });
 }

@@ -1,15 +1,21 @@
-// The web service the client reads over HTTP: the configuration file at /config/servers (and
+// The web service the client reads over HTTPS: the configuration file at /config/servers (and
 // /config/servers.fw), documents under /config/, and the redirects of the game's web links at
 // /config/<product>/urls?<LinkName>&login=<login>, and the card site: a player's collection
-// (/config/<product>/coll) and the spell costs (/config/<product>/costs). A request that names a player must
-// carry that player's password; the account store checks it. Every request is logged with its secrets masked.
+// (/config/<product>/coll) and the spell costs (/config/<product>/costs), whose "pass" is a token the site
+// issues in exchange for the password (a form POSTed to /config/<product>/token). A document request that
+// names a player must carry that player's password. The account store checks passwords and tokens; failed
+// ones slow their address down (FailureBrake). Every request is logged, its query decoded before the
+// secrets are masked.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "servers/web/failure_brake.h"
 
 namespace httplib {
 class Server;
@@ -27,6 +33,11 @@ struct WebOptions {
     std::string accountsPath; // empty: requests that name a player are refused
     // The authored spell costs, one line "id:first:second:house:rarity" per card; '#' begins a comment.
     std::string costsPath;
+    // The server's certificate (with its chain) and key, PEM: HTTPS only.
+    std::string certFile;
+    std::string keyFile;
+    int64_t tokenSeconds = 3600; // how long a card-site token lives
+    BrakeSettings brake;
 };
 
 class WebService {
@@ -36,7 +47,7 @@ public:
     WebService(const WebService&) = delete;
     WebService& operator=(const WebService&) = delete;
 
-    // Opens the account store and binds; false with the reason.
+    // Loads the certificate, opens the account store and binds; false with the reason.
     bool Bind(const std::string& host, int port, std::string* why);
     // Serves until Stop (from another thread).
     void Run();
@@ -45,24 +56,37 @@ public:
     // The configuration text for a request of servers (or servers.fw): the file when root has one, else
     // the lines of the options; empty with found false when there is neither.
     std::string ConfigText(bool firewall, bool& found) const;
-    // The answer to a card request ("coll" or "costs") with its query values: a card file, "**" lines
-    // around the data lines, or a "!" line with the reason; CR LF line ends.
-    std::string CardAnswer(const std::string& kind, const std::string& player, const std::string& pass);
+    // The answer to a card request ("coll" or "costs") from the address with its query values: a card
+    // file, "**" lines around the data lines, or a "!" line with the reason; CR LF line ends.
+    std::string CardAnswer(const std::string& kind, const std::string& player, const std::string& pass,
+                           const std::string& address);
+    // The answer to a token request: "** token", "<token> <seconds>", "**", or a "!" line.
+    std::string TokenAnswer(const std::string& player, const std::string& password,
+                            const std::string& address);
     // The target of a link name from root/urls.txt (http and https only); empty when unknown.
     std::string LinkTarget(const std::string& name) const;
 
 private:
     void Routes_();
     void LogLine_(const std::string& text);
+    // The refusal while the address is shut out; empty when it may try.
+    std::string Braked_(const std::string& address);
+    void Count_(const std::string& address, bool good);
 
     WebOptions m_options;
     std::ostream& m_log;
     std::mutex m_logMutex;
+    std::string m_tlsWhy; // why the certificate or key could not be used
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<AccountStore> m_accounts;
+    FailureBrake m_brake;
 };
 
 // A relative document path made only of safe segments (letters, digits, '.', '_', '-'; no "." or "..").
 bool IsSafeDocumentPath(const std::string& path);
+// A request target as the log shows it: every query item whose key decodes (as the server decodes it) to
+// pass, password or key, in any letter case, has its value replaced by "***"; bytes outside 33-126 are
+// percent-encoded so that a line stays one line.
+std::string LoggedTarget(const std::string& target);
 
 } // namespace orbsrv

@@ -7,10 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/net/http.h"
+#include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
 
@@ -18,6 +21,31 @@ namespace {
 
 using orbtest::WebServiceRun;
 using orbtest::WriteFile;
+
+// Tests that refuse on purpose many times from one address must not be slowed down by it.
+const std::vector<std::string> kNoBrake = {"--free-failures", "1000"};
+
+// A client that checks the service's certificate against the test authority.
+std::unique_ptr<httplib::SSLClient> Client(int port, const std::string& caFile = orbtest::TestTls().caFile) {
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
+    client->set_ca_cert_path(caFile.c_str());
+    client->enable_server_certificate_verification(true);
+    return client;
+}
+
+// The card site's token for the password, as the client asks for it; the site's "!" line when refused.
+std::string TokenFor(int port, const std::string& player, const std::string& password) {
+    auto res = Client(port)->Post("/config/Orbhold/token",
+                                  "player=" + plat::PercentEncode(player) +
+                                      "&password=" + plat::PercentEncode(password),
+                                  "application/x-www-form-urlencoded");
+    if (!res)
+        return "no answer";
+    const std::string head = "** token\r\n";
+    if (res->body.rfind(head, 0) != 0)
+        return res->body;
+    return res->body.substr(head.size(), res->body.find(' ', head.size()) - head.size());
+}
 
 class WebServiceTest : public ::testing::Test {
 protected:
@@ -34,25 +62,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 
-    // Sends raw bytes and answers the status line of the reply.
+    // Sends raw bytes inside TLS and answers the status line of the reply.
     static std::string Raw(int port, const std::string& request) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            ::close(fd);
-            return "no connection";
-        }
-        timeval wait{3, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        (void)!::write(fd, request.data(), request.size());
+        orbtest::TlsWire wire;
+        if (!wire.Connect(port))
+            return "no connection: " + wire.Error();
+        wire.Send(request);
         std::string reply;
-        char buf[1024];
-        for (ssize_t n; reply.find("\r\n") == std::string::npos && (n = ::read(fd, buf, sizeof buf)) > 0;)
-            reply.append(buf, static_cast<size_t>(n));
-        ::close(fd);
+        for (size_t before = 0; reply.find("\r\n") == std::string::npos; before = reply.size())
+            if (!wire.Receive(reply, 3000) || reply.size() == before)
+                break;
         return reply.substr(0, reply.find("\r\n"));
     }
 
@@ -62,9 +81,9 @@ protected:
         std::string body; // checked when not empty
     };
     static void ExpectAnswers(int port, const std::vector<Case>& cases) {
-        httplib::Client client("127.0.0.1", port);
+        auto client = Client(port);
         for (const Case& c : cases) {
-            auto res = client.Get(c.path.c_str());
+            auto res = client->Get(c.path.c_str());
             ASSERT_TRUE(res) << c.path;
             EXPECT_EQ(res->status, c.status) << c.path;
             if (!c.body.empty()) {
@@ -79,7 +98,7 @@ protected:
 TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
     WebServiceRun web(root, root + "/accounts.db", {"--www", "w.example:8480", "--lobby", "l.example:6667"});
     ASSERT_TRUE(web.Started());
-    httplib::Client client("127.0.0.1", web.Port());
+    auto client = Client(web.Port());
     const std::vector<Case> cases = {
         {"/config/servers?dev=19&randSeed=4", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
         {"/config/servers.fw", 200, "www:w.example:8480\nlobby:l.example:6667\n"},
@@ -96,10 +115,10 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
         {"/elsewhere", 404, ""},
     };
     ExpectAnswers(web.Port(), cases);
-    auto link = client.Get("/config/Orbhold/urls?HelpLogin&login=bob");
+    auto link = client->Get("/config/Orbhold/urls?HelpLogin&login=bob");
     ASSERT_TRUE(link);
     EXPECT_EQ(link->get_header_value("Location"), "https://help.example/login");
-    auto post = client.Post("/config/servers", "x", "text/plain");
+    auto post = client->Post("/config/servers", "x", "text/plain");
     ASSERT_TRUE(post);
     EXPECT_GE(post->status, 400);
     EXPECT_LT(post->status, 500);
@@ -109,43 +128,47 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
     EXPECT_NE(log.find("pass=***&key=***"), std::string::npos);
 }
 
-// The card site answers from the store's collections and the authored costs, checked against the card hash.
+// The card site answers from the store's collections and the authored costs, checked against the tokens the
+// store issued.
 TEST_F(WebServiceTest, CollectionsAndCosts) {
+    std::string bob, cleo;
     {
         orbsrv::AccountStore store;
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
         ASSERT_TRUE(store.SetCardCount("bob", 300, 2));
         ASSERT_TRUE(store.SetCardCount("bob", 12, 1));
         ASSERT_TRUE(store.Add("cleo", "pw-cleo"));
+        bob = store.IssueCardToken("bob", 3600, std::time(nullptr));
+        cleo = store.IssueCardToken("cleo", 3600, std::time(nullptr));
         ASSERT_TRUE(store.SetDisabled("cleo", true));
     }
     orbtest::WriteFile(root + "/costs.txt",
                        "# authored\n12:2:1:1:2\n\n300:0:3:4:1  # late\r\n**:1\n!x:1\n7\n");
-    WebServiceRun web(root, root + "/accounts.db", {"--costs", root + "/costs.txt"});
+    std::vector<std::string> args = {"--costs", root + "/costs.txt"};
+    args.insert(args.end(), kNoBrake.begin(), kNoBrake.end());
+    WebServiceRun web(root, root + "/accounts.db", args);
     ASSERT_TRUE(web.Started());
-    httplib::Client client("127.0.0.1", web.Port());
-    const std::string bob = std::to_string(orbsrv::CardHashOf("PW-BOB", orbsrv::CardHash()));
-    const std::string cleo = std::to_string(orbsrv::CardHashOf("pw-cleo", orbsrv::CardHash()));
+    auto client = Client(web.Port());
+    ASSERT_EQ(bob.size(), 64u);
     const std::string refused = "!Unknown player or wrong password.\r\n";
-    ExpectAnswers(
-        web.Port(),
-        {
-            {"/config/Orbhold/coll?player=bob&pass=" + bob + "&key=77&realm=Vale%20of%20Ash", 200,
-             "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
-            {"/config/Orbhold/coll?player=BOB&pass=" + bob + "&key=1", 200,
-             "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
-            {"/config/Orbhold/costs?player=bob&pass=" + bob + "&key=3", 200,
-             "** costs\r\n12:2:1:1:2\r\n300:0:3:4:1\r\n**\r\n"},
-            {"/config/Orbhold/coll?player=bob&pass=pw-bob&key=1", 200, refused},
-            {"/config/Orbhold/coll?player=bob&pass=" + std::to_string(std::stoul(bob) + 1), 200, refused},
-            {"/config/Orbhold/coll?player=bob", 200, refused},
-            {"/config/Orbhold/costs?pass=" + bob, 200, refused},
-            {"/config/Orbhold/coll?player=cleo&pass=" + cleo, 200, refused},
-            {"/config/Orbhold/coll?player=nobody&pass=" + bob, 200, refused},
-            {"/config/Other/coll?player=bob&pass=" + bob, 404, ""},
-        });
+    ExpectAnswers(web.Port(),
+                  {
+                      {"/config/Orbhold/coll?player=bob&pass=" + bob + "&key=77&realm=Vale%20of%20Ash", 200,
+                       "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
+                      {"/config/Orbhold/coll?player=BOB&pass=" + bob + "&key=1", 200,
+                       "** collection\r\n12,1\r\n300,2\r\n**\r\n"},
+                      {"/config/Orbhold/costs?player=bob&pass=" + bob + "&key=3", 200,
+                       "** costs\r\n12:2:1:1:2\r\n300:0:3:4:1\r\n**\r\n"},
+                      {"/config/Orbhold/coll?player=bob&pass=pw-bob&key=1", 200, refused},
+                      {"/config/Orbhold/coll?player=bob&pass=" + cleo, 200, refused},
+                      {"/config/Orbhold/coll?player=bob", 200, refused},
+                      {"/config/Orbhold/costs?pass=" + bob, 200, refused},
+                      {"/config/Orbhold/coll?player=cleo&pass=" + cleo, 200, refused},
+                      {"/config/Orbhold/coll?player=nobody&pass=" + bob, 200, refused},
+                      {"/config/Other/coll?player=bob&pass=" + bob, 404, ""},
+                  });
     std::filesystem::remove(root + "/costs.txt");
-    auto none = client.Get(("/config/Orbhold/costs?player=bob&pass=" + bob).c_str());
+    auto none = client->Get(("/config/Orbhold/costs?player=bob&pass=" + bob).c_str());
     ASSERT_TRUE(none);
     EXPECT_EQ(none->body, "!No spell costs on this site.\r\n");
     web.Process().Stop();
@@ -162,9 +185,10 @@ TEST_F(WebServiceTest, CardRequestsForHostileLoginsAreRefused) {
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
         ASSERT_TRUE(store.SetCardCount("bob", 12, 1));
     }
-    WebServiceRun web(root, root + "/accounts.db");
+    WebServiceRun web(root, root + "/accounts.db", kNoBrake);
     ASSERT_TRUE(web.Started());
-    const std::string bob = std::to_string(orbsrv::CardHashOf("pw-bob", orbsrv::CardHash()));
+    const std::string bob = TokenFor(web.Port(), "bob", "pw-bob");
+    ASSERT_EQ(bob.size(), 64u) << bob;
     const std::string refused = "!Unknown player or wrong password.\r\n";
     const std::string logins[] = {"bob' OR '1'='1",
                                   "bob'--",
@@ -193,7 +217,7 @@ TEST_F(WebServiceTest, CardRequestsForHostileLoginsAreRefused) {
         orbsrv::AccountStore store;
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
         EXPECT_EQ(store.Collection("bob"), (std::vector<std::pair<int, int>>{{12, 1}}));
-        EXPECT_EQ(store.CheckCardHash("bob", bob), orbsrv::CheckResult::Ok);
+        EXPECT_EQ(store.CheckCardToken("bob", bob, std::time(nullptr)), orbsrv::CheckResult::Ok);
     }
 }
 
@@ -227,11 +251,11 @@ TEST_F(WebServiceTest, SampleAccountsGetTheCollectionsTheBuildCached) {
     }
     WebServiceRun web(root, root + "/samples.db");
     ASSERT_TRUE(web.Started());
-    httplib::Client client("127.0.0.1", web.Port());
+    auto client = Client(web.Port());
     for (const auto& row : accounts) {
         SCOPED_TRACE(row[0]);
-        const std::string hash = std::to_string(orbsrv::CardHashOf(row[1], orbsrv::CardHash()));
-        auto res = client.Get(("/config/Orbhold/coll?player=" + row[0] + "&pass=" + hash).c_str());
+        const std::string token = TokenFor(web.Port(), row[0], row[1]);
+        auto res = client->Get(("/config/Orbhold/coll?player=" + row[0] + "&pass=" + token).c_str());
         ASSERT_TRUE(res);
         EXPECT_GT(res->body.size(), std::string("** collection\r\n**\r\n").size());
         EXPECT_EQ(res->body, orbtest::ReadFile(std::string(ORB_SAMPLE_HOME) + "/Cache/" + row[0] + ".dacl"));
@@ -240,7 +264,7 @@ TEST_F(WebServiceTest, SampleAccountsGetTheCollectionsTheBuildCached) {
 #endif
 
 TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
-    WebServiceRun web(root, "");
+    WebServiceRun web(root, "", kNoBrake);
     ASSERT_TRUE(web.Started());
     const struct {
         std::string request;
@@ -262,15 +286,210 @@ TEST_F(WebServiceTest, RefusesBadRequestsAndStaysUp) {
 
 TEST_F(WebServiceTest, BadStartsEndWithAnError) {
     using orbtest::RunTool;
-    EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--port", "1"}).exitCode, 2);
+    const orbtest::TestCertificates& tls = orbtest::TestTls();
+    const std::vector<std::string> cert = {"--cert", tls.server.certFile, "--key", tls.server.keyFile};
+    auto run = [&](std::vector<std::string> args, bool withCert = true) {
+        if (withCert)
+            args.insert(args.end(), cert.begin(), cert.end());
+        return RunTool(ORB_WEB_SERVICE, args);
+    };
+    EXPECT_EQ(run({"--port", "1"}).exitCode, 2);
     std::filesystem::create_directories(root + "/dir.db");
+    const orbtest::ToolResult store = run({"--root", root, "--accounts", root + "/dir.db", "--port", "1"});
+    EXPECT_EQ(store.exitCode, 1);
+    EXPECT_NE(store.output.find("account store"), std::string::npos) << store.output;
+    // HTTPS only: no certificate, or one that does not go with its key, is no service.
+    const orbtest::ToolResult plain = run({"--root", root, "--port", "1"}, false);
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_NE(plain.output.find("--cert"), std::string::npos) << plain.output;
+    const orbtest::ToolResult mismatched =
+        run({"--root", root, "--port", "1", "--cert", tls.server.certFile, "--key", tls.selfSigned.keyFile},
+            false);
+    EXPECT_EQ(mismatched.exitCode, 1);
+    EXPECT_NE(mismatched.output.find("cannot use the certificate"), std::string::npos) << mismatched.output;
     EXPECT_EQ(
-        RunTool(ORB_WEB_SERVICE, {"--root", root, "--accounts", root + "/dir.db", "--port", "1"}).exitCode,
+        run({"--root", root, "--port", "1", "--cert", root + "/none.pem", "--key", tls.server.keyFile}, false)
+            .exitCode,
         1);
     // A port that is taken.
     WebServiceRun first(root, "");
     ASSERT_TRUE(first.Started());
-    EXPECT_EQ(RunTool(ORB_WEB_SERVICE, {"--root", root, "--port", std::to_string(first.Port())}).exitCode, 1);
+    EXPECT_EQ(run({"--root", root, "--port", std::to_string(first.Port())}).exitCode, 1);
+}
+
+// Nothing is served but over TLS, with the certificate the clients check: a plain request gets no HTTP
+// answer, and a client that trusts another authority gets nothing at all.
+TEST_F(WebServiceTest, OnlyTlsWithTheTrustedCertificate) {
+    WebServiceRun web(root, root + "/accounts.db");
+    ASSERT_TRUE(web.Started());
+    const int fd = orbtest::ConnectLoopback(web.Port());
+    ASSERT_GE(fd, 0);
+    const std::string request = "GET /config/servers HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    timeval wait{3, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char reply[64] = {};
+    const ssize_t n = ::recv(fd, reply, sizeof reply - 1, 0);
+    ::close(fd);
+    EXPECT_EQ(std::string(reply, n > 0 ? static_cast<size_t>(n) : 0u).find("HTTP/"), std::string::npos);
+
+    EXPECT_FALSE(Client(web.Port(), orbtest::TestTls().otherCaFile)->Get("/config/cards/data.txt"));
+    orbtest::TlsWire stranger;
+    EXPECT_FALSE(stranger.Connect(web.Port(), orbtest::TestTls().otherCaFile));
+    EXPECT_TRUE(web.Process().IsRunning());
+    auto trusted = Client(web.Port())->Get("/config/cards/data.txt");
+    ASSERT_TRUE(trusted);
+    EXPECT_EQ(trusted->body, "cards\n");
+}
+
+// The card site's secret is a token the site issued for the password: the password itself, the old small
+// hash, a neighbour of a token, another account's token or a token of the wrong form are all refused, and the
+// password travels only in a POSTed form.
+TEST_F(WebServiceTest, CardSiteTakesOnlyTheTokensItIssued) {
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        store.SetHashCost({1, 1024, 1});
+        ASSERT_TRUE(store.Add("dora", "pw-dora"));
+        ASSERT_TRUE(store.SetCardCount("bob", 12, 1));
+    }
+    WebServiceRun web(root, root + "/accounts.db", kNoBrake);
+    ASSERT_TRUE(web.Started());
+    const std::string refused = "!Unknown player or wrong password.\r\n";
+    EXPECT_EQ(TokenFor(web.Port(), "bob", "wrong"), refused);
+    EXPECT_EQ(TokenFor(web.Port(), "BOB", "PW-BOB"), refused); // the password's case counts
+    EXPECT_EQ(TokenFor(web.Port(), "nobody", "pw-bob"), refused);
+    const std::string bob = TokenFor(web.Port(), "Bob", "pw-bob");
+    const std::string dora = TokenFor(web.Port(), "dora", "pw-dora");
+    ASSERT_EQ(bob.size(), 64u) << bob;
+    ASSERT_EQ(bob.find_first_not_of("0123456789abcdef"), std::string::npos) << bob;
+    EXPECT_NE(TokenFor(web.Port(), "bob", "pw-bob"), bob); // every exchange a fresh token
+
+    std::string neighbour = bob;
+    neighbour.back() = neighbour.back() == '0' ? '1' : '0';
+    std::string upper = bob;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string secrets[] = {
+        "pw-bob",
+        std::to_string(orbsrv::CardHashOf("pw-bob", orbsrv::CardHash())),
+        neighbour,
+        bob.substr(0, 63),
+        bob + "0",
+        upper == bob ? bob + "x" : upper,
+        dora,
+        "",
+        std::string(64, '0'),
+    };
+    std::vector<Case> cases;
+    for (const std::string& secret : secrets)
+        cases.push_back(
+            {"/config/Orbhold/coll?player=bob&pass=" + plat::PercentEncode(secret), 200, refused});
+    cases.push_back({"/config/Orbhold/coll?player=bob&pass=" + bob, 200, "** collection\r\n12,1\r\n**\r\n"});
+    cases.push_back({"/config/Orbhold/coll?player=BOB&pass=" + bob, 200, "** collection\r\n12,1\r\n**\r\n"});
+    cases.push_back({"/config/Orbhold/coll?player=dora&pass=" + dora, 200, "** collection\r\n**\r\n"});
+    ExpectAnswers(web.Port(), cases);
+
+    // The token exchange takes its form from the body only.
+    auto client = Client(web.Port());
+    auto inQuery = client->Post("/config/Orbhold/token?player=bob&password=pw-bob", "", "text/plain");
+    ASSERT_TRUE(inQuery);
+    EXPECT_EQ(inQuery->status, 400);
+    auto got = client->Get("/config/Orbhold/token?player=bob&password=pw-bob");
+    ASSERT_TRUE(got);
+    EXPECT_NE(got->body.substr(0, 8), "** token");
+    auto other = client->Post("/config/Other/token", "player=bob&password=pw-bob",
+                              "application/x-www-form-urlencoded");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404);
+
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    for (const std::string& secret : {std::string("pw-bob"), std::string("pw-dora"), bob, dora})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    EXPECT_NE(log.find("POST /config/Orbhold/token 200"), std::string::npos) << log;
+}
+
+// Failed secrets from one address shut it out for a while, the good ones too, on every route that checks a
+// secret; the answer says how long.
+TEST_F(WebServiceTest, RepeatedFailuresAreSlowed) {
+    std::string bob;
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        bob = store.IssueCardToken("bob", 3600, std::time(nullptr));
+    }
+    WebServiceRun web(root, root + "/accounts.db", {"--free-failures", "3", "--failure-wait-ms", "60000"});
+    ASSERT_TRUE(web.Started());
+    const std::string refused = "!Unknown player or wrong password.\r\n";
+    const std::string good = "/config/Orbhold/coll?player=bob&pass=" + bob;
+    // A success clears the count: the failures before it are forgotten.
+    ExpectAnswers(web.Port(), {{"/config/Orbhold/coll?player=bob&pass=1", 200, refused},
+                               {"/config/Orbhold/coll?player=bob&pass=2", 200, refused},
+                               {"/config/Orbhold/coll?player=bob&pass=3", 200, refused},
+                               {good, 200, "** collection\r\n**\r\n"},
+                               {"/config/Orbhold/coll?player=bob&pass=4", 200, refused},
+                               {"/config/Orbhold/coll?player=bob&pass=5", 200, refused},
+                               {"/config/Orbhold/coll?player=bob&pass=6", 200, refused},
+                               {"/config/Orbhold/coll?player=bob&pass=7", 200, refused}});
+    const std::string slowed = "!Too many failed attempts from your address. Try again in 60 seconds.\r\n";
+    auto client = Client(web.Port());
+    for (int i = 0; i < 3; ++i) {
+        auto again = client->Get(good.c_str());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->body, slowed) << i;
+    }
+    EXPECT_EQ(TokenFor(web.Port(), "bob", "pw-bob"), slowed);
+    auto document = client->Get("/config/cards/data.txt?player=bob&pass=pw-bob");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->status, 429);
+    // Requests that carry no secret are not slowed.
+    auto plain = client->Get("/config/cards/data.txt");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 200);
+}
+
+// The log shows the query as the service read it: a secret key written in any encoding is masked.
+TEST_F(WebServiceTest, SecretsAreMaskedInTheLogWhateverTheirEncoding) {
+    WebServiceRun web(root, root + "/accounts.db", kNoBrake);
+    ASSERT_TRUE(web.Started());
+    const std::string paths[] = {
+        "/config/Orbhold/coll?player=bob&p%61ss=sEcret1",
+        "/config/Orbhold/coll?player=bob&%70%61%73%73=sEcret2",
+        "/config/Orbhold/coll?player=bob&PASS=sEcret3",
+        "/config/Orbhold/coll?player=bob&pa%u0073s=sEcret4",
+        "/config/Orbhold/coll?x=1#&pass=sEcret5",
+        "/config/cards/data.txt?player=bob&Password=sEcret6",
+        "/config/Orbhold/coll?player=bob&k%45y=sEcret7",
+        "/config/cards/data.txt?player=bob&pass=sEcret8%0d%0aforged",
+    };
+    for (const std::string& path : paths)
+        EXPECT_EQ(Raw(web.Port(), "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n").substr(0, 9), "HTTP/1.1 ")
+            << path;
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    EXPECT_EQ(log.find("sEcret"), std::string::npos) << log;
+    EXPECT_NE(log.find("coll?player=bob&p%61ss=*** 200"), std::string::npos) << log;
+    EXPECT_EQ(log.find("forged"), std::string::npos) << log;
+}
+
+TEST(LoggedTargets, MaskWhatTheServerReadsAsASecret) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/c?player=bob&pass=s&key=k", "/c?player=bob&pass=***&key=***"},
+        {"/c?p%61ss=s&P%41SSWORD=t&%6bEY=u", "/c?p%61ss=***&P%41SSWORD=***&%6bEY=***"},
+        {"/c?pa%u0073s=s", "/c?pa%u0073s=***"},
+        {"/c?x=1#&pass=s", "/c?x=1#&pass=***"},
+        {"/c?pass=a#b&realm=r", "/c?pass=***&realm=r"},
+        {"/c?passage=1&pa+ss=2&pass", "/c?passage=1&pa+ss=2&pass"},
+        {"/c?a=%0d%0aX", "/c?a=%0d%0aX"},
+        {"/c\x01?a=\x7f b", "/c%01?a=%7F%20b"},
+        {"/config/servers", "/config/servers"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orbsrv::LoggedTarget(c.in), c.out) << c.in;
 }
 
 TEST(DocumentPaths, Safe) {

@@ -13,6 +13,9 @@
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
 //                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N] [--attack 1]
 //                    [--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]
+//                    [--ca-file FILE]
+// The chat connection is TLS; --ca-file names the authorities the server's certificate must chain to (kept in
+// the client's settings as Transport\TlsCaFile; without it, what the settings say, else the system's).
 // --attack 1 makes the driver march on the opponent's keep, so that the game can end on the board.
 // --costs loads the spell-cost table from a file, as a client loads its cached table: the handshake compares
 // the two clients' sums. Without it no table is loaded and both sides announce the sum 0.
@@ -21,7 +24,7 @@
 // card-data cache the deck's cards are read with) on the board of
 // --map (0 Veldt ... 6 Random, default 0) and --board-options (bit 0 mirrored halves, default 1), a
 // challenge's default terms, with the game clock of --clock (its code form: "N", "C1800+10"; default none);
-// the driver then trains and moves but casts no card. Without it the client plays the lockstep test world.
+// the driver then trains and moves but casts no card. Without it the client plays the seeded world.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -40,8 +43,8 @@
 #include <utility>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
@@ -84,6 +87,7 @@ struct SOptions {
     std::string log;
     std::string home;
     std::string costs;
+    std::string caFile;
     int32_t announceVersion = 0;
     int turns = 5;
     std::string end = "none";
@@ -270,6 +274,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.home = value;
         else if (arg == "--costs")
             options.costs = value;
+        else if (arg == "--ca-file")
+            options.caFile = value;
         else if (arg == "--announce-version") {
             options.announceVersion = std::stoi(value);
             if (options.announceVersion <= 0)
@@ -323,7 +329,8 @@ int main(int argc, char** argv) {
                    "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
                    "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
                    "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] "
-                   "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]\n"
+                   "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]] [--ca-file "
+                   "FILE]\n"
                    "test option: [--announce-version N] (the handshake announces version N, N > 0)"
                 << std::endl;
             return 2;
@@ -374,6 +381,9 @@ int main(int argc, char** argv) {
             PT::Log(5) << text.str() << std::endl;
         }
     }
+    if (!options.caFile.empty())
+        SRegistry(std::string(), "Transport", SRegistry::kCreate)
+            .SetString("TlsCaFile", std::filesystem::absolute(options.caFile).string());
     if (options.handshakeSeconds > 0 || options.waitSeconds > 0) {
         SRegistry game("", "Game", SRegistry::kCreate);
         if (options.handshakeSeconds > 0)

@@ -146,6 +146,7 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
         m_op->Drain();
         const std::string folder = m_dir.Path() + "/game" + std::to_string(game);
         fs::create_directories(folder + "/settings");
+        ASSERT_TRUE(orbtest::TrustTestAuthority(folder + "/settings"));
         std::vector<std::string> collectionArgs = {"--collection", folder};
 #ifdef ORB_WEB_SERVICE
         std::unique_ptr<orbtest::WebServiceRun> site;
@@ -171,11 +172,16 @@ TEST_F(GameViewTest, TheGameScreenPlaysInStepUntilTheOpponentConcedesThenShowsTh
 #endif
         auto alice = std::make_unique<ChatProbe>(
             ORB_HEADLESS_CLIENT, folder + "/alice-log",
-            std::vector<std::string>{"--launch", Launch("alice", "bob", channel, !c.screenIsRed),
-                                     "--password", "Alice-pw1", "--home", folder + "/alice", "--turns",
-                                     std::to_string(c.opponentTurns), "--end", "concede", "--deck",
-                                     WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs", Costs(),
-                                     "--cards", Cards(), "--clock", "N"});
+            std::vector<std::string>{"--launch",   Launch("alice", "bob", channel, !c.screenIsRed),
+                                     "--password", "Alice-pw1",
+                                     "--ca-file",  ChatServerRun::CaFile(),
+                                     "--home",     folder + "/alice",
+                                     "--turns",    std::to_string(c.opponentTurns),
+                                     "--end",      "concede",
+                                     "--deck",     WriteDeckFile(folder + "/alice.dck", kHeadlessDeck),
+                                     "--costs",    Costs(),
+                                     "--cards",    Cards(),
+                                     "--clock",    "N"});
         ASSERT_TRUE(alice->Started());
         ASSERT_EQ(alice->Expect("connect "), "connect 0");
         std::vector<std::string> bobArgs = {
@@ -268,13 +274,20 @@ TEST_F(GameViewTest, TheScreensPlayerEndsTurnsWithTheButtonChatsAndConcedesFromT
     m_op->Drain();
     const std::string folder = m_dir.Path() + "/concede";
     fs::create_directories(folder + "/settings");
+    ASSERT_TRUE(orbtest::TrustTestAuthority(folder + "/settings"));
     WriteCollection(folder, "bob", kScreenDeck);
     auto alice = std::make_unique<ChatProbe>(
         ORB_HEADLESS_CLIENT, folder + "/alice-log",
-        std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password", "Alice-pw1",
-                                 "--home", folder + "/alice", "--turns", "50", "--say", "hail from the north",
-                                 "--deck", WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs",
-                                 Costs(), "--cards", Cards(), "--clock", "N"});
+        std::vector<std::string>{"--launch",   Launch("alice", "bob", channel, true),
+                                 "--password", "Alice-pw1",
+                                 "--ca-file",  ChatServerRun::CaFile(),
+                                 "--home",     folder + "/alice",
+                                 "--turns",    "50",
+                                 "--say",      "hail from the north",
+                                 "--deck",     WriteDeckFile(folder + "/alice.dck", kHeadlessDeck),
+                                 "--costs",    Costs(),
+                                 "--cards",    Cards(),
+                                 "--clock",    "N"});
     ASSERT_TRUE(alice->Started());
     ASSERT_EQ(alice->Expect("connect "), "connect 0");
     auto bob = std::make_unique<ChatProbe>(
@@ -353,17 +366,23 @@ TEST_F(GameViewTest, TheLaunchProgressWindowFollowsTheStartAndClosesWhenItEndsOr
         m_op->Drain();
         const std::string folder = m_dir.Path() + "/progress" + std::to_string(game);
         fs::create_directories(folder + "/settings");
+        ASSERT_TRUE(orbtest::TrustTestAuthority(folder + "/settings"));
         if (c.collection)
             WriteCollection(folder, "bob", kScreenDeck);
         std::unique_ptr<ChatProbe> alice;
         if (c.collection) {
             alice = std::make_unique<ChatProbe>(
                 ORB_HEADLESS_CLIENT, folder + "/alice-log",
-                std::vector<std::string>{"--launch", Launch("alice", "bob", channel, true), "--password",
-                                         "Alice-pw1", "--home", folder + "/alice", "--turns", "1", "--end",
-                                         "concede", "--deck",
-                                         WriteDeckFile(folder + "/alice.dck", kHeadlessDeck), "--costs",
-                                         Costs(), "--cards", Cards(), "--clock", "N"});
+                std::vector<std::string>{"--launch",   Launch("alice", "bob", channel, true),
+                                         "--password", "Alice-pw1",
+                                         "--ca-file",  ChatServerRun::CaFile(),
+                                         "--home",     folder + "/alice",
+                                         "--turns",    "1",
+                                         "--end",      "concede",
+                                         "--deck",     WriteDeckFile(folder + "/alice.dck", kHeadlessDeck),
+                                         "--costs",    Costs(),
+                                         "--cards",    Cards(),
+                                         "--clock",    "N"});
             ASSERT_TRUE(alice->Started());
             ASSERT_EQ(alice->Expect("connect "), "connect 0");
         }

@@ -33,6 +33,7 @@ protected:
         fs::create_directories(m_cache);
         const std::string cache = m_cache;
         SetCollRequestFactory([cache] { return std::make_unique<CWebCollRequest>(cache); });
+        MV::ForgetCardSiteTokens();
     }
     void TearDown() override {
         m_env.reset();
@@ -89,12 +90,13 @@ TEST_F(WebCollectionTest, DownloadsIntoTheCacheAndFallsBackOnlyWhenAskedForTheCa
         std::string result;
     } online[] = {
         {"the cache without a download", "alice", "Open-Sesame", 1, "CCC 0() 9 { 12x9 }"},
-        {"downloaded, the password's case aside", "alice", "OPEN-SESAME", 3, fresh},
+        {"downloaded", "alice", "Open-Sesame", 3, fresh},
         {"a wrong password is refused", "alice", "Open-Sesam", 3, "refused CCC 0() 0 { }"},
+        {"the password's letter case counts", "alice", "OPEN-SESAME", 3, "refused CCC 0() 0 { }"},
         {"another account's password is refused", "alice", "Bob-pw", 3, "refused CCC 0() 0 { }"},
         {"an unknown account is refused", "zed", "Open-Sesame", 3, "refused CCC 0() 0 { }"},
         {"the refusals left the downloaded copy", "alice", "", 1, fresh},
-        {"each account its own collection", "bob", "bob-PW", 3, "CCC 0() 2 { 850x2 }"},
+        {"each account its own collection", "bob", "Bob-pw", 3, "CCC 0() 2 { 850x2 }"},
     };
     for (const auto& c : online) {
         SCOPED_TRACE(c.what);
@@ -110,22 +112,22 @@ TEST_F(WebCollectionTest, DownloadsIntoTheCacheAndFallsBackOnlyWhenAskedForTheCa
     // The site's answer changes with the store; a site that cannot be reached fails the download and
     // leaves the cached copy to the cache's own readers.
     ASSERT_TRUE(Grant("alice", 12, 0));
-    EXPECT_EQ(Load("alice", "open-sesame", 3), "CCC 0() 1 { 40x1 }");
+    EXPECT_EQ(Load("alice", "Open-Sesame", 3), "CCC 0() 1 { 40x1 }");
     web->Process().Stop();
-    EXPECT_EQ(Load("alice", "open-sesame", 3), "refused CCC 0() 0 { }");
+    EXPECT_EQ(Load("alice", "Open-Sesame", 3), "refused CCC 0() 0 { }");
     EXPECT_EQ(MV::GetLastServerError(), ""); // the earlier refusal is not this failure's reason
-    EXPECT_EQ(Load("alice", "open-sesame", 1), "CCC 0() 1 { 40x1 }");
+    EXPECT_EQ(Load("alice", "Open-Sesame", 1), "CCC 0() 1 { 40x1 }");
     EXPECT_EQ(Cached("alice"), "** collection\n40,1\n**\n");
 
-    // The site saw the realm; no password or its hash is written by either side.
+    // The site saw the realm; no password or token is written by either side.
     const std::string site = web->LogText();
     EXPECT_NE(site.find("/coll?player=alice&pass=***&key=***&realm=Vale%20of%20Ash 200"), std::string::npos)
         << site;
-    const std::string hash = std::to_string(MV::CardPasswordHash("open-sesame"));
     for (const std::string& text : {LogText(), site}) {
         EXPECT_EQ(text.find("esame"), std::string::npos) << text;
         EXPECT_EQ(text.find("ESAME"), std::string::npos) << text;
-        EXPECT_EQ(text.find("pass=" + hash), std::string::npos) << text;
+        for (size_t at = text.find("pass="); at != std::string::npos; at = text.find("pass=", at + 1))
+            EXPECT_EQ(text.substr(at, 8), "pass=***") << text;
     }
 }
 
@@ -178,9 +180,10 @@ TEST_F(WebCollectionTest, SpellCostsDownloadIntoTheCacheAndRefusalsKeepIt) {
     } cases[] = {
         {"the cache without a download", "alice", "Open-Sesame", 1, stale},
         {"a wrong password is refused", "alice", "Open-Sesam", 3, "refused"},
+        {"the password's letter case counts", "alice", "OPEN-SESAME", 3, "refused"},
         {"an unknown account is refused", "zed", "Open-Sesame", 3, "refused"},
         {"the refusals left the cached table", "alice", "", 1, stale},
-        {"downloaded, the password's case aside", "alice", "OPEN-SESAME", 3, fresh},
+        {"downloaded", "alice", "Open-Sesame", 3, fresh},
         {"the download replaced the cached table", "alice", "", 1, fresh},
     };
     for (const auto& c : cases) {
@@ -196,7 +199,7 @@ TEST_F(WebCollectionTest, SpellCostsDownloadIntoTheCacheAndRefusalsKeepIt) {
     // A site that cannot be reached fails the download; the cached table stays for loads without one.
     orbtest::WriteFile(authored, "12:5:5:2:0\n");
     web->Process().Stop();
-    EXPECT_EQ(load("alice", "open-sesame", 3), "refused");
+    EXPECT_EQ(load("alice", "Open-Sesame", 3), "refused");
     EXPECT_EQ(load("alice", "", 1), fresh);
 
     const std::string site = web->LogText();

@@ -188,7 +188,7 @@ TEST_F(PregameTest, ContentsLinkCommandsOpenTheirWebPagesAndBackReturnsToTheLogi
         if (c.link) {
             ASSERT_EQ(opened.size(), 1u);
             EXPECT_NE(opened[0].find(c.link), std::string::npos) << opened[0];
-            EXPECT_EQ(opened[0].rfind("http://web.example:8480/", 0), 0u) << opened[0];
+            EXPECT_EQ(opened[0].rfind("https://web.example:8480/", 0), 0u) << opened[0];
         } else {
             EXPECT_TRUE(opened.empty());
         }

@@ -2,7 +2,10 @@
 
 #include <QAbstractSocket>
 #include <QHostAddress>
-#include <QTcpSocket>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
 
 #include <sys/socket.h>
 
@@ -26,6 +29,10 @@ int WsaCodeOf(QAbstractSocket::SocketError error) {
         return kWsaEAddrNotAvail;
     case QAbstractSocket::UnsupportedSocketOperationError:
         return kWsaEAfNoSupport;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        return kTlsRefused;
     default:
         return kWsaEConnReset;
     }
@@ -34,10 +41,12 @@ int WsaCodeOf(QAbstractSocket::SocketError error) {
 class QtStreamSocket : public StreamSocket {
 public:
     QtStreamSocket() {
-        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { Notify_(WM_SOCKET_READ, 0); });
+        QObject::connect(&m_socket, &QSslSocket::readyRead, [this] { Notify_(WM_SOCKET_READ, 0); });
         QObject::connect(&m_socket, &QAbstractSocket::errorOccurred,
                          [this](QAbstractSocket::SocketError e) { OnError_(e); });
         QObject::connect(&m_socket, &QAbstractSocket::disconnected, [this] { OnDisconnected_(0); });
+        QObject::connect(&m_socket, &QSslSocket::sslErrors,
+                         [this](const QList<QSslError>& errors) { OnSslErrors_(errors); });
     }
     ~QtStreamSocket() override { Close(); }
 
@@ -45,26 +54,37 @@ public:
         m_targetSerial = target != nullptr ? target->TargetSerial() : 0;
     }
 
+    void SetTls(const StreamTls& tls) override { m_tls = tls; }
+    std::string TlsError() const override { return m_error == kTlsRefused ? m_tlsError : std::string(); }
+
     int Connect(const std::string& host, uint16_t port, int timeoutMs) override {
         m_error = 0;
-        m_connecting = true;
+        m_tlsError.clear();
         m_closeNotified = false;
         m_closePending = false;
-        m_socket.connectToHost(QString::fromStdString(host), port);
-        const bool done = TheEventLoop().RunUntil(
-            [this] { return m_socket.state() == QAbstractSocket::ConnectedState || m_error != 0; },
-            timeoutMs);
+        if (m_tls.on && !ConfigureTls_())
+            return m_error = kTlsRefused;
+        m_connecting = true;
+        // With TLS the certificate is checked against the name connected to.
+        if (m_tls.on)
+            m_socket.connectToHostEncrypted(QString::fromStdString(host), port);
+        else
+            m_socket.connectToHost(QString::fromStdString(host), port);
+        const bool done =
+            TheEventLoop().RunUntil([this] { return IsConnected() || m_error != 0; }, timeoutMs);
         m_connecting = false;
-        if (m_socket.state() == QAbstractSocket::ConnectedState)
+        if (IsConnected())
             return 0;
         if (m_error == 0)
             m_error = done ? kWsaEConnReset : kWsaETimedOut;
+        if (m_error == kTlsRefused && m_tlsError.empty())
+            m_tlsError = m_socket.errorString().toStdString();
         m_socket.abort();
         return m_error;
     }
 
     long Receive(char* buffer, size_t max) override {
-        if (m_socket.state() != QAbstractSocket::ConnectedState && m_socket.bytesAvailable() == 0) {
+        if (!IsConnected() && m_socket.bytesAvailable() == 0) {
             m_error = kWsaENotConn;
             return -1;
         }
@@ -81,7 +101,7 @@ public:
     }
 
     long Send(std::string_view data) override {
-        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+        if (!IsConnected()) {
             m_error = kWsaENotConn;
             return -1;
         }
@@ -99,7 +119,7 @@ public:
         m_closePending = false;
         // Closing with unread input would reset the connection, and the peer would drop what we sent last
         // before reading it: end our side, read what still comes for a moment, then close.
-        if (m_socket.state() == QAbstractSocket::ConnectedState && m_socket.socketDescriptor() >= 0) {
+        if (IsConnected() && m_socket.socketDescriptor() >= 0) {
             m_socket.flush();
             ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
             for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
@@ -109,7 +129,9 @@ public:
         m_socket.abort();
     }
 
-    bool IsConnected() const override { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool IsConnected() const override {
+        return m_socket.state() == QAbstractSocket::ConnectedState && (!m_tls.on || m_socket.isEncrypted());
+    }
     int LastError() const override { return m_error; }
 
     bool LocalEndpoint(std::string& address, unsigned& port) const override {
@@ -141,6 +163,37 @@ public:
     }
 
 private:
+    // Only the authorities of the file, when one is named: a server's certificate must chain to them.
+    bool ConfigureTls_() {
+        if (!QSslSocket::supportsSsl()) {
+            m_tlsError = "this system's Qt has no TLS support";
+            return false;
+        }
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setProtocol(QSsl::TlsV1_2OrLater);
+        config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        if (!m_tls.caFile.empty()) {
+            const QList<QSslCertificate> authorities = QSslCertificate::fromPath(
+                QString::fromStdString(m_tls.caFile), QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+            if (authorities.isEmpty()) {
+                m_tlsError = "no certificate could be read from the authorities file " + m_tls.caFile;
+                return false;
+            }
+            config.setCaCertificates(authorities);
+        }
+        m_socket.setSslConfiguration(config);
+        return true;
+    }
+    void OnSslErrors_(const QList<QSslError>& errors) {
+        // Never ignored: the handshake fails after this, and the reasons are what the player is told.
+        std::string text;
+        for (const QSslError& e : errors) {
+            if (!text.empty())
+                text += "; ";
+            text += e.errorString().toStdString();
+        }
+        m_tlsError = text;
+    }
     void Notify_(MsgId msg, int code) {
         if (MessageTarget* target = MessageTarget::FromSerial(m_targetSerial))
             TheEventLoop().Post(target, msg, static_cast<WPARAM>(code), 0);
@@ -173,7 +226,9 @@ private:
         Notify_(WM_SOCKET_CLOSE, m_closeCode);
     }
 
-    QTcpSocket m_socket;
+    QSslSocket m_socket;
+    StreamTls m_tls;
+    std::string m_tlsError;
     uint64_t m_targetSerial = 0;
     int m_error = 0;
     int m_closeCode = 0;

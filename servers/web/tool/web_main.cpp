@@ -1,4 +1,4 @@
-// orbhold-web: runs the web service until SIGTERM or SIGINT.
+// orbhold-web: runs the web service (HTTPS) until SIGTERM or SIGINT.
 #include <signal.h>
 
 #include <cstdlib>
@@ -13,8 +13,9 @@ namespace {
 
 int Usage() {
     std::cerr
-        << "usage: orbhold-web --root DIR [--bind HOST] [--port N] [--product NAME] [--accounts FILE]\n"
-           "                   [--costs FILE] [--www HOST:PORT]... [--lobby HOST:PORT]... [--log FILE]\n";
+        << "usage: orbhold-web --root DIR --cert FILE --key FILE [--bind HOST] [--port N] [--product NAME]\n"
+           "                   [--accounts FILE] [--costs FILE] [--www HOST:PORT]... [--lobby HOST:PORT]...\n"
+           "                   [--log FILE] [--token-seconds N] [--free-failures N] [--failure-wait-ms N]\n";
     return 2;
 }
 
@@ -48,10 +49,21 @@ int main(int argc, char** argv) {
             options.lobby.push_back(value);
         else if (key == "--log")
             logPath = value;
+        else if (key == "--cert")
+            options.certFile = value;
+        else if (key == "--key")
+            options.keyFile = value;
+        else if (key == "--token-seconds")
+            options.tokenSeconds = std::atoll(value.c_str());
+        else if (key == "--free-failures")
+            options.brake.freeFailures = std::atoi(value.c_str());
+        else if (key == "--failure-wait-ms")
+            options.brake.firstWaitMs = std::atoll(value.c_str());
         else
             return Usage();
     }
-    if (options.root.empty() || port <= 0 || port > 65535)
+    if (options.root.empty() || port <= 0 || port > 65535 || options.tokenSeconds <= 0 ||
+        options.brake.freeFailures < 0 || options.brake.firstWaitMs <= 0)
         return Usage();
 
     std::ofstream logFile;
