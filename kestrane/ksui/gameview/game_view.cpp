@@ -146,7 +146,7 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     }
     m_result.SetParent(m_wnd.get());
-    m_wnd->SetWindowText("Orbhold");
+    m_wnd->SetWindowText(GetDoc()->GetWindowTitle());
     BindChallengeTerms(*m_wnd, doc, m_termsDialog);
     return true;
 }
@@ -182,7 +182,7 @@ bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& p
         m_trainer.reset();
         return false;
     }
-    m_wnd->SetWindowText("Orbhold");
+    m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }
 
