@@ -24,6 +24,9 @@
 
 namespace {
 
+// The chat display's ground; the lines are shown in colours that read on it.
+constexpr COLORREF kChatBackground = RGB(255, 255, 255);
+
 // Draws picture `index` of the lobby's avatar list fitted to a square of the row's height; the width it took
 // (0 when there is no such picture).
 int DrawRowPicture(plat::DC& dc, int left, int top, int height, int index) {
@@ -265,7 +268,7 @@ void CKSLobbyView::OnInitialUpdate() {
     button(m_return, kReturn, "VY_RETURN", true);
     m_chat.Create(this, kChatDisplay);
     MoveToLayoutRect(&m_chat, kChatDisplay, 0);
-    m_chat.SetupFormat(-13, 0, RGB(255, 255, 255), GetUIColor(7));
+    m_chat.SetupFormat(-13, 0, kChatBackground, GetUIColor(7));
     m_chatEdit.Create(this, CRect(0, 0, 0, 0), kChatEdit,
                       plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_MULTILINE);
     MoveToLayoutRect(&m_chatEdit, kChatEdit, 0);
@@ -509,7 +512,8 @@ void CKSLobbyView::WriteLobbySection(int schema, std::ostream& out) {
 }
 
 void CKSLobbyView::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    m_chat.AppendLine(speaker, text, colour);
+    // Other persons speak in their palette's colours, some of them too pale for the display's white.
+    m_chat.AppendLine(speaker, text, ReadableOn(colour, kChatBackground));
 }
 
 void CKSLobbyView::UpdateStatus(const PT::SummaryLines& realms, const PT::SummaryLines& games,
