@@ -1,21 +1,27 @@
 #include "tools/assetgen/assetgen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvimage/image_arch.h"
 #include "platform/core/archive.h"
-#include "platform/core/files.h"
 #include "platform/media/jpeg.h"
 #include "platform/media/sound.h"
 #include "platform/ui/dc.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/buildings.h"
+#include "tools/assetgen/interface.h"
+#include "tools/assetgen/paint.h"
 
 namespace assetgen {
 
@@ -30,6 +36,12 @@ bool Fail(std::string* error, const std::string& text) {
 COLORREF Mix(COLORREF c, int amount) {
     auto ch = [&](int v) { return static_cast<uint8_t>(std::clamp(v + amount, 0, 255)); };
     return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
+}
+
+// A disabled button's face: the colour's grey, a little darker, so it reads as out of use beside the others.
+COLORREF Greyed(COLORREF c) {
+    const int grey = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+    return Mix(RGB(grey, grey, grey), -10);
 }
 
 plat::Font LabelFont(int height) {
@@ -58,30 +70,61 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
             dc.FillSolidRect(CRect(cx - half, cy + y, cx + half + 1, cy + y + 1), body);
         }
     } else if (look == Look::Plain) {
-        dc.FrameRect(all, Mix(bg, 60));
-        for (int x = 4; x < size.cx - 4; x += 8)
-            dc.SetPixel(x, size.cy - 3, Mix(bg, 40));
+        QPainter& p = *dc.Painter();
+        p.save();
+        art::Panel(p, QRectF(0, 0, size.cx, size.cy), QColor(GetRValue(bg), GetGValue(bg), GetBValue(bg)),
+                   static_cast<uint32_t>(size.cx * 31 + size.cy));
+        p.restore();
     } else if (look != Look::Keyed) {
+        // A button's face: rounded, lit from above (sunk when pressed), a gilt edge.
+        QPainter& p = *dc.Painter();
+        p.save();
+        art::Smooth(p);
+        const QColor face(GetRValue(bg), GetGValue(bg), GetBValue(bg));
         const bool down = look == Look::Sunken;
-        dc.FillSolidRect(CRect(0, 0, size.cx, 1), Mix(bg, down ? -60 : 70));
-        dc.FillSolidRect(CRect(0, 0, 1, size.cy), Mix(bg, down ? -60 : 70));
-        dc.FillSolidRect(CRect(0, size.cy - 1, size.cx, size.cy), Mix(bg, down ? 70 : -60));
-        dc.FillSolidRect(CRect(size.cx - 1, 0, size.cx, size.cy), Mix(bg, down ? 70 : -60));
+        const QRectF r(0.5, 0.5, size.cx - 1.0, size.cy - 1.0);
+        const double round = std::min(6.0, std::min(size.cx, size.cy) / 4.0);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, art::Shade(face, down ? -0.35 : 0.3));
+        g.setColorAt(0.5, art::Shade(face, down ? -0.2 : 0.0));
+        g.setColorAt(1, art::Shade(face, down ? 0.05 : -0.4));
+        p.setPen(QPen(look == Look::Disabled ? art::Shade(face, -0.3) : QColor(200, 168, 92), 1.0));
+        p.setBrush(g);
+        p.drawRoundedRect(r, round, round);
+        p.setPen(QPen(art::Shade(face, down ? -0.5 : 0.45), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), round - 1, round - 1);
         if (look == Look::Focused) {
-            dc.SetPen(plat::PenStyle::Dot, 1, RGB(255, 255, 255));
-            dc.SetBrush(plat::CLR_NONE);
-            dc.Rectangle(CRect(3, 3, size.cx - 3, size.cy - 3));
+            p.setPen(QPen(QColor(255, 236, 160), 1.0, Qt::DotLine));
+            p.drawRoundedRect(r.adjusted(3, 3, -3, -3), round - 2, round - 2);
+        }
+        p.restore();
+    }
+    // "@<mana kind> caption": the kind's symbol before the caption.
+    std::string caption = label;
+    CRect area = all;
+    if (caption.size() > 1 && caption[0] == '@') {
+        const auto space = caption.find(' ');
+        const int mana = art::ManaPosition(caption.substr(1, space == std::string::npos ? space : space - 1));
+        caption = space == std::string::npos ? std::string() : caption.substr(space + 1);
+        if (mana != 0 && size.cy > 10) {
+            const int side = size.cy - 6;
+            QPainter& p = *dc.Painter();
+            p.save();
+            art::DrawManaSymbol(p, mana, QRectF(4, 3, side, side));
+            p.restore();
+            area.left += side + 4;
         }
     }
-    if (label.empty())
+    if (caption.empty())
         return;
     // A caption too wide for its picture is drawn smaller, so a narrow button shows its whole word.
     int height = std::min(size.cy * 2 / 3, 22);
     plat::Font font = LabelFont(height);
     dc.SelectFont(font);
-    for (CRect need = all; height > 8; need = all) {
-        dc.DrawText(label, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-        if (need.Width() <= size.cx - 6)
+    for (CRect need = area; height > 8; need = area) {
+        dc.DrawText(caption, need, plat::DT_CALCRECT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+        if (need.Width() <= area.Width() - 6)
             break;
         font = LabelFont(--height);
         dc.SelectFont(font);
@@ -90,10 +133,10 @@ void Draw(plat::ImageDC& dc, CSize size, COLORREF bg, const std::string& label, 
     dc.SetTextColor(look == Look::Disabled ? Mix(bg, 50)
                     : look == Look::Sprite ? RGB(255, 255, 255)
                                            : RGB(250, 250, 240));
-    CRect text = all;
+    CRect text = area;
     if (look == Look::Sunken)
         text.OffsetRect(1, 1);
-    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+    dc.DrawText(caption, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
 // A mark laid over a picture: a band in the colour, three pixels wide and one in from the edge, on black,
@@ -138,23 +181,6 @@ int KeepPartAt(int x, int y, CSize size) {
     const CPoint tile = KeepTile(back, size.cy);
     const double top = tile.y + 20 - 20 * (1 - std::abs(x + 0.5 - (tile.x + 40)) / 40.0);
     return y + 0.5 < top ? back : -1;
-}
-
-// A ground tile: a diamond in the colour on black (which a square's picture leaves out), with the label.
-void DrawTile(plat::ImageDC& dc, CSize size, COLORREF ground, const std::string& label) {
-    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const double d = std::abs(x + 0.5 - size.cx / 2.0) / (size.cx / 2.0) +
-                             std::abs(y + 0.5 - size.cy / 2.0) / (size.cy / 2.0);
-            if (d <= 1.0)
-                dc.SetPixel(x, y, d > 0.94 ? Mix(ground, -30) : ground);
-        }
-    dc.SelectFont(LabelFont(std::min(size.cy / 2, 16)));
-    dc.SetBkMode(plat::TRANSPARENT);
-    dc.SetTextColor(RGB(250, 250, 240));
-    CRect text(0, 0, size.cx, size.cy);
-    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
 // A thick line with a square pen, from a to b.
@@ -246,54 +272,19 @@ void DrawBadge(plat::ImageDC& dc, CSize size, COLORREF colour, int count) {
         Knob(dc, CPoint(i * step, size.cy / 2), std::min(step / 2, size.cy / 2) - 1, colour);
 }
 
-// A keep on black: the footprint's diamonds in the colour, a tower over its middle, the label.
-void DrawKeep(plat::ImageDC& dc, CSize size, COLORREF body, const std::string& label) {
-    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            for (int part = 0; part < kKeepParts; ++part)
-                if (const double d = DiamondDistance(x, y, KeepTile(part, size.cy)); d <= 1.0) {
-                    dc.SetPixel(x, y, d > 0.9 ? Mix(body, -50) : body);
-                    break;
-                }
-    const int left = size.cx / 2 - 28, right = size.cx / 2 + 28, top = 14, bottom = size.cy - 40;
-    dc.FillSolidRect(CRect(left, top, right, bottom), Mix(body, 40));
-    for (int x = left; x < right; x += 14)
-        dc.FillSolidRect(CRect(x, top - 8, x + 8, top), Mix(body, 40));
-    dc.FillSolidRect(CRect(size.cx / 2 - 8, bottom - 22, size.cx / 2 + 8, bottom), Mix(body, -40));
-    dc.SelectFont(LabelFont(11));
-    dc.SetBkMode(plat::TRANSPARENT);
-    dc.SetTextColor(RGB(250, 250, 240));
-    CRect text(0, size.cy - 40, size.cx, size.cy - 16);
-    dc.DrawText(label, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-}
-
-// Whether a pixel of a keep's picture belongs to the keep DrawKeep draws: its footprint or its tower.
-bool InKeep(int x, int y, CSize size) {
-    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy)
-        return false;
-    const int left = size.cx / 2 - 28, right = size.cx / 2 + 28, top = 14, bottom = size.cy - 40;
-    if (x >= left && x < right && y >= top && y < bottom)
-        return true;
-    if (x >= left && x < right && y >= top - 8 && y < top && (x - left) % 14 < 8)
-        return true;
-    for (int part = 0; part < kKeepParts; ++part)
-        if (DiamondDistance(x, y, KeepTile(part, size.cy)) <= 1.0)
-            return true;
-    return false;
-}
-
 // What lies over a keep while a free novice waits in it: the keep's outline, two pixels wide, in the colour
 // on black (the key), so the keep itself stays in sight.
 void DrawKeepLit(plat::ImageDC& dc, CSize size, COLORREF colour) {
     dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(0, 0, 0));
+    // Every house's keep has the same outline.
+    const QImage keep = art::KeepPicture(size.cx, size.cy, QColor(128, 128, 128));
     const CPoint around[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x) {
-            if (!InKeep(x, y, size))
+            if (!art::InKeepShape(keep, x, y))
                 continue;
             for (CPoint d : around)
-                if (!InKeep(x + d.x, y + d.y, size)) {
+                if (!art::InKeepShape(keep, x + d.x, y + d.y)) {
                     dc.SetPixel(x, y, colour);
                     break;
                 }
@@ -308,6 +299,26 @@ void DrawKeepMask(plat::ImageDC& dc, CSize size, int part) {
         for (int x = 0; x < size.cx; ++x)
             dc.SetPixel(x, y, KeepPartAt(x, y, size) == part ? key : RGB(0, 0, 0));
     dc.SetPixel(0, 0, key);
+}
+
+// A drawing's pixels as a 32-bit picture (0 in the fourth byte).
+void ToDib(const QImage& image, CDIB& out) {
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const CSize size(rgb.width(), rgb.height());
+    out.Create(size, 32);
+    const int row = DibRowSize(size.cx, 32);
+    auto* bits = static_cast<uint8_t*>(out.GetBits());
+    for (int y = 0; y < size.cy; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uint8_t* to = bits + static_cast<size_t>(size.cy - 1 - y) * row;
+        for (int x = 0; x < size.cx; ++x) {
+            to[4 * x] = static_cast<uint8_t>(qBlue(line[x]));
+            to[4 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
+            to[4 * x + 2] = static_cast<uint8_t>(qRed(line[x]));
+            to[4 * x + 3] = 0;
+        }
+    }
 }
 
 // The DC's pixels as a 32-bit picture (0 in the fourth byte).
@@ -383,10 +394,19 @@ std::vector<uint8_t> Bmp8File(const CDIB& d32, bool sprite) {
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    int err = 0;
-    if (!plat::AtomicWriteFile(
-            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &err))
+    // Written whole and then renamed into place, without waiting for the disk: the build makes the tree
+    // again whenever its stamp is missing, so a crash costs nothing but a new run.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return Fail(error, "cannot write " + path);
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
         return Fail(error, "cannot write " + path);
     return true;
 }
@@ -567,7 +587,7 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
                            static_cast<uint8_t>(rgb));
             r.label = f[5];
             r.line = number;
-            if (r.kind == "nia")
+            if (r.kind.rfind("nia", 0) == 0)
                 ParseIds(r.label);
             std::vector<SCallout> callouts;
             if ((r.kind == "overlay" || r.kind == "jpeg-labels") && !ParseCallouts(r.label, callouts))
@@ -592,20 +612,66 @@ std::vector<std::string> OutputsOf(const AssetRow& row) {
     return {row.path};
 }
 
+namespace {
+
+const std::string kFormats[] = {"bmp8",     "rle", "bmp16", "bmp24", "bmp32", "jpeg", "jpeg-progressive",
+                                "jpeg-gray"};
+
+QColor ColourOf(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A picture written in the format: BMP of 8 (or the run-length sprite), 16, 24 or 32 bits, or a JPEG.
+bool WritePicture(const QImage& image, const std::string& format, const std::string& target,
+                  std::string* error) {
+    if (format == "jpeg" || format == "jpeg-progressive" || format == "jpeg-gray") {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        std::vector<uint8_t> bytes(static_cast<size_t>(rgb.width()) * rgb.height() * 3);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(bytes.data() + static_cast<size_t>(y) * rgb.width() * 3, rgb.constScanLine(y),
+                        static_cast<size_t>(rgb.width()) * 3);
+        const std::vector<uint8_t> jpg =
+            plat::EncodeJpeg(bytes.data(), rgb.width(), rgb.height(),
+                             {88, format == "jpeg-progressive", format == "jpeg-gray"});
+        if (jpg.empty())
+            return Fail(error, "JPEG encoding failed: " + target);
+        return WriteBytes(target, jpg, error);
+    }
+    CDIB d;
+    ToDib(image, d);
+    if (format == "bmp8" || format == "rle")
+        return WriteBytes(target, Bmp8File(d, format == "rle"), error);
+    if (format == "bmp16" || format == "bmp24" || format == "bmp32") {
+        d.ConvertTo(std::stoi(format.substr(3)));
+        return WriteBytes(target, DIBFileBytes(d), error);
+    }
+    return Fail(error, "unknown format " + format);
+}
+
+} // namespace
+
 bool Generate(const AssetRow& row, const std::string& home, std::string* error) {
     const std::string target = home + "/" + row.path;
     const CSize size(row.width, row.height);
+    const std::string where = "line " + std::to_string(row.line) + ": ";
     std::string k = row.kind;
     if (k == "wav")
         return WriteBytes(target, Wave(row.width, row.height), error);
-    if (k == "nia") {
+    if (k == "nia" || k == "nia:avatar" || k == "nia:state") {
         MVUI::CImageArch arch;
         arch.CreateFromIds(row.width, row.height, MVUI::ILC_COLOR32, ParseIds(row.label));
         arch.FillImages([&](MVUI::CImageList& list, int i, uint32_t id) {
-            plat::ImageDC dc(size);
-            Draw(dc, size, Mix(row.colour, static_cast<int>(id % 7) * 12), std::to_string(id), Look::Plain);
             CDIB d;
-            ToDib(dc, d);
+            if (k == "nia") {
+                plat::ImageDC dc(size);
+                Draw(dc, size, Mix(row.colour, static_cast<int>(id % 7) * 12), std::to_string(id),
+                     Look::Plain);
+                ToDib(dc, d);
+            } else {
+                ToDib(k == "nia:avatar" ? art::Avatar(row.width, row.height, static_cast<int>(id))
+                                        : art::StateMark(row.width, row.height, static_cast<int>(id)),
+                      d);
+            }
             list.Replace(i, d);
         });
         plat::Archive ar;
@@ -617,8 +683,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         const std::vector<std::string> outputs = OutputsOf(row);
         for (size_t i = 0; i < outputs.size(); ++i) {
             plat::ImageDC dc(size);
-            Draw(dc, size, looks[i] == Look::Disabled ? Mix(row.colour, -30) : row.colour, row.label,
-                 looks[i]);
+            Draw(dc, size, looks[i] == Look::Disabled ? Greyed(row.colour) : row.colour, row.label, looks[i]);
             CDIB d;
             ToDib(dc, d);
             d.ConvertTo(24);
@@ -627,11 +692,26 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         }
         return true;
     }
+    if (const auto colon = k.find(':'); colon != std::string::npos) {
+        // "<format>:<drawing>": one of the art's drawings, written in the format.
+        const std::string format = k.substr(0, colon);
+        if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
+            return Fail(error, where + "unknown format " + format);
+        art::SDrawRequest request{k.substr(colon + 1), row.width, row.height, ColourOf(row.colour),
+                                  row.label};
+        QImage image;
+        std::string why;
+        if (!art::Draw(request, image, &why))
+            return Fail(error, where + why);
+        if (image.width() != row.width || image.height() != row.height)
+            return Fail(error, where + "the drawing " + request.drawing + " has the wrong size");
+        return WritePicture(image, format, target, error);
+    }
     plat::ImageDC dc(size);
     if (k == "overlay") {
         std::vector<SCallout> callouts;
         if (!ParseCallouts(row.label, callouts))
-            return Fail(error, "line " + std::to_string(row.line) + ": callouts \"x,y,text;...\" expected");
+            return Fail(error, where + "callouts \"x,y,text;...\" expected");
         DrawOverlay(dc, size, row.colour, callouts);
         CDIB d;
         ToDib(dc, d);
@@ -648,7 +728,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         }
     } else if (k == "arrow" || k == "border") {
         if (!(k == "arrow" ? DrawArrow : DrawBorder)(dc, size, row.colour, row.label))
-            return Fail(error, "line " + std::to_string(row.line) + ": no " + k + " named " + row.label);
+            return Fail(error, where + "no " + k + " named " + row.label);
         k = "bmp16";
     } else if (k == "outline") {
         DrawOutline(dc, size, row.colour);
@@ -659,27 +739,25 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     } else if (k == "frame") {
         DrawFrame(dc, size, row.colour, row.label);
         k = "bmp16";
-    } else if (k == "tile") {
-        DrawTile(dc, size, row.colour, row.label);
-        k = "bmp16";
     } else if (k == "keep") {
-        DrawKeep(dc, size, row.colour, row.label);
-        k = "bmp16";
+        if (size.cy < 80 || size.cx != 160)
+            return Fail(error, where + "a keep is 160 wide");
+        return WritePicture(art::KeepPicture(size.cx, size.cy, ColourOf(row.colour)), "bmp16", target, error);
     } else if (k == "keep-lit") {
         if (size.cy < 80 || size.cx != 160)
-            return Fail(error, "line " + std::to_string(row.line) + ": a keep's outline is 160 wide");
+            return Fail(error, where + "a keep's outline is 160 wide");
         DrawKeepLit(dc, size, row.colour);
         k = "bmp16";
     } else if (k == "keep-mask") {
         const int part = std::atoi(row.label.c_str());
         if (part < 0 || part >= kKeepParts || size.cy < 80 || size.cx != 160)
-            return Fail(error, "line " + std::to_string(row.line) + ": a keep mask is 160 wide, part 0 to 4");
+            return Fail(error, where + "a keep mask is 160 wide, part 0 to 4");
         DrawKeepMask(dc, size, part);
         k = "bmp16";
     } else if (k == "jpeg-labels") {
         std::vector<SCallout> captions;
         if (!ParseCallouts(row.label, captions))
-            return Fail(error, "line " + std::to_string(row.line) + ": captions \"x,y,text;...\" expected");
+            return Fail(error, where + "captions \"x,y,text;...\" expected");
         Draw(dc, size, row.colour, std::string(), Look::Plain);
         DrawCaptions(dc, row.colour, captions);
         k = "jpeg";
@@ -689,30 +767,41 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     }
     if (k == "bmp16-keyed")
         k = "bmp16";
-    CDIB d;
-    ToDib(dc, d);
-    if (k == "bmp8" || k == "rle")
-        return WriteBytes(target, Bmp8File(d, k == "rle"), error);
-    if (k == "bmp16" || k == "bmp24" || k == "bmp32") {
-        d.ConvertTo(std::stoi(k.substr(3)));
-        return WriteBytes(target, DIBFileBytes(d), error);
-    }
-    if (k == "jpeg" || k == "jpeg-progressive" || k == "jpeg-gray") {
-        int32_t stride = 0;
-        const std::vector<uint8_t> bgr = dc.CopyBits(24, false, &stride);
-        std::vector<uint8_t> rgb(static_cast<size_t>(size.cx) * size.cy * 3);
-        for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rgb[(static_cast<size_t>(y) * size.cx + x) * 3 + c] =
-                        bgr[static_cast<size_t>(y) * stride + x * 3 + (2 - c)];
-        const std::vector<uint8_t> jpg =
-            plat::EncodeJpeg(rgb.data(), size.cx, size.cy, {88, k == "jpeg-progressive", k == "jpeg-gray"});
-        if (jpg.empty())
-            return Fail(error, "JPEG encoding failed: " + row.path);
-        return WriteBytes(target, jpg, error);
-    }
-    return Fail(error, "line " + std::to_string(row.line) + ": unknown kind " + k);
+    if (std::find(std::begin(kFormats), std::end(kFormats), k) == std::end(kFormats))
+        return Fail(error, where + "unknown kind " + k);
+    return WritePicture(dc.Image(), k, target, error);
+}
+
+bool GenerateRows(const std::vector<AssetRow>& rows, const std::string& home, std::string* error) {
+    // Rows are independent: a few workers share them, each taking the next row not yet taken.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex lock;
+    std::string firstError;
+    size_t firstFailed = rows.size();
+    auto work = [&] {
+        for (size_t i = next++; i < rows.size() && !failed; i = next++) {
+            std::string why;
+            if (Generate(rows[i], home, &why))
+                continue;
+            const std::lock_guard<std::mutex> guard(lock);
+            if (i < firstFailed) {
+                firstFailed = i;
+                firstError = why;
+            }
+            failed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (failed)
+        return Fail(error, firstError);
+    return true;
 }
 
 bool GenerateFolders(const std::string& table, const std::vector<std::string>& folders,
@@ -720,11 +809,14 @@ bool GenerateFolders(const std::string& table, const std::vector<std::string>& f
     std::vector<AssetRow> rows;
     if (!ReadTable(table, rows, error))
         return false;
+    std::vector<AssetRow> chosen;
     for (const AssetRow& row : rows)
         for (const std::string& folder : folders)
-            if (row.path.compare(0, folder.size(), folder) == 0 && !Generate(row, home, error))
-                return false;
-    return true;
+            if (row.path.compare(0, folder.size(), folder) == 0) {
+                chosen.push_back(row);
+                break;
+            }
+    return GenerateRows(chosen, home, error);
 }
 
 } // namespace assetgen

@@ -1,5 +1,5 @@
-// The placeholder-art generator: reads the asset table (data/assets.tsv) and draws every picture and sound
-// it lists into a Home tree, the same bytes on every run.
+// The art generator: reads the asset table (data/assets.tsv) and draws every picture and sound it lists
+// into a Home tree, the same bytes on every run.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,9 @@ std::vector<std::string> OutputsOf(const AssetRow& row);
 
 // Writes the row's files under home; false with a message.
 bool Generate(const AssetRow& row, const std::string& home, std::string* error);
+
+// Writes the files of the rows, a few at a time; false with the message of the first row that failed.
+bool GenerateRows(const std::vector<AssetRow>& rows, const std::string& home, std::string* error);
 
 // Writes the files of every row of the table whose path starts with one of the folders; false with a message.
 bool GenerateFolders(const std::string& table, const std::vector<std::string>& folders,

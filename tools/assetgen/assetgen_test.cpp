@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -232,6 +237,7 @@ TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
         {"Return", 54, 28, true},   // fits at full height
         {"Create account", 187, 79, true},
         {"Decline all challenges", 60, 40, false},
+        {"@mystery Mystery", 105, 22, true}, // the mana dialog's buttons: a symbol, then the caption
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -257,6 +263,55 @@ TEST(AssetGen, ButtonCaptionsStayInsideTheirPicture) {
         EXPECT_GT(inside, 20) << "the caption is drawn";
         EXPECT_EQ(atEdge == 0, c.whole) << atEdge << " caption pixels at the picture's edges";
     }
+    // The kind's symbol stands left of the caption: there the button differs from one without it.
+    CDIB plain, marked;
+    for (auto [label, picture] : {std::pair{"Mystery", &plain}, std::pair{"@mystery Mystery", &marked}}) {
+        AssetRow row;
+        row.path = "bin/bitmaps/buttons/M";
+        row.kind = "buttons-ud";
+        row.width = 105;
+        row.height = 22;
+        row.colour = RGB(0x3A, 0x5A, 0x8A);
+        row.label = label;
+        std::string error;
+        ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+        ASSERT_TRUE(picture->Load(dir.Path() + "/" + row.path + "U.bmp"));
+    }
+    int symbol = 0;
+    for (int y = 3; y < 19; ++y)
+        for (int x = 4; x < 20; ++x)
+            symbol += plain.GetPixel(CPoint(x, y)) != marked.GetPixel(CPoint(x, y)) ? 1 : 0;
+    EXPECT_GT(symbol, 100);
+}
+
+// A disabled button is grey: beside the coloured states a player sees at once that it cannot be pressed.
+TEST(AssetGen, ADisabledButtonIsGrey) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    AssetRow row;
+    row.path = "bin/bitmaps/buttons/G";
+    row.kind = "buttons-udfx";
+    row.width = 249;
+    row.height = 28;
+    row.colour = RGB(0x3A, 0x5A, 0x8A);
+    std::string error;
+    ASSERT_TRUE(assetgen::Generate(row, dir.Path(), &error)) << error;
+    // The spread of the channels over the face, summed: a colour's face spreads, a grey one hardly.
+    auto spread = [&](const char* state) {
+        CDIB d;
+        EXPECT_TRUE(d.Load(dir.Path() + "/" + row.path + state + ".bmp")) << state;
+        int sum = 0;
+        for (int y = 4; y < 24; ++y)
+            for (int x = 8; x < 240; ++x) {
+                const COLORREF c = d.GetPixel(CPoint(x, y));
+                sum += std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) -
+                       std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+            }
+        return sum / (20 * 232);
+    };
+    for (const char* state : {"U", "D", "F"})
+        EXPECT_GT(spread(state), 30) << state;
+    EXPECT_LT(spread("X"), 8);
 }
 
 TEST(AssetGen, BackgroundCaptionsAreWrittenAtTheirPointsInAnInkThatReads) {
@@ -312,6 +367,288 @@ TEST(AssetGen, BackgroundCaptionsAreWrittenAtTheirPointsInAnInkThatReads) {
     std::string error;
     EXPECT_FALSE(assetgen::Generate(bad, dir.Path(), &error));
     EXPECT_NE(error.find("captions"), std::string::npos) << error;
+}
+
+// A picture's pixels that are not the key (black), and their grey level.
+int Grey(COLORREF c) {
+    return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+}
+
+std::vector<AssetRow> RowsOfDrawing(const std::string& kind) {
+    std::vector<AssetRow> found;
+    for (const AssetRow& r : Table())
+        if (r.kind == kind)
+            found.push_back(r);
+    return found;
+}
+
+// What a player without colours sees of a square's ground: how light it is, how much it varies, how busy its
+// pattern is and how much of it stands above the square.
+struct SGroundLook {
+    double light = 0, spread = 0, edges = 0;
+    int tall = 0;
+};
+
+SGroundLook LookOf(const CDIB& strip, int frame) {
+    const int x0 = frame * 80;
+    const int tileTop = strip.Height() - 40;
+    std::vector<int> greys;
+    int edges = 0, pairs = 0;
+    SGroundLook look;
+    for (int y = 0; y < strip.Height(); ++y)
+        for (int x = x0; x < x0 + 80; ++x) {
+            const COLORREF c = strip.GetPixel(CPoint(x, y));
+            if (c == RGB(0, 0, 0))
+                continue;
+            if (y < tileTop)
+                ++look.tall;
+            greys.push_back(Grey(c));
+            if (x + 1 < x0 + 80 && strip.GetPixel(CPoint(x + 1, y)) != RGB(0, 0, 0)) {
+                ++pairs;
+                edges += std::abs(Grey(c) - Grey(strip.GetPixel(CPoint(x + 1, y)))) > 24 ? 1 : 0;
+            }
+        }
+    double sum = 0;
+    for (int g : greys)
+        sum += g;
+    look.light = greys.empty() ? 0 : sum / greys.size();
+    double var = 0;
+    for (int g : greys)
+        var += (g - look.light) * (g - look.light);
+    look.spread = greys.empty() ? 0 : std::sqrt(var / greys.size());
+    look.edges = pairs ? double(edges) / pairs : 0;
+    return look;
+}
+
+// Every terrain of the board reads apart from every other without its colours: in lightness, in how much it
+// varies, in how busy its pattern is or in what stands above the square. Each strip grows from the plains:
+// its first frame is not yet its last.
+TEST(AssetGen, TerrainsDifferAlsoInGrey) {
+    const std::vector<AssetRow> strips = RowsOfDrawing("bmp16:ground-strip");
+    ASSERT_EQ(strips.size(), 10u);
+    std::vector<std::pair<std::string, SGroundLook>> looks;
+    for (const AssetRow& row : strips) {
+        SCOPED_TRACE(row.path);
+        CDIB d;
+        ASSERT_TRUE(DrawnRow(row, d));
+        ASSERT_EQ(d.GetSize(), CSize(320, 90));
+        const SGroundLook last = LookOf(d, 3), first = LookOf(d, 0);
+        EXPECT_GT(last.light, 0) << "the last frame shows a ground";
+        EXPECT_TRUE(std::abs(first.light - last.light) > 4 || std::abs(first.spread - last.spread) > 3 ||
+                    first.tall != last.tall)
+            << "the strip grows";
+        looks.emplace_back(row.label, last);
+    }
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j) {
+            const SGroundLook& a = looks[i].second;
+            const SGroundLook& b = looks[j].second;
+            EXPECT_TRUE(std::abs(a.light - b.light) > 15 || std::abs(a.spread - b.spread) > 7 ||
+                        std::abs(a.edges - b.edges) > 0.06 || std::abs(a.tall - b.tall) > 150)
+                << looks[i].first << " and " << looks[j].first << " look alike in grey: light " << a.light
+                << "/" << b.light << ", spread " << a.spread << "/" << b.spread << ", edges " << a.edges
+                << "/" << b.edges << ", tall " << a.tall << "/" << b.tall;
+        }
+}
+
+// A group's strip: each frame holds a figure that fits its cell (nothing cut by the cell's sides or top,
+// nothing spilling into the next frame), standing on the square's middle, where its pips go under it.
+TEST(AssetGen, FiguresFitTheirFramesAndStandOnTheirSquare) {
+    const std::vector<AssetRow> strips = RowsOfDrawing("bmp16:figure-strip");
+    ASSERT_GT(strips.size(), 100u);
+    std::set<std::string> bodies;
+    for (const AssetRow& row : strips) {
+        SCOPED_TRACE(row.path + " " + row.label);
+        bodies.insert(row.label.substr(0, row.label.find(' ')));
+        // Each body once walking and once fighting is enough to find a figure too large.
+        if (row.label.find(" down") == std::string::npos)
+            continue;
+        CDIB d;
+        ASSERT_TRUE(DrawnRow(row, d));
+        const int cell = d.Height();
+        ASSERT_EQ(d.Width() % cell, 0);
+        for (int f = 0; f < d.Width() / cell; ++f) {
+            int shown = 0, lowest = -1, cut = 0;
+            for (int y = 0; y < cell; ++y)
+                for (int x = f * cell; x < (f + 1) * cell; ++x) {
+                    if (d.GetPixel(CPoint(x, y)) == RGB(0, 0, 0))
+                        continue;
+                    ++shown;
+                    lowest = std::max(lowest, y);
+                    const int across = x - f * cell;
+                    cut += across == 0 || across == cell - 1 || y == 0 ? 1 : 0;
+                }
+            EXPECT_EQ(cut, 0) << "frame " << f << " is cut by its cell";
+            EXPECT_GT(shown, 150) << "frame " << f;
+            EXPECT_TRUE(lowest >= 60 && lowest <= 76) << "frame " << f << " stands at " << lowest;
+        }
+    }
+    EXPECT_GT(bodies.size(), 25u) << "the nations and the monsters' kinds";
+}
+
+// A minion tile's picture is laid keyed (its corner is the key) over the tile, after a recruit's weapon mark
+// at its top left: on a recruit's picture the mark's 20 x 20 stay clear, so the class shows. The figure
+// itself is there.
+TEST(AssetGen, TilePicturesLeaveTheWeaponMarkInSight) {
+    const std::vector<AssetRow> tiles = RowsOfDrawing("bmp16:figure-tile");
+    ASSERT_GT(tiles.size(), 36u);
+    int recruits = 0;
+    for (const AssetRow& row : tiles) {
+        SCOPED_TRACE(row.path);
+        CDIB d;
+        ASSERT_TRUE(DrawnRow(row, d));
+        ASSERT_EQ(d.GetSize(), CSize(72, 70));
+        ASSERT_EQ(d.GetPixel(CPoint(0, 0)), RGB(0, 0, 0));
+        const bool recruit = row.label.find(' ') != std::string::npos; // "<nation> <state>"
+        recruits += recruit ? 1 : 0;
+        int figure = 0, onMark = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 72; ++x) {
+                const bool key = d.GetPixel(CPoint(x, y)) == RGB(0, 0, 0);
+                onMark += !key && x < 20 && y < 20 ? 1 : 0;
+                figure += key ? 0 : 1;
+            }
+        EXPECT_GT(figure, 200);
+        if (recruit) {
+            EXPECT_EQ(onMark, 0);
+        }
+    }
+    EXPECT_EQ(recruits, 13 * 3);
+}
+
+// The pane strips sit where the panes take them from: the house titles by their rows, the town's and the
+// colony's, the six mana symbols of a town's production in their column (each of its own colour, on the
+// picture's key, its top left pixel), the opponent's labels and the two banners.
+TEST(AssetGen, TheBillboardsHoldEveryStripWhereThePanesTakeIt) {
+    std::vector<AssetRow> rows = RowsOfDrawing("bmp16:billboards");
+    ASSERT_EQ(rows.size(), 1u);
+    CDIB d;
+    ASSERT_TRUE(DrawnRow(rows[0], d));
+    ASSERT_GE(d.Width(), 231);
+    ASSERT_GE(d.Height(), 621);
+    ASSERT_EQ(d.GetPixel(CPoint(0, 0)), RGB(0, 0, 0));
+    auto filled = [&](CRect r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += d.GetPixel(CPoint(x, y)) != RGB(0, 0, 0) ? 1 : 0;
+        return double(n) / (r.Width() * r.Height());
+    };
+    for (int row = 0; row < 12; ++row)
+        EXPECT_GT(filled(CRect(CPoint(5, 20 * row), CSize(173, 20))), 0.9) << "title row " << row;
+    const CRect strips[] = {{5, 240, 48, 258}, {5, 260, 59, 280},  {5, 402, 85, 421}, {5, 420, 58, 439},
+                            {5, 440, 77, 459}, {0, 461, 231, 541}, {0, 541, 231, 621}};
+    for (const CRect& r : strips)
+        EXPECT_GT(filled(r), 0.9) << r.left << "," << r.top;
+    // Order 301, strife 281, clarity 321, mystery 341, will 361, world 381: each symbol looks most like the
+    // card cost's symbol of its own kind.
+    auto meanOf = [](const CDIB& picture, CRect r) {
+        long sum[3] = {0, 0, 0}, n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (const COLORREF c = picture.GetPixel(CPoint(x, y)); c != RGB(0, 0, 0)) {
+                    sum[0] += GetRValue(c);
+                    sum[1] += GetGValue(c);
+                    sum[2] += GetBValue(c);
+                    ++n;
+                }
+        return n ? RGB(sum[0] / n, sum[1] / n, sum[2] / n) : RGB(0, 0, 0);
+    };
+    const struct {
+        const char* kind;
+        int row;
+    } pips[] = {{"order", 301},   {"strife", 281}, {"clarity", 321},
+                {"mystery", 341}, {"will", 361},   {"world", 381}};
+    std::map<std::string, COLORREF> symbols;
+    for (const AssetRow& row : RowsOfDrawing("bmp16:mana-symbol")) {
+        CDIB symbol;
+        ASSERT_TRUE(DrawnRow(row, symbol));
+        symbols[row.label] = meanOf(symbol, CRect(CPoint(0, 0), symbol.GetSize()));
+    }
+    ASSERT_EQ(symbols.size(), 6u);
+    for (const auto& pip : pips) {
+        SCOPED_TRACE(pip.kind);
+        const CRect cell(CPoint(7, pip.row), CSize(19, 19));
+        EXPECT_GT(filled(cell), 0.6);
+        const COLORREF mean = meanOf(d, cell);
+        std::string nearest;
+        long best = -1;
+        for (const auto& [kind, colour] : symbols) {
+            const long distance = std::abs(GetRValue(mean) - GetRValue(colour)) +
+                                  std::abs(GetGValue(mean) - GetGValue(colour)) +
+                                  std::abs(GetBValue(mean) - GetBValue(colour));
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest = kind;
+            }
+        }
+        EXPECT_EQ(nearest, pip.kind);
+    }
+}
+
+// A row of a drawing that cannot be drawn fails with a message that says why, naming its line.
+TEST(AssetGen, DrawingsRefuseWhatTheyCannotDraw) {
+    orbtest::EnsureTestApp();
+    orbtest::TempDir dir;
+    const struct {
+        AssetRow row;
+        const char* says;
+    } cases[] = {
+        {{"bin/a.bmp", "bmp16:nothing", 10, 10, 0, "", 7}, "no drawing"},
+        {{"bin/a.bmp", "bmp16:ground-strip", 320, 90, 0, "lawn", 7}, "terrain"},
+        {{"bin/a.bmp", "bmp16:ground-strip", 300, 90, 0, "pine", 7}, "80 wide"},
+        {{"bin/a.bmp", "bmp16:figure-strip", 360, 90, 0, "dwarf dance up", 7}, "walks or attacks"},
+        {{"bin/a.bmp", "bmp16:figure-strip", 360, 90, 0, "dwarf walk sideways", 7}, "up or down"},
+        {{"bin/a.bmp", "bmp16:figure-strip", 360, 90, 0, "wombat walk up", 7}, "figure"},
+        {{"bin/a.bmp", "bmp16:town", 80, 90, 0, "green dim", 7}, "red, blue or neutral"},
+        {{"bin/a.bmp", "bmp16:mana-symbol", 16, 16, 0, "glory", 7}, "mana"},
+        {{"bin/a.bmp", "bmp16:lamp", 24, 30, 0, "9 on", 7}, "0 to 6"},
+        {{"bin/a.bmp", "bmp16:icon", 20, 20, 0, "banana", 7}, "icon"},
+        {{"bin/a.bmp", "pcx:ground-tile", 80, 40, 0, "plains", 7}, "format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.kind + " " + c.row.label);
+        std::string error;
+        EXPECT_FALSE(assetgen::Generate(c.row, dir.Path(), &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("line 7"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/bin/a.bmp"));
+    }
+}
+
+// Every card of the card sets has its art, and every card that summons monsters has its monsters' strips
+// (walking and fighting, up and down) and their tile under its own picture number.
+TEST(AssetGen, EveryCardAndEverySummonedMonsterHasItsArt) {
+    std::set<std::string> paths;
+    for (const AssetRow& row : Table())
+        for (const std::string& out : assetgen::OutputsOf(row))
+            paths.insert(out);
+    int cards = 0, summons = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ORB_SOURCE_DIR) + "/data/cards")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::stringstream fields(line);
+            std::string id, name, type;
+            std::getline(fields, id, '\t');
+            std::getline(fields, name, '\t');
+            std::getline(fields, type, '\t');
+            SCOPED_TRACE(id + " " + name);
+            ++cards;
+            EXPECT_TRUE(paths.count("bin/bitmaps/cards/big_cards/" + id + ".bm_"));
+            if (type != "1")
+                continue;
+            ++summons;
+            for (const char* strip : {"-walk-up", "-walk-down", "-attack-up", "-attack-down"})
+                EXPECT_TRUE(paths.count("bin/bitmaps/monsters/" + id + "/" + id + strip + ".bmp")) << strip;
+            EXPECT_TRUE(paths.count("bin/bitmaps/nations/monsters/" + id + ".bmp"));
+        }
+    }
+    EXPECT_GT(cards, 200);
+    EXPECT_GT(summons, 20);
 }
 
 class GeneratedHome : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/testing/archive_fixture.h"
 #include "kestrane/testing/test_spells.h"
@@ -34,8 +35,9 @@ constexpr uint32_t kBoardSeed = 1234567;
 constexpr int kScenarioHelperBase = 8192;
 
 // A keep's or town's record as the game reads it: a keep's two mana kinds, then the factory's cell, pictures
-// (none: the owner's own), novice period and countdown, owner, novices, chosen mana, basic mana and the
-// pane's stored state. The game never writes structures, so the board tool does.
+// (a town's board picture in its owner's colour, a keep's none: its house's), novice period and countdown,
+// owner, novices, chosen mana, basic mana and the pane's stored state. The game never writes structures, so
+// the board tool does.
 class CStructureRecord final : public plat::Serializable {
 public:
     explicit CStructureRecord(CRecruitFactory& structure) : m_structure(structure) {}
@@ -48,7 +50,9 @@ public:
         CSquare* square = m_structure.GetSquare();
         ar.WriteInt32(square->GetX());
         ar.WriteInt32(square->GetY());
-        for (int i = 0; i < 3; ++i)
+        // A read structure keeps the picture it is given: without one a town would stand in no one's colour.
+        ar.WriteString(GetStructureImageName(m_structure.GetTileArt()));
+        for (int i = 0; i < 2; ++i)
             ar.WriteString("");
         ar.WriteInt32(m_structure.GetNovicePeriod());
         ar.WriteInt32(m_structure.GetNoviceUntil(-1));

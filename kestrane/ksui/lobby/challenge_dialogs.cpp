@@ -424,9 +424,12 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     dc.RestoreDC(saved);
     static const int kMapCards[] = {100, 86, 420, 454, 92, 9, 89, 419};
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
-    if (card != 0)
-        if (CDIB* picture = GetArtImage(MakeBigCardArtPath(card), 2))
-            DrawDIB(picture, dc, kMapCardAt);
+    // The map's card as a small card shows its art: at half size, in the column left of the text.
+    CDIB half;
+    if (CDIB* picture = card != 0 ? GetArtImage(MakeBigCardArtPath(card), 2) : nullptr;
+        picture && half.Create(CSize(picture->Width() / 2, picture->Height() / 2), picture->GetBitCount()) &&
+        picture->Shrink(&half, 2))
+        DrawDIB(&half, dc, kMapCardAt);
     if (m_theirs)
         DrawPersonStats(dc, kPonderStatsAt, *m_theirs);
 }

@@ -21,11 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_assetgen: %s\n", error.c_str());
         return 1;
     }
-    for (const assetgen::AssetRow& row : rows) {
-        if (!assetgen::Generate(row, argv[2], &error)) {
-            std::fprintf(stderr, "orb_assetgen: %s\n", error.c_str());
-            return 1;
-        }
+    if (!assetgen::GenerateRows(rows, argv[2], &error)) {
+        std::fprintf(stderr, "orb_assetgen: %s\n", error.c_str());
+        return 1;
     }
     if (argc > 3)
         std::ofstream(argv[3]) << rows.size() << " assets\n";

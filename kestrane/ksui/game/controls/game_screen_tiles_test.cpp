@@ -122,12 +122,23 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
     YDCreature* first = m_group->GetMinionAt(0);
     CMinionSubscriber* tile = TileOf(first);
     ASSERT_NE(tile, nullptr);
-    // The art of a healthy recruit: its bottom 63 rows from (13, 3).
+    // The art of a healthy recruit, laid keyed: its bottom 63 rows from (13, 3), every pixel of the figure
+    // as the art has it.
     const CDIB* art = GetArtImage(MinionTileArtPath(first, 0), MV::kReportSilent);
     ASSERT_NE(art, nullptr);
-    for (CPoint p : {CPoint(36, 38), CPoint(5, 20), CPoint(60, 60)})
-        EXPECT_EQ(tile->GetTile()->GetPixel(CPoint(13, 3) + p), art->GetPixel(p + CPoint(0, 7)))
-            << p.x << "," << p.y;
+    const COLORREF key = art->GetPixel(CPoint(0, 0));
+    int figure = 0, differ = 0;
+    for (int y = 0; y < 63; ++y)
+        for (int x = 0; x < art->Width(); ++x) {
+            const COLORREF pixel = art->GetPixel(CPoint(x, y + 7));
+            if (pixel == key)
+                continue;
+            ++figure;
+            if (tile->GetTile()->GetPixel(CPoint(13 + x, 3 + y)) != pixel && differ++ == 0)
+                ADD_FAILURE() << "the tile differs from its art at " << x << "," << y;
+        }
+    EXPECT_GT(figure, 300);
+    EXPECT_EQ(differ, 0);
 
     // The label adds pixels of its colour over the tile's picture, inside its rectangle only.
     const CDIB* bar = Bar().GetImage();

@@ -195,8 +195,8 @@ protected:
 };
 
 TEST_F(GeneratedSquareGoldenTest, SquaresMatchTheirGoldenPictures) {
-    CheckGoldenScenes(m_world, {0xb3eed19165e5ebf1ull, 0xb78b284846288556ull, 0xf5adecb9f84a0ce6ull,
-                                0x8b7a426e47ce58a1ull, 0xdd661789e376fc9ull});
+    CheckGoldenScenes(m_world, {0x226a73040fdff7d0ull, 0x84608761663c0232ull, 0xfa1c5c180227ed45ull,
+                                0x2bf13af82f84ac28ull, 0xac525c52708c8785ull});
 }
 
 // Keep pieces drawn from the generated art of the asset table: the keep's picture cut by the part masks.
@@ -240,32 +240,30 @@ TEST_F(KeepPieceGoldenTest, FootprintPiecesComeFromTheKeepsPicture) {
     const struct Case {
         const char* name;
         CPoint cell;
-        uint64_t golden; // 0: the piece carries the keep's label, whose pixels follow the font
+        uint64_t golden;
         std::vector<Pixel> pixels;
     } cases[] = {
         {"north-east piece, the tower's right half above its tile",
          {5, 4},
-         0x832cf6accc4f84edull,
+         0x9ca0acff8b58a5b4ull,
          {{{10, 40}, {90, 40}, true}, {{40, 70}, {120, 70}, true}, {{2, 88}, {82, 88}, false}}},
         {"north-west piece, the tower's left half above its tile",
          {4, 5},
-         0xe11293cae6f05475ull,
+         0xc5c05839deae96e3ull,
          {{{70, 40}, {70, 40}, true}, {{40, 70}, {40, 70}, true}, {{78, 88}, {78, 88}, false}}},
         {"the keep's own square, its tile only",
          {5, 5},
-         0,
+         0x7a7352f863d7e3e3ull,
          {{{40, 70}, {80, 90}, true}, {{40, 20}, {80, 40}, false}}},
-        {"south-east piece", {6, 5}, 0, {{{40, 70}, {120, 110}, true}}},
-        {"south-west piece", {5, 6}, 0, {{{40, 70}, {40, 110}, true}}},
+        {"south-east piece", {6, 5}, 0xab3702bbfa0b6ebdull, {{{40, 70}, {120, 110}, true}}},
+        {"south-west piece", {5, 6}, 0xfae181eda5f786ccull, {{{40, 70}, {40, 110}, true}}},
     };
     CDIB bare;
     const uint64_t plains = Drawn(CPoint(8, 8), bare);
     for (const Case& c : cases) {
         CDIB picture;
         const uint64_t hash = Drawn(c.cell, picture);
-        if (c.golden != 0) {
-            EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
-        }
+        EXPECT_EQ(hash, c.golden) << c.name << ": 0x" << std::hex << hash;
         EXPECT_NE(hash, plains) << c.name;
         for (const Pixel& p : c.pixels) {
             const uint32_t inPicture = orbtest::RawAt(m_fortress, p.inPicture.x, p.inPicture.y);

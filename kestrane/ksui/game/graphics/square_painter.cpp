@@ -10,6 +10,7 @@
 #include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/services/terrain_spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/player.h"
@@ -97,6 +98,25 @@ bool SpellArt_(const CSquare* square, std::string& file, bool overlay) {
     if (!first)
         return false;
     return overlay ? first->GetSquareOverlayArt(file) : first->GetSquareArt(file);
+}
+
+// A terrain laid while no board was on screen (a game read from its archive, a board dealt before the
+// screen opened) has played no strip: it shows at rest, as the last frame of its strip. False when the
+// square carries no terrain spell or its strip is missing.
+bool DrawTerrainAtRest_(const CSquare* square, CDIB* target) {
+    for (const CSpellNode* n = square->GetFirstSpellNode(false); n; n = n->GetNext(true, false)) {
+        const auto* terrain = dynamic_cast<const BTerrainSpell*>(n->GetSpell());
+        if (!terrain)
+            continue;
+        const int image = SquareAnimationImage(terrain->GetAnimationKind());
+        const CDIB* strip = image != 0 ? GetUIImage(image) : nullptr;
+        if (!strip || strip->Width() < kTileWidth)
+            return false;
+        const int last = strip->Width() / kTileWidth - 1;
+        return strip->Blit(target, CPoint(0, target->Height() - strip->Height()),
+                           CPoint(kTileWidth * last, 0), CSize(kTileWidth, strip->Height()), 0x04000000);
+    }
+    return false;
 }
 
 void Layer_(CDIB* target, int image, int dx = 0, int dy = 0) {
@@ -209,8 +229,8 @@ void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, 
         return;
     std::string file;
     // Ground: the next frame of the square's strip on its tick, else a spell's picture, else the strip's
-    // current frame on a terrain or while its timer runs, else the plains (a keep's footprint brings its
-    // own ground).
+    // current frame on a terrain or while its timer runs (a terrain whose strip never played: its last
+    // frame), else the plains (a keep's footprint brings its own ground).
     CSquareAnimation* strip = FindSquareAnimation(square);
     bool ground = true;
     if (strip && (flags & kSquareAnimationLayer))
@@ -219,6 +239,8 @@ void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, 
         BlitNamedImage(target, file, 0, 0, 0, 0, 0, 0);
     else if (strip && (square->GetTerrainOverride() != 0 || strip->Record().timerId != kNoSquareTimer))
         ground = strip->ShowFrame(target, kSquareAnimationLayer, false);
+    else if (square->GetTerrainOverride() != 0)
+        ground = DrawTerrainAtRest_(square, target);
     else
         ground = false;
     if (!ground && square->GetTerrainOverride() == 0 && square->GetStructurePart() == -1)

@@ -9,16 +9,20 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/services/terrain_services.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui_testing.h"
@@ -274,4 +278,41 @@ TEST_F(SquarePainterTest, WholeBoardFromTheGeneratedArt) {
     // Kept for looking at: build/artifacts/board.bmp.
     plat::MakeDirectories(std::string(ORB_BINARY_DIR) + "/artifacts");
     EXPECT_TRUE(SaveDIBFile(std::string(ORB_BINARY_DIR) + "/artifacts/board.bmp", *map.GetBoardDIB()));
+}
+
+// A terrain laid while no board is on screen (a game read from its archive, a board dealt before the screen
+// opened) plays no strip: its square shows the last frame of its terrain's strip, the terrain at rest.
+TEST(SquareTerrainAtRest, ATerrainWhoseStripNeverPlayedShowsItsLastFrame) {
+    orbtest::EnsureTestApp();
+    orbtest::DataEnv env;
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    ASSERT_TRUE(orbtest::LoadGeneratedArt(home, {"bin/bitmaps/squares/"}, {{88, 88}, {98, 107}}));
+    SGameSpellsScope spells;
+    CTestWorld world;
+    const struct {
+        int terrain;
+        int strip;
+    } cases[] = {{kTerrainForest, 98}, {kTerrainWater, 102}, {kTerrainDesert, 100}, {kTerrainBarren, 106}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terrain);
+        CSquare* square = world.Square(3 + c.terrain % 6, 5);
+        ASSERT_TRUE(SetSquareTerrain(square, c.terrain, world.Neutral(), 0, false));
+        auto picture = std::make_unique<CDIB>();
+        picture->Create(CSize(80, 90), 16);
+        DrawSquare(square, &world.Board(), picture.get(), 0);
+        const CDIB* strip = GetUIImage(c.strip);
+        ASSERT_NE(strip, nullptr);
+        const int last = strip->Width() - 80;
+        int ground = 0, differ = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const uint32_t want = orbtest::RawAt(*strip, last + x, y);
+                ground += want != 0 ? 1 : 0;
+                differ += orbtest::RawAt(*picture, x, y) != want ? 1 : 0;
+            }
+        EXPECT_GT(ground, 1500);
+        EXPECT_EQ(differ, 0);
+    }
+    orbtest::ReleaseArt();
 }

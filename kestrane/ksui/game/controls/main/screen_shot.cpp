@@ -12,8 +12,12 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
+#include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "shot_session.h"
@@ -22,9 +26,10 @@ int main(int argc, char** argv) {
     CShotSession session(argc, argv, "orb_screen_shot");
     if (session.Failure())
         return session.Failure();
-    const int missing = PreloadUIImages(22, 51) + PreloadUIImages(83, 166) + PreloadUIImages(196, 205) +
+    const int missing = PreloadUIImages(22, 82) + PreloadUIImages(83, 166) + PreloadUIImages(196, 205) +
                         PreloadUIImages(208, 211) + PreloadUIImages(223, 236);
 
+    SGameSpellsScope spells;
     CTestWorld world;
     world.Red()->SetHouse(kHouseWar);
     world.Blue()->SetHouse(kHouseMind);
@@ -50,6 +55,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_screen_shot: cannot create the window\n");
         return 1;
     }
+    // Every terrain (laid once the board is on screen, which shows each one's strip), a blue town and a red
+    // colony, where the open pane leaves them in sight.
+    const struct {
+        CPoint cell;
+        int terrain;
+    } grounds[] = {{{4, 4}, kTerrainForest}, {{5, 3}, kTerrainWater},   {{7, 2}, kTerrainMountain},
+                   {{6, 4}, kTerrainDesert}, {{8, 4}, kTerrainVolcano}, {{5, 2}, kTerrainVoid},
+                   {{7, 5}, kTerrainSwamp},  {{7, 4}, kTerrainIce},     {{9, 5}, kTerrainLava},
+                   {{8, 5}, kTerrainBarren}};
+    for (const auto& g : grounds)
+        SetSquareTerrain(world.Square(g.cell), g.terrain, world.Neutral(), 0, false);
+    world.Square(10, 6)->CreateTown(1);
+    TCountedRef<CSpell> founder(new CTestSquareSpell(world.Red(), 153, nullptr));
+    world.Square(9, 6)->CreateColony(0, founder.Get());
     screen.RedrawAll();
     // A plain click on red's keep opens its pane.
     const CPoint keep = SquareToWindow(CPoint(8, 8));
