@@ -143,6 +143,7 @@ bool CKestraneApp::InitInstance(SScreens screens) {
         Log(0) << "CKSA: the main window could not be created" << std::endl;
         return false;
     }
+    m_frame->SetWindowText(m_doc->GetWindowTitle());
     if (screens.logViewer)
         m_frame->SetLogViewer(screens.logViewer());
     plat::TheEventLoop().SetMainTarget(m_frame.get());

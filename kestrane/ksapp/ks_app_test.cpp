@@ -12,6 +12,7 @@
 
 #include "kestrane/ksapp/ks_app_testing.h"
 #include "kestrane/ksapp/ks_doc.h"
+#include "kestrane/ksui/views/pregame_screens.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
 #include "platform/core/machine.h"
@@ -20,7 +21,9 @@
 #include "platform/ui/window.h"
 #include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
+#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/modal_trace.h"
 
@@ -137,6 +140,25 @@ TEST_F(AppTest, TheFrameMakesTheLogViewerHiddenTogglesItAndDeletesItWithItself) 
     app.ExitInstance();
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(GetLogViewer(), nullptr);
+}
+
+// Two players on one machine tell their windows apart: the frame names the account filled in from the
+// settings, and the one logged in once the login screen continues.
+TEST_F(AppTest, TheFrameIsTitledWithTheAccountAndRetitledAtTheLogin) {
+    SRegistry(std::string(), "UserInput", SRegistry::kCreate).SetString("Login", "red");
+    PT::SetLoginName(std::string());
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    screens.others = [](int) { return std::make_unique<KeyScreen>(); };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    EXPECT_EQ(GetMainFrame()->GetWindowText(), GetProductName() + " - red");
+
+    CKSLoginView login;
+    ASSERT_TRUE(login.ISwapVw::Create(kScreenLogin, GetSwapVwManager()));
+    login.Edit(CKSLoginView::kAccount).SetWindowText("blue");
+    login.Edit(CKSLoginView::kPassword).SetWindowText("pw");
+    ASSERT_TRUE(login.OnContinue());
+    EXPECT_EQ(GetMainFrame()->GetWindowText(), GetProductName() + " - blue");
 }
 
 TEST(AppBoxes, OnlyPlainOkAndYesNoGoToTheMessageDialog) {

@@ -43,6 +43,11 @@ std::string CKestraneDoc::GetLogin() {
     return PT::GetLoginName();
 }
 
+std::string CKestraneDoc::GetWindowTitle() {
+    const std::string login = GetLogin();
+    return login.empty() ? GetProductName() : GetProductName() + " - " + login;
+}
+
 const std::string& CKestraneDoc::GetTag() {
     LoadUserInput(false);
     return m_tag;

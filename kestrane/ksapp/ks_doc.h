@@ -29,6 +29,9 @@ public:
     void LoadUserInput(bool save);
 
     std::string GetLogin();
+    // The title of the program's windows: the product name and the account (the one filled in before a
+    // login), so that two players on one machine tell their windows apart.
+    std::string GetWindowTitle();
     const std::string& GetPassword() const { return m_password; }
     // The tag as stored: the player's text behind the prefix, not escaped.
     const std::string& GetTag();

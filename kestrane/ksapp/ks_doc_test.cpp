@@ -15,6 +15,7 @@
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
@@ -39,6 +40,36 @@ TEST(KestraneDoc, UserInputIsSavedWithoutThePasswordAndReadBackAfterARestart) {
     EXPECT_EQ(restarted.GetPassword(), "");
     EXPECT_EQ(restarted.GetTag(), CKestraneDoc::GetTagPrefix() + "wants a quick game");
     EXPECT_EQ(restarted.GetLastRealm(), "Ember");
+}
+
+// Two players on one machine tell their windows apart by the account: the one filled in from the settings
+// before a login, the one logged in after it, none on a first start.
+TEST(KestraneDoc, TheWindowTitleNamesTheAccountOfTheWindow) {
+    struct Case {
+        const char* name;
+        const char* stored;   // the settings' login, null: none
+        const char* loggedIn; // null: not logged in yet
+        std::string title;
+    };
+    const std::string product = GetProductName();
+    ASSERT_FALSE(product.empty());
+    const Case cases[] = {
+        {"first start", nullptr, nullptr, product},
+        {"filled in", "red", nullptr, product + " - red"},
+        {"logged in as another", "red", "blue", product + " - blue"},
+        {"logged in", nullptr, "green", product + " - green"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orbtest::DataEnv env;
+        PT::SetLoginName(std::string());
+        if (c.stored)
+            SRegistry(std::string(), "UserInput", SRegistry::kCreate).SetString("Login", c.stored);
+        CKestraneDoc doc;
+        if (c.loggedIn)
+            doc.SetCredentials(c.loggedIn, "pw", std::string());
+        EXPECT_EQ(doc.GetWindowTitle(), c.title);
+    }
 }
 
 TEST(KestraneDoc, TagGetsItsPrefixAndEscapingOnceHoweverOftenItIsSetAgain) {

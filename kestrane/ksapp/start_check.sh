@@ -30,7 +30,7 @@ env -u ORBHOLD_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$work/user"
 pid=$!
 window=""
 for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Orbhold$' 2>/dev/null | head -1 || true)
+    window=$(xdotool search --onlyvisible --name '^Orbhold( - |$)' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "start_check: the program ended before its window showed:" >&2

@@ -111,7 +111,7 @@ pointer_to() { # window x y
         fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
 window_of() {
-    xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold$}" 2>/dev/null | tail -1
+    xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold( - |$)}" 2>/dev/null | tail -1
 }
 window_shown() {
     local w
@@ -119,7 +119,7 @@ window_shown() {
 }
 click() { # who x y [window name]
     local w
-    w=$(window_of "$1" "${4:-^Orbhold$}")
+    w=$(window_of "$1" "${4:-^Orbhold( - |$)}")
     [ -n "$w" ] || fail "no window of $1"
     xdotool windowraise "$w"
     pointer_to "$w" "$2" "$3"
@@ -296,9 +296,9 @@ for who in red blue; do
     [ "$got" = "$expected" ] || fail "$who's cached collection is not the web service's: $got"
 done
 for who in red blue; do
-    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name '^Orbhold$' | grep -vx ${main_of[$who]})\" ]" ||
+    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name '^Orbhold( - |$)' | grep -vx ${main_of[$who]})\" ]" ||
         fail "$who has no game window"
-    game_of[$who]=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name '^Orbhold$' | grep -vx "${main_of[$who]}" | tail -1)
+    game_of[$who]=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[$who]}" | tail -1)
     xdotool windowmove --sync "${game_of[$who]}" "${x_of[$who]}" 650
 done
 

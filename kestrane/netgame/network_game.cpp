@@ -89,6 +89,10 @@ int CDeckFileChooser::ChooseOrOpenDeckFile(const std::string&, const CCardCollec
     return 16;
 }
 
+int CDeckFileChooser::ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) {
+    return ChooseOrOpenDeckFile(name, deck, deck, 0, title) == 1 ? 0 : 16;
+}
+
 // What the kernel sends while its logged turns are carried out again. The opponent has what the stopped
 // client sent; the rest (a checksum or clock reading of a turn the stopped client did not reach, a result
 // found on the board) goes once the game is back.

@@ -1,5 +1,7 @@
 #include "mirovane/mvgraphics/ui_colors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -197,4 +199,40 @@ std::vector<COLORREF> MakeX11ColorList(const std::vector<int32_t>& indices) {
 
 std::vector<COLORREF> MakeUIColorList(const std::vector<int32_t>& indices) {
     return MakeList(GetUIColorTable(), indices);
+}
+
+namespace {
+
+double Linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(COLORREF c) {
+    return 0.2126 * Linear(GetRValue(c)) + 0.7152 * Linear(GetGValue(c)) + 0.0722 * Linear(GetBValue(c));
+}
+
+} // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+COLORREF ReadableOn(COLORREF text, COLORREF background) {
+    constexpr double kReadable = 4.5;
+    if (ContrastRatio(text, background) >= kReadable)
+        return text;
+    const bool darken = Luminance(background) > 0.18;
+    const int target = darken ? 0 : 255;
+    auto mix = [&](int channel, int step) { return channel + (target - channel) * step / 20; };
+    // Twenty steps reach black or white, which stand out on any background of that side.
+    for (int step = 1; step <= 20; ++step) {
+        const COLORREF moved =
+            RGB(mix(GetRValue(text), step), mix(GetGValue(text), step), mix(GetBValue(text), step));
+        if (ContrastRatio(moved, background) >= kReadable)
+            return moved;
+    }
+    return RGB(target, target, target);
 }

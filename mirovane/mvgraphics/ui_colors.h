@@ -26,6 +26,13 @@ const std::vector<SNamedColor>& GetUIColorTable();
 std::vector<COLORREF> MakeX11ColorList(const std::vector<int32_t>& indices);
 std::vector<COLORREF> MakeUIColorList(const std::vector<int32_t>& indices);
 
+// The text colour as it is readable on the background: unchanged when it stands out enough (a contrast
+// ratio of relative luminances of at least 4.5), else moved towards black on a light background and towards
+// white on a dark one, keeping its hue, just until it does. Pale colours of a palette meant for another
+// background stay legible this way.
+COLORREF ReadableOn(COLORREF text, COLORREF background);
+double ContrastRatio(COLORREF a, COLORREF b);
+
 // The X11 entries the program names.
 inline constexpr int kX11Black = 0;
 inline constexpr int kX11LightGoldenrodYellow = 106;

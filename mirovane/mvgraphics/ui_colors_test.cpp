@@ -50,4 +50,53 @@ TEST(UiColors, TablesHoldTheirLandmarks) {
     EXPECT_THROW(MakeUIColorList({1, 9}), std::out_of_range);
 }
 
+// A text colour too pale (or too dark) for its ground moves towards black (or white) until it reads, keeping
+// its hue; one that reads already is left as it is.
+TEST(UiColors, ATextColourIsMadeReadableOnItsBackground) {
+    struct Case {
+        const char* name;
+        COLORREF text;
+        COLORREF background;
+        bool kept;
+    };
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF black = RGB(0, 0, 0);
+    const Case cases[] = {
+        {"black on white", black, white, true},
+        {"midnightblue on white", RGB(25, 25, 112), white, true},
+        {"beige on white", RGB(245, 245, 220), white, false},
+        {"lime on white", RGB(0, 255, 0), white, false},
+        {"dodgerblue on white", RGB(30, 144, 255), white, false},
+        {"white on white", white, white, false},
+        {"white on black", white, black, true},
+        {"midnightblue on black", RGB(25, 25, 112), black, false},
+        {"black on black", black, black, false},
+        {"gray on a light tan", RGB(128, 128, 128), RGB(200, 188, 152), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const COLORREF shown = ReadableOn(c.text, c.background);
+        EXPECT_GE(ContrastRatio(shown, c.background), 4.5);
+        if (c.kept) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        EXPECT_NE(shown, c.text);
+        // The hue stays: the channels keep their order.
+        const int in[3] = {GetRValue(c.text), GetGValue(c.text), GetBValue(c.text)};
+        const int out[3] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (in[a] > in[b]) {
+                    EXPECT_GE(out[a], out[b]) << a << " " << b;
+                }
+        // A coloured text keeps a colour: it is not simply made black or white.
+        if (in[0] != in[1] || in[1] != in[2]) {
+            EXPECT_TRUE(shown != black && shown != white);
+        }
+    }
+    EXPECT_DOUBLE_EQ(ContrastRatio(black, white), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(white, white), 1.0);
+}
+
 } // namespace

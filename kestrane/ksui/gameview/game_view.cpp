@@ -162,7 +162,7 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
         return false;
     }
     m_result.SetParent(m_wnd.get());
-    m_wnd->SetWindowText("Orbhold");
+    m_wnd->SetWindowText(GetDoc()->GetWindowTitle());
     BindChallengeTerms(*m_wnd, doc, m_termsDialog);
     return true;
 }
@@ -198,7 +198,7 @@ bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& p
         m_trainer.reset();
         return false;
     }
-    m_wnd->SetWindowText("Orbhold");
+    m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }
 
@@ -315,6 +315,12 @@ int CDeckDialogChooser::ChooseOrOpenDeckFile(const std::string& name, const CCar
     CCardCollection owned(playerCollection);
     CDeckChoiceDialogs dialogs(m_parent);
     return CheckOutDeckFile(dialogs, name, owned, deck, level, title);
+}
+
+int CDeckDialogChooser::ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) {
+    CDeckChoiceDialogs dialogs(m_parent);
+    // No collection: the dialog offers no build.
+    return OpenDeckFile(dialogs, name, deck, title, nullptr);
 }
 
 void CKSGameView::FinishGame() {

@@ -34,7 +34,7 @@ bool CKSGameView::CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& pl
         return false;
     }
     m_result.SetParent(m_wnd.get());
-    m_wnd->SetWindowText("Orbhold");
+    m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }
 

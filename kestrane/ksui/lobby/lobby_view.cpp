@@ -28,6 +28,9 @@
 
 namespace {
 
+// The chat display's ground; the lines are shown in colours that read on it.
+constexpr COLORREF kChatBackground = RGB(255, 255, 255);
+
 // How long after a client stopped in the middle of a game its player is offered to go back to it.
 constexpr std::chrono::minutes kResumeWindow{60};
 
@@ -278,7 +281,7 @@ void CKSLobbyView::OnInitialUpdate() {
     button(m_return, kReturn, "VY_RETURN", true);
     m_chat.Create(this, kChatDisplay);
     MoveToLayoutRect(&m_chat, kChatDisplay, 0);
-    m_chat.SetupFormat(-13, 0, RGB(255, 255, 255), GetUIColor(7));
+    m_chat.SetupFormat(-13, 0, kChatBackground, GetUIColor(7));
     m_chatEdit.Create(this, CRect(0, 0, 0, 0), kChatEdit,
                       plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_MULTILINE);
     MoveToLayoutRect(&m_chatEdit, kChatEdit, 0);
@@ -525,7 +528,8 @@ void CKSLobbyView::WriteLobbySection(int schema, std::ostream& out) {
 }
 
 void CKSLobbyView::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    m_chat.AppendLine(speaker, text, colour);
+    // Other persons speak in their palette's colours, some of them too pale for the display's white.
+    m_chat.AppendLine(speaker, text, ReadableOn(colour, kChatBackground));
 }
 
 void CKSLobbyView::UpdateStatus(const PT::SummaryLines& realms, const PT::SummaryLines& games,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+#include <QTextEdit>
+
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -11,6 +14,7 @@
 #include "kestrane/lockstep/lockstep_log.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "mirovane/mvui/resource_caches.h"
@@ -19,6 +23,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/dc.h"
 #include "pombrel/pblobby/lobby_testing.h"
+#include "pombrel/pblobby/local_chat.h"
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -401,6 +406,33 @@ TEST_F(LobbyViewTest, PersonRowsShowTheStatePictureOfTheirFlags) {
     list.ReleaseImages();
     EXPECT_EQ(shownStates(), std::set<int>{});
     FlushImageArks();
+}
+
+// Another person's line comes in that person's palette colour; every one of them reads on the chat display,
+// and the colours that read already are shown as they are.
+TEST_F(LobbyViewTest, EveryPaletteColourOfAChatLineReadsOnTheChatDisplay) {
+    auto* edit = qobject_cast<QTextEdit*>(view->GetChatDisplay().Widget());
+    ASSERT_NE(edit, nullptr);
+    const QColor ground = edit->palette().color(QPalette::Base);
+    const COLORREF background = RGB(ground.red(), ground.green(), ground.blue());
+    int kept = 0;
+    for (size_t i = 0; i < PT::DefaultPalette().size(); ++i) {
+        const COLORREF colour = PT::DefaultPalette()[i];
+        const std::string text = "line " + std::to_string(i);
+        view->ShowChatLine("bob", text, colour);
+        const int at = edit->toPlainText().lastIndexOf(QString::fromStdString(text));
+        ASSERT_GE(at, 0) << text;
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(at + 1);
+        const QColor shownColour = cursor.charFormat().foreground().color();
+        const COLORREF shown = RGB(shownColour.red(), shownColour.green(), shownColour.blue());
+        EXPECT_GE(ContrastRatio(shown, background), 4.5) << text;
+        if (ContrastRatio(colour, background) >= 4.5) {
+            EXPECT_EQ(shown, colour) << text;
+            ++kept;
+        }
+    }
+    EXPECT_GT(kept, 0);
 }
 
 TEST_F(LobbyViewTest, WithoutTheEnginesEveryAnswerIsNeutral) {

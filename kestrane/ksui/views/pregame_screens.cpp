@@ -176,6 +176,8 @@ bool CKSLoginView::OnContinue() {
         return false;
     doc->SetCredentials(in.login, in.password, in.tag);
     m_tag.SetWindowText(doc->GetTag());
+    if (CKSMainFrame* frame = GetMainFrame())
+        frame->SetWindowText(doc->GetWindowTitle());
     return SwitchTo(kScreenContents, true);
 }
 
