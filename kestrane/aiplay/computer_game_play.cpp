@@ -119,11 +119,14 @@ public:
     bool IsLocalRed() override { return m_launch.m_localIsRed; }
     CMageChatAgent& ChatAgent() override { return *m_chat; }
     IDeckFileChooser& DeckChooser() override { return *this; }
-    // IDeckFileChooser: the deck chosen for the computer.
-    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection& deck, int,
+    // IDeckFileChooser: the deck chosen for the computer; the player's own deck is never asked for here.
+    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection&, int,
                              const std::string&) override {
+        return 16;
+    }
+    int ChooseDeck(const std::string&, CCardCollection& deck, const std::string&) override {
         deck.SetHouse(m_computerHouse);
-        return 1;
+        return 0;
     }
     // IChatAgent
     void DisplayChat(const std::string&, const std::string&, int) override {}

@@ -128,6 +128,7 @@ bool CKSSwapVwManager::StartTrainer(bool release) {
     if (!m_doc || !FindTrainerScenario(scenario))
         return false;
     m_doc->StartTrainerSession(scenario);
+    m_trainerReturn = GetCurrentIndex() == kScreenContents ? kScreenContents : kScreenSplash;
     return LaunchGame(release, kSessionTrainer);
 }
 
@@ -156,6 +157,8 @@ bool CKSSwapVwManager::ReturnFromGame(int sessionKind) {
     switch (sessionKind) {
     case kSessionGame:
         return SwitchTo(kScreenLobby, true) || SwitchTo(kScreenLogin, true);
+    case kSessionTrainer:
+        return SwitchTo(m_trainerReturn, true);
     case kSessionLogViewer:
     case kSessionAI:
         return SwitchTo(kScreenContents, true);

@@ -64,7 +64,8 @@ public:
     // A lobby game; on failure "CantLaunchGame" and the login screen.
     bool LaunchLobbyGame();
     // The tutorial's scenario (Debug\TrainerScenario, default "scenario1.map") among the trainer boards; the
-    // document starts a trainer session on it. False when it is not found.
+    // document starts a trainer session on it. False when it is not found. The tutorial goes back to the
+    // screen it was started from.
     bool StartTrainer(bool release);
     // A game against the computer, once its set-up handed the document the session.
     bool StartAI(bool release);
@@ -72,8 +73,8 @@ public:
     bool LaunchLogViewerGame();
     // What asks the player about a game against the computer and hands the session to the document.
     void SetComputerGameSetUp(std::function<bool()> setUp) { m_computerSetUp = std::move(setUp); }
-    // Back from a game by its session kind: 1 the lobby (else login), 3 and 4 the contents page, any other
-    // the splash screen.
+    // Back from a game by its session kind: 1 the lobby (else login), 2 the screen the tutorial was started
+    // from (the contents page or the splash screen), 3 and 4 the contents page, any other the splash screen.
     bool ReturnFromGame(int sessionKind);
     // Starts the deck builder with the account name as its argument and the password on its standard
     // input; "CantLaunchFL" when it cannot be started.
@@ -95,6 +96,8 @@ private:
     ScreenFactory m_factory;
     std::unique_ptr<CLaunchProgress> m_progress;
     std::function<bool()> m_computerSetUp;
+    // Where the tutorial goes back to: a player who started it from the contents page stays logged in.
+    int m_trainerReturn = kScreenSplash;
 };
 
 // The deck builder's program file in the program's folder.

@@ -301,6 +301,38 @@ TEST(SwapVwManager, TheTrainerStartsOnTheScenarioOfTheSettingWhenItIsFound) {
     }
 }
 
+// A player who started the tutorial from the contents page is logged in and goes back there; from the
+// splash screen (before any login) the tutorial goes back to the splash screen.
+TEST(SwapVwManager, TheTutorialGoesBackToTheScreenItWasStartedFrom) {
+    struct Case {
+        const char* name;
+        int from;
+        bool release;
+    };
+    const Case cases[] = {
+        {"contents page", kScreenContents, true},
+        {"splash screen", kScreenSplash, false},
+    };
+    orbtest::DataEnv env;
+    const std::string home = env.MakeTree("home", {"bin", "bin/maps", "Cache", "Decks"});
+    env.WriteFile(home + "/bin/maps/scenario1.map", "x");
+    ASSERT_TRUE(orbtest::UseGameHome(home));
+    ASSERT_TRUE(SetUpGameFolders(nullptr));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwapFixture f;
+        ASSERT_TRUE(f.M().SwitchTo(c.from, false));
+        ASSERT_TRUE(f.M().StartTrainer(c.release));
+        ASSERT_EQ(f.M().GetCurrentIndex(), kScreenGame);
+        EXPECT_TRUE(f.M().ReturnFromGame(kSessionTrainer));
+        EXPECT_EQ(f.M().GetCurrentIndex(), c.from);
+        // A later game of another kind goes by its own kind again.
+        ASSERT_TRUE(f.M().SwitchTo(kScreenGame, true));
+        EXPECT_TRUE(f.M().ReturnFromGame(kSessionAI));
+        EXPECT_EQ(f.M().GetCurrentIndex(), kScreenContents);
+    }
+}
+
 TEST(SwapVwManager, AReplayThatCannotStartSaysSoAndShowsTheContentsPage) {
     for (const bool starts : {true, false}) {
         SCOPED_TRACE(starts);

@@ -71,13 +71,18 @@ private:
     std::deque<SCardRef> m_main;
 };
 
-// The deck-choosing dialog the program shows (scripted in tests): loads the chosen deck file into deck,
-// checked against the player's collection; the result's bit 1 is success, bit 16 no deck loaded.
+// The deck-choosing dialogs the program shows (scripted in tests).
 class IDeckFileChooser {
 public:
     virtual ~IDeckFileChooser() = default;
+    // Loads the chosen deck file into deck, checked against the player's collection; the result's bit 1 is
+    // success, bit 16 no deck loaded.
     virtual int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
                                      CCardCollection& deck, int level, const std::string& title) = 0;
+    // The deck-open dialog alone, in the player's deck folder: the chosen file is loaded into deck as it
+    // stands, checked against no collection (the deck the computer plays). 0 when a deck loaded, 16 when the
+    // player cancelled.
+    virtual int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) = 0;
 };
 
 // Bit 16 of a deck dialog's result: no deck was loaded.

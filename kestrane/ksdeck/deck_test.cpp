@@ -195,6 +195,10 @@ public:
                 deck.SetQuantity(id, deck.GetEntry(id).GetQuantity() + 1);
         return answer;
     }
+    int ChooseDeck(const std::string&, CCardCollection&, const std::string& title) override {
+        ADD_FAILURE() << "the player's deck is checked against the collection, not only opened: " << title;
+        return 16;
+    }
     int m_calls = 0;
     int m_level = 0;
     std::string m_title;

@@ -82,6 +82,10 @@ public:
             deck.SetQuantity(id, static_cast<uint32_t>(count));
         return 1;
     }
+    int ChooseDeck(const std::string&, CCardCollection&, const std::string& title) override {
+        ADD_FAILURE() << "the player's deck is checked against the collection, not only opened: " << title;
+        return 16;
+    }
 
 private:
     SChosenDeck m_deck;

@@ -54,6 +54,10 @@ int CDeckFileChooser::ChooseOrOpenDeckFile(const std::string&, const CCardCollec
     return 16;
 }
 
+int CDeckFileChooser::ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) {
+    return ChooseOrOpenDeckFile(name, deck, deck, 0, title) == 1 ? 0 : 16;
+}
+
 // Holds the turn messages' keys until the turn agent takes them over.
 struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
     using Handler = void (SEarlyTurnMessages::*)(const YDStringList&, int);

@@ -56,6 +56,8 @@ public:
     explicit CDeckFileChooser(std::string path) : m_path(std::move(path)) {}
     int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
                              CCardCollection& deck, int level, const std::string& title) override;
+    // 0 when the file loads, 16 when it cannot be read.
+    int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) override;
 
 private:
     std::string m_path;

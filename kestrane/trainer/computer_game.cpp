@@ -21,10 +21,9 @@ constexpr int32_t kMsgReady = 30;
 
 int ChooseComputerHouse(IComputerGameWindow& window, const std::string& deckFolder) {
     for (;;) {
-        const CCardCollection owned('O');
+        // Only the deck's house counts: the player's collection has no say in the computer's deck.
         CCardCollection deck('O');
-        const int result =
-            window.DeckChooser().ChooseOrOpenDeckFile(deckFolder, owned, deck, 3, "Choose the AI's House");
+        const int result = window.DeckChooser().ChooseDeck(deckFolder, deck, "Choose the AI's House");
         if (IsNoDeckResult(result))
             return 0;
         if (deck.GetHouse() != 0)

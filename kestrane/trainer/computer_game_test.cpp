@@ -38,8 +38,13 @@ class ScriptedChooser : public IDeckFileChooser {
 public:
     std::deque<int> script;
     std::vector<std::string> asked;
-    int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection&, CCardCollection& deck, int,
+    // The computer's deck is never checked against the player's collection: it holds none of its cards.
+    int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection&, int,
                              const std::string& title) override {
+        ADD_FAILURE() << "the computer's deck was checked against a collection: " << title;
+        return 16;
+    }
+    int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) override {
         asked.push_back(name + "|" + title);
         if (script.empty())
             return 16;
@@ -48,7 +53,7 @@ public:
         if (house == kCancel)
             return 16;
         deck.SetHouse(house);
-        return 1;
+        return 0;
     }
 };
 

@@ -94,6 +94,10 @@ public:
             deck.SetQuantity(7, 2);
         return deckAnswer;
     }
+    int ChooseDeck(const std::string&, CCardCollection&, const std::string& title) override {
+        ADD_FAILURE() << "the player's deck is checked against the collection, not only opened: " << title;
+        return 16;
+    }
 
     bool Called(const std::string& call) const {
         for (const std::string& c : calls)

@@ -214,6 +214,11 @@ void FileDialog::SetFileName(const std::string& name) {
         dlg->selectFile(QString::fromStdString(name));
 }
 
+std::string FileDialog::Folder() const {
+    auto* dlg = static_cast<QFileDialog*>(m_open);
+    return dlg ? dlg->directory().absolutePath().toStdString() : std::string();
+}
+
 void FileDialog::Close(int result) {
     if (auto* dlg = static_cast<QFileDialog*>(m_open))
         dlg->QDialog::done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);

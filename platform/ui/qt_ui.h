@@ -86,6 +86,8 @@ public:
     void SetOnInit(std::function<void(FileDialog&)> f) { m_onInit = std::move(f); }
     // Puts a name into the file-name field; callable while the dialog is open.
     void SetFileName(const std::string& name);
+    // The folder an open dialog shows; empty when it is not open.
+    std::string Folder() const;
     // Ends an open dialog from outside.
     void Close(int result);
 

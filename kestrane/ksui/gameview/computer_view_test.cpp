@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +28,7 @@
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
 #include "kestrane/lockstep/orders_driver.h"
@@ -45,6 +51,7 @@
 #include "orbhold/scoll/server_collection.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
+#include "orbhold/sui/dialogs/deck_dialogs.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -105,8 +112,13 @@ public:
     int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& owned, CCardCollection& deck,
                              int level, const std::string& title) override {
         m_titles.push_back(name + "|" + title);
-        CDeckFileChooser file(title == "Choose the AI's House" ? m_computer : m_player);
+        CDeckFileChooser file(m_player);
         return file.ChooseOrOpenDeckFile(name, owned, deck, level, title);
+    }
+    int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) override {
+        m_titles.push_back(name + "|" + title);
+        CDeckFileChooser file(m_computer);
+        return file.ChooseDeck(name, deck, title);
     }
 
 private:
@@ -147,6 +159,39 @@ public:
 
 private:
     CKSSwapVwManager& m_manager;
+};
+
+// The program's own deck dialogs, answered as a player would while they are open (on a timer of the loop,
+// which runs while a dialog waits): each title's dialog is given its deck file the first time and closed
+// without a deck after that; a remove-cards dialog is answered "Choose". Every dialog seen is noted.
+class CDeckDialogAnswers : public plat::MessageTarget {
+public:
+    std::map<std::string, std::string> files; // by the dialog's title
+    std::vector<std::string> seen;
+    plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+        if (msg != plat::WM_TIMER)
+            return 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* open = qobject_cast<QFileDialog*>(w)) {
+                const std::string title = open->windowTitle().toStdString();
+                seen.push_back(title);
+                auto file = files.find(title);
+                if (file == files.end() || file->second.empty()) {
+                    open->reject();
+                    continue;
+                }
+                open->selectFile(QString::fromStdString(file->second));
+                file->second.clear();
+                static_cast<QDialog*>(open)->accept(); // the file dialog's own checks run
+            } else if (auto* remove = dynamic_cast<CDeckRemoveCardsDlg*>(plat::Window::FromWidget(w))) {
+                seen.push_back("remove cards");
+                remove->EndDialog(plat::IDCANCEL);
+            }
+        }
+        return 0;
+    }
 };
 
 void Click(plat::Window& window, int id) {
@@ -193,8 +238,9 @@ protected:
             &m_doc, nullptr, std::make_unique<CSplash>(), [this](int index) -> std::unique_ptr<ISwapVw> {
                 if (index == kScreenGame) {
                     auto view = std::make_unique<CKSGameView>();
-                    view->SetDeckChooser(
-                        std::make_unique<CTitledDecks>(m_playerDeck, m_computerDeck, m_titles));
+                    if (!m_programDecks)
+                        view->SetDeckChooser(
+                            std::make_unique<CTitledDecks>(m_playerDeck, m_computerDeck, m_titles));
                     return view;
                 }
                 return std::make_unique<CSplash>();
@@ -299,6 +345,8 @@ protected:
     std::string m_playerDeck;
     std::string m_computerDeck;
     std::vector<std::string> m_titles;
+    // The game screen chooses the decks with the program's dialogs.
+    bool m_programDecks = false;
     plat::ScriptedPresenter m_boxes;
     plat::PresenterScope m_boxScope{m_boxes};
     plat::ManualEventLoop m_loop;
@@ -376,6 +424,45 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         ExpectBackOnTheContentsPage();
         ExpectTheLogReplays("");
     }
+}
+
+// The program's deck dialogs, as a sample account's player meets them: the player's sample deck checked out
+// of the collection the card site gave, then any deck file for the computer, only opened (none of its cards
+// need be the player's). Either sample deck as the computer's leads to the first turn.
+TEST_F(ComputerViewTest, TheProgramsDeckDialogsStartTheGameWithEitherSampleDeckForTheComputer) {
+    const std::string sample = std::string(ORB_BINARY_DIR) + "/home";
+    fs::copy_file(sample + "/Cache/red.dacl", m_home + "/Cache/red.dacl");
+    m_doc.SetCredentials("red", "pw", std::string());
+    m_programDecks = true;
+    CDeckDialogAnswers answers;
+    m_loop.SetTimer(&answers, 1, 50);
+    const std::string player = m_home + "/Decks/red/Red Sample.dck";
+    for (const char* computer : {"red/Red Sample.dck", "blue/Blue Sample.dck"}) {
+        SCOPED_TRACE(computer);
+        const std::string computerDeck = m_home + "/Decks/" + computer;
+        CCardCollection playerCards, computerCards;
+        ASSERT_TRUE(ReadCollectionFile(player, playerCards, 30));
+        ASSERT_TRUE(ReadCollectionFile(computerDeck, computerCards, 30));
+        ASSERT_NE(computerCards.GetHouse(), 0);
+        answers.files = {{"Choose Your Deck!", player}, {"Choose the AI's House", computerDeck}};
+        answers.seen.clear();
+        m_boxes.Clear();
+        // The compose dialog stores the client's options, the card sets in force among them.
+        Launch(1, true);
+        EXPECT_EQ(answers.seen, (std::vector<std::string>{"Choose Your Deck!", "Choose the AI's House"}));
+        EXPECT_EQ(Boxes(), "");
+        CMageDlg& kernel = Game()->Kernel();
+        EXPECT_EQ(kernel.GetTurn(), 1);
+        EXPECT_TRUE(kernel.CanLocalAct()) << "the player gives the first turn's orders";
+        EXPECT_EQ(kernel.GetLocalPlayer()->GetHouse(), playerCards.GetHouse());
+        EXPECT_EQ(kernel.GetRemotePlayer()->GetHouse(), computerCards.GetHouse());
+        EXPECT_EQ(kernel.GetDeck().GetSize() + kernel.GetHand().CountCards(),
+                  static_cast<int>(playerCards.TotalQuantity()))
+            << "the player's sample deck, whole";
+        SendConcedeMsg();
+        ExpectBackOnTheContentsPage();
+    }
+    m_loop.KillTimer(&answers, 1);
 }
 
 // The player's side marches on the computer's keep (the orders driver gives the player's orders): the keep

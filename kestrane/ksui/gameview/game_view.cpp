@@ -301,6 +301,12 @@ int CDeckDialogChooser::ChooseOrOpenDeckFile(const std::string& name, const CCar
     return CheckOutDeckFile(dialogs, name, owned, deck, level, title);
 }
 
+int CDeckDialogChooser::ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) {
+    CDeckChoiceDialogs dialogs(m_parent);
+    // No collection: the dialog offers no build.
+    return OpenDeckFile(dialogs, name, deck, title, nullptr);
+}
+
 void CKSGameView::FinishGame() {
     if (m_finished)
         return;

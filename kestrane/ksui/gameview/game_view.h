@@ -54,12 +54,14 @@ private:
 };
 
 // The program's deck choice: the deck-open dialog in the player's deck folder, the deck checked out of a
-// copy of the player's collection, until a playable deck is had or the player cancels (16).
+// copy of the player's collection, until a playable deck is had or the player cancels (16). The computer's
+// deck is only opened.
 class CDeckDialogChooser final : public IDeckFileChooser {
 public:
     explicit CDeckDialogChooser(plat::Window* parent) : m_parent(parent) {}
     int ChooseOrOpenDeckFile(const std::string& name, const CCardCollection& playerCollection,
                              CCardCollection& deck, int level, const std::string& title) override;
+    int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) override;
 
 private:
     plat::Window* m_parent;

@@ -7,6 +7,7 @@
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/sui/common/art_paths.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -25,6 +26,7 @@ public:
                              const std::string&) override {
         return 16;
     }
+    int ChooseDeck(const std::string&, CCardCollection&, const std::string&) override { return 16; }
 };
 
 } // namespace
@@ -76,6 +78,11 @@ void CTrainerGame::Progress(int command, int value) {
 std::string CTrainerGame::EndProgress(const std::string& title) {
     // The screen is attached before the start: the start shows the report itself.
     return m_progress ? m_progress->End(plat::SW_HIDE, title) : std::string();
+}
+
+std::pair<int, int> CTrainerGame::LoadMedia() {
+    // Sounds play through the screen as they come.
+    return {PreloadGameUIImages(), -1};
 }
 
 bool CTrainerGame::LoadSpellCosts(const std::string& login, const std::string& password, int flags) {

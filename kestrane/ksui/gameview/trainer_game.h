@@ -46,7 +46,8 @@ public:
     // IGameStartShell
     void Progress(int command, int value) override;
     std::string EndProgress(const std::string& title) override;
-    std::pair<int, int> LoadMedia() override { return {0, -1}; }
+    // The game's interface pictures (the board, its bars and tiles), as any game screen loads them.
+    std::pair<int, int> LoadMedia() override;
     void CompareOptions() override {}
     bool LoadSpellCosts(const std::string& login, const std::string& password, int flags) override;
     bool LoadCollection(CCardCollection&, const std::string&, const std::string&, const std::string&,

@@ -1,7 +1,8 @@
-// The tutorial as the program plays it: the contents page's tutorial button starts a trainer session on the
-// board that Debug\TrainerScenario names (the first one by default), the game screen shows it with the
-// scenario's pages, the player answers them, moves and ends the turn, and the next board follows until
-// the player leaves the tutorial for the splash screen.
+// The tutorial as the program plays it, in a fresh client (no picture loaded before): the contents page's
+// tutorial button starts a trainer session on the board that Debug\TrainerScenario names (the first one by
+// default), the game screen draws it with its groups and shows the scenario's pages, the player answers
+// them, moves and ends the turn, and the next board follows (or the same one again, as it was) until the
+// player leaves the tutorial for the screen it was started from.
 #include "kestrane/ksui/gameview/game_view.h"
 
 #include "orb_test_paths.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,12 +23,16 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
+#include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/message_dialog.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -92,26 +98,19 @@ protected:
         ASSERT_TRUE(orbtest::UseGameHome(m_home));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
         std::string error;
-        ASSERT_TRUE(assetgen::GenerateFolders(
-            std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
-            {"bin/bitmaps/squares/", "bin/bitmaps/intrface/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
-             "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
-             "bin/bitmaps/buttons/", "bin/bitmaps/labels/"},
-            m_home, &error))
+        // The installation's pictures, every one the program may load.
+        ASSERT_TRUE(assetgen::GenerateFolders(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv",
+                                              {"bin/bitmaps/"}, m_home, &error))
             << error;
         ASSERT_TRUE(WriteScenarioBoards(m_home + "/bin/maps", &error)) << error;
         // The build's card data (a file that outlives the test); the costs from the installation's cache.
         GetCardManager().SetCardDataPath(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.ncd");
         fs::copy_file(std::string(ORB_BINARY_DIR) + "/home/Cache/Orbhold.nsc", m_home + "/Cache/Orbhold.nsc");
+        // A fresh client: the game start loads the interface pictures it draws with.
         FlushImages();
         ResetUIImagesForTest();
-        ASSERT_EQ(PreloadUIImages(2, 2), 0);
-        ASSERT_EQ(PreloadUIImages(22, 51), 0);
-        ASSERT_EQ(PreloadUIImages(56, 82), 0);
-        ASSERT_EQ(PreloadUIImages(88, 145), 0);
-        ASSERT_EQ(PreloadUIImages(208, 211), 0);
-        ASSERT_EQ(PreloadUIImages(223, 236), 0);
         PBUI::RegisterInterfaceFonts();
+        m_doc.SetCredentials("ann", "pw", std::string());
         MakeManager();
     }
     // The manager makes its launch progress window (when switched on) as it is made.
@@ -142,6 +141,36 @@ protected:
         return kernel && kernel->GetBoard() ? kernel->GetBoard()->GetScenarioId() : -1;
     }
     CSquare* Square(int x, int y) { return Kernel()->GetSquareAt(CPoint(x, y), true); }
+    // The share of the board's area in which the screen's picture differs from the bare background.
+    double BoardDrawn() {
+        const CDIB* shown = View()->Screen()->Map().GetBoardDIB();
+        CDIB background;
+        if (!shown || !background.Load(m_home + "/bin/bitmaps/intrface/game/mainboard.bm_"))
+            return 0;
+        background.ConvertTo(16);
+        const CRect area = BoardViewRect();
+        int differs = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                differs += shown->GetPixel(CPoint(x, y)) != background.GetPixel(CPoint(x, y)) ? 1 : 0;
+        return static_cast<double>(differs) / (area.Width() * area.Height());
+    }
+    // Every group of the board, by player, with its square and size; a group without a shown sprite (its
+    // picture and its pips) is marked.
+    std::vector<std::string> GroupsShown() {
+        std::vector<std::string> groups;
+        for (int index : {0, 1, 2})
+            for (YDNode<CGroup>* n = Kernel()->GetPlayer(index)->GetGroups(); n; n = n->GetNext()) {
+                CGroup* group = n->GetValue();
+                const CPoint cell = group->GetSquare() ? group->GetSquare()->GetPos() : CPoint(-1, -1);
+                CAnimatedSprite* sprite = View()->Screen()->Sprites().Find(group);
+                groups.push_back(std::to_string(index) + " " + std::to_string(cell.x) + "," +
+                                 std::to_string(cell.y) + " x" + std::to_string(group->GetSize()) +
+                                 (sprite && sprite->IsShown() ? "" : " unseen"));
+            }
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
     CGroup* GroupAt(int x, int y) { return Square(x, y) ? Square(x, y)->GetGroup() : nullptr; }
     void Move(CPoint from, CPoint to) {
         CGroup* group = GroupAt(from.x, from.y);
@@ -185,6 +214,8 @@ protected:
 };
 
 TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAndExitLeavesIt) {
+    // The player logged in and is on the contents page.
+    ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, false));
     AnswerPages(kJmdPlay);
     ASSERT_TRUE(m_manager->StartTrainer(true)) << "the contents page's tutorial button";
     m_loop.DrainPosted();
@@ -195,6 +226,10 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     ASSERT_EQ(m_firstPages.size(), 1u) << "the scenario's pages were shown";
     EXPECT_EQ(m_firstPages[0].rfind("Movement orders are given by dragging", 0), 0u);
     EXPECT_EQ(Kernel()->GetUI(), View()->Screen()) << "the game screen presents the tutorial";
+    // The board is drawn, squares and groups, not only its background.
+    EXPECT_GT(BoardDrawn(), 0.5);
+    for (const std::string& group : GroupsShown())
+        EXPECT_EQ(group.find("unseen"), std::string::npos) << group;
 
     // As instructed; End Turn hands in the player's orders and the opponent's follow.
     Move({8, 6}, {8, 7});
@@ -206,9 +241,48 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "the objective passed: no retry box";
     ASSERT_EQ(m_firstPages.size(), 2u);
     EXPECT_EQ(m_firstPages[1].rfind("Training is how you bring new recruits into the game.", 0), 0u);
-    // Exit on the second scenario's pages: the game screen is left for the splash screen.
-    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenSplash);
+    // Exit on the second scenario's pages: the game screen is left for the contents page, still logged in.
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents);
     EXPECT_EQ(m_doc.GetSessionKind(), 0);
+    EXPECT_EQ(m_doc.GetLogin(), "ann");
+}
+
+// A failed task tried again starts its board over as it was authored: every group back on its square and
+// drawn, the picture as at the first start.
+TEST_F(TrainerViewTest, TryingAgainStartsTheBoardOverWithEveryGroupDrawn) {
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(false));
+    m_loop.DrainPosted();
+    ASSERT_EQ(Scenario(), 8193);
+    const std::vector<std::string> atStart = GroupsShown();
+    ASSERT_GE(atStart.size(), 4u);
+    EXPECT_GT(BoardDrawn(), 0.5);
+    CDIB startPicture;
+    ASSERT_TRUE(startPicture.CopyFrom(View()->Screen()->Map().GetBoardDIB(), CSize(800, 600), 16));
+
+    // The town's group stays: the retry box, Yes, the pages again.
+    Move({6, 8}, {6, 9});
+    m_boxes.Script({plat::IDYES});
+    AnswerPages(kJmdPlay);
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              "You didn't move your groups as instructed.  Would you like to try again?");
+    ASSERT_EQ(m_firstPages.size(), 2u);
+    EXPECT_EQ(m_firstPages[1].rfind("Movement orders are given by dragging", 0), 0u);
+    EXPECT_EQ(Scenario(), 8193);
+    EXPECT_EQ(GroupsShown(), atStart);
+    // The picture shows the board as it first did: the same squares, the same groups.
+    const CDIB* again = View()->Screen()->Map().GetBoardDIB();
+    ASSERT_NE(again, nullptr);
+    const CRect area = BoardViewRect();
+    int differs = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            differs += again->GetPixel(CPoint(x, y)) != startPicture.GetPixel(CPoint(x, y)) ? 1 : 0;
+    EXPECT_EQ(differs, 0);
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
 }
 
 // With the launch progress window switched on, the tutorial's start goes through its rows and hides it

@@ -1,5 +1,7 @@
 #include "orbhold/sui/dialogs/deck_dialogs.h"
 
+#include "orb_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +13,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "orbhold/scoll/deck_file.h"
@@ -20,6 +24,7 @@
 #include "orbhold/sui/dialogs/deck_open_dialog.h"
 #include "platform/net/desktop_open.h"
 #include "platform/ui/ui_testing.h"
+#include "tools/assetgen/assetgen.h"
 
 namespace {
 
@@ -94,6 +99,59 @@ TEST_F(DeckDialogTest, HouseDialogSelectsOnlySelectableHouses) {
     CDeckSelectHouseDlg cancelled(kHouseHope, "", nullptr);
     actions.Post([&] { ClickAt(cancelled, CDeckSelectHouseDlg::kCancelRect.CenterPoint()); });
     EXPECT_EQ(cancelled.DoModal(), plat::IDCANCEL);
+}
+
+// The house dialog as the program shows it, on the background picture the installation is made with: every
+// place a click chooses something (the twelve houses, OK and Cancel) carries its name from the moment the
+// dialog opens, and nothing else is written there (the title stands clear of the houses).
+TEST_F(DeckDialogTest, TheHouseDialogShowsEveryHouseAndOKAndCancelWhereTheyAreClicked) {
+    std::vector<assetgen::AssetRow> rows;
+    std::string error;
+    ASSERT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
+    const assetgen::AssetRow* background = nullptr;
+    for (const assetgen::AssetRow& row : rows)
+        if (row.path == "bin/bitmaps/deck/house/SelectHouseDlg.jpg")
+            background = &row;
+    ASSERT_NE(background, nullptr);
+    ASSERT_TRUE(assetgen::Generate(*background, home, &error)) << error;
+
+    struct SArea {
+        std::string name;
+        CRect rect;
+    };
+    std::vector<SArea> areas;
+    for (int h = 1; h <= 12; ++h)
+        areas.push_back({GetHouseName(h), GetHouseEntry(h).hot});
+    areas.push_back({"OK", CDeckSelectHouseDlg::kOkRect});
+    areas.push_back({"Cancel", CDeckSelectHouseDlg::kCancelRect});
+
+    CDeckSelectHouseDlg d(0, "", nullptr);
+    plat::ImageDC shot(CSize(800, 600));
+    actions.Post([&] {
+        d.RenderInto(shot);
+        d.EndDialog(plat::IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), plat::IDCANCEL);
+    // Something is written in every area as the dialog opens: light ink on the dark picture.
+    for (const SArea& area : areas) {
+        int ink = 0;
+        for (int y = area.rect.top; y < area.rect.bottom; ++y)
+            for (int x = area.rect.left; x < area.rect.right; ++x) {
+                const COLORREF c = shot.GetPixel(x, y);
+                ink += GetRValue(c) + GetGValue(c) + GetBValue(c) > 3 * 180 ? 1 : 0;
+            }
+        EXPECT_GT(ink, 15) << area.name;
+    }
+    // What is written there is the area's own name, and only that.
+    std::vector<assetgen::SCallout> captions;
+    ASSERT_TRUE(assetgen::ParseCallouts(background->label, captions)) << background->label;
+    for (const SArea& area : areas) {
+        std::vector<std::string> written;
+        for (const assetgen::SCallout& c : captions)
+            if (area.rect.PtInRect(c.at))
+                written.push_back(c.text);
+        EXPECT_EQ(written, std::vector<std::string>{area.name});
+    }
 }
 
 TEST_F(DeckDialogTest, RemoveCardsDialogByMode) {
@@ -177,10 +235,11 @@ TEST_F(DeckDialogTest, OpenDialogOffersTheBuildOnlyWithACollection) {
     CCardCollection owned('B');
     for (int id = 4; id <= 23; ++id)
         owned.AddCopies(id, 4);
-    std::filesystem::current_path(home + "/Decks");
+    // The deck goes where the dialog shows, whatever the process's current folder is.
+    std::filesystem::current_path(home);
     CDeckOpenBuildDlg withBuild(&owned, "Open a deck", home + "/Decks", nullptr);
     std::optional<CRect> open;
-    std::string field;
+    std::string field, shownAfter;
     // Runs after the dialog's own initialisation (which it posts to itself when shown).
     actions.Post([&] {
         actions.Post([&] {
@@ -199,6 +258,7 @@ TEST_F(DeckDialogTest, OpenDialogOffersTheBuildOnlyWithACollection) {
             });
             withBuild.OnBuild();
             field = FileNameField(withBuild.Dialog());
+            shownAfter = withBuild.Dialog().Folder();
             withBuild.Dialog().Close(plat::IDCANCEL);
         });
     });
@@ -208,9 +268,12 @@ TEST_F(DeckDialogTest, OpenDialogOffersTheBuildOnlyWithACollection) {
     EXPECT_FALSE(cancel.has_value()); // hidden: the build button stands among the dialog's own buttons
     EXPECT_EQ(build->left, open->left);
     EXPECT_EQ(field, "Auto-Life.dck");
+    EXPECT_TRUE(std::filesystem::equivalent(shownAfter, home + "/Decks")) << shownAfter;
     CCardCollection stored;
     EXPECT_TRUE(ReadCollectionFile(home + "/Decks/Auto-Life.dck", stored, -1));
     EXPECT_GE(stored.TotalQuantity(), 30);
+    EXPECT_FALSE(std::filesystem::exists(home + "/Auto-Life.dck"));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(home));
 }
 
 } // namespace

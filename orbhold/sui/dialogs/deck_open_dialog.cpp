@@ -1,11 +1,40 @@
 #include "orbhold/sui/dialogs/deck_open_dialog.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "orbhold/sui/dialogs/deck_dialogs.h"
 #include "platform/loop/modal.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/modal_trace.h"
 
 namespace {
+
+// The process's current folder for the life of the object; an empty or unusable folder changes nothing.
+class SCurrentFolder {
+public:
+    explicit SCurrentFolder(const std::string& folder) {
+        std::error_code error;
+        if (folder.empty())
+            return;
+        m_saved = std::filesystem::current_path(error);
+        if (error)
+            return;
+        std::filesystem::current_path(folder, error);
+        m_changed = !error;
+    }
+    ~SCurrentFolder() {
+        std::error_code error;
+        if (m_changed)
+            std::filesystem::current_path(m_saved, error);
+    }
+    SCurrentFolder(const SCurrentFolder&) = delete;
+    SCurrentFolder& operator=(const SCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+    bool m_changed = false;
+};
 
 // The file dialog as a modal dialog of the modal trace.
 class CModalFile : public plat::ModalDialog {
@@ -63,6 +92,8 @@ void CDeckOpenBuildDlg::OnPostInitDialog() {
 }
 
 void CDeckOpenBuildDlg::OnBuild() {
+    // A built deck's name is relative: it is stored in, and named from, the folder the dialog shows.
+    const SCurrentFolder shown(Dialog().Folder());
     std::string path;
     if (m_build->Build(m_parent, path))
         SetFileNameText(path);

@@ -147,11 +147,12 @@ void CGameScreen::RedrawAll() {
     m_map.ShowPhase(-1);
     if (CSquareArray* board = m_kernel.GetBoard())
         RepaintWholeBoard(m_map, *board);
+    // The squares were painted over every sprite: each is drawn again (a new one draws as it is made).
     std::vector<CPlayer*> players;
     m_kernel.GetPlayersInTurnOrder(players);
     for (CPlayer* player : players)
         for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext())
-            m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteFollow);
+            m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteRedraw | kSpriteFollow);
     UpdateManaDisplay();
     ShowHandAndBar_();
 }
