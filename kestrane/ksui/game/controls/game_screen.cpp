@@ -562,14 +562,25 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
     CPlayer* player = group ? group->GetController() : nullptr;
     if (!player)
         return;
-    if (!target || target == group->GetSquare()) {
+    CSquare* from = group->GetSquare();
+    if (!target || target == from) {
         group->CancelMove();
         player->GetOrders().RemoveMove(group);
+        ShowPlannedArrow_(from, nullptr);
         return;
     }
     if (group->GetGroupMove()->SetToSquare(target) < 0)
         return;
     player->GetOrders().AddMove(group, false);
+    ShowPlannedArrow_(from, target);
+}
+
+void CGameScreen::ShowPlannedArrow_(CSquare* from, CSquare* target) {
+    CSquareArray* board = m_kernel.GetBoard();
+    if (!from || !board)
+        return;
+    for (CSquare* changed : SetMoveArrow(from, target, board))
+        RepaintCell_(changed);
 }
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {

@@ -415,6 +415,7 @@ private:
     // middle of the board.
     CPoint PopupPointOf_(CSpellTarget* object);
     void RepaintCell_(CSquare* square);
+    void ShowPlannedArrow_(CSquare* from, CSquare* target);
     void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.
