@@ -569,9 +569,13 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
         ShowPlannedArrow_(from, nullptr);
         return;
     }
-    if (group->GetGroupMove()->SetToSquare(target) < 0)
+    const CPoint to = target->GetPos();
+    if (group->GetGroupMove()->SetToSquare(target) < 0) {
+        Log(7) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
         return;
+    }
     player->GetOrders().AddMove(group, false);
+    Log(7) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
     ShowPlannedArrow_(from, target);
 }
 
