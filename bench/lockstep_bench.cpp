@@ -1,8 +1,8 @@
 // Two kernels in one process: a 100-turn game, the checksum and digest of one turn on a full board.
 #include <benchmark/benchmark.h>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/loop/presenter.h"

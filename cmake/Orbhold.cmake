@@ -1,9 +1,14 @@
 # Build helpers shared by every folder.
 #
-# orb_library([NAME n] [DEPS ...] [TEST_DEPS ...] [TEST_GROUP g])
+# orb_library([NAME n] [KIND product|testing|tool] [DEPS ...] [TEST_DEPS ...] [TEST_GROUP g])
 #   Makes a library from the *.cpp files of the current folder (not *_test.cpp). Its name is the folder's
 #   path with "/" turned into "_" (pombrel/ptlog -> pombrel_ptlog). Without sources it is an INTERFACE
 #   library. Its *_test.cpp files join the test program of its top folder (or of TEST_GROUP).
+#   KIND says whom it serves: the program (product, the default), tests, fuzz targets, benchmarks and test
+#   tools only (testing; a library whose name ends in "testing" is always one), or the build's tools
+#   (tool, the default under tools/). A product library lists only product libraries of its own layer or
+#   below (ORB_LAYERS) among its DEPS; orb_check_products() stops the configuration otherwise. TEST_DEPS
+#   may name any library.
 #
 # orb_add_subfolders()
 #   Adds every sub-folder of the current folder that has a CMakeLists.txt (one library each). Links between
@@ -17,7 +22,7 @@ set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
 
 function(orb_library)
-    cmake_parse_arguments(ARG "" "NAME;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;KIND;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     if(ARG_NAME)
         set(name ${ARG_NAME})
@@ -29,6 +34,19 @@ function(orb_library)
     if(tests)
         list(REMOVE_ITEM srcs ${tests})
     endif()
+    if(name MATCHES "testing$")
+        set(kind testing)
+    elseif(ARG_KIND)
+        set(kind ${ARG_KIND})
+    elseif(rel MATCHES "^tools/")
+        set(kind tool)
+    else()
+        set(kind product)
+    endif()
+    if(NOT kind MATCHES "^(product|testing|tool)$")
+        message(FATAL_ERROR "${name}: KIND is product, testing or tool, not \"${kind}\"")
+    endif()
+    orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     if(srcs)
         add_library(${name} STATIC ${srcs})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
@@ -60,12 +78,96 @@ function(orb_add_subfolders)
     endforeach()
 endfunction()
 
-# A small program (test helpers, tools). orb_executable(name SOURCES ... DEPS ...)
+# A program. orb_executable(name [PRODUCT] SOURCES ... DEPS ...)
+#   PRODUCT: a program of the product (the client, the headless client, the servers), held to the rule of a
+#   product library. Without it the program is a tool: a test helper, a shot program, a generator.
 function(orb_executable name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "PRODUCT" "" "SOURCES;DEPS" ${ARGN})
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(kind tool)
+    if(ARG_PRODUCT)
+        set(kind product)
+    endif()
+    set(srcs "")
+    foreach(src ${ARG_SOURCES})
+        get_filename_component(src "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND srcs "${src}")
+    endforeach()
+    orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# What orb_check_products() needs of each library and program: its kind, folder, DEPS and sources.
+function(orb_record_target_ name kind folder deps srcs)
+    set_property(GLOBAL APPEND PROPERTY ORB_TARGETS ${name})
+    set_property(GLOBAL PROPERTY ORB_KIND_${name} ${kind})
+    set_property(GLOBAL PROPERTY ORB_FOLDER_${name} "${folder}")
+    set_property(GLOBAL PROPERTY ORB_DEPS_${name} "${deps}")
+    set_property(GLOBAL PROPERTY ORB_SOURCES_${name} "${srcs}")
+endfunction()
+
+# The layer of a folder: the index in ORB_LAYERS of the group that holds its top folder, -1 for none.
+function(orb_layer_of_ folder out)
+    string(REGEX REPLACE "/.*$" "" top "${folder}")
+    set(index 0)
+    foreach(layer ${ORB_LAYERS})
+        string(REPLACE "," ";" tops "${layer}")
+        if(top IN_LIST tops)
+            set(${out} ${index} PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+# Called once all folders are added. Stops the configuration when a product library or program lists a
+# testing library or a tool among its DEPS (the program would link code that serves only tests), or a
+# library of a higher layer (ORB_LAYERS: the top folders' layers, lowest first, "a,b" for folders of one
+# layer). Then writes ORB_SOURCES_MANIFEST, what the include checks read: one line per source file of a
+# library or program, "<kind> <path from the source folder>".
+set(ORB_SOURCES_MANIFEST "${PROJECT_BINARY_DIR}/orb_generated/orb_sources.txt")
+function(orb_check_products)
+    get_property(targets GLOBAL PROPERTY ORB_TARGETS)
+    set(faults "")
+    set(manifest "")
+    foreach(target ${targets})
+        get_property(kind GLOBAL PROPERTY ORB_KIND_${target})
+        get_property(folder GLOBAL PROPERTY ORB_FOLDER_${target})
+        get_property(srcs GLOBAL PROPERTY ORB_SOURCES_${target})
+        foreach(src ${srcs})
+            file(RELATIVE_PATH src "${PROJECT_SOURCE_DIR}" "${src}")
+            string(APPEND manifest "${kind} ${src}\n")
+        endforeach()
+        if(NOT kind STREQUAL "product")
+            continue()
+        endif()
+        orb_layer_of_("${folder}" layer)
+        get_property(deps GLOBAL PROPERTY ORB_DEPS_${target})
+        foreach(dep ${deps})
+            get_property(dep_kind GLOBAL PROPERTY ORB_KIND_${dep})
+            if(dep MATCHES "testing$" OR dep_kind STREQUAL "testing")
+                string(APPEND faults "  ${target} (${folder}) is product but lists ${dep} among its DEPS, a testing "
+                       "library that serves tests only: move what the product uses into a product library\n")
+            elseif(dep_kind STREQUAL "tool")
+                string(APPEND faults "  ${target} (${folder}) is product but lists ${dep} among its DEPS, a tool of "
+                       "the build or the tests\n")
+            elseif(dep_kind STREQUAL "product")
+                get_property(dep_folder GLOBAL PROPERTY ORB_FOLDER_${dep})
+                orb_layer_of_("${dep_folder}" dep_layer)
+                if(layer GREATER_EQUAL 0 AND dep_layer GREATER layer)
+                    string(APPEND faults "  ${target} (${folder}) lists ${dep} (${dep_folder}) among its DEPS, "
+                           "a library of a higher layer: move what it uses down to its own layer\n")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    if(faults)
+        message(FATAL_ERROR "The product must not link test code or reach up a layer:\n${faults}")
+    endif()
+    file(CONFIGURE OUTPUT "${ORB_SOURCES_MANIFEST}" CONTENT "${manifest}" @ONLY)
 endfunction()
 
 function(orb_finish_tests)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_common.h"
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"

@@ -2,9 +2,9 @@
 
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/filedib.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/const/layout_rects.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptdata/program_identity.h"
 

@@ -6,7 +6,7 @@
 #include "kestrane/ksapp/ks_app.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/dib.h"
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/wording.h"

@@ -2,12 +2,13 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/services/order_replay.h"
 #include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -19,19 +20,11 @@
 
 namespace {
 
-constexpr int kTargetWorld = 128;
-
 CMsgGameOrders ReadOrders(const YDStringList& message) {
     CMsgGameOrders orders;
     SStringListReader reader(message);
     orders.Read(reader);
     return orders;
-}
-
-CSpell* HandCard(CMageDlg& kernel, int id, int slot) {
-    CSpell* card = kernel.GetHand().GetAt(slot);
-    return card && card->GetId() == id && !kernel.GetLocalPlayer()->GetOrders().HasPotent(card) ? card
-                                                                                                : nullptr;
 }
 
 } // namespace
@@ -83,67 +76,6 @@ uint64_t CGameReplay::CardsDigest() {
 
 int CGameReplay::GiveAgain_(const YDStringList& message, const std::vector<int>& castSlots) {
     return GiveOrdersAgain(Kernel(), message, &m_misses, castSlots);
-}
-
-int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
-                    const std::vector<int>& castSlots) {
-    int ignored = 0;
-    int& missed = misses ? *misses : ignored;
-    CPlayer* player = kernel.GetLocalPlayer();
-    const CMsgGameOrders orders = ReadOrders(message);
-    int given = 0;
-    // The player's own orders, in its own view, in the order the player gave them: training, casts, moves.
-    if (orders.m_training)
-        for (const CTrainPacket& packet : orders.m_training->m_packets) {
-            CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
-            CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
-            const bool taken =
-                packet.m_minionType < 0
-                    ? structure && structure->OrderManaTrainingAt(-1, packet.m_house, 1, -packet.m_minionType)
-                    : structure && structure->OrderTrainingAt(-1, packet.m_house, 1, packet.m_minionType);
-            if (taken)
-                ++given;
-            else
-                ++missed;
-        }
-    size_t cast = 0;
-    if (orders.m_spells)
-        for (const CSpellPacket& packet : orders.m_spells->m_packets) {
-            // The card comes from the hand slot the player's came from; a card the hand lacks is made anew.
-            const int slot = cast < castSlots.size() ? castSlots[cast] : -1;
-            ++cast;
-            TCountedRef<CSpell> spell(HandCard(kernel, packet.m_id, slot));
-            if (!spell)
-                spell = TCountedRef<CSpell>(CreateSpellById(packet.m_id, player));
-            if (!spell) {
-                ++missed;
-                continue;
-            }
-            spell->SetGame(&kernel.Game());
-            CSquare* square = packet.m_cell.x >= 0 ? kernel.GetSquareAt(packet.m_cell, true) : nullptr;
-            const bool world = packet.m_targetType == kTargetWorld;
-            if (!world && !sp_BindTarget(spell.Get(), square, packet.m_position, packet.m_targetType, 1)) {
-                ++missed;
-                continue;
-            }
-            // The player paid when giving the order; the replay pays the same.
-            player->PaySpell(spell.Get());
-            if (player->GetOrders().AddPotent(spell.Get()))
-                ++given;
-        }
-    if (orders.m_moves)
-        for (const CMovePacket& packet : orders.m_moves->m_packets) {
-            CSquare* from = kernel.GetSquareAt(packet.m_from, true);
-            CSquare* to = kernel.GetSquareAt(packet.m_to, true);
-            CGroup* group = from ? from->GetGroup() : nullptr;
-            if (!group || !to) {
-                ++missed;
-                continue;
-            }
-            MoveGroupTo(group, to);
-            ++given;
-        }
-    return given;
 }
 
 bool CGameReplay::ReplayTurn() {

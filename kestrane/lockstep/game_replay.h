@@ -36,12 +36,6 @@ struct SGameRecording {
 // it left step.
 SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups = 8);
 
-// Gives the local player's recorded orders again from its order message, in the order the player gave
-// them (training, casts, moves), paying what the casts cost; how many were given. Each that could not be
-// given (no structure, target, card or group) counts in *misses.
-int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
-                    const std::vector<int>& castSlots = {});
-
 class CGameReplay {
 public:
     explicit CGameReplay(const SGameRecording& recording);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/headless/seeded_world.h"
 #include "platform/loop/event_loop.h"
 
 class CCardCollection;
@@ -16,15 +17,6 @@ class CGameRelay;
 class COrdersDriver;
 class CMageDlg;
 class CBoardTurnRules;
-
-// The world both sides of a game build alike from the seed: the keeps, the town and the groups, placed by a
-// generator of their own so that the game's generator is not touched. A headless client of a game over
-// the network builds the same.
-void SetUpLockstepWorld(CTestWorld& world, uint32_t seed, int groups);
-
-// The local deck a driver plays from, dealt by the driver's own generator, and the hand drawn from it.
-inline constexpr int kMinDriverDeckCards = 300;
-void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver);
 
 struct SLockstepTurn {
     int turn = 0;

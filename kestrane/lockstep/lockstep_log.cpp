@@ -2,12 +2,13 @@
 
 #include <sstream>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/services/order_replay.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "mirovane/mvlobby/challenge_data.h"

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <vector>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/core/file_testing.h"

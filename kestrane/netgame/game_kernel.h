@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kestrane/testing/headless_presenter.h"
+#include "kestrane/headless/headless_presenter.h"
 #include "kestrane/world/magedlg.h"
 
 class CGameStart;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/orders_driver.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/game_relay.h"
-#include "kestrane/lockstep/orders_driver.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/register_spells.h"

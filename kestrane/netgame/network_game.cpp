@@ -4,17 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/headless/headless_world.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/seeded_world.h"
 #include "kestrane/ksdeck/deck.h"
-#include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/netgame/game_kernel.h"
 #include "kestrane/services/order_replay.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
 #include "kestrane/spells/register_spells.h"
-#include "kestrane/testing/test_spells.h"
-#include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
@@ -33,9 +32,9 @@ constexpr int kDeckHouse = 7;
 constexpr int kBoardRecordLevel = 5;
 
 // The cards the driver deals are known before the world and the driver are made.
-std::unique_ptr<CTestWorld> MakeWorld(bool localIsRed) {
+std::unique_ptr<CHeadlessWorld> MakeWorld(bool localIsRed) {
     RegisterLockstepCards();
-    return std::make_unique<CTestWorld>(localIsRed);
+    return std::make_unique<CHeadlessWorld>(localIsRed);
 }
 
 // The game's own cards and helpers, before the kernel's world target asks for its helper.

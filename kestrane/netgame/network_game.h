@@ -4,8 +4,8 @@
 // and the way back.
 //
 // Two worlds: the real game (the kernel's own world made by the game start, the deck the player chose,
-// the board generated from the agreed seed and the challenge's map), and the lockstep test world that a
-// driven headless client plays (its set-up and the driver's deck dealt once both sides agree on the seed).
+// the board generated from the agreed seed and the challenge's map), and the seeded world that a driven
+// headless client plays (its set-up and the driver's deck dealt once both sides agree on the seed).
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
-#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/smessageservice/auth_err_agent.h"
 #include "kestrane/smessageservice/chat_agent.h"
@@ -30,7 +30,7 @@ class CDispReconnDlg;
 class CGameAgent;
 class CKSGameKernel;
 class CMageDlg;
-class CTestWorld;
+class CHeadlessWorld;
 class SGameSpellsScope;
 
 class INetworkGameHost {
@@ -189,7 +189,7 @@ private:
 
     // The real game's cards and helpers, registered while it lives (the registries as they were come back).
     std::unique_ptr<SGameSpellsScope> m_spells;
-    std::unique_ptr<CTestWorld> m_world;
+    std::unique_ptr<CHeadlessWorld> m_world;
     // The real game: its kernel, the start that made its world, the board it deals.
     std::unique_ptr<CKSGameKernel> m_kernel;
     std::unique_ptr<CRandomBoardGenerator> m_board;

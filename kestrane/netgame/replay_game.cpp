@@ -2,16 +2,14 @@
 
 #include <sstream>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksdeck/deck.h"
-#include "kestrane/lockstep/game_replay.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/services/order_replay.h"
 #include "kestrane/spells/register_spells.h"
-#include "kestrane/testing/test_spells.h"
 #include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kestrane/spells/_interface/kernel_faces.h"
 
 class CMageDlg;
 class CHand;
+class YDStringList;
 
 class CKernelReplay final : public ISheetLogViewer {
 public:
@@ -34,6 +36,13 @@ private:
     CMageDlg& m_kernel;
     CHand& m_hand;
 };
+
+// Gives the local player's recorded orders again from its order message, in the order the player gave
+// them (training, casts, moves), paying what the casts cost; how many were given. Each that could not be
+// given (no structure, target, card or group) counts in *misses. castSlots: the hand slot of each cast, in
+// order (-1 or none: the card is made anew when the hand has none of it there).
+int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
+                    const std::vector<int>& castSlots = {});
 
 // The developer switch "AddCards" of "Config", the one setting that lets the add-card command run.
 bool IsAddCardSwitchOn();

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"

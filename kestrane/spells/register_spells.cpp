@@ -53,3 +53,7 @@ void RegisterGameArchiveClasses() {
     plat::ClassRegistry::Register<CKeep>(CKeep::kClassName, 1);
     plat::ClassRegistry::Register<CTown>(CTown::kClassName, 1);
 }
+
+SGameSpellsScope::SGameSpellsScope() {
+    RegisterGameSpells();
+}

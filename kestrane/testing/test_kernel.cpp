@@ -1,28 +1,14 @@
 #include "kestrane/testing/test_kernel.h"
 
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/world/player.h"
-
-void CTestKernel::SetPlayerInfo(int index, const std::string& name, int house) {
-    if (CPlayer* player = GetPlayer(index)) {
-        player->SetName(name);
-        player->SetHouse(house);
-    }
-}
 
 void CTestKernel::Commence(uint32_t seed) {
-    Game().SeedRandom(seed);
+    CHeadlessKernel::Commence(seed);
     Record_("Commence " + std::to_string(seed));
 }
 
-void CTestKernel::SetEdgePlayer(CPlayer* player) {
-    // No player stands for the red one.
-    SetLocalHasEdge((player ? player : GetPlayer(0)) == GetLocalPlayer());
-    ShowEdgeMarker();
-}
-
 void CTestKernel::ReturnToLobby() {
-    SetStateFlags(GetStateFlags() | kKernelLeaving);
+    CHeadlessKernel::ReturnToLobby();
     Record_("ReturnToLobby");
 }
 

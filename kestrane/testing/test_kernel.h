@@ -1,17 +1,16 @@
-// A kernel for tests: CMageDlg with small stand-ins for the operations whose parts of the kernel are built
-// on top of it (game start and orders). Each stand-in records its call; casting and taking back potents
-// (also the take-back of a mana kind running short) are recorded too and then take the kernel's own road.
+// A kernel for tests: the headless kernel with its stand-ins for the operations whose parts of the kernel
+// are built on top of it (game start and orders), each call recorded; casting and taking back potents (also
+// the take-back of a mana kind running short) are recorded too and then take the kernel's own road.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "kestrane/world/magedlg.h"
+#include "kestrane/headless/headless_kernel.h"
 
-class CTestKernel : public CMageDlg {
+class CTestKernel : public CHeadlessKernel {
 public:
-    explicit CTestKernel(IKSUI* ui) : CMageDlg(ui) {}
-    ~CTestKernel() override { Reset(); }
+    explicit CTestKernel(IKSUI* ui) : CHeadlessKernel(ui) {}
 
     // The calls made to the stand-ins ("UncastPotent 12", ...).
     const std::vector<std::string>& StandInCalls() const { return m_calls; }
@@ -22,13 +21,8 @@ public:
         CMageDlg::RefillHand();
     }
 
-    CSquare* GetSquareAtPixel(CPoint) override { return nullptr; }
-    void SetPlayerInfo(int index, const std::string& name, int house) override;
     void Commence(uint32_t seed) override;
-    void SetEdgePlayer(CPlayer* player) override;
-    int GetMapKind() override { return 0; }
     void ReturnToLobby() override;
-    bool IsReturnDeferred() override { return false; }
     bool CastPotent(CSpell* spell) override;            // recorded, then the kernel's own
     bool UncastPotent(CSpell* spell) override;          // recorded, then the kernel's own
     bool UncastLastPotentOfMana(int manaKind) override; // recorded, then the kernel's own

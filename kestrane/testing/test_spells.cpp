@@ -2,7 +2,6 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/spell_cast.h"
-#include "kestrane/spells/register_spells.h"
 
 CTestMinionSpell* CastTestHelper(YDCreature* minion, int id, STestSpellScript* script) {
     auto* spell = new CTestMinionSpell(minion->GetOwner(), id, script);
@@ -11,10 +10,6 @@ CTestMinionSpell* CastTestHelper(YDCreature* minion, int id, STestSpellScript* s
     if (script && script->log)
         script->log->clear();
     return cast ? spell : nullptr;
-}
-
-SGameSpellsScope::SGameSpellsScope() {
-    RegisterGameSpells();
 }
 
 template class TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;

@@ -10,6 +10,7 @@
 
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/espell.h"
+#include "kestrane/spells/register_spells.h"
 
 struct STestSpellScript {
     std::vector<std::string>* log = nullptr;
@@ -168,14 +169,4 @@ public:
 
 private:
     int m_terrain;
-};
-
-// The game's own cards and helpers registered for the scope's lifetime; the registries as they were come
-// back when it ends. Make it before the test world, whose world target asks for its helper at birth.
-class SGameSpellsScope {
-public:
-    SGameSpellsScope();
-
-private:
-    SSpellRegistryScope m_registry;
 };

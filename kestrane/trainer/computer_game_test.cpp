@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
-#include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/orders_driver.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/smessageservice/agents_testing.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/testing/headless_presenter.h"
+#include "kestrane/headless/headless_presenter.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/loop/presenter.h"

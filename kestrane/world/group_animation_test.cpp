@@ -10,7 +10,7 @@
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
-#include "kestrane/testing/headless_presenter.h"
+#include "kestrane/testing/recording_presenter.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/player.h"
@@ -20,7 +20,7 @@ namespace {
 
 // A presenter whose group animations last a scripted number of steps (0: none starts). Its waits step the
 // animating groups through their players until none is left, as the screen's timer does.
-class CScriptedAnimations : public CHeadlessPresenter {
+class CScriptedAnimations : public CRecordingPresenter {
 public:
     int moveSteps = 0;
     int combatSteps = 0;
@@ -45,7 +45,7 @@ public:
         m_runs.erase(it);
         return direction < 0 ? -1 : 0;
     }
-    using CHeadlessPresenter::StartSpriteAnimation;
+    using CRecordingPresenter::StartSpriteAnimation;
     void StartSpriteAnimation(CPlayer* player) override { Run_(player); }
     void BeginBattle(CGroup* first, CGroup*) override {
         ++battlesBegun;

@@ -3,7 +3,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "platform/loop/presenter.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "platform/core/debug.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/pbui/font_manager.h"

@@ -128,7 +128,9 @@ TEST(CardRequests, FetchedFromTheWebService) {
         return n;
     };
     // One exchange for each password; the token of the first served the costs too.
-    EXPECT_EQ(count(web.LogText(), "POST /config/" + GetProductName() + "/token 200"), 3u) << web.LogText();
+    const std::string tokens = "POST /config/" + GetProductName() + "/token 200";
+    const std::string log = web.LogTextWith(tokens, 3);
+    EXPECT_EQ(count(log, tokens), 3u) << log;
     EXPECT_EQ(web.LogText().find("Sesame"), std::string::npos);
 
     // Another site on a store that never issued the kept token: refused once, then a new token.
@@ -144,8 +146,9 @@ TEST(CardRequests, FetchedFromTheWebService) {
     orbtest::WriteFile(root2 + "/config/servers", "www:" + web2.Address() + "\nlobby:l\n");
     PT::AddServer(PT::eServerConfigDefault, web2.Address());
     EXPECT_TRUE(fetch("Open-Sesame")) << web2.LogText();
-    EXPECT_EQ(count(web2.LogText(), "/coll?player=alice&pass=***"), 2u) << web2.LogText();
-    EXPECT_EQ(count(web2.LogText(), "/token 200"), 1u) << web2.LogText();
+    const std::string log2 = web2.LogTextWith("/coll?player=alice&pass=***", 2);
+    EXPECT_EQ(count(log2, "/coll?player=alice&pass=***"), 2u) << log2;
+    EXPECT_EQ(count(log2, "/token 200"), 1u) << log2;
     ForgetCardSiteTokens();
 }
 

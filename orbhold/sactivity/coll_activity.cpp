@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/scard/card_quantity.h"
 #include "orbhold/selements/internal_error.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 
 namespace {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/file_testing.h"
@@ -55,6 +57,21 @@ public:
     std::string LogText() const {
         std::ifstream in(m_log);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The service writes a request's line after its answer has gone out, so a client can read its answer
+    // before the line is there: a test counting lines waits until `what` appears `times` times (or 10 s
+    // pass).
+    std::string LogTextWith(const std::string& what, size_t times) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            std::string text = LogText();
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+                ++n;
+            if (n >= times || std::chrono::steady_clock::now() > until)
+                return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
 private:

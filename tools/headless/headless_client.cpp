@@ -24,7 +24,7 @@
 // card-data cache the deck's cards are read with) on the board of
 // --map (0 Veldt ... 6 Random, default 0) and --board-options (bit 0 mirrored halves, default 1), a
 // challenge's default terms, with the game clock of --clock (its code form: "N", "C1800+10"; default none);
-// the driver then trains and moves but casts no card. Without it the client plays the lockstep test world.
+// the driver then trains and moves but casts no card. Without it the client plays the seeded world.
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -43,8 +43,8 @@
 #include <utility>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/network_game.h"
 #include "kestrane/smessageservice/reconn_dialog.h"

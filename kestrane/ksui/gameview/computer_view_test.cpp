@@ -25,14 +25,14 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/headless/orders_driver.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
-#include "kestrane/lockstep/orders_driver.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/netgame/real_game_replay.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"

@@ -1,9 +1,9 @@
 #include "kestrane/ksui/gameview/trainer_game.h"
 
+#include "kestrane/headless/headless_world.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
-#include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
@@ -33,7 +33,7 @@ public:
 
 CTrainerGame::CTrainerGame(const MV::SServerPlayData& launch, const std::string& displayName,
                            std::function<void()> leave)
-    : m_world(std::make_unique<CTestWorld>(false)), m_leave(std::move(leave)) {
+    : m_world(std::make_unique<CHeadlessWorld>(false)), m_leave(std::move(leave)) {
     m_launch.kind = kLaunchTrainer;
     m_launch.displayName = displayName;
     m_launch.login = launch.m_localName;

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "kestrane/testing/test_spells.h"
+#include "kestrane/spells/register_spells.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg_start.h"
 #include "platform/loop/event_loop.h"
 
 class CMageDlg;
-class CTestWorld;
+class CHeadlessWorld;
 class IMultiProgress;
 namespace MV {
 class SServerPlayData;
@@ -64,7 +64,7 @@ public:
 private:
     // The game's cards and helpers are registered before the world asks for its first helper.
     SGameSpellsScope m_spells;
-    std::unique_ptr<CTestWorld> m_world;
+    std::unique_ptr<CHeadlessWorld> m_world;
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
     std::function<void()> m_leave;

@@ -8,11 +8,11 @@
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksui/lobby/lobby_rules.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/pttext/wording.h"
 

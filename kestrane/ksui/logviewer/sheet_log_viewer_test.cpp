@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/ui/ui_testing.h"
 

@@ -19,8 +19,8 @@
 
 #include "kestrane/aiplay/computer_game_play.h"
 #include "kestrane/aiplay/network_game_testing.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "platform/ui/ui_testing.h"

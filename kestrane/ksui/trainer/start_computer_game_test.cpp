@@ -13,11 +13,11 @@
 #include <optional>
 
 #include "kestrane/aiplay/computer_game_play.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksui/logviewer/sheet_log_viewer.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/trainer/computer_game.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvdialogs/message_dialog.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/spells/aldren/card_lockstep.h"
 
 namespace {

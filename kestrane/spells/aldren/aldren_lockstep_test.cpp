@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/spells/aldren/card_lockstep.h"
 
 namespace {

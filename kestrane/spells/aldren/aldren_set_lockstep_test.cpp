@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
-#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/orders_driver.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/spells/aldren/card_lockstep.h"

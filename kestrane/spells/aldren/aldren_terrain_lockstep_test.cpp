@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/lockstep/lockstep_game.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "platform/loop/presenter.h"

@@ -2,6 +2,7 @@
 
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/card/card_face.h"
@@ -10,7 +11,6 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
 #include "orbhold/sui/const/layout_rects.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/core/debug.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logstream.h"

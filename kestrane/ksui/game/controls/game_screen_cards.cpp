@@ -16,11 +16,11 @@
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/card_face.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptlog/logstream.h"
 

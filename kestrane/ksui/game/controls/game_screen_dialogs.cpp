@@ -13,8 +13,8 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
-#include "orbhold/sui/const/ui_colors.h"
 
 namespace {
 

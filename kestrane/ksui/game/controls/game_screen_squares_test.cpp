@@ -9,11 +9,11 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"

@@ -7,9 +7,9 @@
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/sui/card/card_dialog.h"
 #include "orbhold/sui/card/ui_fonts.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/ui/dc.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/card/card_dialog.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
-#include "orbhold/sui/const/ui_colors.h"
 
 namespace {
 

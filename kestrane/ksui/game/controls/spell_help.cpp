@@ -3,11 +3,11 @@
 #include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/core/debug.h"
 #include "pombrel/ptdata/registry.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/sui/card/ui_fonts.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kestrane/ksui/game/controls/two_clock_text.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_clock.h"
-#include "orbhold/sui/const/ui_colors.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"

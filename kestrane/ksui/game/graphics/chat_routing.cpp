@@ -1,7 +1,7 @@
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 
 #include "kestrane/services/structure_services.h"
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

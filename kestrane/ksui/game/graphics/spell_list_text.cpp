@@ -5,7 +5,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/player.h"
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 
 COLORREF PlayerTextColour(const CPlayer* player) {

@@ -4,7 +4,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 
 namespace {
 

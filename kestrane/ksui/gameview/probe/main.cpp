@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "kestrane/headless/state_digest.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksapp/swap_manager.h"
@@ -33,7 +34,6 @@
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/gameview/game_view.h"
 #include "kestrane/ksui/gameview/web_collection.h"
-#include "kestrane/lockstep/state_digest.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"

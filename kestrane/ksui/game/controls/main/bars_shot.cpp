@@ -10,11 +10,11 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
-#include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"

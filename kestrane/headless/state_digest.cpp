@@ -1,4 +1,4 @@
-#include "kestrane/lockstep/state_digest.h"
+#include "kestrane/headless/state_digest.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "kestrane/lockstep/lockstep_cards.h"
+#include "kestrane/headless/lockstep_cards.h"
 
 #include "kestrane/entities/creature_spell.h"
 #include "kestrane/entities/group.h"

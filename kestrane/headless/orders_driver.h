@@ -1,9 +1,9 @@
-// A seeded player for tests: each turn it trains recruits from the free novices of its structures, casts
-// cards from its kernel's hand on legal targets of the board, paying what they cost, drops a card it could
-// not cast into the whirlpool, orders some of its groups to legal squares in their range, and hands the
-// orders in. It draws from its own generator, never the
-// game's, so it changes nothing both clients share except through its orders. It is a test tool, not an
-// opponent.
+// A seeded player: each turn it trains recruits from the free novices of its structures, casts cards from
+// its kernel's hand on legal targets of the board, paying what they cost, drops a card it could not cast
+// into the whirlpool, orders some of its groups to legal squares in their range, and hands the orders in.
+// It draws from its own generator, never the game's, so it changes nothing both clients share except
+// through its orders. It plays a driven client's side (the headless client, the lockstep games); it is no
+// opponent for a person.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "kestrane/testing/headless_presenter.h"
+#include "kestrane/headless/headless_presenter.h"
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -33,26 +33,6 @@ void CHeadlessPresenter::ScriptManaKinds(std::vector<int> kinds) {
 
 void CHeadlessPresenter::ScriptMinionChoices(std::vector<int> indexes) {
     m_minionChoices.assign(indexes.begin(), indexes.end());
-}
-
-int CHeadlessPresenter::Count(const std::string& name) const {
-    int count = 0;
-    for (const SCall& call : m_calls)
-        if (call.name == name)
-            ++count;
-    return count;
-}
-
-std::vector<std::vector<int>> CHeadlessPresenter::ValuesOf(const std::string& name) const {
-    std::vector<std::vector<int>> values;
-    for (const SCall& call : m_calls)
-        if (call.name == name)
-            values.push_back(call.values);
-    return values;
-}
-
-void CHeadlessPresenter::Record_(const char* name, std::vector<int> values) {
-    m_calls.push_back({name, std::move(values)});
 }
 
 void CHeadlessPresenter::UiInvalidate(bool erase) {
@@ -185,12 +165,12 @@ void CHeadlessPresenter::FlashMinionTile(YDCreature* minion, int flashBits) {
 }
 void CHeadlessPresenter::ShowSpeech(CSpellTarget*, const std::string& text, int audience, int flags) {
     Record_("ShowSpeech", {audience, flags});
-    m_texts.push_back(text);
+    RecordText_(text);
 }
 void CHeadlessPresenter::ShowMessage(const std::string& name, const std::string& text, int audience,
                                      int flags) {
     Record_("ShowMessage", {audience, flags});
-    m_texts.push_back(name + ": " + text);
+    RecordText_(name + ": " + text);
 }
 void CHeadlessPresenter::ChatDisplayOp(int op) {
     Record_("ChatDisplayOp", {op});

@@ -1,4 +1,4 @@
-#include "kestrane/lockstep/orders_driver.h"
+#include "kestrane/headless/orders_driver.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/ksdeck/hand.h"
-#include "kestrane/lockstep/lockstep_cards.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/potents.h"
 #include "kestrane/spells/_base/counted_ref.h"

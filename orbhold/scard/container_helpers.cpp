@@ -1,4 +1,4 @@
-#include "pombrel/pbui/container_helpers.h"
+#include "orbhold/scard/container_helpers.h"
 
 std::ostream& operator<<(std::ostream& os, const std::vector<CCardQuantity>& entries) {
     for (size_t i = 0; i < entries.size(); ++i)

@@ -1,7 +1,7 @@
-// Cards for lockstep games while the card sets are not there yet: each does something both clients must
-// do alike (a draw from the game's generator, damage, a value altered every turn, a spell that stays on a
-// square, on the world or on every minion of a group). Registered by id, so orders name them as they name
-// any card.
+// Cards a driven client deals besides the card sets' (the headless client, the lockstep games): each does
+// something both clients must do alike (a draw from the game's generator, damage, a value altered every
+// turn, a spell that stays on a square, on the world or on every minion of a group). Registered by id, so
+// orders name them as they name any card.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "orbhold/sui/const/ui_colors.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 
 #include <iterator>
 

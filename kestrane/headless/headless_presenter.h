@@ -1,7 +1,7 @@
 // The headless presenter: the game's IKSUI without a screen. Repaints do nothing, card pop-ups never block,
 // and the two questions a game asks the player (which mana kind, which minion takes a spell) are answered
-// from a script. Every call is recorded, so that tests, the log viewer and computer-versus-computer games
-// can see what the game would have shown.
+// from a script. It keeps nothing of what it was shown: a presenter that records the calls (the tests')
+// overrides Record_.
 #pragma once
 
 #include <deque>
@@ -12,12 +12,6 @@
 
 class CHeadlessPresenter : public IKSUI {
 public:
-    // One call of the presenter: its name and the values it was given (ids, flags, counts).
-    struct SCall {
-        std::string name;
-        std::vector<int> values;
-    };
-
     // Answers of AskManaKind, in order; an empty script answers the default kind.
     void ScriptManaKinds(std::vector<int> kinds);
     void SetDefaultManaKind(int kind) { m_defaultManaKind = kind; }
@@ -25,11 +19,6 @@ public:
     // cancels.
     void ScriptMinionChoices(std::vector<int> indexes);
 
-    const std::vector<SCall>& Calls() const { return m_calls; }
-    int Count(const std::string& name) const;
-    // The values of the calls of that name, in order.
-    std::vector<std::vector<int>> ValuesOf(const std::string& name) const;
-    void ClearCalls() { m_calls.clear(); }
     // A presenter that shows battles makes each attack wait for a tick of the battle timer.
     void SetBattleTicks(bool on) { m_battleTicks = on; }
 
@@ -100,14 +89,13 @@ public:
     // Recorded with the two flags as 1 or 0.
     void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
 
-    // The texts of ShowSpeech and ShowMessage, in order.
-    const std::vector<std::string>& Texts() const { return m_texts; }
+protected:
+    // Each call with its name and the values it was given (ids, flags, counts); the texts of ShowSpeech and
+    // ShowMessage. Nothing is kept here.
+    virtual void Record_(const char*, std::vector<int> = {}) {}
+    virtual void RecordText_(const std::string&) {}
 
 private:
-    void Record_(const char* name, std::vector<int> values = {});
-
-    std::vector<SCall> m_calls;
-    std::vector<std::string> m_texts;
     CGroup* m_barGroup = nullptr;
     IPane* m_barPane = nullptr;
     std::deque<int> m_manaKinds;

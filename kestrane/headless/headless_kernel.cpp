@@ -1,0 +1,24 @@
+#include "kestrane/headless/headless_kernel.h"
+
+#include "kestrane/world/player.h"
+
+void CHeadlessKernel::SetPlayerInfo(int index, const std::string& name, int house) {
+    if (CPlayer* player = GetPlayer(index)) {
+        player->SetName(name);
+        player->SetHouse(house);
+    }
+}
+
+void CHeadlessKernel::Commence(uint32_t seed) {
+    Game().SeedRandom(seed);
+}
+
+void CHeadlessKernel::SetEdgePlayer(CPlayer* player) {
+    // No player stands for the red one.
+    SetLocalHasEdge((player ? player : GetPlayer(0)) == GetLocalPlayer());
+    ShowEdgeMarker();
+}
+
+void CHeadlessKernel::ReturnToLobby() {
+    SetStateFlags(GetStateFlags() | kKernelLeaving);
+}
