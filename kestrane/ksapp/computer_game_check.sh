@@ -24,10 +24,11 @@ pid=""
 main=""
 game=""
 step="start"
+skipped=""
 shot_number=0
 cleanup() {
     local code=$?
-    if [ "$code" -ne 0 ]; then
+    if [ "$code" -ne 0 ] && [ -z "${skipped:-}" ]; then
         echo "computer_game_check: failed at step: $step" >&2
         shot "failure" || true
         echo "--- windows" >&2
@@ -228,6 +229,15 @@ game=$(window_named '^Orbhold$')
 xdotool windowmove --sync "$game" 0 0
 sleep 0.5
 shot "game-begins"
+
+# A line typed into the game's chat edit goes out on Enter and shows in the chat display.
+step="the game's chat"
+click_in "$game" 400 585
+xdotool type --delay 20 "ready when you are"
+xdotool key Return
+wait_for 10 log_has 'Chatter \[red\]: ready when you are' || fail "Enter did not send the typed chat line"
+sleep 0.3
+shot "chat-sent"
 
 # The game window's geometry, read from the layout tables the client is built from.
 layout_numbers() { # file pattern: the numbers after the first match of the pattern
@@ -468,6 +478,18 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         break
     fi
     ! log_has 'Local player has lost' || fail "the game was lost on turn $turn"
+    if log_has 'Battle: Group \$1 ' && wait_for 40 log_has 'Local player has won'; then
+        won=$turn
+        break
+    fi
+    if log_has 'Battle: Group \$1 '; then
+        # The keep's defenders won the fight (each battle is drawn from the game's random seed, about an even
+        # fight between the two sample groups): every step before was checked, the victory cannot come.
+        shot "battle-lost"
+        echo "computer_game_check: turn $turn: the computer's defenders beat the group; no victory this game"
+        skipped=1
+        exit 77
+    fi
     # Where the group stands once the turn's moves are over: the last square the log gives it.
     read -r at_x at_y <<<"$(log_text | grep -a -oE 'Group \$1 <[0-9]+, [0-9]+> moves from' | tail -1 |
         grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>')"

@@ -277,6 +277,11 @@ bool CKSGameView::LoadCollection(CCardCollection& collection, const std::string&
            collection.LoadFromServer(login, password, realm, 2u);
 }
 
+void CKSGameView::OnOK() {
+    if (CChatEdit* edit = m_wnd ? m_wnd->GetChatEdit() : nullptr; edit && edit->IsCreated())
+        edit->SendLine();
+}
+
 IDeckFileChooser& CKSGameView::DeckChooser() {
     if (!m_deckChooser)
         m_deckChooser = std::make_unique<CDeckDialogChooser>(m_wnd.get());

@@ -710,7 +710,12 @@ void CGameScreen::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
 // --- the end of the orders and the popups ---
 
 void CGameScreen::OnEndTurn() {
+    const bool ordering = m_kernel.IsOrdering();
     m_kernel.EndTurn();
+    // The orders are in and the turn goes on only with the opponent's: the player is told so (an
+    // opponent whose orders were in already has begun the next turn by now).
+    if (ordering && !m_kernel.IsOrdering())
+        m_chat.DisplayChat(kWaitingForOpponent, std::string(), 3);
 }
 
 bool CGameScreen::IsOrdering() {

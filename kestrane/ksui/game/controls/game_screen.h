@@ -61,6 +61,8 @@ CRect GameChatEditRect();
 // start; it shares the menu's place) and menu.
 inline constexpr int kCloseTownButton = 160;
 inline constexpr int kEndTurnButton = 161;
+// The chat display's line once the local orders of a turn are in.
+inline constexpr const char* kWaitingForOpponent = "Waiting for the opponent to end the turn";
 inline constexpr int kExitButton = 162;
 inline constexpr int kMenuButton = 163;
 CRect CloseTownButtonRect();
