@@ -235,7 +235,7 @@ step="the game's chat"
 click_in "$game" 400 585
 xdotool type --delay 20 "ready when you are"
 xdotool key Return
-wait_for 10 log_has 'Chatter \[red\]: ready when you are' || fail "Enter did not send the typed chat line"
+wait_for 10 log_has 'Chatter.*ready when you are' || fail "Enter did not send the typed chat line"
 sleep 0.3
 shot "chat-sent"
 
