@@ -433,6 +433,9 @@ void CPlayer::PaySpell(CSpell* spell) {
     const CSpellCost cost = spell->GetCurrentCost();
     for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
         m_manaPool.AddCost(kind, -cost.GetCost(kind));
+    if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
+        Log(5) << "Mana: " << m_manaPool.ToString(m_house) << " after paying for " << spell->GetName()
+               << std::endl;
     if (IKSUI* ui = m_game.UI())
         ui->UpdateManaDisplayOf(this);
 }

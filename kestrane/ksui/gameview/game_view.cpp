@@ -285,8 +285,17 @@ bool CKSGameView::LoadSpellCosts(const std::string& login, const std::string& pa
 bool CKSGameView::LoadCollection(CCardCollection& collection, const std::string& login,
                                  const std::string& password, const std::string& realm, int mode) {
     // Mode 3 downloads from the card site first and fails when the site refuses or cannot be reached; mode 1
-    // (a game against the computer, or the developer's cache switch) reads the cached copy.
-    return collection.LoadFromServer(login, password, realm, mode == 3 ? 2u : 0u);
+    // (a game against the computer, or the developer's cache switch) reads the cached copy, and downloads it
+    // when there is none yet (a player whose first game is against the computer).
+    if (mode == 3)
+        return collection.LoadFromServer(login, password, realm, 2u);
+    return collection.LoadFromServer(login, password, realm, 0u) ||
+           collection.LoadFromServer(login, password, realm, 2u);
+}
+
+void CKSGameView::OnOK() {
+    if (CChatEdit* edit = m_wnd ? m_wnd->GetChatEdit() : nullptr; edit && edit->IsCreated())
+        edit->SendLine();
 }
 
 IDeckFileChooser& CKSGameView::DeckChooser() {

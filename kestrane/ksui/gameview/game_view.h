@@ -78,6 +78,8 @@ public:
     bool Create(int index, BSwapVwManager* manager) override;
     plat::Window* GetWnd() override { return m_wnd.get(); }
     void DestroyWnd() override;
+    // The Enter key: the chat edit's line goes out.
+    void OnOK() override;
     bool Destroy() override;
 
     // The manager's start message: connect, join and wait for the handshake (a game against the computer

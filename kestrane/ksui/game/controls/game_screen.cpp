@@ -570,14 +570,29 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
     CPlayer* player = group ? group->GetController() : nullptr;
     if (!player)
         return;
-    if (!target || target == group->GetSquare()) {
+    CSquare* from = group->GetSquare();
+    if (!target || target == from) {
         group->CancelMove();
         player->GetOrders().RemoveMove(group);
+        ShowPlannedArrow_(from, nullptr);
         return;
     }
-    if (group->GetGroupMove()->SetToSquare(target) < 0)
+    const CPoint to = target->GetPos();
+    if (group->GetGroupMove()->SetToSquare(target) < 0) {
+        Log(7) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
         return;
+    }
     player->GetOrders().AddMove(group, false);
+    Log(7) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
+    ShowPlannedArrow_(from, target);
+}
+
+void CGameScreen::ShowPlannedArrow_(CSquare* from, CSquare* target) {
+    CSquareArray* board = m_kernel.GetBoard();
+    if (!from || !board)
+        return;
+    for (CSquare* changed : SetMoveArrow(from, target, board))
+        RepaintCell_(changed);
 }
 
 void CGameScreen::OnLButtonDown(uint32_t, CPoint pt) {
@@ -703,7 +718,12 @@ void CGameScreen::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
 // --- the end of the orders and the popups ---
 
 void CGameScreen::OnEndTurn() {
+    const bool ordering = m_kernel.IsOrdering();
     m_kernel.EndTurn();
+    // The orders are in and the turn goes on only with the opponent's: the player is told so (an
+    // opponent whose orders were in already has begun the next turn by now).
+    if (ordering && !m_kernel.IsOrdering())
+        m_chat.DisplayChat(kWaitingForOpponent, std::string(), 3);
 }
 
 bool CGameScreen::IsOrdering() {

@@ -34,6 +34,7 @@
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvcontrols/chat_controls.h"
 #include "mirovane/mvgraphics/filedib.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 
 class CMageDlg;
@@ -60,6 +61,8 @@ CRect GameChatEditRect();
 // start; it shares the menu's place) and menu.
 inline constexpr int kCloseTownButton = 160;
 inline constexpr int kEndTurnButton = 161;
+// The chat display's line once the local orders of a turn are in.
+inline constexpr const char* kWaitingForOpponent = "Waiting for the opponent to end the turn";
 inline constexpr int kExitButton = 162;
 inline constexpr int kMenuButton = 163;
 CRect CloseTownButtonRect();
@@ -415,6 +418,8 @@ private:
     // middle of the board.
     CPoint PopupPointOf_(CSpellTarget* object);
     void RepaintCell_(CSquare* square);
+    void ShowPlannedArrow_(CSquare* from, CSquare* target);
+    void DrawKeepManaButtons_();
     void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.
@@ -485,6 +490,7 @@ private:
     bool m_leftDown = false;
     int m_cursorId = 0;
     std::string m_tooltip;
+    plat::ToolTip m_tip; // shows the tooltip beside the pointer while the window is on screen
     // The menu, and menus closed from inside their own handlers (deleted later).
     std::unique_ptr<CMenuDialog> m_menu;
     std::vector<std::unique_ptr<CMenuDialog>> m_closedMenus;

@@ -136,8 +136,16 @@ void CGameScreen::SetDragCursor(int cursorId) {
         SetCursorId(cursorId);
 }
 
-void CGameScreen::ShowTooltip(const std::string& text, CPoint) {
+void CGameScreen::ShowTooltip(const std::string& text, CPoint windowPoint) {
     m_tooltip = text;
+    if (text.empty() || !IsCreated()) {
+        m_tip.Hide();
+        return;
+    }
+    // Below and right of the pointer, clear of the dragged card's cursor.
+    CPoint at = windowPoint + CPoint(16, 20);
+    ClientToScreen(at);
+    m_tip.Show(text, at);
 }
 
 void CGameScreen::ShowSpellPopup(CSpell* spell) {

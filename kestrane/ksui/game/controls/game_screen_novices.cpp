@@ -1,11 +1,29 @@
 // The novice buttons of the open keep or town pane: built when the pane opens, drawn into the pane's
 // picture, and the mouse over them trains novices through the structure.
+#include "kestrane/entities/keep.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/magedlg.h"
+#include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "orbhold/selements/mana.h"
+#include "orbhold/sui/common/art_paths.h"
+
+namespace {
+
+// The keep's mana buttons in its pane: a novice dropped on one is trained into that kind.
+struct SManaButtonPlace {
+    int kind;
+    int x;
+};
+constexpr SManaButtonPlace kManaButtonPlaces[] = {{kManaStrife, 6},    {kManaOrder, 45}, {kManaClarity, 84},
+                                                  {kManaMystery, 123}, {kManaWill, 162}, {kManaWorld, 201}};
+constexpr int kManaButtonRowY = 410;
+constexpr CSize kManaButtonSize(30, 29);
+
+} // namespace
 
 void CGameScreen::BuildNovices_(CRecruitFactory* structure) {
     m_novices.Build(this, structure);
@@ -20,7 +38,22 @@ void CGameScreen::DrawNovices_() {
     const CRect slots(kNoviceSlotOrigin - origin, CSize(4 * kNoviceSlotStep.cx, kNoviceRowStep.cy * 2 + 42));
     m_rightBar->RestoreArt(slots);
     m_novices.DrawInto(m_rightBar->GetImage(), origin);
+    DrawKeepManaButtons_();
     UiInvalidateRect(*m_rightBar->GetPaneRect(), false);
+}
+
+void CGameScreen::DrawKeepManaButtons_() {
+    auto* keep = dynamic_cast<CKeep*>(m_novices.GetFactory());
+    if (!keep || !m_kernel.IsLocalPlayer(keep->GetOwner()))
+        return;
+    m_rightBar->RestoreArt(CRect(
+        CPoint(kManaButtonPlaces[0].x, kManaButtonRowY),
+        CSize(kManaButtonPlaces[5].x + kManaButtonSize.cx - kManaButtonPlaces[0].x, kManaButtonSize.cy)));
+    for (const SManaButtonPlace& place : kManaButtonPlaces)
+        if (const int image = keep->GetManaButtonImage(place.kind); image != 0)
+            if (const CDIB* picture = GetUIImage(image))
+                BlitDIBTransparent(picture, m_rightBar->GetImage(), CPoint(place.x, kManaButtonRowY),
+                                   CPoint(0, 0), kManaButtonSize);
 }
 
 bool CGameScreen::NoviceMouseDown_(CPoint pt) {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -810,6 +811,7 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     screen.OnLButtonUp(0, end);
     screen.OnMouseMove(0, end);
     EXPECT_TRUE(local->GetOrders().HasMove(group));
+    EXPECT_NE(group->GetSquare()->GetMoveArrowBits(), 0u) << "the planned move shows its arrow";
     EXPECT_FALSE(screen.HasMouseCapture());
     EXPECT_EQ(plat::Window::GetCapture(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
@@ -825,6 +827,15 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
                        plat::MAKEWPARAM(static_cast<uint16_t>(kEndTurnButton), plat::BN_CLICKED), 0);
     EXPECT_FALSE(red.IsOrdering());
     EXPECT_FALSE(endTurn->IsWindowEnabled());
+    // The player is told what the game waits for, once.
+    const auto waiting = [&screen] {
+        return std::count_if(
+            screen.ChatShown().begin(), screen.ChatShown().end(),
+            [](const CGameScreen::SChatShown& line) { return line.speaker == kWaitingForOpponent; });
+    };
+    EXPECT_EQ(waiting(), 1);
+    screen.OnEndTurn();
+    EXPECT_EQ(waiting(), 1);
     screen.Detach();
 }
 

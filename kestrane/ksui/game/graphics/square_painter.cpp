@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -84,6 +85,22 @@ constexpr int kTileWidth = 80;
 
 const CSquare* At_(const CSquareArray* board, CPoint cell) {
     return board ? board->PlayableSquareAt(cell) : nullptr;
+}
+
+// Arrows point the way the local player sees the board: the second player's view is turned half round.
+bool ViewAsIs_(const CSquare* square) {
+    IKSKernel* kernel = square ? square->Kernel() : nullptr;
+    return !kernel || kernel->GetLocalPlayerIndex() != 1;
+}
+
+CPoint ViewCell_(const CSquare* square, bool asIs) {
+    return asIs ? square->GetPos() : HalfTurn(square->GetPos());
+}
+
+// The neighbour at a step of the local player's view.
+const CSquare* ViewNeighbour_(const CSquareArray* board, const CSquare* square, CPoint step) {
+    const bool asIs = ViewAsIs_(square);
+    return board ? board->PlayableSquareAtView(ViewCell_(square, asIs) + step, asIs) : nullptr;
 }
 
 int CountPotents_(const CSquare* square) {
@@ -195,6 +212,31 @@ SMoveArrow MoveArrowFor(CPoint from, CPoint to) {
     return {};
 }
 
+std::vector<CSquare*> SetMoveArrow(CSquare* from, CSquare* to, const CSquareArray* board) {
+    std::vector<CSquare*> changed;
+    if (!from || !board)
+        return changed;
+    const bool asIs = ViewAsIs_(from);
+    const CPoint start = ViewCell_(from, asIs);
+    const uint32_t before = from->GetMoveArrowBits();
+    for (const SDirection& dir : kDirections)
+        if (before & dir.bit)
+            if (CSquare* shown = board->PlayableSquareAtView(start + dir.shownOffset, asIs))
+                changed.push_back(shown);
+    from->SetMoveArrowBits(0);
+    changed.push_back(from);
+    if (to && to != from) {
+        const SMoveArrow arrow = MoveArrowFor(start, ViewCell_(to, asIs));
+        from->SetMoveArrowBits(arrow.bit);
+        if (arrow.bit != 0)
+            if (CSquare* shown = board->PlayableSquareAtView(arrow.shownOn, asIs))
+                changed.push_back(shown);
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
 bool SquareIsTall(const CSquare* square, const CSquareArray* board, bool countPotents) {
     if (!square)
         return false;
@@ -205,10 +247,11 @@ bool SquareIsTall(const CSquare* square, const CSquareArray* board, bool countPo
         return true;
     if (countPotents && square->GetFirstPotentNode())
         return true;
-    const CPoint p = square->GetPos();
-    if (const CSquare* nw = At_(board, p + CPoint(-1, 0)); nw && (nw->GetMoveArrowBits() & 0x440))
+    if (const CSquare* nw = ViewNeighbour_(board, square, CPoint(-1, 0));
+        nw && (nw->GetMoveArrowBits() & 0x440))
         return true;
-    if (const CSquare* ne = At_(board, p + CPoint(0, -1)); ne && (ne->GetMoveArrowBits() & 0x880))
+    if (const CSquare* ne = ViewNeighbour_(board, square, CPoint(0, -1));
+        ne && (ne->GetMoveArrowBits() & 0x880))
         return true;
     switch (square->GetTerrainOverride()) {
     case 1:
@@ -268,7 +311,7 @@ void DrawSquare(const CSquare* square, const CSquareArray* board, CDIB* target, 
         if (arrows & arrow.bit)
             Layer_(target, arrow.image, 0, -2);
     for (const SNeighbourArrow& in : kIncomingArrows)
-        if (const CSquare* from = At_(board, square->GetPos() + in.offset);
+        if (const CSquare* from = ViewNeighbour_(board, square, in.offset);
             from && (from->GetMoveArrowBits() & in.bit))
             Layer_(target, in.image, 0, -4);
     const int potents = CountPotents_(square);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/geometry.h"
 
@@ -34,6 +35,10 @@ struct SMoveArrow {
     CPoint shownOn;
 };
 SMoveArrow MoveArrowFor(CPoint from, CPoint to);
+// Sets the arrow of the group's planned move on its square, in the local player's view, replacing the one
+// it showed (none for no target, the square itself or a cell out of reach); answers the squares whose
+// pictures changed.
+std::vector<CSquare*> SetMoveArrow(CSquare* from, CSquare* to, const CSquareArray* board);
 
 // The picture of the player's keep, or the lit one laid over it while a free novice waits (by the player's
 // house; null for a player without one).

@@ -131,6 +131,49 @@ TEST_F(SquarePainterTest, ArrowsOfDirectionsTenAndThree) {
     EXPECT_EQ(MoveArrowFor(CPoint(5, 5), CPoint(8, 5)).bit, 0u);               // not one of the twelve
 }
 
+// A planned move's arrow set on the group's square in the local player's view: each change answers the
+// squares to repaint (the old arrow's and the new one's), and the destination that shows an arrow stands
+// tall.
+TEST_F(SquarePainterTest, PlannedMoveArrowsFollowTheLocalView) {
+    struct SCase {
+        const char* name;
+        bool localRed;
+        CPoint to; // (-1, -1): no target
+        uint32_t bit;
+        std::vector<CPoint> changed;
+        CPoint tall; // (-1, -1): none besides the start
+    };
+    const SCase cases[] = {
+        {"red: down-right, on the destination", true, {6, 5}, 0x40, {{5, 5}, {6, 5}}, {6, 5}},
+        {"red: replaced by up-left, the old one goes", true, {4, 5}, 0x20, {{5, 5}, {6, 5}}, {-1, -1}},
+        {"red: two up-right", true, {5, 3}, 0x100, {{5, 5}}, {-1, -1}},
+        {"red: out of reach, no arrow", true, {9, 9}, 0, {{5, 5}}, {-1, -1}},
+        {"red: cleared", true, {-1, -1}, 0, {{5, 5}}, {-1, -1}},
+        {"blue: the board's left is its view's right", false, {4, 5}, 0x40, {{5, 5}, {4, 5}}, {4, 5}},
+        {"blue: cleared", false, {-1, -1}, 0, {{5, 5}, {4, 5}}, {-1, -1}},
+    };
+    // Cells of the board's own order (the world's squares are looked up in the local view).
+    CSquare* start = m_world.Board().PlayableSquareAt(CPoint(5, 5));
+    for (const SCase& c : cases) {
+        m_world.Kernel().SetLocalIsRed(c.localRed);
+        CSquare* to = c.to.x < 0 ? nullptr : m_world.Board().PlayableSquareAt(c.to);
+        std::vector<CPoint> changed;
+        for (CSquare* square : SetMoveArrow(start, to, &m_world.Board()))
+            changed.push_back(square->GetPos());
+        std::vector<CPoint> expected = c.changed;
+        const auto order = [](CPoint a, CPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+        std::sort(changed.begin(), changed.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(start->GetMoveArrowBits(), c.bit) << c.name;
+        EXPECT_EQ(changed, expected) << c.name;
+        EXPECT_EQ(SquareIsTall(start, &m_world.Board(), false), c.bit != 0) << c.name;
+        for (CPoint cell : {CPoint(6, 5), CPoint(4, 5)})
+            EXPECT_EQ(SquareIsTall(m_world.Board().PlayableSquareAt(cell), &m_world.Board(), false),
+                      cell == c.tall)
+                << c.name << " at " << cell.x << "," << cell.y;
+    }
+}
+
 TEST_F(SquarePainterTest, BotTargetOutlineInTheControllersColour) {
     EXPECT_EQ(ShowBotTarget(&m_world.Board(), CPoint(5, 5), true, 1), 8);
     EXPECT_EQ(m_world.Square(4, 4)->GetHighlightBits(), 6u << 4);  // NE + NW, blue

@@ -1,0 +1,515 @@
+#!/usr/bin/env bash
+# A game against the computer as a player plays it, by the pointer alone on a real X server: the servers on
+# loopback (free ports, stopped by their own pid), one client with its own home and settings and no cached
+# collection. The player logs in, opens the computer game from the contents page, answers its terms, the
+# initiative and the two deck choices, then plays turn after turn: trains a novice of its keep into mana,
+# casts a card the mana pays for onto its group, drags the group a square nearer the computer's keep each
+# turn and ends the turn, until its group takes the keep and the game is won. After each step the game's
+# log must show its effect (the novice trained, the card cast and the mana paid, the group on its new
+# square, the turn over), and a picture of the window is kept for each step in the artifacts folder.
+#   computer_game_check.sh <orbhold> <build folder> <source folder> <artifacts folder>
+set -euo pipefail
+program=$(realpath "$1")
+build=$(realpath "$2")
+top=$(realpath "$3")
+shots="$4"
+turn_limit=${COMPUTER_GAME_TURNS:-24}
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+shots=$(realpath "$shots")
+work=$(mktemp -d)
+chmod 755 "$work"
+servers_pid=""
+pid=""
+main=""
+game=""
+step="start"
+skipped=""
+shot_number=0
+cleanup() {
+    local code=$?
+    if [ "$code" -ne 0 ] && [ -z "${skipped:-}" ]; then
+        echo "computer_game_check: failed at step: $step" >&2
+        shot "failure" || true
+        echo "--- windows" >&2
+        for w in $(xdotool search --all --onlyvisible --pid "${pid:-0}" '' 2>/dev/null); do
+            echo "$w '$(xdotool getwindowname "$w")' $(xdotool getwindowgeometry "$w" | tail -2 | tr '\n' ' ')" >&2
+        done
+        echo "--- program output" >&2
+        tail -20 "$work/red/out.txt" >&2 2>/dev/null || true
+        echo "--- log" >&2
+        tail -40 "$(ls -t "$work/red/install/Logs"/*.txt 2>/dev/null | head -1)" >&2 2>/dev/null || true
+        echo "--- servers" >&2
+        tail -20 "$work/servers.txt" >&2 2>/dev/null || true
+    fi
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    if [ -n "$servers_pid" ]; then
+        # The servers script leads a process group of its own: its daemons go with it.
+        kill -TERM -- "-$servers_pid" 2>/dev/null || true
+        wait "$servers_pid" 2>/dev/null || true
+    fi
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
+    exit "$code"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+fail() {
+    echo "computer_game_check: $*" >&2
+    exit 1
+}
+# Waits until the command succeeds, polling every tenth of a second, at most the given seconds.
+wait_for() {
+    local seconds="$1" i tenths
+    shift
+    tenths=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 10 }')
+    for ((i = 0; i < tenths; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+log_text() {
+    cat "$work/red/install/Logs"/*.txt 2>/dev/null | tr -d '\r'
+}
+log_count() {
+    log_text | grep -a -c -- "$1" || true
+}
+log_has() { # (not grep -q: the reader it cuts off would fail the pipe)
+    [ "$(log_count "$1")" -gt 0 ]
+}
+logged_times() { # pattern count: the log holds the line at least that often
+    [ "$(log_count "$1")" -ge "$2" ]
+}
+windows() {
+    xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null | sort -n || true
+}
+newest_window() {
+    windows | { grep -vx -e "${main:-0}" -e "${game:-0}" || true; } | tail -1
+}
+window_named() { # name pattern
+    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true
+}
+# A picture of the game window (before the game: the newest window, else the main one), numbered in the
+# order of the steps.
+shot() { # name
+    local w="${game:-}"
+    [ -n "$w" ] || w=$(newest_window)
+    [ -n "$w" ] || w=${main:-}
+    [ -n "$w" ] || return 0
+    shot_number=$((shot_number + 1))
+    xwd -id "$w" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$1.png"
+}
+# Moves the pointer to a point of the window and waits until it is there (a move to where the pointer
+# already is would wait for nothing).
+pointer_to() { # window x y
+    local X Y at
+    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
+    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
+        fail "the pointer did not reach ($2, $3) of window $1 from $at"
+}
+click_in() { # window x y
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool click 1
+}
+double_click_in() { # window x y
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool click --repeat 2 --delay 80 1
+}
+# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
+# picture is taken while the button is held, before the release.
+drag() { # window x y x2 y2 [picture name]
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool mousedown 1
+    pointer_to "$1" "$2" $(($3 + 30))
+    pointer_to "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+    pointer_to "$1" "$4" "$5"
+    sleep 0.3
+    [ -z "${6:-}" ] || shot "$6"
+    xdotool mouseup 1
+}
+another_window() { # window...: true when the player shows a window besides these
+    local shown
+    shown=$(windows | { grep -vx $(printf -- '-e %s ' "$@") || true; })
+    [ -n "$shown" ]
+}
+named_window_shown() { # name pattern
+    [ -n "$(window_named "$1")" ]
+}
+
+step="servers"
+web_port=$(free_port)
+chat_port=$(free_port)
+[ "$web_port" != "$chat_port" ] || chat_port=$(free_port)
+setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
+    --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
+servers_pid=$!
+# The sanitizer build of the web service starts slowly on a loaded machine.
+wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
+    fail "the servers did not open their ports"
+password=$(awk '$1 == "red" { print $2 }' "$top/data/servers/sample-accounts.txt")
+
+step="the client"
+dir="$work/red"
+mkdir -p "$dir/install/Logs" "$dir/settings" "$dir/home"
+for entry in "$build/home"/*; do
+    case "$(basename "$entry")" in
+        Logs) ;;
+        Cache | Decks) cp -r "$entry" "$dir/install/" ;;
+        *) ln -s "$entry" "$dir/install/" ;;
+    esac
+done
+# A player who never played: the collection is not cached yet.
+rm -f "$dir/install/Cache/red.dacl"
+# Level 7: the log names the target under a dragged card.
+printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
+    "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+(cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
+    ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
+pid=$!
+wait_for 30 named_window_shown '^Orbhold$' || fail "the program showed no window"
+main=$(window_named '^Orbhold$')
+xdotool windowmove --sync "$main" 0 0
+
+step="the login screen"
+for ((i = 0; i < 20; i++)); do
+    click_in "$main" 692 76
+    if wait_for 0.5 log_has 'screen 1 shown'; then break; fi
+done
+log_has 'screen 1 shown' || fail "Log in showed no login screen"
+click_in "$main" 693 145
+xdotool type --delay 20 "$password"
+shot "login"
+click_in "$main" 693 372
+step="the contents page"
+wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
+sleep 0.5
+shot "contents"
+
+step="the computer game's terms"
+click_in "$main" 400 95
+wait_for 10 another_window "$main" || fail "the contents page's link opened no terms"
+terms=$(newest_window)
+sleep 0.3
+shot "terms"
+click_in "$terms" 325 390
+step="the initiative"
+wait_for 10 another_window "$main" "$terms" || fail "Send opened no initiative choice"
+initiative=$(newest_window)
+sleep 0.3
+shot "initiative"
+# "Myself": the player begins.
+click_in "$initiative" 170 99
+step="the player's deck"
+wait_for 20 named_window_shown 'Choose Your Deck' || fail "no deck dialog"
+chooser=$(window_named 'Choose Your Deck')
+sleep 0.3
+shot "deck"
+# The dialog opens in the player's deck folder, whose only deck is the sample: a double click opens it.
+double_click_in "$chooser" 160 71
+step="the computer's deck"
+wait_for 10 named_window_shown 'Choose the AI' || fail "no deck dialog for the computer"
+chooser=$(window_named 'Choose the AI')
+sleep 0.3
+shot "computer-deck"
+double_click_in "$chooser" 160 71
+step="the game begins"
+wait_for 30 log_has 'CKSGV: the game begins' || fail "the game did not begin"
+sleep 0.5
+game=$(window_named '^Orbhold$')
+[ -n "$game" ] || fail "no game window"
+xdotool windowmove --sync "$game" 0 0
+sleep 0.5
+shot "game-begins"
+
+# A line typed into the game's chat edit goes out on Enter and shows in the chat display.
+step="the game's chat"
+click_in "$game" 400 585
+xdotool type --delay 20 "ready when you are"
+xdotool key Return
+wait_for 10 log_has 'Chatter.*ready when you are' || fail "Enter did not send the typed chat line"
+sleep 0.3
+shot "chat-sent"
+
+# The game window's geometry, read from the layout tables the client is built from.
+layout_numbers() { # file pattern: the numbers after the first match of the pattern
+    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
+}
+read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
+read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
+read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
+read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
+read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
+read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
+for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h slot_x slot_y \
+    row_dx row_dy slot_w slot_h; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+[ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets give ${#mana_rects[@]} numbers for six mana rectangles"
+# The window point of a square (the player is red: its view is the board's own order).
+square_point() { # x y
+    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
+}
+card_point() { # slot
+    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
+}
+novice_point() { # the first slot of the lower row
+    echo $((slot_x + row_dx + slot_w / 2)) $((slot_y + row_dy + slot_h / 2))
+}
+mana_index() { # mana bit: its place 0-5 in the order of the bits
+    local i=0
+    while [ $((1 << i)) -lt "$1" ]; do i=$((i + 1)); done
+    echo "$i"
+}
+mana_point() { # mana bit: the centre of its button in the keep's pane
+    local k=$(($(mana_index "$1") * 4))
+    echo $(((mana_rects[k] + mana_rects[k + 2]) / 2)) $(((mana_rects[k + 1] + mana_rects[k + 3]) / 2))
+}
+cell_text() { # x y: as the log writes a cell
+    printf '<%02d, %02d>' "$1" "$2"
+}
+house_manas() { # house: its two mana kinds as bits
+    local name bits=()
+    for name in $(sed -n '/HouseManaPairs() {/,/};/p' "$top/orbhold/selements/houses.cpp" |
+        grep -oE '\{k[A-Za-z]+, k[A-Za-z]+\}' | sed -n "$(($1 + 1))p" | grep -oE 'kMana[A-Za-z]+'); do
+        bits+=("$(grep -oE "${name} = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')")
+    done
+    echo "${bits[@]}"
+}
+
+# Where the board's set-up put the groups: red's on its keep, the computer's on its own.
+step="the board"
+start_of() { # group name
+    log_text | grep -a -oE "on Minion %[0-9]+ \\\$$1#0 <[0-9]+, [0-9]+>" | head -1 | grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>'
+}
+read -r red_x red_y <<<"$(start_of 1)"
+read -r enemy_x enemy_y <<<"$(start_of 2)"
+[ -n "${red_y:-}" ] && [ -n "${enemy_y:-}" ] || fail "the log names no square of the two groups"
+red_x=$((10#$red_x)) red_y=$((10#$red_y)) enemy_x=$((10#$enemy_x)) enemy_y=$((10#$enemy_y))
+keep_x=$red_x keep_y=$red_y
+house=$(log_text | grep -a -o "CKSGV: player [01] red [0-9]*" | head -1 | awk '{print $NF}')
+read -r first_mana second_mana <<<"$(house_manas "${house:-0}")"
+[ -n "${second_mana:-}" ] || fail "red's house ${house:-(none)} has no two mana kinds"
+echo "computer_game_check: red's group on $(cell_text $red_x $red_y), the computer's keep on $(cell_text $enemy_x $enemy_y)"
+
+# Trains the first free novice of the keep into the mana kind: a click on the keep opens its pane, the
+# novice is dragged onto the mana button, a click beside the pane closes it.
+train() { # mana bit
+    local trained closed
+    trained=$(log_count ':kernel TRMA :')
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "$game" $(square_point "$keep_x" "$keep_y")
+    wait_for 10 log_has '} // CMD: open right bar: done' || fail "a click on the keep opened no pane"
+    sleep 0.3
+    shot "keep-pane"
+    # shellcheck disable=SC2046 # each point is two words
+    drag "$game" $(novice_point) $(mana_point "$1") "novice-dragged"
+    wait_for 10 logged_times ':kernel TRMA :' $((trained + 1)) || fail "the novice was not trained into mana $1"
+    [[ "$(log_text | grep -a ':kernel TRMA :' | tail -1)" == *" as 1 "* ]] ||
+        fail "the training gave no mana: $(log_text | grep -a ':kernel TRMA :' | tail -1)"
+    sleep 0.3
+    shot "novice-trained"
+    closed=$(log_count '} // CMD: close right bar')
+    click_in "$game" 400 300
+    wait_for 10 logged_times '} // CMD: close right bar' $((closed + 1)) || fail "a click beside the pane did not close it"
+}
+
+# The card of each hand slot as the log's hand lines last named it ("-" for none).
+hand_cards() {
+    log_text | grep -a -oE 'HAND :[0-9:]+@[0-9]+' |
+        awk -F'[ @]' '{ sub(/^:/, "", $2); card[$3] = $2 }
+                      END { for (s = 0; s < 5; s++) printf "%s ", (s in card && card[s] !~ /:/) ? card[s] : "-" }'
+}
+card_kind() { # card: its target type in the card data
+    awk -F'\t' -v id="$1" '$1 == id { print $4; exit }' "$top"/data/cards/*.tsv
+}
+# The pool as the log last gave it (the house letter, then a letter and an amount per mana kind in the
+# order of the bits), with the mana trained since: six amounts.
+pool_now() {
+    local line amounts trained bit
+    line=$(log_text | grep -a -n -o 'Mana: [^ ]*' | tail -1)
+    read -r -a amounts <<<"$(cut -d' ' -f2 <<<"$line" | cut -c2- | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+    [ "${#amounts[@]}" -eq 6 ] || fail "the log has no mana pool line"
+    # Each training after that line adds one of its kind.
+    for trained in $(log_text | grep -a -n ':kernel TRMA :' | awk -F: -v after="${line%%:*}" '$1 > after' |
+        grep -oE 'as 1 [A-Za-z]+' | awk '{print $3}'); do
+        bit=$(grep -oE "kMana${trained} = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')
+        amounts[$(mana_index "$bit")]=$((amounts[$(mana_index "$bit")] + 1))
+    done
+    echo "${amounts[@]}"
+}
+# The cast paid the card's cost (the card site's table the client downloaded): the pool line the payment
+# wrote is the one before less the cost.
+check_paid() { # card pool-before
+    local first second house b1 b2 before after i
+    read -r -a before <<<"$2"
+    IFS=: read -r _ first second house _ <<<"$(grep -a -m1 "^$1:" "$work/red/install/Cache/Orbhold.nsc")"
+    [ -n "$house" ] || fail "no cost of card $1 in the downloaded table"
+    read -r b1 b2 <<<"$(house_manas "$house")"
+    before[$(mana_index "$b1")]=$((before[$(mana_index "$b1")] - first))
+    before[$(mana_index "$b2")]=$((before[$(mana_index "$b2")] - second))
+    wait_for 5 log_has 'after paying for' || fail "the cast of card $1 paid nothing"
+    read -r -a after <<<"$(log_text | grep -a 'after paying for' | tail -1 | grep -oE 'Mana: [^ ]*' | cut -c8- |
+        grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+    [ "${after[*]}" = "${before[*]}" ] ||
+        fail "the pool after casting card $1 is ${after[*]}, not ${before[*]} (the pool before, $2, less its cost)"
+}
+# Drags the cards of the hand that a group or its square takes onto the group's square, one by one, until
+# one is cast; true when one was.
+cast_line=""
+cast_on_group() {
+    local slot casts ups x y card
+    local -a cards
+    read -r x y <<<"$(square_point "$red_x" "$red_y")"
+    read -r -a cards <<<"$(hand_cards)"
+    pool_before=$(pool_now)
+    for slot in 0 1 2 3 4; do
+        card=${cards[slot]:--}
+        [ "$card" != - ] || continue
+        case "$(card_kind "$card")" in 4 | 8 | 12 | 16) ;; *) continue ;; esac
+        casts=$(log_count ':kernel CAST :')
+        ups=$(log_count ': left up')
+        # shellcheck disable=SC2046 # a point is two words
+        drag "$game" $(card_point "$slot") "$x" "$y" "card-$slot-dragged"
+        wait_for 10 logged_times ': left up' $((ups + 1)) || fail "the card in slot $slot was not dragged"
+        if wait_for 2 logged_times ':kernel CAST :' $((casts + 1)); then
+            cast_line=$(log_text | grep -a ':kernel CAST :' | tail -1)
+            [[ "$cast_line" == *"@$slot on "*"$(cell_text "$red_x" "$red_y")"* ]] ||
+                fail "the cast is not the card of slot $slot on the group: $cast_line"
+            check_paid "$card" "$pool_before"
+            return 0
+        fi
+        echo "computer_game_check: turn $turn: card $card of slot $slot was not cast (mana $(log_text | grep -a -o 'Mana: [^ ]*' | tail -1))"
+    done
+    return 1
+}
+
+# The squares to try on the way to the computer's keep, best first: a step along the axis with the longer
+# way left, then along the other, then the side steps (terrain may refuse a square); never back to where
+# the group came from.
+came_x=-1 came_y=-1
+blocked=" "
+candidates() {
+    local dx=0 dy=0 list=() c
+    [ "$enemy_x" -lt "$red_x" ] && dx=-1
+    [ "$enemy_x" -gt "$red_x" ] && dx=1
+    [ "$enemy_y" -lt "$red_y" ] && dy=-1
+    [ "$enemy_y" -gt "$red_y" ] && dy=1
+    local ax=$((enemy_x > red_x ? enemy_x - red_x : red_x - enemy_x))
+    local ay=$((enemy_y > red_y ? enemy_y - red_y : red_y - enemy_y))
+    if [ "$ax" -ge "$ay" ]; then
+        list+=("$((red_x + dx)) $red_y" "$red_x $((red_y + dy))")
+    else
+        list+=("$red_x $((red_y + dy))" "$((red_x + dx)) $red_y")
+    fi
+    list+=("$red_x $((red_y + 1))" "$red_x $((red_y - 1))" "$((red_x + 1)) $red_y" "$((red_x - 1)) $red_y")
+    for c in "${list[@]}"; do
+        read -r x y <<<"$c"
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 12 ] && [ "$y" -lt 12 ] || continue
+        [ "$x $y" != "$red_x $red_y" ] && [ "$x $y" != "$came_x $came_y" ] || continue
+        [ "${blocked/ $x,$y /}" = "$blocked" ] || continue
+        echo "$x,$y"
+    done | awk '!seen[$0]++'
+}
+
+turn_over() { # next turn: it began, or the game is over
+    logged_times ':kernel COMMENCE :' "$1" || log_has 'Local player has won' || log_has 'Local player has lost'
+}
+cast_done=""
+won=""
+for ((turn = 1; turn <= turn_limit; turn++)); do
+    step="turn $turn"
+    wait_for 30 logged_times ':kernel COMMENCE :' "$turn" || fail "turn $turn did not begin"
+    sleep 0.3
+    if [ -z "$cast_done" ]; then
+        # One novice a turn, into each of the house's kinds in turn, until a card is cast.
+        step="turn $turn: training"
+        train "$([ $((turn % 2)) -eq 1 ] && echo "$first_mana" || echo "$second_mana")"
+    fi
+    if [ "$turn" -gt 1 ] && [ -z "$cast_done" ]; then
+        step="turn $turn: casting"
+        if cast_on_group; then
+            cast_done=$turn
+            echo "computer_game_check: turn $turn: $cast_line"
+            sleep 0.3
+            shot "card-cast"
+        fi
+    fi
+    step="turn $turn: the move"
+    to_x="" to_y=""
+    for c in $(candidates); do
+        IFS=, read -r x y <<<"$c"
+        orders=$(log_count 'CMD: move order to ')
+        # shellcheck disable=SC2046 # each point is two words
+        drag "$game" $(square_point "$red_x" "$red_y") $(square_point "$x" "$y") "group-dragged"
+        if wait_for 2 logged_times 'CMD: move order to ' $((orders + 1)) &&
+            [[ "$(log_text | grep -a 'CMD: move order to ' | tail -1)" == *"to <$x, $y>"* ]]; then
+            to_x=$x to_y=$y
+            break
+        fi
+        echo "computer_game_check: turn $turn: no move order from $(cell_text "$red_x" "$red_y") to $(cell_text "$x" "$y")"
+    done
+    [ -n "$to_x" ] || fail "no square beside $(cell_text "$red_x" "$red_y") took the group's move order"
+    sleep 0.3
+    shot "move-ordered"
+    step="turn $turn: end of turn"
+    ends=$(log_count 'SUBMITS ORDERS FOR TURN')
+    click_in "$game" 740 550
+    wait_for 10 logged_times 'SUBMITS ORDERS FOR TURN' $((ends + 1)) || fail "End turn did not end turn $turn"
+    sleep 0.2
+    shot "turn-ended"
+    step="turn $turn: the group's new square"
+    wait_for 20 log_has "moves from Square $(cell_text "$red_x" "$red_y") to Square $(cell_text "$to_x" "$to_y") " ||
+        fail "the group did not set out from $(cell_text "$red_x" "$red_y") to $(cell_text "$to_x" "$to_y")"
+    wait_for 30 turn_over $((turn + 1)) || fail "turn $((turn + 1)) did not begin"
+    if log_has 'Local player has won'; then
+        won=$turn
+        break
+    fi
+    ! log_has 'Local player has lost' || fail "the game was lost on turn $turn"
+    if log_has 'Battle: Group \$1 ' && wait_for 40 log_has 'Local player has won'; then
+        won=$turn
+        break
+    fi
+    if log_has 'Battle: Group \$1 '; then
+        # The keep's defenders won the fight (each battle is drawn from the game's random seed, about an even
+        # fight between the two sample groups): every step before was checked, the victory cannot come.
+        shot "battle-lost"
+        echo "computer_game_check: turn $turn: the computer's defenders beat the group; no victory this game"
+        skipped=1
+        exit 77
+    fi
+    # Where the group stands once the turn's moves are over: the last square the log gives it.
+    read -r at_x at_y <<<"$(log_text | grep -a -oE 'Group \$1 <[0-9]+, [0-9]+> moves from' | tail -1 |
+        grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>')"
+    at_x=$((10#$at_x)) at_y=$((10#$at_y))
+    if [ "$at_x $at_y" = "$to_x $to_y" ]; then
+        came_x=$red_x came_y=$red_y
+    else
+        # The square turned the group back (its terrain or what stands there): it is not tried again.
+        [ "$at_x $at_y" = "$red_x $red_y" ] ||
+            fail "the group went to $(cell_text "$at_x" "$at_y"), neither where it was ordered nor where it stood"
+        echo "computer_game_check: turn $turn: $(cell_text "$to_x" "$to_y") turned the group back"
+        blocked+=" $to_x,$to_y "
+    fi
+    red_x=$at_x red_y=$at_y
+done
+[ -n "$won" ] || fail "no victory in $turn_limit turns"
+[ -n "$cast_done" ] || fail "no card was cast on the way"
+step="the victory"
+wait_for 10 another_window "$main" "$game" || fail "the victory was not told"
+sleep 0.5
+game=$(newest_window)
+shot "victory"
+echo "computer_game_check: the novice trained on turn 1, a card cast on turn $cast_done, the keep taken on turn $won"
