@@ -126,6 +126,9 @@ public:
             deck.SetQuantity(id, count);
         return counts.empty() ? 16 : 1;
     }
+    int ChooseDeck(const std::string& name, CCardCollection& deck, const std::string& title) override {
+        return ChooseOrOpenDeckFile(name, deck, deck, 0, title) == 1 ? 0 : 16;
+    }
 
 private:
     std::string m_text;
