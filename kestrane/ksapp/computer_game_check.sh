@@ -175,8 +175,8 @@ printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Trans
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
     ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
 pid=$!
-wait_for 30 named_window_shown '^Orbhold$' || fail "the program showed no window"
-main=$(window_named '^Orbhold$')
+wait_for 30 named_window_shown '^Orbhold( - |$)' || fail "the program showed no window"
+main=$(window_named '^Orbhold( - |$)')
 xdotool windowmove --sync "$main" 0 0
 
 step="the login screen"
@@ -224,7 +224,7 @@ double_click_in "$chooser" 160 71
 step="the game begins"
 wait_for 30 log_has 'CKSGV: the game begins' || fail "the game did not begin"
 sleep 0.5
-game=$(window_named '^Orbhold$')
+game=$(window_named '^Orbhold( - |$)')
 [ -n "$game" ] || fail "no game window"
 xdotool windowmove --sync "$game" 0 0
 sleep 0.5

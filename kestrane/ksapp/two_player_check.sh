@@ -759,9 +759,9 @@ if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     logged_more blue ':mvlobby ServerPlayData' "$sessions" || fail "blue did not go back to its game"
     step="blue: the game taken up again"
     wait_for 60 log_has blue 'CKSGV: resumed ' || fail "blue's game was not taken up again"
-    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[blue]} --name '^Orbhold$' | grep -vx ${main_of[blue]})\" ]" ||
+    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[blue]} --name '^Orbhold( - |$)' | grep -vx ${main_of[blue]})\" ]" ||
         fail "blue has no game window"
-    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold$' | grep -vx "${main_of[blue]}" | tail -1)
+    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[blue]}" | tail -1)
     xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650
     step="red: blue is back"
     wait_for 30 log_has red 'CKSGV: chat 3 blue has reconnected' || fail "red was not told that blue is back"
