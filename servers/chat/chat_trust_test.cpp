@@ -159,12 +159,13 @@ protected:
 TEST_F(ChatTrustTest, NoPlayerSpeaksAsTheRefereeNorChangesItsNick) {
     Start({});
     OpenGame();
+    // carol is in before the game starts: a slow login under load must not outlast the players' short game.
+    auto carol = LogIn("carol");
     auto alice = Client("alice", {"--turns", "6", "--end", "concede"});
     auto bob = Client("bob", {"--turns", "30"});
     ASSERT_FALSE(alice->Expect("commence ", 20000).empty()) << Transcript(*alice);
     ASSERT_FALSE(bob->Expect("commence ", 20000).empty()) << Transcript(*bob);
 
-    auto carol = LogIn("carol");
     // The referee's nicks, in any letter case, and every other nick: a player's nick is its login.
     ExpectRefused(*carol, {"NICK Warden", "NICK WardenX", "NICK warden2", "NICK WARDEN", "NICK mallory"},
                   "447");
