@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/mana.h"
 
 CTown::CTown() : CRecruitFactory(nullptr, kNovicePeriod, kTownPaneImage, kNeutralTownTileImage) {
@@ -83,9 +84,26 @@ bool CTown::Show() {
     if (!CRecruitFactory::Show())
         return false;
     m_manaDisplay = std::make_unique<CSpellCost>();
-    ComputeManaDisplay(*m_manaDisplay);
-    RefreshPane_();
+    CSpellCost production;
+    ComputeManaDisplay(production);
+    if (TownCostIsWide(production))
+        RedrawManaDisplay(production);
+    else
+        DrawManaDisplay(production);
     return true;
+}
+
+void CTown::DrawManaDisplay(const CSpellCost& cost) {
+    if (!KS_CHECK(m_manaDisplay != nullptr))
+        return;
+    *m_manaDisplay = cost;
+    RefreshPane_();
+}
+
+void CTown::RedrawManaDisplay(const CSpellCost& cost) {
+    DrawManaDisplay(cost);
+    if (IKSUI* ui = m_square ? m_square->UI() : nullptr)
+        ui->UiUpdateWindow();
 }
 
 void CTown::Hide() {
@@ -99,10 +117,8 @@ void CTown::OnRecruitCommand(int delta) {
         return;
     CSpellCost now;
     ComputeManaDisplay(now);
-    if (!now.Equals(*m_manaDisplay)) {
-        *m_manaDisplay = now;
-        RefreshPane_();
-    }
+    if (!now.Equals(*m_manaDisplay))
+        RedrawManaDisplay(now);
 }
 
 SPaneStrip CTown::GetPaneArt(int paneWidth) const {

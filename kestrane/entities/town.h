@@ -47,6 +47,10 @@ public:
     // The production of every kind as the pane shows it: each kind altered by event 76 on the spells of the
     // town's own square only.
     void ComputeManaDisplay(CSpellCost& out);
+    // The pane shows the production (DrawManaDisplay); RedrawManaDisplay also clears what the pane showed
+    // of it before and shows the change at once. Only while the pane is shown.
+    void DrawManaDisplay(const CSpellCost& cost);
+    void RedrawManaDisplay(const CSpellCost& cost);
     // What the open pane shows (null while it is closed).
     const CSpellCost* GetManaDisplay() const { return m_manaDisplay.get(); }
 

@@ -7,6 +7,7 @@
 
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/internal_error.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/program_identity.h"
@@ -91,4 +92,13 @@ unsigned GetMaxSymCostCard() {
 
 unsigned GetMaxSymCostTown() {
     return static_cast<unsigned>(SRegistry("", "Debug", SRegistry::kNoOpen).Query("MaxSymCostTown", 8));
+}
+
+bool TownCostIsWide(const CSpellCost& cost) {
+    int kinds = 0;
+    for (int m = 1; m <= 6; ++m)
+        kinds += cost.GetCostAt(m) != 0 ? 1 : 0;
+    if (cost.GetTotal() > static_cast<int>(GetMaxSymCostTown()))
+        return kinds > 2;
+    return cost.GetTotal() > 4;
 }

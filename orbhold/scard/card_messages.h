@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CSpellCost;
+
 // Titled box "Game Synchronization Error" (exclamation icon): the text of "OutOfSync", then
 // " Cause: <cause>" when a cause is given. Logged at level 1.
 void ReportOutOfSync(const std::string& cause);
@@ -30,3 +32,6 @@ std::string ShortDeckText(int minimum, int count);
 // Debug "MaxSymCostCard" (default 9) and "MaxSymCostTown" (default 8), read on every call.
 unsigned GetMaxSymCostCard();
 unsigned GetMaxSymCostTown();
+// Whether a town pane's cost takes its wide form: above "MaxSymCostTown" with more than two kinds, or within
+// it above 4.
+bool TownCostIsWide(const CSpellCost& cost);

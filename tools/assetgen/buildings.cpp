@@ -424,14 +424,10 @@ bool DrawStructurePane(int width, int height, const std::string& which, QColor c
             Qt::AlignVCenter | Qt::AlignLeft);
     FitText(p, bow.adjusted(28, 2, -3, -2), "Archer", 13, QColor(246, 236, 210), true,
             Qt::AlignVCenter | Qt::AlignLeft);
-    if (keep) {
-        static const int order[6] = {2, 1, 3, 4, 5, 6}; // strife, order, clarity, mystery, will, world
-        for (int i = 0; i < 6; ++i) {
-            const QRectF cell(5 + 39 * i, 408, 30, 29);
-            Slot(p, cell, colour);
-            DrawManaSymbol(p, order[i], cell.adjusted(3, 3, -3, -3));
-        }
-    }
+    // The keep's mana row: empty places, the house's two mana buttons are drawn into them.
+    if (keep)
+        for (int i = 0; i < 6; ++i)
+            Slot(p, QRectF(5 + 39 * i, 409, 32, 31), colour);
     return true;
 }
 
@@ -442,28 +438,45 @@ bool DrawPlace(int width, int height, const std::string& what, const std::string
             *error = "a place is a keep, a town or a colony, not \"" + what + "\"";
         return false;
     }
-    out = NewPicture(width, height, QColor(60, 90, 50));
+    // The scene fills the picture under a keep's top strip: the pane shows a keep's picture from 22 pixels
+    // down and a town's from its top.
+    const bool keep = what == "keep";
+    const int h = keep ? HousePosition(house) : 0;
+    const QColor own = h ? HouseColour(h) : kNeutralOwner;
+    out = NewPicture(width, height, QColor(40, 32, 24));
     QPainter p(&out);
     Smooth(p);
-    QLinearGradient sky(QPointF(0, 0), QPointF(0, height));
+    const QRectF scene(0, keep ? 22 : 0, width, height - (keep ? 22 : 0));
+    if (keep) {
+        QLinearGradient top(QPointF(0, 0), QPointF(0, 22));
+        top.setColorAt(0, Shade(own, -0.2));
+        top.setColorAt(1, Shade(own, -0.6));
+        p.fillRect(QRectF(0, 0, width, 22), top);
+    }
+    QLinearGradient sky(scene.topLeft(), scene.bottomLeft());
     sky.setColorAt(0, QColor(80, 120, 186));
-    sky.setColorAt(0.5, QColor(200, 216, 228));
-    sky.setColorAt(0.51, QColor(104, 150, 70));
+    sky.setColorAt(0.55, QColor(200, 216, 228));
+    sky.setColorAt(0.56, QColor(104, 150, 70));
     sky.setColorAt(1, QColor(56, 96, 44));
-    p.fillRect(QRectF(0, 0, width, height), sky);
-    if (what == "keep") {
-        const int h = HousePosition(house);
-        const QImage k = Cutout(KeepPicture(160, 130, h ? HouseColour(h) : kNeutralOwner));
-        const double scale = std::min(width / 170.0, height / 150.0) * 0.95;
-        p.drawImage(QRectF((width - 160 * scale) / 2, height * 0.62 - 90 * scale, 160 * scale, 130 * scale),
+    p.fillRect(scene, sky);
+    if (keep) {
+        // The house's keep with its banners, on its hill.
+        const QImage k = Cutout(KeepPicture(160, 130, own));
+        const double scale = std::min(scene.width() / 165.0, scene.height() / 140.0);
+        p.drawImage(QRectF(scene.center().x() - 80 * scale, scene.bottom() - 126 * scale, 160 * scale, 130 * scale),
                     k);
+        Flag(p, QPointF(scene.left() + 18, scene.top() + 58), 40, own, 1.4);
+        Flag(p, QPointF(scene.right() - 30, scene.top() + 58), 40, own, 1.4);
     } else {
         QImage t;
         DrawTown(80, 90, "neutral", false, what == "colony", t, nullptr);
-        const double scale = std::min(width / 90.0, height / 100.0) * 0.95;
-        p.drawImage(QRectF((width - 80 * scale) / 2, height * 0.6 - 60 * scale, 80 * scale, 90 * scale),
+        const double scale = std::min(scene.width() / 90.0, scene.height() / 100.0);
+        p.drawImage(QRectF(scene.center().x() - 40 * scale, scene.bottom() - 92 * scale, 80 * scale, 90 * scale),
                     Cutout(t));
     }
+    p.setPen(QPen(QColor(28, 22, 16), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(scene.adjusted(1, 1, -1, -1));
     return true;
 }
 

@@ -25,13 +25,6 @@ const plat::Font& FontOr(int number) {
     return PBUI::GetFontOrDefault(static_cast<size_t>(number));
 }
 
-int KindsWithCost(const CSpellCost& cost) {
-    int kinds = 0;
-    for (int m = 1; m <= 6; ++m)
-        kinds += cost.GetCostAt(m) != 0 ? 1 : 0;
-    return kinds;
-}
-
 } // namespace
 
 CPoint DrawCardCost(const CSpellCost& cost, CDIB* picture, CPoint position, CSize step) {
@@ -82,12 +75,6 @@ CPoint DrawTownCost(const CSpellCost& cost, CDIB* picture) {
         position.x += kManaPipSize.cx + 2;
     }
     return position;
-}
-
-bool TownCostIsWide(const CSpellCost& cost) {
-    if (cost.GetTotal() > static_cast<int>(GetMaxSymCostTown()))
-        return KindsWithCost(cost) > 2;
-    return cost.GetTotal() > 4;
 }
 
 void DrawCreditRule(int cardId, CDIB* picture) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "orbhold/scard/card_messages.h"
 #include "platform/core/geometry.h"
 
 class CDIB;
@@ -22,8 +23,6 @@ CPoint DrawCardCost(const CSpellCost& cost, CDIB* picture, CPoint position, CSiz
 // A town pane's cost from (6, 2): symbols in a row up to "MaxSymCostTown" (8), numbers and one symbol each
 // above it; nothing without the board picture (interface image 167).
 CPoint DrawTownCost(const CSpellCost& cost, CDIB* picture);
-// Whether a town pane needs its wide form.
-bool TownCostIsWide(const CSpellCost& cost);
 
 // The credit's separator line, copied within the picture when the credits name an artist for the card.
 void DrawCreditRule(int cardId, CDIB* picture);

@@ -7,6 +7,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/ksui/game/controls/spell_list_paint.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
@@ -46,7 +47,8 @@ CRect ChooseMinionSpellListRect() {
 
 CChooseMinionDialog::CChooseMinionDialog(IChooseMinionHost* host, CSquare* square, CSpell* spell,
                                          plat::Window* parent)
-    : plat::Dialog(parent, kChooseMinionTemplate), m_host(host), m_square(square), m_spell(spell) {
+    : plat::Dialog(parent, kChooseMinionTemplate), m_host(host), m_square(square), m_spell(spell),
+      m_paneRect(ChooseMinionGroupRect()) {
     if (m_square)
         m_minions = GroupMinionVector(m_square->GetGroup());
     ListSpells_();
@@ -146,6 +148,56 @@ CSpellTarget* CChooseMinionDialog::GetShownObject() const {
     if (m_selected >= 0)
         return m_minions[static_cast<size_t>(m_selected)];
     return m_square;
+}
+
+CGroup* CChooseMinionDialog::GetShownGroup() const {
+    return m_square ? m_square->GetGroup() : nullptr;
+}
+
+bool CChooseMinionDialog::AddSpellIfShown(CSpellTarget* object, CSpell* spell) {
+    if (!object || object != GetShownObject())
+        return false;
+    const int index = m_spellList.AddSpell(spell);
+    if (index >= 0)
+        m_spellList.SetCurSel(index);
+    Compose_();
+    return true;
+}
+
+bool CChooseMinionDialog::RemoveSpellIfShown(CSpellTarget* target, CSpell* spell) {
+    if (!TargetMatches(target, GetShownObject()) || m_spellList.RemoveSpell(spell) < 0)
+        return false;
+    Compose_();
+    return true;
+}
+
+bool CChooseMinionDialog::RefreshIfShown(CSpellTarget* object) {
+    if (!object || object != GetShownObject())
+        return false;
+    ListSpells_();
+    Compose_();
+    return true;
+}
+
+bool CChooseMinionDialog::RefreshGroupIfShown(CGroup* group) {
+    if (!group || group != GetShownGroup())
+        return false;
+    // Minions may have joined or left: the selection follows its minion.
+    YDCreature* selected = m_selected >= 0 ? m_minions[static_cast<size_t>(m_selected)] : nullptr;
+    m_minions = GroupMinionVector(group);
+    const auto at = std::find(m_minions.begin(), m_minions.end(), selected);
+    m_selected = selected && at != m_minions.end() ? static_cast<int>(at - m_minions.begin()) : -1;
+    ListSpells_();
+    Compose_();
+    return true;
+}
+
+bool CChooseMinionDialog::SelectMinion(YDCreature* minion) {
+    const auto at = std::find(m_minions.begin(), m_minions.end(), minion);
+    if (!minion || at == m_minions.end())
+        return false;
+    Select(static_cast<int>(at - m_minions.begin()));
+    return true;
 }
 
 void CChooseMinionDialog::ListSpells_() {

@@ -12,6 +12,7 @@
 
 #include "kestrane/ksui/game/graphics/spell_button.h"
 #include "kestrane/ksui/game/graphics/spell_list_box.h"
+#include "kestrane/ksui/game/tiles/pane.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "mirovane/mvcontrols/bitmap_buttons.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -42,7 +43,7 @@ int ChooseMinionTileAt(CPoint point, int count);
 // The spell list under the tiles: the group bar's place of it, within the dialog's group pane.
 CRect ChooseMinionSpellListRect();
 
-class CChooseMinionDialog : public plat::Dialog, public ISpellButtonHost {
+class CChooseMinionDialog : public plat::Dialog, public ISpellButtonHost, public IPane {
 public:
     // square must hold a group; spell is the spell being cast.
     CChooseMinionDialog(IChooseMinionHost* host, CSquare* square, CSpell* spell, plat::Window* parent);
@@ -71,6 +72,24 @@ public:
     void OnLButtonDblClk(uint32_t flags, CPoint pt) override;
     void OnLButtonUp(uint32_t flags, CPoint pt) override;
     void OnMouseMove(uint32_t flags, CPoint pt) override;
+
+    // --- IPane: the dialog's group pane, the active pane while the dialog runs ---
+    const CRect* GetPaneRect() override { return &m_paneRect; }
+    CSize GetVisibleSize() override { return m_paneRect.Size(); }
+    bool IsBoardPane() override { return false; }
+    bool CoversBoard() override { return false; }
+    // What happens to the shown group while the dialog runs shows in it, as the group bar would show it.
+    CGroup* GetShownGroup() const;
+    // The spell joins the list when the list is of the object.
+    bool AddSpellIfShown(CSpellTarget* object, CSpell* spell);
+    // The spell leaves the list when the list is of the target (or of a minion of the target group).
+    bool RemoveSpellIfShown(CSpellTarget* target, CSpell* spell);
+    // The list is read again when it is of the object.
+    bool RefreshIfShown(CSpellTarget* object);
+    // The tiles are drawn again (hit points, marks) when the dialog shows the group.
+    bool RefreshGroupIfShown(CGroup* group);
+    // Selects the minion's tile when it is one of the dialog's.
+    bool SelectMinion(YDCreature* minion);
 
     // --- ISpellButtonHost: the card in the dialog ---
     bool CanLocalAct() override;
@@ -110,6 +129,7 @@ private:
     std::vector<YDCreature*> m_minions;
     int m_selected = -1;
     CSpellListBox m_spellList{ChooseMinionSpellListRect()};
+    CRect m_paneRect;
     CBitmapButton m_cancel;
     CBitmapButton m_help;
     // The spell's subscriber of the game window, kept while the dialog shows a fresh one.

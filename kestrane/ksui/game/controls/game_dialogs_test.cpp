@@ -448,6 +448,53 @@ TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) 
     }
 }
 
+// While the choose-minion dialog runs it is the screen's popup host and its active pane: a spell that lands
+// on or leaves the minion it shows changes its list, not the group bar's; once it is gone the bar is the
+// active pane again.
+TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
+    CGroupBar* bar = m_screen->GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    const CPoint square = SquareToWindow(m_group->GetSquare()->GetLocalViewPos());
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, square);
+    m_screen->OnLButtonUp(0, square);
+    ASSERT_EQ(bar->GetSquare(), m_group->GetSquare());
+    YDCreature* second = m_group->GetMinionAt(1);
+    // The bar shows the same minion: only the active pane may take the spell.
+    auto* tile = dynamic_cast<CMinionSubscriber*>(second->PeekSubscriber());
+    ASSERT_NE(tile, nullptr);
+    m_screen->OnLButtonDown(plat::MK_LBUTTON, tile->GetTileRect().CenterPoint());
+    m_screen->OnLButtonUp(0, tile->GetTileRect().CenterPoint());
+    ASSERT_EQ(bar->GetShownObject(), second);
+    TCountedRef<CSpell> asked(new CTestMinionSpell(m_world.Red(), 81, nullptr));
+    TCountedRef<CSpell> landing(new CTestMinionSpell(m_world.Red(), 82, nullptr));
+    auto lists = [](const CSpellListBox& list, CSpell* spell) { return list.IndexOf(spell) >= 0; };
+    bool ran = false;
+    m_posted.Post([&] {
+        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_EQ(m_screen->GetPopupHost(), static_cast<IPane*>(dialog));
+        EXPECT_EQ(m_screen->GetPaneGroup(), m_group);
+        // The kernel shows a minion in the bar: the dialog selects its tile.
+        m_screen->ShowMinionInBar(second);
+        EXPECT_EQ(dialog->GetSelected(), 1);
+        EXPECT_EQ(dialog->GetShownObject(), second);
+        second->CSpellTarget::AddSpell(landing.Get());
+        EXPECT_TRUE(lists(dialog->SpellList(), landing.Get()));
+        EXPECT_FALSE(lists(bar->GetSpellList(), landing.Get()));
+        EXPECT_TRUE(m_screen->RemoveSpellFromPane(m_group, landing.Get())) << "a minion of the group is shown";
+        EXPECT_FALSE(lists(dialog->SpellList(), landing.Get()));
+        // A spell on another minion changes nothing shown.
+        m_group->GetMinionAt(0)->CSpellTarget::AddSpell(landing.Get());
+        EXPECT_FALSE(lists(dialog->SpellList(), landing.Get()));
+        dialog->Cancel();
+    });
+    EXPECT_FALSE(m_group->AddSpell(asked.Get()));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(m_screen->GetPopupHost(), nullptr);
+    EXPECT_EQ(m_screen->GetPaneGroup(), m_group);
+}
+
 // A minion card dragged from the hand onto a group asks which minion: the card moves into the dialog, and
 // dragged there onto a tile it casts the spell on that minion (once, paid once), whatever was selected.
 // Afterwards the hand shows the same card button again, cast or not.

@@ -323,16 +323,24 @@ void CGameScreen::ClockTextOp(int) {
 }
 
 void CGameScreen::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
+    if (m_chooseDialog) {
+        m_chooseDialog->AddSpellIfShown(object, spell);
+        return;
+    }
     if (m_groupBar && m_groupBar->AddSpellIfShown(object, spell))
         InvalidateBar(*m_groupBar->GetPaneRect());
 }
 
 bool CGameScreen::RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) {
+    if (m_chooseDialog)
+        return m_chooseDialog->RemoveSpellIfShown(target, spell);
     return m_groupBar && m_groupBar->RemoveSpellIfShown(target, spell);
 }
 
 void CGameScreen::RefreshPaneOf(CSpellTarget* object) {
-    if (m_groupBar)
+    if (m_chooseDialog)
+        m_chooseDialog->RefreshIfShown(object);
+    else if (m_groupBar)
         m_groupBar->RefreshIfShown(object);
 }
 
@@ -389,11 +397,17 @@ void CGameScreen::SelectSquareOf(CGroup* group) {
 }
 
 void CGameScreen::ShowMinionInBar(YDCreature* minion) {
+    if (m_chooseDialog) {
+        m_chooseDialog->SelectMinion(minion);
+        return;
+    }
     if (m_groupBar && minion)
         m_groupBar->RefreshGroupIfShown(minion->GetGroup());
 }
 
 void CGameScreen::RefreshGroupPane(CGroup* group) {
+    if (m_chooseDialog && m_chooseDialog->RefreshGroupIfShown(group))
+        return;
     if (m_groupBar)
         m_groupBar->RefreshGroupIfShown(group);
 }
@@ -801,7 +815,10 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
     MakeRoomForPane_(*m_rightBar->GetPaneRect());
     m_rightBar->Open(point);
-    BuildNovices_(square->GetStructure());
+    CRecruitFactory* structure = square->GetStructure();
+    BuildNovices_(structure);
+    // The structure knows its pane is shown (a town then keeps the production it shows).
+    structure->Show();
     ShowSideBar(m_rightBar.get());
     Log(5) << "} // CMD: open right bar: done" << std::endl;
 }
@@ -810,6 +827,8 @@ void CGameScreen::CloseRightBar() {
     if (!m_rightBar)
         return;
     Log(5) << "{ // CMD: close right bar" << std::endl;
+    if (CRecruitFactory* structure = m_novices.GetFactory())
+        structure->Hide();
     m_novices.Clear();
     if (m_rightBar->IsOpen())
         m_rightBar->Close();

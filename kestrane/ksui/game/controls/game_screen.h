@@ -193,7 +193,8 @@ public:
     CGroupBar* GetGroupBar() override { return m_groupBar.get(); }
     void ShowMinionHelp(YDCreature* minion) override;
     void ShowMinionHelpById(int kindId) override;
-    IPane* GetPopupHost() override { return nullptr; }
+    // The running choose-minion dialog: pane updates go to it while it runs.
+    IPane* GetPopupHost() override { return m_chooseDialog; }
     bool ChooseMinion(CSquare* square, CSpell* spell) override;
     void ClockTextOp(int op) override;
     void StopBattleTimer() override;
@@ -354,7 +355,7 @@ public:
     int GetDragCursor() const { return m_cursorId; }
     const std::string& GetTooltip() const { return m_tooltip; }
     // --- IMenuDialog, ISpellHelp ---
-    IPane* GetPopupParent() override { return nullptr; }
+    IPane* GetPopupParent() override { return GetPopupHost(); }
     void CloseMenu() override { m_popups.Destroy(EPopup::Menu); }
     void ShowPonderDialog() override;
     void MenuConcede() override { m_popups.MenuConcede(); }
@@ -420,6 +421,7 @@ private:
     void RepaintCell_(CSquare* square);
     void ShowPlannedArrow_(CSquare* from, CSquare* target);
     void DrawKeepManaButtons_();
+    void DrawTownManaDisplay_();
     void StepSquareAnimation_(CSquareAnimation& strip);
     // The hand's cards and the group bar: shown again after a redraw of the whole screen, let go on
     // detaching.

@@ -214,6 +214,8 @@ CMinionSubscriber* CGameScreen::EnsureTile(YDCreature* minion, int kind) {
 }
 
 CGroup* CGameScreen::GetPaneGroup() {
+    if (m_chooseDialog)
+        return m_chooseDialog->GetShownGroup();
     return m_groupBar ? m_groupBar->GetShownGroup() : nullptr;
 }
 

@@ -3,25 +3,29 @@
 #include "kestrane/entities/keep.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/structure_art.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "orbhold/selements/mana.h"
+#include "orbhold/sui/card/card_face.h"
 #include "orbhold/sui/common/art_paths.h"
 
 namespace {
 
-// The keep's mana buttons in its pane: a novice dropped on one is trained into that kind.
-struct SManaButtonPlace {
-    int kind;
-    int x;
-};
-constexpr SManaButtonPlace kManaButtonPlaces[] = {{kManaStrife, 6},    {kManaOrder, 45}, {kManaClarity, 84},
-                                                  {kManaMystery, 123}, {kManaWill, 162}, {kManaWorld, 201}};
-constexpr int kManaButtonRowY = 410;
-constexpr CSize kManaButtonSize(30, 29);
+// The pane's strips come from the billboards picture: the ownership banner at the foot of the pane.
+constexpr CSize kPaneBannerSize(231, 80);
+constexpr CPoint kPaneBannerShift(3, -80);
+// The town's production in its pane.
+constexpr CRect kTownManaDisplayRect(6, 2, 186, 23);
+
+void BlitStrip(const CDIB* from, CDIB* to, const SPaneStrip& strip, CPoint shift = CPoint(0, 0)) {
+    if (from && to && !strip.IsEmpty())
+        BlitDIBOpaque(from, to, strip.at + shift, strip.from, strip.size);
+}
 
 } // namespace
 
@@ -30,15 +34,33 @@ void CGameScreen::BuildNovices_(CRecruitFactory* structure) {
     DrawNovices_();
 }
 
+// The pane is composed afresh on every change, so that what an owner, a novice or the production left
+// behind never stays: its background, the structure's own picture, the ownership banner, the novices, the
+// title and the local player's controls.
 void CGameScreen::DrawNovices_() {
     if (!m_rightBar || !m_rightBar->IsOpen() || !m_rightBar->GetImage())
         return;
-    // What an earlier drawing left (a button that went, the empty slot that moved) goes with the art.
-    const CPoint origin = m_rightBar->GetRectTopLeft();
-    const CRect slots(kNoviceSlotOrigin - origin, CSize(4 * kNoviceSlotStep.cx, kNoviceRowStep.cy * 2 + 42));
-    m_rightBar->RestoreArt(slots);
-    m_novices.DrawInto(m_rightBar->GetImage(), origin);
-    DrawKeepManaButtons_();
+    CRecruitFactory* structure = m_novices.GetFactory();
+    CDIB* image = m_rightBar->GetImage();
+    m_rightBar->RestoreArt(CRect(CPoint(0, 0), image->GetSize()));
+    if (!structure)
+        return;
+    if (const CDIB* art = GetUIImage(structure->GetPaneArtIndex()))
+        BlitDIBOpaque(art, image, TrainingPaneTextPos(), structure->GetPaneOrigin(), CSize(0, 0));
+    const CDIB* billboards = GetUIImage(kBillboardsImage);
+    const int relation = m_kernel.GetPlayerRelation(structure->GetOwner());
+    if (relation != 1 && billboards) {
+        const CPoint banner(kPaneBannerShift.x, image->Height() + kPaneBannerShift.y);
+        BlitStrip(billboards, image, {banner, structure->GetBannerSource(), kPaneBannerSize});
+        if (relation == 2)
+            BlitStrip(billboards, image, structure->GetPaneRect(), banner);
+    }
+    m_novices.DrawInto(image, m_rightBar->GetRectTopLeft());
+    BlitStrip(billboards, image, structure->GetPaneArt(image->Width()));
+    if (relation == 1) {
+        DrawKeepManaButtons_();
+        DrawTownManaDisplay_();
+    }
     UiInvalidateRect(*m_rightBar->GetPaneRect(), false);
 }
 
@@ -46,14 +68,22 @@ void CGameScreen::DrawKeepManaButtons_() {
     auto* keep = dynamic_cast<CKeep*>(m_novices.GetFactory());
     if (!keep || !m_kernel.IsLocalPlayer(keep->GetOwner()))
         return;
-    m_rightBar->RestoreArt(CRect(
-        CPoint(kManaButtonPlaces[0].x, kManaButtonRowY),
-        CSize(kManaButtonPlaces[5].x + kManaButtonSize.cx - kManaButtonPlaces[0].x, kManaButtonSize.cy)));
-    for (const SManaButtonPlace& place : kManaButtonPlaces)
-        if (const int image = keep->GetManaButtonImage(place.kind); image != 0)
+    for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+        if (const int image = keep->GetManaButtonImage(kind); image != 0)
             if (const CDIB* picture = GetUIImage(image))
-                BlitDIBTransparent(picture, m_rightBar->GetImage(), CPoint(place.x, kManaButtonRowY),
-                                   CPoint(0, 0), kManaButtonSize);
+                BlitDIBOpaque(picture, m_rightBar->GetImage(), GetKeepManaButtonPlace(kind), CPoint(0, 0),
+                              kManaTargetSize);
+}
+
+void CGameScreen::DrawTownManaDisplay_() {
+    auto* town = dynamic_cast<CTown*>(m_novices.GetFactory());
+    const CSpellCost* shown = town ? town->GetManaDisplay() : nullptr;
+    if (!shown)
+        return;
+    // The wide form takes the whole strip, the title under it included.
+    if (TownCostIsWide(*shown))
+        m_rightBar->RestoreArt(kTownManaDisplayRect);
+    DrawTownCost(*shown, m_rightBar->GetImage());
 }
 
 bool CGameScreen::NoviceMouseDown_(CPoint pt) {
