@@ -13,14 +13,13 @@
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/card/card_face.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/card_layout.h"
 
 namespace {
 
 // The pane's strips come from the billboards picture: the ownership banner at the foot of the pane.
 constexpr CSize kPaneBannerSize(231, 80);
 constexpr CPoint kPaneBannerShift(3, -80);
-// The town's production in its pane.
-constexpr CRect kTownManaDisplayRect(6, 2, 186, 23);
 
 void BlitStrip(const CDIB* from, CDIB* to, const SPaneStrip& strip, CPoint shift = CPoint(0, 0)) {
     if (from && to && !strip.IsEmpty())
@@ -82,7 +81,7 @@ void CGameScreen::DrawTownManaDisplay_() {
         return;
     // The wide form takes the whole strip, the title under it included.
     if (TownCostIsWide(*shown))
-        m_rightBar->RestoreArt(kTownManaDisplayRect);
+        m_rightBar->RestoreArt(kTownCostRect);
     DrawTownCost(*shown, m_rightBar->GetImage());
 }
 

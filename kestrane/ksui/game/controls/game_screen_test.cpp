@@ -13,9 +13,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/structure_art.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/entities/train_orders.h"
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/headless/orders_driver.h"
@@ -41,6 +44,8 @@
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/presenter.h"
@@ -530,6 +535,90 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_EQ(m_screen->GetRightBar(), nullptr);
     EXPECT_EQ(novices.Size(), 0u);
     EXPECT_EQ(novices.GetFactory(), nullptr);
+}
+
+// Each structure's pane shows the structure's own picture and its title; one that is not the player's shows
+// its owner's banner at its foot (the opponent's with its label); the player's keep shows its house's two
+// mana buttons and the player's town the mana it makes, which it keeps only while the pane is open.
+TEST_F(ScreenMouseTest, EachStructurePaneShowsItsPictureTitleAndOwner) {
+    ASSERT_EQ(PreloadUIImages(kBillboardsImage, 195), 0);
+    m_world.Red()->SetHouse(kHouseWar);
+    m_world.Blue()->SetHouse(kHouseMind);
+    CKeep* redKeep = m_world.Square(4, 8)->CreateKeep(0);
+    CKeep* blueKeep = m_world.Square(3, 2)->CreateKeep(1);
+    CTown* redTown = m_world.Square(6, 3)->CreateTown(0);
+    CTown* blueTown = m_world.Square(10, 6)->CreateTown(1);
+    CTown* neutralTown = m_world.Square(9, 4)->CreateTown(2);
+    ASSERT_TRUE(redKeep && blueKeep && redTown && blueTown && neutralTown);
+    redTown->ChooseManaKind(kManaWill);
+    redTown->AddBasicMana(kManaOrder, 1);
+    const CDIB* billboards = GetUIImage(kBillboardsImage);
+    ASSERT_NE(billboards, nullptr);
+    struct Case {
+        const char* name;
+        CRecruitFactory* structure;
+        int relation; // 1 the player's, 2 the opponent's, 4 neutral
+    };
+    const Case cases[] = {{"red keep", redKeep, 1},
+                          {"blue keep", blueKeep, 2},
+                          {"red town", redTown, 1},
+                          {"blue town", blueTown, 2},
+                          {"neutral town", neutralTown, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_screen->OpenRightBar(c.structure->GetSquare());
+        ASSERT_NE(m_screen->GetRightBar(), nullptr);
+        const CDIB* pane = m_screen->GetRightBar()->GetImage();
+        const CDIB* background = m_screen->GetRightBar()->LoadArt();
+        ASSERT_TRUE(pane && background);
+        auto shows = [&](CPoint at, const CDIB* from, CPoint source) {
+            return pane->GetPixel(at) == from->GetPixel(source);
+        };
+        const CDIB* picture = GetUIImage(c.structure->GetPaneArtIndex());
+        ASSERT_NE(picture, nullptr);
+        const CPoint inPicture(100, 90);
+        EXPECT_TRUE(
+            shows(TrainingPaneTextPos() + inPicture, picture, c.structure->GetPaneOrigin() + inPicture));
+        const SPaneStrip title = c.structure->GetPaneArt(pane->Width());
+        ASSERT_FALSE(title.IsEmpty());
+        for (CPoint in : {CPoint(2, 2), CPoint(title.size.cx / 2, title.size.cy / 2)})
+            EXPECT_TRUE(shows(title.at + in, billboards, title.from + in)) << "title " << in.x << "," << in.y;
+        const CPoint banner(3, pane->Height() - 80);
+        const CPoint inBanner(114, 47);
+        EXPECT_TRUE(shows(banner + inBanner, c.relation == 1 ? background : billboards,
+                          c.relation == 1 ? banner + inBanner : c.structure->GetBannerSource() + inBanner));
+        const SPaneStrip label = c.structure->GetPaneRect();
+        const CPoint inLabel(label.size.cx / 2, label.size.cy / 2);
+        EXPECT_EQ(shows(banner + label.at + inLabel, billboards, label.from + inLabel), c.relation == 2);
+        if (c.structure == redKeep) {
+            for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1) {
+                const CPoint at = GetKeepManaButtonPlace(kind) + CPoint(15, 14);
+                const int image = redKeep->GetManaButtonImage(kind);
+                const bool houses =
+                    kind == redKeep->GetFirstManaKind() || kind == redKeep->GetSecondManaKind();
+                EXPECT_EQ(image != 0, houses) << kind;
+                EXPECT_TRUE(image ? shows(at, GetUIImage(image), CPoint(15, 14)) : shows(at, background, at))
+                    << "mana button " << kind;
+            }
+        }
+        auto* town = dynamic_cast<CTown*>(c.structure);
+        if (town && c.relation == 1) {
+            ASSERT_NE(town->GetManaDisplay(), nullptr);
+            EXPECT_EQ(town->GetManaDisplay()->GetCost(kManaOrder), 1);
+            EXPECT_EQ(town->GetManaDisplay()->GetCost(kManaWill), 1);
+            // Order comes first, from the display's corner.
+            const CPoint inPip(9, 9);
+            EXPECT_TRUE(
+                shows(kTownCostPos + inPip, billboards, CPoint(kManaPipColumn, ManaPipRow(1)) + inPip));
+        } else if (town) {
+            EXPECT_EQ(town->GetManaDisplay(), nullptr);
+        }
+        m_screen->OnCloseTown();
+        EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+        EXPECT_FALSE(c.structure->IsShown());
+        if (town)
+            EXPECT_EQ(town->GetManaDisplay(), nullptr);
+    }
 }
 
 // A novice press shows its cursor while the button is held (the refusal too, while the orders cannot
