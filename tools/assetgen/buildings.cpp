@@ -463,16 +463,18 @@ bool DrawPlace(int width, int height, const std::string& what, const std::string
         // The house's keep with its banners, on its hill.
         const QImage k = Cutout(KeepPicture(160, 130, own));
         const double scale = std::min(scene.width() / 165.0, scene.height() / 140.0);
-        p.drawImage(QRectF(scene.center().x() - 80 * scale, scene.bottom() - 126 * scale, 160 * scale, 130 * scale),
-                    k);
+        p.drawImage(
+            QRectF(scene.center().x() - 80 * scale, scene.bottom() - 126 * scale, 160 * scale, 130 * scale),
+            k);
         Flag(p, QPointF(scene.left() + 18, scene.top() + 58), 40, own, 1.4);
         Flag(p, QPointF(scene.right() - 30, scene.top() + 58), 40, own, 1.4);
     } else {
         QImage t;
         DrawTown(80, 90, "neutral", false, what == "colony", t, nullptr);
         const double scale = std::min(scene.width() / 90.0, scene.height() / 100.0);
-        p.drawImage(QRectF(scene.center().x() - 40 * scale, scene.bottom() - 92 * scale, 80 * scale, 90 * scale),
-                    Cutout(t));
+        p.drawImage(
+            QRectF(scene.center().x() - 40 * scale, scene.bottom() - 92 * scale, 80 * scale, 90 * scale),
+            Cutout(t));
     }
     p.setPen(QPen(QColor(28, 22, 16), 2));
     p.setBrush(Qt::NoBrush);

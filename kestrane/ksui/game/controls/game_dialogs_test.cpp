@@ -482,7 +482,8 @@ TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
         second->CSpellTarget::AddSpell(landing.Get());
         EXPECT_TRUE(lists(dialog->SpellList(), landing.Get()));
         EXPECT_FALSE(lists(bar->GetSpellList(), landing.Get()));
-        EXPECT_TRUE(m_screen->RemoveSpellFromPane(m_group, landing.Get())) << "a minion of the group is shown";
+        EXPECT_TRUE(m_screen->RemoveSpellFromPane(m_group, landing.Get()))
+            << "a minion of the group is shown";
         EXPECT_FALSE(lists(dialog->SpellList(), landing.Get()));
         // A spell on another minion changes nothing shown.
         m_group->GetMinionAt(0)->CSpellTarget::AddSpell(landing.Get());
