@@ -547,6 +547,35 @@ TEST_F(StructureTest, AnOrderForAnyFreeNoviceTakesOneOfItsNationOrChangesOne) {
     EXPECT_EQ(town->GetNoviceFor(1, 0), town->GetNoviceAt(1));
 }
 
+// The production is drawn only into an open pane: a closed one keeps nothing and the call is a fault; a
+// production that changes while the pane is open replaces what it shows, whatever its size.
+TEST_F(StructureTest, ATownsProductionIsDrawnOnlyWhileItsPaneIsOpen) {
+    CTown* town = Town(0, {4, 4});
+    CSpellCost wide;
+    wide.AddCost(kManaOrder, 3);
+    wide.AddCost(kManaWill, 2);
+    {
+        CInternalErrorCounter errors;
+        town->DrawManaDisplay(wide);
+        town->RedrawManaDisplay(wide);
+        EXPECT_EQ(errors.Count(), 2);
+        EXPECT_EQ(town->GetManaDisplay(), nullptr);
+    }
+    CInternalErrorCounter errors;
+    ASSERT_TRUE(town->Show());
+    ASSERT_NE(town->GetManaDisplay(), nullptr);
+    EXPECT_EQ(town->GetManaDisplay()->GetTotal(), 0);
+    for (const CSpellCost& cost : {wide, CSpellCost()}) {
+        town->RedrawManaDisplay(cost);
+        EXPECT_TRUE(town->GetManaDisplay()->Equals(cost));
+    }
+    // A recruit order reads the production again: what changed reaches the display.
+    town->AddBasicMana(kManaWorld, 2);
+    town->OnRecruitCommand(1);
+    EXPECT_EQ(town->GetManaDisplay()->GetCost(kManaWorld), 2);
+    EXPECT_EQ(errors.Count(), 0);
+}
+
 TEST_F(StructureTest, ATownsPaneShowsItsProductionAsTheSquaresSpellsSeeIt) {
     CTown* town = Town(0, {4, 4});
     town->ChooseManaKind(kManaClarity);

@@ -310,17 +310,10 @@ void Hut(QPainter& p, QPointF foot, double width, double height, QColor band, bo
 
 } // namespace
 
-bool DrawTown(int width, int height, const std::string& owner, bool lit, bool colony, QImage& out,
-              std::string* error) {
-    if (owner != "red" && owner != "blue" && owner != "neutral") {
-        if (error)
-            *error = "a town's owner is red, blue or neutral, not \"" + owner + "\"";
-        return false;
-    }
-    out = NewPicture(width, height);
-    QPainter p(&out);
-    Smooth(p);
-    const QColor colour = OwnerColour(owner);
+namespace {
+
+// A town or a colony of the owner's colour standing on a square of the size, painted at any scale.
+void PaintTown(QPainter& p, int width, int height, QColor colour, bool lit, bool colony) {
     const double tileTop = height - 40, cx = width / 2.0;
     if (lit) {
         // A free novice waits: a golden glow on the square.
@@ -358,6 +351,21 @@ bool DrawTown(int width, int height, const std::string& owner, bool lit, bool co
         House(p, QPointF(cx + 16, tileTop + 20), 22, 12, colour, lit);
         House(p, QPointF(cx, tileTop + 30), 24, 13, colour, lit);
     }
+}
+
+} // namespace
+
+bool DrawTown(int width, int height, const std::string& owner, bool lit, bool colony, QImage& out,
+              std::string* error) {
+    if (owner != "red" && owner != "blue" && owner != "neutral") {
+        if (error)
+            *error = "a town's owner is red, blue or neutral, not \"" + owner + "\"";
+        return false;
+    }
+    out = NewPicture(width, height);
+    QPainter p(&out);
+    Smooth(p);
+    PaintTown(p, width, height, OwnerColour(owner), lit, colony);
     p.end();
     CleanKey(out);
     return true;
@@ -469,12 +477,13 @@ bool DrawPlace(int width, int height, const std::string& what, const std::string
         Flag(p, QPointF(scene.left() + 18, scene.top() + 58), 40, own, 1.4);
         Flag(p, QPointF(scene.right() - 30, scene.top() + 58), 40, own, 1.4);
     } else {
-        QImage t;
-        DrawTown(80, 90, "neutral", false, what == "colony", t, nullptr);
+        // Painted at the scene's scale, so that it stays sharp.
         const double scale = std::min(scene.width() / 90.0, scene.height() / 100.0);
-        p.drawImage(
-            QRectF(scene.center().x() - 40 * scale, scene.bottom() - 92 * scale, 80 * scale, 90 * scale),
-            Cutout(t));
+        p.save();
+        p.translate(scene.center().x() - 40 * scale, scene.bottom() - 92 * scale);
+        p.scale(scale, scale);
+        PaintTown(p, 80, 90, kNeutralOwner, false, what == "colony");
+        p.restore();
     }
     p.setPen(QPen(QColor(28, 22, 16), 2));
     p.setBrush(Qt::NoBrush);
