@@ -616,8 +616,9 @@ TEST_F(ScreenMouseTest, EachStructurePaneShowsItsPictureTitleAndOwner) {
         m_screen->OnCloseTown();
         EXPECT_EQ(m_screen->GetRightBar(), nullptr);
         EXPECT_FALSE(c.structure->IsShown());
-        if (town)
+        if (town) {
             EXPECT_EQ(town->GetManaDisplay(), nullptr);
+        }
     }
 }
 
