@@ -5,6 +5,9 @@
 #include "kestrane/spells/_base/spell.h"
 #include "mirovane/mvsound/directx_sound.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/sui/common/ui_sounds.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/logstream.h"
 
 CCardSounds::CCardSounds(MV::CSoundManager* service) : m_service(service) {}
 
@@ -21,7 +24,11 @@ CDirectXSound* CCardSounds::GetSound(int cardId) {
 
 int CCardSounds::PlaySound(int cardId) {
     CDirectXSound* sound = GetSound(cardId);
-    return sound ? static_cast<int>(sound->PlayIfEnabled(0, 0)) : 0;
+    if (!IsOptionsOptionSet("Sound", 0))
+        return 0;
+    // Most cards have no sound of their own: the record says which were asked for.
+    Log(7) << "Card sound " << cardId << (sound ? "" : ": none") << std::endl;
+    return sound ? static_cast<int>(sound->Play(0, 0)) : 0;
 }
 
 void CCardSounds::Release() {
@@ -48,6 +55,7 @@ int PlayCardSound(int cardId) {
 
 void InstallCardSoundPlayer() {
     SetCardSoundPlayer(&PlayCardSound);
+    SetCardSoundRelease(&ReleaseCardSounds);
 }
 
 void ReleaseCardSounds() {

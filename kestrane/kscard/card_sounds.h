@@ -40,6 +40,7 @@ private:
 // The process's card sounds (the card table is the process's too).
 CCardSounds& GetCardSounds();
 int PlayCardSound(int cardId);
-// Spells play their cards' sounds through the process's card sounds from now on.
+// Spells play their cards' sounds through the process's card sounds from now on, and the sound release
+// drops them.
 void InstallCardSoundPlayer();
 void ReleaseCardSounds();

@@ -15,6 +15,8 @@
 #include "orbhold/scard/card_manager.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
 
 namespace {
@@ -126,6 +128,22 @@ TEST(CardSounds, WithoutASoundACardIsSilentAndNotTriedAgainUntilReleased) {
     EXPECT_EQ(sounds.GetSound(12), nullptr);
     sounds.Release();
     EXPECT_TRUE(sounds.WasTried(12)); // a failed load stays marked
+}
+
+// With the sound option on, a card asked to sound leaves its line in the log whether it has a sound or not.
+TEST(CardSounds, ACardAskedToSoundIsLogged) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log;
+    MV::CSoundManager service;
+    CCardSounds sounds(&service);
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
+    sounds.PlaySound(12);
+    EXPECT_EQ(log.Text().find("Card sound"), std::string::npos);
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
+    sounds.PlaySound(12);
+    EXPECT_NE(log.Text().find("Card sound 12: none"), std::string::npos) << log.Text();
+    EXPECT_TRUE(sounds.WasTried(12));
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
 }
 
 } // namespace

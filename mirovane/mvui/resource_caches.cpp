@@ -28,9 +28,9 @@ bool CSoundManager::Init(void* window) {
         m_device = std::make_unique<plat::SoundKit>();
     if (m_device->Initialize(window, plat::DSSCL_NORMAL) >= 0)
         return true;
-    // The kit opens the device and the level together: a refused level cannot happen apart from it.
-    MakeSquawkSentry(1, plat::MB_OK) << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate")
-                                     << " (CSM::CC)";
+    // The kit opens the device and the level together: a refused level cannot happen apart from it. A
+    // machine without a sound card plays silently: the log says so once, no box stops the player.
+    SLogSentry(2) << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate") << " (CSM::CC)";
     m_allowed = HasDevice();
     return false;
 }

@@ -53,6 +53,8 @@ const std::array<std::string, kSoundCount> kSoundFiles = {
     "War_shatter.wav",
 };
 
+CardSoundRelease g_cardSoundRelease = nullptr; // code, set once by the client
+
 // Global focus: the lobby's sounds play while its window is in the background.
 constexpr unsigned long kGlobalFocus = 0x8000;
 
@@ -102,7 +104,16 @@ void PlayGameSound(int number, uint32_t playFlags, unsigned long creationFlags) 
 }
 
 void RestartGameSound(int number, uint32_t playFlags, unsigned long creationFlags) {
-    if (CDirectXSound* sound = GetSound(number, creationFlags))
+    if (number == 0)
+        return;
+    CDirectXSound* sound = GetSound(number, creationFlags);
+    // The record lets a run without a sound card (tests, servers) show what a player would have heard.
+    Log(7) << "Sound " << number << " " << GetSoundFileName(number)
+           << (sound                ? ""
+               : IsSoundAvailable() ? ": not loaded"
+                                    : ": no sound device")
+           << std::endl;
+    if (sound)
         sound->Play(playFlags);
 }
 
@@ -143,9 +154,15 @@ int PreloadGameSounds(void* window) {
     return Preload_(window, 19, 0);
 }
 
+void SetCardSoundRelease(CardSoundRelease release) {
+    g_cardSoundRelease = release;
+}
+
 namespace OUI {
 
 void ReleaseSounds() {
+    if (g_cardSoundRelease)
+        g_cardSoundRelease();
     Store_().fill(nullptr);
     ::ReleaseSounds();
 }

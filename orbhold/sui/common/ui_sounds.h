@@ -15,6 +15,8 @@ const std::string& GetSoundFileName(int number);
 CDirectXSound* GetSound(int number, unsigned long creationFlags);
 // Plays when the option "Sound" is on.
 void PlayGameSound(int number, uint32_t playFlags = 0, unsigned long creationFlags = 0);
+// Plays whatever the option; every sound asked for is written to the log at level 7 with its file, and
+// without a sound device the line says so and nothing else happens.
 void RestartGameSound(int number, uint32_t playFlags = 0, unsigned long creationFlags = 0);
 void StopGameSound(int number);
 // Sound 9, then the terrain's own select sound (Forest 10, Water 14, Mountain and Void 11, Volcano 13,
@@ -26,7 +28,11 @@ void PlayTerrainSelectSound(int terrain);
 int PreloadLobbySounds(void* window);
 int PreloadGameSounds(void* window);
 
+// What the release drops before the table: the card sounds of the client (none until one is set).
+using CardSoundRelease = void (*)();
+void SetCardSoundRelease(CardSoundRelease release);
+
 namespace OUI {
-// Empties every slot of the sound table and the sound cache.
+// Drops the card sounds, empties every slot of the sound table, then the sound cache and its device.
 void ReleaseSounds();
 } // namespace OUI

@@ -1,6 +1,15 @@
+#include "orbhold/sui/common/ui_sounds.h"
+
 #include <gtest/gtest.h>
 
-#include "orbhold/sui/common/ui_sounds.h"
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "mirovane/mvui/resource_caches.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/log_testing.h"
 
 TEST(UISoundsTest, TableEdgesAndTerrainSounds) {
     EXPECT_EQ(GetSoundFileName(1), "bell.wav");
@@ -16,3 +25,59 @@ TEST(UISoundsTest, TableEdgesAndTerrainSounds) {
                    Case{7, 12}})
         EXPECT_EQ(TerrainSelectSound(c.terrain), c.sound) << c.terrain;
 }
+
+namespace {
+
+int g_cardReleases = 0;
+void CountCardRelease() {
+    ++g_cardReleases;
+}
+
+// Without a sound device every sound asked for with the option on still leaves its line in the log, and
+// nothing else happens; with the option off nothing is asked for.
+TEST(UISoundsTest, EverySoundAskedForIsLoggedEvenWithoutADevice) {
+    orbtest::DataEnv env;
+    orbtest::LogCapture log;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MV::SoundCache().ResetForTest();
+    EXPECT_EQ(PreloadGameSounds(nullptr), -1);
+    struct Case {
+        bool soundOn;
+        int number;
+        const char* line; // nullptr: no line
+    };
+    const Case cases[] = {
+        {false, 3, nullptr},
+        {true, 3, "Sound 3 chat_tata.wav: no sound device"},
+        {true, 8, "Sound 8 fanfare.wav: no sound device"},
+        {true, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(SetOptionsOptionFlag("Sound", c.soundOn));
+        const size_t before = log.Bodies().size();
+        PlayGameSound(c.number);
+        const std::vector<std::string> lines = log.Bodies();
+        if (!c.line) {
+            EXPECT_EQ(lines.size(), before);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), before + 1);
+        EXPECT_EQ(lines.back(), c.line);
+    }
+    MV::SoundCache().ResetForTest();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(UISoundsTest, TheReleaseDropsTheCardSoundsFirst) {
+    g_cardReleases = 0;
+    OUI::ReleaseSounds();
+    EXPECT_EQ(g_cardReleases, 0);
+    SetCardSoundRelease(&CountCardRelease);
+    OUI::ReleaseSounds();
+    OUI::ReleaseSounds();
+    EXPECT_EQ(g_cardReleases, 2);
+    SetCardSoundRelease(nullptr);
+}
+
+} // namespace
