@@ -974,10 +974,16 @@ void ToolTip::Show(const std::string& text, CPoint screenPos) {
         label->setPalette(pal);
         m_label = label;
     }
+    if (m_font.IsCreated())
+        label->setFont(QFontOf(m_font));
     label->setText(Q(text));
     label->adjustSize();
     label->move(screenPos.x, screenPos.y);
     label->show();
+}
+
+void ToolTip::SetFont(const Font& font) {
+    m_font = font;
 }
 
 void ToolTip::Hide() {

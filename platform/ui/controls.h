@@ -277,6 +277,9 @@ class ToolTip {
 public:
     ToolTip();
     ~ToolTip();
+    // The font of the texts shown from now on (the system's until set).
+    void SetFont(const Font& font);
+    const Font& GetFont() const { return m_font; }
     void Show(const std::string& text, CPoint screenPos);
     void Hide();
     bool IsShown() const;
@@ -284,6 +287,7 @@ public:
 
 private:
     std::string m_text;
+    Font m_font;
     void* m_label = nullptr; // the QLabel while it exists
 };
 

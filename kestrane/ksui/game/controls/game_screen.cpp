@@ -34,6 +34,7 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptdata/registry.h"
@@ -460,9 +461,13 @@ void CGameScreen::DestroyGroupSprite(CGroup* group) {
 
 void CGameScreen::PlayGameSound(int sound) {
     m_sounds.push_back(sound);
+    ::PlayGameSound(sound);
 }
 
-void CGameScreen::PlayCardSound(int) {}
+void CGameScreen::PlayCardSound(int cardId) {
+    if (CardSoundPlayer player = GetCardSoundPlayer())
+        player(cardId);
+}
 
 void CGameScreen::AnchorGroupSprite(CGroup* group, CSquare* square) {
     if (CAnimatedSprite* sprite = m_sprites.Find(group); sprite && square)
@@ -689,6 +694,13 @@ void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
 }
 
 void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {
+    // On a tile of the group bar: the minion's step sound, whatever the phase.
+    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
+        if (YDCreature* minion = m_groupBar->MinionAt(pt))
+            if (auto* tile = dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber())) {
+                tile->OnRightClick(flags);
+                return;
+            }
     if (flags & plat::MK_CONTROL) {
         if (m_kernel.CanChangeOrders()) {
             // Armed but not captured: the next right clicks capture for their own step.

@@ -72,6 +72,9 @@ CRect MenuButtonRect();
 // The font of a minion tile's label: the tile's own when the whole text fits the box, else the largest of
 // the smaller fitting fonts that holds it; null when none does.
 const plat::Font* TileLabelFont(const std::string& text, CSize box);
+// The board's tooltip: the game's font 24, and what it shows of a text (at most 79 characters).
+inline constexpr int kTooltipFont = 24;
+std::string TooltipShown(const std::string& text);
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
@@ -354,6 +357,7 @@ public:
     CSpellButton* CardButtonOf(CSpell* spell);
     int GetDragCursor() const { return m_cursorId; }
     const std::string& GetTooltip() const { return m_tooltip; }
+    const plat::ToolTip& GetTooltipWindow() const { return m_tip; }
     // --- IMenuDialog, ISpellHelp ---
     IPane* GetPopupParent() override { return GetPopupHost(); }
     void CloseMenu() override { m_popups.Destroy(EPopup::Menu); }

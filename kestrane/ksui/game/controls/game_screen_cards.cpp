@@ -145,7 +145,20 @@ void CGameScreen::ShowTooltip(const std::string& text, CPoint windowPoint) {
     // Below and right of the pointer, clear of the dragged card's cursor.
     CPoint at = windowPoint + CPoint(16, 20);
     ClientToScreen(at);
-    m_tip.Show(text, at);
+    if (const plat::Font* font = GetUIFont(kTooltipFont); font && !m_tip.GetFont().IsCreated())
+        m_tip.SetFont(*font);
+    m_tip.Show(TooltipShown(text), at);
+}
+
+std::string TooltipShown(const std::string& text) {
+    // The tip shows at most 79 characters; a cut never splits a character.
+    constexpr size_t kMost = 79;
+    if (text.size() <= kMost)
+        return text;
+    size_t end = kMost;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
 }
 
 void CGameScreen::ShowSpellPopup(CSpell* spell) {

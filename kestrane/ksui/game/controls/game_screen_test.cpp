@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -663,6 +666,40 @@ TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
     EXPECT_TRUE(m_screen->SoundsPlayed().empty());
     m_screen->ShowMessage("Quenz", "boo", 4, 0);
     EXPECT_EQ(m_screen->SoundsPlayed(), std::vector<int>{4});
+}
+
+// The game's sounds (the opponent's chat, the kernel's fanfare, a blow in combat) reach the sound table,
+// which logs each one it is asked for while the sound option is on; with it off the table stays silent.
+TEST_F(ScreenMouseTest, GameSoundsPlayThroughTheSoundTable) {
+    orbtest::LogCapture log;
+    IKSUI& ui = *m_screen;
+    struct Case {
+        bool soundOn;
+        std::function<void()> act;
+        int sound;
+        const char* line; // nullptr: the table logs nothing
+    };
+    const Case cases[] = {
+        {true, [&] { m_screen->ShowMessage("Blue", "hello", 4, 0); }, 3, "Sound 3 chat_tata.wav"},
+        {true, [&] { m_screen->ShowMessage("Quenz", "boo", 4, 0); }, 4, "Sound 4 chat_monkey_chitter.wav"},
+        {true, [&] { ui.PlayGameSound(8); }, 8, "Sound 8 fanfare.wav"},
+        {true, [&] { m_group->GetMinionAt(0)->PlayAttackSound(1); }, 17, "Sound 17 hand_hit.wav"},
+        {false, [&] { ui.PlayGameSound(2); }, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        ASSERT_TRUE(SetOptionsOptionFlag("Sound", c.soundOn));
+        const size_t logged = log.Text().size();
+        c.act();
+        ASSERT_FALSE(m_screen->SoundsPlayed().empty());
+        EXPECT_EQ(m_screen->SoundsPlayed().back(), c.sound);
+        const std::string added = log.Text().substr(logged);
+        if (c.line)
+            EXPECT_NE(added.find(c.line), std::string::npos) << added;
+        else
+            EXPECT_EQ(added.find("Sound "), std::string::npos) << added;
+    }
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
 }
 
 } // namespace

@@ -38,11 +38,14 @@
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/ui_sounds.h"
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/ui_testing.h"
+#include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -267,6 +270,75 @@ TEST_F(ScreenTilesTest, TheMiddleButtonOnATileStepsTheHiddenMinionLook) {
         EXPECT_EQ(tile->GetRenderCount(), renders + c.steps);
     }
     SetOutlineEffect(style);
+}
+
+// The board's tooltip ("Blocked by: ..." beside a refused card) keeps the whole text for the board and shows
+// at most 79 characters of it, never half a character, in the game's font 24; an empty text hides it.
+TEST_F(ScreenTilesTest, TheTooltipShowsAtMost79CharactersInItsFont) {
+    const std::string blocked = "Blocked by: " + std::string(90, 'x');
+    const std::string accented = std::string(78, 'a') + "\xC3\xA9z"; // the 79th character is two bytes
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"Blocked by: Ward", "Blocked by: Ward"},
+        {std::string(79, 'b'), std::string(79, 'b')},
+        {blocked, blocked.substr(0, 79)},
+        {accented, std::string(78, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(TooltipShown(c.text), c.shown);
+        m_screen->ShowTooltip(c.text, CPoint(300, 200));
+        EXPECT_EQ(m_screen->GetTooltip(), c.text);
+        EXPECT_EQ(m_screen->GetTooltipWindow().Text(), c.shown);
+        EXPECT_TRUE(m_screen->GetTooltipWindow().IsShown());
+    }
+    ASSERT_NE(GetUIFont(kTooltipFont), nullptr);
+    EXPECT_EQ(m_screen->GetTooltipWindow().GetFont().GetLogFont().lfHeight,
+              GetUIFont(kTooltipFont)->GetLogFont().lfHeight);
+    m_screen->ShowTooltip("", CPoint(300, 200));
+    EXPECT_FALSE(m_screen->GetTooltipWindow().IsShown());
+}
+
+// The right button on a tile sounds the minion's step, chosen by the keys held: the hit with none, the
+// bounce with Ctrl, the miss with Shift; on the board it plays nothing. With the sound option on, each goes
+// through the sound table.
+TEST_F(ScreenTilesTest, TheRightButtonOnATilePlaysTheMinionsStepSound) {
+    orbtest::LogCapture log;
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
+    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    YDCreature* swordsman = m_group->GetMinionAt(0);
+    ASSERT_NE(TileOf(swordsman), nullptr);
+    const CPoint tile = TileOf(swordsman)->GetTileRect().CenterPoint();
+    struct Case {
+        const char* what;
+        CPoint at;
+        uint32_t keys;
+        std::vector<int> sounds;
+    };
+    const Case cases[] = {
+        {"plain", tile, 0, {17}},
+        {"with Ctrl", tile, plat::MK_CONTROL, {16}},
+        {"with Shift", tile, plat::MK_SHIFT, {15}},
+        {"with both", tile, plat::MK_CONTROL | plat::MK_SHIFT, {16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = m_screen->SoundsPlayed().size();
+        m_screen->OnRButtonDown(c.keys, c.at);
+        const std::vector<int> played(m_screen->SoundsPlayed().begin() + static_cast<long>(before),
+                                      m_screen->SoundsPlayed().end());
+        EXPECT_EQ(played, c.sounds);
+        EXPECT_NE(
+            log.Text().find("Sound " + std::to_string(c.sounds[0]) + " " + GetSoundFileName(c.sounds[0])),
+            std::string::npos);
+    }
+    // Not on a tile: the board's own right-button handling, no sound.
+    const size_t before = m_screen->SoundsPlayed().size();
+    m_screen->OnRButtonDown(0, SquareToWindow({9, 2}));
+    EXPECT_EQ(m_screen->SoundsPlayed().size(), before);
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
 }
 
 // The middle button starts the timer of the pending group animations again, so that a lost tick does not

@@ -95,6 +95,12 @@ void CMinionSubscriber::OnMiddleClick() {
     Update(1, 1, CPoint(-1, -1));
 }
 
+void CMinionSubscriber::OnRightClick(unsigned keyFlags) {
+    // A step sounds as the blow of that outcome: the minion's spells may give their own.
+    if (m_minion)
+        m_minion->PlayAttackSound(TileFacing(keyFlags));
+}
+
 void CMinionSubscriber::Refresh(int code) {
     // The minion changed: repaint in place (code 2 keeps the picture, a spell's change repaints it).
     Update(code == 2 ? 3u : 1u, m_variant, CPoint(-1, -1));

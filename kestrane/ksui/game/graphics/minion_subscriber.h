@@ -54,6 +54,8 @@ public:
     void OnClick();
     // The middle button: the next style of marking hidden minions, shown on this tile at once.
     void OnMiddleClick();
+    // The right button: the minion's step sound, the step chosen by the keys held (TileFacing).
+    void OnRightClick(unsigned keyFlags);
     void Orphan();
 
     // --- BSubscriber ---
