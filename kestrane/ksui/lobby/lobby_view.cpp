@@ -18,6 +18,7 @@
 #include "orbhold/sui/card/layout_windows.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/common/interface_caches.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/data_dirs.h"
@@ -257,6 +258,8 @@ void CKSLobbyView::OnOK() {
 void CKSLobbyView::OnDestroy() {
     Destroy();
     m_persons.ReleaseImages();
+    ReleaseInterfaceCaches();
+    OUI::ReleaseSounds();
     CKSSwapView::OnDestroy();
 }
 
@@ -300,6 +303,9 @@ void CKSLobbyView::OnInitialUpdate() {
         LoadInterfaceImageInto(MakeLobbyLinkArtPath(vendor.QueryString("Name", "Tallowmere")), logo);
     if (logo && GetPictureDIB())
         logo->Blit(GetPictureDIB(), CPoint(466, 531), CPoint(0, 0), CSize(0, 0), 0x04000000);
+    TrimInterfaceCaches();
+    // The lobby's sounds (an incoming challenge rings) play while its window is behind another.
+    PreloadLobbySounds(this);
     UpdateControls();
 }
 

@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "mirovane/mvimage/image_arch.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "platform/core/archive.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
@@ -138,6 +140,30 @@ TEST_F(LobbyViewTest, AFailedStartTakesTheLobbyDownAndIsSafeToTakeDownAgain) {
     EXPECT_TRUE(view->Destroy());
     view.reset();
     PT::SetDispatcher(&wire);
+}
+
+// The lobby opens the sound device for its window and trims what the last game left in the picture caches;
+// when its window goes it releases its sounds, the card pictures and its image sets.
+TEST_F(LobbyViewTest, TheLobbyTrimsTheCachesWhenItOpensAndReleasesThemWhenItCloses) {
+    view.reset();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MV::SoundCache().ResetForTest();
+    MV::AnimationCache().Adopt("monsters\\7\\7-walk-up.bmp", std::make_unique<CDIB>());
+    CCardPictures& pictures = GetCardManager().GetOrAddCardData(412).pictures;
+    pictures.art = std::make_unique<CDIB>();
+    pictures.cardImage = std::make_unique<CDIB>();
+    NewLobby();
+    EXPECT_TRUE(IsSoundAvailable());
+    EXPECT_EQ(MV::AnimationCache().Size(), 0u);
+    EXPECT_EQ(pictures.art, nullptr);
+    EXPECT_NE(pictures.cardImage, nullptr);
+
+    MV::ImageArkCache().Adopt("lobby", std::make_unique<MVUI::CImageArk>());
+    view.reset();
+    EXPECT_FALSE(IsSoundAvailable());
+    EXPECT_EQ(pictures.cardImage, nullptr);
+    EXPECT_EQ(FindImageArk("lobby"), nullptr);
+    MV::SoundCache().ResetForTest();
 }
 
 // A game a stopped client of alice left unfinished: once the lobby is up she is asked whether to go back to
