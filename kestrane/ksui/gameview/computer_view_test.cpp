@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,7 @@
 #include "orbhold/scoll/server_collection.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
+#include "orbhold/sui/common/ui_sounds.h"
 #include "orbhold/sui/dialogs/deck_dialogs.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/event_loop.h"
@@ -424,6 +426,32 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         ExpectBackOnTheContentsPage();
         ExpectTheLogReplays("");
     }
+}
+
+// The game screen opens the sound device for its window once the game starts, loads the game's sounds from
+// the installation, and plays them through it: the player's selection of a square sounds, with the sound
+// option on. Leaving the screen releases them before the next screen opens the device again.
+TEST_F(ComputerViewTest, TheGameScreenLoadsItsSoundsAtTheStartAndReleasesThemWhenLeft) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MV::SoundCache().ResetForTest();
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
+    Launch(1);
+    EXPECT_TRUE(IsSoundAvailable());
+    for (const int sound : {1, 3, 8, 17})
+        EXPECT_NE(MV::SoundCache().Find(GetSoundFileName(sound)), nullptr) << sound;
+    CGameScreen& screen = *View()->Screen();
+    const size_t played = screen.SoundsPlayed().size();
+    dynamic_cast<IKSUI&>(screen).PlayGameSound(8);
+    EXPECT_EQ(screen.SoundsPlayed().size(), played + 1);
+    EXPECT_EQ(MV::SoundCache().Find("fanfare.wav")->GetSound()->CountBuffersWith(plat::DSBSTATUS_PLAYING), 1);
+
+    ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, true));
+    m_loop.DrainPosted();
+    EXPECT_EQ(m_manager->GetScreen(kScreenGame), nullptr);
+    EXPECT_FALSE(IsSoundAvailable());
+    EXPECT_EQ(MV::SoundCache().Size(), 0u);
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
+    MV::SoundCache().ResetForTest();
 }
 
 // The program's deck dialogs, as a sample account's player meets them: the player's sample deck checked out

@@ -19,6 +19,7 @@
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/deck_checkout.h"
+#include "orbhold/sui/common/ui_sounds.h"
 #include "orbhold/sui/dialogs/deck_open_dialog.h"
 #include "pombrel/pbperson/person.h"
 #include "pombrel/ptelements/lobby_enums.h"
@@ -183,6 +184,11 @@ void CKSGameView::DestroyWnd() {
 }
 
 bool CKSGameView::Destroy() {
+    // The screen that comes next trims the picture caches while this window waits for its release: the
+    // window lets go of its sprites, tiles and timers first. The game's sounds and the cards' go.
+    if (m_wnd)
+        m_wnd->Detach();
+    OUI::ReleaseSounds();
     return true;
 }
 
@@ -210,6 +216,9 @@ bool CKSGameView::StartTrainer_(int startKind) {
     // The screen presents the game from its first board on: the scenario's pages open over it.
     m_wnd->Attach();
     m_wnd->Invalidate(false);
+    // A tutorial's start loads no sounds of its own: the window opens the device for them.
+    if (const int failed = PreloadGameSounds(m_wnd.get()); failed > 0)
+        Log(1) << "CKSGV: Failed to load " << failed << " sounds." << std::endl;
     if (!m_trainer->Start()) {
         Log(1) << "CKSGV: the trainer board " << m_trainer->BoardPath() << " did not start" << std::endl;
         return false;
@@ -274,8 +283,9 @@ SRealGameSetUp CKSGameView::RealGameSetUp_(CKestraneDoc& doc) {
 }
 
 std::pair<int, int> CKSGameView::LoadMedia() {
-    // Sounds play through the screen as they come; the pictures were loaded when the window was made.
-    return {PreloadGameUIImages(), -1};
+    // The sounds open the device for this window only now: the lobby, which released its own when its
+    // window went, is gone by the start message.
+    return {PreloadGameUIImages(), PreloadGameSounds(m_wnd.get())};
 }
 
 bool CKSGameView::LoadSpellCosts(const std::string& login, const std::string& password, int mode) {
