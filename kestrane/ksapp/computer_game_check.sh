@@ -172,6 +172,8 @@ rm -f "$dir/install/Cache/red.dacl"
 # Level 7: the log names the target under a dragged card.
 printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
     "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+# Sounds on: each one the game plays is logged, heard or not (no sound card here).
+printf '[Options]\nSound=sz:on\n' >> "$dir/settings/Orbhold.ini"
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
     ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
 pid=$!
@@ -513,3 +515,13 @@ sleep 0.5
 game=$(newest_window)
 shot "victory"
 echo "computer_game_check: the novice trained on turn 1, a card cast on turn $cast_done, the keep taken on turn $won"
+
+# The game's sounds went through the sound table: the player's selections, the card cast and, when the keep
+# was fought for, the blows.
+step="the sounds"
+log_has 'Sound 9 select\.wav' || fail "no selection sound was logged"
+[ -z "$cast_done" ] || log_has 'Card sound [0-9]' || fail "the card cast asked for no card sound"
+if log_has 'Battle: Group \$1 '; then
+    log_has 'Sound 1[5-9] [a-z_]*\.wav' || fail "the battle logged no blow's sound"
+fi
+echo "computer_game_check: $(log_count 'Sound [0-9][0-9]* [A-Za-z_]*\.wav') sounds logged"
