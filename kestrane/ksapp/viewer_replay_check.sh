@@ -15,7 +15,8 @@ top=$(realpath "$3")
 shots="$4"
 kept="$5"
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+# (A short game played here keeps its pictures in played/.)
+rm -rf "$shots"/*.png "$shots/played"
 shots=$(realpath "$shots")
 work=$(mktemp -d)
 chmod 755 "$work"
