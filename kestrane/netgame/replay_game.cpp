@@ -1,7 +1,9 @@
 #include "kestrane/netgame/replay_game.h"
 
 #include <sstream>
+#include <vector>
 
+#include "kestrane/entities/target_ref.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
@@ -178,6 +180,17 @@ void CReplayGame::ReplayChat(const RKio& record) {
         AddCardCommand(*m_kernel, add->m_cardText, static_cast<int>(add->m_count));
 }
 
+int CReplayGame::ReplayCast(const RKio& record) {
+    if (const auto* cast = dynamic_cast<const SKioCastPotent*>(&record)) {
+        const int slot = cast->m_handPosition;
+        if (cast->m_targetRef.m_kind == kTargetRefNothing)
+            std::erase(m_castSlots, slot);
+        else
+            m_castSlots.push_back(slot);
+    }
+    return OrderRecord_();
+}
+
 int CReplayGame::CurrentTurn() {
     return m_commenced ? m_kernel->GetTurn() : -1;
 }
@@ -191,7 +204,8 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
         return;
     CMageDlg& kernel = *m_kernel;
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses);
+        GiveOrdersAgain(kernel, message, &m_misses, m_castSlots);
+        m_castSlots.clear();
         kernel.SubmitOrders();
     } else {
         kernel.ReceiveGameMessage(message, true);

@@ -85,7 +85,9 @@ public:
     void RunClock(int, const std::string&) override {}
     // A logged "#ADD" puts its cards on the local deck again, as the command did in the game.
     void ReplayChat(const RKio& record) override;
-    int ReplayCast(const RKio&) override { return OrderRecord_(); }
+    // A cast record names the hand slot its card came from: the turn's orders take the card from there, so
+    // that the hand empties and draws as it did in the game. An uncast record lets the slot go again.
+    int ReplayCast(const RKio& record) override;
     int ReplayTrainAtKeep(const RKio&) override { return OrderRecord_(); }
     int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
     int ReplayMove(const RKio&) override { return OrderRecord_(); }
@@ -147,6 +149,8 @@ private:
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
     std::vector<uint64_t> m_cardDigests;
+    // The hand slots of the local player's casts logged since its last orders, in the order cast.
+    std::vector<int> m_castSlots;
     int m_lastTurn = 0;
     int m_misses = 0;
     int m_orderRecords = 0;

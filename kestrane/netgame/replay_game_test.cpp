@@ -19,16 +19,21 @@
 #include <vector>
 
 #include "kestrane/aiplay/network_game_testing.h"
+#include "kestrane/entities/target_ref.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/msgfactory/kio_records.h"
+#include "kestrane/msgfactory/order_chains.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
+#include "kestrane/world/player.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/selements/spell_types.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
@@ -229,6 +234,63 @@ TEST_F(ReplayGameTest, TheViewersResultGoesToTheEndOfGameAgentWhichShowsItAndLea
         game.reset();
     }
     MessageDictionary().GetEntries().erase("GameDrawn");
+}
+
+// The local player's logged casts name the hand slots their cards came from; its orders, given again, take
+// those very cards, so the hand empties and draws as in the game. An uncast slot is let go.
+TEST_F(ReplayGameTest, TheLocalOrdersCastTheCardsOfTheLoggedHandSlots) {
+    constexpr int kWorldCard = 352;
+    CDeck dealt;
+    dealt.SetCardCounts({{kWorldCard, 10}});
+    struct SCast {
+        int slot;
+        bool uncast;
+    };
+    struct SCase {
+        const char* name;
+        std::vector<SCast> logged;
+        std::vector<int> castFrom; // the hand slots whose cards the orders hold
+    };
+    const SCase cases[] = {
+        {"one cast", {{2, false}}, {2}},
+        {"two casts", {{4, false}, {1, false}}, {4, 1}},
+        {"a cast taken back, another cast", {{0, false}, {0, true}, {3, false}}, {3}},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SReplay replay(
+            WriteSetUpLog(m_dir.Path() + "/cast" + std::to_string(++n) + ".txt", 0, dealt.ToText(), true));
+        auto game = replay.MakeGame();
+        ASSERT_TRUE(game->Start());
+        CMageDlg& kernel = game->Kernel();
+        CMsgGameOrders orders(0, false, kernel.GetTurn());
+        orders.m_spells = std::make_unique<CSpellChain>();
+        for (const SCast& cast : c.logged) {
+            ASSERT_NE(kernel.GetHand().GetAt(cast.slot), nullptr);
+            SKioCastPotent record;
+            record.m_spellName = kernel.GetHand().GetAt(cast.slot)->GetName();
+            record.m_handPosition = cast.slot;
+            record.m_targetRef.m_kind = cast.uncast ? kTargetRefNothing : kTargetRefGlobe;
+            EXPECT_EQ(game->ReplayCast(record), 1);
+        }
+        for (size_t i = 0; i < c.castFrom.size(); ++i) {
+            CSpellPacket packet;
+            packet.m_id = kWorldCard;
+            packet.m_targetType = kTargetWorld;
+            orders.m_spells->m_packets.push_back(packet);
+        }
+        YDStringList message;
+        orders.Write(message);
+        game->OnOrders(message, -1);
+        EXPECT_EQ(game->Misses(), 0);
+        for (int slot = 0; slot < CHand::kSize; ++slot) {
+            const bool cast = std::find(c.castFrom.begin(), c.castFrom.end(), slot) != c.castFrom.end();
+            EXPECT_EQ(kernel.GetLocalPlayer()->GetOrders().HasPotent(kernel.GetHand().GetAt(slot)), cast)
+                << "slot " << slot;
+        }
+        game.reset();
+    }
 }
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)
