@@ -132,6 +132,8 @@ public:
     // One step of the running animation: 1 while it runs; when it has ended the group leaves
     // AnimatingGroups, and after a backward strip its sprite shows its own picture again (-1).
     int AdvanceAnimation();
+    // The running animation jumps to its end: the sprite stands where the last step would have left it.
+    void SettleAnimation();
 
     // --- joining ---
     bool CanAcceptMinion(YDCreature* minion);

@@ -14,24 +14,20 @@ bool IsGivenBack(int kind) {
 
 } // namespace
 
-SManaChoice ChooseManaKind(CSquare* square, int flags, SManaChoice previous, SManaChoice current,
-                           CPlayer* requiredPlayer) {
+SManaChoice ChooseManaKind(CSquare* /*square*/, int /*flags*/, SManaChoice previous, SManaChoice current,
+                           CPlayer* /*requiredPlayer*/) {
     if (previous.player && IsGivenBack(previous.kind))
         previous.player->AddMana(previous.kind, -1);
     if (!current.player)
         return current;
-    CGameContext& game = current.player->Game();
-    IKSKernel* kernel = game.Kernel();
+    IKSKernel* kernel = current.player->Game().Kernel();
     if (!kernel || !kernel->IsLocalPlayer(current.player))
         return current;
     if (!kernel->IsSpellPhase())
         return {};
-    if (requiredPlayer && requiredPlayer != current.player)
-        return current;
-    if (current.kind != 0)
-        return current;
-    IKSUI* ui = game.UI();
-    if (!ui)
-        return current;
-    return {current.player, ui->AskManaKind(square, flags)};
+    // The player is not asked: a kind chosen here would reach neither the opponent's client (the orders
+    // carry no mana choice) nor a replay of this game's log in time (its turns come from the orders, and the
+    // recorded choice is read only after the turn it changed). This client answers as the opponent's does,
+    // and the structure keeps its kind on both.
+    return current;
 }

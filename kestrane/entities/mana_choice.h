@@ -1,5 +1,5 @@
-// The choice of a structure's mana kind that a change of owner (or a card) asks of the player who gets it:
-// only that player's own client asks, and only while the game is played (not while a log is replayed).
+// The choice of a structure's mana kind on a change of owner (or by a card). No client asks the player: the
+// choice could reach neither the opponent's client nor a replay of the log in time.
 #pragma once
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -11,8 +11,7 @@ struct SManaChoice {
     bool operator==(const SManaChoice&) const = default;
 };
 
-// Gives back the previous choice's mana (kinds 1 to 63), then answers current as it stands unless its
-// player is the local one, the game is played, requiredPlayer (when given) is that player and no kind is
-// chosen yet: then the player is asked near the square with the flags. Not played: {null, 0}.
+// Gives back the previous choice's mana (kinds 1 to 63), then answers current as it stands, on the
+// opponent's client as on the player's; {null, 0} for the local player while a log is replayed.
 SManaChoice ChooseManaKind(CSquare* square, int flags, SManaChoice previous, SManaChoice current,
                            CPlayer* requiredPlayer);

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(StructureTest, ANeutralTownIsATownOfTheNeutralPlayerThatAsksNothingAndBreedsNoNovices) {
-    m_world.Kernel().SetSpellPhase(true);
+    m_world.Kernel().SetOrdersMode(1);
     CTown* town = Town(2, {3, 3});
     CSquare* square = m_world.Square(3, 3);
     ASSERT_NE(town, nullptr);
@@ -82,25 +82,30 @@ TEST_F(StructureTest, ANeutralTownIsATownOfTheNeutralPlayerThatAsksNothingAndBre
     EXPECT_GE(Count("AlterNoviceNation:1"), 1);
 }
 
-TEST_F(StructureTest, ALocalOwnerTakingAStructureInTheSpellPhaseChoosesItsMana) {
-    m_world.Presenter().ScriptManaKinds({kManaWill});
-    CTown* town = Town(2, {3, 3});
-    m_world.Kernel().SetSpellPhase(true);
-    town->SetOwner(m_world.Blue(), true); // not the local player: nothing asked
-    EXPECT_EQ(m_world.Presenter().Count("AskManaKind"), 0);
-    town->SetOwner(m_world.Red(), true);
-    EXPECT_EQ(m_world.Presenter().Count("AskManaKind"), 1);
-    EXPECT_EQ(town->GetManaKind(), kManaWill);
-    EXPECT_EQ(town->GetManaProduction(kManaWill), 1);
-    EXPECT_EQ(town->GetManaProduction(kManaOrder), 0);
-    const auto& calls = m_world.Kernel().StandInCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "ChooseMana 16"), calls.end());
-
-    m_world.Kernel().SetSpellPhase(false);
-    CTown* other = Town(2, {5, 5});
-    other->SetOwner(m_world.Red(), true);
-    EXPECT_EQ(m_world.Presenter().Count("AskManaKind"), 1); // outside the spell phase nothing is asked
-    EXPECT_EQ(other->GetManaKind(), 0);
+// Taking a structure asks nobody for its mana, in no session: the choice could reach neither the opponent's
+// client nor a replay of the log in time. The structure changes owner and keeps its kind.
+TEST_F(StructureTest, ALocalOwnerTakingAStructureKeepsItsMana) {
+    struct Case {
+        const char* what;
+        int playMode;
+        int ordersMode;
+    };
+    const Case cases[] = {
+        {"against the computer", 1, 1}, {"against another client", 2, 1}, {"a replayed log", 0, 2}};
+    int x = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_world.Kernel().SetPlayMode(c.playMode);
+        m_world.Kernel().SetOrdersMode(c.ordersMode);
+        CTown* town = Town(2, {x++, 5});
+        town->ChooseManaKind(kManaOrder);
+        town->SetOwner(m_world.Blue(), true);
+        town->SetOwner(m_world.Red(), true);
+        EXPECT_EQ(town->GetOwner(), m_world.Red());
+        EXPECT_EQ(town->GetManaKind(), kManaOrder);
+        EXPECT_EQ(town->GetManaProduction(kManaOrder), 1);
+        EXPECT_EQ(m_world.Presenter().Count("AskManaKind"), 0);
+    }
 }
 
 TEST_F(StructureTest, NoviceCountdownFollowsThePeriodAndItsClamps) {

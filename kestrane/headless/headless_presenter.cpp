@@ -96,7 +96,7 @@ void CHeadlessPresenter::StartSpriteAnimation(CAnimatedSprite*) {
 void CHeadlessPresenter::StartSpriteAnimation(CPlayer*) {
     Record_("StartSpriteAnimation");
 }
-void CHeadlessPresenter::BeginBattle(CGroup* first, CGroup* second) {
+void CHeadlessPresenter::BeginBattle(CGroup* first, CGroup* second, CBattle*) {
     Record_("BeginBattle", {GroupNumber(first), GroupNumber(second)});
 }
 void CHeadlessPresenter::UpdateManaDisplay() {

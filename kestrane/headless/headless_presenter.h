@@ -43,7 +43,7 @@ public:
     void StartSpriteAnimation(CAnimatedSprite* sprite) override;
     // No group animation ever starts here, so there is nothing to run.
     void StartSpriteAnimation(CPlayer* player) override;
-    void BeginBattle(CGroup* first, CGroup* second) override;
+    void BeginBattle(CGroup* first, CGroup* second, CBattle* battle) override;
     void UpdateManaDisplay() override;
     void UpdateManaDisplayOf(CPlayer* player) override;
     int DiscardHandCards(CPlayer* player, int selector) override;

@@ -907,6 +907,43 @@ TEST(Lockstep, TheDigestsInTheLogsNameWhereClientsParted) {
     }
 }
 
+// A neutral town that a player's group stands on is taken at the next turn's start. Against another client
+// neither client asks the taker for its mana (the other would never learn the kind): both keep the town's
+// production and stay in step, while the orders are live (the flag that lets a taking ask is on).
+TEST(Lockstep, ATownTakenAgainstAnotherClientAsksNothingAndStaysInStep) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(23, 4);
+    ASSERT_TRUE(game.RedKernel().IsSpellPhase());
+    ASSERT_TRUE(game.BlueKernel().IsSpellPhase());
+    CPoint cell(-1, -1);
+    for (int y = 3; y < 9 && cell.x < 0; ++y)
+        for (int x = 3; x < 9 && cell.x < 0; ++x)
+            if (CSquare* s = game.Red().Square(x, y); s && !s->GetGroup() && !s->HasStructure())
+                cell = CPoint(x, y);
+    ASSERT_GE(cell.x, 0);
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        ASSERT_NE(world->Square(cell)->CreateTown(2), nullptr);
+        world->PlaceRecruits(0, cell, 2);
+    }
+    const int kind = game.Red().Square(cell)->GetStructure()->GetManaKind();
+    // No orders: the group stays on the town through the turn.
+    game.RedKernel().SubmitOrders();
+    game.BlueKernel().SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(game.RedKernel().GetTurn(), 2);
+    EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
+        CRecruitFactory* town = world->Square(cell)->GetStructure();
+        ASSERT_NE(town, nullptr);
+        EXPECT_EQ(town->GetOwner(), world->Red());
+        EXPECT_EQ(town->GetManaKind(), kind);
+        EXPECT_EQ(world->Presenter().Count("AskManaKind"), 0);
+    }
+    EXPECT_TRUE(game.PlayTurn().InStep());
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
@@ -917,6 +954,7 @@ TEST(Lockstep, ManySeededGames) {
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
     int terrain = 0; // squares dealt another terrain than plains
+    int taken = 0, manaAsks = 0;
     // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
     // a drop on the board casts it.
     RegisterLockstepCards();
@@ -939,6 +977,15 @@ TEST(Lockstep, ManySeededGames) {
         const int inStep = game.Play(length);
         ended += game.Over() ? 1 : 0;
         played += inStep;
+        // Towns taken by a player: none asked for its mana, which only one client would know.
+        for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
+            if (CRecruitFactory* structure = (*cursor)->GetStructure())
+                taken += structure->GetStructureKind() == kStructureTown && structure->GetOwner() &&
+                                 structure->GetOwner()->GetIndex() != 2
+                             ? 1
+                             : 0;
+        manaAsks +=
+            game.Red().Presenter().Count("AskManaKind") + game.Blue().Presenter().Count("AskManaKind");
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
             << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
@@ -958,6 +1005,8 @@ TEST(Lockstep, ManySeededGames) {
     banners = castsByCard[kCardBanner];
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";
+    EXPECT_GT(taken, 0) << "no town was taken";
+    EXPECT_EQ(manaAsks, 0);
     std::string never;
     for (const auto& [id, n] : castsByCard)
         if (n == 0)

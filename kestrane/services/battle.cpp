@@ -211,7 +211,7 @@ void CBattle::End_() {
     for (int s = 0; s < 2; ++s)
         if (alive[s])
             m_groups[s]->SetEnemy(nullptr);
-    StartBattle(m_groups[0], m_groups[1], -1);
+    StartBattle(m_groups[0], m_groups[1], -1, this);
     for (CPlayer* controller : handedTo)
         if (controller)
             controller->ResetMoveList(nullptr);
@@ -225,6 +225,29 @@ void CBattle::End_() {
     if (CGameContext* game = m_squares[0] ? m_squares[0]->Game() : nullptr)
         game->SetCombatRound(0);
     m_state = kFinished;
+}
+
+bool CBattle::AdvanceAnimations() {
+    const bool living[2] = {GroupHasLivingMinion(m_groups[0]), GroupHasLivingMinion(m_groups[1])};
+    if (!living[0] && !living[1])
+        return false;
+    // The sprite drawn later covers the other where they overlap: it takes its step last.
+    const int first = IsDrawnAfter() ? 1 : 0;
+    for (int side : {first, 1 - first})
+        if (living[side])
+            if (CPlayer* controller = m_groups[side]->GetController())
+                controller->AdvanceGroupAnimations(m_groups[side]);
+    return true;
+}
+
+bool CBattle::IsDrawnAfter() const {
+    if (!m_squares[0] || !m_squares[1])
+        return false;
+    const CPoint a = m_squares[0]->GetLocalViewPos();
+    const CPoint b = m_squares[1]->GetLocalViewPos();
+    if (a.x + a.y != b.x + b.y)
+        return a.x + a.y > b.x + b.y;
+    return a.x > b.x;
 }
 
 int CBattle::UpdateSides(YDCreature* minion) {

@@ -28,6 +28,12 @@ public:
     CGroup* GetSide(int side) const { return side == 0 || side == 1 ? m_groups[side] : nullptr; }
     // 1: the minion joined a side's group and was appended; -1: it left and its entry was cleared; else 0.
     int UpdateSides(YDCreature* minion);
+    // One step of the sides' animations, each living side's group through its controller, the group drawn
+    // first (the square nearer the board's top corner in the local view) first; false when neither side
+    // has a living minion.
+    bool AdvanceAnimations();
+    // Side 0's square is drawn after side 1's: a larger x + y in the local view, or as large and a larger x.
+    bool IsDrawnAfter() const;
     IBattle* GetHost() const { return m_host; }
     bool HasAttacker() const { return m_attacker != nullptr; }
     YDCreature* GetAttacker() const { return m_attacker; }

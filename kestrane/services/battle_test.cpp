@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/combat_test_support.h"
+#include "kestrane/testing/recording_presenter.h"
 #include "kestrane/testing/test_world.h"
 
 namespace {
@@ -201,3 +205,62 @@ TEST_F(BattleTest, AMinionThatLeavesItsSideIsTracedAsLeft) {
 }
 
 } // namespace
+
+namespace {
+
+// A presenter whose every group animation is running: it notes which group each step was for.
+class CAnimationSteps : public CRecordingPresenter {
+public:
+    int AdvanceGroupAnimation(CGroup* group) override {
+        stepped.push_back(group);
+        return 1;
+    }
+    std::vector<CGroup*> stepped;
+};
+
+} // namespace
+
+// Each step of the battle's animations steps both living sides through their controllers, the group whose
+// square is drawn first (smaller x + y, then smaller x, in the local view) first, so the one drawn over it
+// takes its step last. A side with nobody alive is not stepped; with nobody alive on either side there is
+// nothing to step.
+TEST(BattleAnimation, TheGroupDrawnFirstStepsFirst) {
+    struct Case {
+        const char* what;
+        CPoint red, neutral;
+        bool redAlive, neutralAlive;
+        bool drawnAfter;
+        const char* order; // r red, n neutral
+        bool stepped;
+    };
+    const Case cases[] = {
+        {"red nearer the top corner", {5, 5}, {5, 6}, true, true, false, "rn", true},
+        {"red further down", {5, 6}, {5, 5}, true, true, true, "nr", true},
+        {"one row, red to the right", {6, 5}, {5, 6}, true, true, true, "nr", true},
+        {"one row, red to the left", {5, 6}, {6, 5}, true, true, false, "rn", true},
+        {"red fallen", {5, 5}, {5, 6}, false, true, false, "n", true},
+        {"both fallen", {5, 5}, {5, 6}, false, false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestWorld world;
+        world.Kernel().SetEdgePlayer(world.Red());
+        CAnimationSteps steps;
+        world.Kernel().SetUI(&steps);
+        CGroup* red = world.PlaceGroup(0, c.red, {Fighter(1, 5)});
+        CGroup* neutral = world.PlaceGroup(2, c.neutral, {Fighter(1, 5)});
+        CBattle battle(nullptr, neutral, red);
+        ASSERT_EQ(battle.GetSide(0), red) << "the edge holder is side 0";
+        EXPECT_EQ(battle.IsDrawnAfter(), c.drawnAfter);
+        if (!c.redAlive)
+            red->GetFirstMinion()->SetDying();
+        if (!c.neutralAlive)
+            neutral->GetFirstMinion()->SetDying();
+        EXPECT_EQ(battle.AdvanceAnimations(), c.stepped);
+        std::string order;
+        for (CGroup* group : steps.stepped)
+            order += group == red ? 'r' : group == neutral ? 'n' : '?';
+        EXPECT_EQ(order, c.order);
+        world.Kernel().SetUI(&world.Presenter());
+    }
+}

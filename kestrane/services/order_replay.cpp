@@ -145,9 +145,11 @@ int CKernelReplay::ReplayChooseMana(const RKio& record) {
     if (!KS_CHECK(mana != nullptr))
         return 0;
     CSquare* square = m_kernel.GetSquareAt(mana->m_position, true);
-    if (!square)
+    CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
+    if (!structure)
         return 0;
-    m_kernel.ChooseMana(mana->m_mana, square);
+    // As the choice was made: the structure makes that mana from now on and gives one of it at once.
+    structure->ChooseManaKind(mana->m_mana);
     return 1;
 }
 

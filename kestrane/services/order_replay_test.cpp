@@ -10,6 +10,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/msgfactory/kio_records.h"
@@ -106,11 +107,19 @@ TEST_F(OrderReplayTest, MovesManaAndTrainingFindTheirSquares) {
     EXPECT_EQ(m_replay.ReplayMove(SKioMoveGroup({-1, -1}, {5, 5})), 0) << "no square there";
     EXPECT_EQ(m_replay.ReplayMove(SKioMoveGroup({5, 6}, {-1, -1})), 0) << "no destination";
 
-    EXPECT_EQ(m_replay.ReplayChooseMana(SKioChooseMana(4, {5, 6})), 1);
-    EXPECT_TRUE(Called("ChooseMana 4"));
+    EXPECT_EQ(m_replay.ReplayChooseMana(SKioChooseMana(4, {5, 6})), 0) << "no structure there";
+    EXPECT_FALSE(Called("ChooseMana 4"));
     EXPECT_EQ(m_replay.ReplayChooseMana(SKioChooseMana(4, {-1, -1})), 0);
 
     m_world.BuildStructure(1, {3, 3}, kStructureTown, 1);
+    // The recorded kind becomes the town's production, as when it was chosen.
+    CRecruitFactory* town = m_world.Square(3, 3)->GetStructure();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(m_replay.ReplayChooseMana(SKioChooseMana(4, {3, 3})), 1);
+    EXPECT_TRUE(Called("ChooseMana 4"));
+    EXPECT_EQ(town->GetManaKind(), 4);
+    EXPECT_EQ(town->GetManaProduction(4), 1);
+    EXPECT_EQ(town->GetManaProduction(16), 0);
     EXPECT_EQ(m_replay.ReplayTrainAt(SKioTrainRecruit(4, 0, {3, 3}, 1, 1)), 1) << "the opponent's: skipped";
     EXPECT_EQ(m_replay.ReplayTrainAtKeep(SKioTrainMana(4, 0, {3, 3}, 1, 4)), 0) << "no keep of ours";
 

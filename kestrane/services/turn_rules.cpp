@@ -120,9 +120,10 @@ void CBoardTurnRules::FightBattle(CGroup* first, CGroup* second) {
     // battle is shown.
     first->SetEnemy(second);
     second->SetEnemy(first);
-    StartBattle(first, second, 1);
+    // The battle exists before the opening plays: it steps the two groups' strips on the screen.
     CBattleHost host(first->UI());
     CBattle battle(&host, first, second);
+    StartBattle(first, second, 1, &battle);
     battle.Begin();
     plat::EventLoop& loop = plat::TheEventLoop();
     while (battle.GetState() != CBattle::kFinished && host.Waiting()) {

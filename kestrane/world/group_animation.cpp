@@ -20,6 +20,8 @@ namespace {
 
 // Whole-sprite refresh after a combat strip: follow the square, hide and show, take the current picture.
 constexpr int kSpriteRefresh = 14;
+// More steps than any strip or walk has.
+constexpr int kMaxSettleSteps = 1000;
 
 void ListAnimating(CGroup* group) {
     CGameContext* game = group->Game();
@@ -69,6 +71,21 @@ int CGroup::AdvanceAnimation() {
     return state;
 }
 
+void CGroup::SettleAnimation() {
+    CGameContext* game = Game();
+    if (!game)
+        return;
+    const std::vector<CGroup*>& animating = game->AnimatingGroups();
+    for (int i = 0; i < kMaxSettleSteps; ++i) {
+        if (std::find(animating.begin(), animating.end(), this) == animating.end())
+            return;
+        AdvanceAnimation();
+    }
+    // A sprite that never ends would hold every wait: it is let go where it stands.
+    KS_FAIL("a group's animation did not end");
+    std::erase(game->AnimatingGroups(), this);
+}
+
 bool PlayGroupMove(CGroup* group) {
     if (!KS_CHECK(group != nullptr))
         return false;
@@ -77,23 +94,42 @@ bool PlayGroupMove(CGroup* group) {
     CPlayer* controller = group->GetResponsiblePlayer();
     if (!controller)
         return false;
-    if (group->StartMoveAnimation())
+    if (group->StartMoveAnimation()) {
+        controller->SetAnimationMark(0);
         if (IKSUI* ui = group->UI())
             ui->StartSpriteAnimation(controller);
+    }
     return true;
 }
 
-void StartBattle(CGroup* group, CGroup* enemy, int direction) {
+void StartBattle(CGroup* group, CGroup* enemy, int direction, CBattle* battle) {
     for (auto [self, other] : {std::pair{group, enemy}, std::pair{enemy, group}})
-        if (self && GroupHasLivingMinion(self))
+        if (self && GroupHasLivingMinion(self)) {
             self->StartCombatAnimation(other, direction);
+            if (CPlayer* controller = self->GetController())
+                controller->SetAnimationMark(1);
+        }
     IKSUI* ui = group ? group->UI() : enemy ? enemy->UI() : nullptr;
     if (!ui)
         return;
     if (direction == 1)
-        ui->BeginBattle(group, enemy);
+        ui->BeginBattle(group, enemy, battle);
     else
-        ui->WaitForAnimations();
+        ui->WaitForAnimations(battle);
+}
+
+void CPlayer::FinishGroupAnimation(CGroup* group) {
+    if (group) {
+        group->SettleAnimation();
+        return;
+    }
+    // A copy: settling a walk may change the move list.
+    std::vector<CGroup*> moving;
+    for (YDNode<CGroup>* n = GetMoveOrders(); n; n = n->GetNext())
+        if (n->GetValue())
+            moving.push_back(n->GetValue());
+    for (CGroup* each : moving)
+        each->SettleAnimation();
 }
 
 bool CPlayer::AdvanceGroupAnimations(CGroup* group) {

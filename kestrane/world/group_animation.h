@@ -12,5 +12,6 @@
 bool PlayGroupMove(CGroup* group);
 // Each of the two groups that has a living minion plays its attack strip against the other: forwards,
 // facing the other first, when a battle opens (direction 1; the screen then shows the battle), backwards
-// when it closes (-1; the screen plays it to its end).
-void StartBattle(CGroup* group, CGroup* enemy, int direction);
+// when it closes (-1; the screen plays it to its end). Their controllers are marked as playing a battle. The
+// battle, when given, steps the two strips on the screen.
+void StartBattle(CGroup* group, CGroup* enemy, int direction, CBattle* battle = nullptr);

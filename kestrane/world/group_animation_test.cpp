@@ -47,11 +47,11 @@ public:
     }
     using CRecordingPresenter::StartSpriteAnimation;
     void StartSpriteAnimation(CPlayer* player) override { Run_(player); }
-    void BeginBattle(CGroup* first, CGroup*) override {
+    void BeginBattle(CGroup* first, CGroup*, CBattle*) override {
         ++battlesBegun;
         Run_(first->GetController());
     }
-    void WaitForAnimations() override { Run_(m_game->Kernel()->GetLocalPlayer()); }
+    void WaitForAnimations(CBattle*) override { Run_(m_game->Kernel()->GetLocalPlayer()); }
 
     void SetGame(CGameContext* game) { m_game = game; }
 
@@ -224,4 +224,46 @@ TEST_F(GroupAnimationTest, AGroupGoneMidAnimationLeavesTheList) {
     group->GetSquare()->RemoveGroup(group);
     delete group;
     EXPECT_TRUE(m_world.Game().AnimatingGroups().empty());
+}
+
+// Finishing a group's animation plays it to its end at once: the group leaves the list, and a closing strip
+// refreshes the sprite as its last step would. Without a group, the walks of the groups with a move order
+// end and any other animation runs on.
+TEST_F(GroupAnimationTest, FinishingPlaysAnAnimationToItsEnd) {
+    m_shows.combatSteps = 4;
+    CGroup* closing = m_world.PlaceRecruits(0, {5, 5}, 1);
+    CGroup* walking = m_world.PlaceRecruits(0, {7, 5}, 1);
+    CGroup* opening = m_world.PlaceRecruits(0, {3, 5}, 1);
+    ASSERT_TRUE(closing->StartCombatAnimation(nullptr, -1));
+    ASSERT_TRUE(walking->StartCombatAnimation(nullptr, 1));
+    ASSERT_TRUE(opening->StartCombatAnimation(nullptr, 1));
+    m_world.Red()->FinishGroupAnimation(closing);
+    EXPECT_FALSE(Listed(closing));
+    EXPECT_EQ(Refreshes(), 1);
+    EXPECT_TRUE(Listed(walking));
+
+    walking->GetGroupMove()->SetToSquare(m_world.Square(7, 4));
+    ASSERT_TRUE(m_world.Red()->AddMoveOrder(walking));
+    m_world.Red()->FinishGroupAnimation(nullptr);
+    EXPECT_FALSE(Listed(walking));
+    EXPECT_TRUE(Listed(opening)) << "no move order: it runs on";
+    EXPECT_EQ(opening->AdvanceAnimation(), 1) << "untouched: three steps are left";
+    m_world.Red()->FinishGroupAnimation(opening);
+    EXPECT_TRUE(m_world.Game().AnimatingGroups().empty());
+    EXPECT_EQ(Refreshes(), 1);
+}
+
+// A battle marks the controllers of the groups that raise their weapons; a walk marks its controller back.
+TEST_F(GroupAnimationTest, TheAnimationMarkTellsABattleFromAWalk) {
+    m_shows.combatSteps = 2;
+    m_shows.moveSteps = 2;
+    CGroup* red = m_world.PlaceRecruits(0, {5, 5}, 1);
+    CGroup* blue = m_world.PlaceGroup(1, {5, 6}, {});
+    StartBattle(red, blue, 1);
+    EXPECT_EQ(m_world.Red()->GetAnimationMark(), 1);
+    EXPECT_EQ(m_world.Blue()->GetAnimationMark(), 0) << "no living minion: no strip, no mark";
+    red->GetGroupMove()->SetToSquare(m_world.Square(5, 4));
+    red->UpdateMoveDelta();
+    EXPECT_TRUE(red->CompleteMove());
+    EXPECT_EQ(m_world.Red()->GetAnimationMark(), 0);
 }

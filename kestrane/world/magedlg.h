@@ -124,8 +124,9 @@ public:
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
     bool AreLocalOrdersSent() override { return m_ordersSentFor == m_turn; }
     bool IsWaiting() override { return m_waitState > 0; }
-    bool IsSpellPhase() override { return m_spellPhase; }
-    void SetSpellPhase(bool on) { m_spellPhase = on; }
+    // The players give their orders live (not a replayed log): structures taken ask for their mana.
+    bool IsSpellPhase() override { return IsLiveOrders(); }
+    bool IsAgainstRemotePlayer() override { return m_playMode == 2; }
     void ForgetGroup(CGroup* group) override;
     // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
@@ -360,7 +361,6 @@ private:
     std::map<std::pair<int, int>, SSumTexts> m_sumTexts;
     int m_sumsMade = 0;
     int m_sumsTaken[2] = {0, 0}; // per side (local, remote), the summaries handled
-    bool m_spellPhase = false;
     // The instance counters when the orders phase began: what the local player's training numbered since
     // is numbered again alike on both clients once both players' trainees exist.
     int m_minionsAtOrders = 0;

@@ -157,6 +157,11 @@ public:
     // One step of the group's animation, or of each of the player's groups' (null); the screen's
     // group-animation timer calls it (world/group_animation.cpp). Always true.
     bool AdvanceGroupAnimations(CGroup* group);
+    // The group's animation, or that of each group with a move order (null), is played to its end at once.
+    void FinishGroupAnimation(CGroup* group);
+    // What the player's groups play on the screen: 1 a battle's strips, 0 a walk.
+    void SetAnimationMark(int mark) { m_animationMark = mark; }
+    int GetAnimationMark() const { return m_animationMark; }
 
     // What the player has ordered for the coming turn.
     COrders& GetOrders() { return *m_orders; }
@@ -178,5 +183,6 @@ private:
     CSpellNode* m_spells = nullptr;
     CSpellNode* m_defunctSpells = nullptr;
     int m_edgeClaim = 0;
+    int m_animationMark = 0;
     std::unique_ptr<COrders> m_orders;
 };

@@ -72,9 +72,11 @@ public:
     // until the turn is over.
     virtual bool AreLocalOrdersSent() = 0;
     virtual bool IsWaiting() = 0;
-    // The turn's spells are being given or carried out: a structure the local player takes now asks which
-    // mana it makes.
+    // The players give their orders live (false while a log is replayed): a structure the local player
+    // takes asks which mana it makes.
     virtual bool IsSpellPhase() = 0;
+    // The opponent plays on another client (not the computer or a scenario on this one).
+    virtual bool IsAgainstRemotePlayer() = 0;
     virtual void ReturnToLobby() = 0;
     virtual bool IsReturnDeferred() = 0;
     // Every player, in turn order, drops the group's move order and the group itself.
@@ -137,10 +139,12 @@ public:
     // Runs the group animations (AnimatingGroups) on the group-animation timer for the player until none
     // is left. Nothing without a screen: a presenter that starts no animation has nothing to wait for.
     virtual void StartSpriteAnimation(CPlayer* player) = 0;
-    // Runs the groups' opening animations to their end, then shows the battle.
-    virtual void BeginBattle(CGroup* first, CGroup* second) = 0;
-    // Runs the running group animations to their end (the battle's period).
-    virtual void WaitForAnimations() {}
+    // Runs the groups' opening animations to their end, then shows the battle. With the battle given, its
+    // sides are stepped on the battle step timer (the battle identifies it), else the first group's
+    // controller's groups on the group-animation timer.
+    virtual void BeginBattle(CGroup* first, CGroup* second, CBattle* battle) = 0;
+    // Runs the running group animations to their end (the battle's period), the battle's as above.
+    virtual void WaitForAnimations(CBattle*) {}
     virtual void UpdateManaDisplay() = 0;
     virtual void UpdateManaDisplayOf(CPlayer* player) = 0;
     // Only for the local player: removes the matching hand cards (-1 every card, 32 the marked ones).

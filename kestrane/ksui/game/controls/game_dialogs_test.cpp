@@ -831,7 +831,7 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
             ASSERT_NE(m_screen->GetRightBar(), nullptr);
         }
         if (c.battle) {
-            m_screen->BeginBattle(enemy, m_group);
+            m_screen->BeginBattle(enemy, m_group, nullptr);
             ASSERT_TRUE(m_screen->Battle().IsShown());
             EXPECT_EQ(m_screen->GetRightBar(), nullptr) << "the structure's pane stays open under the battle";
         }
@@ -876,7 +876,7 @@ TEST_F(ScreenDialogsTest, ABattleShowsOurGroupInTheGroupBarAndNoGroupAfterIt) {
     const std::pair<CGroup*, CGroup*> orders[] = {{enemy, m_group}, {m_group, enemy}};
     for (auto [first, second] : orders) {
         m_screen->GetStrategicMap()->SelectSquare(enemy->GetSquare(), 1);
-        m_screen->BeginBattle(first, second);
+        m_screen->BeginBattle(first, second, nullptr);
         ASSERT_TRUE(m_screen->Battle().IsShown());
         EXPECT_EQ(m_screen->GetStrategicMap()->GetSelectedSquare(), nullptr);
         EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), m_group->GetSquare());

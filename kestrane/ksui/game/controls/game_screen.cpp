@@ -24,6 +24,7 @@
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/services/battle.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
@@ -84,6 +85,8 @@ void CGameScreen::Attach() {
     // The group-animation timer runs on this screen and steps the groups through their players.
     SetAnimationTimerWindow(&m_groupTimer);
     SetGroupAdvancer([](CPlayer* player, CGroup* group) { player->AdvanceGroupAnimations(group); });
+    SetBattleStepper(
+        [](uintptr_t battle) { return reinterpret_cast<CBattle*>(battle)->AdvanceAnimations(); });
     m_kernel.SetUI(this);
     SetCurrentStrategicMap(&m_map);
     // A game's start decides the edge before the screen presents it.
@@ -214,32 +217,58 @@ void CGameScreen::CGroupTimerWindow::KillTimer(uintptr_t id) {
 }
 
 void CGameScreen::StartSpriteAnimation(CPlayer* player) {
-    RunGroupAnimations_(player, GroupAnimationPeriod(m_animation));
+    if (player)
+        player->SetAnimationMark(0);
+    RunGroupAnimations_(player);
 }
 
-void CGameScreen::WaitForAnimations() {
-    RunGroupAnimations_(nullptr, kBattleAnimationPeriod);
+void CGameScreen::WaitForAnimations(CBattle* battle) {
+    if (battle)
+        RunBattleAnimations_(battle);
+    else
+        RunGroupAnimations_(nullptr);
 }
 
-void CGameScreen::RunGroupAnimations_(CPlayer* player, int periodMs) {
+void CGameScreen::RunGroupAnimations_(CPlayer* player) {
+    if (!player)
+        player = m_kernel.GetLocalPlayer();
+    if (player && m_attached && !m_kernel.Game().AnimatingGroups().empty()) {
+        const int period =
+            player->GetAnimationMark() == 1 ? kBattleAnimationPeriod : GroupAnimationPeriod(m_animation);
+        WaitOnAnimationTimer_(reinterpret_cast<uintptr_t>(player), period, &GroupAnimationTimerProc);
+    }
+    SettleAnimations_(player);
+}
+
+void CGameScreen::RunBattleAnimations_(CBattle* battle) {
+    if (m_attached && !m_kernel.Game().AnimatingGroups().empty())
+        WaitOnAnimationTimer_(reinterpret_cast<uintptr_t>(battle), kBattleAnimationPeriod,
+                              &BattleStepTimerProc);
+    SettleAnimations_(nullptr);
+}
+
+void CGameScreen::WaitOnAnimationTimer_(uintptr_t id, int periodMs, AnimationTimerProc proc) {
+    const std::vector<CGroup*>& animating = m_kernel.Game().AnimatingGroups();
+    StartAnimationTimer(id, periodMs, proc, &m_groupTimer);
+    plat::TheEventLoop().RunUntil(
+        [this, &animating] { return animating.empty() || !m_attached || GetAnimationTimer().IsEmpty(); },
+        int64_t{kMaxAnimationTicks} * periodMs);
+    StopAnimationTimer(&m_groupTimer);
+}
+
+void CGameScreen::SettleAnimations_(CPlayer* player) {
     std::vector<CGroup*>& animating = m_kernel.Game().AnimatingGroups();
     if (animating.empty())
         return;
-    if (!player)
-        player = m_kernel.GetLocalPlayer();
-    if (player && m_attached) {
-        StartAnimationTimer(reinterpret_cast<uintptr_t>(player), periodMs, &GroupAnimationTimerProc,
-                            &m_groupTimer);
-        plat::TheEventLoop().RunUntil([this, &animating] { return animating.empty() || !m_attached; },
-                                      int64_t{kMaxAnimationTicks} * periodMs);
-        StopAnimationTimer(&m_groupTimer);
-    }
-    // Nobody stays half-way: each animation left ends where it would have.
-    for (int i = 0; i < kMaxAnimationTicks && !animating.empty(); ++i) {
-        const std::vector<CGroup*> groups = animating;
-        for (CGroup* group : groups)
-            group->AdvanceAnimation();
-    }
+    // Nobody stays half-way: each animation left ends where it would have, the player's walks first.
+    if (player)
+        player->FinishGroupAnimation(nullptr);
+    const std::vector<CGroup*> groups = animating;
+    for (CGroup* group : groups)
+        if (CPlayer* controller = group->GetController())
+            controller->FinishGroupAnimation(group);
+        else
+            group->SettleAnimation();
     if (!animating.empty()) {
         Log(1) << "CGameScreen: " << animating.size() << " group animations never ended." << std::endl;
         animating.clear();
@@ -274,7 +303,7 @@ bool CGameScreen::StartCombatAnimation(CGroup* group, int direction) {
     // Opening: the attack strip from its first frame, seen from the facing toward the enemy. Closing: the
     // strip shown runs backwards.
     if (direction == 1)
-        if (CDIB* strip = GetGroupPicture(group, true))
+        if (CDIB* strip = m_sprites.Picture(group, true))
             sprite->ChangeStrip(strip, FacingToView(group->GetFacing()).sign, 0);
     sprite->PlayFrames(direction);
     return !sprite->GetStep().IsIdle();

@@ -207,10 +207,12 @@ public:
     void RefreshPaneOf(CSpellTarget* object) override;
     void StartSpriteAnimation(CAnimatedSprite* sprite) override;
     // The groups' animations run on the group-animation timer (id: the player) while the screen waits for
-    // the last of them: a move every 50 ms with "Animation" on, else every 100 ms; a battle's every 50 ms.
+    // the last of them: a move every 50 ms with "Animation" on, else every 100 ms; a battle's every 50 ms,
+    // on the battle step timer (id: the battle) when the battle is given. What is left when the wait ends
+    // is played to its end at once.
     void StartSpriteAnimation(CPlayer* player) override;
-    void BeginBattle(CGroup* first, CGroup* second) override;
-    void WaitForAnimations() override;
+    void BeginBattle(CGroup* first, CGroup* second, CBattle* battle) override;
+    void WaitForAnimations(CBattle* battle) override;
     void UpdateManaDisplay() override;
     void UpdateManaDisplayOf(CPlayer* player) override;
     int DiscardHandCards(CPlayer* player, int selector) override;
@@ -416,7 +418,12 @@ private:
     void WaitForAnimations_();
     // Waits while the group animations run on the group-animation timer; whatever is left when the wait
     // ends early (the screen detached, the loop quit) ends at once.
-    void RunGroupAnimations_(CPlayer* player, int periodMs);
+    // The player's groups at its animation mark's period (a battle's, else a move's).
+    void RunGroupAnimations_(CPlayer* player);
+    void RunBattleAnimations_(CBattle* battle);
+    // Runs the timer until no group animates, the timer's record is emptied or the screen lets go.
+    void WaitOnAnimationTimer_(uintptr_t id, int periodMs, AnimationTimerProc proc);
+    void SettleAnimations_(CPlayer* player);
     // The timer of the running sprite animations (none when nothing runs).
     void ArmSpriteTimer_();
     // Where a popup about the object zooms from, in window pixels: its square on the board, else the

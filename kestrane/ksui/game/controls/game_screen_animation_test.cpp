@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/services/battle.h"
 #include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_world.h"
@@ -67,13 +69,26 @@ protected:
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
         m_screen->RedrawAll();
-        // The screen's own advancer, with a note of what each step showed.
+        // The screen's own advancer and battle stepper, with a note of what each step showed.
         SetGroupAdvancer([this](CPlayer* player, CGroup* group) {
             player->AdvanceGroupAnimations(group);
-            if (CAnimatedSprite* sprite = m_screen->Sprites().Find(group))
-                m_ticks.push_back({group, m_loop.NowMs(), sprite->GetPosition(), sprite->GetCurrentFrame(),
-                                   sprite->GetStrip() == GetGroupPicture(group, true)});
+            Note(group);
         });
+        SetBattleStepper([this](uintptr_t id) {
+            auto* battle = reinterpret_cast<CBattle*>(id);
+            m_battleTimers.push_back(GetAnimationTimer());
+            const std::vector<CGroup*> animating = m_world.Game().AnimatingGroups();
+            const bool stepped = battle->AdvanceAnimations();
+            for (int side = 0; side < 2; ++side)
+                if (std::find(animating.begin(), animating.end(), battle->GetSide(side)) != animating.end())
+                    Note(battle->GetSide(side));
+            return stepped;
+        });
+    }
+    void Note(CGroup* group) {
+        if (CAnimatedSprite* sprite = m_screen->Sprites().Find(group))
+            m_ticks.push_back({group, m_loop.NowMs(), sprite->GetPosition(), sprite->GetCurrentFrame(),
+                               sprite->GetStrip() == GetGroupPicture(group, true)});
     }
     std::vector<STick> TicksOf(const CGroup* group) const {
         std::vector<STick> ticks;
@@ -91,6 +106,8 @@ protected:
     CTestWorld m_world;
     std::unique_ptr<CGameScreen> m_screen;
     std::vector<STick> m_ticks;
+    // The timer's record at each battle step.
+    std::vector<SAnimationTimer> m_battleTimers;
 };
 
 } // namespace
@@ -143,7 +160,8 @@ TEST_F(ScreenAnimationTest, AMoveWalksTheSpriteToItsNewSquareOnTheGroupTimer) {
 }
 
 // A battle opens with both groups turned to each other playing the attack strip, each frame once; at its
-// close every survivor plays it backwards and shows its walking picture again, its fight over.
+// close every survivor plays it backwards and shows its walking picture again, its fight over. The battle
+// steps both strips on its own timer.
 TEST_F(ScreenAnimationTest, ABattlesGroupsPlayTheAttackStripAndEndRefreshed) {
     CGroup* red = m_world.PlaceRecruits(0, {5, 5}, 4);
     CGroup* blue = m_world.PlaceRecruits(1, {5, 6}, 1);
@@ -160,6 +178,17 @@ TEST_F(ScreenAnimationTest, ABattlesGroupsPlayTheAttackStripAndEndRefreshed) {
     CBoardTurnRules rules(350);
     rules.FightBattle(red, blue);
     EXPECT_EQ(errors.Count(), 0);
+    // The strips were stepped by the battle step timer, identified by the battle, every 50 ms; both
+    // openings and the closing, and no step after the last group stopped.
+    ASSERT_FALSE(m_battleTimers.empty());
+    const uintptr_t battleId = m_battleTimers.front().id;
+    EXPECT_NE(battleId, 0u);
+    for (const SAnimationTimer& timer : m_battleTimers) {
+        EXPECT_EQ(timer.id, battleId);
+        EXPECT_EQ(timer.period, 50);
+        EXPECT_EQ(timer.proc, &BattleStepTimerProc);
+    }
+    EXPECT_TRUE(GetAnimationTimer().IsEmpty());
     EXPECT_EQ(red->GetFacing(), FacingTowards(red->GetSquare(), blue->GetSquare()));
     EXPECT_EQ(blue->GetFacing(), FacingTowards(blue->GetSquare(), red->GetSquare()));
     EXPECT_TRUE(m_world.Game().AnimatingGroups().empty());

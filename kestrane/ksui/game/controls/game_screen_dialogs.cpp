@@ -259,10 +259,14 @@ void CGameScreen::WaitForAnimations_() {
         StepAnimations();
 }
 
-void CGameScreen::BeginBattle(CGroup* first, CGroup* second) {
+void CGameScreen::BeginBattle(CGroup* first, CGroup* second, CBattle* battle) {
     WaitForAnimations_();
-    // The groups raise their weapons before the battle is shown.
-    WaitForAnimations();
+    // The groups raise their weapons before the battle is shown; without a battle the first group's
+    // controller's groups are stepped.
+    if (battle)
+        RunBattleAnimations_(battle);
+    else
+        RunGroupAnimations_(first ? first->GetController() : nullptr);
     if (m_battle.IsShown())
         return;
     // The battle bar takes the right of the board as a structure's pane does, and only one of them shows.

@@ -386,7 +386,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
     GetCardManager().GetOrAddCardData(12).texts = {"What it does.", "How it looks.", ""};
     TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 12, "Minions"));
     CGroup* enemy = m_world.PlaceGroup(1, {6, 5}, {Swordsman(4)});
-    m_screen->BeginBattle(m_group, enemy);
+    m_screen->BeginBattle(m_group, enemy, nullptr);
     ASSERT_TRUE(m_screen->StartBattleTimer());
     const int steps = m_screen->BattleSteps();
     enum class EClose { ByItself, Click, Wait };

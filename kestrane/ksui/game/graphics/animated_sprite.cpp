@@ -192,3 +192,25 @@ CDIB* LoadMonsterStrip(int monsterId, int action, int view) {
     static const std::string fallback = MakeMonsterArtPath(kFallbackMonster);
     return LoadSpriteStrip(fallback, action, view, MV::kReportBox);
 }
+
+CDIB* LoadRecruitStrip(int house, int action, int view) {
+    return LoadSpriteStrip(MakeRaceArtPath(house), action, view, MV::kReportBox);
+}
+
+void CPlayerStrips::Load(int key) {
+    for (int action = 0; action < 2; ++action)
+        for (int view = 0; view < 2; ++view)
+            m_strips[action][view] = LoadRecruitStrip(key, action, view);
+    m_key = key;
+    m_loaded = true;
+}
+
+CDIB* CPlayerStrips::Get(int action, int view) const {
+    if (action < 0 || action > 1 || view < 0 || view > 1)
+        return nullptr;
+    return m_strips[action][view];
+}
+
+void CPlayerStrips::Clear() {
+    *this = CPlayerStrips();
+}

@@ -98,5 +98,23 @@ std::string StripFileSuffix(int action, int view);
 CDIB* LoadSpriteStrip(const std::string& basePath, int action, int view, int reportMode);
 // A monster's strip, or monster 60's when it has none.
 CDIB* LoadMonsterStrip(int monsterId, int action, int view);
+// The strip of the recruits of a house.
+CDIB* LoadRecruitStrip(int house, int action, int view);
+
+// A player's default strips, walking and attacking seen up and down, loaded for one house (the key); its
+// recruit groups are drawn with them.
+class CPlayerStrips {
+public:
+    void Load(int key);
+    // Null out of range or before a load.
+    CDIB* Get(int action, int view) const;
+    bool IsLoadedFor(int key) const { return m_loaded && m_key == key; }
+    void Clear();
+
+private:
+    CDIB* m_strips[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    int m_key = 0;
+    bool m_loaded = false;
+};
 
 inline constexpr int kFallbackMonster = 60;

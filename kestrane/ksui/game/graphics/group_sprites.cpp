@@ -78,7 +78,7 @@ void CGroupSprites::UpdateGroupSprite(CGroup* group, int flags) {
     }
     const int sign = FacingToView(group->GetFacing()).sign;
     if (it == m_sprites.end()) {
-        CDIB* strip = GetGroupPicture(group, false);
+        CDIB* strip = Picture(group, false);
         if (!strip)
             return; // nothing to show it with (the art is missing and reported)
         it = m_sprites
@@ -96,7 +96,7 @@ void CGroupSprites::UpdateGroupSprite(CGroup* group, int flags) {
     if (flags & kSpriteHide)
         sprite.Hide();
     if (flags & kSpriteRepicture)
-        if (CDIB* strip = GetGroupPicture(group, group->GetEnemy() != nullptr))
+        if (CDIB* strip = Picture(group, group->GetEnemy() != nullptr))
             sprite.ChangeStrip(strip, sign, -2);
     if (flags & kSpriteHide)
         sprite.Show();
@@ -113,4 +113,23 @@ CAnimatedSprite* CGroupSprites::Find(const CGroup* group) const {
 
 void CGroupSprites::Clear() {
     m_sprites.clear();
+    for (CPlayerStrips& strips : m_strips)
+        strips.Clear();
+}
+
+CDIB* CGroupSprites::Picture(CGroup* group, bool combat) {
+    const CPlayer* controller = group ? group->GetController() : nullptr;
+    const int index = controller ? controller->GetIndex() : kNeutralIndex;
+    if (index != 0 && index != 1)
+        return GetGroupPicture(group, combat);
+    bool monster = false;
+    const std::string base = GroupStripBase(group, &monster, nullptr);
+    const int house = controller->GetHouse();
+    // A picture of its own (a spell's, a monster's) is not the player's.
+    if (base.empty() || monster || base != MakeRaceArtPath(house))
+        return GetGroupPicture(group, combat);
+    CPlayerStrips& strips = m_strips[index];
+    if (!strips.IsLoadedFor(house))
+        strips.Load(house);
+    return strips.Get(combat ? 1 : 0, FacingToView(group->GetFacing()).view);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "platform/core/geometry.h"
 
 class CAnimatedSprite;
@@ -45,7 +46,13 @@ public:
     CAnimatedSprite* Find(const CGroup* group) const;
     size_t Count() const { return m_sprites.size(); }
     void Clear();
+    // The group's strip as GetGroupPicture chooses it; a red or blue controller's recruits take it from that
+    // player's strips, loaded for its house.
+    CDIB* Picture(CGroup* group, bool combat);
+    const CPlayerStrips& StripsOf(int playerIndex) const { return m_strips[playerIndex == 1 ? 1 : 0]; }
 
 private:
     std::map<const CGroup*, std::unique_ptr<CAnimatedSprite>> m_sprites;
+    // Red's and blue's; the neutral player's groups take their leader's house.
+    CPlayerStrips m_strips[2];
 };

@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(orbtest::LoadGeneratedArt(
             home, {"bin/bitmaps/novices/", "bin/bitmaps/cards/", "bin/bitmaps/mana/"},
             {{23, 32}, {51, 51}, {146, 166}}));
-        m_world.Kernel().SetSpellPhase(true);
+        m_world.Kernel().SetOrdersMode(1); // live orders
     }
     void TearDown() override {
         m_buttons.Clear();
@@ -350,11 +350,11 @@ TEST_F(NoviceButtonTest, ThePaneShowsItsNovicesAndTheNextEmptySlot) {
         EXPECT_EQ(m_buttons.ButtonAt(m_buttons.At(0)->GetRect().CenterPoint()), m_buttons.At(0));
         m_buttons.Clear();
     }
-    // The opponent's structure shows no novices during the spell phase, but does outside it.
+    // The opponent's structure shows no novices while orders are given live, but does in a replayed log.
     CKeep* blue = Keep(1, {6, 3}, 3);
     m_buttons.Build(&m_host, blue);
     EXPECT_EQ(m_buttons.Size(), 0u);
-    m_world.Kernel().SetSpellPhase(false);
+    m_world.Kernel().SetOrdersMode(2); // a replayed log
     m_buttons.Build(&m_host, blue);
     ASSERT_EQ(m_buttons.Size(), 3u);
     // Shown, but never trained by the local player: the order would be the other player's.

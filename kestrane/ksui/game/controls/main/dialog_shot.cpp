@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     bool good = true;
 
     // A battle: the monsters in the battle bar.
-    screen.BeginBattle(blue, red);
+    screen.BeginBattle(blue, red, nullptr);
     screen.UiInvalidate(false);
     session.Run(400);
     good = session.ShootBoard(w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
