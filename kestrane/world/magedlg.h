@@ -124,9 +124,8 @@ public:
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
     bool AreLocalOrdersSent() override { return m_ordersSentFor == m_turn; }
     bool IsWaiting() override { return m_waitState > 0; }
-    // The players give their orders live (not a replayed log): structures taken ask for their mana.
+    // The players give their orders live (not a replayed log).
     bool IsSpellPhase() override { return IsLiveOrders(); }
-    bool IsAgainstRemotePlayer() override { return m_playMode == 2; }
     void ForgetGroup(CGroup* group) override;
     // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.

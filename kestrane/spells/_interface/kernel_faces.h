@@ -72,11 +72,8 @@ public:
     // until the turn is over.
     virtual bool AreLocalOrdersSent() = 0;
     virtual bool IsWaiting() = 0;
-    // The players give their orders live (false while a log is replayed): a structure the local player
-    // takes asks which mana it makes.
+    // The players give their orders live (false while a log is replayed).
     virtual bool IsSpellPhase() = 0;
-    // The opponent plays on another client (not the computer or a scenario on this one).
-    virtual bool IsAgainstRemotePlayer() = 0;
     virtual void ReturnToLobby() = 0;
     virtual bool IsReturnDeferred() = 0;
     // Every player, in turn order, drops the group's move order and the group itself.
