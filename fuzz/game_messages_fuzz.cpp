@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.PlaceRecruits(0, {5, 5}, 2);
     world.PlaceRecruits(1, {6, 6}, 1);
     CMageDlg& kernel = world.Kernel();
-    kernel.SetPlayMode(2);
+    kernel.SetPlayMode(EPlayMode::Online);
     kernel.StartFirstTurn();
     list.SetType(kMsgGameOrders);
     kernel.ReceiveGameMessage(list, true);

@@ -64,9 +64,9 @@ void CWorldBuilder::CreateWorld(bool localIsRed) {
     RegisterGameArchiveClasses();
     m_kernel.CreateWorld();
     m_kernel.SetLocalIsRed(localIsRed);
-    m_kernel.SetOrdersMode(1);
+    m_kernel.SetOrdersMode(EOrdersMode::Live);
     m_kernel.SetOrdering(true);
-    m_kernel.SetPlayMode(1);
+    m_kernel.SetPlayMode(EPlayMode::Local);
     m_kernel.SetPlayerInfo(0, "Red", 1);
     m_kernel.SetPlayerInfo(1, "Blue", 6);
     m_kernel.SetPlayerInfo(2, "!Neutral", 6);

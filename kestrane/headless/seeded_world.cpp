@@ -39,8 +39,8 @@ bool GroupMayStart(const CSquare* square) {
 
 void SetUpLockstepWorld(CWorldBuilder& world, uint32_t seed, int groups, SLockstepBoard board) {
     CMageDlg& kernel = world.Kernel();
-    kernel.SetPlayMode(2);
-    kernel.SetOrdersMode(1);
+    kernel.SetPlayMode(EPlayMode::Online);
+    kernel.SetOrdersMode(EOrdersMode::Live);
     kernel.SetLocalHasEdge(kernel.IsLocalRed());
     kernel.Game().SeedRandom(seed);
     CSquare* keeps[2] = {};

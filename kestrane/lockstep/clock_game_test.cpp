@@ -9,6 +9,7 @@
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/turn_clocks.h"
 #include "kestrane/world/two_clock.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "pombrel/pttext/stringlist.h"
@@ -29,18 +30,18 @@ public:
         const std::unique_ptr<MV::BChallengeClock> prototype = Clock(clock);
         for (CMageDlg* k : {&Red(), &Blue()}) {
             k->SetupClocks(prototype.get());
-            k->StartLocalClock();
+            k->Clocks().StartLocalClock();
         }
         m_game.Settle();
     }
     CMageDlg& Red() { return m_game.RedKernel(); }
     CMageDlg& Blue() { return m_game.BlueKernel(); }
     CLockstepGame& Game() { return m_game; }
-    static int Shown(CMageDlg& k, int side) { return k.GetTwoClock().GetShownSeconds(side); }
-    static bool Running(CMageDlg& k, int side) { return k.GetTwoClock().IsRunning(side); }
+    static int Shown(CMageDlg& k, int side) { return k.Clocks().GetTwoClock().GetShownSeconds(side); }
+    static bool Running(CMageDlg& k, int side) { return k.Clocks().GetTwoClock().IsRunning(side); }
     void Tick(CMageDlg& k, int seconds) {
         for (int i = 0; i < seconds; ++i)
-            k.TickClocks();
+            k.Clocks().Tick();
         m_game.Settle();
     }
 
@@ -72,7 +73,7 @@ TEST(GameClocks, EachKindRunsWhileItsPlayerIsAwaitedAndEndsAsItsRuleSays) {
         g.Game().Settle();
         EXPECT_TRUE(ClockGame::Running(g.Blue(), kClockLocal)) << c.clock;
         EXPECT_TRUE(ClockGame::Running(g.Red(), kClockRemote)) << c.clock << ": red sees blue's clock run";
-        EXPECT_EQ(g.Red().GetWaitState(), 0) << c.clock;
+        EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0) << c.clock;
         g.Tick(g.Blue(), c.blueTicks);
         EXPECT_EQ(g.Blue().GetTurn(), c.blueTurn) << c.clock;
         EXPECT_EQ(g.Red().GetTurn(), c.blueTurn) << c.clock;
@@ -141,25 +142,25 @@ TEST(GameClocks, TheLimitClockNeverStopsAndItsEndDrawsTheGame) {
 
 TEST(GameClocks, RaisingTheWaitStateNotifiesEndsTheOrdersOrIsKept) {
     ClockGame g("G60");
-    IClockText& host = g.Blue().GetClockHost();
+    IClockText& host = g.Blue().Clocks().GetClockHost();
     const int notices = g.Game().Relay().CountOf(kMsgClock);
     host.RaiseWaitState(1); // still ordering: one notice, the level is not kept
     g.Game().Settle();
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), notices + 1);
-    EXPECT_EQ(g.Blue().GetWaitState(), 0);
+    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 0);
     EXPECT_TRUE(g.Blue().IsOrdering());
     host.RaiseWaitState(2); // ends blue's orders as the end-turn button does
     g.Game().Settle();
     EXPECT_FALSE(g.Blue().IsOrdering());
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgGameOrders), 1);
-    EXPECT_EQ(g.Blue().GetWaitState(), 0);
+    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 0);
     // Once the orders are in, the level is kept; a lower or equal one changes nothing.
     host.RaiseWaitState(2);
-    EXPECT_EQ(g.Blue().GetWaitState(), 2);
+    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 2);
     const int before = g.Game().Relay().CountOf(kMsgClock);
     host.RaiseWaitState(1);
     host.RaiseWaitState(2);
-    EXPECT_EQ(g.Blue().GetWaitState(), 2);
+    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 2);
     g.Game().Settle();
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), before);
 }
@@ -169,14 +170,14 @@ TEST(GameClocks, TheOpponentsOrdersMakeUsAwaitedUntilOursAreIn) {
     g.Blue().EndTurn();
     g.Game().Settle();
     // Red is still ordering: the opponent's 24 only sends red's notice and starts red's clock.
-    EXPECT_EQ(g.Red().GetWaitState(), 0);
+    EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0);
     EXPECT_TRUE(ClockGame::Running(g.Red(), kClockLocal));
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), 1);
     g.Red().EndTurn();
     g.Game().Settle();
     EXPECT_FALSE(ClockGame::Running(g.Red(), kClockLocal));
     EXPECT_FALSE(ClockGame::Running(g.Blue(), kClockRemote));
-    EXPECT_EQ(g.Red().GetWaitState(), 0);
+    EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0);
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgAtM), 2);
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgAtL), 4) << "one at each turn start of each side";
 }

@@ -56,8 +56,8 @@ CGameReplay::CGameReplay(const SGameRecording& recording)
     // Only the red kernel of the fresh game plays; nothing it does reaches the blue one.
     CMageDlg& kernel = Kernel();
     kernel.SetGameLink(nullptr);
-    kernel.SetPlayMode(0);
-    kernel.SetOrdersMode(2);
+    kernel.SetPlayMode(EPlayMode::Replay);
+    kernel.SetOrdersMode(EOrdersMode::Replayed);
 }
 
 CGameReplay::~CGameReplay() = default;

@@ -128,8 +128,8 @@ CLogReplayClient::CLogReplayClient(uint32_t seed, int groups, bool localRed)
     : m_game(seed, groups), m_localRed(localRed) {
     CMageDlg& kernel = Kernel();
     kernel.SetGameLink(nullptr);
-    kernel.SetPlayMode(0);
-    kernel.SetOrdersMode(2);
+    kernel.SetPlayMode(EPlayMode::Replay);
+    kernel.SetOrdersMode(EOrdersMode::Replayed);
     PT::GetDispatcher()->RegisterGmsg(kMsgGameOrders, this, PT::ToDispHandler(&CLogReplayClient::OnOrders));
 }
 

@@ -29,6 +29,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/board_generation.h"
+#include "kestrane/world/checksum_exchange.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/player.h"
@@ -80,7 +81,7 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         EXPECT_EQ(game.Relay().CountOf(kMsgChecksum), 2 * (turns + 1));
         EXPECT_TRUE(presenter.Boxes().empty());
         EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
-        EXPECT_FALSE(game.RedKernel().HasGameSum()) << "the comparison did not finish";
+        EXPECT_FALSE(game.RedKernel().Checksums().HasGameSum()) << "the comparison did not finish";
     }
 }
 
@@ -398,8 +399,8 @@ TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
         const std::vector<std::string>& texts = world->Presenter().Texts();
         EXPECT_EQ(Count(texts, "Checksum Error"), 1);
         EXPECT_EQ(Count(texts, "Checksum Error: [Turn 4]: Minion HP differs by "), 1);
-        EXPECT_FALSE(world->Kernel().HasGameSum()) << "a comparison did not finish";
-        EXPECT_EQ(world->Kernel().CountWaitingChecksums(), 0u);
+        EXPECT_FALSE(world->Kernel().Checksums().HasGameSum()) << "a comparison did not finish";
+        EXPECT_EQ(world->Kernel().Checksums().CountWaiting(), 0u);
     }
     EXPECT_EQ(presenter.Boxes().size(), 2u) << "one out-of-sync report a side";
     const std::vector<std::string> lines = log.Bodies();
@@ -437,8 +438,8 @@ TEST(Lockstep, ASummaryThatOvertakesItsSidesOrdersMeetsItsOwnTurn) {
         game.Settle();
         ASSERT_EQ(red.GetTurn(), turn + 1);
         for (CMageDlg* kernel : {&red, &blue}) {
-            EXPECT_FALSE(kernel->HasGameSum()) << "a comparison did not finish";
-            EXPECT_EQ(kernel->CountWaitingChecksums(), 0u);
+            EXPECT_FALSE(kernel->Checksums().HasGameSum()) << "a comparison did not finish";
+            EXPECT_EQ(kernel->Checksums().CountWaiting(), 0u);
         }
     }
     EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: error!"), 0);
@@ -459,12 +460,12 @@ TEST(Lockstep, UnansweredChecksumTextsDoNotPileUp) {
             WriteChecksumMsg(stray, {component, "|1|2"});
             red.ReceiveGameMessage(stray, true);
         }
-        most = std::max(most, red.CountWaitingChecksums());
+        most = std::max(most, red.Checksums().CountWaiting());
         ASSERT_TRUE(game.PlayTurn().InStep()) << game.DigestDifference();
     }
     EXPECT_GE(most, 2u) << "the texts of a turn or two wait for their partner";
     EXPECT_LE(most, 3u);
-    EXPECT_LE(red.CountWaitingChecksums(), 3u);
+    EXPECT_LE(red.Checksums().CountWaiting(), 3u);
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 

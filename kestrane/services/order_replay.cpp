@@ -19,10 +19,12 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/turn_clocks.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -55,7 +57,7 @@ CPoint RefCell(const STargetRef& ref) {
 } // namespace
 
 void CKernelReplay::SetWaitState(bool waiting) {
-    m_kernel.SetWaitState(waiting ? 2 : 0);
+    m_kernel.Clocks().SetWaitState(waiting ? 2 : 0);
 }
 
 void CKernelReplay::ReturnToLobby() {
@@ -64,7 +66,7 @@ void CKernelReplay::ReturnToLobby() {
 
 void CKernelReplay::RunClock(int code, const std::string& text) {
     // The turn clocks are not replayed: only what they said is kept in the log.
-    Log(6) << "CMD: replayed clock " << code << ' ' << text << std::endl;
+    Log(kLogDetail) << "CMD: replayed clock " << code << ' ' << text << std::endl;
 }
 
 void CKernelReplay::ReplayChat(const RKio& record) {
@@ -162,7 +164,7 @@ std::string AddCardCommandRefusal(CMageDlg& kernel) {
         return "not a branch installation";
     if (!IsAddCardSwitchOn())
         return "the developer setting is off";
-    if (kernel.GetPlayMode() == 2)
+    if (kernel.GetPlayMode() == EPlayMode::Online)
         return "a game against another client";
     return "";
 }
@@ -170,12 +172,12 @@ std::string AddCardCommandRefusal(CMageDlg& kernel) {
 bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
     const std::string refusal = AddCardCommandRefusal(kernel);
     if (!refusal.empty()) {
-        Log(4) << "CMD: #ADD refused: " << refusal << std::endl;
+        Log(kLogMilestone) << "CMD: #ADD refused: " << refusal << std::endl;
         return false;
     }
     IKSUI* ui = kernel.GetUI();
     if (count < 0 || count > kMaxAddCardCount) {
-        Log(4) << "CMD: #ADD refused: count " << count << std::endl;
+        Log(kLogMilestone) << "CMD: #ADD refused: count " << count << std::endl;
         if (ui)
             ui->ShowMessage("Game", "At most " + std::to_string(kMaxAddCardCount) + " cards at once.", 2, 4);
         return false;
@@ -200,7 +202,7 @@ bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
     }
     for (int i = 0; i < count; ++i)
         kernel.PushCardOnDeck(matches[0].second, 0);
-    WriteKio(5, SKioAddCard(text, static_cast<uint32_t>(count)));
+    WriteKio(kLogInfo, SKioAddCard(text, static_cast<uint32_t>(count)));
     if (ui)
         ui->ShowMessage("Game", "Added " + std::to_string(count) + " " + matches[0].first + ".", 2, 4);
     return true;

@@ -199,20 +199,20 @@ protected:
 TEST_F(AddCardTest, OnlyABranchWithTheSettingOutsideAGameAgainstAnotherClient) {
     struct SCase {
         bool branch, setting;
-        int playMode;
+        EPlayMode playMode;
         const char* refusal;
     };
     const SCase cases[] = {
-        {false, true, 1, "not a branch installation"},
-        {true, false, 1, "the developer setting is off"},
-        {true, true, 2, "a game against another client"},
-        {true, true, 1, ""},
-        {true, true, 0, ""},
+        {false, true, EPlayMode::Local, "not a branch installation"},
+        {true, false, EPlayMode::Local, "the developer setting is off"},
+        {true, true, EPlayMode::Online, "a game against another client"},
+        {true, true, EPlayMode::Local, ""},
+        {true, true, EPlayMode::Replay, ""},
     };
     for (const SCase& c : cases) {
         Install(c.branch, c.setting);
         m_world.Kernel().SetPlayMode(c.playMode);
-        EXPECT_EQ(AddCardCommandRefusal(m_world.Kernel()), c.refusal) << c.playMode;
+        EXPECT_EQ(AddCardCommandRefusal(m_world.Kernel()), c.refusal) << static_cast<int>(c.playMode);
         const int before = Pushed(44);
         EXPECT_EQ(AddCardCommand(m_world.Kernel(), "Ice", 2), !*c.refusal);
         EXPECT_EQ(Pushed(44) - before, *c.refusal ? 0 : 2) << c.refusal;

@@ -149,7 +149,7 @@ TEST_F(PotentsTest, TheKernelPaysOnceAndTheJournalSaysSo) {
 }
 
 TEST_F(PotentsTest, OutsideTheSpellPhaseTheCostIsNotChecked) {
-    m_world.Kernel().SetOrdersMode(0);
+    m_world.Kernel().SetOrdersMode(EOrdersMode::None);
     CSpell* spell = CostlyMinionSpell(502, 9);
     YDCreature* minion = m_group->GetFirstMinion();
     EXPECT_TRUE(sp_CastPotent(spell, minion));

@@ -164,7 +164,7 @@ TEST_F(TutorialFlowTest, EveryBoardLoadsAndStartsItsScenarioWithoutAFault) {
         EXPECT_EQ(Scenario(), 8192 + n);
         EXPECT_FALSE(Kernel().IsLocalRed()) << "the player is blue";
         EXPECT_EQ(Kernel().GetTurn(), 0) << "a scenario's first turn is no new turn";
-        EXPECT_EQ(Kernel().GetPhase(), 2);
+        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
         EXPECT_EQ(m_screen.shownPages.size(), n < kScenarioBoards ? 1u : 0u);
         EXPECT_EQ(m_shell.leaves, 0);
         EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -181,7 +181,7 @@ TEST_F(TutorialFlowTest, MovingAsInstructedLoadsTheNextBoard) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Scenario(), 8194);
     EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the second scenario's pages";
-    EXPECT_EQ(Kernel().GetPhase(), 2);
+    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
 }
 
 TEST_F(TutorialFlowTest, AFailedTaskOffersARetryYesReloadsNoMovesOn) {
@@ -331,7 +331,7 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
             EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), c.scenarioAfter);
         EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the pages of the board that was loaded";
-        EXPECT_EQ(Kernel().GetPhase(), 2);
+        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
         EXPECT_EQ(Kernel().CountBadOrders(), 0);
         EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
         if (c.after)
@@ -348,7 +348,7 @@ TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"CantFindTrainerScenario scenario2.map!"});
     EXPECT_EQ(Scenario(), 8193);
     EXPECT_EQ(Kernel().GetTurn(), 1);
-    EXPECT_EQ(Kernel().GetPhase(), 2);
+    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
     EXPECT_EQ(Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }
 
@@ -444,7 +444,7 @@ TEST_F(TutorialFlowTest, TheClosingBoardRunsItsTurnsWithoutAVerdict) {
         EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), 8199);
         EXPECT_EQ(Kernel().GetTurn(), turn);
-        EXPECT_EQ(Kernel().GetPhase(), 2);
+        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
         EXPECT_TRUE(m_screen.shownPages.empty());
     }
     EXPECT_EQ(Kernel().GetGameResult(), 0);

@@ -9,13 +9,13 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/world/magedlg_checksum.h"
-#include "kestrane/world/magedlg_clock.h"
+#include "kestrane/world/magedlg_hosts.h"
 #include "kestrane/world/order_batches.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
 #include "platform/loop/event_loop.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -25,13 +25,17 @@ CMageDlg::CMageDlg(IKSUI* ui)
     m_game.SetKernel(this);
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
-    MakeLocalCards_();
-    MakeClocks_();
+    m_cardsHost = std::make_unique<CCardsHost_>(*this);
+    m_cards = std::make_unique<CLocalCards>(m_game, *m_cardsHost);
+    m_clocksHost = std::make_unique<CClocksHost_>(*this);
+    m_clocks = std::make_unique<CTurnClocks>(*m_clocksHost);
+    m_checksumPeer = std::make_unique<CChecksumPeer_>(*this);
+    m_checksums = std::make_unique<CChecksumExchange>(*m_checksumPeer);
 }
 
 CMageDlg::~CMageDlg() {
     // The hand's cards go while their owner still exists.
-    m_hand->Clear();
+    m_cards->Hand().Clear();
     ClearWorld_();
 }
 
@@ -40,10 +44,10 @@ void CMageDlg::SetUI(IKSUI* ui) {
     m_game.SetUI(ui);
 }
 
-void CMageDlg::SetPlayMode(int mode) {
+void CMageDlg::SetPlayMode(EPlayMode mode) {
     m_playMode = mode;
     // Switches that change rules are this machine's alone: in a game against another client they do nothing.
-    m_game.SetDeveloperRulesAllowed(mode != 2);
+    m_game.SetDeveloperRulesAllowed(mode != EPlayMode::Online);
 }
 
 void CMageDlg::CreateWorld() {
@@ -62,17 +66,17 @@ void CMageDlg::DestroyWorld() {
     if (m_players.empty())
         return;
     // The squares and the world target let go of their spells while the spells' controllers still exist.
-    Log(7) << "CMD: ~square array." << std::endl;
+    Log(kLogTrace) << "CMD: ~square array." << std::endl;
     m_board.reset();
     m_worldTarget.reset();
-    Log(7) << "CMD: ~players." << std::endl;
+    Log(kLogTrace) << "CMD: ~players." << std::endl;
     m_players.clear();
 }
 
 void CMageDlg::Reset() {
     if (m_players.empty() || m_game.IsResetting())
         return;
-    Log(7) << "CMD: clearing hand." << std::endl;
+    Log(kLogTrace) << "CMD: clearing hand." << std::endl;
     ClearHand(nullptr);
     ClearWorld_();
 }
@@ -86,24 +90,24 @@ void CMageDlg::ClearWorld_() {
         if (p)
             players.push_back(p.get());
     if (!players.empty()) {
-        Log(7) << "CMD: CS()." << std::endl;
+        Log(kLogTrace) << "CMD: CS()." << std::endl;
         for (CPlayer* p : players)
             p->ClearSpells();
-        Log(7) << "CMD: CDS()." << std::endl;
+        Log(kLogTrace) << "CMD: CDS()." << std::endl;
         for (int purged = 1; purged > 0;) {
             purged = 0;
             for (CPlayer* p : players)
                 purged += p->PurgeRemovedSpells();
         }
-        Log(7) << "CMD: CG()." << std::endl;
+        Log(kLogTrace) << "CMD: CG()." << std::endl;
         for (CPlayer* p : players)
             p->ClearGroups();
-        Log(7) << "CMD: CF()." << std::endl;
+        Log(kLogTrace) << "CMD: CF()." << std::endl;
         for (CPlayer* p : players)
             p->ClearFactories();
     }
     DestroyWorld();
-    Log(7) << "CMD: Done." << std::endl;
+    Log(kLogTrace) << "CMD: Done." << std::endl;
     m_game.SetResetting(false);
 }
 

@@ -4,8 +4,10 @@
 // headless presenter of the tests, the log viewer and computer-versus-computer games.
 //
 // Some operations of the face belong to the parts of the kernel that are built on top of this one (the
-// game start, the turn's orders); they stay pure here. The local deck and hand are the kernel's own: both
-// exist on their own client only.
+// game start, the turn's orders); they stay pure here. The kernel owns the things of a game that stand on
+// their own: the local deck and hand (CLocalCards; both exist on their own client only), the two clocks
+// (CTurnClocks) and the checksum exchange (CChecksumExchange). The phases of a turn are named in
+// turn_phase.h and run in magedlg_kernel.cpp.
 #pragma once
 
 #include <cstdint>
@@ -19,25 +21,23 @@
 
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/turn_phase.h"
 
 class CDeck;
 class CHand;
 class CWhirlpool;
+class CLocalCards;
+class CTurnClocks;
+class CChecksumExchange;
 class IArrivalRules;
 template <class T> class YDNode;
 class IGameLink;
 class IScenarioLoader;
 class YDStringList;
-class SGameSum_;
 class CMsgGameOrders;
 class CTrainBatch;
 class CSpellBatch;
 class CMoveBatch;
-class ITwoClock;
-class IWaitState;
-class IClockText;
-class CHeadlessTwoClock;
-class CKernelClockHost_;
 namespace MV {
 class BChallengeClock;
 }
@@ -82,15 +82,13 @@ public:
     // The edge player, the other of red and blue, the neutral player.
     void GetPlayersInTurnOrder(std::vector<CPlayer*>& players);
 
-    int GetPlayMode() const { return m_playMode; }
-    void SetPlayMode(int mode);
-    int GetOrdersMode() const { return m_ordersMode; }
-    void SetOrdersMode(int mode) { m_ordersMode = mode; }
+    EPlayMode GetPlayMode() const { return m_playMode; }
+    void SetPlayMode(EPlayMode mode);
+    EOrdersMode GetOrdersMode() const { return m_ordersMode; }
+    void SetOrdersMode(EOrdersMode mode) { m_ordersMode = mode; }
     uint32_t GetStateFlags() const { return m_stateFlags; }
     void SetStateFlags(uint32_t flags) { m_stateFlags = flags; }
     bool IsExecuting() const { return (m_stateFlags & kKernelExecuting) == kKernelExecuting; }
-    void SetWaitState(int state) { m_waitState = state; }
-    int GetWaitState() const { return m_waitState; }
     // The local player may still give orders (the end-turn button mirrors it).
     bool IsOrdering() const { return m_ordering; }
     void SetOrdering(bool on) { m_ordering = on; }
@@ -118,12 +116,12 @@ public:
     bool IsSpellControllerLocal(const CSpell* spell) override;
     bool IsLocalPlayer(const CPlayer* player) override;
     bool LocalHasEdge() override { return m_localHasEdge; }
-    bool IsLiveOrders() override { return m_ordersMode == 1; }
+    bool IsLiveOrders() override { return m_ordersMode == EOrdersMode::Live; }
     bool CanLocalAct() override { return m_ordering && IsLiveOrders(); }
     bool CanCastOn(CSpellTarget* target) override;
     bool CanChangeOrders() override { return m_ordering || !IsExecuting(); }
     bool AreLocalOrdersSent() override { return m_ordersSentFor == m_turn; }
-    bool IsWaiting() override { return m_waitState > 0; }
+    bool IsWaiting() override;
     // The players give their orders live (not a replayed log).
     bool IsSpellPhase() override { return IsLiveOrders(); }
     void ForgetGroup(CGroup* group) override;
@@ -137,16 +135,15 @@ public:
     int GetTurn() const { return m_turn; }
     // Tests and tools that stage a turn without playing the turns before it.
     void SetTurn(int turn) { m_turn = turn; }
-    // -1 none, 0 turn finished, 1 new turn, 2 orders, 3 spells, 4 movement, 5 combat, 6 all combat over.
-    int GetPhase() const { return m_phase; }
+    ETurnPhase GetPhase() const { return m_phase; }
     // A game message of this client's own agent or of the opponent's client. Messages that arrive while a
     // turn is carried out wait until it is over.
     void ReceiveGameMessage(const YDStringList& message, bool fromOpponent);
     // The local player's orders of the turn go to both clients as message 20; false when they were sent
     // for this turn already.
     bool SubmitOrders();
-    // A game whose opponent is played on this machine (play mode 1): the remote player's orders of the turn
-    // are taken as the opponent's message 20; false in any other game.
+    // A game whose opponent is played on this machine: the remote player's orders of the turn are taken as
+    // the opponent's message 20; false in any other game.
     bool SubmitOpponentOrders();
     void OnExecuteTurn();
     // The first turn of a game against another player: NewTurn, then the orders phase.
@@ -172,47 +169,30 @@ public:
     // while its refill mode is on, draws until it is full or the deck is empty.
     virtual void RefillHand();
 
-    // --- the local deck and hand (magedlg_cards.cpp) ---
-    CDeck& GetDeck() { return *m_deck; }
-    CHand& GetHand() { return *m_hand; }
-    bool GetHandMode() const { return m_handRefill; }
-    // The card dropped on the whirlpool: discarded when the turn's spells are carried out (one a turn; a
-    // later choice replaces it). False when the card is not in the hand or the local player cannot act.
+    // --- the local deck and hand (magedlg_cards.cpp): the face's operations go to the local cards ---
+    CLocalCards& Cards() { return *m_cards; }
+    CDeck& GetDeck();
+    CHand& GetHand();
+    bool GetHandMode() const;
     bool SetDiscardCard(CSpell* card);
-    // The whirlpool's question: false while the local player cannot act or a card already lies in the
-    // whirlpool, or when a player's spell refuses (its first reason given back).
-    bool CanDiscard(CSpell* card, std::string* reason);
-    // The card the whirlpool took: the turn's discard choice and the hand's active spell (so that the drop
-    // publishes it without paying for it or making it an order); the group bar shows the whirlpool. A card
-    // not in the hand is left alone.
-    void PutInWhirlpool(CSpell* card);
     void PeekDeck(std::vector<int>& cardIds, int n) override;
-    // Option 1 deals the cards shuffled.
     void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) override;
     int RandomDeckPosition() override;
     void PushCardOnDeck(int cardId, int house) override;
     void AppendCardToDeck(SCardRef card) override;
     void InsertCardInDeck(int cardId, int house, int position) override;
-    // Option 1: the cards whose cost is of one mana kind come first; any other option keeps the order.
     void PartitionDeck(int option) override;
     SCardRef DrawFromDeck() override;
-    void SetHandMode(bool refill) override { m_handRefill = refill; }
-    CSpell* GetHandActiveSpell() override { return m_handActive; }
-    void SetHandActiveSpell(CSpell* spell) { m_handActive = spell; }
+    void SetHandMode(bool refill) override;
+    CSpell* GetHandActiveSpell() override;
     std::pair<SCardRef, const CSpellCost*> GetHandPending() override;
     bool IsHandEmpty() override;
     int HandIndexOf(const CSpell* spell) override;
     void GetHandCards(std::vector<int>& cardIds, int n) override;
     bool ClearHand(CPlayer* player) override;
     CSpell* AddCardToHand(CPlayer* player, int cardId, int target) override;
-    // A potent cast from the hand (its target bound already) joins the local player's potent orders and its
-    // controller pays its current cost; taking it back leaves the orders with a refund. The hand's active
-    // spell is neither paid nor refunded: taking it back gives it back to the hand. Both mark the card's
-    // published state. False when the orders refuse (already there, or not there).
     bool CastPotent(CSpell* spell) override;
     bool UncastPotent(CSpell* spell) override;
-    // A mana kind runs short while orders may change: the local player's last potent that costs any of that
-    // kind is taken back (sound 2). False when no potent costs it.
     bool UncastLastPotentOfMana(int manaKind) override;
 
     // --- the end of a game ---
@@ -234,58 +214,32 @@ public:
     std::string AskLabelString(CPlayer* player);
 
     // --- the two-player clock and the wait state (magedlg_clock.cpp) ---
-    // The clocks the kernel drives: the screen's clock texts when it attached them, else its own.
-    ITwoClock& GetTwoClock() { return *m_clock; }
-    // What the kernel's own clocks call back (the screen's clock texts call the screen).
-    IClockText& GetClockHost();
-    // The screen's clock texts and popups stand in for the kernel's own; nulls give the kernel's back.
-    void AttachClockScreen(ITwoClock* clock, IWaitState* wait);
+    CTurnClocks& Clocks() { return *m_clocks; }
     // At game start: both sides named and coloured, live when orders are; bound to the challenge's clock
     // when there is one (null: none).
     void SetupClocks(const MV::BChallengeClock* clock);
-    void StartLocalClock();
-    // The clock messages: 23 sets a side's time; 24 also stops its clock and settles who waits for whom
-    // (waiting: the other side's 24 of the turn has not come yet); 25 runs or halts it.
-    void SetClock(int side, int time);
-    void SetClockAndWait(int side, int time, bool waiting);
-    void RunClock(int side, int time, int code);
-    // The level of urgency: the screen's popups, or the kernel's own handling.
-    void ChangeWaitState(int level);
-    void WaitChange(int code, const std::string& text);
-    // Message 25 with the local clock's time.
-    void NotifyWait(int code, const std::string& text);
     // The end-turn action: ends the local orders and submits them.
     void EndTurn();
     // In a game against another client the concession (42) or the draw (43) goes out; else the game is left.
     void ConcedeOrLeave();
     void DrawOrLeave();
-    // A tick of the clocks (the screen's clock timer, a test's fake clock).
-    int TickClocks();
 
     // --- the checksum of a turn (magedlg_checksum.cpp) ---
+    // This client's sum of the turn goes to the exchange; only in a game against another client.
     bool SendGameSum();
-    // Compares the two texts of one component of a turn's checksum, with that turn's own sum; summary: which
-    // of this side's summaries the turn's was (1 for the first).
-    void CompareChecksums(int summary, int component, const std::string& local, const std::string& remote);
-    bool HasGameSum() const { return !m_gameSums.empty(); }
-    // Checksum texts still waiting for the other side's text of the same turn and component.
-    size_t CountWaitingChecksums() const { return m_sumTexts.size(); }
+    CChecksumExchange& Checksums() { return *m_checksums; }
 
 private:
+    class CCardsHost_;
+    class CClocksHost_;
+    class CChecksumPeer_;
+
     void ClearWorld_();
-    void MakeLocalCards_();
-    void TakePotentsFromHand_();
-    void DiscardChosenCard_();
     void HandleGameMessage_(const YDStringList& message, bool fromOpponent);
     void TakeOrders_(const YDStringList& message, bool fromOpponent);
     void WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list);
     void StartExecution_();
     void NumberTrainees_(const std::vector<YDCreature*>& red, const std::vector<YDCreature*>& blue);
-    void SendChecksum_(int component, const std::string& text);
-    void TakeChecksum_(const YDStringList& message, bool fromOpponent);
-    int OldestSummary_() const;
-    void DropOldChecksums_();
-    void FinishGameSum_(int summary, bool reported);
     void ForEachFactory_(const std::function<void(CRecruitFactory*)>& visit);
     std::string PlayerPhaseLabel_(CPlayer* player, const char* word);
     void ExecuteTurn_();
@@ -305,11 +259,6 @@ private:
     void SendGameResult_(int message);
     void TakeGameResult_(int message);
     void ReadyForOrders_();
-    void ClockAtTurnStart_();
-    void ClockAtOrders_();
-    void TakeClockMessage_(const YDStringList& message, int side);
-    void SendClockMessage_(const YDStringList& message);
-    void MakeClocks_();
     bool IsLeaving_() const { return (m_stateFlags & kKernelLeaving) != 0; }
     void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
     void SettleAfterActivation_(CSpellTarget* target, CSpell* spell);
@@ -319,22 +268,21 @@ private:
     std::vector<std::unique_ptr<CPlayer>> m_players;
     std::unique_ptr<CRuleTarget> m_worldTarget;
     std::unique_ptr<CSquareArray> m_board;
-    // The discard target; it asks the kernel through its own face.
-    std::unique_ptr<IWhirlpool> m_whirlpoolHost;
-    std::unique_ptr<CWhirlpool> m_whirlpool;
+    // The local deck, hand and whirlpool; they ask the kernel through their host.
+    std::unique_ptr<CCardsHost_> m_cardsHost;
+    std::unique_ptr<CLocalCards> m_cards;
     CBattle* m_battle = nullptr;
     CGameAgent* m_gameAgent = nullptr;
-    int m_playMode = 2;
-    int m_ordersMode = 0;
+    EPlayMode m_playMode = EPlayMode::Online;
+    EOrdersMode m_ordersMode = EOrdersMode::None;
     int m_localIndex = -1;
     bool m_localHasEdge = false;
     bool m_ordering = false;
     uint32_t m_stateFlags = 0;
-    int m_waitState = 0;
     IGameLink* m_link = nullptr;
     IScenarioLoader* m_scenarioLoader = nullptr;
     int m_turn = 0;
-    int m_phase = -1;
+    ETurnPhase m_phase = ETurnPhase::None;
     int m_badOrders = 0;
     int m_ordersSentFor = -1;
     std::unique_ptr<CMsgGameOrders> m_turnOrders[2]; // local, remote
@@ -343,43 +291,16 @@ private:
     std::unique_ptr<CMoveBatch> m_moveBatch;
     std::deque<std::pair<std::unique_ptr<YDStringList>, bool>> m_deferred;
     std::unique_ptr<plat::MessageTarget> m_target;
-    // The checksum texts carry no turn: the n-th summary of one side is that of the same turn as the n-th
-    // of the other, and a component text belongs to the summary its side sent last (each side's checksum
-    // texts come in the order sent, though they may overtake its orders). So the sums of the last few
-    // turns and the texts waiting for their partner are kept by summary number (and component): a reply
-    // that comes after the next turn began still meets the text and the sum of its own turn.
-    struct SSumTexts {
-        std::string text[2]; // local, remote
-        bool have[2] = {false, false};
-    };
-    struct STurnSum {
-        int turn = 0;
-        std::unique_ptr<SGameSum_> sum;
-    };
-    std::map<int, STurnSum> m_gameSums;
-    std::map<std::pair<int, int>, SSumTexts> m_sumTexts;
-    int m_sumsMade = 0;
-    int m_sumsTaken[2] = {0, 0}; // per side (local, remote), the summaries handled
+    std::unique_ptr<CChecksumPeer_> m_checksumPeer;
+    std::unique_ptr<CChecksumExchange> m_checksums;
     // The instance counters when the orders phase began: what the local player's training numbered since
     // is numbered again alike on both clients once both players' trainees exist.
     int m_minionsAtOrders = 0;
     int m_spellsAtOrders = 0;
     int m_groupsAtOrders = 0;
-    // The local deck and hand; the hand draws through its host, which is this kernel's IHand face.
-    std::unique_ptr<CDeck> m_deck;
-    std::unique_ptr<IHand> m_handHost;
-    std::unique_ptr<CHand> m_hand;
-    bool m_handRefill = true;
     int m_gameResult = 0;
     int m_opponentResult = 0;
-    CSpell* m_handActive = nullptr;
-    std::unique_ptr<CSpellCost> m_pendingCost;
-    // The clocks: the kernel's own host, clocks and wait handling, and those in use.
-    std::unique_ptr<CKernelClockHost_> m_clockHost;
-    std::unique_ptr<CHeadlessTwoClock> m_ownClock;
-    ITwoClock* m_clock = nullptr;
-    IWaitState* m_wait = nullptr;
-    // Whose message 24 of the turn came already (local, remote).
-    int m_atOrdersTurn = -1;
-    bool m_atOrdersSeen[2] = {false, false};
+    // The clocks and the wait state.
+    std::unique_ptr<CClocksHost_> m_clocksHost;
+    std::unique_ptr<CTurnClocks> m_clocks;
 };

@@ -141,7 +141,7 @@ TEST_F(KernelCardsTest, OnlyTheLocalPlayerHasAHand) {
 TEST_F(KernelCardsTest, ADiscardIsChosenOnlyForAHandCardWhileThePlayerMayAct) {
     CSpell* card = Kernel().AddCardToHand(nullptr, 11, 0);
     ASSERT_NE(card, nullptr);
-    Kernel().SetOrdersMode(1);
+    Kernel().SetOrdersMode(EOrdersMode::Live);
     Kernel().SetOrdering(false);
     EXPECT_FALSE(Kernel().SetDiscardCard(card)) << "the orders are in";
     Kernel().SetOrdering(true);
@@ -170,7 +170,7 @@ TEST_F(KernelCardsTest, TheWhirlpoolTakesOneHandCardUnpaidWhileThePlayerMayDisca
         whirlpool->TryCast(spell, &v);
         return v;
     };
-    Kernel().SetOrdersMode(1);
+    Kernel().SetOrdersMode(EOrdersMode::Live);
     Kernel().SetOrdering(false);
     EXPECT_EQ(verdict(card).code, 2) << "the orders are in";
     Kernel().SetOrdering(true);

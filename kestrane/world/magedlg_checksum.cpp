@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/magedlg_hosts.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kTerrainSpellTarget = 32;
 constexpr char kTerrainLetters[] = ".&~^=>*$@!+%,";
-// Summaries whose exchange may still be going on: the newest and the two before it.
-constexpr int kSumTurnsKept = 3;
 
 } // namespace
 
@@ -181,131 +180,37 @@ int SumBoard(SGameSum_& sum, const CSquareArray* board, bool localIsRed) {
     return count;
 }
 
-// --- the kernel's side: sending, comparing, reporting ---
+// --- the kernel's side: its sum of the turn, and what the exchange asks of it ---
 
-bool CMageDlg::SendGameSum() {
-    if (!IsLiveOrders() || m_playMode == 1)
-        return true;
-    STurnSum& made = m_gameSums[++m_sumsMade];
-    made.turn = m_turn;
-    made.sum = std::make_unique<SGameSum_>(IsLocalRed());
-    SumBoard(*made.sum, m_board.get(), IsLocalRed());
-    // The full digest goes only to this client's log, where the other client's log can be laid beside it.
-    LogStateDigest(*this);
-    DropOldChecksums_();
-    SendChecksum_(kSumTerse, made.sum->SummaryText());
-    return true;
-}
-
-void CMageDlg::SendChecksum_(int component, const std::string& text) {
+void CMageDlg::CChecksumPeer_::SendChecksumText(int component, const std::string& text) {
     YDStringList list;
     WriteChecksumMsg(list, {component, text});
-    if (m_link)
-        m_link->SendToOpponent(list);
-    ReceiveGameMessage(list, false);
+    if (m_kernel.m_link)
+        m_kernel.m_link->SendToOpponent(list);
+    m_kernel.ReceiveGameMessage(list, false);
 }
 
-int CMageDlg::OldestSummary_() const {
-    return std::max({1, m_sumsMade, m_sumsTaken[0], m_sumsTaken[1]}) - kSumTurnsKept + 1;
+void CMageDlg::CChecksumPeer_::ShowChecksumError(const std::string& text) {
+    if (m_kernel.m_ui)
+        m_kernel.m_ui->ShowMessage("Checksum Error", text, -1, 0);
 }
 
-void CMageDlg::DropOldChecksums_() {
-    const int oldest = OldestSummary_();
-    while (!m_gameSums.empty() && m_gameSums.begin()->first < oldest)
-        m_gameSums.erase(m_gameSums.begin());
-    while (!m_sumTexts.empty() && m_sumTexts.begin()->first.first < oldest)
-        m_sumTexts.erase(m_sumTexts.begin());
+void CMageDlg::CChecksumPeer_::ReportOutOfSync(const std::string& cause) {
+    ::ReportOutOfSync(cause);
 }
 
-void CMageDlg::TakeChecksum_(const YDStringList& message, bool fromOpponent) {
-    SStringListReader reader(message);
-    SMsgGameSum_ sum;
-    ReadChecksumMsg(reader, sum);
-    const int component = sum.m_component;
-    if (component != kSumTerse && (component < kSumTerrain || component >= kSumComponents)) {
-        Log(2) << "CMD: a checksum text of no component (" << component << ") is dropped" << std::endl;
-        return;
-    }
-    const int side = fromOpponent ? 1 : 0;
-    if (component == kSumTerse)
-        ++m_sumsTaken[side];
-    const int summary = m_sumsTaken[side];
-    DropOldChecksums_();
-    if (summary < std::max(1, OldestSummary_())) {
-        Log(2) << "CMD: a checksum text of summary " << summary << " comes too late, in turn " << m_turn
-               << std::endl;
-        return;
-    }
-    const std::pair<int, int> key(summary, component);
-    SSumTexts& texts = m_sumTexts[key];
-    texts.text[side] = sum.m_text;
-    texts.have[side] = true;
-    if (!texts.have[0] || !texts.have[1])
-        return;
-    const std::string local = std::move(texts.text[0]);
-    const std::string remote = std::move(texts.text[1]);
-    m_sumTexts.erase(key);
-    CompareChecksums(summary, component, local, remote);
+void CMageDlg::CChecksumPeer_::ChecksumDone() {
+    if (m_kernel.m_ui && IsOptionsOptionSet("Fanfare", true))
+        m_kernel.m_ui->PlayGameSound(8);
 }
 
-void CMageDlg::CompareChecksums(int summary, int component, const std::string& local,
-                                const std::string& remote) {
-    const auto found = m_gameSums.find(summary);
-    if (found == m_gameSums.end()) {
-        Log(2) << "CMD: a checksum comparison of summary " << summary << " without a checksum" << std::endl;
-        return;
-    }
-    const int turn = found->second.turn;
-    SGameSum_& sum = *found->second.sum;
-    if (component == kSumTerse) {
-        Log(4) << GameSumName(kSumTerse) << ":" << std::endl;
-        Log(4) << "L: " << local << std::endl;
-        Log(4) << "R: " << remote << std::endl;
-        if (local == remote) {
-            Log(4) << "CHECKSUM: ok" << std::endl;
-            FinishGameSum_(summary, false);
-            return;
-        }
-        Log(2) << "CHECKSUM: error!" << std::endl;
-        sum.LogComponents(2);
-        if (!sum.ReadRemote(remote))
-            Log(2) << "CMD: the opponent's checksum is malformed: " << remote << std::endl;
-    } else {
-        WriteKio(2, SKioOOSBegin());
-        Log(2) << GameSumName(component) << ":" << std::endl;
-        std::string l = std::to_string(sum.Total(component));
-        std::string r = std::to_string(sum.RemoteNumber(component));
-        const size_t width = std::max(l.size(), r.size());
-        l.insert(0, width - l.size(), ' ');
-        r.insert(0, width - r.size(), ' ');
-        Log(2) << "L " << l << ": " << local << std::endl;
-        Log(2) << "R " << r << ": " << remote << std::endl;
-        WriteKio(2, SKioOOSEnd());
-    }
-    const int k = sum.NextDifferent();
-    if (k >= kSumComponents) {
-        FinishGameSum_(summary, component != kSumTerse);
-        return;
-    }
-    // Taken before the box, which may pump messages that end this sum.
-    const std::string difference = std::to_string(sum.Difference());
-    const std::string text = sum.ComponentText(k);
-    if (m_ui)
-        m_ui->ShowMessage("Checksum Error",
-                          "[Turn " + std::to_string(turn) + "]: " + GameSumName(k) + " differs by " +
-                              difference + "!",
-                          -1, 0);
-    SendChecksum_(k, text);
-}
-
-void CMageDlg::FinishGameSum_(int summary, bool reported) {
-    if (reported) {
-        const auto found = m_gameSums.find(summary);
-        ReportOutOfSync(found != m_gameSums.end() && found->second.sum
-                            ? found->second.sum->DifferencesText(found->second.turn)
-                            : std::string());
-    }
-    m_gameSums.erase(summary);
-    if (m_ui && IsOptionsOptionSet("Fanfare", true))
-        m_ui->PlayGameSound(8);
+bool CMageDlg::SendGameSum() {
+    if (!IsLiveOrders() || m_playMode == EPlayMode::Local)
+        return true;
+    auto sum = std::make_unique<SGameSum_>(IsLocalRed());
+    SumBoard(*sum, m_board.get(), IsLocalRed());
+    // The full digest goes only to this client's log, where the other client's log can be laid beside it.
+    LogStateDigest(*this);
+    m_checksums->Send(m_turn, std::move(sum));
+    return true;
 }

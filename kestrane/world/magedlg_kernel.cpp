@@ -1,5 +1,6 @@
 // The turn: orders arrive as message 20 from both clients, the turn is carried out in phases on the event
-// loop (message 1531), the next turn begins and the checksum of the turn goes out.
+// loop (message 1531), the next turn begins and the checksum of the turn goes out. ExecuteTurn_ runs the
+// phases in their order (turn_phase.h names them).
 #include <algorithm>
 #include <functional>
 #include <iomanip>
@@ -21,18 +22,20 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/world/checksum_exchange.h"
 #include "kestrane/world/game_link.h"
+#include "kestrane/world/local_cards.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/order_batches.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
-#include "kestrane/world/two_clock.h"
+#include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scard/card_messages.h"
 #include "orbhold/selements/walk.h"
 #include "platform/loop/event_loop.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 #include "pombrel/pttext/wording.h"
@@ -91,19 +94,19 @@ void CMageDlg::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& l
         WriteCountedNoun(line, static_cast<int>(trainees.size()), "trainee") << ", ";
         WriteCountedNoun(line, orders.CountPotents(), "spell") << ", ";
         WriteCountedNoun(line, orders.CountMoves(), "move") << ".";
-        Log(5) << line.str() << std::endl;
+        Log(kLogInfo) << line.str() << std::endl;
     }
     message.Write(list);
 }
 
 bool CMageDlg::SubmitOpponentOrders() {
     CPlayer* remote = GetRemotePlayer();
-    if (!KS_CHECK(remote != nullptr) || m_playMode != 1)
+    if (!KS_CHECK(remote != nullptr) || m_playMode != EPlayMode::Local)
         return false;
     // Written as the opponent's client would write them, and taken as coming from it.
     YDStringList list;
     WriteOrders_(remote, GetPlayerIndex(remote), !LocalHasEdge(), list);
-    Log(5) << "** REMOTE PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
+    Log(kLogInfo) << "** REMOTE PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     ReceiveGameMessage(list, true);
     return true;
 }
@@ -113,17 +116,17 @@ bool CMageDlg::SubmitOrders() {
     if (!KS_CHECK(local != nullptr))
         return false;
     if (m_ordersSentFor == m_turn) {
-        Log(2) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already" << std::endl;
+        Log(kLogFailure) << "**** GLITCH: CGA::SO(): orders for turn " << m_turn << " were sent already"
+                         << std::endl;
         return false;
     }
     YDStringList list;
     WriteOrders_(local, GetLocalPlayerIndex(), LocalHasEdge(), list);
-    Log(5) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
+    Log(kLogInfo) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
-    if (m_wait)
-        m_wait->OrdersChanged(false);
-    ClockAtOrders_();
+    m_clocks->OrdersChanged(false);
+    m_clocks->AtOrders(m_playMode == EPlayMode::Local);
     if (m_link)
         m_link->SendToOpponent(list);
     ReceiveGameMessage(list, false);
@@ -134,12 +137,12 @@ void CMageDlg::ReceiveGameMessage(const YDStringList& message, bool fromOpponent
     // Clock readings come at any time and touch only the clocks, so they never wait for a turn.
     const int type = message.GetType();
     if (type == kMsgAtL || type == kMsgAtM || type == kMsgClock) {
-        TakeClockMessage_(message, fromOpponent ? kClockRemote : kClockLocal);
+        m_clocks->TakeClockMessage(message, fromOpponent ? kClockRemote : kClockLocal);
         return;
     }
     if (IsExecuting() || !m_deferred.empty()) {
         if (type == kMsgGameOrders && IsExecuting())
-            Log(1) << MsgText("ReceivedWhileExec") << std::endl;
+            Log(kLogSystem) << MsgText("ReceivedWhileExec") << std::endl;
         m_deferred.emplace_back(std::make_unique<YDStringList>(message), fromOpponent);
         return;
     }
@@ -152,7 +155,7 @@ void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent
         TakeOrders_(message, fromOpponent);
         break;
     case kMsgChecksum:
-        TakeChecksum_(message, fromOpponent);
+        m_checksums->Take(message, fromOpponent, m_turn);
         break;
     case kMsgVictory:
     case kMsgDefeat:
@@ -162,7 +165,7 @@ void CMageDlg::HandleGameMessage_(const YDStringList& message, bool fromOpponent
             TakeGameResult_(message.GetType());
         break;
     default:
-        Log(4) << "CMD: unexpected game message " << message.GetType() << std::endl;
+        Log(kLogMilestone) << "CMD: unexpected game message " << message.GetType() << std::endl;
         break;
     }
 }
@@ -175,14 +178,14 @@ void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
         orders->ToOpponentView();
     const int side = fromOpponent ? 1 : 0;
     if (orders->m_turn != m_turn) {
-        Log(2) << "**** GLITCH: orders for turn " << orders->m_turn << " arrived in turn " << m_turn
-               << std::endl;
+        Log(kLogFailure) << "**** GLITCH: orders for turn " << orders->m_turn << " arrived in turn " << m_turn
+                         << std::endl;
         BadOrder("Orders for turn " + std::to_string(orders->m_turn) + " arrived in turn " +
                  std::to_string(m_turn));
         return;
     }
     if (m_turnOrders[side]) {
-        Log(2) << "**** GLITCH: a second set of orders for turn " << m_turn << std::endl;
+        Log(kLogFailure) << "**** GLITCH: a second set of orders for turn " << m_turn << std::endl;
         return;
     }
     if (orders->m_damaged)
@@ -194,7 +197,7 @@ void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
 
 void CMageDlg::BadOrder(const std::string& what) {
     ++m_badOrders;
-    Log(2) << "CMD: bad order: " << what << std::endl;
+    Log(kLogFailure) << "CMD: bad order: " << what << std::endl;
     ReportOutOfSync(what);
 }
 
@@ -303,7 +306,7 @@ void CMageDlg::NumberTrainees_(const std::vector<YDCreature*>& red, const std::v
 }
 
 void CMageDlg::StartExecution_() {
-    WriteKio(5, SKioTurnOrders(m_turn));
+    WriteKio(kLogInfo, SKioTurnOrders(m_turn));
     const CMsgGameOrders& local = *m_turnOrders[0];
     const CMsgGameOrders& remote = *m_turnOrders[1];
     // Both players' orders are rebuilt from their texts: training, then spells, then moves.
@@ -314,7 +317,7 @@ void CMageDlg::StartExecution_() {
     else
         NumberTrainees_(m_trainBatch->Trained(), localTrainees);
     // The local player's cards cast this turn leave the hand; the potent list holds them now.
-    TakePotentsFromHand_();
+    m_cards->TakePotentsFromHand();
     m_spellBatch->Execute(local.m_spells.get(), remote.m_spells.get());
     m_moveBatch->Execute(local.m_moves.get(), remote.m_moves.get());
     m_turnOrders[0].reset();
@@ -374,8 +377,8 @@ void CMageDlg::SpellPhase_() {
         p->RaiseEvent(ON_PRE_SPELL_PHASE);
     if (IsLeaving_())
         return;
-    m_phase = 3;
-    DiscardChosenCard_();
+    m_phase = ETurnPhase::Spells;
+    m_cards->DiscardChosenCard();
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players) {
         COrders& orders = p->GetOrders();
@@ -393,8 +396,8 @@ void CMageDlg::SpellPhase_() {
 }
 
 void CMageDlg::MovementPhase_() {
-    m_phase = 4;
-    Log(6) << "Before movement phase" << std::endl;
+    m_phase = ETurnPhase::Movement;
+    Log(kLogDetail) << "Before movement phase" << std::endl;
     std::vector<CPlayer*> players;
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players)
@@ -403,26 +406,26 @@ void CMageDlg::MovementPhase_() {
     if (halt())
         return;
     for (CPlayer* p : players) {
-        Log(6) << PlayerPhaseLabel_(p, "Init") << " Player Moves" << std::endl;
+        Log(kLogDetail) << PlayerPhaseLabel_(p, "Init") << " Player Moves" << std::endl;
         if (p->PlanMoves(halt) || p->ExecuteMoves(halt))
             return;
     }
     for (CPlayer* p : players) {
-        Log(6) << PlayerPhaseLabel_(p, "Init") << " Player PostMoves" << std::endl;
+        Log(kLogDetail) << PlayerPhaseLabel_(p, "Init") << " Player PostMoves" << std::endl;
         if (p->PlanPostMoves(halt) || p->ExecuteMoves(halt))
             return;
     }
-    Log(6) << "Sync after movement" << std::endl;
+    Log(kLogDetail) << "Sync after movement" << std::endl;
     for (CPlayer* p : players)
         p->SpreadGroupInfections();
     for (CPlayer* p : players)
         p->GetOrders().SetMoves(nullptr);
-    Log(6) << "Movement ends" << std::endl;
+    Log(kLogDetail) << "Movement ends" << std::endl;
 }
 
 void CMageDlg::CombatPhase_() {
-    m_phase = 5;
-    Log(6) << "Before combat phase" << std::endl;
+    m_phase = ETurnPhase::Combat;
+    Log(kLogDetail) << "Before combat phase" << std::endl;
     std::vector<CPlayer*> players;
     GetPlayersInTurnOrder(players);
     int verdict = 5;
@@ -431,44 +434,44 @@ void CMageDlg::CombatPhase_() {
     const CPlayer::Halt halt = [this] { return IsLeaving_(); };
     if (verdict <= 4 || halt())
         return;
-    Log(6) << "Combat phase" << std::endl;
+    Log(kLogDetail) << "Combat phase" << std::endl;
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players)
         if (p->FightBattles(halt))
             return;
-    Log(6) << "Combat ends" << std::endl;
+    Log(kLogDetail) << "Combat ends" << std::endl;
 }
 
 void CMageDlg::CleanUpPhase_() {
-    m_phase = 6;
-    Log(6) << "All combat over phase" << std::endl;
+    m_phase = ETurnPhase::CombatOver;
+    Log(kLogDetail) << "All combat over phase" << std::endl;
     std::vector<CPlayer*> players;
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players)
         p->RaiseEvent(ON_ALL_COMBAT_OVER);
     if (IsLeaving_())
         return;
-    Log(6) << "Collecting defunct spells" << std::endl;
+    Log(kLogDetail) << "Collecting defunct spells" << std::endl;
     for (CPlayer* p : players)
         p->PurgeRemovedSpells();
-    Log(6) << "Collecting dead groups" << std::endl;
+    Log(kLogDetail) << "Collecting dead groups" << std::endl;
     for (CPlayer* p : players)
         p->PurgeDead();
-    Log(6) << "Collect ends" << std::endl;
+    Log(kLogDetail) << "Collect ends" << std::endl;
 }
 
 void CMageDlg::StartFirstTurn() {
     NewTurn_();
-    StartLocalClock();
+    m_clocks->StartLocalClock();
     ReadyForOrders_();
 }
 
 void CMageDlg::NewTurn_() {
     ++m_turn;
-    WriteKio(5, SKioTurnCommence(m_turn));
+    WriteKio(kLogInfo, SKioTurnCommence(m_turn));
     if (m_ui)
         m_ui->SetTurnCounter(m_turn);
-    m_phase = 1;
+    m_phase = ETurnPhase::Commence;
     m_stateFlags &= ~kKernelDrawOffered;
     if (!KS_CHECK(m_game.AnimatingGroups().empty()))
         m_game.AnimatingGroups().clear();
@@ -477,7 +480,7 @@ void CMageDlg::NewTurn_() {
     for (CPlayer* p : players)
         p->BeginTurn();
     CommencePhase_();
-    WriteKio(5, SKioTurnSpellAnchor(m_turn));
+    WriteKio(kLogInfo, SKioTurnSpellAnchor(m_turn));
     if (CheckScenarioSwitch_())
         StartScenarioTurn_();
     else if (!IsLeaving_()) // a scenario board that could not be read left no world to start
@@ -515,7 +518,7 @@ void CMageDlg::StartTurn_() {
     CheckEndOfGame_();
     if (IsLeaving_())
         return;
-    m_phase = 0;
+    m_phase = ETurnPhase::TurnFinished;
     SendGameSum();
 }
 
@@ -545,7 +548,7 @@ void CMageDlg::ApplyEdgePlayer(CPlayer* player) {
         player = GetPlayer(0);
     int index = GetPlayerIndex(player);
     if (index == 2) {
-        Log(4) << "CMD::SE: Ignoring neutral player." << std::endl;
+        Log(kLogMilestone) << "CMD::SE: Ignoring neutral player." << std::endl;
         return;
     }
     std::vector<CPlayer*> players;
@@ -587,7 +590,7 @@ void CMageDlg::SendGameResult_(int message) {
                        : message == kMsgDefeat  ? "Sending Defeat Message"
                        : message == kMsgConcede ? "Sending Concede Message"
                                                 : "Sending Draw Message";
-    Log(5) << line << std::endl;
+    Log(kLogInfo) << line << std::endl;
     m_gameResult = message;
     YDStringList list;
     list.SetType(message);
@@ -598,7 +601,7 @@ void CMageDlg::SendGameResult_(int message) {
 }
 
 void CMageDlg::TakeGameResult_(int message) {
-    Log(5) << "CMD: the opponent's result " << message << " in turn " << m_turn << std::endl;
+    Log(kLogInfo) << "CMD: the opponent's result " << message << " in turn " << m_turn << std::endl;
     if (m_opponentResult != 0)
         return;
     m_opponentResult = message;
@@ -622,13 +625,12 @@ bool CMageDlg::IsGameOver() const {
 }
 
 void CMageDlg::ReadyForOrders_() {
-    m_phase = 2;
+    m_phase = ETurnPhase::Orders;
     m_minionsAtOrders = m_game.LastMinionNumber();
     m_spellsAtOrders = m_game.LastSpellNumber();
     m_groupsAtOrders = m_game.LastGroupNumber();
-    ClockAtTurnStart_();
-    WriteKio(5, SKioTurnPlayer(m_turn));
+    m_clocks->AtTurnStart();
+    WriteKio(kLogInfo, SKioTurnPlayer(m_turn));
     m_ordering = IsLiveOrders();
-    if (m_wait)
-        m_wait->OrdersChanged(m_ordering);
+    m_clocks->OrdersChanged(m_ordering);
 }

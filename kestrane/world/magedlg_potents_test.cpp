@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/local_cards.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 
@@ -68,7 +69,7 @@ TEST(KernelPotentsTest, TheHandsActiveSpellIsNeitherPaidNorRefunded) {
     spell->SetCost(cost);
     world.Red()->AddMana(spell->GetCost().GetFirstManaType(), 5);
     const std::array<int, 6> before = Pool(world.Red());
-    world.Kernel().SetHandActiveSpell(spell.Get());
+    world.Kernel().Cards().SetHandActiveSpell(spell.Get());
 
     ASSERT_TRUE(world.Kernel().CastPotent(spell.Get()));
     EXPECT_TRUE(spell->IsPublished());

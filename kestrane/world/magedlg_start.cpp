@@ -20,17 +20,18 @@
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "orbhold/scoll/card_collection.h"
 #include "platform/core/archive.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptutilities/locked_file.h"
 
 namespace {
 
 constexpr SLaunchSteps kLaunchTable[5] = {
-    {0, 0, 0, 0, 0}, // None
-    {2, 3, 3, 1, 3}, // Game
-    {1, 1, 1, 1, 1}, // Trainer
-    {0, 2, 3, 2, 2}, // LogViewer
-    {1, 4, 3, 1, 4}, // AI
+    {EPlayMode::Replay, 0, 0, EOrdersMode::None, 0},     // None
+    {EPlayMode::Online, 3, 3, EOrdersMode::Live, 3},     // Game
+    {EPlayMode::Local, 1, 1, EOrdersMode::Live, 1},      // Trainer
+    {EPlayMode::Replay, 2, 3, EOrdersMode::Replayed, 2}, // LogViewer
+    {EPlayMode::Local, 4, 3, EOrdersMode::Live, 4},      // AI
 };
 const char* const kLaunchNames[5] = {"None", "Game", "Trainer", "LogViewer", "AI"};
 
@@ -113,9 +114,9 @@ bool CGameStart::InitSequence() {
         m_seams.shell->CompareOptions();
         const auto [images, sounds] = m_seams.shell->LoadMedia();
         if (images != 0)
-            Log(1) << "CMD::ID_(): Failed to load " << images << " images." << std::endl;
+            Log(kLogSystem) << "CMD::ID_(): Failed to load " << images << " images." << std::endl;
         if (sounds != 0 && sounds != -1)
-            Log(1) << "CMD::ID_(): Failed to load " << sounds << " sounds." << std::endl;
+            Log(kLogSystem) << "CMD::ID_(): Failed to load " << sounds << " sounds." << std::endl;
     }
     return InitGame();
 }
@@ -277,8 +278,8 @@ std::unique_ptr<MV::BChallengeClock> LaunchClock(const SLaunchData* launch) {
         return clock;
     std::istringstream text(launch->clock);
     if (!MV::ReadClock(text, clock) || !(text >> std::ws).eof()) {
-        Log(2) << "CGS: the launch's clock \"" << launch->clock << "\" names no clock; the game has none."
-               << std::endl;
+        Log(kLogFailure) << "CGS: the launch's clock \"" << launch->clock
+                         << "\" names no clock; the game has none." << std::endl;
         clock.reset();
     }
     return clock;
@@ -313,7 +314,7 @@ bool CGameStart::LoadScenarioArchive(const std::string& path) {
 }
 
 void CGameStart::Serialize(plat::Archive& ar) {
-    Log(7) << "CMD::Serialize()" << std::endl;
+    Log(kLogTrace) << "CMD::Serialize()" << std::endl;
     if (!KS_CHECK(ar.IsLoading()))
         return;
     int32_t version = 0;
@@ -323,21 +324,21 @@ void CGameStart::Serialize(plat::Archive& ar) {
     void* saved = ar.Context();
     ar.SetContext(&context);
     {
-        Log(7) << "CMD::Ser.Deck" << std::endl;
+        Log(kLogTrace) << "CMD::Ser.Deck" << std::endl;
         plat::ObjectSchemaScope schema(ar, 10);
         CCardCollection collection;
         collection.Serialize(ar);
         m_deck.SetupFromCollection(collection, 0);
     }
     {
-        Log(7) << "CMD::Ser.Map" << std::endl;
+        Log(kLogTrace) << "CMD::Ser.Map" << std::endl;
         plat::ObjectSchemaScope schema(ar, 1);
         m_kernel.GetBoard()->Serialize(ar);
     }
     static const char* const kParts[3] = {"CMD::Ser.Neutral", "CMD::Ser.Red", "CMD::Ser.Blue"};
     int part = 0;
     for (int index : {2, 0, 1}) {
-        Log(7) << kParts[part++] << std::endl;
+        Log(kLogTrace) << kParts[part++] << std::endl;
         CPlayer* player = m_kernel.GetPlayer(index);
         player->Serialize(ar);
         player->SetIndex(index);
@@ -352,8 +353,8 @@ void CGameStart::ReturnToLobby() {
     const bool pondering =
         (flags & (kKernelPondering | kKernelReturnPosted)) == (kKernelPondering | kKernelReturnPosted);
     const bool executing = m_kernel.IsExecuting();
-    Log(7) << "CMD::RTL(): " << (pondering ? "" : "not") << " pondering, " << (executing ? "" : "not")
-           << " executing" << std::endl;
+    Log(kLogTrace) << "CMD::RTL(): " << (pondering ? "" : "not") << " pondering, " << (executing ? "" : "not")
+                   << " executing" << std::endl;
     m_kernel.SetStateFlags(m_kernel.GetStateFlags() | kKernelLeaving);
     if (pondering)
         return;
@@ -364,19 +365,19 @@ void CGameStart::ReturnToLobby() {
     if ((m_kernel.GetStateFlags() & kKernelReturnPosted) != 0)
         return;
     m_kernel.SetStateFlags(m_kernel.GetStateFlags() | kKernelReturnPosted);
-    Log(4) << "CMD::RTL(): Posting R_T_L." << std::endl;
+    Log(kLogMilestone) << "CMD::RTL(): Posting R_T_L." << std::endl;
     plat::TheEventLoop().Post(this, kMsgReturnToLobby);
 }
 
 void CGameStart::OnReturnToLobby() {
-    Log(7) << "CMD::ORTL(): yielding" << std::endl;
+    Log(kLogTrace) << "CMD::ORTL(): yielding" << std::endl;
     if (m_seams.shell)
         m_seams.shell->PumpMessages();
-    Log(7) << "CMD::ORTL(): resuming" << std::endl;
+    Log(kLogTrace) << "CMD::ORTL(): resuming" << std::endl;
     const uint32_t flags = m_kernel.GetStateFlags();
     // A question of the victory agent is still open: a later return posts again.
     if ((flags & (kKernelPondering | kKernelReturnPosted)) == (kKernelPondering | kKernelReturnPosted)) {
-        Log(4) << "CMD::ORTL(): Deferring R_T_L." << std::endl;
+        Log(kLogMilestone) << "CMD::ORTL(): Deferring R_T_L." << std::endl;
         m_kernel.SetStateFlags(flags & ~kKernelReturnPosted);
         return;
     }
@@ -438,7 +439,7 @@ void CMageDlg::StartScenarioTurn_() {
     if (IsLeaving_())
         return;
     ScenarioCommence_();
-    m_phase = 0;
+    m_phase = ETurnPhase::TurnFinished;
     SendGameSum();
 }
 

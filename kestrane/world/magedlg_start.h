@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kestrane/world/scenario_loader.h"
+#include "kestrane/world/turn_phase.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptdata/config_switches.h"
 
@@ -42,10 +43,10 @@ enum ELaunchKind : int {
 
 // One launch kind's play mode and its four step codes, run in this order (0 is no step).
 struct SLaunchSteps {
-    int32_t playMode;
+    EPlayMode playMode;
     int32_t worldStep;
     int32_t redStep;
-    int32_t ordersMode;
+    EOrdersMode ordersMode;
     int32_t commenceStep;
 };
 // The row of the kind; a kind outside the table gets the row of None.

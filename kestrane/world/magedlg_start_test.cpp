@@ -14,6 +14,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/turn_clocks.h"
 #include "kestrane/world/two_clock.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/message_dictionary.h"
@@ -146,7 +147,8 @@ TEST(LaunchKinds, TheTableOfStepsPerKind) {
         {0, 0, 0, 0, 0}, {2, 3, 3, 1, 3}, {1, 1, 1, 1, 1}, {0, 2, 3, 2, 2}, {1, 4, 3, 1, 4}};
     for (int kind = 0; kind < 5; ++kind) {
         const SLaunchSteps& s = LaunchSteps(kind);
-        EXPECT_EQ((std::vector<int>{s.playMode, s.worldStep, s.redStep, s.ordersMode, s.commenceStep}),
+        EXPECT_EQ((std::vector<int>{static_cast<int>(s.playMode), s.worldStep, s.redStep,
+                                    static_cast<int>(s.ordersMode), s.commenceStep}),
                   (std::vector<int>(rows[kind], rows[kind] + 5)))
             << LaunchKindName(kind);
     }
@@ -322,7 +324,7 @@ TEST_F(GameStartTest, CommenceDealsTheBoardAndBeginsTurnOne) {
     EXPECT_TRUE(m_script.Called("board 4242"));
     EXPECT_TRUE(m_script.Called("end Launching"));
     EXPECT_EQ(m_world.Kernel().GetTurn(), turn + 1);
-    EXPECT_EQ(m_world.Kernel().GetPhase(), 2);
+    EXPECT_EQ(m_world.Kernel().GetPhase(), ETurnPhase::Orders);
 }
 
 TEST_F(GameStartTest, NamingTheOpponentNamesTheNeutralPlayerToo) {
@@ -467,7 +469,7 @@ TEST_F(GameStartTest, CommenceSetsUpTheSameClockOnEitherSide) {
         Start().OnStartGame();
         m_start->SetPlayerInfo(1 - m_world.Kernel().GetLocalPlayerIndex(), "Bot", 3);
         m_start->Commence(4242);
-        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().GetTwoClock());
+        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().Clocks().GetTwoClock());
         ASSERT_NE(clocks, nullptr);
         for (int side : {kClockLocal, kClockRemote}) {
             const MV::BChallengeClock* clock = clocks->GetClock(side);

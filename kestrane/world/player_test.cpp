@@ -145,9 +145,9 @@ TEST_F(PlayerTest, AffordingASpellAndTheDeveloperSwitchThatOnlyWorksOffline) {
     EXPECT_FALSE(red->CanAffordSpell(spell.Get()));
 
     ASSERT_TRUE(SetOptionFlag("Debug", "NoCastCosts", true));
-    m_world.Kernel().SetPlayMode(2); // against another client
+    m_world.Kernel().SetPlayMode(EPlayMode::Online); // against another client
     EXPECT_FALSE(red->CanAffordSpell(spell.Get()));
-    m_world.Kernel().SetPlayMode(1);
+    m_world.Kernel().SetPlayMode(EPlayMode::Local);
     EXPECT_TRUE(red->CanAffordSpell(spell.Get()));
     SetOptionFlag("Debug", "NoCastCosts", false);
     red->RefundSpell(spell.Get());

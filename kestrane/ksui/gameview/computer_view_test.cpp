@@ -377,7 +377,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         Launch(c.initiative);
         CMageDlg& kernel = Game()->Kernel();
         EXPECT_EQ(kernel.IsLocalRed(), c.localRed);
-        EXPECT_EQ(kernel.GetPlayMode(), 1) << "the game is played on this machine";
+        EXPECT_EQ(kernel.GetPlayMode(), EPlayMode::Local) << "the game is played on this machine";
         EXPECT_EQ(kernel.GetUI(), View()->Screen()) << "the game screen presents the game";
         // Both decks were chosen through the deck dialog in the player's deck folder.
         EXPECT_EQ(m_titles, (std::vector<std::string>{std::string(kLogin) + "|Choose Your Deck!",

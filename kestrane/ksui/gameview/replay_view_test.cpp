@@ -240,10 +240,11 @@ TEST_F(ReplayViewTest, ReturnShowsTheResultOfTheWordAsTheEndOfGameAgentDoesAndLe
         CReplayGame* game = View()->Replay();
         ASSERT_NE(game, nullptr);
         CMageDlg& kernel = game->Kernel();
-        EXPECT_EQ(kernel.GetOrdersMode(), 2) << "the orders come from the log";
+        EXPECT_EQ(kernel.GetOrdersMode(), EOrdersMode::Replayed) << "the orders come from the log";
         EXPECT_FALSE(kernel.IsLiveOrders());
         EXPECT_FALSE(kernel.IsSpellPhase());
-        EXPECT_EQ(kernel.GetPlayMode(), 0) << "neither an online game nor one played on this machine";
+        EXPECT_EQ(kernel.GetPlayMode(), EPlayMode::Replay)
+            << "neither an online game nor one played on this machine";
 
         m_sheet.Field(CSheetLogViewer::kTargetTurn)->setText("999");
         m_sheet.Button(CSheetLogViewer::kExecute)->click();

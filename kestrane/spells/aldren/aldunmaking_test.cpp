@@ -344,7 +344,7 @@ TEST(UnmakingCards, DeveloperSampleChecksChangeNothingAgainstAnotherClient) {
             SRegistry(std::string(), "Debug", SRegistry::kCreate)
                 .SetDword(c.setting, static_cast<uint32_t>(samples));
             EXPECT_EQ(SRegistry(std::string(), "Debug", SRegistry::kQuery).Query(c.setting, 0), samples);
-            w.world.Kernel().SetPlayMode(c.playMode);
+            w.world.Kernel().SetPlayMode(static_cast<EPlayMode>(c.playMode));
             w.world.Game().Random().SetSeed(5);
             CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman()});
             w.world.Presenter().ClearCalls();

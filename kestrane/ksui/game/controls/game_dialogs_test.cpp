@@ -32,6 +32,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
@@ -502,7 +503,7 @@ TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
 TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTileItIsDroppedOn) {
     RegisterLockstepCards();
     CMageDlg& kernel = m_world.Kernel();
-    kernel.SetOrdersMode(1);
+    kernel.SetOrdersMode(EOrdersMode::Live);
     kernel.SetOrdering(true);
     struct Case {
         const char* name;
@@ -656,7 +657,7 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
     };
     for (const Case& c : {Case{2, true}, Case{1, false}}) {
         SCOPED_TRACE(c.level);
-        m_world.Kernel().SetWaitState(0);
+        m_world.Kernel().Clocks().SetWaitState(0);
         // The mana dialog: an urgent wait answers the house's kind; a mild one leaves the choice open.
         const int house = m_world.Red()->GetHouse();
         m_posted.Post([&] {
@@ -673,7 +674,7 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
         EXPECT_EQ(mana, c.closedByWait ? GetHouseManaPair(house).first : kManaClarity);
         EXPECT_EQ(m_screen->GetManaDialog(), nullptr);
 
-        m_world.Kernel().SetWaitState(0);
+        m_world.Kernel().Clocks().SetWaitState(0);
         TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 50 + c.level, nullptr));
         m_posted.Post([&] {
             CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
@@ -685,7 +686,7 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
                 dialog->Confirm();
         });
         EXPECT_EQ(m_group->AddSpell(spell.Get()), !c.closedByWait);
-        EXPECT_EQ(m_world.Kernel().GetWaitState(), c.level);
+        EXPECT_EQ(m_world.Kernel().Clocks().GetWaitState(), c.level);
     }
 }
 
@@ -700,7 +701,7 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
     CRect overlap;
     EXPECT_FALSE(overlap.IntersectRect(EndTurnButtonRect(), MenuButtonRect()));
     CMageDlg& kernel = m_world.Kernel();
-    kernel.SetOrdersMode(1);
+    kernel.SetOrdersMode(EOrdersMode::Live);
     struct Case {
         const char* name;
         bool ordering;
@@ -781,7 +782,7 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
     m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
     m_world.BuildStructure(0, {6, 3}, kStructureTown);
     CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
-    m_world.Kernel().SetOrdersMode(1);
+    m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
     m_world.Kernel().SetOrdering(true);
     m_screen->RedrawAll();
     constexpr CPoint kNoStructure(-1, -1);
@@ -921,7 +922,7 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
     MV::CTextDictionary shipped;
     ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
     SDictionaryEntries entries({"MenuConcede", "MenuOfferDraw", "MenuOfferedDraw"}, shipped);
-    m_world.Kernel().SetPlayMode(2);
+    m_world.Kernel().SetPlayMode(EPlayMode::Online);
     struct Case {
         int answer;
         std::vector<std::string> sent;

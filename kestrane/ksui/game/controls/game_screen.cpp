@@ -30,6 +30,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -39,6 +40,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "yd/ydnode/ydnode.h"
 
@@ -97,7 +99,7 @@ void CGameScreen::Attach() {
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
         [this](plat::MessageTarget*, plat::TimerId id) { ClockTextOp(static_cast<int>(id)); });
-    m_kernel.AttachClockScreen(&m_clocks, this);
+    m_kernel.Clocks().AttachClockScreen(&m_clocks, this);
 }
 
 void CGameScreen::Detach() {
@@ -117,8 +119,8 @@ void CGameScreen::Detach() {
     m_sprites.Clear();
     if (m_kernel.GetUI() == this)
         m_kernel.SetUI(nullptr);
-    if (&m_kernel.GetTwoClock() == &m_clocks)
-        m_kernel.AttachClockScreen(nullptr, nullptr);
+    if (&m_kernel.Clocks().GetTwoClock() == &m_clocks)
+        m_kernel.Clocks().AttachClockScreen(nullptr, nullptr);
     if (GetSpriteHost() == &m_spriteHost)
         SetSpriteHost(nullptr);
     m_squareAnimations.Clear();
@@ -270,7 +272,8 @@ void CGameScreen::SettleAnimations_(CPlayer* player) {
         else
             group->SettleAnimation();
     if (!animating.empty()) {
-        Log(1) << "CGameScreen: " << animating.size() << " group animations never ended." << std::endl;
+        Log(kLogSystem) << "CGameScreen: " << animating.size() << " group animations never ended."
+                        << std::endl;
         animating.clear();
     }
 }
@@ -627,11 +630,11 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
     }
     const CPoint to = target->GetPos();
     if (group->GetGroupMove()->SetToSquare(target) < 0) {
-        Log(7) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
+        Log(kLogTrace) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
         return;
     }
     player->GetOrders().AddMove(group, false);
-    Log(7) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
+    Log(kLogTrace) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
     ShowPlannedArrow_(from, target);
 }
 
@@ -678,8 +681,8 @@ void CGameScreen::OnLButtonUp(uint32_t, CPoint pt) {
             OpenRightBar(square);
         }
     } catch (const std::exception& e) {
-        Log(1) << "CMD::OLBU_(): std::exception: " << e.what() << std::endl;
-        Log(1) << "CMD::OLBU_(" << pt.x << "," << pt.y << ") " << m_drag << std::endl;
+        Log(kLogSystem) << "CMD::OLBU_(): std::exception: " << e.what() << std::endl;
+        Log(kLogSystem) << "CMD::OLBU_(" << pt.x << "," << pt.y << ") " << m_drag << std::endl;
         m_drag.Reset();
         ReleaseMouse();
     }
@@ -786,16 +789,16 @@ bool CGameScreen::IsOrdering() {
 }
 
 int CGameScreen::GetWaitState() {
-    return m_kernel.GetWaitState();
+    return m_kernel.Clocks().GetWaitState();
 }
 
 void CGameScreen::StoreWaitState(int level) {
-    m_kernel.SetWaitState(level);
+    m_kernel.Clocks().SetWaitState(level);
 }
 
 void CGameScreen::NotifyWait(int code, const std::string& text) {
     m_gameMessages.push_back("25 " + std::to_string(code) + " " + text);
-    m_kernel.NotifyWait(code, text);
+    m_kernel.Clocks().NotifyWait(code, text);
 }
 
 void CGameScreen::ExciteLocalClock() {
@@ -807,7 +810,7 @@ bool CGameScreen::PopupIsWaiting(void* popup) {
     return popup != nullptr;
 }
 
-int CGameScreen::PlayMode() {
+EPlayMode CGameScreen::PlayMode() {
     return m_kernel.GetPlayMode();
 }
 
@@ -852,7 +855,7 @@ void CGameScreen::OpenRightBar(CSquare* square) {
         return;
     CloseRightBar();
     const CPoint point = SquarePixel(square->GetLocalViewPos());
-    Log(5) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
+    Log(kLogInfo) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
     m_rightBar = std::make_unique<CStructurePane>(this, square->GetStructureKind() == kStructureKeep);
     MakeRoomForPane_(*m_rightBar->GetPaneRect());
     m_rightBar->Open(point);
@@ -861,13 +864,13 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     // The structure knows its pane is shown (a town then keeps the production it shows).
     structure->Show();
     ShowSideBar(m_rightBar.get());
-    Log(5) << "} // CMD: open right bar: done" << std::endl;
+    Log(kLogInfo) << "} // CMD: open right bar: done" << std::endl;
 }
 
 void CGameScreen::CloseRightBar() {
     if (!m_rightBar)
         return;
-    Log(5) << "{ // CMD: close right bar" << std::endl;
+    Log(kLogInfo) << "{ // CMD: close right bar" << std::endl;
     if (CRecruitFactory* structure = m_novices.GetFactory())
         structure->Hide();
     m_novices.Clear();
@@ -877,7 +880,7 @@ void CGameScreen::CloseRightBar() {
     RestoreAfterPane_();
     ShowSideBar(nullptr);
     UiInvalidate(false);
-    Log(5) << "} // CMD: close right bar" << std::endl;
+    Log(kLogInfo) << "} // CMD: close right bar" << std::endl;
 }
 
 CRect CGameScreen::ChildRect_(const plat::Window& child) const {

@@ -300,7 +300,7 @@ public:
     void ExciteLocalClock() override;
     void DestroyPopup(EPopup kind, void* popup) override;
     bool PopupIsWaiting(void* popup) override;
-    int PlayMode() override;
+    EPlayMode PlayMode() override;
     void SendGameMessage(int id) override;
     void ReturnToLobby() override;
     bool Ask(const std::string& messageId) override;

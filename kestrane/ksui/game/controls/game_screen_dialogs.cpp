@@ -13,6 +13,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
 
@@ -133,7 +134,7 @@ void CGameScreen::OnMenuButton() {
 }
 
 bool CGameScreen::WaitStateAtLeast(int level) {
-    return m_kernel.GetWaitState() >= level;
+    return m_kernel.Clocks().GetWaitState() >= level;
 }
 
 void CGameScreen::DestroyPopup(EPopup kind, void* popup) {

@@ -37,6 +37,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
+#include "kestrane/world/turn_clocks.h"
 #include "kestrane/world/two_clock.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
@@ -368,7 +369,7 @@ protected:
         m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman()});
         m_world.PlaceGroup(1, {3, 5}, {Swordsman()});
-        m_world.Kernel().SetOrdersMode(1);
+        m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
         m_world.Kernel().SetOrdering(true);
         // Made once the art exists: the screen loads its picture at once.
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
@@ -771,10 +772,10 @@ TEST_F(GameScreenTest, RaisingTheWaitStateWhileOrderingNoticesOrSubmits) {
     screen.RaiseWaitState(1);
     EXPECT_EQ(screen.GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
     EXPECT_TRUE(red.IsOrdering());
-    EXPECT_EQ(red.GetWaitState(), 0);
+    EXPECT_EQ(red.Clocks().GetWaitState(), 0);
     screen.RaiseWaitState(2);
     EXPECT_FALSE(red.IsOrdering());
-    EXPECT_EQ(red.GetWaitState(), 0);
+    EXPECT_EQ(red.Clocks().GetWaitState(), 0);
     // The orders went: once blue's are in too, the turn is carried out.
     COrdersDriver(5).PlayTurn(game.BlueKernel());
     game.Settle();
@@ -974,12 +975,12 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
     CGameScreen screen(red);
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    EXPECT_EQ(&red.GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    EXPECT_EQ(&red.Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
     std::unique_ptr<MV::BChallengeClock> grace = MV::CreateClock(MV::kClockGrace);
     grace->StoreTime(3);
     for (CMageDlg* kernel : {&red, &game.BlueKernel()}) {
         kernel->SetupClocks(grace.get());
-        kernel->StartLocalClock();
+        kernel->Clocks().StartLocalClock();
     }
     CClockText* local = screen.Clocks().GetClock(kLocalSide);
     ASSERT_NE(local, nullptr);
@@ -1002,8 +1003,8 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
     EXPECT_EQ(screen.Clocks().GetShownSeconds(kRemoteSide), 3) << "blue's reading";
 
     screen.Detach();
-    EXPECT_NE(&red.GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
-    EXPECT_EQ(red.GetTwoClock().GetShownSeconds(kLocalSide), 0) << "the kernel's own clocks again";
+    EXPECT_NE(&red.Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    EXPECT_EQ(red.Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0) << "the kernel's own clocks again";
 }
 
 // The chess clock's end concedes through the screen's popups; the kernel sends the concession.
@@ -1017,7 +1018,7 @@ TEST_F(GameScreenTest, AChessClockRunningOutConcedesTheGame) {
     chess->StoreTime(2);
     chess->StoreBonus(5);
     red.SetupClocks(chess.get());
-    red.StartLocalClock();
+    red.Clocks().StartLocalClock();
     game.BlueKernel().EndTurn();
     game.Settle();
     screen.ClockTextOp(0);

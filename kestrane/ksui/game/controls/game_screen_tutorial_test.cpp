@@ -226,7 +226,7 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
         for (YDNode<CGroup>* n = Kernel().GetPlayer(i)->GetGroups(); n; n = n->GetNext(), ++groups)
             EXPECT_NE(m_screen->Sprites().Find(n->GetValue()), nullptr) << i;
     EXPECT_GT(groups, 0);
-    EXPECT_EQ(Kernel().GetPhase(), 2);
+    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
 }
 
 TEST_F(GameScreenTutorialTest, AFailedTaskIsOfferedAgainAndExitLeavesTheTutorial) {

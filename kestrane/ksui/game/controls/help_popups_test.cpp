@@ -31,6 +31,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/dib.h"
@@ -418,7 +419,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetOptionFlag("Options", "Zooms", c.zooms);
-        m_world.Kernel().SetWaitState(0);
+        m_world.Kernel().Clocks().SetWaitState(0);
         CPoint origin = c.cell.x < 0 ? BoardViewRect().CenterPoint() : SquareToWindow(c.cell);
         m_screen->ClientToScreen(origin);
         CSpellHelp* card = nullptr;
@@ -472,7 +473,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         EXPECT_EQ(PT::ModalViolationCount(), violations);
     }
     SetOptionFlag("Options", "Zooms", true);
-    m_world.Kernel().SetWaitState(0);
+    m_world.Kernel().Clocks().SetWaitState(0);
 }
 
 // The choose-minion dialog lists the spells of what it shows: the square's while no minion is selected, the

@@ -1,5 +1,6 @@
 #include "kestrane/ksui/game/graphics/popup_slots.h"
 
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptlog/modal_trace.h"
 
@@ -34,9 +35,9 @@ void* CPopupSlots::CurrentPopup() const {
 
 void CPopupSlots::Open(EPopup kind, void* popup) {
     Destroy(kind);
-    Log(5) << "  { // CMD: create " << PopupName(kind) << ": " << popup << std::endl;
+    Log(kLogInfo) << "  { // CMD: create " << PopupName(kind) << ": " << popup << std::endl;
     m_slots[static_cast<int>(kind)] = popup;
-    Log(5) << "  } // CMD: create " << PopupName(kind) << ": " << popup << std::endl;
+    Log(kLogInfo) << "  } // CMD: create " << PopupName(kind) << ": " << popup << std::endl;
 }
 
 void CPopupSlots::Destroy(EPopup kind) {
@@ -44,7 +45,7 @@ void CPopupSlots::Destroy(EPopup kind) {
     if (!slot)
         return;
     void* popup = slot;
-    Log(5) << "  { // CMD: destroy " << PopupName(kind) << ": " << popup << std::endl;
+    Log(kLogInfo) << "  { // CMD: destroy " << PopupName(kind) << ": " << popup << std::endl;
     // A modal popup leaves its slot itself when its loop ends (the spell help is modal while the board's
     // card runs in it).
     const bool modal = kind == EPopup::ManaChoice || kind == EPopup::ChooseMinion || kind == EPopup::Ponder ||
@@ -52,7 +53,7 @@ void CPopupSlots::Destroy(EPopup kind) {
     if (!modal)
         slot = nullptr;
     m_host->DestroyPopup(kind, popup);
-    Log(5) << "  } // CMD: destroy " << PopupName(kind) << ": " << popup << std::endl;
+    Log(kLogInfo) << "  } // CMD: destroy " << PopupName(kind) << ": " << popup << std::endl;
 }
 
 int CPopupSlots::RunModal(EPopup kind, void* popup, const std::string& trace,
@@ -115,7 +116,7 @@ void CPopupSlots::WaitChange(int code, const std::string& text) {
     if (code == 1)
         m_host->ExciteLocalClock();
     else
-        Log(7) << "WC_: eliding " << code << ", " << text << "." << std::endl;
+        Log(kLogTrace) << "WC_: eliding " << code << ", " << text << "." << std::endl;
 }
 
 void CPopupSlots::MenuConcede() {
@@ -132,7 +133,7 @@ void CPopupSlots::MenuOfferDraw() {
     if (!m_host->Ask("MenuOfferDraw"))
         return;
     m_host->SetDrawOffered();
-    if (m_host->PlayMode() == 2)
+    if (m_host->PlayMode() == EPlayMode::Online)
         m_host->SendGameMessage(kMsgOfferDraw);
     else
         m_host->ReturnToLobby();
@@ -140,7 +141,7 @@ void CPopupSlots::MenuOfferDraw() {
 
 void CPopupSlots::ConcedeOrLeave() {
     Destroy(EPopup::Menu);
-    if (m_host->PlayMode() == 2)
+    if (m_host->PlayMode() == EPlayMode::Online)
         m_host->SendGameMessage(kMsgConcede);
     else
         m_host->ReturnToLobby();
@@ -148,7 +149,7 @@ void CPopupSlots::ConcedeOrLeave() {
 
 void CPopupSlots::DrawOrLeave() {
     Destroy(EPopup::Menu);
-    if (m_host->PlayMode() == 2)
+    if (m_host->PlayMode() == EPlayMode::Online)
         m_host->SendGameMessage(kMsgDraw);
     else
         m_host->ReturnToLobby();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrane/msgfactory/table4_gamemsgs.h" // the menu questions' game messages
+#include "kestrane/world/turn_phase.h"
 
 // The kinds of popup, each with its slot.
 enum class EPopup { Menu, MinionHelp, SpellHelp, ManaChoice, ChooseMinion, Ponder, Count };
@@ -28,7 +29,7 @@ public:
     virtual void DestroyPopup(EPopup kind, void* popup) = 0;
     // Whether a running modal popup waits for the player.
     virtual bool PopupIsWaiting(void* popup) = 0;
-    virtual int PlayMode() = 0;
+    virtual EPlayMode PlayMode() = 0;
     virtual void SendGameMessage(int id) = 0;
     virtual void ReturnToLobby() = 0;
     // A question by message id: true for Yes. Tell only shows.

@@ -14,7 +14,7 @@ class FakePopupHost : public IPopupHost {
 public:
     bool ordering = false;
     int waitState = 0;
-    int playMode = 2;
+    EPlayMode playMode = EPlayMode::Online;
     bool yes = true;
     bool drawOffered = false;
     std::vector<std::string> notices;
@@ -35,7 +35,7 @@ public:
     void ExciteLocalClock() override { ++excites; }
     void DestroyPopup(EPopup kind, void*) override { destroyed.push_back(kind); }
     bool PopupIsWaiting(void*) override { return true; }
-    int PlayMode() override { return playMode; }
+    EPlayMode PlayMode() override { return playMode; }
     void SendGameMessage(int id) override { sent.push_back(id); }
     void ReturnToLobby() override { ++lobby; }
     bool Ask(const std::string& id) override {
@@ -150,7 +150,7 @@ TEST(PopupSlots, WaitChangeAroundPopups) {
 TEST(PopupSlots, MenuQuestions) {
     struct Case {
         const char* what;
-        int playMode;
+        EPlayMode playMode;
         bool yes;
         bool drawOffered;
         bool concede;
@@ -159,12 +159,12 @@ TEST(PopupSlots, MenuQuestions) {
         std::vector<std::string> told;
     };
     const Case cases[] = {
-        {"concede online", 2, true, false, true, {42}, 0, {}},
-        {"concede answered No", 2, false, false, true, {}, 0, {}},
-        {"concede against the computer", 1, true, false, true, {}, 1, {}},
-        {"offer a draw online", 2, true, false, false, {50}, 0, {}},
-        {"offer a draw again", 2, true, true, false, {}, 0, {"MenuOfferedDraw"}},
-        {"offer a draw answered No", 2, false, false, false, {}, 0, {}},
+        {"concede online", EPlayMode::Online, true, false, true, {42}, 0, {}},
+        {"concede answered No", EPlayMode::Online, false, false, true, {}, 0, {}},
+        {"concede against the computer", EPlayMode::Local, true, false, true, {}, 1, {}},
+        {"offer a draw online", EPlayMode::Online, true, false, false, {50}, 0, {}},
+        {"offer a draw again", EPlayMode::Online, true, true, false, {}, 0, {"MenuOfferedDraw"}},
+        {"offer a draw answered No", EPlayMode::Online, false, false, false, {}, 0, {}},
     };
     for (const Case& c : cases) {
         FakePopupHost host;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     YDCreature* wolf =
         new COtherCreature(world.Red(), nullptr, CritterStats{3, 0, 9, 1, 1, 2, 0}, 8, "Ember Wolf", 12, 0);
     red->InsertMinion(wolf, 2);
-    world.Kernel().SetOrdersMode(1);
+    world.Kernel().SetOrdersMode(EOrdersMode::Live);
 
     // As a game's start decides it: red, the local player, holds the edge.
     world.Kernel().SetEdgePlayer(nullptr);
