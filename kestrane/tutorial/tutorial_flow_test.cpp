@@ -137,8 +137,9 @@ protected:
         ASSERT_TRUE(Kernel().SubmitOrders());
         ASSERT_TRUE(Kernel().SubmitOpponentOrders());
         m_loop.DrainPosted();
-        if (clean)
+        if (clean) {
             EXPECT_EQ(errors.Count(), 0);
+        }
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
