@@ -6,13 +6,16 @@
                                                        exits 1 unless most of the area differs from the
                                                        window's background picture: what is drawn over it
   window_picture.py same <a.xwd> <b.xwd> <l> <t> <r> <b>  exits 1 when the two pictures differ in the area
+  window_picture.py button <in.xwd> <x>                prints the middle row of the blue button that the
+                                                       column crosses (a box's height follows its text)
 """
 import struct
 import sys
 import zlib
 
 
-def read_xwd(path):
+def read_xwd(path, only=None):
+    """The picture's rows of (red, green, blue); with only (top, bottom), the other rows are left empty."""
     data = open(path, 'rb').read()
     if len(data) < 100:
         sys.exit('%s: not a window picture' % path)
@@ -25,6 +28,9 @@ def read_xwd(path):
     start = size + colours * 12
     rows = []
     for y in range(height):
+        if only and not only[0] <= y < only[1]:
+            rows.append([])
+            continue
         line = data[start + y * stride:start + y * stride + width * step]
         # Blue, green, red in the low bytes first.
         rows.append([(line[x + 2], line[x + 1], line[x]) for x in range(0, width * step, step)])
@@ -78,8 +84,8 @@ def main(args):
         write_png(args[2], width, height, rows)
         return 0
     if args[:1] == ['drawn'] and len(args) == 7:
-        _, _, rows = read_xwd(args[1])
         box = [int(v) for v in args[3:]]
+        _, _, rows = read_xwd(args[1], (box[1], box[3]))
         shown = area(rows, box)
         ground = area(read_bmp(args[2]), box)
         # The screen may round the background's colours a little.
@@ -88,12 +94,20 @@ def main(args):
         print('%.0f%% of the area is drawn over the background' % (share * 100))
         return 0 if share > 0.5 else 1
     if args[:1] == ['same'] and len(args) == 7:
-        _, _, a = read_xwd(args[1])
-        _, _, b = read_xwd(args[2])
         box = [int(v) for v in args[3:]]
+        _, _, a = read_xwd(args[1], (box[1], box[3]))
+        _, _, b = read_xwd(args[2], (box[1], box[3]))
         differ = sum(1 for p, q in zip(area(a, box), area(b, box)) if p != q)
         print('%d pixels differ' % differ)
         return 0 if differ == 0 else 1
+    if args[:1] == ['button'] and len(args) == 3:
+        width, height, rows = read_xwd(args[1])
+        x = int(args[2])
+        blue = [y for y in range(height) if x < width and rows[y][x][2] > rows[y][x][0] + 40]
+        if not blue:
+            return 1
+        print((blue[0] + blue[-1]) // 2)
+        return 0
     print(__doc__, file=sys.stderr)
     return 2
 

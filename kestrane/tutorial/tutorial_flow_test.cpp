@@ -20,6 +20,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/potents.h"
+#include "kestrane/services/turn_rules.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/tutorial/scenarios.h"
@@ -64,9 +65,11 @@ protected:
         MessageDictionary().Set("CantFindTrainerScenario") = "CantFindTrainerScenario";
         ASSERT_TRUE(m_world.LoadCardSetData());
         m_world.Kernel().SetUI(&m_screen);
+        m_world.Kernel().SetArrivalRules(&m_rules);
     }
     void TearDown() override {
         m_start.reset();
+        m_world.Kernel().SetArrivalRules(nullptr);
         m_world.Kernel().SetUI(&m_world.Presenter());
         MessageDictionary().GetEntries().erase("CantFindTrainerScenario");
     }
@@ -125,13 +128,18 @@ protected:
         return keep && keep->OrderManaTrainingAt(-1, Kernel().GetLocalPlayer()->GetNation(), 1, manaKind);
     }
     int Mana(int manaKind) { return Kernel().GetLocalPlayer()->GetAvailableMana().GetCost(manaKind); }
-    // Confirm Orders: both players' orders go in (the opponent's from this machine) and the turn runs.
-    void EndTurn(int retryAnswer = 0) {
+    // Confirm Orders: both players' orders go in (the opponent's from this machine) and the turn runs, by
+    // the game's rules without an internal fault (unless the turn is to fail).
+    void EndTurn(int retryAnswer = 0, bool clean = true) {
         if (retryAnswer != 0)
             m_boxes.Script({retryAnswer});
+        CInternalErrorCounter errors;
         ASSERT_TRUE(Kernel().SubmitOrders());
         ASSERT_TRUE(Kernel().SubmitOpponentOrders());
         m_loop.DrainPosted();
+        if (clean) {
+            EXPECT_EQ(errors.Count(), 0);
+        }
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
@@ -147,6 +155,7 @@ protected:
     plat::ScriptedPresenter m_boxes;
     plat::PresenterScope m_boxScope{m_boxes};
     SGameSpellsScope m_spells;
+    CBoardTurnRules m_rules{0};
     CTestWorld m_world{false};
     CTutorialPresenter m_screen{m_world.Kernel()};
     CTrainerTestShell m_shell;
@@ -357,7 +366,7 @@ TEST_F(TutorialFlowTest, ANextBoardThatCannotBeReadReturnsToTheLobby) {
     Launch(1);
     Move({8, 6}, {8, 7});
     Move({6, 8}, {6, 9});
-    EndTurn();
+    EndTurn(0, false);
     EXPECT_NE(Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }
 

@@ -411,6 +411,7 @@ bool CMageDlg::CheckScenarioSwitch_() {
     std::string path = AskScenarioString();
     if (path.empty() || !FindTrainerScenario(path))
         return false;
+    Log(5) << "CMD: next board " << path << std::endl;
     auto* view = dynamic_cast<IBoardSwitchView*>(m_ui);
     if (view)
         view->BoardReplacing();

@@ -16,13 +16,17 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/town.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/archive_fixture.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
+#include "kestrane/world/terrain_kinds.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scost/spell_cost.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "platform/core/archive.h"
@@ -122,6 +126,16 @@ public:
         }
         return town;
     }
+    // The terrain of the cells, laid as a new board lays it: the neutral player's helper cast on the square,
+    // which the archive keeps in that player's spell list.
+    void Terrain(int kind, std::initializer_list<CPoint> cells) {
+        for (CPoint cell : cells) {
+            CSquare* square = Square(cell.x, cell.y);
+            CSpell* terrain = CreateHelperById(TerrainHelperId(kind), m_world.Neutral());
+            if (square && terrain)
+                CastSpellOnSquare(terrain, square, nullptr, kCastForced | kCastOnGroupSquare);
+        }
+    }
     // What the blue keep makes each turn besides what its novices are trained to.
     void BlueKeepMakes(int manaKind, int amount) {
         if (CRecruitFactory* keep = Square(8, 9)->GetStructure())
@@ -196,6 +210,8 @@ void Movement(CBoardAuthor& b) {
     b.Group(kBlue, 6, 8, 2, 0); // the group of two beside the forest
     b.Group(kBlue, 9, 6, 5, 0); // the group of five in the desert
     b.Group(kRed, 3, 4, 2, 0);
+    b.Terrain(kTerrainForest, {{6, 9}, {5, 9}, {5, 10}});
+    b.Terrain(kTerrainDesert, {{9, 6}, {9, 5}, {10, 5}});
     b.Deck({212, 212, 708, 708, 301});
 }
 
@@ -217,6 +233,7 @@ void SpellsAndMana(CBoardAuthor& b) {
     CGroup* injured = b.Group(kBlue, 6, 11, 1, 0);
     if (injured && injured->GetFirstMinion())
         injured->GetFirstMinion()->SetHitPoints(1);
+    b.Terrain(kTerrainDesert, {{6, 11}, {5, 11}, {7, 11}, {6, 10}, {5, 10}, {7, 10}, {4, 10}});
     b.Deck({301, 212, 708, 212, 708});
 }
 

@@ -1,23 +1,33 @@
-// The tutorial's boards read back as the game reads them: every town stands in its owner's colour.
+// The tutorial's boards read back as the game reads them: every town stands in its owner's colour, and the
+// terrain the pages and labels name lies under them.
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
+#include <vector>
+
+#include "orb_test_paths.h"
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/board.h"
 #include "platform/core/archive.h"
+#include "tools/assetgen/assetgen.h"
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {
 
-// Reads board n into the world as the trainer's start does: version, deck, board, players.
-void ReadScenario(CTestWorld& world, int n) {
+// Reads board n into the world as the trainer's start does: version, deck, board, players (whose spell
+// lists cast the terrain again).
+void ReadScenario(CTestWorld& world, int n, bool withPlayers = false) {
     const std::vector<uint8_t> bytes = ScenarioBoardBytes(n);
     plat::Archive ar{std::span<const uint8_t>(bytes)};
     SGameArchiveContext context(world.Game());
@@ -30,6 +40,25 @@ void ReadScenario(CTestWorld& world, int n) {
     }
     plat::ObjectSchemaScope schema(ar, 1);
     world.Board().Serialize(ar);
+    if (!withPlayers)
+        return;
+    for (int index : {2, 0, 1}) {
+        world.Player(index)->Serialize(ar);
+        world.Player(index)->SetIndex(index);
+    }
+}
+
+// The callouts of the labels laid over board n while its pages are open, from the asset table.
+std::vector<assetgen::SCallout> Labels(int n) {
+    std::vector<assetgen::AssetRow> rows;
+    std::string error;
+    EXPECT_TRUE(assetgen::ReadTable(std::string(ORB_SOURCE_DIR) + "/data/assets.tsv", rows, &error)) << error;
+    std::vector<assetgen::SCallout> callouts;
+    for (const auto& row : rows)
+        if (row.path == "bin/bitmaps/labels/scenario" + std::to_string(n) + ".bm_") {
+            EXPECT_TRUE(assetgen::ParseCallouts(row.label, callouts)) << row.label;
+        }
+    return callouts;
 }
 
 TEST(ScenarioBoards, EveryTownIsDrawnInItsOwnersColour) {
@@ -52,6 +81,53 @@ TEST(ScenarioBoards, EveryTownIsDrawnInItsOwnersColour) {
         ASSERT_NE(town, nullptr);
         EXPECT_EQ(town->GetOwner(), world.Player(t.owner));
         EXPECT_EQ(town->GetTileArt(), kTownTileImage + 2 * t.owner);
+    }
+}
+
+// The pages send the groups into a forest and out of a desert, and an injured recruit lies in a desert: those
+// squares have that terrain, the squares the groups step out to are plain, and the labels "Forest" and
+// "Desert" begin on a square of it (the board is blue's, drawn in its own cells).
+TEST(ScenarioBoards, TheTerrainThePagesAndLabelsNameLiesWhereTheyPoint) {
+    const struct {
+        int board;
+        CPoint cell;
+        int terrain;
+    } squares[] = {{1, {6, 9}, kTerrainForest},  {1, {9, 6}, kTerrainDesert}, {1, {6, 8}, kTerrainPlains},
+                   {1, {8, 7}, kTerrainPlains},  {1, {9, 7}, kTerrainPlains}, {1, {8, 6}, kTerrainPlains},
+                   {3, {6, 11}, kTerrainDesert}, {3, {8, 9}, kTerrainPlains}};
+    const struct {
+        int board;
+        const char* word; // in the label's text
+        int terrain;
+    } labels[] = {{1, "Forest", kTerrainForest}, {1, "Desert", kTerrainDesert}};
+    for (int board : {1, 3}) {
+        SCOPED_TRACE("board " + std::to_string(board));
+        SGameSpellsScope spells;
+        CTestWorld world(false);
+        ReadScenario(world, board, true);
+        auto terrainAt = [&](CPoint cell) {
+            CSquare* square = world.Kernel().GetSquareAt(cell, true);
+            return square ? square->GetTerrainOverride() : -2;
+        };
+        for (const auto& s : squares)
+            if (s.board == board) {
+                EXPECT_EQ(terrainAt(s.cell), s.terrain) << s.cell.x << "," << s.cell.y;
+            }
+        const std::vector<assetgen::SCallout> callouts = Labels(board);
+        for (const auto& l : labels) {
+            if (l.board != board)
+                continue;
+            int found = 0;
+            for (const auto& c : callouts) {
+                if (c.text.find(l.word) == std::string::npos)
+                    continue;
+                ++found;
+                // The box's first letter, inside its frame.
+                const CPoint cell = WindowToSquare(c.at + CPoint(12, 12));
+                EXPECT_EQ(terrainAt(cell), l.terrain) << c.text << " begins on " << cell.x << "," << cell.y;
+            }
+            EXPECT_EQ(found, 1) << l.word;
+        }
     }
 }
 

@@ -204,6 +204,8 @@ bool CKSGameView::CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& p
         m_trainer.reset();
         return false;
     }
+    m_result.SetParent(m_wnd.get());
+    m_trainer->SetResultView(&m_result);
     m_wnd->SetWindowText(doc.GetWindowTitle());
     return true;
 }

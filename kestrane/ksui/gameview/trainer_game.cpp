@@ -4,10 +4,13 @@
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
+#include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr plat::MsgId kOpponentOrders = plat::WM_USER + 71;
 constexpr plat::MsgId kCheckLeaving = plat::WM_USER + 72;
+constexpr plat::MsgId kOpponentResult = plat::WM_USER + 73;
 // However the kernel came to leave (the end of the game, a board that could not be read), the watch sees it.
 constexpr plat::TimerId kLeavingWatch = 1;
 constexpr uint32_t kLeavingWatchMs = 500;
@@ -42,12 +46,14 @@ CTrainerGame::CTrainerGame(const MV::SServerPlayData& launch, const std::string&
     m_launch.channel = launch.m_channel;
     m_launch.opponent = launch.m_opponentName;
     m_world->Kernel().SetGameLink(this);
+    m_world->Kernel().SetArrivalRules(&m_rules);
 }
 
 CTrainerGame::~CTrainerGame() {
     plat::TheEventLoop().KillTimer(this, kLeavingWatch);
     m_world->Kernel().SetGameLink(nullptr);
     m_start.reset();
+    m_world->Kernel().SetArrivalRules(nullptr);
     m_world.reset();
 }
 
@@ -100,6 +106,38 @@ void CTrainerGame::SendToOpponent(const YDStringList& message) {
         plat::TheEventLoop().Post(this, kOpponentOrders);
 }
 
+void CTrainerGame::SendResult(const YDStringList& message) {
+    const int result = message.GetType();
+    int answer = 0;
+    switch (result) {
+    case kMsgVictory:
+        Log(4) << "Local player has won" << std::endl;
+        if (m_resultView)
+            m_resultView->ShowResultPicture("won", "victory", 192, 564, "");
+        answer = kMsgDefeat;
+        break;
+    case kMsgDefeat:
+    case kMsgConcede:
+        Log(4) << "Local player has lost" << std::endl;
+        if (m_resultView)
+            m_resultView->ShowResultPicture("lost", "vanquished", 152, 569, "");
+        answer = kMsgVictory;
+        break;
+    case kMsgDraw: {
+        const std::string& text = GetMessageText("GameDrawn");
+        Log(4) << text << std::endl;
+        plat::ThePresenter().AppBox(text.empty() ? "GameDrawn" : text, plat::MB_OK);
+        answer = kMsgDraw;
+        break;
+    }
+    default:
+        return;
+    }
+    // The answer comes once the turn that found the result is over, as an opponent's message would.
+    m_answer = answer;
+    plat::TheEventLoop().Post(this, kOpponentResult);
+}
+
 void CTrainerGame::CheckLeaving() {
     plat::TheEventLoop().Post(this, kCheckLeaving);
 }
@@ -108,6 +146,12 @@ plat::LRESULT CTrainerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, 
     const bool leaving = (Kernel().GetStateFlags() & kKernelLeaving) != 0;
     if (msg == kOpponentOrders && !leaving) {
         Kernel().SubmitOpponentOrders();
+    } else if (msg == kOpponentResult && m_answer != 0) {
+        YDStringList answer;
+        answer.SetType(m_answer);
+        m_answer = 0;
+        Kernel().ReceiveGameMessage(answer, true);
+        CheckLeaving();
     } else if ((msg == kCheckLeaving || (msg == plat::WM_TIMER && wParam == kLeavingWatch)) && leaving) {
         // Never from under a turn that is still being carried out: the watch asks again.
         if (!Kernel().IsExecuting())

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg_start.h"
@@ -14,6 +15,7 @@
 
 class CMageDlg;
 class CHeadlessWorld;
+class IResultView;
 class IMultiProgress;
 namespace MV {
 class SServerPlayData;
@@ -38,6 +40,11 @@ public:
 
     // IGameLink: only the player's orders are answered, by the opponent's.
     void SendToOpponent(const YDStringList& message) override;
+    // A result found on the board (the opponent's Orbhold taken) is shown, and the scripted opponent's
+    // answer ends the game as any game ends.
+    void SendResult(const YDStringList& message) override;
+    // What shows the result picture (null: none).
+    void SetResultView(IResultView* view) { m_resultView = view; }
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
     // The launch progress window the start drives (null: none).
@@ -64,10 +71,14 @@ public:
 private:
     // The game's cards and helpers are registered before the world asks for its first helper.
     SGameSpellsScope m_spells;
+    // The groups of the tutorial arrive and fight by the game's rules, as in any game.
+    CBoardTurnRules m_rules;
     std::unique_ptr<CHeadlessWorld> m_world;
     SLaunchData m_launch;
     std::unique_ptr<CGameStart> m_start;
     std::function<void()> m_leave;
     IMultiProgress* m_progress = nullptr;
+    IResultView* m_resultView = nullptr;
+    int m_answer = 0; // the opponent's result, posted
     bool m_left = false;
 };

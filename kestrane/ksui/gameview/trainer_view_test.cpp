@@ -20,12 +20,17 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/graphics/square_painter.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/magedlg.h"
+#include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -35,6 +40,7 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/internal_error_counter.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
 #include "platform/core/file_testing.h"
@@ -176,27 +182,47 @@ protected:
         ASSERT_NE(group, nullptr) << from.x << "," << from.y;
         View()->Screen()->OrderGroupMove(group, Square(to.x, to.y));
     }
+    // The player's move by the pointer: pressed on the square drawn at the cell, dragged to the other one.
+    void Drag(CPoint from, CPoint to) {
+        CGameScreen* screen = View()->Screen();
+        const CPoint start = SquareToWindow(Square(from.x, from.y)->GetLocalViewPos());
+        const CPoint end = SquareToWindow(Square(to.x, to.y)->GetLocalViewPos());
+        screen->OnLButtonDown(plat::MK_LBUTTON, start);
+        screen->OnMouseMove(plat::MK_LBUTTON, CPoint(start.x + 5, start.y));
+        screen->OnMouseMove(plat::MK_LBUTTON, end);
+        screen->OnLButtonUp(0, end);
+        screen->OnMouseMove(0, end);
+    }
+    // Runs the step on a timer of the loop until it answers true: between tries the loop's time goes on, so
+    // that the groups' walks of a turn end and the next board's pages can open.
+    void Poll(std::function<bool()> step, int tries = 4000) {
+        const plat::TimerId id = ++m_polls;
+        auto left = std::make_shared<int>(tries);
+        m_loop.SetTimer(&m_actions, id, 10,
+                        [this, id, step = std::move(step), left](plat::MessageTarget*, plat::TimerId) {
+                            if (step() || --*left <= 0)
+                                m_loop.KillTimer(&m_actions, id);
+                        });
+    }
     // Answers the next pages dialog with the button once it is open; its first page goes to the list.
-    void AnswerPages(int button, int tries = 400) {
-        m_actions.Post([this, button, tries] {
+    void AnswerPages(int button) {
+        Poll([this, button] {
             CJustMessageDlg* d = OpenMessageDialog();
-            if (!d && tries > 0) {
-                AnswerPages(button, tries - 1);
-                return;
-            }
-            ASSERT_NE(d, nullptr);
+            if (!d)
+                return false;
             m_firstPages.push_back(d->GetPages().empty() ? std::string() : d->GetPages()[0]);
             Click(*d, button);
+            return true;
         });
     }
 
-    // Runs the note once a pages dialog is open (posted before the answer, it runs first).
-    void NoteWhenPagesOpen(std::function<void()> note, int tries = 400) {
-        m_actions.Post([this, note = std::move(note), tries] {
-            if (!OpenMessageDialog() && tries > 0)
-                NoteWhenPagesOpen(note, tries - 1);
-            else
-                note();
+    // Runs the note once a pages dialog is open.
+    void NoteWhenPagesOpen(std::function<void()> note) {
+        Poll([this, note = std::move(note)] {
+            if (!OpenMessageDialog())
+                return false;
+            note();
+            return true;
         });
     }
 
@@ -210,6 +236,7 @@ protected:
     CKestraneDoc m_doc;
     std::unique_ptr<CKSSwapVwManager> m_manager;
     std::vector<std::string> m_firstPages;
+    plat::TimerId m_polls = 100;
 };
 
 TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAndExitLeavesIt) {
@@ -339,6 +366,90 @@ TEST_F(TrainerViewTest, TheLaunchProgressWindowFollowsTheStartAndIsHiddenBeforeT
     for (const auto& line : View()->Screen()->ChatShown())
         told = told || line.text.rfind("Launching took 0 minutes, ", 0) == 0;
     EXPECT_TRUE(told) << "the launch's time in the chat";
+}
+
+// The player is blue, whose board is drawn in its own cells: a press finds the group drawn under the
+// pointer, the drop orders its move to the square drawn there, and the arrow points that way. The groups
+// arrive by the game's rules and the task is passed.
+TEST_F(TrainerViewTest, ThePointerMovesTheBlueGroupsDrawnUnderItAndTheyArrive) {
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    ASSERT_EQ(Scenario(), 8193);
+    ASSERT_FALSE(Kernel()->IsLocalRed());
+    const struct { CPoint from, to; } moves[] = {{{8, 6}, {8, 7}}, {{6, 8}, {6, 9}}, {{9, 6}, {9, 7}}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(std::to_string(m.from.x) + "," + std::to_string(m.from.y));
+        CGroup* group = GroupAt(m.from.x, m.from.y);
+        ASSERT_NE(group, nullptr);
+        Drag(m.from, m.to);
+        EXPECT_TRUE(Kernel()->GetLocalPlayer()->GetOrders().HasMove(group));
+        ASSERT_NE(group->PeekGroupMove(), nullptr);
+        EXPECT_EQ(group->PeekGroupMove()->GetToSquare(), Square(m.to.x, m.to.y));
+        const uint32_t arrow = MoveArrowFor(m.from, m.to).bit;
+        EXPECT_NE(arrow, 0u);
+        EXPECT_EQ(Square(m.from.x, m.from.y)->GetMoveArrowBits(), arrow) << "the arrow points where it goes";
+    }
+    // The groups arrive while the turn runs: no rule of the board is missing.
+    CInternalErrorCounter errors;
+    AnswerPages(kJmdPlay);
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "the task passed: no retry box";
+    EXPECT_EQ(Scenario(), 8194);
+}
+
+// The levels scenario is won by the game's own rules: the group walks onto the opponent's Orbhold by the
+// pointer and stands there when the turn is over; the victory picture is shown and the game ends on the
+// contents page.
+TEST_F(TrainerViewTest, TheGroupTakesTheOpponentsOrbholdAndTheVictoryEndsTheGame) {
+    SRegistry(std::string(), "Debug", SRegistry::kCreate).SetString("TrainerScenario", "scenario6.map");
+    ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, false));
+    AnswerPages(kJmdPlay);
+    ASSERT_TRUE(m_manager->StartTrainer(true));
+    m_loop.DrainPosted();
+    ASSERT_EQ(Scenario(), 8198);
+    CGroup* group = GroupAt(2, 3);
+    ASSERT_NE(group, nullptr);
+    CSquare* keep = Kernel()->GetPlayer(0)->GetKeep()->GetSquare();
+    ASSERT_EQ(keep, Square(3, 2));
+    CInternalErrorCounter errors;
+    // A step a turn: beside the Orbhold, then onto it.
+    Drag({2, 3}, {3, 3});
+    ASSERT_TRUE(Kernel()->GetLocalPlayer()->GetOrders().HasMove(group));
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    ASSERT_EQ(Square(3, 3)->GetGroup(), group) << "the group arrived beside the Orbhold";
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    Drag({3, 3}, {3, 2});
+    ASSERT_TRUE(Kernel()->GetLocalPlayer()->GetOrders().HasMove(group));
+    // What the board holds while the victory picture is up (the game goes with the screen after it).
+    struct {
+        int shown = 0;
+        std::string picture;
+        bool onKeep = false;
+        int result = 0;
+    } seen;
+    Poll([&] {
+        if (!View() || View()->ResultView().Shown() == 0 || !Kernel())
+            return false;
+        seen.shown = View()->ResultView().Shown();
+        seen.picture = View()->ResultView().LastPicture();
+        seen.onKeep = keep->GetGroup() == group;
+        seen.result = Kernel()->GetGameResult();
+        return true;
+    });
+    View()->Screen()->OnEndTurn();
+    m_loop.DrainPosted();
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(seen.shown, 1) << "the victory picture";
+    EXPECT_NE(seen.picture.find("victory"), std::string::npos) << seen.picture;
+    EXPECT_TRUE(seen.onKeep) << "the group stands on the Orbhold";
+    EXPECT_EQ(seen.result, 40);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "won before the scenario judges itself";
+    EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenContents) << "the game is over";
+    EXPECT_EQ(m_doc.GetLogin(), "ann");
 }
 
 TEST_F(TrainerViewTest, TheDebugSettingNamesAnotherFirstBoardAndAFailedTaskIsOfferedAgain) {

@@ -609,7 +609,8 @@ bool CGameScreen::HasMouseCapture() {
 CSquare* CGameScreen::SquareAtPixel(CPoint windowPoint) {
     if (!m_kernel.GetBoard() || !BoardViewRect().PtInRect(windowPoint))
         return nullptr;
-    return m_kernel.GetSquareAtLocal(WindowToSquare(windowPoint));
+    // The board is drawn by the squares' own cells, which are the local player's view on either colour.
+    return m_kernel.GetSquareAt(WindowToSquare(windowPoint), true);
 }
 
 CDIB* CGameScreen::GroupFrameImage(CGroup* group) {

@@ -87,20 +87,9 @@ const CSquare* At_(const CSquareArray* board, CPoint cell) {
     return board ? board->PlayableSquareAt(cell) : nullptr;
 }
 
-// Arrows point the way the local player sees the board: the second player's view is turned half round.
-bool ViewAsIs_(const CSquare* square) {
-    IKSKernel* kernel = square ? square->Kernel() : nullptr;
-    return !kernel || kernel->GetLocalPlayerIndex() != 1;
-}
-
-CPoint ViewCell_(const CSquare* square, bool asIs) {
-    return asIs ? square->GetPos() : HalfTurn(square->GetPos());
-}
-
-// The neighbour at a step of the local player's view.
+// The neighbour at a step of the board as drawn: squares keep the local player's view, on either colour.
 const CSquare* ViewNeighbour_(const CSquareArray* board, const CSquare* square, CPoint step) {
-    const bool asIs = ViewAsIs_(square);
-    return board ? board->PlayableSquareAtView(ViewCell_(square, asIs) + step, asIs) : nullptr;
+    return At_(board, square->GetPos() + step);
 }
 
 int CountPotents_(const CSquare* square) {
@@ -216,20 +205,19 @@ std::vector<CSquare*> SetMoveArrow(CSquare* from, CSquare* to, const CSquareArra
     std::vector<CSquare*> changed;
     if (!from || !board)
         return changed;
-    const bool asIs = ViewAsIs_(from);
-    const CPoint start = ViewCell_(from, asIs);
+    const CPoint start = from->GetPos();
     const uint32_t before = from->GetMoveArrowBits();
     for (const SDirection& dir : kDirections)
         if (before & dir.bit)
-            if (CSquare* shown = board->PlayableSquareAtView(start + dir.shownOffset, asIs))
+            if (CSquare* shown = board->PlayableSquareAt(start + dir.shownOffset))
                 changed.push_back(shown);
     from->SetMoveArrowBits(0);
     changed.push_back(from);
     if (to && to != from) {
-        const SMoveArrow arrow = MoveArrowFor(start, ViewCell_(to, asIs));
+        const SMoveArrow arrow = MoveArrowFor(start, to->GetPos());
         from->SetMoveArrowBits(arrow.bit);
         if (arrow.bit != 0)
-            if (CSquare* shown = board->PlayableSquareAtView(arrow.shownOn, asIs))
+            if (CSquare* shown = board->PlayableSquareAt(arrow.shownOn))
                 changed.push_back(shown);
     }
     std::sort(changed.begin(), changed.end());

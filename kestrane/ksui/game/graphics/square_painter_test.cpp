@@ -149,8 +149,11 @@ TEST_F(SquarePainterTest, PlannedMoveArrowsFollowTheLocalView) {
         {"red: two up-right", true, {5, 3}, 0x100, {{5, 5}}, {-1, -1}},
         {"red: out of reach, no arrow", true, {9, 9}, 0, {{5, 5}}, {-1, -1}},
         {"red: cleared", true, {-1, -1}, 0, {{5, 5}}, {-1, -1}},
-        {"blue: the board's left is its view's right", false, {4, 5}, 0x40, {{5, 5}, {4, 5}}, {4, 5}},
-        {"blue: cleared", false, {-1, -1}, 0, {{5, 5}, {4, 5}}, {-1, -1}},
+        // The squares keep the local view on either colour: blue's arrows point where its board is drawn.
+        {"blue: down-right, on the destination", false, {6, 5}, 0x40, {{5, 5}, {6, 5}}, {6, 5}},
+        {"blue: replaced by up-left, the old one goes", false, {4, 5}, 0x20, {{5, 5}, {6, 5}}, {-1, -1}},
+        {"blue: two down-left", false, {5, 7}, 0x800, {{5, 5}, {5, 6}}, {5, 6}},
+        {"blue: cleared", false, {-1, -1}, 0, {{5, 5}, {5, 6}}, {-1, -1}},
     };
     // Cells of the board's own order (the world's squares are looked up in the local view).
     CSquare* start = m_world.Board().PlayableSquareAt(CPoint(5, 5));
@@ -167,7 +170,7 @@ TEST_F(SquarePainterTest, PlannedMoveArrowsFollowTheLocalView) {
         EXPECT_EQ(start->GetMoveArrowBits(), c.bit) << c.name;
         EXPECT_EQ(changed, expected) << c.name;
         EXPECT_EQ(SquareIsTall(start, &m_world.Board(), false), c.bit != 0) << c.name;
-        for (CPoint cell : {CPoint(6, 5), CPoint(4, 5)})
+        for (CPoint cell : {CPoint(6, 5), CPoint(4, 5), CPoint(5, 6)})
             EXPECT_EQ(SquareIsTall(m_world.Board().PlayableSquareAt(cell), &m_world.Board(), false),
                       cell == c.tall)
                 << c.name << " at " << cell.x << "," << cell.y;
