@@ -41,8 +41,10 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
         SCOPED_TRACE(c.what);
         CTestWorld world;
         CPlayer* players[] = {nullptr, world.Red(), world.Blue()};
-        world.Kernel().SetPlayMode(c.session == kHere ? 1 : c.session == kOnline ? 2 : 0);
-        world.Kernel().SetOrdersMode(c.session == kReplay ? 2 : 1);
+        world.Kernel().SetPlayMode(c.session == kHere     ? EPlayMode::Local
+                                   : c.session == kOnline ? EPlayMode::Online
+                                                          : EPlayMode::Replay);
+        world.Kernel().SetOrdersMode(c.session == kReplay ? EOrdersMode::Replayed : EOrdersMode::Live);
         world.Presenter().ScriptManaKinds({kManaWill});
         const SManaChoice answer = ChooseManaKind(world.Square(4, 4), 1, {},
                                                   {players[c.current], c.currentKind}, players[c.required]);
@@ -62,7 +64,7 @@ TEST(ManaChoice, ThePreviousKindIsGivenBackFirst) {
         SCOPED_TRACE(c.kind);
         CTestWorld world;
         world.Blue()->GetManaPool().AddCost(kManaWill, 3);
-        world.Kernel().SetOrdersMode(2);
+        world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
         ChooseManaKind(world.Square(4, 4), 1, {world.Blue(), c.kind}, {world.Red(), 0}, nullptr);
         EXPECT_EQ(world.Blue()->GetManaPool().GetCost(kManaWill), c.left);
         EXPECT_EQ(world.Presenter().Count("AskManaKind"), 0);

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(StructureTest, ANeutralTownIsATownOfTheNeutralPlayerThatAsksNothingAndBreedsNoNovices) {
-    m_world.Kernel().SetOrdersMode(1);
+    m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
     CTown* town = Town(2, {3, 3});
     CSquare* square = m_world.Square(3, 3);
     ASSERT_NE(town, nullptr);
@@ -87,11 +87,12 @@ TEST_F(StructureTest, ANeutralTownIsATownOfTheNeutralPlayerThatAsksNothingAndBre
 TEST_F(StructureTest, ALocalOwnerTakingAStructureKeepsItsMana) {
     struct Case {
         const char* what;
-        int playMode;
-        int ordersMode;
+        EPlayMode playMode;
+        EOrdersMode ordersMode;
     };
-    const Case cases[] = {
-        {"against the computer", 1, 1}, {"against another client", 2, 1}, {"a replayed log", 0, 2}};
+    const Case cases[] = {{"against the computer", EPlayMode::Local, EOrdersMode::Live},
+                          {"against another client", EPlayMode::Online, EOrdersMode::Live},
+                          {"a replayed log", EPlayMode::Replay, EOrdersMode::Replayed}};
     int x = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(orbtest::LoadGeneratedArt(
             home, {"bin/bitmaps/novices/", "bin/bitmaps/cards/", "bin/bitmaps/mana/"},
             {{23, 32}, {51, 51}, {146, 166}}));
-        m_world.Kernel().SetOrdersMode(1); // live orders
+        m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
     }
     void TearDown() override {
         m_buttons.Clear();
@@ -354,7 +354,7 @@ TEST_F(NoviceButtonTest, ThePaneShowsItsNovicesAndTheNextEmptySlot) {
     CKeep* blue = Keep(1, {6, 3}, 3);
     m_buttons.Build(&m_host, blue);
     EXPECT_EQ(m_buttons.Size(), 0u);
-    m_world.Kernel().SetOrdersMode(2); // a replayed log
+    m_world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
     m_buttons.Build(&m_host, blue);
     ASSERT_EQ(m_buttons.Size(), 3u);
     // Shown, but never trained by the local player: the order would be the other player's.
