@@ -140,6 +140,32 @@ drag() { # window x y x2 y2 [picture name]
     [ -z "${6:-}" ] || shot "$6"
     xdotool mouseup 1
 }
+# The group under the pointer while it is dragged shows its figure, not a box: the newest picture holds
+# no block of black around the pointer.
+dragged_figure_shown() { # x y
+    pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/drag.ppm"
+    python3 - "$work/drag.ppm" "$1" "$2" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width, height = int(fields[1]), int(fields[2])
+pixels = data[at + 1:]
+x0, y0 = int(sys.argv[2]), int(sys.argv[3])
+black = sum(1 for y in range(max(0, y0 - 70), min(height, y0 + 70)) for x in range(max(0, x0 - 70), min(width, x0 + 70))
+            if max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 24)
+if black > 2500:
+    print(f'{black} black pixels around the dragged group', file=sys.stderr)
+    sys.exit(1)
+PY
+}
 another_window() { # window...: true when the player shows a window besides these
     local shown
     shown=$(windows | { grep -vx $(printf -- '-e %s ' "$@") || true; })
@@ -501,6 +527,8 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         orders=$(log_count 'CMD: move order to ')
         # shellcheck disable=SC2046 # each point is two words
         drag "$game" $(square_point "$red_x" "$red_y") $(square_point "$x" "$y") "group-dragged"
+        # shellcheck disable=SC2046 # a point is two words
+        dragged_figure_shown $(square_point "$x" "$y") || fail "the dragged group shows no figure under the pointer"
         if wait_for 2 logged_times 'CMD: move order to ' $((orders + 1)) &&
             [[ "$(log_text | grep -a 'CMD: move order to ' | tail -1)" == *"to <$x, $y>"* ]]; then
             to_x=$x to_y=$y
