@@ -612,6 +612,27 @@ TEST(AssetGen, TheMenuSwitchIsTickedOnlyWhenOn) {
         EXPECT_EQ(middle(looks[letter]), 1u) << letter << ": a switch that is off shows a mark in its box";
 }
 
+// The program's cursors 400 to 439 (a dragged card over its target, refused or unpaid, the novice press)
+// are each drawn as a pointer with its sign: none may be a plain picture with its number written on it.
+TEST(AssetGen, EveryProgramCursorIsAPointerNotItsNumber) {
+    std::set<int> ids;
+    for (const AssetRow& row : Table()) {
+        const std::string stem = "bin/bitmaps/intrface/cursors/cursor";
+        if (row.path.rfind(stem, 0) != 0)
+            continue;
+        const int id = std::atoi(row.path.c_str() + stem.size());
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(row.kind, "bmp16:cursor");
+        CDIB picture;
+        ASSERT_TRUE(DrawnRow(row, picture));
+        // The arrow's tip at the top-left corner, in the light fill.
+        EXPECT_NE(picture.GetPixel(CPoint(3, 8)), picture.GetPixel(CPoint(0, 0)));
+        ids.insert(id);
+    }
+    for (int id = 400; id <= 439; ++id)
+        EXPECT_EQ(ids.count(id), 1u) << "cursor " << id << " has no row";
+}
+
 TEST(AssetGen, DrawingsRefuseWhatTheyCannotDraw) {
     orbtest::EnsureTestApp();
     orbtest::TempDir dir;
