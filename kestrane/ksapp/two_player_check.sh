@@ -1034,6 +1034,9 @@ if [ -n "$won" ]; then
     turns=$((won - 1))
     step="both: the victory"
     wait_for 20 log_has blue 'Local player has lost' || fail "blue was not told that it lost"
+    # The picture once the result is shown (the game windows go first).
+    wait_for 20 popup_shown red || true
+    sleep 0.5
     shot "victory"
     echo "two_player_check: red's group took blue's keep on turn $won"
 fi
