@@ -2,9 +2,10 @@
 # A game against the computer as a player plays it, by the pointer alone on a real X server: the servers on
 # loopback (free ports, stopped by their own pid), one client with its own home and settings and no cached
 # collection. The player logs in, opens the computer game from the contents page, answers its terms, the
-# initiative and the two deck choices, then plays turn after turn: trains a novice of its keep into mana,
-# casts a card the mana pays for onto its group, drags the group a square nearer the computer's keep each
-# turn and ends the turn, until its group takes the keep and the game is won. After each step the game's
+# initiative and the two deck choices, then plays turn after turn: on the first turn trains recruits that
+# join its group, and each turn a novice of its keep into mana, casts a card the mana pays for onto its
+# group, drags the group a square nearer the computer's keep and ends the turn, until its group beats the
+# keep's defenders, takes the keep and the game is won. The game's seed is fixed. After each step the game's
 # log must show its effect (the novice trained, the card cast and the mana paid, the group on its new
 # square, the turn over), and a picture of the window is kept for each step in the artifacts folder.
 #   computer_game_check.sh <orbhold> <build folder> <source folder> <artifacts folder>
@@ -14,6 +15,10 @@ build=$(realpath "$2")
 top=$(realpath "$3")
 shots="$4"
 turn_limit=${COMPUTER_GAME_TURNS:-24}
+seed=${COMPUTER_GAME_SEED:-1}
+# The recruits trained on the first turn: they join the group before it sets out, so that it beats the
+# computer's defenders on its keep.
+recruits=${COMPUTER_GAME_RECRUITS:-3}
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 shots=$(realpath "$shots")
@@ -24,11 +29,10 @@ pid=""
 main=""
 game=""
 step="start"
-skipped=""
 shot_number=0
 cleanup() {
     local code=$?
-    if [ "$code" -ne 0 ] && [ -z "${skipped:-}" ]; then
+    if [ "$code" -ne 0 ]; then
         echo "computer_game_check: failed at step: $step" >&2
         shot "failure" || true
         echo "--- windows" >&2
@@ -136,6 +140,32 @@ drag() { # window x y x2 y2 [picture name]
     [ -z "${6:-}" ] || shot "$6"
     xdotool mouseup 1
 }
+# The group under the pointer while it is dragged shows its figure, not a box: the newest picture holds
+# no block of black around the pointer.
+dragged_figure_shown() { # x y
+    pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/drag.ppm"
+    python3 - "$work/drag.ppm" "$1" "$2" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width, height = int(fields[1]), int(fields[2])
+pixels = data[at + 1:]
+x0, y0 = int(sys.argv[2]), int(sys.argv[3])
+black = sum(1 for y in range(max(0, y0 - 70), min(height, y0 + 70)) for x in range(max(0, x0 - 70), min(width, x0 + 70))
+            if max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 24)
+if black > 2500:
+    print(f'{black} black pixels around the dragged group', file=sys.stderr)
+    sys.exit(1)
+PY
+}
 another_window() { # window...: true when the player shows a window besides these
     local shown
     shown=$(windows | { grep -vx $(printf -- '-e %s ' "$@") || true; })
@@ -169,9 +199,11 @@ for entry in "$build/home"/*; do
 done
 # A player who never played: the collection is not cached yet.
 rm -f "$dir/install/Cache/red.dacl"
-# Level 7: the log names the target under a dragged card.
-printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
-    "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+# Level 7: the log names the target under a dragged card. The game's seed is fixed through the developer
+# switch for it, which only a machine of the trusted domains honours (this one, named so here): the board,
+# the roads and every battle are the same on each run, and the plan below is known to win on that board.
+printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\nTerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' \
+    "$web_port" "$work/state/tls/ca.pem" "$seed" "$(hostname)" > "$dir/settings/Orbhold.ini"
 # Sounds on: each one the game plays is logged, heard or not (no sound card here).
 printf '[Options]\nSound=sz:on\n' >> "$dir/settings/Orbhold.ini"
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
@@ -251,9 +283,10 @@ read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_l
 read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
 read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
 read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
+read -r step_dx step_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotStep')"
 read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
 for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h slot_x slot_y \
-    row_dx row_dy slot_w slot_h; do
+    row_dx row_dy step_dx step_dy slot_w slot_h; do
     [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
 read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
@@ -266,8 +299,15 @@ square_point() { # x y
 card_point() { # slot
     echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
 }
-novice_point() { # the first slot of the lower row
-    echo $((slot_x + row_dx + slot_w / 2)) $((slot_y + row_dy + slot_h / 2))
+novice_point() { # slot of the lower row
+    echo $((slot_x + row_dx + $1 * step_dx + slot_w / 2)) $((slot_y + row_dy + $1 * step_dy + slot_h / 2))
+}
+read -r -a recruit_rects <<<"$(sed -n '/kRecruitTargetRects\[2\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+[ "${#recruit_rects[@]}" -eq 8 ] || fail "the training targets give ${#recruit_rects[@]} numbers for two recruit rectangles"
+recruit_point() { # class 1 (swordsman) or 2 (archer): the centre of its target in the keep's pane
+    local k=$((($1 - 1) * 4))
+    echo $(((recruit_rects[k] + recruit_rects[k + 2]) / 2)) $(((recruit_rects[k + 1] + recruit_rects[k + 3]) / 2))
 }
 mana_index() { # mana bit: its place 0-5 in the order of the bits
     local i=0
@@ -305,18 +345,31 @@ read -r first_mana second_mana <<<"$(house_manas "${house:-0}")"
 [ -n "${second_mana:-}" ] || fail "red's house ${house:-(none)} has no two mana kinds"
 echo "computer_game_check: red's group on $(cell_text $red_x $red_y), the computer's keep on $(cell_text $enemy_x $enemy_y)"
 
-# Trains the first free novice of the keep into the mana kind: a click on the keep opens its pane, the
-# novice is dragged onto the mana button, a click beside the pane closes it.
-train() { # mana bit
-    local trained closed
+# Trains the first free novices of the keep: first as many recruits as asked, which join the group on the
+# keep's square at once (a swordsman, an archer, in turn), then one into the mana kind. A click on the keep
+# opens its pane, each novice is dragged onto its target (a novice trained in this turn keeps its slot),
+# a click beside the pane closes it.
+train() { # mana bit [recruits]
+    local trained closed opened recruits=${2:-0} i recruited
     trained=$(log_count ':kernel TRMA :')
+    opened=$(log_count '} // CMD: open right bar: done')
     # shellcheck disable=SC2046 # a point is two words
     click_in "$game" $(square_point "$keep_x" "$keep_y")
-    wait_for 10 log_has '} // CMD: open right bar: done' || fail "a click on the keep opened no pane"
+    wait_for 10 logged_times '} // CMD: open right bar: done' $((opened + 1)) || fail "a click on the keep opened no pane"
     sleep 0.3
     shot "keep-pane"
+    for ((i = 0; i < recruits; i++)); do
+        recruited=$(log_count ':kernel TRRE :')
+        # shellcheck disable=SC2046 # each point is two words
+        drag "$game" $(novice_point "$i") $(recruit_point $((i % 2 + 1))) "recruit-dragged"
+        wait_for 10 logged_times ':kernel TRRE :' $((recruited + 1)) ||
+            fail "the novice in slot $i was not trained into a recruit of class $((i % 2 + 1))"
+        echo "computer_game_check: $(log_text | grep -a -o ':kernel TRRE :.*' | tail -1)"
+        sleep 0.3
+        shot "recruit-trained"
+    done
     # shellcheck disable=SC2046 # each point is two words
-    drag "$game" $(novice_point) $(mana_point "$1") "novice-dragged"
+    drag "$game" $(novice_point "$recruits") $(mana_point "$1") "novice-dragged"
     wait_for 10 logged_times ':kernel TRMA :' $((trained + 1)) || fail "the novice was not trained into mana $1"
     [[ "$(log_text | grep -a ':kernel TRMA :' | tail -1)" == *" as 1 "* ]] ||
         fail "the training gave no mana: $(log_text | grep -a ':kernel TRMA :' | tail -1)"
@@ -428,6 +481,26 @@ candidates() {
 turn_over() { # next turn: it began, or the game is over
     logged_times ':kernel COMMENCE :' "$1" || log_has 'Local player has won' || log_has 'Local player has lost'
 }
+# The minions alive on each side when the last battle ended: its first trace line shows the group's side
+# and the defenders' in braces (a living minion as its numbers), and each death is logged by side.
+battle_end() {
+    log_text | awk '/Battle: Group \$1 / { start = NR; delete line } start { line[NR - start] = $0 }
+        END {
+            for (i = 0; i in line; i++)
+                if (!sides && split(line[i], part, /[{}]/) >= 4) {
+                    ours = gsub(/\|[0-9]+\|[0-9]+\|[0-9]+@/, "&", part[2])
+                    theirs = gsub(/\|[0-9]+\|[0-9]+\|[0-9]+@/, "&", part[4])
+                    sides = 1
+                } else if (line[i] ~ /Minion %[0-9]+ \$1#[0-9]+ <[0-9, ]+> dies/) {
+                    ours--
+                } else if (line[i] ~ /Minion %[0-9]+ \$2#[0-9]+ <[0-9, ]+> dies/) {
+                    theirs--
+                }
+            print ours + 0, theirs + 0
+        }'
+}
+battles=0
+beaten=""
 cast_done=""
 won=""
 for ((turn = 1; turn <= turn_limit; turn++)); do
@@ -437,7 +510,8 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     if [ -z "$cast_done" ]; then
         # One novice a turn, into each of the house's kinds in turn, until a card is cast.
         step="turn $turn: training"
-        train "$([ $((turn % 2)) -eq 1 ] && echo "$first_mana" || echo "$second_mana")"
+        train "$([ $((turn % 2)) -eq 1 ] && echo "$first_mana" || echo "$second_mana")" \
+            "$([ "$turn" -eq 1 ] && echo "$recruits" || echo 0)"
     fi
     if [ "$turn" -gt 1 ] && [ -z "$cast_done" ]; then
         step="turn $turn: casting"
@@ -455,6 +529,8 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         orders=$(log_count 'CMD: move order to ')
         # shellcheck disable=SC2046 # each point is two words
         drag "$game" $(square_point "$red_x" "$red_y") $(square_point "$x" "$y") "group-dragged"
+        # shellcheck disable=SC2046 # a point is two words
+        dragged_figure_shown $(square_point "$x" "$y") || fail "the dragged group shows no figure under the pointer"
         if wait_for 2 logged_times 'CMD: move order to ' $((orders + 1)) &&
             [[ "$(log_text | grep -a 'CMD: move order to ' | tail -1)" == *"to <$x, $y>"* ]]; then
             to_x=$x to_y=$y
@@ -480,17 +556,14 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         break
     fi
     ! log_has 'Local player has lost' || fail "the game was lost on turn $turn"
-    if log_has 'Battle: Group \$1 ' && wait_for 40 log_has 'Local player has won'; then
-        won=$turn
-        break
-    fi
-    if log_has 'Battle: Group \$1 '; then
-        # The keep's defenders won the fight (each battle is drawn from the game's random seed, about an even
-        # fight between the two sample groups): every step before was checked, the victory cannot come.
-        shot "battle-lost"
-        echo "computer_game_check: turn $turn: the computer's defenders beat the group; no victory this game"
-        skipped=1
-        exit 77
+    if [ "$(log_count 'Battle: Group \$1 ')" -gt "$battles" ]; then
+        # A group beside an enemy's fights it; the keep is taken on the turn after, by a step onto it.
+        battles=$(log_count 'Battle: Group \$1 ')
+        read -r ours theirs <<<"$(battle_end)"
+        echo "computer_game_check: turn $turn: the battle ended with $ours of the group's minions and $theirs of the defenders alive"
+        shot "battle-over"
+        [ "$ours" -gt 0 ] && [ "$theirs" -eq 0 ] || fail "turn $turn: the computer's defenders beat the group"
+        beaten=$turn
     fi
     # Where the group stands once the turn's moves are over: the last square the log gives it.
     read -r at_x at_y <<<"$(log_text | grep -a -oE 'Group \$1 <[0-9]+, [0-9]+> moves from' | tail -1 |
@@ -514,7 +587,8 @@ wait_for 10 another_window "$main" "$game" || fail "the victory was not told"
 sleep 0.5
 game=$(newest_window)
 shot "victory"
-echo "computer_game_check: the novice trained on turn 1, a card cast on turn $cast_done, the keep taken on turn $won"
+[ -n "$beaten" ] || fail "the keep was taken without a battle"
+echo "computer_game_check: recruits and a novice trained on turn 1, a card cast on turn $cast_done, the defenders beaten on turn $beaten, the keep taken on turn $won"
 
 # The game's sounds went through the sound table: the player's selections, the card cast and, when the keep
 # was fought for, the blows.

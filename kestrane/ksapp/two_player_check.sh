@@ -12,12 +12,27 @@
 # With TWO_PLAYER_RESTART set, blue's program is killed after the turns and started again: once blue is back
 # in the lobby it is offered the game it left, takes it up from its log, red's wait for it closes, and the
 # game goes on to red's concession.
+# With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: both clients
+# fix the game's seed through the developer switch for it, red trains recruits into its group on the first
+# turn and its group marches a square a turn towards blue's keep, beats its defenders and takes it; both
+# clients are told the result (red won, blue lost) and go back to the lobby, and a picture of the screen is
+# kept for every step. On the way the game menu must show its buttons' words and its switches' boxes and
+# words, each player its own keep in its own colour, and red's end of turn that it waits for blue.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 program=$(realpath "$1")
 build=$(realpath "$2")
 top=$(realpath "$3")
 turns=${TWO_PLAYER_TURNS:-3}
+shots=${TWO_PLAYER_VICTORY:-}
+seed=${TWO_PLAYER_SEED:-1}
+turn_limit=${TWO_PLAYER_TURN_LIMIT:-24}
+if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    rm -f "$shots"/*.png
+    shots=$(realpath "$shots")
+fi
+shot_number=0
 work=$(mktemp -d)
 chmod 755 "$work"
 servers_pid=""
@@ -29,6 +44,7 @@ cleanup() {
     local code=$?
     if [ "$code" -ne 0 ]; then
         echo "two_player_check: failed at step: $step" >&2
+        shot "failure" || true
         for who in red blue; do
             echo "--- $who: windows" >&2
             for w in $(xdotool search --all --onlyvisible --pid "${pid_of[$who]:-0}" '' 2>/dev/null); do
@@ -84,6 +100,13 @@ free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A picture of the whole screen (both players' windows side by side), numbered in the order of the steps;
+# only when the game is played to its end.
+shot() { # name
+    [ -n "$shots" ] || return 0
+    shot_number=$((shot_number + 1))
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$1.png"
+}
 
 # The newest log file a client wrote.
 log_of() {
@@ -163,6 +186,11 @@ prepare_player() {
     # Level 7: the log names the target under a dragged card.
     printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
         "$who" "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+    # A game played to its end fixes its seed: the developer switch, which only a machine of the trusted
+    # domains honours (this one, named so here), and which a game honours only when both players have it.
+    [ -z "$shots" ] ||
+        printf 'TerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' "$seed" "$(hostname)" \
+            >> "$dir/settings/Orbhold.ini"
 }
 launch_player() {
     local who="$1" dir="$work/$1"
@@ -238,8 +266,10 @@ enter_lobby() {
 
 start_player red
 enter_lobby red
+shot "red-in-lobby"
 start_player blue
 enter_lobby blue
+shot "blue-in-lobby"
 echo "two_player_check: both players are in the lobby"
 
 # The player's top-level windows other than the given one, newest last.
@@ -264,11 +294,15 @@ xdotool click --repeat 2 --delay 80 1
 step="red: the challenge's terms"
 wait_for 10 box_shown red || fail "no challenge dialog for red"
 compose=$(newest_window red)
+sleep 0.3
+shot "challenge-terms"
 click_in "$compose" 325 390
 wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -qx $compose" ||
     fail "Send did not close the challenge dialog"
 step="blue: the challenge"
 wait_for 20 box_shown blue || fail "no challenge reached blue"
+sleep 0.3
+shot "challenge-received"
 click_in "$(newest_window blue)" 79 307
 # Each player chooses its sample deck in the deck dialog.
 for who in red blue; do
@@ -276,6 +310,8 @@ for who in red blue; do
     wait_for 20 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name 'Choose Your Deck')\" ]" ||
         fail "no deck dialog for $who"
     chooser=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name 'Choose Your Deck' | tail -1)
+    sleep 0.3
+    shot "$who-deck"
     # The dialog opens in the player's deck folder, whose only deck is the sample: a double click on the
     # first row of the file list opens it.
     click_in "$chooser" 160 78
@@ -301,6 +337,8 @@ for who in red blue; do
     game_of[$who]=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[$who]}" | tail -1)
     xdotool windowmove --sync "${game_of[$who]}" "${x_of[$who]}" 650
 done
+sleep 0.5
+shot "game-begins"
 
 
 # The game window's geometry, read from the layout tables the client is built from: the board's origin in
@@ -324,13 +362,18 @@ square_point() { # x y
 card_point() { # slot
     echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
 }
-# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release.
-drag() { # window x y x2 y2
+# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
+# picture is taken while the button is held, before the release.
+drag() { # window x y x2 y2 [picture name]
     xdotool windowraise "$1"
     pointer_to "$1" "$2" "$3"
     xdotool mousedown 1
     pointer_to "$1" "$2" $(($3 + 30))
     pointer_to "$1" "$4" "$5"
+    if [ -n "${6:-}" ]; then
+        sleep 0.3
+        shot "$6"
+    fi
     xdotool mouseup 1
 }
 
@@ -354,6 +397,11 @@ read -r blue_x blue_y <<<"$(group_start blue)"
 red_x=$((10#$red_x)) red_y=$((10#$red_y)) blue_x=$((10#$blue_x)) blue_y=$((10#$blue_y))
 mirror_x=$((red_x + blue_x)) mirror_y=$((red_y + blue_y))
 keep_x=$red_x keep_y=$red_y
+# Blue's keep in red's view: where blue's group stands at the start (red's log names it $2).
+read -r enemy_x enemy_y <<<"$(cat "$work/red/install/Logs"/*.txt | grep -a -m1 -oE 'on Minion %[0-9]+ \$2#0 <[0-9]+, [0-9]+>' |
+    grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>')"
+[ -n "${enemy_y:-}" ] || fail "red's log names no square of blue's group"
+enemy_x=$((10#$enemy_x)) enemy_y=$((10#$enemy_y))
 
 # The keep's pane, from the layout tables: its novice buttons fill the lower row of slots from the left (a
 # keep's pane has no offset, and the novices trained in a turn leave at its end), and a novice released over
@@ -370,6 +418,13 @@ read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kes
 [ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets give ${#mana_rects[@]} numbers for six mana rectangles"
 novice_point() { # slot of the lower row
     echo $((slot_x + row_dx + $1 * step_dx + slot_w / 2)) $((slot_y + row_dy + $1 * step_dy + slot_h / 2))
+}
+read -r -a recruit_rects <<<"$(sed -n '/kRecruitTargetRects\[2\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+[ "${#recruit_rects[@]}" -eq 8 ] || fail "the training targets give ${#recruit_rects[@]} numbers for two recruit rectangles"
+recruit_point() { # class 1 (swordsman) or 2 (archer): the centre of its target
+    local k=$((($1 - 1) * 4))
+    echo $(((recruit_rects[k] + recruit_rects[k + 2]) / 2)) $(((recruit_rects[k + 1] + recruit_rects[k + 3]) / 2))
 }
 mana_index() { # mana bit: its place 0-5 in the order of the bits
     local i=0
@@ -488,8 +543,8 @@ drag_card() { # slot x y cell-x cell-y
 # mana kind, and closes the pane with a click beside it. A novice trained in this turn keeps its slot until
 # the turn's end.
 trained_this_turn=0
-train_mana() { # mana bit
-    local opened closed trained
+train_mana() { # mana bit [recruits first: they join the group on the keep's square at once]
+    local opened closed trained recruited i
     opened=$(log_count red '} // CMD: open right bar: done')
     closed=$(log_count red '} // CMD: close right bar')
     trained=$(log_count red ':kernel TRMA :')
@@ -497,6 +552,15 @@ train_mana() { # mana bit
     click_in "${game_of[red]}" $(square_point "$keep_x" "$keep_y")
     wait_for 10 logged_times red '} // CMD: open right bar: done' $((opened + 1)) ||
         fail "a click on red's keep at $(cell_text "$keep_x" "$keep_y") opened no pane"
+    for ((i = 0; i < ${2:-0}; i++)); do
+        recruited=$(log_count red ':kernel TRRE :')
+        # shellcheck disable=SC2046 # each point is two words
+        drag "${game_of[red]}" $(novice_point "$trained_this_turn") $(recruit_point $((i % 2 + 1))) "recruit-dragged"
+        wait_for 10 logged_times red ':kernel TRRE :' $((recruited + 1)) ||
+            fail "the novice in slot $trained_this_turn was not trained into a recruit"
+        trained_this_turn=$((trained_this_turn + 1))
+        shot "recruit-trained"
+    done
     # shellcheck disable=SC2046 # each point is two words
     drag "${game_of[red]}" $(novice_point "$trained_this_turn") $(mana_point "$1")
     wait_for 10 logged_times red ':kernel TRMA :' $((trained + 1)) ||
@@ -555,8 +619,55 @@ drag_unpaid_card() {
         return 0
     done
 }
+# The squares to try on the way to blue's keep, best first: a step along the axis with the longer way left,
+# then along the other, then the side steps (terrain may refuse a square); never back to where the group
+# came from, nor onto a square that turned it back.
+came_x=-1 came_y=-1
+blocked=" "
+candidates() {
+    local dx=0 dy=0 list=() c x y
+    [ "$enemy_x" -lt "$red_x" ] && dx=-1
+    [ "$enemy_x" -gt "$red_x" ] && dx=1
+    [ "$enemy_y" -lt "$red_y" ] && dy=-1
+    [ "$enemy_y" -gt "$red_y" ] && dy=1
+    local ax=$((enemy_x > red_x ? enemy_x - red_x : red_x - enemy_x))
+    local ay=$((enemy_y > red_y ? enemy_y - red_y : red_y - enemy_y))
+    if [ "$ax" -ge "$ay" ]; then
+        list+=("$((red_x + dx)) $red_y" "$red_x $((red_y + dy))")
+    else
+        list+=("$red_x $((red_y + dy))" "$((red_x + dx)) $red_y")
+    fi
+    list+=("$red_x $((red_y + 1))" "$red_x $((red_y - 1))" "$((red_x + 1)) $red_y" "$((red_x - 1)) $red_y")
+    for c in "${list[@]}"; do
+        read -r x y <<<"$c"
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ "$x" -lt 12 ] && [ "$y" -lt 12 ] || continue
+        [ "$x $y" != "$red_x $red_y" ] && [ "$x $y" != "$came_x $came_y" ] || continue
+        [ "${blocked/ $x,$y /}" = "$blocked" ] || continue
+        echo "$x,$y"
+    done | awk '!seen[$0]++'
+}
+# Drags red's group onto the first square of the candidates that takes its move order.
+march() {
+    local c x y orders
+    to_x="" to_y=""
+    for c in $(candidates); do
+        IFS=, read -r x y <<<"$c"
+        orders=$(log_count red 'CMD: move order to ')
+        # shellcheck disable=SC2046 # each point is two words
+        drag "${game_of[red]}" $(square_point "$red_x" "$red_y") $(square_point "$x" "$y") "group-dragged"
+        if wait_for 2 logged_more red 'CMD: move order to ' "$orders" &&
+            [[ "$(cat "$work/red/install/Logs"/*.txt | grep -a 'CMD: move order to ' | tail -1)" == *"to <$x, $y>"* ]]; then
+            to_x=$x to_y=$y
+            return 0
+        fi
+        echo "two_player_check: turn $turn: no move order from $(cell_text "$red_x" "$red_y") to $(cell_text "$x" "$y")"
+    done
+    fail "no square beside $(cell_text "$red_x" "$red_y") took red's move order"
+}
+# How often each move was ordered: the logs carry each out once.
+declare -A move_count
 play_with_mouse() { # turn
-    local turn="$1" to_x to_y
+    local turn="$1"
     read_pool
     read_hand
     echo "two_player_check: turn $turn: red's mana ${pool[*]}, hand ${hand[*]}"
@@ -567,30 +678,44 @@ play_with_mouse() { # turn
         drag_unpaid_card
     fi
     step="turn $turn: red drags its group"
-    to_x=$((turn % 2 == 1 ? red_x - 1 : red_x + 1)) to_y=$red_y
-    # shellcheck disable=SC2046 # each point is two words
-    drag "${game_of[red]}" $(square_point "$red_x" "$red_y") $(square_point "$to_x" "$to_y")
+    if [ -n "$shots" ]; then
+        march
+    else
+        to_x=$((turn % 2 == 1 ? red_x - 1 : red_x + 1)) to_y=$red_y
+        # shellcheck disable=SC2046 # each point is two words
+        drag "${game_of[red]}" $(square_point "$red_x" "$red_y") $(square_point "$to_x" "$to_y")
+    fi
+    shot "move-ordered"
     moves_from="$(cell_text "$red_x" "$red_y")"
     moves_to="$(cell_text "$to_x" "$to_y")"
     blue_from="$(cell_text $((mirror_x - red_x)) $((mirror_y - red_y)))"
     blue_to="$(cell_text $((mirror_x - to_x)) $((mirror_y - to_y)))"
+    move_count[$moves_from$moves_to]=$((${move_count[$moves_from$moves_to]:-0} + 1))
     if [ "$turn" -eq 1 ]; then
         step="turn 1: red trains a novice into mana"
-        train_mana "$red_first"
+        # Played to its end: recruits join red's group first, so that it beats blue's defenders.
+        train_mana "$red_first" "$([ -n "$shots" ] && echo 3 || echo 0)"
+        shot "novice-trained"
     elif [ -z "$cast_turn" ]; then
         step="turn $turn: red casts a card"
-        cast_a_card "$turn" || [ "$turn" -lt "$turns" ] ||
+        if cast_a_card "$turn"; then
+            shot "card-cast"
+        elif [ "$turn" -ge "$turns" ]; then
             echo "two_player_check: red's hand (${hand[*]}) held no card to cast with the mana ${pool[*]}"
-    else
+        fi
+    elif [ "$turn" -le "$turns" ]; then
         step="turn $turn: red drags a card it cannot pay for"
         drag_unpaid_card
     fi
-    red_x=$to_x red_y=$to_y
 }
 # A window of the player besides its main and game windows (the menu, a box), newest first.
 popup_of() {
     xdotool search --all --onlyvisible --pid "${pid_of[$1]}" '' 2>/dev/null |
         grep -vx -e "${main_of[$1]}" -e "${game_of[$1]}" | sort -n | tail -1
+}
+popup_shown() {
+    local w
+    w=$(popup_of "$1") && [ -n "$w" ]
 }
 # A card one player casts shows over the other player's board until that player clicks it away (its own
 # player's card goes by itself): a click on the card's art does it, as a player would, once the card has
@@ -660,13 +785,17 @@ check_move() { # turn
     [[ "$orders" == *", $spells, 1 move." ]] || fail "red's orders of turn $1 are not $spells and 1 move: $orders"
     # The group goes to and fro: the move of this turn was made on every other turn before.
     step="turn $1: the group's move"
-    wait_past_cards 20 logged_times red "Group \\\$1 $moves_from moves from Square $moves_from to Square $moves_to " $((($1 + 1) / 2)) ||
+    wait_past_cards 20 logged_times red "Group \\\$1 $moves_from moves from Square $moves_from to Square $moves_to " "${move_count[$moves_from$moves_to]}" ||
         fail "red did not move its group from $moves_from to $moves_to"
-    wait_past_cards 20 logged_times blue "Group \\\$1 $blue_from moves from Square $blue_from to Square $blue_to " $((($1 + 1) / 2)) ||
+    wait_past_cards 20 logged_times blue "Group \\\$1 $blue_from moves from Square $blue_from to Square $blue_to " "${move_count[$moves_from$moves_to]}" ||
         fail "blue did not see red's group move from $blue_from to $blue_to"
     step="turn $1: the training"
     wait_past_cards 20 same_journal TRMA " as " ||
         fail "red's mana training is not blue's: red $(journal_of red TRMA " as ") / blue $(journal_of blue TRMA " as ")"
+    if [ -n "$shots" ] && [ "$1" -eq 1 ]; then
+        wait_past_cards 20 same_journal TRRE " as " ||
+            fail "red's recruits are not blue's: red $(journal_of red TRRE " as ") / blue $(journal_of blue TRRE " as ")"
+    fi
     if [ "$cast_turn" = "$1" ]; then
         step="turn $1: the card"
         log_has red ":kernel CAST :$(card_field "$cast_card" 2) @$cast_slot on [^<]*$(cell_text "$cast_x" "$cast_y")\\." ||
@@ -689,12 +818,168 @@ check_move() { # turn
 
 # Each turn: both players press the end-turn button once their orders are open; the turn's checksums
 # are compared by both clients.
-ends_turn() { # who turn: a click on the end-turn button; true once the player's orders of the turn went
-    click_in "${game_of[$1]}" 740 550 >/dev/null
-    sleep 0.2
+submitted() { # who turn
     cat "$work/$1/install/Logs"/*.txt | grep -Eq "SUBMITS ORDERS FOR TURN $2[^0-9]*\$"
 }
-for ((turn = 1; turn <= turns; turn++)); do
+# A click is clicked again only when its orders did not go within seconds: a second click that reached the
+# program after the next turn began would end that turn without orders.
+ends_turn() { # who turn: a click on the end-turn button; true once the player's orders of the turn went
+    ! submitted "$1" "$2" || return 0
+    click_in "${game_of[$1]}" 740 550 >/dev/null
+    wait_for 5 submitted "$1" "$2"
+}
+checksums_of() { # who
+    cat "$work/$1/install/Logs"/*.txt | grep -c 'CHECKSUM: ok' || true
+}
+# Whether the turn after the given one began for the player, or its game is over.
+turn_over() { # who turn
+    [ "$(checksums_of "$1")" -gt "$2" ] || log_has "$1" 'Local player has won' || log_has "$1" 'Local player has lost'
+}
+# Where red's group stands once the turn's moves are over: the square it was ordered to, or where it stood
+# when that square turned it back (then that square is not tried again).
+group_arrived() {
+    local at_x at_y
+    if [ -z "$shots" ]; then
+        red_x=$to_x red_y=$to_y
+        return 0
+    fi
+    read -r at_x at_y <<<"$(cat "$work/red/install/Logs"/*.txt | grep -a -oE 'Group \$1 <[0-9]+, [0-9]+> moves from' | tail -1 |
+        grep -oE '<[0-9]+, [0-9]+>' | tr -d '<,>')"
+    at_x=$((10#$at_x)) at_y=$((10#$at_y))
+    if [ "$at_x $at_y" = "$to_x $to_y" ]; then
+        came_x=$red_x came_y=$red_y
+        red_x=$to_x red_y=$to_y
+        return 0
+    fi
+    [ "$at_x $at_y" = "$red_x $red_y" ] ||
+        fail "red's group went to $(cell_text "$at_x" "$at_y"), neither where it was ordered nor where it stood"
+    echo "two_player_check: turn $turn: $(cell_text "$to_x" "$to_y") turned red's group back"
+    blocked+=" $to_x,$to_y "
+}
+# The game menu as a player sees it: each of its ten buttons shows a picture with its word (no blank
+# button); the four switches show a box, ticked for the two that are on by default (Zooms and Fanfare) and
+# empty for the others, and their words beside it. The menu's own Close closes it.
+check_game_menu() {
+    local menu closes
+    step="red: the game menu's buttons"
+    click_in "${game_of[red]}" 740 586
+    wait_for 10 popup_shown red || fail "the menu button opened no menu"
+    menu=$(popup_of red)
+    sleep 0.5
+    shot "game-menu"
+    xwd -id "$menu" -silent | xwdtopnm 2>/dev/null > "$work/menu.ppm"
+    python3 - "$work/menu.ppm" <<'PY' || fail "the game menu is not shown as a player should see it"
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    if data[at:at + 1] == b'#':
+        at = data.index(b'\n', at)
+        continue
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width, height = int(fields[1]), int(fields[2])
+pixels = data[at + 1:]
+def colours(x0, y0, x1, y1):
+    seen = set()
+    for y in range(max(0, y0), min(height, y1)):
+        row = y * width * 3
+        for x in range(max(0, x0), min(width, x1)):
+            seen.add(pixels[row + x * 3:row + x * 3 + 3])
+    return seen
+def block(x0, y0, x1, y1):
+    return b''.join(pixels[y * width * 3 + x0 * 3:y * width * 3 + x1 * 3] for y in range(y0, y1))
+# The buttons' rows in pixels (dialog units of 6 x 13 base, 9 units from the left, 101 x 12 units).
+tops = {'Concede': 10, 'Offer draw': 22, 'Minimize': 35, 'Sound': 48, 'Animation': 61, 'Zooms': 74,
+        'Fanfare': 87, 'Help': 103, 'About': 116, 'Close menu': 128}
+left, right, tall = 9 * 6 // 4, (9 + 101) * 6 // 4, 12 * 13 // 8
+bad = []
+for name, top in tops.items():
+    y = top * 13 // 8
+    # A word drawn over the row: more than a plain face's few shades.
+    if len(colours(left, y, right, y + tall)) < 12:
+        bad.append(name + ': a blank button')
+switches = {name: tops[name] * 13 // 8 for name in ('Sound', 'Animation', 'Zooms', 'Fanfare')}
+boxes = {name: block(left, y, left + tall, y + tall) for name, y in switches.items()}
+if boxes['Sound'] != boxes['Animation'] or boxes['Zooms'] != boxes['Fanfare']:
+    bad.append('switches of one state look different')
+if boxes['Sound'] == boxes['Zooms']:
+    bad.append('a switch that is on looks like one that is off')
+for name, y in switches.items():
+    if len(colours(left + tall + 2, y, right, y + tall)) < 6:
+        bad.append(name + ': no words beside the switch')
+if bad:
+    print('the game menu: ' + '; '.join(bad), file=sys.stderr)
+    sys.exit(1)
+PY
+    click_in "$menu" 88 $((128 * 13 / 8 + 9))
+    wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -qx $menu" ||
+        fail "the menu's Close did not close it"
+}
+# Each player sees its own keep in its own colour (red's red, blue's blue) and not in the other's, whatever
+# house it plays: a picture of the game window, the pixels of the keep's towers above its square.
+check_own_keep() { # who x y: the keep's square in the window
+    local colour other
+    [ "$1" = red ] && colour="208 48 40" other="48 96 224" || colour="48 96 224" other="208 48 40"
+    xwd -id "${game_of[$1]}" -silent | xwdtopnm 2>/dev/null > "$work/$1-game.ppm"
+    python3 - "$work/$1-game.ppm" "$2" "$3" $colour $other <<'PY' || fail "$1 does not see its own keep in its own colour"
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width, height = int(fields[1]), int(fields[2])
+pixels = data[at + 1:]
+x0, y0 = int(sys.argv[2]), int(sys.argv[3])
+own, other = [int(v) for v in sys.argv[4:7]], [int(v) for v in sys.argv[7:10]]
+def near(p, c):
+    return sum(abs(a - b) for a, b in zip(p, c)) < 90
+counts = [0, 0]
+for y in range(max(0, y0 - 90), min(height, y0 + 20)):
+    for x in range(max(0, x0 - 80), min(width, x0 + 80)):
+        p = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
+        counts[0] += near(p, own)
+        counts[1] += near(p, other)
+if counts[0] < 40 or counts[1] * 4 > counts[0]:
+    print(f'the keep shows {counts[0]} pixels of its own colour and {counts[1]} of the other', file=sys.stderr)
+    sys.exit(1)
+PY
+}
+# The minions alive on each side when the player's last battle ended: its first trace line shows red's
+# group and blue's defenders in braces (a living minion as its numbers), and each death is logged by side.
+battle_end() { # who
+    cat "$work/$1/install/Logs"/*.txt | tr -d '\r' | awk '/Battle: Group \$1 / { start = NR; delete line } start { line[NR - start] = $0 }
+        END {
+            for (i = 0; i in line; i++)
+                if (!sides && split(line[i], part, /[{}]/) >= 4) {
+                    ours = gsub(/\|[0-9]+\|[0-9]+\|[0-9]+@/, "&", part[2])
+                    theirs = gsub(/\|[0-9]+\|[0-9]+\|[0-9]+@/, "&", part[4])
+                    sides = 1
+                } else if (line[i] ~ /Minion %[0-9]+ \$1#[0-9]+ <[0-9, ]+> dies/) {
+                    ours--
+                } else if (line[i] ~ /Minion %[0-9]+ \$2#[0-9]+ <[0-9, ]+> dies/) {
+                    theirs--
+                }
+            print ours + 0, theirs + 0
+        }'
+}
+battles=0
+beaten=""
+won=""
+for ((turn = 1; ; turn++)); do
+    [ -n "$shots" ] || [ "$turn" -le "$turns" ] || break
+    [ "$turn" -le "$turn_limit" ] || fail "no victory in $turn_limit turns"
     step="turn $turn"
     for who in red blue; do
         # The game's start logs a checksum too: the one that opens turn t, once the moves and battles of the
@@ -702,10 +987,59 @@ for ((turn = 1; turn <= turns; turn++)); do
         wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
+        if [ "$who" = red ] && [ "$turn" -eq 1 ] && [ -n "$shots" ]; then
+            check_game_menu
+            step="both: the own keeps' colours"
+            # shellcheck disable=SC2046 # a point is two words
+            check_own_keep red $(square_point "$keep_x" "$keep_y")
+            # shellcheck disable=SC2046 # a point is two words
+            check_own_keep blue $(square_point $((mirror_x - enemy_x)) $((mirror_y - enemy_y)))
+        fi
         wait_for 20 ends_turn "$who" "$turn" || fail "$who: the end-turn button did not end turn $turn"
+        # Red ends its turn first: the game says that it waits for blue.
+        [ "$who" = blue ] || wait_for 5 logged_times red 'Chatter \[neutral\]: Waiting for the opponent to end the turn' "$turn" ||
+            fail "red's end of turn $turn did not say that it waits for the opponent"
+        shot "$who-ended-turn-$turn"
     done
     check_move "$turn"
+    [ -n "$shots" ] || {
+        group_arrived
+        continue
+    }
+    step="turn $turn: the end of the turn"
+    for who in red blue; do
+        wait_past_cards 60 turn_over "$who" "$turn" || fail "$who: turn $((turn + 1)) did not begin"
+    done
+    shot "turn-$turn-over"
+    if log_has red 'Local player has won'; then
+        won=$turn
+        break
+    fi
+    ! log_has red 'Local player has lost' || fail "red lost the game on turn $turn"
+    if [ "$(log_count red 'Battle: Group \$1 ')" -gt "$battles" ]; then
+        # A group beside an enemy's fights it; the keep is taken on the turn after, by a step onto it.
+        step="turn $turn: the battle"
+        battles=$(log_count red 'Battle: Group \$1 ')
+        read -r ours theirs <<<"$(battle_end red)"
+        echo "two_player_check: turn $turn: the battle ended with $ours of red's minions and $theirs of blue's defenders alive"
+        [ "$(battle_end blue)" = "$ours $theirs" ] || fail "blue saw the battle end otherwise: $(battle_end blue)"
+        [ "$ours" -gt 0 ] && [ "$theirs" -eq 0 ] || fail "blue's defenders beat red's group on turn $turn"
+        beaten=$turn
+    fi
+    group_arrived
 done
+if [ -n "$won" ]; then
+    [ -n "$beaten" ] || fail "blue's keep was taken without a battle"
+    # The checksums compared: those of every turn before the last, which ended the game.
+    turns=$((won - 1))
+    step="both: the victory"
+    wait_for 20 log_has blue 'Local player has lost' || fail "blue was not told that it lost"
+    # The picture once the result is shown (the game windows go first).
+    wait_for 20 popup_shown red || true
+    sleep 0.5
+    shot "victory"
+    echo "two_player_check: red's group took blue's keep on turn $won"
+fi
 step="the decks"
 # The house each player's deck gave it, as its own log recorded the handshake; the other log must agree.
 house_in() { # log owner, player index
@@ -727,10 +1061,6 @@ red_sums=$(cat "$work/red/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$
 blue_sums=$(cat "$work/blue/install/Logs"/*.txt | grep -a -o 'L: .*' | awk -v n="$turns" 'NR <= n')
 [ "$red_sums" = "$blue_sums" ] || fail "the two logs hold different checksums: $red_sums / $blue_sums"
 
-popup_shown() {
-    local w
-    w=$(popup_of "$1") && [ -n "$w" ]
-}
 # How often each player's logs showed the lobby when the game began (from then on once more means back).
 declare -A lobbies_of=([red]=1 [blue]=1)
 back_in_lobby() {
@@ -779,16 +1109,18 @@ if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     echo "two_player_check: blue's program was killed, started again and took its game up"
 fi
 
-# Red concedes: the menu button, the menu's Concede, Yes to its question.
-step="red: the game menu"
-click_in "${game_of[red]}" 740 586
-wait_for 10 popup_shown red || fail "the menu button opened no menu"
-menu=$(popup_of red)
-click_in "$menu" 64 21
-step="red: the concession's question"
-wait_for 10 bash -c "xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -vx -e ${main_of[red]} -e ${game_of[red]} -e $menu | grep -q ." ||
-    fail "no question before the concession"
-answer_box red yes
+if [ -z "$won" ]; then
+    # Red concedes: the menu button, the menu's Concede, Yes to its question.
+    step="red: the game menu"
+    click_in "${game_of[red]}" 740 586
+    wait_for 10 popup_shown red || fail "the menu button opened no menu"
+    menu=$(popup_of red)
+    click_in "$menu" 64 21
+    step="red: the concession's question"
+    wait_for 10 bash -c "xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -vx -e ${main_of[red]} -e ${game_of[red]} -e $menu | grep -q ." ||
+        fail "no question before the concession"
+    answer_box red yes
+fi
 # Both are told the result in a box; each goes back to the lobby once it is answered.
 step="both: back in the lobby"
 for ((i = 0; i < 60; i++)); do
@@ -798,12 +1130,15 @@ for ((i = 0; i < 60; i++)); do
     done
     sleep 0.5
 done
+shot "back-in-lobby"
 for who in red blue; do
     back_in_lobby "$who" || fail "$who is not back in the lobby"
 done
 step="both: the result"
 # Each side was told its own result: the one who conceded lost, the other won.
-for pair in "red lost" "blue won"; do
+results=("red lost" "blue won")
+[ -z "$won" ] || results=("red won" "blue lost")
+for pair in "${results[@]}"; do
     read -r who result <<<"$pair"
     [ "$(log_count "$who" "Local player has $result")" -eq 1 ] ||
         fail "$who was not told once that it $result ($(log_count "$who" 'Local player has') result lines)"
@@ -817,4 +1152,8 @@ for who in red blue; do
         fi
     done
 done
-echo "two_player_check: login, lobby, challenge, $turns turns, concession, the results and the way back passed"
+if [ -n "$won" ]; then
+    echo "two_player_check: login, lobby, challenge, $won turns to red's victory, the results and the way back passed"
+else
+    echo "two_player_check: login, lobby, challenge, $turns turns, concession, the results and the way back passed"
+fi

@@ -587,6 +587,52 @@ TEST(AssetGen, TheBillboardsHoldEveryStripWhereThePanesTakeIt) {
 }
 
 // A row of a drawing that cannot be drawn fails with a message that says why, naming its line.
+// The game menu's switches share one set of pictures: the one shown while a switch is on must tell it
+// from one that is off by a tick in the box, and the off, focus and disabled looks carry none.
+TEST(AssetGen, TheMenuSwitchIsTickedOnlyWhenOn) {
+    std::map<char, CDIB> looks;
+    for (const AssetRow& row : Table()) {
+        if (row.path.rfind("bin/bitmaps/buttons/MENU_SWITCH", 0) != 0)
+            continue;
+        const char letter = row.path[std::string("bin/bitmaps/buttons/MENU_SWITCH").size()];
+        ASSERT_TRUE(DrawnRow(row, looks[letter])) << row.path;
+    }
+    ASSERT_EQ(looks.size(), 4u) << "the switch needs its up, down, focus and disabled pictures";
+    // The tick runs through the middle of the box; the middle of an empty box is one colour.
+    auto middle = [](const CDIB& d) {
+        std::set<COLORREF> seen;
+        const CSize size = d.GetSize();
+        for (int y = size.cy / 4; y < size.cy * 3 / 4; ++y)
+            for (int x = size.cx / 4; x < size.cx * 3 / 4; ++x)
+                seen.insert(d.GetPixel(CPoint(x, y)));
+        return seen.size();
+    };
+    EXPECT_GT(middle(looks['D']), 2u) << "the down picture (a switch that is on) shows no tick";
+    for (char letter : {'U', 'F', 'X'})
+        EXPECT_EQ(middle(looks[letter]), 1u) << letter << ": a switch that is off shows a mark in its box";
+}
+
+// The program's cursors 400 to 439 (a dragged card over its target, refused or unpaid, the novice press)
+// are each drawn as a pointer with its sign: none may be a plain picture with its number written on it.
+TEST(AssetGen, EveryProgramCursorIsAPointerNotItsNumber) {
+    std::set<int> ids;
+    for (const AssetRow& row : Table()) {
+        const std::string stem = "bin/bitmaps/intrface/cursors/cursor";
+        if (row.path.rfind(stem, 0) != 0)
+            continue;
+        const int id = std::atoi(row.path.c_str() + stem.size());
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(row.kind, "bmp16:cursor");
+        CDIB picture;
+        ASSERT_TRUE(DrawnRow(row, picture));
+        // The arrow's tip at the top-left corner, in the light fill.
+        EXPECT_NE(picture.GetPixel(CPoint(3, 8)), picture.GetPixel(CPoint(0, 0)));
+        ids.insert(id);
+    }
+    for (int id = 400; id <= 439; ++id)
+        EXPECT_EQ(ids.count(id), 1u) << "cursor " << id << " has no row";
+}
+
 TEST(AssetGen, DrawingsRefuseWhatTheyCannotDraw) {
     orbtest::EnsureTestApp();
     orbtest::TempDir dir;
@@ -604,6 +650,7 @@ TEST(AssetGen, DrawingsRefuseWhatTheyCannotDraw) {
         {{"bin/a.bmp", "bmp16:mana-symbol", 16, 16, 0, "glory", 7}, "mana"},
         {{"bin/a.bmp", "bmp16:lamp", 24, 30, 0, "9 on", 7}, "0 to 6"},
         {{"bin/a.bmp", "bmp16:icon", 20, 20, 0, "banana", 7}, "icon"},
+        {{"bin/a.bmp", "bmp24:check-box", 19, 19, 0, "maybe", 7}, "off, on, focus or disabled"},
         {{"bin/a.bmp", "pcx:ground-tile", 80, 40, 0, "plains", 7}, "format"},
     };
     for (const auto& c : cases) {

@@ -199,6 +199,19 @@ QImage KeepPicture(int width, int height, QColor house) {
     return image;
 }
 
+QImage KeepOwnerPicture(int width, int height, QColor owner) {
+    // What a keep drawn in another colour shows differently is what the colour paints.
+    const QImage coloured = KeepPicture(width, height, owner);
+    const QImage other = KeepPicture(width, height, QColor(255 - owner.red(), 255 - owner.green(), 128));
+    QImage out = NewPicture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (coloured.pixel(x, y) != other.pixel(x, y))
+                out.setPixel(x, y, coloured.pixel(x, y));
+    CleanKey(out);
+    return out;
+}
+
 bool InKeepShape(const QImage& keep, int x, int y) {
     return x >= 0 && y >= 0 && x < keep.width() && y < keep.height() && (keep.pixel(x, y) & 0xFFFFFF) != 0;
 }

@@ -15,6 +15,9 @@ void CleanKey(QImage& image);
 
 // A keep on its five-square footprint (160 wide), on black.
 QImage KeepPicture(int width, int height, QColor house);
+// The parts of a keep's picture that take its colour (roofs, band, banner, paving) in the owner's colour, on
+// black: laid over a house's keep it shows whose keep it is.
+QImage KeepOwnerPicture(int width, int height, QColor owner);
 // Whether a pixel of a keep's picture belongs to the keep (the same for every house).
 bool InKeepShape(const QImage& keep, int x, int y);
 

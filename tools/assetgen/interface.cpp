@@ -1224,6 +1224,40 @@ Table() {
              out = HouseEmblem(r.width, r.height, house, r.width < 40);
              return true;
          }},
+        {"check-box",
+         [](R r, const Words_& w, O out, std::string* error) {
+             // A switch's box: empty when off (and in its focus and disabled looks), ticked when on. The
+             // switch's words belong to the picture behind it.
+             const std::string state = W(w, 0);
+             if (state != "off" && state != "on" && state != "focus" && state != "disabled")
+                 return Fail(error, "a check box is off, on, focus or disabled, not \"" + state + "\"");
+             const bool disabled = state == "disabled";
+             out = NewPicture(r.width, r.height, Shade(r.colour, -0.5));
+             QPainter p(&out);
+             Smooth(p);
+             const QRectF box(1.5, 1.5, r.width - 3, r.height - 3);
+             p.setPen(QPen(state == "focus" ? QColor(250, 220, 120) : QColor(200, 188, 156), 1.5));
+             p.setBrush(disabled ? QColor(90, 90, 90) : QColor(245, 240, 225));
+             p.drawRect(box);
+             if (state == "on") {
+                 QPainterPath tick;
+                 tick.moveTo(box.left() + box.width() * 0.2, box.top() + box.height() * 0.55);
+                 tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.78);
+                 tick.lineTo(box.left() + box.width() * 0.82, box.top() + box.height() * 0.22);
+                 p.setPen(QPen(QColor(30, 110, 40), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 p.setBrush(Qt::NoBrush);
+                 p.drawPath(tick);
+             }
+             return true;
+         }},
+        {"keep-owner",
+         [](R r, const Words_& w, O out, std::string* error) {
+             const std::string owner = W(w, 0);
+             if (owner != "red" && owner != "blue")
+                 return Fail(error, "a keep's owner is red or blue, not \"" + owner + "\"");
+             out = KeepOwnerPicture(r.width, r.height, owner == "red" ? kRedPlayer : kBluePlayer);
+             return true;
+         }},
         {"radio",
          [](R r, const Words_&, O out, std::string*) {
              // The chosen row's mark: a gold bullet in a small well.

@@ -215,6 +215,10 @@ protected:
         ASSERT_NE(fortress, nullptr);
         m_fortress.Create(fortress->GetSize(), 16);
         BlitDIBOpaque(fortress, &m_fortress, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+        // The keep as its owner sees it: the house's picture in the owner's colours.
+        const CDIB* colours = KeepOwnerImage(m_world.Red());
+        ASSERT_NE(colours, nullptr);
+        BlitDIBTransparent(colours, &m_fortress, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
     }
     void TearDown() override { orbtest::ReleaseArt(); }
     uint64_t Drawn(CPoint cell, CDIB& picture) {
@@ -245,18 +249,18 @@ TEST_F(KeepPieceGoldenTest, FootprintPiecesComeFromTheKeepsPicture) {
     } cases[] = {
         {"north-east piece, the tower's right half above its tile",
          {5, 4},
-         0x9ca0acff8b58a5b4ull,
+         0x84c0e8916965baa6ull,
          {{{10, 40}, {90, 40}, true}, {{40, 70}, {120, 70}, true}, {{2, 88}, {82, 88}, false}}},
         {"north-west piece, the tower's left half above its tile",
          {4, 5},
-         0xc5c05839deae96e3ull,
+         0x0b681f4fd4ebaa1bull,
          {{{70, 40}, {70, 40}, true}, {{40, 70}, {40, 70}, true}, {{78, 88}, {78, 88}, false}}},
         {"the keep's own square, its tile only",
          {5, 5},
-         0x7a7352f863d7e3e3ull,
+         0x16ade5efa03b4d3dull,
          {{{40, 70}, {80, 90}, true}, {{40, 20}, {80, 40}, false}}},
-        {"south-east piece", {6, 5}, 0xab3702bbfa0b6ebdull, {{{40, 70}, {120, 110}, true}}},
-        {"south-west piece", {5, 6}, 0xfae181eda5f786ccull, {{{40, 70}, {40, 110}, true}}},
+        {"south-east piece", {6, 5}, 0xa831981196cbd20cull, {{{40, 70}, {120, 110}, true}}},
+        {"south-west piece", {5, 6}, 0x7d3d52fdfc82c1f8ull, {{{40, 70}, {40, 110}, true}}},
     };
     CDIB bare;
     const uint64_t plains = Drawn(CPoint(8, 8), bare);
@@ -283,6 +287,36 @@ TEST_F(KeepPieceGoldenTest, FootprintPiecesComeFromTheKeepsPicture) {
     none.Create(CSize(80, 90), 16);
     EXPECT_FALSE(DrawKeepPart(m_world.Square(8, 8), &m_world.Board(), &none, 1));
     EXPECT_FALSE(DrawKeepPart(m_world.Square(5, 5), &m_world.Board(), &none, 5));
+}
+
+// A house's keep shows its owner's colour, whichever player plays the house: the same War keep is drawn
+// reddish for red and bluish for blue where the colours lie.
+TEST_F(KeepPieceGoldenTest, AKeepShowsItsOwnersColourWhateverItsHouse) {
+    m_world.Blue()->SetHouse(kHouseWar);
+    ASSERT_NE(KeepOwnerImage(m_world.Red()), nullptr);
+    ASSERT_NE(KeepOwnerImage(m_world.Blue()), nullptr);
+    EXPECT_EQ(KeepOwnerImage(nullptr), nullptr);
+    CDIB drawn[2];
+    for (int side = 0; side < 2; ++side) {
+        m_keep->SetOwnerField(side == 0 ? m_world.Red() : m_world.Blue());
+        drawn[side].Create(CSize(80, 90), 16);
+        ASSERT_TRUE(DrawKeepPart(m_world.Square(5, 5), &m_world.Board(), &drawn[side], 0));
+    }
+    // Roofs and banner take the owner's colour outright; the paving only a tint of it.
+    int differ = 0, owners = 0, swapped = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const COLORREF red = drawn[0].GetPixel(CPoint(x, y));
+            const COLORREF blue = drawn[1].GetPixel(CPoint(x, y));
+            if (red == blue)
+                continue;
+            ++differ;
+            owners += GetRValue(red) > GetBValue(red) && GetBValue(blue) > GetRValue(blue);
+            swapped += GetBValue(red) > GetRValue(red) + 30 && GetRValue(blue) > GetBValue(blue) + 30;
+        }
+    EXPECT_GT(differ, 20) << "red's and blue's keep of one house look alike";
+    EXPECT_GT(owners * 2, differ) << owners << " of " << differ << " pixels in their owner's colour";
+    EXPECT_EQ(swapped, 0) << "pixels in the other player's colour";
 }
 
 TEST_F(KeepPieceGoldenTest, TheLitPictureShowsWhileAFreeNoviceWaitsInTheLocalPlayersKeep) {

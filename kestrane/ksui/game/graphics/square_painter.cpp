@@ -150,6 +150,13 @@ const CDIB* FortressImage(const CPlayer* owner, bool lit) {
     return GetInterfaceImage(MakeKeepArtPath(house, lit));
 }
 
+const CDIB* KeepOwnerImage(const CPlayer* owner) {
+    const int index = owner ? owner->GetIndex() : -1;
+    if (index != 0 && index != 1)
+        return nullptr;
+    return GetInterfaceImage(index == 0 ? "structrs\\keep-owner-red.bmp" : "structrs\\keep-owner-blue.bmp");
+}
+
 bool DrawKeepPart(const CSquare* square, const CSquareArray* board, CDIB* target, int part) {
     if (!square || !target || part < 0 || part > 4)
         return false;
@@ -166,6 +173,9 @@ bool DrawKeepPart(const CSquare* square, const CSquareArray* board, CDIB* target
     if (!copy.Create(fortress->GetSize(), 16))
         return false;
     BlitDIBOpaque(fortress, &copy, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
+    // The house's picture in its owner's colours: either player may play any house.
+    if (const CDIB* colours = KeepOwnerImage(keep->GetOwner()))
+        BlitDIBTransparent(colours, &copy, CPoint(0, 0), CPoint(0, 0), CSize(0, 0));
     IKSKernel* kernel = keepSquare->Kernel();
     if (kernel && kernel->IsLocalPlayer(keep->GetOwner()) && keep->CountFreeNovices() > 0)
         if (const CDIB* lit = FortressImage(keep->GetOwner(), true))

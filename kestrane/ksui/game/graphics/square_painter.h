@@ -43,6 +43,8 @@ std::vector<CSquare*> SetMoveArrow(CSquare* from, CSquare* to, const CSquareArra
 // The picture of the player's keep, or the lit one laid over it while a free novice waits (by the player's
 // house; null for a player without one).
 const CDIB* FortressImage(const CPlayer* owner, bool lit);
+// The owner's colours laid over its keep's picture (red's or blue's; null for the neutral player).
+const CDIB* KeepOwnerImage(const CPlayer* owner);
 // The piece of the keep's picture that falls on a footprint part (0 the keep's square, 1 to 4 the squares
 // around it), cut out by the part's mask; false when nothing was drawn.
 bool DrawKeepPart(const CSquare* square, const CSquareArray* board, CDIB* target, int part);
