@@ -19,7 +19,8 @@ namespace {
 // Makes every minion of the group on its structure's square unable to move,
 // once per group.
 class CGroupCaster final
-    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4254, 0>, ESpell<CSpell, 3, 64>> {
+    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4254, kOwnTargetType>,
+                          ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TCastOnGroup::TCastOnGroup;
     int GetId() const override { return 4970; }
@@ -69,7 +70,8 @@ TEST(CastLayers, NoGroupNoCast) {
 }
 
 class CSelfLowerer final
-    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, 0>, -1>, ESpell<YDCreatureSpell, 2, 3>> {
+    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, kOwnTargetType>, -1>,
+                           ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TCastOnMinion::TCastOnMinion;
     int GetId() const override { return 4971; }
@@ -87,7 +89,7 @@ TEST(CastLayers, TheMadeSpellLandsOnTheSpellsOwnMinion) {
     EXPECT_EQ(g->GetFirstMinion()->GetLevel(), 3);
 }
 
-class CTrainer final : public TEquipTrainee<4256, ESpell<CSpell, 3, 64>> {
+class CTrainer final : public TEquipTrainee<4256, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     int GetId() const override { return 4972; }

@@ -67,7 +67,7 @@ public:
     using Chain::Chain;
     int OnPlanEnter(CGroup* group, CSquare* square) override {
         if (Test()(this, group))
-            return 4;
+            return kWalkRefuse;
         return Chain::OnPlanEnter(group, square);
     }
 };
@@ -86,7 +86,7 @@ public:
 
 private:
     int Cross_(int below, CGroup* group) {
-        if (below < 5)
+        if (below < kWalkNeutral)
             return below;
         return Test()(this, group) ? 6 : 5;
     }
@@ -198,9 +198,9 @@ template <int kMode> struct TCheckOnOrbholdEntrance {
 // Founds a town on the spell's square for the designated player (0 to 2, 3 the controller, 4 the index
 // the quantity holds).
 template <int kFlags, int kWho, class Chain>
-class TCreatesStructure : public TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, 1, 4> {
+class TCreatesStructure : public TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, kWalkNeutral, kWalkRefuse> {
 public:
-    using TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, 1, 4>::TCheckReq;
+    using TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, kWalkNeutral, kWalkRefuse>::TCheckReq;
     bool CreateStructure() { return ChangeStructure(this->GetSquare(), this, kFlags, kStructureGive, kWho); }
 };
 

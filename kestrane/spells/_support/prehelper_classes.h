@@ -20,7 +20,9 @@ inline constexpr int kMissileRound1Houses = 520; // Life, Nature: +1 missile dam
 // The innate ability of a recruit's house. The house is asked at every call, so a minion that changes
 // house changes ability at once.
 class HNationAbility
-    : public TCloneAs<HNationAbility, THelper<4135, 0, TInCombatRound<ESpell<YDCreatureSpell, 3, 1>>>> {
+    : public TCloneAs<
+          HNationAbility,
+          THelper<4135, 0, TInCombatRound<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
 public:
     using TCloneAs::TCloneAs;
 
@@ -36,7 +38,8 @@ private:
 };
 
 // A missile attack with the bow's sounds: hit 19, miss 18, no damage 2.
-class HBow : public TCloneAs<HBow, THelper<4097, 0, ESpell<YDCreatureSpell, 3, 3>>> {
+class HBow
+    : public TCloneAs<HBow, THelper<4097, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     explicit HBow(CPlayer* owner);
     bool GivesMissileAttack() const override { return true; }
@@ -44,7 +47,9 @@ public:
 
 // The cards that may be played once a game: a card adds its id when it takes effect, and every later
 // unforced cast of that card anywhere is refused (answer 3) by this spell on the world target.
-class HOneInSet : public TCloneAs<HOneInSet, THelper<4160, 0, TOneOnly<ESpell<CSpell, 3, 128>>>> {
+class HOneInSet
+    : public TCloneAs<HOneInSet,
+                      THelper<4160, 0, TOneOnly<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>> {
 public:
     using TCloneAs::TCloneAs;
 
@@ -84,7 +89,8 @@ struct SColonySentry {
 };
 
 // Not a helper layer: it keeps the card flag it was born with, so that dispelling it removes the structure.
-class HColony final : public TScopeSentry<SColonySentry, ESpell<CSpell, 3, 64>> {
+class HColony final
+    : public TScopeSentry<SColonySentry, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TScopeSentry::TScopeSentry;
     int GetId() const override { return 4235; }

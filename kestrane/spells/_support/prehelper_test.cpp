@@ -21,7 +21,8 @@
 namespace {
 
 // A flyer for the tests.
-using HTestFlying = THelper<4990, 0, TTerrainWalk<32, ESpell<YDCreatureSpell, 3, 3>>>;
+using HTestFlying =
+    THelper<4990, 0, TTerrainWalk<kWalkFlying, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 
 YDCreature* Recruit(CTestWorld& world, int houseBit = 4, CPoint cell = {5, 5}) {
     return world.PlaceGroup(0, cell, {Swordsman(houseBit)})->GetFirstMinion();

@@ -90,7 +90,7 @@ public:
     virtual void OnNoviceCancelled() {}
     int OnStructureAddNovice() override {
         OnNoviceCancelled();
-        return 4;
+        return kWalkRefuse;
     }
 };
 
@@ -117,7 +117,7 @@ public:
     }
     int OnStructureCreateMana(CRecruitFactory* structure) override {
         if (CancelsManaOf(structure))
-            return 4;
+            return kWalkRefuse;
         return Chain::OnStructureCreateMana(structure);
     }
 };

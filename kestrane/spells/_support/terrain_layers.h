@@ -95,7 +95,7 @@ public:
         Chain::OnPreCombatPhase();
         if (kWhen & kApplyOnCombatStart)
             this->ApplyToGroup(nullptr);
-        return 5;
+        return kWalkNeutral;
     }
 };
 
@@ -138,10 +138,10 @@ public:
         if (from && here)
             m_back = SignOf(CPoint(from->GetX() - here->GetX(), from->GetY() - here->GetY()));
     }
-    int OnPlanEnter(CGroup*, CSquare*) override { return 5; }
+    int OnPlanEnter(CGroup*, CSquare*) override { return kWalkNeutral; }
     int OnPlanExit(CGroup* group, CSquare* destination) override {
         if (m_back != CPoint(0, 0) && group && UnitStepBetween(group->GetSquare(), destination) == m_back)
-            return 5;
+            return kWalkNeutral;
         return Chain::OnPlanExit(group, destination);
     }
     // The way back stays with the terrain after the group left; a copy starts without one.

@@ -28,7 +28,7 @@
 namespace {
 
 // A spell on a minion that grants the walk bits of its mask.
-class CWalkSpell : public ESpell<YDCreatureSpell, 3, 3> {
+class CWalkSpell : public ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion> {
 public:
     CWalkSpell(CPlayer* owner, int mask) : ESpell(owner), m_mask(mask) { SetHasCard(false); }
     int GetId() const override { return 4991; }

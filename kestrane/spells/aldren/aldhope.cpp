@@ -39,13 +39,15 @@
 
 namespace {
 
-class SArmyOfLight final : public TAddNovices<2, 2048, ESpell<CSpell, 2, 64>> {
+class SArmyOfLight final
+    : public TAddNovices<2, 2048, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(154, "Army of Light")
 };
 
-class SAscension final : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, 2, 3>> {
+class SAscension final
+    : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDieMinion::TDieMinion;
     KS_CARD_IDENTITY(47, "Ascension")
@@ -55,15 +57,18 @@ class SBellasSigil;
 
 using HBellasBinding =
     THelper<4276, 118,
-            TCheckState<3, TCheckHasSpell<4276, 0>, TCantMove<ESpell<YDCreatureSpell, 3, 2>>, 1, 4>>;
+            TCheckState<3, TCheckHasSpell<4276, 0>,
+                        TCantMove<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>,
+                        kWalkNeutral, kWalkRefuse>>;
 
 // One of the sigil's watchers beside it: the first monster group summoned or walking onto its square is
 // bound, and the sigil is used up.
 class HBellasChild final
     : public THelper<
           4275, 0,
-          TTellsMother<SBellasSigil, TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<4276, 0>,
-                                                          ESpell<CSpell, 4, 16>>>> {
+          TTellsMother<SBellasSigil,
+                       TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<4276, kOwnTargetType>,
+                                            ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
 public:
     using THelper::THelper;
     void OnEnter(CGroup* group, CSquare* square) override {
@@ -82,17 +87,21 @@ public:
 };
 
 class SBellasSigil final
-    : public THasHelper<4276, TSquander<TCmpST<1>,
-                                        TCantEnter<TTestGroup<7, 16384>,
-                                                   TSquareMother<HBellasChild, 4, 0, ESpell<CSpell, 4, 16>>>,
-                                        5, 4>> {
+    : public THasHelper<
+          4276, TSquander<TCmpST<kSpellTypeSummoning>,
+                          TCantEnter<TTestGroup<7, 16384>,
+                                     TSquareMother<HBellasChild, kGatherAdjacent, 0,
+                                                   ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
+                          kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(118, "Bella's Sigil")
 };
 
 // The neutral keep or town changes hands; whoever stands in it leaves the game first.
-class SChangeOfHeart final : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, 2, 64>, 1, 4> {
+class SChangeOfHeart final
+    : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(18, "Change of Heart")
@@ -110,7 +119,7 @@ public:
     }
 };
 
-class SFarmBoys final : public TEquipTrainee<4132, ESpell<CSpell, 3, 64>> {
+class SFarmBoys final : public TEquipTrainee<4132, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     KS_CARD_IDENTITY(306, "Farm-Boys")
@@ -118,9 +127,11 @@ public:
 
 // A pitchfork in melee, a sling with a missile attack.
 class HFarmBoy final
-    : public TCloneAs<
-          HFarmBoy, THelper<4132, 306,
-                            TAlterFixed<16, -1, TAlterRoot<TWeaponPairArt<ESpell<YDCreatureSpell, 3, 1>>>>>> {
+    : public TCloneAs<HFarmBoy,
+                      THelper<4132, 306,
+                              TAlterFixed<16, -1,
+                                          TAlterRoot<TWeaponPairArt<ESpell<
+                                              YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>> {
 public:
     using TCloneAs::TCloneAs;
     std::string GetFirstWeaponName() override {
@@ -133,10 +144,13 @@ public:
     }
 };
 
-using HHerosLegacy = THelper<4133, 300, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>;
+using HHerosLegacy =
+    THelper<4133, 300,
+            TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>;
 
 // When the hero dies, every other living minion of its group rises a level.
-class SHerosLegacy final : public THasHelper<4133, ESpell<YDCreatureSpell, 3, 1>> {
+class SHerosLegacy final
+    : public THasHelper<4133, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(300, "Hero's Legacy")
@@ -171,38 +185,44 @@ public:
 };
 
 class SLeadership final
-    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<3>>,
-                       TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, 5, 4> {
+    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<kTargetMinion>>,
+                       TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, kWalkNeutral,
+                       kWalkRefuse> {
 public:
     using TSquander::TSquander;
     KS_CARD_IDENTITY(214, "Leadership")
 };
 
-class SManOfIron final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SManOfIron final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(64, "Man of Iron")
 };
 
-class SMountainPass final : public TCheckReq<TCheckOr<TCheckTerrain<3, 1>, TCheckTerrain<5, 1>>,
-                                             TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, 3, 16>>, 1, 4> {
+class SMountainPass final
+    : public TCheckReq<TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
+                       TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(90, "Mountain Pass")
 };
 
 class SPegasus final
-    : public TCheckReq<TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>,
-                       TAddOneSpell<TMakeSpell<4270, 0>,
-                                    TAddOneSpell<TMakeSpell<371, 12>,
-                                                 TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>>,
-                       1, 4> {
+    : public TCheckReq<
+          TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>,
+          TAddOneSpell<TMakeSpell<4270, kOwnTargetType>,
+                       TAddOneSpell<TMakeSpell<371, kTargetGroup>,
+                                    TCreateMonsterGroup<
+                                        1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(318, "Pegasus")
 };
 
-class SSanctuary final : public TWithdraw<ESpell<CSpell, 3, 16>> {
+class SSanctuary final : public TWithdraw<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TWithdraw::TWithdraw;
     KS_CARD_IDENTITY(194, "Sanctuary")
@@ -210,8 +230,11 @@ public:
 
 // The group leaves the game and a town of its controller stands where it stood.
 class SSettlement final
-    : public TCheckReq<TCheckInStructure<0, 1>,
-                       TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, 2, 4>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckInStructure<0, 1>,
+          TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                  kTargetRecruitGroup>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(301, "Settlement")
@@ -222,8 +245,11 @@ public:
 class SSpiritSword final
     : public TCheckReq<
           TCheckMinionHouse<4095, 4096>,
-          TWeaponArt<TAlterFixed<1, 1, TAlterMask<64, 1, 8, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>, 1,
-          4> {
+          TWeaponArt<TAlterFixed<
+              1, 1,
+              TAlterMask<64, 1, 8,
+                         TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(110, "Spirit Sword")
@@ -236,8 +262,10 @@ public:
 // Used up as its group's battle begins: every minion of the enemy group dies (a dying hook may still save
 // one).
 class SSwordOfZana final
-    : public PSwordOfZana<TCheckState<3, TCheckInStructure<0, 2>,
-                                      TGetEnemy<27, ESpell<CInfectiousCreatureSpell, 4, 4>>, 1, 4>> {
+    : public PSwordOfZana<TCheckState<
+          3, TCheckInStructure<0, 2>,
+          TGetEnemy<27, ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>,
+          kWalkNeutral, kWalkRefuse>> {
 public:
     using PSwordOfZana::PSwordOfZana;
     KS_CARD_IDENTITY(22, "Sword of Zana")
@@ -245,8 +273,9 @@ public:
 };
 
 class SValiantStand final
-    : public TAlterTheirsIf<1, 2, TMinionHouse<4095, 4096>,
-                            TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, 4, 64>>>>> {
+    : public TAlterTheirsIf<
+          1, 2, TMinionHouse<4095, 4096>,
+          TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     KS_CARD_IDENTITY(28, "Valiant Stand")

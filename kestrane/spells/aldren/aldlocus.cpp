@@ -32,8 +32,8 @@ KS_LOCUS_CARD(SBurstOfMystery, TGlobeBurst<8>, 341, "Burst of Mystery")
 KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<16>, 337, "Burst of Will")
 KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<32>, 336, "Burst of World")
 
-using PPactOfMystery =
-    TNextTurnOnly<TMirrorOwner<TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, 2, 128>>>>>;
+using PPactOfMystery = TNextTurnOnly<TMirrorOwner<
+    TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
 KS_LOCUS_CARD(SPactOfMystery, PPactOfMystery, 224, "Pact of Mystery")
 
 KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<1>, 287, "Threshold of Order")
@@ -56,19 +56,18 @@ KS_LOCUS_CARD(SNecropolis, TTown2Mana<8>, 282, "Necropolis")
 KS_LOCUS_CARD(SWillToPower, TTown2Mana<16>, 283, "Will to Power")
 KS_LOCUS_CARD(SWorldDance, TTown2Mana<32>, 284, "World Dance")
 
-using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, 3, 64>>;
+using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(SAstronomicClock, PAstronomicClock, 139, "Astronomic Clock")
-using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, 3, 64>>;
+using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(STheStarChamber, PTheStarChamber, 145, "The Star Chamber")
 
 // The bonus comes with the production of the turn after the cast; from the turn after that a town under
 // the trade yields no basic mana. The spell stays, silently, when its count runs out.
-using PDrachasTrade =
-    TFinite2<2,
-             TCancelStructureManaIf<
-                 12, TCheckSpell<TSpDur_leq<0>>,
-                 TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
-                          TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>, ESpell<CSpell, 3, 64>>>>>;
+using PDrachasTrade = TFinite2<
+    2, TCancelStructureManaIf<12, TCheckSpell<TSpDur_leq<0>>,
+                              TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                                       TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                                                ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>>;
 class SDrachasTrade final : public PDrachasTrade {
 public:
     using PDrachasTrade::PDrachasTrade;
@@ -77,13 +76,17 @@ public:
     bool DispelsWhenDone() override { return false; }
 };
 
-using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers, ESpell<YDCreatureSpell, 3, 1>>;
+using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers,
+                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>;
 KS_LOCUS_CARD(SProphet, PProphet, 190, "Prophet")
-using PKumatruLibrary = TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, 3, 16>>;
+using PKumatruLibrary =
+    TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 KS_LOCUS_CARD(SKumatruLibrary, PKumatruLibrary, 195, "Kumatru Library")
-using PLimbo = TPave<-100, 12,
-                     TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<4095, 12288>>,
-                                 TAlterTheirsIf<1, -1, SIsTrue, TAlterRoot<ESpell<CSpell, 3, 16>>>>>;
+using PLimbo =
+    TPave<-100, kTerrainBarren,
+          TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<4095, 12288>>,
+                      TAlterTheirsIf<1, -1, SIsTrue,
+                                     TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>>;
 KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")
 
 #undef KS_LOCUS_CARD

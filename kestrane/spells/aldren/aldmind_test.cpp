@@ -206,8 +206,8 @@ TEST(MindCards, MasterBowyerEquipsArchersOnly) {
 
 // Nullify strips the square's card spells, not those standing for no card.
 TEST(MindCards, NullifyDispelsTheSquaresCardSpells) {
-    using CSquareCardSpell = THelper<4962, 134, ESpell<CSpell, 4, 16>>;
-    using CSquareHelper = THelper<4963, 0, ESpell<CSpell, 4, 16>>;
+    using CSquareCardSpell = THelper<4962, 134, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>;
+    using CSquareHelper = THelper<4963, 0, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>;
     SCardWorld w;
     CSquare* s = w.world.Square(5, 5);
     for (CSpell* spell : {static_cast<CSpell*>(new CSquareCardSpell(w.world.Blue())),

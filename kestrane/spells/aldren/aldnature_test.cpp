@@ -271,8 +271,8 @@ TEST(NatureCards, WillOTheWispHidesTheGroupThreeTurns) {
 }
 
 // A square spell that stands for a card, and one that does not.
-using CSquareCardSpell = THelper<4960, 69, ESpell<CSpell, 3, 16>>;
-using CSquareHelper = THelper<4961, 0, ESpell<CSpell, 3, 16>>;
+using CSquareCardSpell = THelper<4960, 69, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+using CSquareHelper = THelper<4961, 0, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 
 TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
     SCardWorld w;

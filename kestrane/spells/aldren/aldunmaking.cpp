@@ -51,14 +51,16 @@ int DeveloperSampleCount(const CSpell* spell, const char* name) {
     return SRegistry(std::string(), "Debug", SRegistry::kQuery).Query(name, 0);
 }
 
-class SArmorToMeat final : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
+class SArmorToMeat final
+    : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(49, "Armor to Meat")
 };
 
 // Three hops of the group to random empty squares without structures; its planned move is dropped.
-class SBoltOfSomersaults final : public ESpell<CInfectiousCreatureSpell, 2, 12> {
+class SBoltOfSomersaults final
+    : public ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup> {
 public:
     explicit SBoltOfSomersaults(CPlayer* owner) : ESpell(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(54, "Bolt of Somersaults")
@@ -101,23 +103,27 @@ private:
     }
 };
 
-class SBoggart final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SBoggart final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(313, "Boggart")
 };
 
-class SCarapace final : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SCarapace final
+    : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(293, "Carapace")
 };
 
 // The count of chaos features a minion has received.
-using HChaosCounter = THelper<4199, 0, THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>;
+using HChaosCounter =
+    THelper<4199, 0, THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 
 // A random lasting minion card takes hold of the minion; the third feature makes a recruit Unmaking's.
-class SChaosFeature final : public TAddsOnMinion<HChaosCounter, ESpell<YDCreatureSpell, 2, 3>> {
+class SChaosFeature final
+    : public TAddsOnMinion<HChaosCounter, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TAddsOnMinion::TAddsOnMinion;
     KS_CARD_IDENTITY(710, "Chaos Feature")
@@ -169,47 +175,54 @@ private:
 class SChaosFog;
 
 // The fog on each minion of the group; the one on Chaos Fog's own minion conceals nothing.
-using HChaosFog =
-    THelper<4117, 0,
-            TTellsMother<SChaosFog, TConcealIf<6, SIsntMother, ESpell<CInfectiousCreatureSpell, 3, 4>>>>;
+using HChaosFog = THelper<
+    4117, 0,
+    TTellsMother<SChaosFog,
+                 TConcealIf<6, SIsntMother,
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>>;
 
-class SChaosFog final : public TGroupMother<HChaosFog, ESpell<YDCreatureSpell, 3, 1>> {
+class SChaosFog final
+    : public TGroupMother<HChaosFog, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(165, "Chaos Fog")
 };
 
-class SDisintegrate final : public TDieMinion<-100, 1, ESpell<YDCreatureSpell, 2, 3>> {
+class SDisintegrate final
+    : public TDieMinion<-100, 1, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDieMinion::TDieMinion;
     KS_CARD_IDENTITY(73, "Disintegrate")
 };
 
-class SForbiddenIchor final : public TChangeNation<0, 0, ESpell<YDCreatureSpell, 2, 1>> {
+class SForbiddenIchor final
+    : public TChangeNation<0, 0, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "Forbidden Ichor")
 };
 
 class SJinx final
-    : public TAlterFixed<
-          1, -2,
-          TAlterFixed<2, -2,
-                      TAlterRoot<TZoomCastHelper_<TCastOnKiller<SIsTrue, SCastOnce, TMakeSpell<7, 0>,
-                                                                ESpell<YDCreatureSpell, 3, 3>>>>>> {
+    : public TAlterFixed<1, -2,
+                         TAlterFixed<2, -2,
+                                     TAlterRoot<TZoomCastHelper_<TCastOnKiller<
+                                         SIsTrue, SCastOnce, TMakeSpell<7, kOwnTargetType>,
+                                         ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(7, "Jinx")
 };
 
 class SManticore final
-    : public TAddOneSpell<TMakeSpell<4266, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<4266, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(68, "Manticore")
 };
 
-class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, 3, 128>> {
+class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TDiscardsHand::TDiscardsHand;
     KS_CARD_IDENTITY(227, "Pages to Dust")
@@ -219,33 +232,40 @@ public:
     }
 };
 
-class STheUnmagicking final : public TDispelAll<-33, ESpell<CSpell, 3, 128>> {
+class STheUnmagicking final
+    : public TDispelAll<~kTargetTerrain, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TDispelAll::TDispelAll;
     KS_CARD_IDENTITY(225, "The Unmagicking")
 };
 
-class SSpellVoid final : public THasHelper<4102, TPave<-100, 6, ESpell<CSpell, 2, 16>>> {
+class SSpellVoid final
+    : public THasHelper<4102,
+                        TPave<-100, kTerrainVoid, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(91, "Void")
 };
 
 class SWeakness final
-    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
-                       4> {
+    : public TCheckReq<
+          TCheckAttacks<1, -1>,
+          TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(96, "Weakness")
 };
 
-class SWerewolf final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SWerewolf final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(32, "Werewolf")
 };
 
-class SWrack final : public TWrack<3, ESpell<YDCreatureSpell, 3, 3>> {
+class SWrack final
+    : public TWrack<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TWrack::TWrack;
     KS_CARD_IDENTITY(4, "Wrack")

@@ -133,7 +133,8 @@ TEST(UnmakingCards, ForbiddenIchorGivesAnotherHouseForGood) {
 }
 
 // The house change that gives the house back, as later cards compose it.
-class SHouseLoan final : public TChangeNation<16, 1, ESpell<YDCreatureSpell, 3, 1>> {
+class SHouseLoan final
+    : public TChangeNation<16, 1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "House Loan")
@@ -168,7 +169,9 @@ TEST(UnmakingCards, ChaosFeatureCountsAndTurnsTheThirdRecruit) {
         const int monsterHouse = m->GetHouse();
         for (size_t i = 0; i < c.housesAfter.size(); ++i) {
             w.OnMinion(710, m);
-            auto* counter = dynamic_cast<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>*>(m->FindSpell(4199));
+            auto* counter =
+                dynamic_cast<THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>*>(
+                    m->FindSpell(4199));
             ASSERT_NE(counter, nullptr);
             EXPECT_EQ(counter->GetCount(), static_cast<int>(i + 1));
             EXPECT_EQ(m->GetHouse(), c.housesAfter[i] < 0 ? monsterHouse : c.housesAfter[i]) << i;
@@ -186,7 +189,8 @@ TEST(UnmakingCards, ChaosFeatureCastsALastingMinionCard) {
     int lasting = 0;
     for (CSpellNode* node = m->GetFirstSpellNode(true); node; node = node->GetNext(true, true))
         if (CSpell* s = node->GetSpell();
-            s && s->GetId() != 4199 && (s->GetSpellType() == 3 || s->GetSpellType() == 4))
+            s && s->GetId() != 4199 &&
+            (s->GetSpellType() == kSpellTypeAlteration || s->GetSpellType() == kSpellTypeConjuration))
             ++lasting;
     EXPECT_GE(lasting, 1);
 }
@@ -261,7 +265,7 @@ TEST(UnmakingLayers, TheSpellsThatCanBeDestroyed) {
         bool accepted;
     };
     TCountedRef<CSpell> caster(w.Card(225));
-    const TSpIsDestroyableIf<-33, TCmpBool<1>> pred(caster.Get());
+    const TSpIsDestroyableIf<~kTargetTerrain, TCmpBool<1>> pred(caster.Get());
     EXPECT_FALSE(pred(caster.Get()));
     for (const SCase& c : {SCase{3, 3, true, true}, SCase{4, 128, true, true}, SCase{3, 16, true, true},
                            SCase{3, 32, true, false}, SCase{3, 48, true, true}, SCase{2, 3, true, false},

@@ -144,7 +144,8 @@ TEST(WarCards, BerserkerBladeGrowsWithEveryBlowOfTheCombat) {
 }
 
 // The layer's reports: 1, 2, 3 for blows, nothing for damage without an attacker, 0 at either end.
-class CStruckCounter final : public TCountStruckBy<ESpell<YDCreatureSpell, 3, 1>> {
+class CStruckCounter final
+    : public TCountStruckBy<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TCountStruckBy::TCountStruckBy;
     KS_CARD_IDENTITY(222, "Struck Counter")
@@ -385,8 +386,10 @@ TEST(WarCards, AmokRecastsOnceInOrder) {
 // Stacked layers recast the outer id first, each with the carrier as source, before the carrier's own
 // activation.
 class CDrill final
-    : public TRecast<99, SCopyGroup, TZoomDup<0, 1>,
-                     TRecast<105, SCopyGroup, TZoomDup<0, 1>, ESpell<CInfectiousCreatureSpell, 2, 4>>> {
+    : public TRecast<
+          99, SCopyGroup, TZoomDup<0, 1>,
+          TRecast<105, SCopyGroup, TZoomDup<0, 1>,
+                  ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>> {
 public:
     explicit CDrill(CPlayer* owner) : TRecast(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(900, "Drill")
@@ -420,9 +423,11 @@ TEST(WarLayers, StackedRecastsGoOuterFirst) {
 // A recast layer of three copies makes three spells; zoom 1 pops each card up, zoom 0 none.
 template <int kZoom>
 class CTripleFire final
-    : public TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+    : public TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>,
+                     ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
-    using TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>, ESpell<CInfectiousCreatureSpell, 2, 12>>::TRecast;
+    using TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>,
+                  ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>::TRecast;
     KS_CARD_IDENTITY(901, "Triple Fire")
     KS_CARD_CLONE(CTripleFire)
 };
