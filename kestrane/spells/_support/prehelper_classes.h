@@ -93,6 +93,7 @@ class HColony final
     : public TScopeSentry<SColonySentry, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TScopeSentry::TScopeSentry;
-    int GetId() const override { return 4235; }
+    static constexpr int kId = 4235;
+    int GetId() const override { return kId; }
     std::string GetName() const override { return "Colony"; }
 };

@@ -223,20 +223,20 @@ public:
 } // namespace
 
 void RegisterAldAbominationSpells() {
-    RegisterSpellCreator(114, CreateSpellOf<SAccursedMinion>);
-    RegisterSpellCreator(12, CreateSpellOf<SAltarOfBlood>);
-    RegisterSpellCreator(160, CreateSpellOf<SArcaneStigma>);
-    RegisterSpellCreator(11, CreateSpellOf<SBeastsEmbrace>);
-    RegisterSpellCreator(80, CreateSpellOf<SBogHorror>);
-    RegisterSpellCreator(117, CreateSpellOf<SCannibalism>);
-    RegisterSpellCreator(171, CreateSpellOf<SDemonsTongue>);
-    RegisterSpellCreator(172, CreateSpellOf<SFalseProphet>);
-    RegisterSpellCreator(325, CreateSpellOf<SMalochHorror>);
-    RegisterSpellCreator(124, CreateSpellOf<SMarkOfUlanoth>);
-    RegisterSpellCreator(352, CreateSpellOf<SPestilence>);
-    RegisterSpellCreator(155, CreateSpellOf<SPossession>);
-    RegisterSpellCreator(104, CreateSpellOf<SRainOfBlood>);
-    RegisterSpellCreator(84, CreateSpellOf<SSwampland>);
-    RegisterSpellCreator(707, CreateSpellOf<SUnholyAura>);
-    RegisterHelperCreator(4140, CreateSpellOf<HBogHorror>);
+    RegisterSpellCreator(SAccursedMinion::kId, CreateSpellOf<SAccursedMinion>);
+    RegisterSpellCreator(SAltarOfBlood::kId, CreateSpellOf<SAltarOfBlood>);
+    RegisterSpellCreator(SArcaneStigma::kId, CreateSpellOf<SArcaneStigma>);
+    RegisterSpellCreator(SBeastsEmbrace::kId, CreateSpellOf<SBeastsEmbrace>);
+    RegisterSpellCreator(SBogHorror::kId, CreateSpellOf<SBogHorror>);
+    RegisterSpellCreator(SCannibalism::kId, CreateSpellOf<SCannibalism>);
+    RegisterSpellCreator(SDemonsTongue::kId, CreateSpellOf<SDemonsTongue>);
+    RegisterSpellCreator(SFalseProphet::kId, CreateSpellOf<SFalseProphet>);
+    RegisterSpellCreator(SMalochHorror::kId, CreateSpellOf<SMalochHorror>);
+    RegisterSpellCreator(SMarkOfUlanoth::kId, CreateSpellOf<SMarkOfUlanoth>);
+    RegisterSpellCreator(SPestilence::kId, CreateSpellOf<SPestilence>);
+    RegisterSpellCreator(SPossession::kId, CreateSpellOf<SPossession>);
+    RegisterSpellCreator(SRainOfBlood::kId, CreateSpellOf<SRainOfBlood>);
+    RegisterSpellCreator(SSwampland::kId, CreateSpellOf<SSwampland>);
+    RegisterSpellCreator(SUnholyAura::kId, CreateSpellOf<SUnholyAura>);
+    RegisterHelperCreator(HBogHorror::kId, CreateSpellOf<HBogHorror>);
 }

@@ -281,21 +281,21 @@ const std::array<std::string, 3>& AldSpokenLines() {
 }
 
 void RegisterAldUnmakingSpells() {
-    RegisterSpellCreator(49, &CreateSpellOf<SArmorToMeat>);
-    RegisterSpellCreator(54, &CreateSpellOf<SBoltOfSomersaults>);
-    RegisterSpellCreator(313, &CreateSpellOf<SBoggart>);
-    RegisterSpellCreator(293, &CreateSpellOf<SCarapace>);
-    RegisterSpellCreator(710, &CreateSpellOf<SChaosFeature>);
-    RegisterSpellCreator(165, &CreateSpellOf<SChaosFog>);
-    RegisterSpellCreator(73, &CreateSpellOf<SDisintegrate>);
-    RegisterSpellCreator(706, &CreateSpellOf<SForbiddenIchor>);
-    RegisterSpellCreator(7, &CreateSpellOf<SJinx>);
-    RegisterSpellCreator(68, &CreateSpellOf<SManticore>);
-    RegisterSpellCreator(227, &CreateSpellOf<SPagesToDust>);
-    RegisterSpellCreator(225, &CreateSpellOf<STheUnmagicking>);
-    RegisterSpellCreator(91, &CreateSpellOf<SSpellVoid>);
-    RegisterSpellCreator(96, &CreateSpellOf<SWeakness>);
-    RegisterSpellCreator(32, &CreateSpellOf<SWerewolf>);
-    RegisterSpellCreator(4, &CreateSpellOf<SWrack>);
-    RegisterHelperCreator(4199, &CreateSpellOf<HChaosCounter>);
+    RegisterSpellCreator(SArmorToMeat::kId, &CreateSpellOf<SArmorToMeat>);
+    RegisterSpellCreator(SBoltOfSomersaults::kId, &CreateSpellOf<SBoltOfSomersaults>);
+    RegisterSpellCreator(SBoggart::kId, &CreateSpellOf<SBoggart>);
+    RegisterSpellCreator(SCarapace::kId, &CreateSpellOf<SCarapace>);
+    RegisterSpellCreator(SChaosFeature::kId, &CreateSpellOf<SChaosFeature>);
+    RegisterSpellCreator(SChaosFog::kId, &CreateSpellOf<SChaosFog>);
+    RegisterSpellCreator(SDisintegrate::kId, &CreateSpellOf<SDisintegrate>);
+    RegisterSpellCreator(SForbiddenIchor::kId, &CreateSpellOf<SForbiddenIchor>);
+    RegisterSpellCreator(SJinx::kId, &CreateSpellOf<SJinx>);
+    RegisterSpellCreator(SManticore::kId, &CreateSpellOf<SManticore>);
+    RegisterSpellCreator(SPagesToDust::kId, &CreateSpellOf<SPagesToDust>);
+    RegisterSpellCreator(STheUnmagicking::kId, &CreateSpellOf<STheUnmagicking>);
+    RegisterSpellCreator(SSpellVoid::kId, &CreateSpellOf<SSpellVoid>);
+    RegisterSpellCreator(SWeakness::kId, &CreateSpellOf<SWeakness>);
+    RegisterSpellCreator(SWerewolf::kId, &CreateSpellOf<SWerewolf>);
+    RegisterSpellCreator(SWrack::kId, &CreateSpellOf<SWrack>);
+    RegisterHelperCreator(HChaosCounter::kId, &CreateSpellOf<HChaosCounter>);
 }
