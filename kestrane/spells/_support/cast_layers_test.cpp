@@ -19,7 +19,7 @@ namespace {
 // Makes every minion of the group on its structure's square unable to move,
 // once per group.
 class CGroupCaster final
-    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4254, kOwnTargetType>,
+    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<HGroupCantMove::kId, kOwnTargetType>,
                           ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TCastOnGroup::TCastOnGroup;
@@ -70,7 +70,7 @@ TEST(CastLayers, NoGroupNoCast) {
 }
 
 class CSelfLowerer final
-    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, kOwnTargetType>, -1>,
+    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<HLevelByQuantity::kId, kOwnTargetType>, -1>,
                            ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TCastOnMinion::TCastOnMinion;
@@ -89,7 +89,8 @@ TEST(CastLayers, TheMadeSpellLandsOnTheSpellsOwnMinion) {
     EXPECT_EQ(g->GetFirstMinion()->GetLevel(), 3);
 }
 
-class CTrainer final : public TEquipTrainee<4256, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
+class CTrainer final
+    : public TEquipTrainee<HMaxHpByQuantity::kId, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     int GetId() const override { return 4972; }

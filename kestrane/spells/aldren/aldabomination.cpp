@@ -205,7 +205,7 @@ public:
 };
 
 class SSwampland final
-    : public THasHelper<4119,
+    : public THasHelper<HSwamp::kId,
                         TPave<-100, kTerrainSwamp, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;

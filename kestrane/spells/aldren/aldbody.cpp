@@ -103,7 +103,7 @@ public:
 // Summoned only on or beside a Mountain. The card speaks instead of binding itself to the giant's group.
 class SGiant final
     : public TCheckReq<TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>,
-                       TAddOneSpell<TMakeSpell<4144, kOwnTargetType>,
+                       TAddOneSpell<TMakeSpell<HGiant::kId, kOwnTargetType>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
                        kWalkNeutral, kWalkRefuse> {
@@ -318,7 +318,7 @@ using HMinotaur =
 
 class SMinotaur final
     : public THasHelper<
-          4142, TAddOneSpell<TMakeSpell<4141, kOwnTargetType>,
+          4142, TAddOneSpell<TMakeSpell<HMinotaur::kId, kOwnTargetType>,
                              TCreateMonsterGroup<
                                  1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:

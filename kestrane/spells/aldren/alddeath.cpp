@@ -83,7 +83,7 @@ class SHauntedForest;
 // One per square of the haunted forest: while the square is Forest, minions there lose a level.
 using HHauntedForest = THelper<
     4113, 207,
-    THasHelper<4104,
+    THasHelper<HForest::kId,
                TTellsMother<
                    SHauntedForest,
                    TCheckReq<TCheckTerrain<kTerrainForest, 1>,
@@ -93,10 +93,10 @@ using HHauntedForest = THelper<
 
 // The square is made Forest first, so the connected Forest region gathered next always holds it.
 class SHauntedForest final
-    : public THasHelper<
-          4104, THiddenSquareMother<
-                    HHauntedForest, kGatherRegion | kGatherSkipSpell, 2112,
-                    TPave<-100, kTerrainForest, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>> {
+    : public THasHelper<HForest::kId,
+                        THiddenSquareMother<HHauntedForest, kGatherRegion | kGatherSkipSpell, 2112,
+                                            TPave<-100, kTerrainForest,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>> {
 public:
     explicit SHauntedForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(207, "Haunted Forest")
@@ -186,7 +186,7 @@ class SSkeletalHorror final
     : public TAddOneSpell<
           TMakeSpell<356, kOwnTargetType>,
           TAddOneSpell<
-              TMakeSpell<4269, kOwnTargetType>,
+              TMakeSpell<HMissileArmor::kId, kOwnTargetType>,
               TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -195,7 +195,7 @@ public:
 
 class SSkeleton final
     : public TAddOneSpell<
-          TMakeSpell<4269, kOwnTargetType>,
+          TMakeSpell<HMissileArmor::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -233,8 +233,8 @@ public:
 };
 
 class SWasteland final
-    : public THasHelper<4118, TPaveArea<kGatherBlock, kTerrainDesert,
-                                        ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
+    : public THasHelper<HDesert::kId, TPaveArea<kGatherBlock, kTerrainDesert,
+                                                ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(346, "Wasteland")

@@ -62,7 +62,7 @@ public:
 
 class SBanshee final
     : public TAddOneSpell<
-          TMakeSpell<4143, kOwnTargetType>,
+          TMakeSpell<HBanshee::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -82,13 +82,14 @@ using HBleakIsleGroup = THelper<
 // every recruit made there swims and loses a level.
 class SBleakIsle final
     : public THasHelper<
-          4272,
+          HBleakIsleGroup::kId,
           TCheckReq<
               TCheckStructureWhose<3>,
-              TPaveArea<
-                  kGatherAdjacent, kTerrainWater,
-                  TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4272, kOwnTargetType>,
-                               TEquipTrainee<4273, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>,
+              TPaveArea<kGatherAdjacent, kTerrainWater,
+                        TCastOnGroup<SGroupAlways, SCastGroupOnce,
+                                     TMakeGroupSpell<HBleakIsleGroup::kId, kOwnTargetType>,
+                                     TEquipTrainee<HBleakIsleTrainee::kId,
+                                                   ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>,
               kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
@@ -104,7 +105,7 @@ using HChangeling = THelper<
             TAlterMaxCurHp<-3, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>>;
 
 class SChangelings final
-    : public TEquipTrainee<4126, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
+    : public TEquipTrainee<HChangeling::kId, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     KS_CARD_IDENTITY(72, "Changelings")
@@ -146,7 +147,7 @@ public:
 };
 
 class SHarrowingCry final
-    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, kOwnTargetType>, -1>,
+    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<HLevelByQuantity::kId, kOwnTargetType>, -1>,
                            ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TCastOnMinion::TCastOnMinion;

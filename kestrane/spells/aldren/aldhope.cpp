@@ -57,7 +57,7 @@ class SBellasSigil;
 
 using HBellasBinding =
     THelper<4276, 118,
-            TCheckState<3, TCheckHasSpell<4276, 0>,
+            TCheckState<3, TCheckHasSpell<HBellasBinding::kId, 0>,
                         TCantMove<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>,
                         kWalkNeutral, kWalkRefuse>>;
 
@@ -66,9 +66,10 @@ using HBellasBinding =
 class HBellasChild final
     : public THelper<
           4275, 0,
-          TTellsMother<SBellasSigil,
-                       TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<4276, kOwnTargetType>,
-                                            ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
+          TTellsMother<
+              SBellasSigil,
+              TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<HBellasBinding::kId, kOwnTargetType>,
+                                   ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
 public:
     using THelper::THelper;
     void OnEnter(CGroup* group, CSquare* square) override {
@@ -88,11 +89,12 @@ public:
 
 class SBellasSigil final
     : public THasHelper<
-          4276, TSquander<TCmpST<kSpellTypeSummoning>,
-                          TCantEnter<TTestGroup<7, 16384>,
-                                     TSquareMother<HBellasChild, kGatherAdjacent, 0,
-                                                   ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
-                          kWalkNeutral, kWalkRefuse>> {
+          HBellasBinding::kId,
+          TSquander<TCmpST<kSpellTypeSummoning>,
+                    TCantEnter<TTestGroup<7, 16384>,
+                               TSquareMother<HBellasChild, kGatherAdjacent, 0,
+                                             ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
+                    kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(118, "Bella's Sigil")
@@ -150,7 +152,7 @@ using HHerosLegacy =
 
 // When the hero dies, every other living minion of its group rises a level.
 class SHerosLegacy final
-    : public THasHelper<4133, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+    : public THasHelper<HHerosLegacy::kId, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(300, "Hero's Legacy")
@@ -212,7 +214,7 @@ public:
 class SPegasus final
     : public TCheckReq<
           TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>,
-          TAddOneSpell<TMakeSpell<4270, kOwnTargetType>,
+          TAddOneSpell<TMakeSpell<HGroundArmor::kId, kOwnTargetType>,
                        TAddOneSpell<TMakeSpell<371, kTargetGroup>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>>,

@@ -56,7 +56,7 @@ using HGolem = THelper<4149, 0,
 
 class SGolem final
     : public TCheckReq<TCheckAdjIter<TCheckStructureWhose<1>, kGatherSurrounding, 0, 1, 1>,
-                       TAddOneSpell<TMakeSpell<4149, kOwnTargetType>,
+                       TAddOneSpell<TMakeSpell<HGolem::kId, kOwnTargetType>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
                        kWalkNeutral, kWalkRefuse> {
@@ -83,17 +83,19 @@ public:
 using HObsidianScale =
     THelper<4152, 67,
             TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>;
-using HObsidianDragon = THelper<
-    4150, 0,
-    TTerrainWalk<kWalkClimbing | kWalkFlame,
-                 TDiesCastIterEnemy<TMinionHouse<4095, 12288>, SCastOnce, TMakeSpell<4152, kOwnTargetType>,
-                                    ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
+using HObsidianDragon =
+    THelper<4150, 0,
+            TTerrainWalk<kWalkClimbing | kWalkFlame,
+                         TDiesCastIterEnemy<TMinionHouse<4095, 12288>, SCastOnce,
+                                            TMakeSpell<HObsidianScale::kId, kOwnTargetType>,
+                                            ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 class SObsidianDragon final
     : public THasHelper<
-          4152, TAddOneSpell<TMakeSpell<4150, kOwnTargetType>,
-                             TCreateMonsterGroup<
-                                 1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
+          HObsidianScale::kId,
+          TAddOneSpell<
+              TMakeSpell<HObsidianDragon::kId, kOwnTargetType>,
+              TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(67, "Obsidian Dragon")

@@ -64,10 +64,11 @@ using HFaerieCircle = THelper<
     TFullyHeal<TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>;
 
 using PFaerieCircle =
-    THasHelper<4124, TCheckReq<TCheckTerrain<kTerrainForest, 1>,
-                               TVariadBoardHop<2, 6, TGroupHasSpell<4124, 0>,
-                                               ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
-                               kWalkNeutral, kWalkRefuse>>;
+    THasHelper<HFaerieCircle::kId,
+               TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                         TVariadBoardHop<2, 6, TGroupHasSpell<HFaerieCircle::kId, 0>,
+                                         ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                         kWalkNeutral, kWalkRefuse>>;
 
 // A group the circle gives back is healed and raised a level, each of its living minions by a helper.
 class SFaerieCircle final : public PFaerieCircle {
@@ -122,8 +123,8 @@ using HFountainOfYouth =
             TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
 
 using PFountainOfYouth = THasHelper<
-    4137,
-    TCastsOnMinion<SIsTrue, SCastOnce, TMakeSpell<4137, kOwnTargetType>,
+    HFountainOfYouth::kId,
+    TCastsOnMinion<SIsTrue, SCastOnce, TMakeSpell<HFountainOfYouth::kId, kOwnTargetType>,
                    TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>;
 
 // After each healed minion the fountain's helper, once per minion.
@@ -156,8 +157,9 @@ public:
 
 class SOasis final
     : public THasHelper<
-          4118, TPaveArea<kGatherAdjacent, kTerrainDesert,
-                          TChangeHpFixed<1, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>> {
+          HDesert::kId,
+          TPaveArea<kGatherAdjacent, kTerrainDesert,
+                    TChangeHpFixed<1, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(26, "Oasis")
@@ -185,7 +187,7 @@ using HPrismaticSerpent =
 
 class SPrismaticSerpent final
     : public TAddOneSpell<
-          TMakeSpell<4268, kOwnTargetType>,
+          TMakeSpell<HPrismaticSerpent::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -224,9 +226,9 @@ using HSylph = THelper<
 
 class SSylph final
     : public TAddOneSpell<
-          TMakeSpell<4148, kOwnTargetType>,
+          TMakeSpell<HSylph::kId, kOwnTargetType>,
           TAddOneSpell<
-              TMakeSpell<4097, kOwnTargetType>,
+              TMakeSpell<HBow::kId, kOwnTargetType>,
               TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;

@@ -90,7 +90,7 @@ class SHomunculi final
     : public TAddOneSpell<
           TMakeSpell<4277, kOwnTargetType>,
           TAddOneSpell<
-              TMakeSpell<4097, kOwnTargetType>,
+              TMakeSpell<HBow::kId, kOwnTargetType>,
               TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -106,7 +106,7 @@ public:
 
 class SMechanicalMan final
     : public TAddOneSpell<
-          TMakeSpell<4266, kOwnTargetType>,
+          TMakeSpell<HWithdrawRound3::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -115,8 +115,8 @@ public:
 
 // The square becomes mountain when the card takes effect, and only then.
 class SMountain final
-    : public THasHelper<
-          4105, TPave<-100, kTerrainMountain, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
+    : public THasHelper<HMountain::kId, TPave<-100, kTerrainMountain,
+                                              ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(85, "Mountain")

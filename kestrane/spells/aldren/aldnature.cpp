@@ -58,7 +58,7 @@ using HFlood = THelper<
 
 // Every dry square next to water, outside keeps, towns and footprints, is flooded for two turns.
 class SDeluge final
-    : public THasHelper<4100, TFinite2<2, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+    : public THasHelper<HWater::kId, TFinite2<2, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(9, "Deluge")
@@ -112,7 +112,7 @@ private:
 };
 
 class SForestation final
-    : public THasHelper<4104,
+    : public THasHelper<HForest::kId,
                         TPave<-100, kTerrainForest, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
@@ -135,7 +135,7 @@ using HHuntersEdge =
 
 class SHuntsman final
     : public TAddOneSpell<
-          TMakeSpell<4151, kOwnTargetType>,
+          TMakeSpell<HHuntersEdge::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -174,7 +174,7 @@ public:
 };
 
 class SInundate final
-    : public THasHelper<4100,
+    : public THasHelper<HWater::kId,
                         TPave<-100, kTerrainWater, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
@@ -219,22 +219,25 @@ using HPrimevalStrength = THelper<
               TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
               kWalkNeutral, kWalkRefuse>>;
 // On a forest square: every monster summoned there gets the strength once.
-using HPrimevalGrove = THelper<
-    4115, 208,
-    THasHelper<4136, TTellsMother<SPrimevalForest,
-                                  TCheckReq<TCheckTerrain<kTerrainForest, 1>,
-                                            TZoomPostSummoning<TCastIterOnSummoning<
-                                                16384, SIsTrue, SCastOnce, TMakeSpell<4136, kOwnTargetType>,
-                                                ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
-                                            kWalkNeutral, kWalkRefuse>>>>;
+using HPrimevalGrove =
+    THelper<4115, 208,
+            THasHelper<HPrimevalStrength::kId,
+                       TTellsMother<SPrimevalForest,
+                                    TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                                              TZoomPostSummoning<TCastIterOnSummoning<
+                                                  16384, SIsTrue, SCastOnce,
+                                                  TMakeSpell<HPrimevalStrength::kId, kOwnTargetType>,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
+                                              kWalkNeutral, kWalkRefuse>>>>;
 
 // Cast on forest; the forest squares it gathers keep a hidden grove each.
 class SPrimevalForest final
     : public THasHelper<
-          4136, TCheckState<3, TCheckTerrain<kTerrainForest, 1>,
-                            THiddenSquareMother<HPrimevalGrove, kGatherRegion | kGatherSkipSpell, 2112,
-                                                ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
-                            kWalkNeutral, kWalkRefuse>> {
+          HPrimevalStrength::kId,
+          TCheckState<3, TCheckTerrain<kTerrainForest, 1>,
+                      THiddenSquareMother<HPrimevalGrove, kGatherRegion | kGatherSkipSpell, 2112,
+                                          ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                      kWalkNeutral, kWalkRefuse>> {
 public:
     explicit SPrimevalForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(208, "Primeval Forest")

@@ -215,7 +215,7 @@ public:
 
 class SManticore final
     : public TAddOneSpell<
-          TMakeSpell<4266, kOwnTargetType>,
+          TMakeSpell<HWithdrawRound3::kId, kOwnTargetType>,
           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
@@ -240,7 +240,7 @@ public:
 };
 
 class SSpellVoid final
-    : public THasHelper<4102,
+    : public THasHelper<HVoid::kId,
                         TPave<-100, kTerrainVoid, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;

@@ -86,7 +86,7 @@ using HBrimstoneDragon =
 
 class SBrimstoneDragon final
     : public TCheckReq<TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
-                       TAddOneSpell<TMakeSpell<4139, kOwnTargetType>,
+                       TAddOneSpell<TMakeSpell<HBrimstoneDragon::kId, kOwnTargetType>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
                        kWalkNeutral, kWalkRefuse> {
@@ -211,8 +211,8 @@ public:
 };
 
 class SVolcano final
-    : public THasHelper<
-          4255, TPave<-100, kTerrainVolcano, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
+    : public THasHelper<HVolcano::kId, TPave<-100, kTerrainVolcano,
+                                             ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(92, "Volcano")
@@ -222,10 +222,11 @@ public:
 using HWarlord = THelper<4240, 0, TCardArt<TAlterFixed<1, 2, TAlterRoot<BLeadershipMother>>>>;
 
 class SWarlord final
-    : public TCheckReq<TCheckIsFriendly<1>,
-                       TAddVeteran<32, 4096, 4240, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
-                                   SCreaturePromote>,
-                       kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<
+          TCheckIsFriendly<1>,
+          TAddVeteran<32, 4096, HWarlord::kId, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                      SCreaturePromote>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(705, "Warlord")
