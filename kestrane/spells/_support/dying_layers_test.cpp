@@ -31,7 +31,7 @@ std::map<const YDCreature*, int> g_labels;
 
 struct SAnyRecruit {
     bool operator()(const CSpell*, YDCreature* m) const {
-        const bool recruit = MinionIsKind(m, 4095, 0x3000);
+        const bool recruit = MinionIsKind(m, kAllHousesMask, kClassAnyRecruit);
         if (g_log)
             g_log->push_back("seen:" + std::to_string(g_labels[m]));
         return recruit;
@@ -308,7 +308,9 @@ TEST(SquareMothers, AChildLowersTheLevelOfMinionsItReachesAndAddsToOtherLowering
 // --- other minions' values, owner changes, hit-point touch ---
 
 struct SRecruitsOnly {
-    bool operator()(const CSpell*, YDCreature* m) const { return MinionIsKind(m, 4095, 0x3000); }
+    bool operator()(const CSpell*, YDCreature* m) const {
+        return MinionIsKind(m, kAllHousesMask, kClassAnyRecruit);
+    }
 };
 class CTestBolster final
     : public TAlterTheirsIf<8, 1, SRecruitsOnly,
@@ -469,7 +471,9 @@ TEST(CastTargets, OnceAndTheFirstSuitableGroupMember) {
     YDCreature* sword1 = archer->GetNext();
     YDCreature* sword2 = sword1->GetNext();
     struct SSwordsman {
-        bool operator()(const CSpell*, YDCreature* m) const { return MinionIsKind(m, 4095, 0x1000); }
+        bool operator()(const CSpell*, YDCreature* m) const {
+            return MinionIsKind(m, kAllHousesMask, kClassSwordsman);
+        }
     };
     using SFirstFreeSwordsman = TCastFirst<SSwordsman, SCastOnce>;
     EXPECT_EQ(SCastOnce()(nullptr, archer, 5300), archer);

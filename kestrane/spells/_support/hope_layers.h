@@ -117,7 +117,7 @@ public:
     bool CastOnSummonedGroup(CSquare* square) {
         CGroup* group = square ? square->GetGroup() : nullptr;
         YDCreature* first = group ? group->GetFirstMinion() : nullptr;
-        if (!first || !MinionIsKind(first, 4095, kClassMask))
+        if (!first || !MinionIsKind(first, kAllHousesMask, kClassMask))
             return false;
         this->CastOnGroupInSquare(group);
         return true;
@@ -252,7 +252,7 @@ template <int kWho, int kClassMask> struct TTestGroup {
             return false;
         if (kWho != 7 && !PlayerMatchesChoice(kWho, group->GetController(), GetTargetControllerOrOwn(spell)))
             return false;
-        return MinionIsKind(group->GetFirstMinion(), 4095, kClassMask);
+        return MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMask);
     }
 };
 

@@ -52,8 +52,8 @@ public:
     int OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
 };
 
-class CCrossSpell final
-    : public TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
+class CCrossSpell final : public TAllowCross<TTestGroup<1, kClassAnyMinion>,
+                                             ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TAllowCross::TAllowCross;
     int GetId() const override { return 4992; }
@@ -83,10 +83,10 @@ TEST(HopeLayers, ACrossingPassesTheTerrainButNotARefusal) {
 
 template <int kKind>
 class TZeroSpell final
-    : public TAlterDamageZero<kKind, 4095, 12288,
+    : public TAlterDamageZero<kKind, kAllHousesMask, kClassAnyRecruit,
                               ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
-    using TAlterDamageZero<kKind, 4095, 12288,
+    using TAlterDamageZero<kKind, kAllHousesMask, kClassAnyRecruit,
                            ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>::TAlterDamageZero;
     int GetId() const override { return 4995; }
 };

@@ -1,11 +1,12 @@
 // The pre-made helpers that are classes of their own: the house ability of every swordsman and archer
-// (HNationAbility, 4135), the archer's bow (HBow, 4097), the world's set of cards that may be in play
+// (HNationAbility), the archer's bow (HBow), the world's set of cards that may be in play
 // once a game (HOneInSet, 4160), and the colony that stands for a structure a spell founded (HColony, 4235).
 #pragma once
 
 #include <set>
 #include <string>
 
+#include "kestrane/entities/minion_kinds.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
@@ -22,7 +23,8 @@ inline constexpr int kMissileRound1Houses = 520; // Life, Nature: +1 missile dam
 class HNationAbility
     : public TCloneAs<
           HNationAbility,
-          THelper<4135, 0, TInCombatRound<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
+          THelper<kNationAbilityHelper, 0,
+                  TInCombatRound<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
 public:
     using TCloneAs::TCloneAs;
 
@@ -39,7 +41,8 @@ private:
 
 // A missile attack with the bow's sounds: hit 19, miss 18, no damage 2.
 class HBow
-    : public TCloneAs<HBow, THelper<4097, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
+    : public TCloneAs<HBow,
+                      THelper<kBowHelper, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     explicit HBow(CPlayer* owner);
     bool GivesMissileAttack() const override { return true; }

@@ -52,7 +52,9 @@ public:
         m_pending.clear();
     }
 
-    bool Accepts(YDCreature* minion) { return m_busy == 0 && MinionIsKind(minion, 4095, 0x3000); }
+    bool Accepts(YDCreature* minion) {
+        return m_busy == 0 && MinionIsKind(minion, kAllHousesMask, kClassAnyRecruit);
+    }
     void SetBusy(int busy) { m_busy = busy; }
     const std::vector<YDCreature*>& GetPending() const { return m_pending; }
 

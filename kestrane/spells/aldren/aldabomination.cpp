@@ -125,7 +125,7 @@ public:
 
 class SDemonsTongue final
     : public TAlterVary<
-          1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+          1, TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                                   TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                   kWalkNeutral, kWalkRefuse>>> {
 public:
@@ -213,7 +213,7 @@ public:
 };
 
 class SUnholyAura final
-    : public TTakeNoDamageIf<TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>,
+    : public TTakeNoDamageIf<TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TIsEnchanted<0>>,
                              ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TTakeNoDamageIf::TTakeNoDamageIf;

@@ -91,7 +91,7 @@ public:
     int OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         YDCreature* giant = GetCreature();
-        if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, 4095, 0x7000)) {
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, kAllHousesMask, kClassAnyMinion)) {
             PlayGameSound(this, 26);
             ShowSpellCard(this, nullptr);
             victim->Ding(giant, this, 5, 12);
@@ -312,7 +312,8 @@ private:
 // A recruit that kills the minotaur arms the first swordsman of its group without the axe.
 using HMinotaur =
     THelper<4141, 0,
-            TDiesCastOnEnemy<TMinionHouse<4095, 12288>, TCastFirst<TMinionHouse<4095, 4096>, SCastOnce>,
+            TDiesCastOnEnemy<TMinionHouse<kAllHousesMask, kClassAnyRecruit>,
+                             TCastFirst<TMinionHouse<kAllHousesMask, kClassSwordsman>, SCastOnce>,
                              TMakeSpell<4142, kOwnTargetType>,
                              ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
@@ -332,7 +333,7 @@ class HMinotaursAxe final
           THelper<4142, 312,
                   TAlterFixed<1, 1,
                               TAlterRoot<TCheckReq<
-                                  TCheckMinionHouse<4095, 4096>,
+                                  TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                                   TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                   kWalkNeutral, kWalkRefuse>>>>> {
 public:
@@ -379,7 +380,7 @@ public:
             return;
         if (!TryBecomeActiveCopy())
             return;
-        CreateRecruitInGroupIfRoom(group, 1, group->GetSize() < 4 ? 0x1000 : 0x2000);
+        CreateRecruitInGroupIfRoom(group, 1, group->GetSize() < 4 ? kClassSwordsman : kClassArcher);
         const int remaining = GetRemainingTurns();
         LiftToGroup(
             this,
@@ -429,7 +430,7 @@ public:
 
 class SStrengthOfBody final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 4096>,
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
           TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
           kWalkNeutral, kWalkRefuse> {
 public:

@@ -196,7 +196,8 @@ TEST_F(BodyCards, NomadicTribe) {
         int size;
         int classCode;          // of the first recruit added, 0 for none
         std::vector<int> sizes; // after turn starts 1 to 5
-    } cases[] = {{3, 0x1000, {3, 3, 4, 4, 5}}, {4, 0x2000, {4, 4, 5, 5, 6}}, {8, 0, {8, 8, 8, 8, 8}}};
+    } cases[] = {
+        {3, kClassSwordsman, {3, 3, 4, 4, 5}}, {4, kClassArcher, {4, 4, 5, 5, 6}}, {8, 0, {8, 8, 8, 8, 8}}};
     int x = 3;
     for (const SCase& c : cases) {
         CGroup* g = w.PlaceRecruits(0, {x, 6}, c.size);
@@ -509,7 +510,7 @@ TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
             world.AddMinion(enemy, c.enemy[i]);
         int armed = 0;
         for (YDCreature* m = enemy->GetFirstMinion(); m && armed < c.armedBefore; m = m->GetNext())
-            if (MinionIsKind(m, 4095, 4096)) {
+            if (MinionIsKind(m, kAllHousesMask, kClassSwordsman)) {
                 CSpell* axe = CreateHelperById(4142, world.Blue());
                 axe->SetGame(&world.Game());
                 ASSERT_TRUE(CastSpellOnMinion(axe, m, nullptr, 0));

@@ -35,9 +35,10 @@
 namespace {
 
 class SApocalypse final
-    : public TApplyToSquares<0, kGatherBoard, 4194320,
-                             TApplyEachMinion<TMinionHouse<4095, 12288>, TKicksTheBucket<1>>,
-                             ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
+    : public TApplyToSquares<
+          0, kGatherBoard, 4194320,
+          TApplyEachMinion<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TKicksTheBucket<1>>,
+          ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TApplyToSquares::TApplyToSquares;
     KS_CARD_IDENTITY(333, "Apocalypse")
@@ -54,7 +55,7 @@ public:
 
 class SBolsteringSpirit final
     : public TAlterTheirsIf<
-          8, 1, TMinionHouse<4095, 12288>,
+          8, 1, TMinionHouse<kAllHousesMask, kClassAnyRecruit>,
           TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
@@ -87,7 +88,7 @@ using HHauntedForest = THelper<
                TTellsMother<
                    SHauntedForest,
                    TCheckReq<TCheckTerrain<kTerrainForest, 1>,
-                             TAlterTheirsIf<16, -1, TMinionHouse<3903, 28672>,
+                             TAlterTheirsIf<16, -1, TMinionHouse<3903, kClassAnyMinion>,
                                             TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
                              kWalkNeutral, kWalkRefuse>>>>;
 
@@ -204,7 +205,7 @@ public:
 
 class SSlayMonster final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 16384>,
+          TCheckMinionHouse<kAllHousesMask, kClassMonster>,
           TDieGroup<1, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetMonsterGroup>>,
           kWalkNeutral, kWalkRefuse> {
 public:
@@ -223,7 +224,7 @@ public:
 class SVenomdBlade final
     : public TAlterFixed<
           1, 2,
-          TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                                TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                kWalkNeutral, kWalkRefuse>>> {
 public:

@@ -52,7 +52,7 @@ public:
     int OnBeginCombat() override {
         THelper::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
-        if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), 4095, 0x7000)) {
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), kAllHousesMask, kClassAnyMinion)) {
             PlayGameSound(this, 22);
             KillMinionBySpell(this, victim, GetCreature(), nullptr, nullptr);
         }

@@ -64,17 +64,16 @@ using HBellasBinding =
 // One of the sigil's watchers beside it: the first monster group summoned or walking onto its square is
 // bound, and the sigil is used up.
 class HBellasChild final
-    : public THelper<
-          4275, 0,
-          TTellsMother<
-              SBellasSigil,
-              TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<HBellasBinding::kId, kOwnTargetType>,
-                                   ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
+    : public THelper<4275, 0,
+                     TTellsMother<SBellasSigil, TCastIterOnSummoning<
+                                                    kClassMonster, SIsTrue, SCastOnce,
+                                                    TMakeSpell<HBellasBinding::kId, kOwnTargetType>,
+                                                    ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
 public:
     using THelper::THelper;
     void OnEnter(CGroup* group, CSquare* square) override {
         THelper::OnEnter(group, square);
-        if (group && MinionIsKind(group->GetFirstMinion(), 4095, 16384))
+        if (group && MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMonster))
             OnSummoning(GetSquare());
     }
     void OnSummoned() override {
@@ -91,7 +90,7 @@ class SBellasSigil final
     : public THasHelper<
           HBellasBinding::kId,
           TSquander<TCmpST<kSpellTypeSummoning>,
-                    TCantEnter<TTestGroup<7, 16384>,
+                    TCantEnter<TTestGroup<7, kClassMonster>,
                                TSquareMother<HBellasChild, kGatherAdjacent, 0,
                                              ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
                     kWalkNeutral, kWalkRefuse>> {
@@ -203,9 +202,10 @@ public:
 };
 
 class SMountainPass final
-    : public TCheckReq<TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
-                       TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
-                       kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<
+          TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
+          TAllowCross<TTestGroup<1, kClassAnyMinion>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(90, "Mountain Pass")
@@ -246,7 +246,7 @@ public:
 
 class SSpiritSword final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 4096>,
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
           TWeaponArt<TAlterFixed<
               1, 1,
               TAlterMask<64, 1, 8,
@@ -276,7 +276,7 @@ public:
 
 class SValiantStand final
     : public TAlterTheirsIf<
-          1, 2, TMinionHouse<4095, 4096>,
+          1, 2, TMinionHouse<kAllHousesMask, kClassSwordsman>,
           TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;

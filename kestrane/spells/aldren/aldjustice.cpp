@@ -51,7 +51,7 @@ public:
 };
 
 using HGolem = THelper<4149, 0,
-                       TAlterDamageIf<-1, TMinionHouse<4095, 4096>,
+                       TAlterDamageIf<-1, TMinionHouse<kAllHousesMask, kClassSwordsman>,
                                       ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SGolem final
@@ -86,7 +86,7 @@ using HObsidianScale =
 using HObsidianDragon =
     THelper<4150, 0,
             TTerrainWalk<kWalkClimbing | kWalkFlame,
-                         TDiesCastIterEnemy<TMinionHouse<4095, 12288>, SCastOnce,
+                         TDiesCastIterEnemy<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, SCastOnce,
                                             TMakeSpell<HObsidianScale::kId, kOwnTargetType>,
                                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
@@ -190,10 +190,10 @@ public:
     KS_CARD_IDENTITY(702, "Second Chance")
 };
 
-class SSentinel final
-    : public TFiniteCantMove<
-          TCheckInStructure<0, 1>, 3,
-          TAlterDamageZero<1, 4095, 28672, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
+class SSentinel final : public TFiniteCantMove<
+                            TCheckInStructure<0, 1>, 3,
+                            TAlterDamageZero<1, kAllHousesMask, kClassAnyMinion,
+                                             ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
 public:
     using TFiniteCantMove::TFiniteCantMove;
     KS_CARD_IDENTITY(34, "Sentinel")
@@ -209,7 +209,7 @@ public:
 // Several may stand on one archer and add up.
 class STrueAim final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 8192>,
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
           TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
           kWalkNeutral, kWalkRefuse> {
 public:

@@ -31,7 +31,7 @@
 namespace {
 
 // Recruits without enchantments cannot hurt the bearer.
-using PUnenchantedRecruit = TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>;
+using PUnenchantedRecruit = TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TIsEnchanted<0>>;
 // Enchantments of death and despair that target minions.
 using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<1152>, TCmpTT<kTargetMinion>>;
 
@@ -89,7 +89,7 @@ public:
 
 class SFaerieFire final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 8192>,
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
           TAlterFixed<2, 2,
                       TAlterRoot<TWhileFighting<
                           ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>>,
@@ -147,7 +147,7 @@ public:
 };
 
 class SLiennasSigil final
-    : public TWithdrawAgainst<TMinionHouse<4095, 16384>,
+    : public TWithdrawAgainst<TMinionHouse<kAllHousesMask, kClassMonster>,
                               ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>> {
 public:
     using TWithdrawAgainst::TWithdrawAgainst;
@@ -181,7 +181,7 @@ public:
 using HPrismaticSerpent =
     THelper<4268, 0,
             TSquander<PDeathOrDespairOnMinions,
-                      TAlterIf<1, 4, TVictimMinionHouse<1152, 16384>,
+                      TAlterIf<1, 4, TVictimMinionHouse<1152, kClassMonster>,
                                TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
                       kWalkNeutral, kWalkRefuse>>;
 
@@ -206,9 +206,9 @@ public:
 using PRedeemersSword = TSquander<
     PDeathOrDespairOnMinions,
     TAlterFixed<1, 2,
-                TAlterIf<1, 2, TVictimMinionHouse<1152, 16384>,
+                TAlterIf<1, 2, TVictimMinionHouse<1152, kClassMonster>,
                          TAlterRoot<TCheckReq<
-                             TCheckMinionHouse<4095, 4096>,
+                             TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                              TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                              kWalkNeutral, kWalkRefuse>>>>,
     kWalkNeutral, kWalkRefuse>;

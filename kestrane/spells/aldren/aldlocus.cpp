@@ -84,7 +84,7 @@ using PKumatruLibrary =
 KS_LOCUS_CARD(SKumatruLibrary, PKumatruLibrary, 195, "Kumatru Library")
 using PLimbo =
     TPave<-100, kTerrainBarren,
-          TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<4095, 12288>>,
+          TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
                       TAlterTheirsIf<1, -1, SIsTrue,
                                      TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>>;
 KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")

@@ -29,7 +29,8 @@
 namespace {
 
 using TAncientKingVeteran =
-    TAddVeteran<4, 4096, 4239, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, SCreaturePromote>;
+    TAddVeteran<4, kClassSwordsman, 4239, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                SCreaturePromote>;
 
 // The king's recruit: trained, with his blessing, then the hero's legacy as a spell of no card.
 class SAncientKing final
@@ -48,7 +49,7 @@ public:
 class SBowOfQuickening final
     : public TAlterFixed<
           4, 1,
-          TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 8192>,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassArcher>,
                                TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                kWalkNeutral, kWalkRefuse>>> {
 public:
@@ -97,7 +98,7 @@ public:
     KS_CARD_IDENTITY(704, "Homunculi")
 };
 
-class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<4095, 4096>,
+class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<kAllHousesMask, kClassSwordsman>,
                                                   ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTraineeIf::TEquipTraineeIf;
@@ -131,7 +132,7 @@ public:
 
 class SOgisArrows final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 8192>,
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
           TAlterFixed<
               2, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>,
           kWalkNeutral, kWalkRefuse> {
@@ -173,7 +174,7 @@ using HAncientKingsBlessing = THelper<
             TAlterMaxCurHp<2, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>>>;
 using HMasterSmithsEdge = THelper<
     4109, 133,
-    TCheckReq<TCheckMinionHouse<4095, 4096>,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
               TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
               kWalkNeutral, kWalkRefuse>>;
 using HHomunculiVolley =

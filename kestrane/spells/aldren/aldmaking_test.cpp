@@ -59,7 +59,7 @@ TEST(MakingCards, AncientKingRecruitsIntoTheGroupOnItsSquare) {
         ASSERT_EQ(minions.size(), static_cast<size_t>(before + 1));
         YDCreature* king = minions.back();
         EXPECT_EQ(king->GetHouse(), 4);
-        EXPECT_EQ(GetMinionClassCode(king), 0x1000);
+        EXPECT_EQ(GetMinionClassCode(king), kClassSwordsman);
         EXPECT_NE(king->FindSpell(4239), nullptr);
         EXPECT_EQ(king->GetTrainingState(), 3);
         // The hero's legacy, cast as a spell of no card.

@@ -100,10 +100,11 @@ public:
 // On monsters it lowers their level; on recruits it passes itself, once, onto the monsters they fight and
 // leaves the recruits.
 class SHypnoticTrance final
-    : public TAlterIf<16, -1000, THostMinionHouse<4095, 16384>,
+    : public TAlterIf<16, -1000, THostMinionHouse<kAllHousesMask, kClassMonster>,
                       TAlterRoot<TCastOnBeginCombat<
-                          TMinionAndHost<TMinionHouse<4095, 16384>, THostMinionHouse<4095, 12288>>, SCastOnce,
-                          TVisible<TMakeGroupSpell<697, kOwnTargetType>, 1>,
+                          TMinionAndHost<TMinionHouse<kAllHousesMask, kClassMonster>,
+                                         THostMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
+                          SCastOnce, TVisible<TMakeGroupSpell<697, kOwnTargetType>, 1>,
                           ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>>>> {
 public:
     using TAlterIf::TAlterIf;
@@ -133,7 +134,7 @@ public:
 
 class SKumatruArcher final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 8192>,
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
           TAlterFixed<2, 2, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
           kWalkNeutral, kWalkRefuse> {
 public:
@@ -149,7 +150,7 @@ public:
     KS_CARD_IDENTITY(120, "Kumatru Trance")
 };
 
-class SMasterBowyer final : public TEquipTraineeIf<4130, TMinionHouse<4095, 8192>,
+class SMasterBowyer final : public TEquipTraineeIf<4130, TMinionHouse<kAllHousesMask, kClassArcher>,
                                                    ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTraineeIf::TEquipTraineeIf;
@@ -167,7 +168,7 @@ public:
 
 // Every blow and shot is absorbed; after each, it breaks with one chance in ten.
 class SMirroredArmor final
-    : public TAlterDamageZero<0, 4095, 28672,
+    : public TAlterDamageZero<0, kAllHousesMask, kClassAnyMinion,
                               ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>> {
 public:
     using TAlterDamageZero::TAlterDamageZero;
@@ -231,7 +232,7 @@ using HCivilizedTown =
     THelper<4108, 20, TCancelNovice<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>;
 using HMasterBowyersString = THelper<
     4130, 134,
-    TCheckReq<TCheckMinionHouse<4095, 8192>,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassArcher>,
               TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
               kWalkNeutral, kWalkRefuse>>;
 using HYfreetsLight =

@@ -130,7 +130,7 @@ public:
 // Two more melee damage while fighting a monster.
 using HHuntersEdge =
     THelper<4151, 0,
-            TAlterIf<1, 2, TVictimMinionHouse<4095, 16384>,
+            TAlterIf<1, 2, TVictimMinionHouse<kAllHousesMask, kClassMonster>,
                      TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 class SHuntsman final
@@ -215,7 +215,7 @@ class SPrimevalForest;
 // +1 melee damage for a monster.
 using HPrimevalStrength = THelper<
     4136, 208,
-    TCheckReq<TCheckMinionHouse<4095, 16384>,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassMonster>,
               TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
               kWalkNeutral, kWalkRefuse>>;
 // On a forest square: every monster summoned there gets the strength once.
@@ -225,7 +225,7 @@ using HPrimevalGrove =
                        TTellsMother<SPrimevalForest,
                                     TCheckReq<TCheckTerrain<kTerrainForest, 1>,
                                               TZoomPostSummoning<TCastIterOnSummoning<
-                                                  16384, SIsTrue, SCastOnce,
+                                                  kClassMonster, SIsTrue, SCastOnce,
                                                   TMakeSpell<HPrimevalStrength::kId, kOwnTargetType>,
                                                   ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
                                               kWalkNeutral, kWalkRefuse>>>>;

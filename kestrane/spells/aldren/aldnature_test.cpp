@@ -166,7 +166,7 @@ TEST(NatureCards, DryadsFavorsRenewsTheRecruitOffTheBoard) {
         ASSERT_EQ(back->GetSize(), 1);
         YDCreature* fresh = back->GetFirstMinion();
         EXPECT_EQ(fresh->GetHouse(), 32);
-        EXPECT_EQ(GetMinionClassCode(fresh), 0x2000);
+        EXPECT_EQ(GetMinionClassCode(fresh), kClassArcher);
         EXPECT_TRUE(fresh->IsAlive());
     }
 }

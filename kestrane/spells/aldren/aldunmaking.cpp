@@ -135,7 +135,8 @@ public:
         CGameContext* game = Game();
         if (!KS_CHECK(minion != nullptr) || !game)
             return;
-        const CardPool& pool = GetCardPoolByTypes(*game, 0x100, 7, 4095);
+        const CardPool& pool =
+            GetCardPoolByTypes(*game, kFilterAnyMinion, kFilterEnchantment, kAllHousesMask);
         CCardPoolWalker candidate(*game, pool);
         ChaosTest_(*game, pool);
         for (; !candidate.AtEnd(); ++candidate) {
@@ -153,9 +154,10 @@ public:
         AddOnMinion(minion);
     }
     void OnAddedOnMinion(YDCreature* minion, int count) override {
-        if (count < 3 || MinionIsKind(minion, 4095, 0x4000) || MinionIsKind(minion, 256, 0x3000))
+        if (count < 3 || MinionIsKind(minion, kAllHousesMask, kClassMonster) ||
+            MinionIsKind(minion, HouseToMask(kHouseUnmaking), kClassAnyRecruit))
             return;
-        SetMinionHouse(minion, 256);
+        SetMinionHouse(minion, HouseToMask(kHouseUnmaking));
     }
 
 private:

@@ -52,7 +52,7 @@ public:
 // The swordsman hits harder for every blow it has taken in the combat.
 class SBerserkerBlade final
     : public TCountStruckBy<TAlterVary<
-          1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+          1, TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                                   TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                   kWalkNeutral, kWalkRefuse>>>> {
 public:
@@ -97,16 +97,17 @@ public:
 
 // Two swordsmen of random houses spring up at the structure; the second only when the first did.
 class SDragonsTeeth final
-    : public TCheckReq<TCheckIsFriendly<1>,
-                       TAddRecruit<0, 4096, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>>,
-                       kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<
+          TCheckIsFriendly<1>,
+          TAddRecruit<0, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(116, "Dragon's Teeth")
     void Activate() override {
         TCountedRef<CSpell> keep(this);
         for (int i = 0; i < 2; ++i)
-            if (!CreateRecruitAtSquare(GetSpellSquare(this), 0, 4096, 0.0f, 0.5f))
+            if (!CreateRecruitAtSquare(GetSpellSquare(this), 0, kClassSwordsman, 0.0f, 0.5f))
                 break;
     }
 };
@@ -122,7 +123,7 @@ public:
 class SFlamingSword final
     : public TAlterFixed<
           1, 2,
-          TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                                TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
                                kWalkNeutral, kWalkRefuse>>> {
 public:
@@ -149,7 +150,7 @@ public:
 
 class SLegionnaires final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 4096>,
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
           TAlterFixed<
               1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>,
           kWalkNeutral, kWalkRefuse> {
@@ -177,7 +178,7 @@ public:
 
 class SRainOfArrows final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 8192>,
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
           TAlterFixed<4, 1,
                       TAlterRoot<TWhileFighting<
                           ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>>,
@@ -224,8 +225,8 @@ using HWarlord = THelper<4240, 0, TCardArt<TAlterFixed<1, 2, TAlterRoot<BLeaders
 class SWarlord final
     : public TCheckReq<
           TCheckIsFriendly<1>,
-          TAddVeteran<32, 4096, HWarlord::kId, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
-                      SCreaturePromote>,
+          TAddVeteran<32, kClassSwordsman, HWarlord::kId,
+                      ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, SCreaturePromote>,
           kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
