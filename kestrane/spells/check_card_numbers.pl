@@ -1,6 +1,7 @@
 #!/usr/bin/env perl
-# Finds bare numbers where the card classes must name a spell type, target type, walk kind or walk answer:
-# in those arguments of the spell root and the policy templates, and in the answers of spell hooks.
+# Finds bare numbers where the card classes must name a spell type, target type, walk kind, walk answer,
+# terrain, gather type or minion class: in those arguments of the spell root and the policy templates, and
+# in the answers of spell hooks.
 #   check_card_numbers.pl FILE|FOLDER...     prints file:line: what for each, fails when any is found (a
 #                                            folder: its .h and .cpp files, tests included)
 #   check_card_numbers.pl --self-test FILE   passes when exactly the lines marked "// bare" are found
@@ -9,23 +10,45 @@ use warnings;
 
 # Template => positions (from 0) of the arguments that must be named.
 my %named = (
-    ESpell             => [ 1, 2 ],    # spell type, target type
-    TDispel            => [0],         # target types
-    TWrack             => [0],
-    TCmpTT             => [0],
-    TDispelAll         => [0],
-    TSpIsDestroyableIf => [0],
-    TMakeSpell         => [1],         # target type of the made spell
-    TMakeGroupSpell    => [1],
-    TCmpST             => [0],         # spell type
-    TCountVisible      => [0],
-    TTerrainWalk       => [0],         # walk kinds
-    TAllowEnter        => [0],
-    THasWalk           => [0],
-    TTerrain           => [ 0, 4, 5 ], # terrain, walk kinds, immunities
-    TSquander          => [ 2, 3 ],    # walk answers
-    TCheckReq          => [ 2, 3 ],
-    TCheckState        => [ 3, 4 ],
+    ESpell               => [ 1, 2 ],    # spell type, target type
+    TDispel              => [0],         # target types
+    TWrack               => [0],
+    TCmpTT               => [0],
+    TDispelAll           => [0],
+    TSpIsDestroyableIf   => [0],
+    TMakeSpell           => [1],         # target type of the made spell
+    TMakeGroupSpell      => [1],
+    TCmpST               => [0],         # spell type
+    TCountVisible        => [0],
+    TTerrainWalk         => [0],         # walk kinds
+    TAllowEnter          => [0],
+    THasWalk             => [0],
+    TTerrain             => [ 0, 4, 5 ], # terrain, walk kinds, immunities
+    TSquander            => [ 2, 3 ],    # walk answers
+    TCheckReq            => [ 2, 3 ],
+    TCheckState          => [ 3, 4 ],
+    TPave                => [1],         # terrain
+    TCheckTerrain        => [0],
+    TTempTerrain         => [0],
+    TPavesArea           => [ 0, 1 ],    # gather type, terrain
+    TPaveArea            => [ 0, 1 ],
+    TAppliesToSquares    => [1],         # gather types
+    TApplyToSquares      => [1],
+    TRandomMove          => [0],
+    TCreateRelation      => [2],
+    TSquareMother        => [1],
+    THiddenSquareMother  => [1],
+    TCheckAdjIter        => [1],
+    TMinionHouse         => [1],         # minion classes
+    TCheckMinionHouse    => [1],
+    THostMinionHouse     => [1],
+    TVictimMinionHouse   => [1],
+    TAlterDamageZero     => [2],
+    TAltersDamageZero    => [2],
+    TCastIterOnSummoning => [0],
+    TOnGroupInSquare     => [0],
+    TOnSummoning         => [0],
+    TTestGroup           => [1],
 );
 my $templates = join '|', sort keys %named;
 
