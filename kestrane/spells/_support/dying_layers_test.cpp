@@ -220,7 +220,7 @@ TEST(DyingLayers, ANotDyingMinionIsLeftAlone) {
     TCountedRef<CTestReanimate> saver(new CTestReanimate(world.Red(), 4951));
     ASSERT_NE(CastSpellOnMinion(saver.Get(), m, nullptr, 0), nullptr);
     m->SetHitPoints(1);
-    EXPECT_EQ(saver->OnOwnDying(), 5);
+    EXPECT_EQ(saver->OnOwnDying(), kWalkNeutral);
     EXPECT_EQ(m->GetHitPoints(), 1);
     EXPECT_EQ(saver->m_saves, 0);
 }

@@ -297,11 +297,11 @@ TEST(CombatLayers, WithdrawalFromARound) {
     spell->SetHasCard(true);
     OnMinion(spell, m);
     world.Presenter().ClearCalls();
-    EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), 5);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), 5);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), 5);
+    EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), kWalkNeutral);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 0);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), 4);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), kWalkRefuse);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 1);
 
     YDCreature* refused = world.PlaceGroup(0, {6, 6}, {Swordsman()})->GetFirstMinion();
@@ -309,8 +309,8 @@ TEST(CombatLayers, WithdrawalFromARound) {
     late->SetHasCard(true);
     OnMinion(late, refused);
     world.Presenter().ClearCalls();
-    EXPECT_EQ(refused->RaiseEvent(ON_BEGIN_COMBAT), 4);
-    EXPECT_EQ(refused->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), 4);
+    EXPECT_EQ(refused->RaiseEvent(ON_BEGIN_COMBAT), kWalkRefuse);
+    EXPECT_EQ(refused->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), kWalkRefuse);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 0);
 }
 
@@ -330,7 +330,7 @@ TEST(CombatLayers, OneCardPerTurnForAGroupsCopies) {
         m->RaiseEvent(ON_BEGIN_COMBAT);
     for (int round = 1; round <= 2; ++round)
         for (YDCreature* m : {a, b})
-            EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, round), 4);
+            EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, round), kWalkRefuse);
     EXPECT_EQ(cards(), 1);
     Commence(world);
     a->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1);

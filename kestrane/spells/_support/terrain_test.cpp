@@ -184,7 +184,7 @@ TEST_F(Terrain, EachKindActsOnItsMinionsAtItsMoments) {
             continue;
         world.Neutral()->RaiseEvent(ON_PRE_MOVE_PHASE);
         expect(8, "movement");
-        EXPECT_EQ(world.Neutral()->RaiseEvent(ON_PRE_COMBAT_PHASE), 5);
+        EXPECT_EQ(world.Neutral()->RaiseEvent(ON_PRE_COMBAT_PHASE), kWalkNeutral);
         expect(16, "combat");
         world.Square(5, 5)->RaiseEventWithGroupSquare(ON_ENTER, group, world.Square(5, 4));
         expect(4, "entering");

@@ -72,7 +72,7 @@ TEST_F(AbominationCards, AccursedMinion) {
         card->SetCreature(g->GetFirstMinion());
         card->SetState(c.state);
         EXPECT_EQ(card->CheckRequirement(), c.expected) << c.mates << " " << c.state;
-        EXPECT_EQ(card->CheckRequirementOn(g->GetFirstMinion()), 5); // a candidate always passes
+        EXPECT_EQ(card->CheckRequirementOn(g->GetFirstMinion()), kWalkNeutral); // a candidate always passes
     }
 
     CGroup* own = w.PlaceRecruits(0, {5, 5}, 3);
@@ -231,9 +231,9 @@ TEST_F(AbominationCards, DemonsTongue) {
     YDCreature* archer = swordsman->GetNext();
     TCountedRef<CSpell> probe(Make(171));
     probe->SetCreature(archer);
-    EXPECT_EQ(probe->CheckRequirement(), 4);
+    EXPECT_EQ(probe->CheckRequirement(), kWalkRefuse);
     probe->SetCreature(swordsman);
-    EXPECT_EQ(probe->CheckRequirement(), 5);
+    EXPECT_EQ(probe->CheckRequirement(), kWalkNeutral);
     const int melee = swordsman->GetMeleeDamage();
     const int missile = swordsman->GetMissileDamage();
     ASSERT_TRUE(OnMinion(171, swordsman));
@@ -321,9 +321,9 @@ TEST_F(AbominationCards, Possession) {
 
     EXPECT_EQ(
         g->RaiseEventWithMinion(ON_PLAN_RECRUIT_JOIN_GROUP, w.PlaceRecruits(1, {7, 4}, 1)->GetFirstMinion()),
-        4);
-    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, keep->GetSquare()), 4);
-    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(5, 5)), 5);
+        kWalkRefuse);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, keep->GetSquare()), kWalkRefuse);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(5, 5)), kWalkNeutral);
     struct SCase {
         CPlayer* caster;
         bool allowed;
@@ -366,10 +366,10 @@ TEST_F(AbominationCards, UnholyAura) {
     YDCreature* enchanted = e->GetFirstMinion()->GetNext();
     ASSERT_TRUE(OnMinion(6, enchanted));
     ASSERT_TRUE(OnMinion(707, m));
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, e->GetFirstMinion(), 3), 4);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted, 3), 5);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted->GetNext(), 3), 5);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, nullptr, 3), 5);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, e->GetFirstMinion(), 3), kWalkRefuse);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted, 3), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted->GetNext(), 3), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, nullptr, 3), kWalkNeutral);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(BodyCards, Complacency) {
     planned->GetGroupMove()->SetToSquare(next);
     ASSERT_TRUE(OnGroup(688, planned));
     EXPECT_EQ(planned->PeekGroupMove(), nullptr);
-    EXPECT_EQ(planned->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, planned, next), 4);
+    EXPECT_EQ(planned->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, planned, next), kWalkRefuse);
 
     CGroup* g = w.PlaceRecruits(0, {7, 7}, 2);
     ASSERT_TRUE(OnGroup(688, g));
@@ -78,7 +78,7 @@ TEST_F(BodyCards, Complacency) {
     EXPECT_NE(g->GetFirstMinion()->FindSpell(688), nullptr);
     Commence();
     EXPECT_EQ(g->GetFirstMinion()->FindSpell(688), nullptr);
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(7, 8)), 5);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(7, 8)), kWalkNeutral);
     // Not on a group in a structure.
     w.BuildStructure(0, {5, 7}, kStructureKeep, 1);
     CGroup* inside = w.PlaceRecruits(0, {5, 7}, 1);
@@ -97,13 +97,13 @@ TEST_F(BodyCards, Fleetness) {
     EXPECT_FALSE(card->HasCard());
     EXPECT_TRUE(card->IsForced());
     g->SetMoveDelta(CPoint(1, 0));
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), 6);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), kWalkAllow);
     ASSERT_NE(g->PeekGroupMove(), nullptr);
     EXPECT_EQ(g->PeekGroupMove()->GetToSquare(), w.Square(6, 5));
     g->SetMoveDelta(CPoint(0, 0));
     CGroup* still = w.PlaceRecruits(0, {4, 7}, 1);
     ASSERT_TRUE(OnGroup(687, still));
-    EXPECT_EQ(still->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), 5);
+    EXPECT_EQ(still->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), kWalkNeutral);
 
     YDCreature* m = g->GetFirstMinion();
     m->RaiseEvent(ON_PRE_MOVE_PHASE);
@@ -432,7 +432,7 @@ TEST_F(BodyCards, GiantNeedsAMountainNearby) {
         giant->SetGame(&cw.world.Game());
         EXPECT_EQ(giant->CheckRequirementOn(cw.world.Square(c.candidate)), c.code)
             << c.mountain.x << "," << c.mountain.y << " for " << c.candidate.x << "," << c.candidate.y;
-        EXPECT_EQ(giant->CheckRequirementOn(nullptr), 5);
+        EXPECT_EQ(giant->CheckRequirementOn(nullptr), kWalkNeutral);
     }
 }
 

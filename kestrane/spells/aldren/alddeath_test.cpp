@@ -116,7 +116,7 @@ TEST(DeathCards, TheNecromancersHelpersSaveEachOtherMinionOnceAtAPrice) {
     EXPECT_LE(m[1]->GetHitPoints(), full - 2);
     EXPECT_GT(m[1]->GetHitPoints(), 0);
     // A helper that is not called on a dying minion does nothing and stays unused.
-    EXPECT_EQ(m[2]->FindSpell(4127)->OnOwnDying(), 5);
+    EXPECT_EQ(m[2]->FindSpell(4127)->OnOwnDying(), kWalkNeutral);
     m[1]->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m[1]->IsDead());
     // The Necromancer's own minion is not saved; its death takes every helper with it.

@@ -125,12 +125,12 @@ TEST(DespairCards, FearStopsTheGroupForTwoTurns) {
     ASSERT_NE(w.OnGroup(686, g), nullptr);
     EXPECT_EQ(SCardWorld::Carriers(g, 686), 2);
     EXPECT_EQ(g->GetGroupMove()->GetToSquare(), w.world.Square(5, 5));
-    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     for (int turn = 0; turn < 2; ++turn)
         for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
             m->RaiseEvent(ON_COMMENCE_PHASE);
     EXPECT_EQ(SCardWorld::Carriers(g, 686), 0);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
 }
 
 TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
@@ -139,12 +139,12 @@ TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
     YDCreature* m = g->GetFirstMinion();
     ASSERT_NE(w.OnMinion(132, m), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 4);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(4, 5)), 5);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkRefuse);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(4, 5)), kWalkNeutral);
     for (int turn = 0; turn < 3; ++turn)
         m->RaiseEvent(ON_COMMENCE_PHASE);
     EXPECT_EQ(m->FindSpell(132), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
 }
 
 TEST(DespairCards, HarrowingCryLowersEveryMinionOnceForGood) {

@@ -93,8 +93,8 @@ TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
     // Monsters of either side may not enter; recruits may.
     CGroup* monsters = w.world.PlaceGroup(1, {6, 6}, {Monster(3, 10)});
     CGroup* recruits = w.world.PlaceRecruits(1, {4, 6}, 2);
-    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, monsters, beside), 4);
-    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, recruits, beside), 5);
+    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, monsters, beside), kWalkRefuse);
+    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, recruits, beside), kWalkNeutral);
     // A summoning on the sigil's own square is refused in its name.
     TCountedRef<CSpell> man(w.Card(64, 1));
     man->SetSquare(home);
@@ -108,7 +108,7 @@ TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
     CGroup* iron = beside->GetGroup();
     ASSERT_NE(iron, nullptr);
     EXPECT_EQ(SCardWorld::Carriers(iron, 4276), 1);
-    EXPECT_LT(iron->RaiseEventWithGroupSquare(ON_PLAN_MOVE, iron, w.world.Square(5, 7)), 5);
+    EXPECT_LT(iron->RaiseEventWithGroupSquare(ON_PLAN_MOVE, iron, w.world.Square(5, 7)), kWalkNeutral);
     EXPECT_TRUE(sigil->IsDispelled());
     EXPECT_EQ(CountSquaresWith(w.world, 4275), 0);
     EXPECT_GE(w.world.Presenter().Count("ShowSpellCard"), 1);
@@ -136,9 +136,9 @@ TEST(HopeCards, ChangeOfHeartTakesANeutralStructureAfterRemovingItsGarrison) {
     CGroup* garrison = w.world.PlaceRecruits(2, {5, 5}, 2);
     YDCreature* first = garrison->GetFirstMinion();
     TCountedRef<CSpell> onBlue(w.Card(18));
-    EXPECT_LT(onBlue->CheckRequirementOn(w.world.Square(8, 8)), 5);
+    EXPECT_LT(onBlue->CheckRequirementOn(w.world.Square(8, 8)), kWalkNeutral);
     TCountedRef<CSpell> onNeutral(w.Card(18));
-    EXPECT_GE(onNeutral->CheckRequirementOn(w.world.Square(5, 5)), 5);
+    EXPECT_GE(onNeutral->CheckRequirementOn(w.world.Square(5, 5)), kWalkNeutral);
     ASSERT_NE(w.OnSquare(18, {5, 5}), nullptr);
     EXPECT_FALSE(first->IsAlive());
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
@@ -280,16 +280,17 @@ TEST(HopeCards, MountainPassLetsOnlyTheCastersGroupsAcross) {
     SCardWorld w;
     ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
     TCountedRef<CSpell> onPlains(w.Card(90));
-    EXPECT_LT(onPlains->CheckRequirementOn(w.world.Square(3, 3)), 5);
+    EXPECT_LT(onPlains->CheckRequirementOn(w.world.Square(3, 3)), kWalkNeutral);
     CSquare* pass = w.world.Square(5, 5);
     CSquare* from = w.world.Square(5, 6);
     CGroup* own = w.world.PlaceGroup(0, {5, 6}, {Monster(1, 5)});
     CGroup* theirs = w.world.PlaceGroup(1, {5, 6}, {Monster(1, 5)});
-    ASSERT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), 5) << "monsters do not climb";
+    ASSERT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), kWalkNeutral)
+        << "monsters do not climb";
     ASSERT_NE(w.OnSquare(90, {5, 5}), nullptr);
-    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), 5);
-    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_EXIT, own, from), 5);
-    EXPECT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, theirs, from), 5);
+    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), kWalkNeutral);
+    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_EXIT, own, from), kWalkNeutral);
+    EXPECT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, theirs, from), kWalkNeutral);
 }
 
 TEST(HopeCards, SanctuaryWithdrawsBothSidesAndShowsOncePerTurn) {
@@ -299,8 +300,8 @@ TEST(HopeCards, SanctuaryWithdrawsBothSidesAndShowsOncePerTurn) {
     CGroup* there = w.world.PlaceRecruits(1, {5, 6}, 1);
     w.world.Presenter().ClearCalls();
     here->SetEnemy(there);
-    EXPECT_EQ(w.world.Square(5, 5)->RaiseEvent(ON_BEGIN_COMBAT), 4);
-    EXPECT_EQ(w.world.Square(5, 5)->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), 4);
+    EXPECT_EQ(w.world.Square(5, 5)->RaiseEvent(ON_BEGIN_COMBAT), kWalkRefuse);
+    EXPECT_EQ(w.world.Square(5, 5)->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), kWalkRefuse);
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1);
     here->SetEnemy(nullptr);
 }
@@ -371,8 +372,8 @@ TEST(HopeCards, SwordOfZanaIsRefusedOnAGroupInsideAStructure) {
     w.world.PlaceRecruits(0, {5, 6}, 1);
     TCountedRef<CSpell> sword(w.Card(22));
     sword->SetState(kSpellInHand);
-    EXPECT_LT(sword->CheckRequirementOn(w.world.Square(5, 5)), 5);
-    EXPECT_GE(sword->CheckRequirementOn(w.world.Square(5, 6)), 5);
+    EXPECT_LT(sword->CheckRequirementOn(w.world.Square(5, 5)), kWalkNeutral);
+    EXPECT_GE(sword->CheckRequirementOn(w.world.Square(5, 6)), kWalkNeutral);
 }
 
 TEST(HopeCards, ValiantStandStrengthensSwordsmenUntilTheBattleOrTheOwnerChanges) {

@@ -210,17 +210,18 @@ TEST(JusticeCards, PartedSeaLetsTheCasterThroughAndClosesOnOthers) {
     ASSERT_TRUE(SetSquareTerrain(sea, kTerrainWater, w.world.Neutral(), 0, false));
     ASSERT_TRUE(SetSquareTerrain(otherSea, kTerrainWater, w.world.Neutral(), 0, false));
     TCountedRef<CSpell> onLand(w.Card(189));
-    EXPECT_LT(onLand->CheckRequirementOn(shore), 5);
+    EXPECT_LT(onLand->CheckRequirementOn(shore), kWalkNeutral);
     CGroup* own = w.world.PlaceRecruits(0, {5, 6}, 1);
-    ASSERT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), 5) << "swordsmen cannot swim";
+    ASSERT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), kWalkNeutral)
+        << "swordsmen cannot swim";
     TCountedRef<CSpell> parted(w.OnSquare(189, {5, 5}));
     ASSERT_TRUE(parted);
-    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), 5);
+    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), kWalkNeutral);
     // On the square: it swims while there, may go ashore but not on into deep water.
     CGroup* wading = w.world.PlaceRecruits(0, {5, 5}, 1);
     EXPECT_TRUE(wading->GetFirstMinion()->QueryFlag(2));
-    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, shore), 5);
-    EXPECT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, otherSea), 5);
+    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, shore), kWalkNeutral);
+    EXPECT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, otherSea), kWalkNeutral);
 }
 
 TEST(JusticeCards, PartedSeaClosesOnTheFirstGroupNotTheCasters) {
@@ -325,7 +326,7 @@ TEST(JusticeCards, SentinelHoldsTheGroupAndTurnsMeleeBlowsForThreeTurns) {
     ASSERT_GE(g->GetGroupMove()->SetToSquare(w.world.Square(6, 5)), 0);
     ASSERT_NE(w.OnMinion(34, m), nullptr);
     EXPECT_EQ(g->GetGroupMove()->GetToSquare(), w.world.Square(5, 5));
-    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     struct SCase {
         YDCreature* attacker;
         int amount;
@@ -339,7 +340,7 @@ TEST(JusticeCards, SentinelHoldsTheGroupAndTurnsMeleeBlowsForThreeTurns) {
     }
     CommencePhase(m, 3);
     EXPECT_EQ(m->FindSpell(34), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     // Not inside a structure.
     w.world.BuildStructure(0, {8, 8}, kStructureTown);
     YDCreature* inside = w.world.PlaceRecruits(0, {8, 8}, 1)->GetFirstMinion();

@@ -280,7 +280,7 @@ TEST(LifeCards, RedeemersSwordAgainstDeathAndDespair) {
     sword->SetVictim(nullptr);
     CStringList reasons;
     TCountedRef<CSpell> stupefy(w.Card(100, 1));
-    EXPECT_LT(sword->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, stupefy.Get(), &reasons), 5);
+    EXPECT_LT(sword->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, stupefy.Get(), &reasons), kWalkNeutral);
     EXPECT_EQ(reasons, CStringList{"Redeemer's Sword"});
 }
 

@@ -172,12 +172,12 @@ TEST(MindCards, BindingCubeHoldsTheGroupThreeTurns) {
     ASSERT_NE(w.OnGroup(33, g), nullptr);
     CSquare* next = w.world.Square(5, 6);
     for (int turn = 0; turn < 3; ++turn) {
-        EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), 4) << turn;
+        EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), kWalkRefuse) << turn;
         for (int i = 0; i < 3; ++i)
             w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
     }
     EXPECT_EQ(SCardWorld::Carriers(g, 33), 0);
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), 5);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), kWalkNeutral);
     w.world.BuildStructure(1, {7, 7}, kStructureKeep);
     EXPECT_EQ(w.OnGroup(33, w.world.PlaceRecruits(1, {7, 7}, 1)), nullptr);
 }
@@ -301,9 +301,9 @@ TEST(MindCards, CivilizeTurnsMonstersIntoATown) {
     ASSERT_NE(s->GetStructure(), nullptr);
     EXPECT_EQ(s->GetStructure()->GetOwner(), w.world.Neutral());
     EXPECT_NE(s->FindSpell(4108), nullptr);
-    EXPECT_EQ(s->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 4);
+    EXPECT_EQ(s->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), kWalkRefuse);
     w.world.BuildStructure(1, {8, 8}, kStructureTown);
-    EXPECT_EQ(w.world.Square(8, 8)->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 5);
+    EXPECT_EQ(w.world.Square(8, 8)->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), kWalkNeutral);
     // Not on monsters inside a keep or town.
     CGroup* inside = w.world.PlaceGroup(1, {8, 8}, {Monster(2, 10)});
     EXPECT_EQ(w.OnGroup(20, inside), nullptr);
