@@ -115,8 +115,8 @@ TEST_F(Terrain, EveryKindHasItsHelperNumbersAndMoveRule) {
         EXPECT_EQ(terrain->GetTerrain(), c.kind);
         EXPECT_EQ(terrain->GetImmunityMask(), c.immunityMask);
         EXPECT_EQ(terrain->GetArtId(), c.artId);
-        EXPECT_EQ(terrain->GetTargetType(), 32);
-        EXPECT_EQ(terrain->GetSpellType(), 3);
+        EXPECT_EQ(terrain->GetTargetType(), kTargetTerrain);
+        EXPECT_EQ(terrain->GetSpellType(), kSpellTypeAlteration);
 
         CTestWorld world;
         ASSERT_TRUE(SetSquareTerrain(world.Square(5, 5), c.kind, world.Neutral(), 0, false));

@@ -93,7 +93,7 @@ TEST_F(BodyCards, Fleetness) {
     ASSERT_TRUE(OnGroup(687, g));
     CSpell* card = g->GetFirstMinion()->FindSpell(687);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->GetSpellType(), 4);
+    EXPECT_EQ(card->GetSpellType(), kSpellTypeConjuration);
     EXPECT_FALSE(card->HasCard());
     EXPECT_TRUE(card->IsForced());
     g->SetMoveDelta(CPoint(1, 0));

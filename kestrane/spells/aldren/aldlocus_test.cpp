@@ -183,7 +183,7 @@ TEST(LocusCards, SourcesAddUpAndBurstsLastOneTurn) {
     CSpell* burst = w.Cast(338, kWorld);
     ASSERT_NE(burst, nullptr);
     TCountedRef<CSpell> keep(burst);
-    EXPECT_EQ(burst->GetSpellType(), 4);
+    EXPECT_EQ(burst->GetSpellType(), kSpellTypeConjuration);
     EXPECT_EQ(burst->GetRemainingTurns(), 1);
     EXPECT_FALSE(burst->HasCard());
     EXPECT_EQ(w.NextTurns(base, 2), (std::vector<std::string>{"r:O+4", "r:O+2"}));
