@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -115,8 +116,9 @@ TEST(AldrenCards, EachFileRegistersInItsOrder) {
 }
 
 // A card's name and types live in its class and in its data row: every class the set registers is made as
-// its row says, every row belongs to a registered class or to a helper its card makes, and the costs
-// that both clients load are in the house of the card's sphere only; helpers carry no cost.
+// its row says, every row belongs to a registered class or to a helper its card makes, a summoning card's
+// monsters have their row, and the costs that both clients load are in the house of the card's sphere
+// only; helpers carry no cost.
 TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
     SGameSpellsScope spells;
     CTestWorld world;
@@ -146,6 +148,9 @@ TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
         EXPECT_EQ(spell->GetSpellType(), data->defn.spellType);
         EXPECT_EQ(spell->GetTargetType(), data->defn.targetType);
         EXPECT_EQ(spell->GetController(), world.Red());
+        if (data->defn.spellType == kSpellTypeSummoning) {
+            EXPECT_NE(FindMonsterDefn(id), nullptr) << "a summoning card without its monsters' row";
+        }
         if (IsHelper(id)) {
             EXPECT_EQ(data->cost.GetTotal(), 0);
             continue;
