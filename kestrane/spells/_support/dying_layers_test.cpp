@@ -23,6 +23,8 @@
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "kestrane/spells/_support/dying_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Up to count novices of the house bit (0: the owner's) join the structure the spell is cast on.
 template <int kCount, int kHouseMask, class Chain> class TAddNovices : public Chain {

@@ -21,6 +21,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

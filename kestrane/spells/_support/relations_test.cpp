@@ -9,6 +9,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
+#include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"

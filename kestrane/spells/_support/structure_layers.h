@@ -10,6 +10,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Recruits trained at the target while orders can still change wait for the movement phase, then go to
 // the card one batch per group; those made while the turn runs go at once. The batches and the recruits in

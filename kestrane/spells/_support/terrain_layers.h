@@ -14,6 +14,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/selements/walk.h"
 #include "platform/core/geometry.h"
 
 // -1, 0 or 1.

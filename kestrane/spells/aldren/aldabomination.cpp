@@ -32,6 +32,8 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "yd/ydnode/ydnode.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "pombrel/ptlog/log_testing.h"
 

@@ -31,6 +31,8 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

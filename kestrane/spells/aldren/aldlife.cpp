@@ -27,6 +27,7 @@
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

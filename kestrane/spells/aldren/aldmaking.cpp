@@ -25,6 +25,7 @@
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "kestrane/spells/_support/unmaking_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/board_logger.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/registry.h"
 
