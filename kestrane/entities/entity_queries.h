@@ -14,18 +14,11 @@ bool MinionGroupIsOnSquare(const YDCreature* minion);
 bool GroupHasOwner(const CGroup* group);
 bool GroupHasNoOwner(const CGroup* group);
 bool IsMinionAlive(const YDCreature* minion);
-// Class codes: a minion's type (after event 57) shifted left by 12.
-inline constexpr int kClassSwordsman = 0x1000;
-inline constexpr int kClassArcher = 0x2000;
-inline constexpr int kClassZiggy = 0x3000;
-inline constexpr int kClassMonster = 0x4000;
-// Class masks beside the codes of one class: a ziggy's code has both recruit bits.
-inline constexpr int kClassAnyRecruit = kClassSwordsman | kClassArcher;
-inline constexpr int kClassAnyMinion = kClassAnyRecruit | kClassMonster;
-
+// The minion's type (after event 57) shifted left by 12: 0x1000 swordsman, 0x2000 archer, 0x3000 ziggy,
+// 0x4000 monster.
 int GetMinionClassCode(YDCreature* minion);
 // The class code shares a bit with the class mask and the minion's house (a monster's by its number, a
-// recruit's by its bit) with the house mask (kAllHousesMask any house).
+// recruit's by its bit) with the house mask (4095 any house).
 bool MinionIsKind(YDCreature* minion, int houseMask, int classMask);
 // Repaints one square; the board view draws the cells behind it too. Nothing for null.
 void RedrawSquare(CSquare* square);

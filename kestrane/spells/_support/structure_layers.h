@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/espell.h"

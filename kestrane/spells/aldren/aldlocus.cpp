@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/aura_layers.h"
