@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"

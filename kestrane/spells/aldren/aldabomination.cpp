@@ -31,6 +31,7 @@
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"

@@ -26,6 +26,7 @@
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/aldren/aldren.h"

@@ -33,6 +33,7 @@
 #include "kestrane/spells/_support/leadership_mother.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
@@ -60,7 +61,7 @@ class SBellasSigil;
 
 using HBellasBinding =
     THelper<4276, 118,
-            TCheckState<3, TCheckHasSpell<HBellasBinding::kId, 0>,
+            TCheckState<3, TCheckHasSpell<4276, 0>,
                         TCantMove<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>,
                         kWalkNeutral, kWalkRefuse>>;
 

@@ -25,8 +25,10 @@
 #include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
 

@@ -33,6 +33,7 @@
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
