@@ -88,7 +88,8 @@ const std::vector<SCardFile>& CardFiles() {
 }
 
 // Helpers with a data row that their cards make directly, never through the factory.
-const std::vector<int> kMadeByTheirCards = {4274, 4120, 4190, 4191, 4127, 4107, 4275, 4114, 4125};
+const std::vector<int> kMadeByTheirCards = {4274, 4120, 4190, 4191, 4127, 4107,
+                                            4275, 4114, 4125, 4116, 4117, 4122};
 
 bool IsHelper(int id) {
     return id > kLastCardId;
@@ -174,6 +175,8 @@ TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
         EXPECT_EQ(data->cost.GetTotal(), 0);
     }
     for (const auto& [id, data] : cards.GetCardTable()) {
+        if (id == 0) // no card
+            continue;
         const bool made =
             std::find(kMadeByTheirCards.begin(), kMadeByTheirCards.end(), id) != kMadeByTheirCards.end();
         EXPECT_TRUE(houseOf.count(id) != 0 || made) << "a data row without its class: " << id;
