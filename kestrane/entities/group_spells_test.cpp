@@ -95,7 +95,8 @@ TEST_F(GroupSpellsTest, MergingSpreadsInfectionsWithoutDoubleCopies) {
 TEST_F(GroupSpellsTest, AMinionSpellBindsToTheOnlyMinionThatTakesIt) {
     CGroup* group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Monster(2, 9)});
     TCountedRef<CSpell> monsterOnly(
-        new TTestSpell<ESpell<YDCreatureSpell, 3, 2>>(m_world.Red(), 40, nullptr));
+        new TTestSpell<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>(m_world.Red(), 40,
+                                                                                      nullptr));
     EXPECT_TRUE(group->IC(monsterOnly.Get(), 0, nullptr));
     EXPECT_EQ(monsterOnly->GetCreature(), group->GetFirstMinion()->GetNext());
     TCountedRef<CSpell> anyMinion(new CTestMinionSpell(m_world.Red(), 41, nullptr));

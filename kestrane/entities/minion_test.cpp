@@ -215,7 +215,7 @@ TEST_F(MinionTest, TheTurnsStartHealsWhatSpellsGrantUpToTheWounds) {
 }
 
 // Helper 4106 raises its minion's level by one.
-class CTrainedHelper : public ESpell<YDCreatureSpell, 3, 1> {
+class CTrainedHelper : public ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return 4106; }

@@ -12,7 +12,7 @@
 
 namespace {
 
-class SWound final : public ESpell<YDCreatureSpell, 2, 3> {
+class SWound final : public ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardWound; }
@@ -25,7 +25,7 @@ public:
     }
 };
 
-class SBlessing final : public ESpell<YDCreatureSpell, 3, 3> {
+class SBlessing final : public ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardBlessing; }
@@ -37,14 +37,14 @@ public:
     }
 };
 
-class SSigil final : public ESpell<CSpell, 3, 16> {
+class SSigil final : public ESpell<CSpell, kSpellTypeAlteration, kTargetSquare> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardSigil; }
     std::string GetName() const override { return "Sigil"; }
 };
 
-class SOmen final : public ESpell<CSpell, 3, 128> {
+class SOmen final : public ESpell<CSpell, kSpellTypeAlteration, kTargetWorld> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardOmen; }
@@ -62,7 +62,7 @@ public:
     }
 };
 
-class SBanner final : public ESpell<CInfectiousCreatureSpell, 3, 12> {
+class SBanner final : public ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return kCardBanner; }

@@ -65,7 +65,9 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
             << game.Turns().back().blueSum << "\n"
             << game.DigestDifference();
         int casts = 0, moves = 0, trainings = 0, battles = 0;
+        int gameCasts = 0;
         for (const SLockstepTurn& t : game.Turns()) {
+            gameCasts += t.casts;
             casts += t.casts;
             moves += t.moves;
             trainings += t.trainings;
@@ -949,6 +951,9 @@ TEST(Lockstep, ATownTakenAgainstAnotherClientAsksNothingAndStaysInStep) {
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
     const char* turns = std::getenv("ORB_LOCKSTEP_TURNS");
+    // One line per game (its casts, turns and final digests) for comparing two builds game by game.
+    const char* perGame = std::getenv("ORB_LOCKSTEP_PER_GAME");
+    const bool printGames = perGame && *perGame && std::string(perGame) != "0";
     if (!games)
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = std::atoi(games);
@@ -992,7 +997,9 @@ TEST(Lockstep, ManySeededGames) {
             << game.DigestDifference();
         ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
             << "seed " << seed;
+        int gameCasts = 0;
         for (const SLockstepTurn& t : game.Turns()) {
+            gameCasts += t.casts;
             casts += t.casts;
             moves += t.moves;
             trainings += t.trainings;
@@ -1002,7 +1009,18 @@ TEST(Lockstep, ManySeededGames) {
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
             for (const auto& [id, n] : driver->CastsByCard())
                 castsByCard[id] += n;
+        if (printGames) {
+            const SLockstepTurn* last = game.Turns().empty() ? nullptr : &game.Turns().back();
+            std::printf("game %d: %d turns, %d casts, digest %016llx %016llx, cards %016llx %016llx\n", seed,
+                        inStep, gameCasts, last ? static_cast<unsigned long long>(last->redDigest) : 0ull,
+                        last ? static_cast<unsigned long long>(last->blueDigest) : 0ull,
+                        last ? static_cast<unsigned long long>(last->redCards) : 0ull,
+                        last ? static_cast<unsigned long long>(last->blueCards) : 0ull);
+        }
     }
+    if (printGames)
+        for (const auto& [id, n] : castsByCard)
+            std::printf("card %d: %d casts\n", id, n);
     banners = castsByCard[kCardBanner];
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";

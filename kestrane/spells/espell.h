@@ -1,6 +1,6 @@
-// The root of every card, helper and hero class: ESpell<Base, spellType, targetType>. Base is CSpell
-// (square, structure and world spells), YDCreatureSpell (one minion) or CInfectiousCreatureSpell (every
-// minion of a group, one copy each).
+// The root of every card, helper and hero class: ESpell<Base, spellType, targetType>, both types written
+// by their names (orbhold/selements/spell_types.h). Base is CSpell (square, structure and world spells),
+// YDCreatureSpell (one minion) or CInfectiousCreatureSpell (every minion of a group, one copy each).
 //
 // How card classes are composed: a card class (S...), helper (H...), hero (X...) or shared base (B...)
 // derives from exactly one class, an ESpell instantiation or a policy template instantiation. A policy
@@ -17,26 +17,36 @@
 
 #include "kestrane/entities/creature_spell.h"
 #include "kestrane/spells/_base/spell.h"
+#include "orbhold/selements/spell_types.h"
+#include "orbhold/selements/walk.h"
+
+// A target-type mask that accepts every target type.
+inline constexpr EnumTargetType kAnyTargetType = 0;
+// The target type a made spell is given when it keeps its class's own.
+inline constexpr EnumTargetType kOwnTargetType = kTargetNone;
 
 // The combinations of base, spell type and target type that cards use.
-template <class Base, int kSpellType, int kTargetType> constexpr bool IsSpellRoot() {
+template <class Base, EnumSpellType kSpellType, EnumTargetType kTargetType> constexpr bool IsSpellRoot() {
+    constexpr auto typeIn = [](EnumSpellType first, EnumSpellType last) {
+        return kSpellType >= first && kSpellType <= last;
+    };
     if constexpr (std::is_same_v<Base, CSpell>)
-        return (kTargetType == 16 && kSpellType >= 1 && kSpellType <= 5) ||
-               (kTargetType == 64 && kSpellType >= 2 && kSpellType <= 5) ||
-               (kTargetType == 128 && kSpellType >= 1 && kSpellType <= 4);
+        return (kTargetType == kTargetSquare && typeIn(kSpellTypeSummoning, kSpellTypeHero)) ||
+               (kTargetType == kTargetStructure && typeIn(kSpellTypeManifestation, kSpellTypeHero)) ||
+               (kTargetType == kTargetWorld && typeIn(kSpellTypeSummoning, kSpellTypeConjuration));
     else if constexpr (std::is_same_v<Base, YDCreatureSpell>)
-        return (kTargetType == 1 && kSpellType >= 2 && kSpellType <= 5) ||
-               (kTargetType == 2 && (kSpellType == 3 || kSpellType == 4)) ||
-               (kTargetType == 3 && kSpellType >= 2 && kSpellType <= 4);
+        return (kTargetType == kTargetRecruit && typeIn(kSpellTypeManifestation, kSpellTypeHero)) ||
+               (kTargetType == kTargetMonster && typeIn(kSpellTypeAlteration, kSpellTypeConjuration)) ||
+               (kTargetType == kTargetMinion && typeIn(kSpellTypeManifestation, kSpellTypeConjuration));
     else if constexpr (std::is_same_v<Base, CInfectiousCreatureSpell>)
-        return (kTargetType == 4 && kSpellType >= 1 && kSpellType <= 5) ||
-               (kTargetType == 8 && kSpellType >= 1 && kSpellType <= 4) ||
-               (kTargetType == 12 && kSpellType >= 2 && kSpellType <= 4);
+        return (kTargetType == kTargetRecruitGroup && typeIn(kSpellTypeSummoning, kSpellTypeHero)) ||
+               (kTargetType == kTargetMonsterGroup && typeIn(kSpellTypeSummoning, kSpellTypeConjuration)) ||
+               (kTargetType == kTargetGroup && typeIn(kSpellTypeManifestation, kSpellTypeConjuration));
     else
         return false;
 }
 
-template <class Base, int kSpellType, int kTargetType> class ESpell : public Base {
+template <class Base, EnumSpellType kSpellType, EnumTargetType kTargetType> class ESpell : public Base {
     static_assert(IsSpellRoot<Base, kSpellType, kTargetType>(), "no card is built on this root");
 
 public:
@@ -45,17 +55,30 @@ public:
 
 // clang-format off
 #define KS_SPELL_ROOTS(X) \
-    X(CSpell, 1, 16) X(CSpell, 2, 16) X(CSpell, 3, 16) X(CSpell, 4, 16) X(CSpell, 5, 16) \
-    X(CSpell, 2, 64) X(CSpell, 3, 64) X(CSpell, 4, 64) X(CSpell, 5, 64) \
-    X(CSpell, 1, 128) X(CSpell, 2, 128) X(CSpell, 3, 128) X(CSpell, 4, 128) \
-    X(YDCreatureSpell, 2, 1) X(YDCreatureSpell, 3, 1) X(YDCreatureSpell, 4, 1) X(YDCreatureSpell, 5, 1) \
-    X(YDCreatureSpell, 3, 2) X(YDCreatureSpell, 4, 2) \
-    X(YDCreatureSpell, 2, 3) X(YDCreatureSpell, 3, 3) X(YDCreatureSpell, 4, 3) \
-    X(CInfectiousCreatureSpell, 1, 4) X(CInfectiousCreatureSpell, 2, 4) X(CInfectiousCreatureSpell, 3, 4) \
-    X(CInfectiousCreatureSpell, 4, 4) X(CInfectiousCreatureSpell, 5, 4) \
-    X(CInfectiousCreatureSpell, 1, 8) X(CInfectiousCreatureSpell, 2, 8) X(CInfectiousCreatureSpell, 3, 8) \
-    X(CInfectiousCreatureSpell, 4, 8) \
-    X(CInfectiousCreatureSpell, 2, 12) X(CInfectiousCreatureSpell, 3, 12) X(CInfectiousCreatureSpell, 4, 12)
+    X(CSpell, kSpellTypeSummoning, kTargetSquare) X(CSpell, kSpellTypeManifestation, kTargetSquare) \
+    X(CSpell, kSpellTypeAlteration, kTargetSquare) X(CSpell, kSpellTypeConjuration, kTargetSquare) \
+    X(CSpell, kSpellTypeHero, kTargetSquare) \
+    X(CSpell, kSpellTypeManifestation, kTargetStructure) X(CSpell, kSpellTypeAlteration, kTargetStructure) \
+    X(CSpell, kSpellTypeConjuration, kTargetStructure) X(CSpell, kSpellTypeHero, kTargetStructure) \
+    X(CSpell, kSpellTypeSummoning, kTargetWorld) X(CSpell, kSpellTypeManifestation, kTargetWorld) \
+    X(CSpell, kSpellTypeAlteration, kTargetWorld) X(CSpell, kSpellTypeConjuration, kTargetWorld) \
+    X(YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit) X(YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit) \
+    X(YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit) X(YDCreatureSpell, kSpellTypeHero, kTargetRecruit) \
+    X(YDCreatureSpell, kSpellTypeAlteration, kTargetMonster) X(YDCreatureSpell, kSpellTypeConjuration, kTargetMonster) \
+    X(YDCreatureSpell, kSpellTypeManifestation, kTargetMinion) X(YDCreatureSpell, kSpellTypeAlteration, kTargetMinion) \
+    X(YDCreatureSpell, kSpellTypeConjuration, kTargetMinion) \
+    X(CInfectiousCreatureSpell, kSpellTypeSummoning, kTargetRecruitGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeSummoning, kTargetMonsterGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetMonsterGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetMonsterGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetMonsterGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup) \
+    X(CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup)
 // clang-format on
 
 #define KS_DECLARE_SPELL_ROOT(Base, s, t) extern template class ESpell<Base, s, t>;

@@ -12,8 +12,8 @@ CTestMinionSpell* CastTestHelper(YDCreature* minion, int id, STestSpellScript* s
     return cast ? spell : nullptr;
 }
 
-template class TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
-template class TTestSpell<ESpell<CSpell, 3, 16>>;
-template class TTestSpell<ESpell<CSpell, 3, 64>>;
-template class TTestSpell<ESpell<CSpell, 3, 128>>;
-template class TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>>;
+template class TTestSpell<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
+template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
+template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
+template class TTestSpell<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>;

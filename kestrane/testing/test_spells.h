@@ -129,25 +129,26 @@ protected:
 };
 
 // A spell on one minion (an alteration of any minion).
-using CTestMinionSpell = TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
+using CTestMinionSpell = TTestSpell<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
 // A square spell, a structure spell and a world spell.
-using CTestSquareSpell = TTestSpell<ESpell<CSpell, 3, 16>>;
-using CTestStructureSpell = TTestSpell<ESpell<CSpell, 3, 64>>;
-using CTestWorldSpell = TTestSpell<ESpell<CSpell, 3, 128>>;
+using CTestSquareSpell = TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+using CTestStructureSpell = TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
+using CTestWorldSpell = TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
 
 // A helper (no card) of the minion's owner cast on the minion through the kernel, as the game casts its
 // helpers; the script's log is cleared afterwards (the spell hears its own cast). Null when refused.
 CTestMinionSpell* CastTestHelper(YDCreature* minion, int id, STestSpellScript* script);
 
 // Made once, in the test support library, not in every test that uses them.
-extern template class TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
-extern template class TTestSpell<ESpell<CSpell, 3, 16>>;
-extern template class TTestSpell<ESpell<CSpell, 3, 64>>;
-extern template class TTestSpell<ESpell<CSpell, 3, 128>>;
-extern template class TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>>;
+extern template class TTestSpell<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
+extern template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+extern template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
+extern template class TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
+extern template class TTestSpell<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>;
 
 // An infectious spell on every minion of a group.
-class CTestGroupSpell : public TTestSpell<ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class CTestGroupSpell
+    : public TTestSpell<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TTestSpell::TTestSpell;
     CSpell* Clone() override {
@@ -158,7 +159,7 @@ public:
 };
 
 // A terrain spell: a square spell that gives its square a terrain.
-class CTestTerrainSpell : public TTestSpell<ESpell<CSpell, 3, 16>> {
+class CTestTerrainSpell : public TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     CTestTerrainSpell(CPlayer* owner, int id, int terrain)
         : TTestSpell(owner, id, nullptr), m_terrain(terrain) {

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kSpellKindScenario = 3;
-constexpr int kTargetWorld = 128;
 constexpr int kClarity = 4;
 constexpr int kSwordsman = 1;
 constexpr int kArcher = 2;

@@ -1,7 +1,8 @@
 // Walk kinds (terrain abilities) and the algebra of walk results answered by spell hooks.
 #pragma once
 
-// Walk kinds (bit flags).
+// Walk kinds (bit flags); a mask without any is kWalkNone.
+inline constexpr int kWalkNone = 0;
 inline constexpr int kWalkDesert = 1;
 inline constexpr int kWalkSwimming = 2;
 inline constexpr int kWalkClimbing = 4;

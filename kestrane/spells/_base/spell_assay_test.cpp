@@ -15,12 +15,13 @@
 namespace {
 
 // A spell whose ON_POST_MOVE hook is the default one (it counts).
-using CCountingSpell = TTestSpell<ESpell<CSpell, 2, 16>>;
+using CCountingSpell = TTestSpell<ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>;
 
 class AssayTest : public ::testing::Test {
 protected:
     void RunThreeHooks() {
-        TCountedRef<CSpell> spell(new TTestSpell<ESpell<CSpell, 1, 16>>(m_world.Red(), 5, nullptr));
+        TCountedRef<CSpell> spell(
+            new TTestSpell<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>(m_world.Red(), 5, nullptr));
         for (int i = 0; i < 3; ++i)
             spell->OnPreMovePhase();
     }

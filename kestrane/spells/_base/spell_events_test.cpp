@@ -136,7 +136,7 @@ TEST(SpellEventTable, MatchesTheRulesEventByEvent) {
 }
 
 // A spell whose hooks are all the defaults: each counts its own event number.
-using CPlainSpell = TTestSpell<ESpell<YDCreatureSpell, 3, 3>>;
+using CPlainSpell = TTestSpell<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
 
 class SpellEventDelivery : public ::testing::Test {
 protected:

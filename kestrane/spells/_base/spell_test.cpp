@@ -38,7 +38,8 @@ TEST_F(SpellTest, ANewSpell) {
 }
 
 TEST_F(SpellTest, QuantityLabelAndArtFile) {
-    TCountedRef<CSpell> conjuration(new TTestSpell<ESpell<CSpell, 4, 16>>(m_world.Red(), 7, nullptr));
+    TCountedRef<CSpell> conjuration(
+        new TTestSpell<ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>(m_world.Red(), 7, nullptr));
     conjuration->SetRemainingTurns(3);
     int value = -1;
     EXPECT_EQ(conjuration->GetQuantityLabel(value), "Remaining turns");
@@ -112,7 +113,7 @@ TEST_F(SpellTest, IdentityIsNotCopiedOntoTerrain) {
 }
 
 // A structure spell keeps the base requirement.
-class CStructureSpell : public ESpell<CSpell, 3, 64> {
+class CStructureSpell : public ESpell<CSpell, kSpellTypeAlteration, kTargetStructure> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return 7; }

@@ -165,7 +165,9 @@ TEST(SharedFunctors, IfSecondaryAsksTheSecondManaAndLogsOncePerSpell) {
     EXPECT_EQ(lines, 3);
 }
 
-using CSword = THelper<4950, 0, PSwordOfZana<TGetEnemy<27, ESpell<YDCreatureSpell, 3, 3>>>>;
+using CSword =
+    THelper<4950, 0,
+            PSwordOfZana<TGetEnemy<27, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
 
 // As its group's combat begins the sword goes and takes every minion of the enemy group, none of its own.
 TEST(SharedFunctors, TheSwordEndsTheEnemyGroupAndItself) {

@@ -173,5 +173,5 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
 }
 
 void RegisterBoardHopHelpers() {
-    RegisterHelperCreator(4257, CreateSpellOf<HBoardHop>);
+    RegisterHelperCreator(HBoardHop::kId, CreateSpellOf<HBoardHop>);
 }

@@ -144,7 +144,8 @@ private:
     ReturnChooser m_chooser;
 };
 
-using HBoardHop = THelper<4257, 0, TFiniteBoardHop<1, SGroupAlways, ESpell<CSpell, 4, 16>>>;
+using HBoardHop =
+    THelper<4257, 0, TFiniteBoardHop<1, SGroupAlways, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>;
 
 // The minion alone, away for that many turns on the helper; the helper, or null.
 CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare* returnSquare);

@@ -7,6 +7,7 @@
 
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/rarity.h"
@@ -14,9 +15,6 @@
 #include "pombrel/ptdata/config_switches.h"
 
 namespace {
-
-// Ids above this are helpers.
-constexpr int kLastCardId = 1096;
 
 constexpr std::array<int, 54> kCreatureCards = {
     80,  325, 401, 606, 810, 312, 321,  508, 447, 509, 1008, 109, 15,  41,  444, 516, 515, 40,
@@ -26,19 +24,21 @@ constexpr std::array<int, 54> kCreatureCards = {
 bool TargetTestPasses(int mask, int targetType) {
     if (mask == 0)
         return true;
-    if ((mask & 0x100) && (targetType & 3) == 3)
+    if ((mask & kFilterAnyMinion) && (targetType & kTargetMinion) == kTargetMinion)
         return true;
-    if ((mask & 0x200) && (targetType & 12) == 12)
+    if ((mask & kFilterAnyGroup) && (targetType & kTargetGroup) == kTargetGroup)
         return true;
     return (targetType & mask) != 0;
 }
 
 bool SpellTypeTestPasses(int wanted, int spellType) {
-    return wanted == 0 || wanted == spellType || (wanted == 7 && (spellType == 3 || spellType == 4));
+    return wanted == kSpellTypeNone || wanted == spellType ||
+           (wanted == kFilterEnchantment &&
+            (spellType == kSpellTypeAlteration || spellType == kSpellTypeConjuration));
 }
 
 bool HouseTestPasses(int mask, int house) {
-    return mask == 0 || mask == 4095 || (HouseToMaskNoCheck(house) & mask) != 0;
+    return mask == 0 || mask == kAllHousesMask || (HouseToMaskNoCheck(house) & mask) != 0;
 }
 
 bool KindAccepts(int kind, int param, int id, const CCardData& data) {

@@ -21,6 +21,11 @@ inline constexpr int kPoolByTypes = 2;
 inline constexpr int kPoolOriginals = 3;
 inline constexpr int kPoolCreatures = 4;
 
+// Filter values that stand for more than one value of the filtered field.
+inline constexpr int kFilterAnyMinion = 0x100; // target mask
+inline constexpr int kFilterAnyGroup = 0x200;  // target mask
+inline constexpr int kFilterEnchantment = 7;   // spell type: an alteration or a conjuration
+
 // A packed type filter (PackCardTypeFilter) taken apart: target mask 0x100 asks for any minion, 0x200 for
 // any group; spell type 7 for an alteration or a conjuration; house mask 0 or 4095 for any house.
 struct SCardTypeFilter {

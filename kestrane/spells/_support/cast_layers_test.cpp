@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -19,7 +20,8 @@ namespace {
 // Makes every minion of the group on its structure's square unable to move,
 // once per group.
 class CGroupCaster final
-    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4254, 0>, ESpell<CSpell, 3, 64>> {
+    : public TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<HGroupCantMove::kId, kOwnTargetType>,
+                          ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TCastOnGroup::TCastOnGroup;
     int GetId() const override { return 4970; }
@@ -69,7 +71,8 @@ TEST(CastLayers, NoGroupNoCast) {
 }
 
 class CSelfLowerer final
-    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, 0>, -1>, ESpell<YDCreatureSpell, 2, 3>> {
+    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<HLevelByQuantity::kId, kOwnTargetType>, -1>,
+                           ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TCastOnMinion::TCastOnMinion;
     int GetId() const override { return 4971; }
@@ -87,7 +90,8 @@ TEST(CastLayers, TheMadeSpellLandsOnTheSpellsOwnMinion) {
     EXPECT_EQ(g->GetFirstMinion()->GetLevel(), 3);
 }
 
-class CTrainer final : public TEquipTrainee<4256, ESpell<CSpell, 3, 64>> {
+class CTrainer final
+    : public TEquipTrainee<HMaxHpByQuantity::kId, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     int GetId() const override { return 4972; }

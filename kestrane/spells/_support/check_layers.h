@@ -17,8 +17,9 @@ inline int MaxWalkRank(int a, int b) {
     return a > b ? a : b;
 }
 
-// passRank and failRank are the precedence ranks a passing and a failing check add (1 and 4: codes 5, 4).
-template <class Check, class Chain, int kPassRank, int kFailRank> class TCheckReq : public Chain {
+// kPassAnswer and kFailAnswer are the walk answers a passing and a failing check add (by their precedence
+// ranks).
+template <class Check, class Chain, int kPassAnswer, int kFailAnswer> class TCheckReq : public Chain {
 public:
     using Chain::Chain;
 
@@ -52,16 +53,18 @@ public:
             return MaxWalkRank(rank, RunCheck(candidate));
         return rank;
     }
-    int RunCheck(CSpellTarget* candidate) { return Check()(this, candidate) ? kPassRank : kFailRank; }
+    int RunCheck(CSpellTarget* candidate) {
+        return WalkRank(Check()(this, candidate) ? kPassAnswer : kFailAnswer);
+    }
 
 private:
     bool m_withCandidate = false;
 };
 
-template <int kStateBits, class Check, class Chain, int kPassRank, int kFailRank>
-class TCheckState : public TCheckReq<Check, Chain, kPassRank, kFailRank> {
+template <int kStateBits, class Check, class Chain, int kPassAnswer, int kFailAnswer>
+class TCheckState : public TCheckReq<Check, Chain, kPassAnswer, kFailAnswer> {
 public:
-    using TCheckReq<Check, Chain, kPassRank, kFailRank>::TCheckReq;
+    using TCheckReq<Check, Chain, kPassAnswer, kFailAnswer>::TCheckReq;
     bool IsCheckActive() override { return SpellHasState(kStateBits, this); }
 };
 

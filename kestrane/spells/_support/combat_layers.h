@@ -116,12 +116,12 @@ public:
 
     int Withdraw() {
         if (!ShouldWithdraw())
-            return 5;
+            return kWalkNeutral;
         if (ShowsCardOnWithdraw()) {
             ShowSpellCard(this, nullptr);
             ++m_shown;
         }
-        return 4;
+        return kWalkRefuse;
     }
 
 private:

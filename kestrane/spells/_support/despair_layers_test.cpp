@@ -29,14 +29,16 @@ public:
     using TDamagesGroupsSkip<kOwn, kEnemy, SGrHost, Base>::TDamagesGroupsSkip;
     int GetId() const override { return 4960; }
 };
-using CHostGroupDamager = TTestDamager<1, 0, ESpell<YDCreatureSpell, 3, 3>>;
+using CHostGroupDamager = TTestDamager<1, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
 
-class CEnemyDamager final : public TDamagesGroups<0, 1, ESpell<YDCreatureSpell, 3, 3>> {
+class CEnemyDamager final
+    : public TDamagesGroups<0, 1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TDamagesGroups::TDamagesGroups;
     int GetId() const override { return 4961; }
 };
-class CQuantityDamager final : public TDamagesGroups<-1, 0, ESpell<YDCreatureSpell, 3, 3>> {
+class CQuantityDamager final
+    : public TDamagesGroups<-1, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TDamagesGroups::TDamagesGroups;
     int GetId() const override { return 4962; }
@@ -108,7 +110,8 @@ TEST(DespairLayers, AnAmountOfMinusOneIsTheQuantityAtTheTimeOfTheCall) {
     }
 }
 
-class CFlagSaver final : public TSavesEnumDamage<ESpell<YDCreatureSpell, 3, 3>> {
+class CFlagSaver final
+    : public TSavesEnumDamage<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TSavesEnumDamage::TSavesEnumDamage;
     int GetId() const override { return 4963; }
@@ -126,7 +129,8 @@ TEST(DespairLayers, TheFlagsOfEachHitAreKept) {
     }
 }
 
-class CNoviceRemover final : public TEliminateNovices<ESpell<CSpell, 4, 64>> {
+class CNoviceRemover final
+    : public TEliminateNovices<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>> {
 public:
     using TEliminateNovices::TEliminateNovices;
     int GetId() const override { return 4964; }
@@ -143,7 +147,9 @@ TEST(DespairLayers, EveryNoviceOfTheStructureGoes) {
     EXPECT_TRUE(keep->GetNovices().empty());
 }
 
-class CRandomStep final : public TRandomMove<4, 0, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class CRandomStep final
+    : public TRandomMove<kGatherAdjacent, 0,
+                         ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TRandomMove::TRandomMove;
     int GetId() const override { return 4965; }
@@ -184,7 +190,7 @@ TEST(DespairLayers, AGroupsLaterCopyDoesNotStep) {
     EXPECT_EQ(CRandomStep::s_steps, 0);
 }
 
-class CEquipper final : public TEquipsTrainee<ESpell<CSpell, 3, 64>> {
+class CEquipper final : public TEquipsTrainee<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipsTrainee::TEquipsTrainee;
     int GetId() const override { return 4966; }

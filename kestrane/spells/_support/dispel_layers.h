@@ -38,7 +38,7 @@ public:
     // An objection of the chain stands; an allowance above 5 gives way to this layer's own answer.
     int OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
         const int result = Chain::OnAllowEnchant(spell, reasons);
-        if (result < 5 || !IsSquanderActive(spell))
+        if (result < kWalkNeutral || !IsSquanderActive(spell))
             return result;
         if (Cmp()(this, spell)) {
             if (reasons)
@@ -60,7 +60,7 @@ public:
 };
 
 template <int kTargetMask, class Chain>
-class TWrack : public TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, 5, 4>> {
+class TWrack : public TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, kWalkNeutral, kWalkRefuse>> {
 public:
-    using TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, 5, 4>>::TDispel;
+    using TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, kWalkNeutral, kWalkRefuse>>::TDispel;
 };

@@ -10,6 +10,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -23,6 +24,8 @@
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ std::map<const YDCreature*, int> g_labels;
 
 struct SAnyRecruit {
     bool operator()(const CSpell*, YDCreature* m) const {
-        const bool recruit = MinionIsKind(m, 4095, 0x3000);
+        const bool recruit = MinionIsKind(m, kAllHousesMask, kClassAnyRecruit);
         if (g_log)
             g_log->push_back("seen:" + std::to_string(g_labels[m]));
         return recruit;
@@ -42,8 +45,8 @@ struct SAnyMinion {
 };
 
 class CTestSweep final
-    : public TApplyToSquares<0, 1, 4194320, TApplyEachMinion<SAnyRecruit, TKicksTheBucket<1>>,
-                             ESpell<CSpell, 3, 128>> {
+    : public TApplyToSquares<0, kGatherBoard, 4194320, TApplyEachMinion<SAnyRecruit, TKicksTheBucket<1>>,
+                             ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TApplyToSquares::TApplyToSquares;
     int GetId() const override { return 4931; }
@@ -154,7 +157,7 @@ TEST(SquareAppliers, ACopiedApplierCarriesWhatItGathered) {
 
 // --- killing and saving ---
 
-class CThwipBase : public ESpell<YDCreatureSpell, 2, 3> {
+class CThwipBase : public ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion> {
 public:
     using ESpell::ESpell;
     int GetId() const override { return 4950; }
@@ -183,7 +186,8 @@ TEST(DyingLayers, AThwipPlaysItsSoundThenKillsItsMinionWithoutTheLayersBelow) {
     }
 }
 
-class CTestReanimate final : public TCancelDying<0, 0, ESpell<YDCreatureSpell, 4, 3>> {
+class CTestReanimate final
+    : public TCancelDying<0, 0, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>> {
 public:
     CTestReanimate(CPlayer* owner, int id) : TCancelDying(owner), m_id(id) {}
     int GetId() const override { return m_id; }
@@ -219,7 +223,7 @@ TEST(DyingLayers, ANotDyingMinionIsLeftAlone) {
     TCountedRef<CTestReanimate> saver(new CTestReanimate(world.Red(), 4951));
     ASSERT_NE(CastSpellOnMinion(saver.Get(), m, nullptr, 0), nullptr);
     m->SetHitPoints(1);
-    EXPECT_EQ(saver->OnOwnDying(), 5);
+    EXPECT_EQ(saver->OnOwnDying(), kWalkNeutral);
     EXPECT_EQ(m->GetHitPoints(), 1);
     EXPECT_EQ(saver->m_saves, 0);
 }
@@ -230,11 +234,14 @@ class CTestForest;
 class CTestForestChild final
     : public THelper<
           4941, 0,
-          TTellsMother<CTestForest, TAlterTheirsIf<16, -1, SAnyMinion, TAlterRoot<ESpell<CSpell, 3, 16>>>>> {
+          TTellsMother<CTestForest,
+                       TAlterTheirsIf<16, -1, SAnyMinion,
+                                      TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>> {
 public:
     using THelper::THelper;
 };
-class CTestForest final : public THiddenSquareMother<CTestForestChild, 288, 2112, ESpell<CSpell, 3, 16>> {
+class CTestForest final : public THiddenSquareMother<CTestForestChild, kGatherRegion | kGatherSkipSpell, 2112,
+                                                     ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using THiddenSquareMother::THiddenSquareMother;
     int GetId() const override { return 4942; }
@@ -304,10 +311,13 @@ TEST(SquareMothers, AChildLowersTheLevelOfMinionsItReachesAndAddsToOtherLowering
 // --- other minions' values, owner changes, hit-point touch ---
 
 struct SRecruitsOnly {
-    bool operator()(const CSpell*, YDCreature* m) const { return MinionIsKind(m, 4095, 0x3000); }
+    bool operator()(const CSpell*, YDCreature* m) const {
+        return MinionIsKind(m, kAllHousesMask, kClassAnyRecruit);
+    }
 };
 class CTestBolster final
-    : public TAlterTheirsIf<8, 1, SRecruitsOnly, TAlterRoot<TWhileOwned<ESpell<CSpell, 3, 64>>>> {
+    : public TAlterTheirsIf<8, 1, SRecruitsOnly,
+                            TAlterRoot<TWhileOwned<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     int GetId() const override { return 4943; }
@@ -351,7 +361,8 @@ TEST(DeathLayers, AnExpiryWithoutACardShowsNothing) {
 
 // --- the combat-death count ---
 
-class CTestGifts final : public TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class CTestGifts final
+    : public TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TCountDiesInCombat::TCountDiesInCombat;
     int GetId() const override { return 4944; }
@@ -410,7 +421,7 @@ TEST(CombatDeaths, DeathsOutsideACombatAndCombatsWithoutDeathsCountNothing) {
 
 // --- check functors and cast targets ---
 
-class CTestSquareProbe final : public TTestSpell<ESpell<CSpell, 3, 16>> {
+class CTestSquareProbe final : public TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TTestSpell::TTestSpell;
 };
@@ -437,7 +448,7 @@ TEST(CheckFunctors, TerrainAndTerrainAround) {
     CTestWorld world;
     world.Square(5, 5)->AppendEnchantment(new CTestTerrainSpell(world.Neutral(), 4105, 3));
     TCountedRef<CTestSquareProbe> spell(new CTestSquareProbe(world.Red(), 5201, nullptr));
-    using SMountainNear = TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>;
+    using SMountainNear = TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>;
     struct SCase {
         CSpellTarget* candidate;
         bool mountain;
@@ -447,13 +458,13 @@ TEST(CheckFunctors, TerrainAndTerrainAround) {
     for (const SCase& c :
          {SCase{nullptr, true, true, true}, SCase{world.Square(5, 5), true, false, true},
           SCase{world.Square(6, 6), false, true, true}, SCase{world.Square(8, 8), false, true, false}}) {
-        EXPECT_EQ((TCheckTerrain<3, 1>()(spell.Get(), c.candidate)), c.mountain);
-        EXPECT_EQ((TCheckTerrain<3, 0>()(spell.Get(), c.candidate)), c.notMountain);
+        EXPECT_EQ((TCheckTerrain<kTerrainMountain, 1>()(spell.Get(), c.candidate)), c.mountain);
+        EXPECT_EQ((TCheckTerrain<kTerrainMountain, 0>()(spell.Get(), c.candidate)), c.notMountain);
         EXPECT_EQ(SMountainNear()(spell.Get(), c.candidate), c.near);
     }
     // Bound to the mountain, the spell tests its own square without a candidate.
     spell->SetSquare(world.Square(5, 5));
-    EXPECT_FALSE((TCheckTerrain<3, 0>()(spell.Get(), nullptr)));
+    EXPECT_FALSE((TCheckTerrain<kTerrainMountain, 0>()(spell.Get(), nullptr)));
 }
 
 TEST(CastTargets, OnceAndTheFirstSuitableGroupMember) {
@@ -463,7 +474,9 @@ TEST(CastTargets, OnceAndTheFirstSuitableGroupMember) {
     YDCreature* sword1 = archer->GetNext();
     YDCreature* sword2 = sword1->GetNext();
     struct SSwordsman {
-        bool operator()(const CSpell*, YDCreature* m) const { return MinionIsKind(m, 4095, 0x1000); }
+        bool operator()(const CSpell*, YDCreature* m) const {
+            return MinionIsKind(m, kAllHousesMask, kClassSwordsman);
+        }
     };
     using SFirstFreeSwordsman = TCastFirst<SSwordsman, SCastOnce>;
     EXPECT_EQ(SCastOnce()(nullptr, archer, 5300), archer);

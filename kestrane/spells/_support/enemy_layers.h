@@ -17,7 +17,7 @@
 template <class Chain> class TGetsEnemy : public Chain {
 public:
     using Chain::Chain;
-    virtual int OnEnemyFound(CGroup*, CGroup*, CSquare*) { return 5; }
+    virtual int OnEnemyFound(CGroup*, CGroup*, CSquare*) { return kWalkNeutral; }
 };
 
 template <int kEvent, class Chain> class TGetEnemy : public TGetsEnemy<Chain> {
@@ -39,20 +39,20 @@ public:
         TCountedRef<CSpell> keep(this);
         YDCreature* minion = this->GetCreature();
         if (!KS_CHECK(minion != nullptr))
-            return 5;
+            return kWalkNeutral;
         CGroup* group = minion->GetGroup();
         if (!KS_CHECK(group != nullptr))
-            return 5;
+            return kWalkNeutral;
         if (!GroupHasLivingMinion(group))
-            return 5;
+            return kWalkNeutral;
         CGroup* enemy = group->GetEnemy();
         if (!KS_CHECK(enemy != nullptr))
-            return 5;
+            return kWalkNeutral;
         if (!GroupHasLivingMinion(enemy))
-            return 5;
+            return kWalkNeutral;
         CSquare* square = enemy->GetSquare();
         if (!KS_CHECK(square != nullptr))
-            return 5;
+            return kWalkNeutral;
         return this->OnEnemyFound(group, enemy, square);
     }
 };
@@ -66,7 +66,7 @@ public:
         DispelSpell(this, nullptr);
         enemy->KickAll(nullptr, this, 3, nullptr);
         square->Repaint(0);
-        return 5;
+        return kWalkNeutral;
     }
 };
 
@@ -149,6 +149,6 @@ public:
     using Base::CastOnMinion;
     int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         this->CastOnMinion(enemy->GetFirstMinion());
-        return 5;
+        return kWalkNeutral;
     }
 };

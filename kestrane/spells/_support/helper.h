@@ -27,6 +27,8 @@ template <int kHelperId, int kNameId, class Chain> class THelper : public THelpe
     static_assert(kHelperId > kLastCardId, "a helper id lies above the card ids");
 
 public:
+    static constexpr int kId = kHelperId;
+
     // A helper that borrows a card stands for it (card flag) and may stand beside another copy of that
     // card on one target (mirage-proof).
     explicit THelper(CPlayer* owner) : THelperCloneBase<Chain>(owner) {
@@ -35,7 +37,7 @@ public:
         this->SetMirageProof(kNameId != 0);
     }
 
-    int GetId() const override { return kHelperId; }
+    int GetId() const override { return kId; }
     // A new helper of this class for the same controller, through the chain's clone step. A class that
     // adds behaviour over a THelper makes copies of its own class (TCloneAs).
     CSpell* Clone() override {

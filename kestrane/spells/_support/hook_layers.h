@@ -40,7 +40,7 @@ public:
 template <class Chain> class TCantMove : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanMove(CGroup*, CSquare*) override { return 4; }
+    int OnPlanMove(CGroup*, CSquare*) override { return kWalkRefuse; }
 };
 
 // Inspecting the minion shows the card of the spell's art id.
@@ -60,7 +60,7 @@ public:
         if (IsGuarding(newcomer) && Conflicts(newcomer)) {
             if (reasons)
                 reasons->push_back(this->GetName());
-            return 3;
+            return kWalkStrongRefuse;
         }
         return Chain::OnAllowEnchant(newcomer, reasons);
     }

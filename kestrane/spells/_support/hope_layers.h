@@ -24,6 +24,7 @@
 #include "kestrane/spells/_support/dying_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Up to count novices of the house bit (0: the owner's) join the structure the spell is cast on.
 template <int kCount, int kHouseMask, class Chain> class TAddNovices : public Chain {
@@ -67,7 +68,7 @@ public:
     using Chain::Chain;
     int OnPlanEnter(CGroup* group, CSquare* square) override {
         if (Test()(this, group))
-            return 4;
+            return kWalkRefuse;
         return Chain::OnPlanEnter(group, square);
     }
 };
@@ -86,7 +87,7 @@ public:
 
 private:
     int Cross_(int below, CGroup* group) {
-        if (below < 5)
+        if (below < kWalkNeutral)
             return below;
         return Test()(this, group) ? 6 : 5;
     }
@@ -117,7 +118,7 @@ public:
     bool CastOnSummonedGroup(CSquare* square) {
         CGroup* group = square ? square->GetGroup() : nullptr;
         YDCreature* first = group ? group->GetFirstMinion() : nullptr;
-        if (!first || !MinionIsKind(first, 4095, kClassMask))
+        if (!first || !MinionIsKind(first, kAllHousesMask, kClassMask))
             return false;
         this->CastOnGroupInSquare(group);
         return true;
@@ -198,9 +199,9 @@ template <int kMode> struct TCheckOnOrbholdEntrance {
 // Founds a town on the spell's square for the designated player (0 to 2, 3 the controller, 4 the index
 // the quantity holds).
 template <int kFlags, int kWho, class Chain>
-class TCreatesStructure : public TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, 1, 4> {
+class TCreatesStructure : public TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, kWalkNeutral, kWalkRefuse> {
 public:
-    using TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, 1, 4>::TCheckReq;
+    using TCheckReq<TCheckOnOrbholdEntrance<0>, Chain, kWalkNeutral, kWalkRefuse>::TCheckReq;
     bool CreateStructure() { return ChangeStructure(this->GetSquare(), this, kFlags, kStructureGive, kWho); }
 };
 
@@ -252,7 +253,7 @@ template <int kWho, int kClassMask> struct TTestGroup {
             return false;
         if (kWho != 7 && !PlayerMatchesChoice(kWho, group->GetController(), GetTargetControllerOrOwn(spell)))
             return false;
-        return MinionIsKind(group->GetFirstMinion(), 4095, kClassMask);
+        return MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMask);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-class CPairSpell final : public TWeaponPairArt<ESpell<YDCreatureSpell, 3, 1>> {
+class CPairSpell final
+    : public TWeaponPairArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TWeaponPairArt::TWeaponPairArt;
     int GetId() const override { return 4991; }
@@ -51,7 +53,8 @@ public:
     int OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
 };
 
-class CCrossSpell final : public TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, 3, 16>> {
+class CCrossSpell final : public TAllowCross<TTestGroup<1, kClassAnyMinion>,
+                                             ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TAllowCross::TAllowCross;
     int GetId() const override { return 4992; }
@@ -80,9 +83,12 @@ TEST(HopeLayers, ACrossingPassesTheTerrainButNotARefusal) {
 }
 
 template <int kKind>
-class TZeroSpell final : public TAlterDamageZero<kKind, 4095, 12288, ESpell<YDCreatureSpell, 3, 3>> {
+class TZeroSpell final
+    : public TAlterDamageZero<kKind, kAllHousesMask, kClassAnyRecruit,
+                              ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
-    using TAlterDamageZero<kKind, 4095, 12288, ESpell<YDCreatureSpell, 3, 3>>::TAlterDamageZero;
+    using TAlterDamageZero<kKind, kAllHousesMask, kClassAnyRecruit,
+                           ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>::TAlterDamageZero;
     int GetId() const override { return 4995; }
 };
 

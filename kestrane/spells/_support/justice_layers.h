@@ -89,14 +89,14 @@ public:
 
     int OnPlanExit(CGroup* group, CSquare* destination) override {
         if (!destination)
-            return 1;
+            return kWalkWeakRefuse;
         m_lending = false;
         const int answer = destination->RaiseEventWithGroupSquare(ON_PLAN_ENTER, group, this->GetSquare());
         m_lending = true;
         return answer >= 5 ? 6 : 1;
     }
     int OnPlanEnter(CGroup* group, CSquare* square) override {
-        return CombineWalk(Base::OnPlanEnter(group, square), 6);
+        return CombineWalk(Base::OnPlanEnter(group, square), kWalkAllow);
     }
     bool WalkAppliesTo(YDCreature*) override { return m_lending; }
 

@@ -24,9 +24,11 @@
 namespace {
 
 // A finite square spell that records its last calls; stays in play when told so.
-template <int kTurns> class CFiniteProbe : public THelper<4901, 0, TFinite2<kTurns, ESpell<CSpell, 4, 16>>> {
+template <int kTurns>
+class CFiniteProbe
+    : public THelper<4901, 0, TFinite2<kTurns, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>> {
 public:
-    using Base = THelper<4901, 0, TFinite2<kTurns, ESpell<CSpell, 4, 16>>>;
+    using Base = THelper<4901, 0, TFinite2<kTurns, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>;
     CFiniteProbe(CPlayer* owner, std::vector<std::string>* log) : Base(owner), m_log(log) {}
     void OnFiniteTick() override { m_log->push_back("tick " + std::to_string(this->GetRemainingTurns())); }
     bool DispelsWhenDone() override { return m_dispels; }
@@ -37,31 +39,50 @@ private:
     std::vector<std::string>* m_log;
 };
 
-using CLevelUp = THelper<4902, 0, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
-using CLevelUpToo = THelper<4903, 0, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
-using CNoAttacks = THelper<4904, 0, TAlterFixed<4, -1000, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
-using CSquareLevelUp = THelper<4905, 0, TAlterFixed<16, 1, TAlterRoot<ESpell<CSpell, 3, 16>>>>;
+using CLevelUp =
+    THelper<4902, 0,
+            TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
+using CLevelUpToo =
+    THelper<4903, 0,
+            TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
+using CNoAttacks =
+    THelper<4904, 0,
+            TAlterFixed<4, -1000, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
+using CSquareLevelUp =
+    THelper<4905, 0, TAlterFixed<16, 1, TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>;
 using CDisarmed = THelper<
     4906, 0,
-    TAlterFixed<1, -1000,
-                TAlterFixed<2, -1000, TAlterFixed<4, -1000, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>>;
+    TAlterFixed<
+        1, -1000,
+        TAlterFixed<2, -1000,
+                    TAlterFixed<4, -1000,
+                                TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>>;
 template <int kRound>
-using CNoAttacksInRound =
-    THelper<4907, 0, TAlterRound<4, -1000, kRound, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
-using CCounted = THelper<4908, 0, THasQuantity<ESpell<YDCreatureSpell, 4, 3>>>;
-using CWithdrawsFrom3 = THelper<4909, 0, TWithdrawInRound<3, ESpell<YDCreatureSpell, 3, 3>>>;
-using CWalker17 = THelper<4910, 0, TTerrainWalk<17, ESpell<YDCreatureSpell, 3, 3>>>;
-using CSquareSwims = THelper<4911, 0, TTerrainWalk<2, ESpell<CSpell, 3, 16>>>;
+using CNoAttacksInRound = THelper<
+    4907, 0,
+    TAlterRound<4, -1000, kRound, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
+using CCounted =
+    THelper<4908, 0, THasQuantity<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>>;
+using CWithdrawsFrom3 =
+    THelper<4909, 0, TWithdrawInRound<3, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
+using CWalker17 = THelper<
+    4910, 0,
+    TTerrainWalk<kWalkDesert | kWalkFlame, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
+using CSquareSwims =
+    THelper<4911, 0, TTerrainWalk<kWalkSwimming, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>;
 // A chain that keeps its minion out of every fight by itself.
 template <class Chain> class TRefusesToFight : public Chain {
 public:
     using Chain::Chain;
-    int OnBeginCombat() override { return 4; }
-    int OnNewCombatRound(int) override { return 4; }
+    int OnBeginCombat() override { return kWalkRefuse; }
+    int OnNewCombatRound(int) override { return kWalkRefuse; }
 };
-using CRefusingWithdraw =
-    THelper<4913, 0, TWithdrawInRound<3, TRefusesToFight<ESpell<YDCreatureSpell, 3, 3>>>>;
-using CWithdrawsCopies = THelper<4912, 87, TWithdrawInRound<1, ESpell<CInfectiousCreatureSpell, 3, 12>>>;
+using CRefusingWithdraw = THelper<
+    4913, 0,
+    TWithdrawInRound<3, TRefusesToFight<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
+using CWithdrawsCopies =
+    THelper<4912, 87,
+            TWithdrawInRound<1, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>;
 
 // A layered chain whose own hook ends its spell, its minion, or both: when it takes effect (0) or at a turn
 // start (1).
@@ -93,8 +114,10 @@ private:
             minion->Kick(nullptr, nullptr, kKillRemove);
     }
 };
-using CEndsInHook =
-    THelper<4914, 0, TEndsInHook<TFinite2<3, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>>;
+using CEndsInHook = THelper<
+    4914, 0,
+    TEndsInHook<TFinite2<
+        3, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>>;
 
 CSpell* OnMinion(CSpell* spell, YDCreature* minion) {
     return CastSpellOnMinion(spell, minion, nullptr, 0);
@@ -274,11 +297,11 @@ TEST(CombatLayers, WithdrawalFromARound) {
     spell->SetHasCard(true);
     OnMinion(spell, m);
     world.Presenter().ClearCalls();
-    EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), 5);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), 5);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), 5);
+    EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), kWalkNeutral);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 0);
-    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), 4);
+    EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), kWalkRefuse);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 1);
 
     YDCreature* refused = world.PlaceGroup(0, {6, 6}, {Swordsman()})->GetFirstMinion();
@@ -286,8 +309,8 @@ TEST(CombatLayers, WithdrawalFromARound) {
     late->SetHasCard(true);
     OnMinion(late, refused);
     world.Presenter().ClearCalls();
-    EXPECT_EQ(refused->RaiseEvent(ON_BEGIN_COMBAT), 4);
-    EXPECT_EQ(refused->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), 4);
+    EXPECT_EQ(refused->RaiseEvent(ON_BEGIN_COMBAT), kWalkRefuse);
+    EXPECT_EQ(refused->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), kWalkRefuse);
     EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 0);
 }
 
@@ -307,7 +330,7 @@ TEST(CombatLayers, OneCardPerTurnForAGroupsCopies) {
         m->RaiseEvent(ON_BEGIN_COMBAT);
     for (int round = 1; round <= 2; ++round)
         for (YDCreature* m : {a, b})
-            EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, round), 4);
+            EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, round), kWalkRefuse);
     EXPECT_EQ(cards(), 1);
     Commence(world);
     a->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1);
@@ -337,19 +360,23 @@ TEST(HookLayers, TerrainWalkOnAMinionAndOnASquare) {
 namespace {
 
 // A gaze counter: the count comes off both weapons and onto the armour.
-using CGaze = THelper<
-    4914, 0,
-    TAlterQuantity<1, SSubQuantity,
-                   TAlterQuantity<2, SSubQuantity,
-                                  TAlterQuantity<8, SAddQuantity,
-                                                 TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>>>>>;
+using CGaze =
+    THelper<4914, 0,
+            TAlterQuantity<
+                1, SSubQuantity,
+                TAlterQuantity<2, SSubQuantity,
+                               TAlterQuantity<8, SAddQuantity,
+                                              TAlterRoot<THasQuantity<ESpell<
+                                                  YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>>>;
 // A level raised by the count, and melee damage lowered by the turns left.
-using CLevelByCount =
-    THelper<4915, 0,
-            TAlterQuantity<16, SAddQuantity, TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>>>;
-using CWaning =
-    THelper<4916, 0,
-            TFinite2<3, TAlterCalc<1, SSubtractDuration, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>;
+using CLevelByCount = THelper<
+    4915, 0,
+    TAlterQuantity<16, SAddQuantity,
+                   TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>;
+using CWaning = THelper<
+    4916, 0,
+    TFinite2<3, TAlterCalc<1, SSubtractDuration,
+                           TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>;
 
 } // namespace
 

@@ -12,9 +12,13 @@ class BLeadershipMother;
 
 using HLeadership = THelper<
     4114, 0,
-    TTellsMother<BLeadershipMother, TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>;
+    TTellsMother<
+        BLeadershipMother,
+        TAlterFixed<
+            1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>>>;
 
-class BLeadershipMother : public TGroupMother<HLeadership, ESpell<YDCreatureSpell, 3, 1>> {
+class BLeadershipMother
+    : public TGroupMother<HLeadership, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TGroupMother::TGroupMother;
 };

@@ -95,12 +95,12 @@ public:
 template <class Pred, class Chain> class TWithdrawAgainst : public TGetsEnemy<TWithdraw<Chain>> {
 public:
     using TGetsEnemy<TWithdraw<Chain>>::TGetsEnemy;
-    bool ShouldWithdraw() override { return QueryEnemy_() == 4; }
+    bool ShouldWithdraw() override { return QueryEnemy_() == kWalkRefuse; }
     int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         for (YDCreature* m = enemy ? enemy->GetFirstMinion() : nullptr; m; m = m->GetNext())
             if (m->IsAlive() && Pred()(this, m))
-                return 4;
-        return 5;
+                return kWalkRefuse;
+        return kWalkNeutral;
     }
 
 private:
@@ -110,7 +110,7 @@ private:
         CGroup* group = minion ? minion->GetGroup() : nullptr;
         CGroup* enemy = group ? group->GetEnemy() : nullptr;
         if (!GroupHasLivingMinion(group) || !GroupHasLivingMinion(enemy))
-            return 5;
+            return kWalkNeutral;
         return OnEnemyFound(group, enemy, enemy->GetSquare());
     }
 };

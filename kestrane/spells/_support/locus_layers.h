@@ -20,19 +20,27 @@ public:
 
 // 2 of the kind at the production of the turn after the cast only.
 template <int kManaKind>
-class TGlobeBurst : public TNextTurnOnly<TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, 2, 128>>> {
+class TGlobeBurst
+    : public TNextTurnOnly<
+          TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {
 public:
-    using TNextTurnOnly<TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, 2, 128>>>::TNextTurnOnly;
+    using TNextTurnOnly<TAddMana<TOneMana<2, kManaKind>,
+                                 ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>::TNextTurnOnly;
 };
 // 1 of the kind to the caster at every production; never chosen by a copying card.
-template <int kManaKind> class TGlobe1Mana : public TAddMana<TOneMana<1, kManaKind>, ESpell<CSpell, 3, 128>> {
+template <int kManaKind>
+class TGlobe1Mana
+    : public TAddMana<TOneMana<1, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
-    explicit TGlobe1Mana(CPlayer* owner) : TAddMana<TOneMana<1, kManaKind>, ESpell<CSpell, 3, 128>>(owner) {
+    explicit TGlobe1Mana(CPlayer* owner)
+        : TAddMana<TOneMana<1, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>(owner) {
         this->SetMirageProof(true);
     }
 };
 // 2 of the kind at every production to whoever holds the structure then.
-template <int kManaKind> class TTown2Mana : public TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, 3, 64>> {
+template <int kManaKind>
+class TTown2Mana
+    : public TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
-    using TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, 3, 64>>::TAddMana;
+    using TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>::TAddMana;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-using HProbe = THelper<4902, 0, ESpell<CSpell, 3, 16>>;
+using HProbe = THelper<4902, 0, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 
 // A square spell with the quantity given.
 CSpell* Probe(CTestWorld& world, int quantity) {
@@ -80,9 +80,10 @@ TEST(ManaFunctors, SpellTestsGateTheAmount) {
 // A countdown that redraws fires every 2 to 6 turns without end; one that does not redraw fires once and
 // then runs below 0.
 template <bool kRedraw>
-class HCountdown final : public THelper<4903, 0, TVariadic<2, 6, ESpell<CSpell, 3, 16>>> {
+class HCountdown final
+    : public THelper<4903, 0, TVariadic<2, 6, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>> {
 public:
-    using Base = THelper<4903, 0, TVariadic<2, 6, ESpell<CSpell, 3, 16>>>;
+    using Base = THelper<4903, 0, TVariadic<2, 6, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>;
     HCountdown(CPlayer* owner, std::vector<int>* fired) : Base(owner), m_fired(fired) {}
     bool OnCountdownExpired() override {
         m_fired->push_back(m_turn);

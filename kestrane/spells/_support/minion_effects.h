@@ -48,7 +48,7 @@ public:
     using Chain::Chain;
     int OnTakeDamage(YDCreature* attacker, int damage) override {
         if (attacker && Pred()(this, attacker))
-            return 4;
+            return kWalkRefuse;
         return Chain::OnTakeDamage(attacker, damage);
     }
 };

@@ -20,13 +20,13 @@ void HMirage::OnPreMovePhase() {
 
 int BMirageMother_::CheckRequirementOn(CSpellTarget* target) {
     const int code = TSquareMother::CheckRequirementOn(target);
-    if (code < 5)
+    if (code < kWalkNeutral)
         return code;
     if (!HasCard())
-        return 5;
+        return kWalkNeutral;
     if (!KS_CHECK(target != nullptr))
-        return 4;
-    return AcceptsTerrain(target->GetTerrainOverride()) ? 5 : 4;
+        return kWalkRefuse;
+    return AcceptsTerrain(target->GetTerrainOverride()) ? kWalkNeutral : kWalkRefuse;
 }
 
 void BMirageMother_::OnEnter(CGroup* group, CSquare* from) {

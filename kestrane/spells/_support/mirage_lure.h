@@ -12,13 +12,17 @@
 class BMirageMother_;
 
 class HMirage final
-    : public TCloneAs<HMirage, THelper<4125, 0, TTellsMother<BMirageMother_, ESpell<CSpell, 4, 16>>>> {
+    : public TCloneAs<
+          HMirage,
+          THelper<4125, 0,
+                  TTellsMother<BMirageMother_, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
 public:
     using TCloneAs::TCloneAs;
     void OnPreMovePhase() override;
 };
 
-class BMirageMother_ : public TSquareMother<HMirage, 4, 0, ESpell<CSpell, 4, 16>> {
+class BMirageMother_ : public TSquareMother<HMirage, kGatherAdjacent, 0,
+                                            ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>> {
 public:
     using TSquareMother::TSquareMother;
 

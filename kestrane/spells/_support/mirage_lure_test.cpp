@@ -88,7 +88,7 @@ TEST_F(MirageLure, EachMirageIsLaidOnlyOnTheTerrainsItAccepts) {
         EXPECT_EQ(Make<CIceMirage>()->CheckRequirementOn(square), c.ice) << c.terrain;
         EXPECT_EQ(Make<CDesertMirage>()->CheckRequirementOn(square), c.desert) << c.terrain;
         // Not a card: anywhere.
-        EXPECT_EQ(Make<CDesertMirage>(false)->CheckRequirementOn(square), 5) << c.terrain;
+        EXPECT_EQ(Make<CDesertMirage>(false)->CheckRequirementOn(square), kWalkNeutral) << c.terrain;
     }
 }
 
@@ -97,14 +97,14 @@ TEST_F(MirageLure, ASquareWithoutATerrainSpellIsPlains) {
     CSquare* square = m_world.Square(6, 6);
     ASSERT_EQ(square->GetFirstSpellNode(false), nullptr);
     ASSERT_EQ(square->GetTerrainOverride(), kTerrainPlains);
-    EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(square), 5);
-    EXPECT_EQ(Make<CIceMirage>()->CheckRequirementOn(square), 5);
-    EXPECT_EQ(Make<CDesertMirage>()->CheckRequirementOn(square), 4);
+    EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(square), kWalkNeutral);
+    EXPECT_EQ(Make<CIceMirage>()->CheckRequirementOn(square), kWalkNeutral);
+    EXPECT_EQ(Make<CDesertMirage>()->CheckRequirementOn(square), kWalkRefuse);
 }
 
 TEST_F(MirageLure, WithoutATargetTheCheckRefusesAndReports) {
     CInternalErrorCounter errors;
-    EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(nullptr), 4);
+    EXPECT_EQ(Make<CPlainMirage>()->CheckRequirementOn(nullptr), kWalkRefuse);
     EXPECT_EQ(errors.Count(), 1);
 }
 

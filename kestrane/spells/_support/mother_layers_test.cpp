@@ -18,10 +18,14 @@ namespace {
 class CTestMother;
 using CTestChild =
     THelper<4921, 0,
-            TTellsMother<CTestMother, TAlterIf<4, -1000, SIsntMother,
-                                               TAlterRoot<ESpell<CInfectiousCreatureSpell, 4, 12>>>>>;
+            TTellsMother<
+                CTestMother,
+                TAlterIf<4, -1000, SIsntMother,
+                         TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>>>>>;
 
-class CTestMother : public THelper<4922, 0, TGroupMother<CTestChild, ESpell<YDCreatureSpell, 4, 3>>> {
+class CTestMother
+    : public THelper<
+          4922, 0, TGroupMother<CTestChild, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
 public:
     using THelper::THelper;
     void OnLastChildRemoved() override {

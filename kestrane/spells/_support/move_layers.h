@@ -29,9 +29,10 @@ public:
 };
 
 template <class Check, int kN, class Chain>
-class TFiniteCantMove : public TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, 1, 4> {
+class TFiniteCantMove
+    : public TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, kWalkNeutral, kWalkRefuse> {
 public:
-    using TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, 1, 4>::TCheckReq;
+    using TCheckReq<Check, TFinite2<kN, TCancelMove<TCantMove<Chain>>>, kWalkNeutral, kWalkRefuse>::TCheckReq;
 };
 
 // One copy per group plans the same step again in the post-move pass (answer 6).
@@ -43,8 +44,8 @@ public:
         YDCreature* minion = this->GetCreature();
         CGroup* group = minion ? minion->GetGroup() : nullptr;
         if (group && this->TryBecomeActiveCopy() && group->ReuseMoveDelta())
-            return 6;
-        return 5;
+            return kWalkAllow;
+        return kWalkNeutral;
     }
     // The group it joins repeats the step this group last made.
     void OnRemoveGroupFromGame(CGroup* removed, CGroup* joined) override {
@@ -57,8 +58,8 @@ public:
 template <class Chain> class TCantJoin : public Chain {
 public:
     using Chain::Chain;
-    int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return 4; }
-    int OnPlanRecruitJoinGroup() override { return 4; }
+    int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return kWalkRefuse; }
+    int OnPlanRecruitJoinGroup() override { return kWalkRefuse; }
 };
 
 template <class Chain> class TCantEnterStructure : public Chain {
@@ -66,7 +67,7 @@ public:
     using Chain::Chain;
     int OnPlanMove(CGroup* group, CSquare* square) override {
         if (square && square->HasStructure())
-            return 4;
+            return kWalkRefuse;
         return Chain::OnPlanMove(group, square);
     }
 };

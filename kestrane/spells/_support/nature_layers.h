@@ -13,8 +13,8 @@
 #include "kestrane/spells/espell.h"
 
 template <int kTerrain, int kAfter, class Chain>
-class TTempTerrain : public TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, 1, 4> {
-    using Base = TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, 1, 4>;
+class TTempTerrain : public TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, kWalkNeutral, kWalkRefuse> {
+    using Base = TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, kWalkNeutral, kWalkRefuse>;
 
 public:
     using Base::Base;

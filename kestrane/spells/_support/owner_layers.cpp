@@ -1,6 +1,6 @@
 #include "kestrane/spells/_support/owner_layers.h"
 
 void RegisterOwnerHelpers() {
-    RegisterHelperCreator(4258, CreateSpellOf<HChangeOwner>);
-    RegisterHelperCreator(4259, CreateSpellOf<HInstallBot>);
+    RegisterHelperCreator(HChangeOwner::kId, CreateSpellOf<HChangeOwner>);
+    RegisterHelperCreator(HInstallBot::kId, CreateSpellOf<HInstallBot>);
 }

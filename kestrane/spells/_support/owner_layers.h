@@ -138,8 +138,11 @@ private:
 };
 
 // The group goes to the helper's controller.
-using HChangeOwner = THelper<4258, 0, TChangeOwner<3, ESpell<CInfectiousCreatureSpell, 3, 12>>>;
+using HChangeOwner =
+    THelper<4258, 0, TChangeOwner<3, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>;
 // The group moves freely under the computer, as the monsters of the helper's name id.
-using HInstallBot = THelper<4259, 0, TBotUsesMother<TInstallBot<2, ESpell<CInfectiousCreatureSpell, 3, 12>>>>;
+using HInstallBot = THelper<
+    4259, 0,
+    TBotUsesMother<TInstallBot<2, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>>;
 
 void RegisterOwnerHelpers();

@@ -16,7 +16,9 @@
 namespace {
 
 // Moves as the monsters of its name id.
-using HTestBot = THelper<4996, 0, TBotUsesMother<TInstallBot<2, ESpell<CInfectiousCreatureSpell, 3, 12>>>>;
+using HTestBot = THelper<
+    4996, 0,
+    TBotUsesMother<TInstallBot<2, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>>;
 
 class OwnerLayers : public ::testing::Test {
 protected:

@@ -19,9 +19,15 @@
 namespace {
 
 template <int kWhen>
-using CPaveOn = THelper<4930, 0, TPave<kWhen, kTerrainSwamp, ESpell<YDCreatureSpell, 3, 3>>>;
-using CPaveAround = THelper<4931, 0, TPaveArea<kGatherAdjacent, kTerrainBarren, ESpell<CSpell, 2, 16>>>;
-using CPavesAround = THelper<4932, 0, TPavesArea<kGatherBlock, kTerrainDesert, ESpell<CSpell, 2, 16>>>;
+using CPaveOn =
+    THelper<4930, 0,
+            TPave<kWhen, kTerrainSwamp, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
+using CPaveAround = THelper<
+    4931, 0,
+    TPaveArea<kGatherAdjacent, kTerrainBarren, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>>;
+using CPavesAround =
+    THelper<4932, 0,
+            TPavesArea<kGatherBlock, kTerrainDesert, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>>;
 
 enum EOccasion { kTakesEffect, kSummoning, kCombatOver, kOtherDies, kOwnDies, kLastDies };
 

@@ -1,11 +1,12 @@
 // The pre-made helpers that are classes of their own: the house ability of every swordsman and archer
-// (HNationAbility, 4135), the archer's bow (HBow, 4097), the world's set of cards that may be in play
+// (HNationAbility), the archer's bow (HBow), the world's set of cards that may be in play
 // once a game (HOneInSet, 4160), and the colony that stands for a structure a spell founded (HColony, 4235).
 #pragma once
 
 #include <set>
 #include <string>
 
+#include "kestrane/entities/minion_kinds.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
@@ -20,7 +21,10 @@ inline constexpr int kMissileRound1Houses = 520; // Life, Nature: +1 missile dam
 // The innate ability of a recruit's house. The house is asked at every call, so a minion that changes
 // house changes ability at once.
 class HNationAbility
-    : public TCloneAs<HNationAbility, THelper<4135, 0, TInCombatRound<ESpell<YDCreatureSpell, 3, 1>>>> {
+    : public TCloneAs<
+          HNationAbility,
+          THelper<kNationAbilityHelper, 0,
+                  TInCombatRound<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
 public:
     using TCloneAs::TCloneAs;
 
@@ -36,7 +40,9 @@ private:
 };
 
 // A missile attack with the bow's sounds: hit 19, miss 18, no damage 2.
-class HBow : public TCloneAs<HBow, THelper<4097, 0, ESpell<YDCreatureSpell, 3, 3>>> {
+class HBow
+    : public TCloneAs<HBow,
+                      THelper<kBowHelper, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     explicit HBow(CPlayer* owner);
     bool GivesMissileAttack() const override { return true; }
@@ -44,7 +50,9 @@ public:
 
 // The cards that may be played once a game: a card adds its id when it takes effect, and every later
 // unforced cast of that card anywhere is refused (answer 3) by this spell on the world target.
-class HOneInSet : public TCloneAs<HOneInSet, THelper<4160, 0, TOneOnly<ESpell<CSpell, 3, 128>>>> {
+class HOneInSet
+    : public TCloneAs<HOneInSet,
+                      THelper<4160, 0, TOneOnly<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>> {
 public:
     using TCloneAs::TCloneAs;
 
@@ -84,9 +92,11 @@ struct SColonySentry {
 };
 
 // Not a helper layer: it keeps the card flag it was born with, so that dispelling it removes the structure.
-class HColony final : public TScopeSentry<SColonySentry, ESpell<CSpell, 3, 64>> {
+class HColony final
+    : public TScopeSentry<SColonySentry, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TScopeSentry::TScopeSentry;
-    int GetId() const override { return 4235; }
+    static constexpr int kId = 4235;
+    int GetId() const override { return kId; }
     std::string GetName() const override { return "Colony"; }
 };

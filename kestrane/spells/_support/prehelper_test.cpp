@@ -21,7 +21,8 @@
 namespace {
 
 // A flyer for the tests.
-using HTestFlying = THelper<4990, 0, TTerrainWalk<32, ESpell<YDCreatureSpell, 3, 3>>>;
+using HTestFlying =
+    THelper<4990, 0, TTerrainWalk<kWalkFlying, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 
 YDCreature* Recruit(CTestWorld& world, int houseBit = 4, CPoint cell = {5, 5}) {
     return world.PlaceGroup(0, cell, {Swordsman(houseBit)})->GetFirstMinion();
@@ -88,11 +89,12 @@ TEST_F(PreHelpers, EachHelperHasItsEffect) {
              EXPECT_EQ(m->GetLevel(), level + 1);
              TCountedRef<CSpell> second(CreateHelperById(4106, world.Red()));
              CStringList reasons;
-             EXPECT_EQ(m->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, second.Get(), &reasons), 3);
+             EXPECT_EQ(m->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, second.Get(), &reasons),
+                       kWalkStrongRefuse);
              ASSERT_EQ(reasons.size(), 1u);
              EXPECT_EQ(reasons[0], first->GetName());
              TCountedRef<CSpell> other(CreateHelperById(4111, world.Red()));
-             EXPECT_EQ(m->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, other.Get(), &reasons), 5);
+             EXPECT_EQ(m->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, other.Get(), &reasons), kWalkNeutral);
          }},
         {4111, "level + quantity",
          [](CTestWorld& world) {
@@ -122,9 +124,9 @@ TEST_F(PreHelpers, EachHelperHasItsEffect) {
          [](CTestWorld& world) {
              YDCreature* m = Recruit(world);
              CGroup* g = m->GetGroup();
-             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), 5);
+             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), kWalkNeutral);
              Cast(4253, m);
-             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), 4);
+             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), kWalkRefuse);
          }},
         {4254, "a copy on every minion of the group, which cannot move",
          [](CTestWorld& world) {
@@ -132,7 +134,7 @@ TEST_F(PreHelpers, EachHelperHasItsEffect) {
              ASSERT_NE(CastSpellOnGroup(CreateHelperById(4254, world.Red()), g, nullptr, 0), nullptr);
              for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
                  EXPECT_NE(m->FindSpell(4254), nullptr);
-             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), 4);
+             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, world.Square(5, 6)), kWalkRefuse);
          }},
         {4160, "the world holds the once-per-game set from its birth",
          [](CTestWorld& world) {
@@ -145,10 +147,10 @@ TEST_F(PreHelpers, EachHelperHasItsEffect) {
              CGroup* g = world.PlaceGroup(2, {5, 5}, {Monster(2, 8)});
              ASSERT_NE(CastSpellOnGroup(CreateHelperById(4266, world.Neutral()), g, nullptr, 0), nullptr);
              YDCreature* m = g->GetFirstMinion();
-             EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), 5);
-             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), 5);
-             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), 5);
-             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), 4);
+             EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), kWalkNeutral);
+             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), kWalkNeutral);
+             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), kWalkNeutral);
+             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 3), kWalkRefuse);
          }},
         {4267, "the group withdraws at once without a card; the helper goes when the battle ends",
          [](CTestWorld& world) {
@@ -157,8 +159,8 @@ TEST_F(PreHelpers, EachHelperHasItsEffect) {
              CSpell* helper = m->FindSpell(4267);
              ASSERT_NE(helper, nullptr);
              world.Presenter().ClearCalls();
-             EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), 4);
-             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), 4);
+             EXPECT_EQ(m->RaiseEvent(ON_BEGIN_COMBAT), kWalkRefuse);
+             EXPECT_EQ(m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1), kWalkRefuse);
              EXPECT_EQ(world.Presenter().Count("ShowSpellCard"), 0);
              m->RaiseEvent(ON_END_COMBAT);
              EXPECT_EQ(m->FindSpell(4267), nullptr);

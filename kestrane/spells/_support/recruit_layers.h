@@ -41,7 +41,9 @@ public:
     virtual void BeforeAddRecruit(YDCreature*) {}
     virtual void OnRecruitAdded(YDCreature*) {}
     // A world spell's recruit lands on a random square, so its card is shown there.
-    virtual CSquare* ShowCardAt(CSquare* square) { return (this->GetTargetType() & 128) ? square : nullptr; }
+    virtual CSquare* ShowCardAt(CSquare* square) {
+        return (this->GetTargetType() & kTargetWorld) ? square : nullptr;
+    }
 
     virtual YDCreature* AddRecruit() {
         YDCreature* host = this->GetCreature();
@@ -91,13 +93,13 @@ public:
 
     int CheckRequirementOn(CSpellTarget* candidate) override {
         const int code = Chain::CheckRequirementOn(candidate);
-        if (code < 5)
+        if (code < kWalkNeutral)
             return code;
         auto* square = dynamic_cast<CSquare*>(candidate);
         if (CGroup* group = square ? square->GetGroup() : nullptr)
             if (!CanRecruitJoin(group))
-                return 4;
-        return 5;
+                return kWalkRefuse;
+        return kWalkNeutral;
     }
     int CheckRequirement() override { return Chain::CheckRequirement(); }
     void Activate() override {

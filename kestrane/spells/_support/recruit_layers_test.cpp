@@ -7,6 +7,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -21,6 +22,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
@@ -49,36 +51,49 @@ struct SProbePromote {
 };
 
 // A Making archer on a square.
-using CSquareRecruit = THelper<4940, 0, TAddRecruit<4, 8192, TActivateProbe<ESpell<CSpell, 2, 16>>>>;
+using CSquareRecruit = THelper<
+    4940, 0,
+    TAddRecruit<4, kClassArcher, TActivateProbe<ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>>>;
 // A world recruit: on a random square, its card shown there.
-using CWorldRecruit = THelper<4941, 0, TAddRecruit<4, 4096, ESpell<CSpell, 2, 128>>>;
+using CWorldRecruit =
+    THelper<4941, 0, TAddRecruit<4, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>;
 // A copy of the minion it is cast on, on a group: one recruit, not one per minion.
-using CCopyRecruit = THelper<4942, 0, TAddRecruit<0, 0, ESpell<CInfectiousCreatureSpell, 2, 4>>>;
+using CCopyRecruit = THelper<
+    4942, 0,
+    TAddRecruit<0, 0, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>>;
 // A veteran with a registered helper of the card set (4239).
-using CVeteran = THelper<4943, 0, TAddVeteran<4, 4096, 4239, ESpell<CSpell, 2, 16>, SProbePromote>>;
+using CVeteran = THelper<4943, 0,
+                         TAddVeteran<4, kClassSwordsman, 4239,
+                                     ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>, SProbePromote>>;
 
 // Only into the chosen player's own group.
-class COwnGroupRecruit final : public THelper<4944, 0, TAddRecruit<4, 4096, ESpell<CSpell, 2, 16>>> {
+class COwnGroupRecruit final
+    : public THelper<
+          4944, 0, TAddRecruit<4, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THelper::THelper;
     int GroupOwnerChoice() override { return 1; }
 };
 
-using CArcherTrainer =
-    THelper<4945, 0, TEquipTraineeIf<4239, TMinionHouse<4095, 8192>, ESpell<CSpell, 3, 64>>>;
-using CBlindByCaster = THelper<4946, 0, TConcealByCaster<6, ESpell<CSpell, 4, 128>>>;
-using CHidden = THelper<4947, 0, TConceal<6, ESpell<YDCreatureSpell, 3, 3>>>;
-template <int kMode> using CRevealAll = THelper<4948, 0, TReveal<kMode, ESpell<CSpell, 3, 128>>>;
+using CArcherTrainer = THelper<4945, 0,
+                               TEquipTraineeIf<4239, TMinionHouse<kAllHousesMask, kClassArcher>,
+                                               ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>;
+using CBlindByCaster =
+    THelper<4946, 0, TConcealByCaster<6, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>;
+using CHidden = THelper<4947, 0, TConceal<6, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
+template <int kMode>
+using CRevealAll = THelper<4948, 0, TReveal<kMode, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>;
 
 // Reveals to its controller only.
-class CRevealToCaster final : public THelper<4949, 0, TReveal<8, ESpell<CSpell, 3, 128>>> {
+class CRevealToCaster final
+    : public THelper<4949, 0, TReveal<8, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>> {
 public:
     using THelper::THelper;
     bool RevealsTo(CPlayer* viewer, YDCreature*) override { return viewer == GetController(); }
 };
 
 // Spells of the test that act on a minion.
-using CProbeOnMinion = THelper<4950, 0, ESpell<YDCreatureSpell, 3, 3>>;
+using CProbeOnMinion = THelper<4950, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>;
 
 template <class T> CSpell* Make(CTestWorld& world, int player = 0) {
     CSpell* spell = new T(world.Player(player));
@@ -126,7 +141,7 @@ TEST(RecruitLayers, TheRequirementCountsTheGroupOnTheSquare) {
         EXPECT_EQ(g->GetController(), world.Player(c.groupSize ? c.owner : 0));
         YDCreature* last = LastMinion(g);
         EXPECT_EQ(last->GetHouse(), 4);
-        EXPECT_EQ(GetMinionClassCode(last), c.groupSize == 8 ? 0x1000 : 0x2000);
+        EXPECT_EQ(GetMinionClassCode(last), c.groupSize == 8 ? kClassSwordsman : kClassArcher);
         // The chain's activation comes after the recruit.
         EXPECT_EQ(g_groupSizeAtChainActivate, c.code == 5 ? c.groupSize + 1 : -1);
         g_groupSizeAtChainActivate = -1;
@@ -161,7 +176,7 @@ TEST(RecruitLayers, ACopyRecruitTakesTheHostsKind) {
     ASSERT_EQ(g->GetSize(), 3);
     YDCreature* last = LastMinion(g);
     EXPECT_EQ(last->GetHouse(), 32);
-    EXPECT_EQ(GetMinionClassCode(last), 0x2000);
+    EXPECT_EQ(GetMinionClassCode(last), kClassArcher);
     EXPECT_EQ(last->GetController(), world.Blue());
 }
 
@@ -297,13 +312,13 @@ TEST(VisibilityLayers, HostAndCandidatePredicates) {
     ASSERT_NE(onRecruit, nullptr);
     ASSERT_NE(onMonster, nullptr);
     TCountedRef<CSpell> loose(Make<CProbeOnMinion>(world));
-    using HostRecruit = THostMinionHouse<4095, 12288>;
-    using HostMonster = THostMinionHouse<4095, 16384>;
+    using HostRecruit = THostMinionHouse<kAllHousesMask, kClassAnyRecruit>;
+    using HostMonster = THostMinionHouse<kAllHousesMask, kClassMonster>;
     EXPECT_TRUE(HostRecruit()(onRecruit));
     EXPECT_FALSE(HostRecruit()(onMonster));
     EXPECT_FALSE(HostRecruit()(loose.Get()));
     EXPECT_TRUE(HostMonster()(onMonster));
-    using MonsterFromRecruit = TMinionAndHost<TMinionHouse<4095, 16384>, HostRecruit>;
+    using MonsterFromRecruit = TMinionAndHost<TMinionHouse<kAllHousesMask, kClassMonster>, HostRecruit>;
     EXPECT_TRUE(MonsterFromRecruit()(onRecruit, monster));
     EXPECT_FALSE(MonsterFromRecruit()(onRecruit, recruit));
     EXPECT_FALSE(MonsterFromRecruit()(onMonster, monster));

@@ -9,6 +9,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
+#include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -335,14 +336,22 @@ constexpr int kHoundCard = 536; // its art names the monsters
 // Free squares of the outer ring, anywhere on the board.
 constexpr int kOuterRing = static_cast<int>(kSqRing0 | kSqNoGroup | kSqNoStructure | kSqNoFootprint);
 
-using HSummonHounds = THelper<kSummonHounds, 0, TCreateMonsterGroup<1, 2, THasSeed<ESpell<CSpell, 1, 16>>>>;
-using HHounds =
-    THelper<kHoundPact, 0, TSuicidePactRelation<kQuarryPact, 0, ESpell<CInfectiousCreatureSpell, 4, 8>>>;
+using HSummonHounds =
+    THelper<kSummonHounds, 0,
+            TCreateMonsterGroup<1, 2, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>;
+using HHounds = THelper<
+    kHoundPact, 0,
+    TSuicidePactRelation<kQuarryPact, 0,
+                         ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetMonsterGroup>>>;
 using HQuarry =
-    THelper<kQuarryPact, 0, TSuicidePactRelation<kHoundPact, 1, ESpell<CInfectiousCreatureSpell, 4, 4>>>;
+    THelper<kQuarryPact, 0,
+            TSuicidePactRelation<
+                kHoundPact, 1, ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>;
 
-class STestHounds final : public TCreateRelation<kSummonHounds, kOuterRing, 1, HHounds, HQuarry,
-                                                 THasSeed<ESpell<CInfectiousCreatureSpell, 4, 4>>> {
+class STestHounds final
+    : public TCreateRelation<
+          kSummonHounds, kOuterRing, kGatherBoard, HHounds, HQuarry,
+          THasSeed<ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>> {
 public:
     using TCreateRelation::TCreateRelation;
     int GetId() const override { return kHoundCard; }

@@ -32,7 +32,7 @@ CSpell* AttachCancelOtherAttacks(YDCreature* minion, CSpell* source) {
 }
 
 void RegisterRevHelpers() {
-    RegisterHelperCreator(4261, CreateSpellOf<HCancelAttacks>);
-    RegisterHelperCreator(4263, CreateSpellOf<HCancelOtherAttacksChild>);
-    RegisterHelperCreator(4262, CreateSpellOf<HCancelOtherAttacks>);
+    RegisterHelperCreator(HCancelAttacks::kId, CreateSpellOf<HCancelAttacks>);
+    RegisterHelperCreator(HCancelOtherAttacksChild::kId, CreateSpellOf<HCancelOtherAttacksChild>);
+    RegisterHelperCreator(HCancelOtherAttacks::kId, CreateSpellOf<HCancelOtherAttacks>);
 }

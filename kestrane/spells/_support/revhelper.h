@@ -10,11 +10,11 @@
 #include "kestrane/spells/_support/mother_layers.h"
 
 class HCancelAttacks
-    : public TCloneAs<
-          HCancelAttacks,
-          THelper<4261, 0,
-                  TAlterRound<4, -1000, 1,
-                              TAlterRoot<TWhileFighting<THasQuantity<ESpell<YDCreatureSpell, 4, 3>>>>>>> {
+    : public TCloneAs<HCancelAttacks,
+                      THelper<4261, 0,
+                              TAlterRound<4, -1000, 1,
+                                          TAlterRoot<TWhileFighting<THasQuantity<ESpell<
+                                              YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>>>>>> {
 public:
     using TCloneAs::TCloneAs;
     // The attacks go in the round after the current one.
@@ -28,14 +28,18 @@ class HCancelOtherAttacks;
 // On every minion of the mother's group but the mother's own: no attacks.
 using HCancelOtherAttacksChild =
     THelper<4263, 0,
-            TTellsMother<HCancelOtherAttacks, TAlterIf<4, -1000, SIsntMother,
-                                                       TAlterRoot<ESpell<CInfectiousCreatureSpell, 4, 12>>>>>;
+            TTellsMother<
+                HCancelOtherAttacks,
+                TAlterIf<4, -1000, SIsntMother,
+                         TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>>>>>;
 
 class HCancelOtherAttacks
     : public TCloneAs<
           HCancelOtherAttacks,
-          THelper<4262, 0,
-                  TGroupMother<HCancelOtherAttacksChild, TWhileFighting<ESpell<YDCreatureSpell, 4, 3>>>>> {
+          THelper<
+              4262, 0,
+              TGroupMother<HCancelOtherAttacksChild,
+                           TWhileFighting<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>>>> {
 public:
     using TCloneAs::TCloneAs;
 };

@@ -7,9 +7,11 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Recruits trained at the target while orders can still change wait for the movement phase, then go to
 // the card one batch per group; those made while the turn runs go at once. The batches and the recruits in
@@ -52,7 +54,9 @@ public:
         m_pending.clear();
     }
 
-    bool Accepts(YDCreature* minion) { return m_busy == 0 && MinionIsKind(minion, 4095, 0x3000); }
+    bool Accepts(YDCreature* minion) {
+        return m_busy == 0 && MinionIsKind(minion, kAllHousesMask, kClassAnyRecruit);
+    }
     void SetBusy(int busy) { m_busy = busy; }
     const std::vector<YDCreature*>& GetPending() const { return m_pending; }
 
@@ -90,7 +94,7 @@ public:
     virtual void OnNoviceCancelled() {}
     int OnStructureAddNovice() override {
         OnNoviceCancelled();
-        return 4;
+        return kWalkRefuse;
     }
 };
 
@@ -117,7 +121,7 @@ public:
     }
     int OnStructureCreateMana(CRecruitFactory* structure) override {
         if (CancelsManaOf(structure))
-            return 4;
+            return kWalkRefuse;
         return Chain::OnStructureCreateMana(structure);
     }
 };

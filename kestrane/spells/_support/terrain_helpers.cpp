@@ -1,15 +1,15 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 
 void RegisterTerrainHelpers() {
-    RegisterHelperCreator(4101, CreateSpellOf<HPlains>);
-    RegisterHelperCreator(4104, CreateSpellOf<HForest>);
-    RegisterHelperCreator(4100, CreateSpellOf<HWater>);
-    RegisterHelperCreator(4105, CreateSpellOf<HMountain>);
-    RegisterHelperCreator(4118, CreateSpellOf<HDesert>);
-    RegisterHelperCreator(4255, CreateSpellOf<HVolcano>);
-    RegisterHelperCreator(4102, CreateSpellOf<HVoid>);
-    RegisterHelperCreator(4119, CreateSpellOf<HSwamp>);
-    RegisterHelperCreator(4103, CreateSpellOf<HIce>);
-    RegisterHelperCreator(4155, CreateSpellOf<HLava>);
-    RegisterHelperCreator(4156, CreateSpellOf<HBarren>);
+    RegisterHelperCreator(HPlains::kId, CreateSpellOf<HPlains>);
+    RegisterHelperCreator(HForest::kId, CreateSpellOf<HForest>);
+    RegisterHelperCreator(HWater::kId, CreateSpellOf<HWater>);
+    RegisterHelperCreator(HMountain::kId, CreateSpellOf<HMountain>);
+    RegisterHelperCreator(HDesert::kId, CreateSpellOf<HDesert>);
+    RegisterHelperCreator(HVolcano::kId, CreateSpellOf<HVolcano>);
+    RegisterHelperCreator(HVoid::kId, CreateSpellOf<HVoid>);
+    RegisterHelperCreator(HSwamp::kId, CreateSpellOf<HSwamp>);
+    RegisterHelperCreator(HIce::kId, CreateSpellOf<HIce>);
+    RegisterHelperCreator(HLava::kId, CreateSpellOf<HLava>);
+    RegisterHelperCreator(HBarren::kId, CreateSpellOf<HBarren>);
 }

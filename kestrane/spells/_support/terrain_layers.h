@@ -14,6 +14,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/selements/walk.h"
 #include "platform/core/geometry.h"
 
 // -1, 0 or 1.
@@ -95,7 +96,7 @@ public:
         Chain::OnPreCombatPhase();
         if (kWhen & kApplyOnCombatStart)
             this->ApplyToGroup(nullptr);
-        return 5;
+        return kWalkNeutral;
     }
 };
 
@@ -138,10 +139,10 @@ public:
         if (from && here)
             m_back = SignOf(CPoint(from->GetX() - here->GetX(), from->GetY() - here->GetY()));
     }
-    int OnPlanEnter(CGroup*, CSquare*) override { return 5; }
+    int OnPlanEnter(CGroup*, CSquare*) override { return kWalkNeutral; }
     int OnPlanExit(CGroup* group, CSquare* destination) override {
         if (m_back != CPoint(0, 0) && group && UnitStepBetween(group->GetSquare(), destination) == m_back)
-            return 5;
+            return kWalkNeutral;
         return Chain::OnPlanExit(group, destination);
     }
     // The way back stays with the terrain after the group left; a copy starts without one.

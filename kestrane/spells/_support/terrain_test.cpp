@@ -28,7 +28,7 @@
 namespace {
 
 // A spell on a minion that grants the walk bits of its mask.
-class CWalkSpell : public ESpell<YDCreatureSpell, 3, 3> {
+class CWalkSpell : public ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion> {
 public:
     CWalkSpell(CPlayer* owner, int mask) : ESpell(owner), m_mask(mask) { SetHasCard(false); }
     int GetId() const override { return 4991; }
@@ -115,8 +115,8 @@ TEST_F(Terrain, EveryKindHasItsHelperNumbersAndMoveRule) {
         EXPECT_EQ(terrain->GetTerrain(), c.kind);
         EXPECT_EQ(terrain->GetImmunityMask(), c.immunityMask);
         EXPECT_EQ(terrain->GetArtId(), c.artId);
-        EXPECT_EQ(terrain->GetTargetType(), 32);
-        EXPECT_EQ(terrain->GetSpellType(), 3);
+        EXPECT_EQ(terrain->GetTargetType(), kTargetTerrain);
+        EXPECT_EQ(terrain->GetSpellType(), kSpellTypeAlteration);
 
         CTestWorld world;
         ASSERT_TRUE(SetSquareTerrain(world.Square(5, 5), c.kind, world.Neutral(), 0, false));
@@ -184,7 +184,7 @@ TEST_F(Terrain, EachKindActsOnItsMinionsAtItsMoments) {
             continue;
         world.Neutral()->RaiseEvent(ON_PRE_MOVE_PHASE);
         expect(8, "movement");
-        EXPECT_EQ(world.Neutral()->RaiseEvent(ON_PRE_COMBAT_PHASE), 5);
+        EXPECT_EQ(world.Neutral()->RaiseEvent(ON_PRE_COMBAT_PHASE), kWalkNeutral);
         expect(16, "combat");
         world.Square(5, 5)->RaiseEventWithGroupSquare(ON_ENTER, group, world.Square(5, 4));
         expect(4, "entering");

@@ -111,7 +111,7 @@ template <int kTargetMask, class Cmp> struct TSpIsDestroyableIf {
     bool operator()(const CSpell* spell) const {
         if (!spell || spell == m_leaveOut || !spell->HasCard())
             return false;
-        if (spell->GetSpellType() != 3 && spell->GetSpellType() != 4)
+        if (spell->GetSpellType() != kSpellTypeAlteration && spell->GetSpellType() != kSpellTypeConjuration)
             return false;
         if (kTargetMask != 0 && (spell->GetTargetType() & kTargetMask) == 0)
             return false;

@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
@@ -30,14 +31,19 @@
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "yd/ydnode/ydnode.h"
 
 namespace {
 
 class SAccursedMinion final
-    : public TCheckState<3, TCheckAtLeastN<2, 1>, TGetEnemy<27, ESpell<YDCreatureSpell, 4, 3>>, 1, 4> {
+    : public TCheckState<3, TCheckAtLeastN<2, 1>,
+                         TGetEnemy<27, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>,
+                         kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckState::TCheckState;
     KS_CARD_IDENTITY(114, "Accursed Minion")
@@ -49,14 +55,18 @@ public:
         DispelSpell(this, nullptr);
         own->KickAll(minion, this, 3, minion);
         enemy->KickAll(minion, this, 3, nullptr);
-        return 5;
+        return kWalkNeutral;
     }
 };
 
 // Mana for the player who sacrificed, until the movement phase of the next turn.
-using HAltarMana = THelper<4274, 0, TNextTurnOnly<TAddMana<THouseMana<0, 64>, ESpell<CSpell, 2, 128>>>>;
+using HAltarMana = THelper<
+    4274, 0,
+    TNextTurnOnly<TAddMana<THouseMana<0, 64>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>;
 
-class SAltarOfBlood final : public TApplyToTrainees<TUntilEntered<TExpires<ESpell<CSpell, 4, 64>>>> {
+class SAltarOfBlood final
+    : public TApplyToTrainees<
+          TUntilEntered<TExpires<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>> {
 public:
     using TApplyToTrainees::TApplyToTrainees;
     KS_CARD_IDENTITY(12, "Altar of Blood")
@@ -76,13 +86,16 @@ public:
     }
 };
 
-class SArcaneStigma final : public TWrack<3, ESpell<YDCreatureSpell, 3, 3>> {
+class SArcaneStigma final
+    : public TWrack<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TWrack::TWrack;
     KS_CARD_IDENTITY(160, "Arcane Stigma")
 };
 
-class SBeastsEmbrace final : public TCountVisible<3, ESpell<YDCreatureSpell, 3, 3>> {
+class SBeastsEmbrace final
+    : public TCountVisible<kSpellTypeAlteration,
+                           ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TCountVisible::TCountVisible;
     KS_CARD_IDENTITY(11, "Beast's Embrace")
@@ -90,18 +103,22 @@ public:
 };
 
 class SBogHorror final
-    : public TAddOneSpell<TMakeSpell<4140, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<4140, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(80, "Bog Horror")
 };
 
 // Casts spell 176, shown as a card, on the enemy's first minion at the start of each combat.
-using HBogHorror = THelper<4140, 0,
-                           TCastOnBeginCombat<SIsTrue, SCastAlways, TVisible<TMakeGroupSpell<176, 0>, 1>,
-                                              ESpell<YDCreatureSpell, 3, 2>>>;
+using HBogHorror =
+    THelper<4140, 0,
+            TCastOnBeginCombat<SIsTrue, SCastAlways, TVisible<TMakeGroupSpell<176, kOwnTargetType>, 1>,
+                               ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
-class SCannibalism final : public TDines<SOtherMostDamaged, ESpell<YDCreatureSpell, 3, 3>> {
+class SCannibalism final
+    : public TDines<SOtherMostDamaged, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TDines::TDines;
     KS_CARD_IDENTITY(117, "Cannibalism")
@@ -111,8 +128,10 @@ public:
 };
 
 class SDemonsTongue final
-    : public TAlterVary<1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                                TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+    : public TAlterVary<
+          1, TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                                  TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                                  kWalkNeutral, kWalkRefuse>>> {
 public:
     using TAlterVary::TAlterVary;
     KS_CARD_IDENTITY(171, "Demon's Tongue")
@@ -120,27 +139,33 @@ public:
     void OnKill(YDCreature*, YDCreature*) override { Vary(1); }
 };
 
-class SFalseProphet final : public TCancelStructureMana<12, ESpell<CSpell, 3, 64>> {
+class SFalseProphet final
+    : public TCancelStructureMana<12, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TCancelStructureMana::TCancelStructureMana;
     KS_CARD_IDENTITY(172, "False Prophet")
 };
 
 class SMalochHorror final
-    : public TAddOneSpell<TMakeSpell<371, 12>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<371, kTargetGroup>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(325, "Maloch Horror")
 };
 
-class SMarkOfUlanoth final : public TAlterDamageTaken<2, -4, ESpell<YDCreatureSpell, 3, 1>> {
+class SMarkOfUlanoth final
+    : public TAlterDamageTaken<2, -4, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TAlterDamageTaken::TAlterDamageTaken;
     KS_CARD_IDENTITY(124, "Mark of Ulanoth")
 };
 
 class SPestilence final
-    : public TFinite2<4, TCancelNovice<TAlterNovicePeriod<SPostpone, ESpell<CSpell, 4, 128>>>> {
+    : public TFinite2<
+          4,
+          TCancelNovice<TAlterNovicePeriod<SPostpone, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(352, "Pestilence")
@@ -161,34 +186,39 @@ public:
 // and takes no spell of the caster.
 class SPossession final
     : public TFinite2<
-          5,
-          TCheckReq<TCheckInStructure<0, 1>,
-                    TChangeOwner<
-                        3, TCantJoin<TCantEnterStructure<TSquander<
-                               TCmpCaster<1>,
-                               TExpireAfterCombat<TExpires<ESpell<CInfectiousCreatureSpell, 4, 4>>>, 5, 4>>>>,
-                    1, 4>> {
+          5, TCheckReq<TCheckInStructure<0, 1>,
+                       TChangeOwner<
+                           3, TCantJoin<TCantEnterStructure<TSquander<
+                                  TCmpCaster<1>,
+                                  TExpireAfterCombat<TExpires<ESpell<
+                                      CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>,
+                                  kWalkNeutral, kWalkRefuse>>>>,
+                       kWalkNeutral, kWalkRefuse>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(155, "Possession")
     KS_CARD_CLONE(SPossession)
 };
 
-class SRainOfBlood final : public TIterGroup<SDiesNaked, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SRainOfBlood final
+    : public TIterGroup<SDiesNaked, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TIterGroup::TIterGroup;
     KS_CARD_IDENTITY(104, "Rain of Blood")
     KS_CARD_CLONE(SRainOfBlood)
 };
 
-class SSwampland final : public THasHelper<4119, TPave<-100, 7, ESpell<CSpell, 2, 16>>> {
+class SSwampland final
+    : public THasHelper<HSwamp::kId,
+                        TPave<-100, kTerrainSwamp, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(84, "Swamp Land")
 };
 
-class SUnholyAura final : public TTakeNoDamageIf<TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>,
-                                                 ESpell<YDCreatureSpell, 3, 3>> {
+class SUnholyAura final
+    : public TTakeNoDamageIf<TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TIsEnchanted<0>>,
+                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TTakeNoDamageIf::TTakeNoDamageIf;
     KS_CARD_IDENTITY(707, "Unholy Aura")
@@ -197,20 +227,20 @@ public:
 } // namespace
 
 void RegisterAldAbominationSpells() {
-    RegisterSpellCreator(114, CreateSpellOf<SAccursedMinion>);
-    RegisterSpellCreator(12, CreateSpellOf<SAltarOfBlood>);
-    RegisterSpellCreator(160, CreateSpellOf<SArcaneStigma>);
-    RegisterSpellCreator(11, CreateSpellOf<SBeastsEmbrace>);
-    RegisterSpellCreator(80, CreateSpellOf<SBogHorror>);
-    RegisterSpellCreator(117, CreateSpellOf<SCannibalism>);
-    RegisterSpellCreator(171, CreateSpellOf<SDemonsTongue>);
-    RegisterSpellCreator(172, CreateSpellOf<SFalseProphet>);
-    RegisterSpellCreator(325, CreateSpellOf<SMalochHorror>);
-    RegisterSpellCreator(124, CreateSpellOf<SMarkOfUlanoth>);
-    RegisterSpellCreator(352, CreateSpellOf<SPestilence>);
-    RegisterSpellCreator(155, CreateSpellOf<SPossession>);
-    RegisterSpellCreator(104, CreateSpellOf<SRainOfBlood>);
-    RegisterSpellCreator(84, CreateSpellOf<SSwampland>);
-    RegisterSpellCreator(707, CreateSpellOf<SUnholyAura>);
-    RegisterHelperCreator(4140, CreateSpellOf<HBogHorror>);
+    RegisterSpellCreator(SAccursedMinion::kId, CreateSpellOf<SAccursedMinion>);
+    RegisterSpellCreator(SAltarOfBlood::kId, CreateSpellOf<SAltarOfBlood>);
+    RegisterSpellCreator(SArcaneStigma::kId, CreateSpellOf<SArcaneStigma>);
+    RegisterSpellCreator(SBeastsEmbrace::kId, CreateSpellOf<SBeastsEmbrace>);
+    RegisterSpellCreator(SBogHorror::kId, CreateSpellOf<SBogHorror>);
+    RegisterSpellCreator(SCannibalism::kId, CreateSpellOf<SCannibalism>);
+    RegisterSpellCreator(SDemonsTongue::kId, CreateSpellOf<SDemonsTongue>);
+    RegisterSpellCreator(SFalseProphet::kId, CreateSpellOf<SFalseProphet>);
+    RegisterSpellCreator(SMalochHorror::kId, CreateSpellOf<SMalochHorror>);
+    RegisterSpellCreator(SMarkOfUlanoth::kId, CreateSpellOf<SMarkOfUlanoth>);
+    RegisterSpellCreator(SPestilence::kId, CreateSpellOf<SPestilence>);
+    RegisterSpellCreator(SPossession::kId, CreateSpellOf<SPossession>);
+    RegisterSpellCreator(SRainOfBlood::kId, CreateSpellOf<SRainOfBlood>);
+    RegisterSpellCreator(SSwampland::kId, CreateSpellOf<SSwampland>);
+    RegisterSpellCreator(SUnholyAura::kId, CreateSpellOf<SUnholyAura>);
+    RegisterHelperCreator(HBogHorror::kId, CreateSpellOf<HBogHorror>);
 }

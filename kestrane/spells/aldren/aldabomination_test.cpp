@@ -15,6 +15,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/aldren/card_test_world.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
@@ -72,7 +73,7 @@ TEST_F(AbominationCards, AccursedMinion) {
         card->SetCreature(g->GetFirstMinion());
         card->SetState(c.state);
         EXPECT_EQ(card->CheckRequirement(), c.expected) << c.mates << " " << c.state;
-        EXPECT_EQ(card->CheckRequirementOn(g->GetFirstMinion()), 5); // a candidate always passes
+        EXPECT_EQ(card->CheckRequirementOn(g->GetFirstMinion()), kWalkNeutral); // a candidate always passes
     }
 
     CGroup* own = w.PlaceRecruits(0, {5, 5}, 3);
@@ -80,24 +81,24 @@ TEST_F(AbominationCards, AccursedMinion) {
     const std::vector<YDCreature*> ours = Minions(own);
     const std::vector<YDCreature*> theirs = Minions(enemy);
     YDCreature* accursed = own->GetFirstMinion();
-    CSpell* card = OnMinion(114, accursed);
+    CSpell* card = OnMinion(CardId("Accursed Minion"), accursed);
     ASSERT_TRUE(card);
     own->SetEnemy(enemy);
     enemy->SetEnemy(own);
     accursed->RaiseEvent(ON_BEGIN_COMBAT);
     EXPECT_EQ(Alive(ours), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(Alive(theirs), (std::vector<bool>{false, false}));
-    EXPECT_EQ(accursed->FindSpell(114), nullptr);
+    EXPECT_EQ(accursed->FindSpell(CardId("Accursed Minion")), nullptr);
 
     // An enemy with nobody alive left: nothing happens.
     CGroup* calm = w.PlaceRecruits(0, {7, 5}, 2);
     CGroup* dead = w.PlaceRecruits(1, {7, 6}, 1);
     dead->GetFirstMinion()->Kick(nullptr, nullptr, 4);
-    ASSERT_TRUE(OnMinion(114, calm->GetFirstMinion()));
+    ASSERT_TRUE(OnMinion(CardId("Accursed Minion"), calm->GetFirstMinion()));
     calm->SetEnemy(dead);
     calm->GetFirstMinion()->RaiseEvent(ON_BEGIN_COMBAT);
     EXPECT_EQ(Alive(Minions(calm)), (std::vector<bool>{true, true}));
-    EXPECT_NE(calm->GetFirstMinion()->FindSpell(114), nullptr);
+    EXPECT_NE(calm->GetFirstMinion()->FindSpell(CardId("Accursed Minion")), nullptr);
 }
 
 // Recruits trained while orders are open die at the movement phase; their owner gets twice their number
@@ -106,7 +107,7 @@ TEST_F(AbominationCards, AltarOfBlood) {
     w.Kernel().SetTurn(7);
     CTestStructure* keep = w.BuildStructure(0, {4, 4}, kStructureKeep, 3);
     CSquare* square = keep->GetSquare();
-    ASSERT_TRUE(OnSquare(12, square));
+    ASSERT_TRUE(OnSquare(CardId("Altar of Blood"), square));
     CGroup* trainees = w.PlaceRecruits(0, {4, 4}, 3);
     CGroup* other = w.PlaceGroup(1, {6, 6}, {Monster(2, 6)});
     const std::vector<YDCreature*> recruits = Minions(trainees);
@@ -118,7 +119,7 @@ TEST_F(AbominationCards, AltarOfBlood) {
     EXPECT_TRUE(other->GetFirstMinion()->IsAlive());
 
     CSpellTarget* world = w.Kernel().GetWorldTarget();
-    CSpell* mana = world->FindSpell(4274);
+    CSpell* mana = world->FindSpell(HelperId("Altar of Blood's Offering"));
     ASSERT_NE(mana, nullptr);
     EXPECT_EQ(mana->GetQuantity(), 6);
     EXPECT_EQ(mana->GetController(), w.Red());
@@ -132,27 +133,27 @@ TEST_F(AbominationCards, AltarOfBlood) {
     // Through the next turn's start; gone at its movement phase.
     w.Kernel().SetTurn(8);
     w.Red()->RaiseEvent(ON_COMMENCE_PHASE);
-    EXPECT_NE(world->FindSpell(4274), nullptr);
+    EXPECT_NE(world->FindSpell(HelperId("Altar of Blood's Offering")), nullptr);
     world->RaiseEvent(ON_PRE_MOVE_PHASE);
-    EXPECT_EQ(world->FindSpell(4274), nullptr);
+    EXPECT_EQ(world->FindSpell(HelperId("Altar of Blood's Offering")), nullptr);
 
     // Any group entering ends the altar.
-    ASSERT_NE(square->FindSpell(12), nullptr);
+    ASSERT_NE(square->FindSpell(CardId("Altar of Blood")), nullptr);
     CGroup* visitor = w.PlaceRecruits(0, {4, 5}, 1);
     square->RaiseEventWithGroupSquare(ON_ENTER, visitor, square);
-    EXPECT_EQ(square->FindSpell(12), nullptr);
+    EXPECT_EQ(square->FindSpell(CardId("Altar of Blood")), nullptr);
 }
 
 // Minion card enchantments go, group spells stay, and later minion spells are refused.
 TEST_F(AbominationCards, ArcaneStigma) {
     CGroup* g = w.PlaceRecruits(0, {3, 3}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_TRUE(OnMinion(6, m));  // minion alteration
-    ASSERT_TRUE(OnGroup(212, g)); // group alteration
-    ASSERT_TRUE(OnMinion(160, m));
-    EXPECT_EQ(m->FindSpell(6), nullptr);
-    EXPECT_NE(m->FindSpell(212), nullptr);
-    EXPECT_NE(m->FindSpell(160), nullptr);
+    ASSERT_TRUE(OnMinion(CardId("Rite of Growth"), m)); // minion alteration
+    ASSERT_TRUE(OnGroup(CardId("Fortitude"), g));       // group alteration
+    ASSERT_TRUE(OnMinion(CardId("Arcane Stigma"), m));
+    EXPECT_EQ(m->FindSpell(CardId("Rite of Growth")), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Fortitude")), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Arcane Stigma")), nullptr);
     // Casting asks the enchantments there; the refusal names the card.
     TCountedRef<CSpell> strength(Make(44));
     strength->SetCreature(m);
@@ -168,14 +169,14 @@ TEST_F(AbominationCards, ArcaneStigma) {
 TEST_F(AbominationCards, BeastsEmbrace) {
     CGroup* g = w.PlaceRecruits(0, {3, 3}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_TRUE(OnMinion(44, m)); // before: not counted
+    ASSERT_TRUE(OnMinion(CardId("Strength of Body"), m)); // before: not counted
     const int armor = m->GetArmor();
-    ASSERT_TRUE(OnMinion(11, m));
+    ASSERT_TRUE(OnMinion(CardId("Beast's Embrace"), m));
     EXPECT_EQ(m->GetArmor(), armor);
-    ASSERT_TRUE(OnMinion(124, m)); // alteration: counted
-    ASSERT_TRUE(OnMinion(114, m)); // conjuration: not counted
+    ASSERT_TRUE(OnMinion(CardId("Mark of Ulanoth"), m)); // alteration: counted
+    ASSERT_TRUE(OnMinion(CardId("Accursed Minion"), m)); // conjuration: not counted
     EXPECT_EQ(m->GetArmor(), armor + 1);
-    ASSERT_TRUE(OnGroup(212, g)); // a group alteration lays a copy on the minion
+    ASSERT_TRUE(OnGroup(CardId("Fortitude"), g)); // a group alteration lays a copy on the minion
     EXPECT_EQ(m->GetArmor(), armor + 2);
 }
 
@@ -208,7 +209,7 @@ TEST_F(AbominationCards, Cannibalism) {
     m[2]->SetHitPoints(m[2]->GetStoredHitPoints() - 3);
     m[3]->SetHitPoints(m[3]->GetStoredHitPoints() - 3);
     w.Presenter().ClearCalls();
-    ASSERT_TRUE(OnMinion(117, m[0]));
+    ASSERT_TRUE(OnMinion(CardId("Cannibalism"), m[0]));
     EXPECT_EQ(Alive(m), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(w.Presenter().ValuesOf("PlayGameSound"), (std::vector<std::vector<int>>{{20}}));
     // At the end of a combat the card shows.
@@ -219,7 +220,7 @@ TEST_F(AbominationCards, Cannibalism) {
 
     CGroup* alone = w.PlaceRecruits(0, {6, 3}, 1);
     w.Presenter().ClearCalls();
-    ASSERT_TRUE(OnMinion(117, alone->GetFirstMinion()));
+    ASSERT_TRUE(OnMinion(CardId("Cannibalism"), alone->GetFirstMinion()));
     EXPECT_TRUE(alone->GetFirstMinion()->IsAlive());
     EXPECT_EQ(w.Presenter().Count("PlayGameSound"), 0);
 }
@@ -231,12 +232,12 @@ TEST_F(AbominationCards, DemonsTongue) {
     YDCreature* archer = swordsman->GetNext();
     TCountedRef<CSpell> probe(Make(171));
     probe->SetCreature(archer);
-    EXPECT_EQ(probe->CheckRequirement(), 4);
+    EXPECT_EQ(probe->CheckRequirement(), kWalkRefuse);
     probe->SetCreature(swordsman);
-    EXPECT_EQ(probe->CheckRequirement(), 5);
+    EXPECT_EQ(probe->CheckRequirement(), kWalkNeutral);
     const int melee = swordsman->GetMeleeDamage();
     const int missile = swordsman->GetMissileDamage();
-    ASSERT_TRUE(OnMinion(171, swordsman));
+    ASSERT_TRUE(OnMinion(CardId("Demon's Tongue"), swordsman));
     EXPECT_EQ(swordsman->GetMeleeDamage(), melee);
     swordsman->RaiseEventWithMinions(ON_KILL, swordsman, archer);
     swordsman->RaiseEventWithMinions(ON_KILL, swordsman, archer);
@@ -255,7 +256,7 @@ TEST_F(AbominationCards, FalseProphet) {
         CTestStructure* s = w.BuildStructure(0, {x, 4}, c.kind, 3);
         x += 3;
         ASSERT_EQ(s->GetManaProduction(1), 3);
-        ASSERT_TRUE(OnSquare(172, s->GetSquare(), w.Blue()));
+        ASSERT_TRUE(OnSquare(CardId("False Prophet"), s->GetSquare(), w.Blue()));
         EXPECT_EQ(s->GetManaProduction(1), c.mana) << c.kind;
     }
 }
@@ -265,7 +266,7 @@ TEST_F(AbominationCards, MarkOfUlanoth) {
     CGroup* g = w.PlaceRecruits(0, {3, 3}, 1);
     CGroup* e = w.PlaceGroup(1, {3, 4}, {Archer()});
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_TRUE(OnMinion(124, m));
+    ASSERT_TRUE(OnMinion(CardId("Mark of Ulanoth"), m));
     struct SCase {
         bool attacker;
         int flags;
@@ -302,7 +303,7 @@ TEST_F(AbominationCards, Pestilence) {
     EXPECT_EQ(until, 3);
     for (int turn = 0; turn < 4; ++turn)
         w.Red()->RaiseEvent(ON_COMMENCE_PHASE);
-    EXPECT_EQ(w.Kernel().GetWorldTarget()->FindSpell(352), nullptr);
+    EXPECT_EQ(w.Kernel().GetWorldTarget()->FindSpell(CardId("Pestilence")), nullptr);
     red->AddNovices(1, 0, false);
     EXPECT_EQ(red->GetNoviceCount(), 1);
 }
@@ -312,18 +313,18 @@ TEST_F(AbominationCards, Possession) {
     CTestStructure* keep = w.BuildStructure(1, {6, 4}, kStructureKeep, 1);
     CGroup* g = w.PlaceRecruits(1, {5, 4}, 2);
     const std::vector<YDCreature*> m = Minions(g);
-    ASSERT_TRUE(OnGroup(155, g));
+    ASSERT_TRUE(OnGroup(CardId("Possession"), g));
     EXPECT_EQ(m[0]->GetController(), w.Red());
     EXPECT_EQ(m[1]->GetController(), w.Red());
     EXPECT_EQ(g->GetController(), w.Red());
-    ASSERT_NE(m[1]->FindSpell(155), nullptr);
-    EXPECT_EQ(m[1]->FindSpell(155)->GetRemainingTurns(), 5);
+    ASSERT_NE(m[1]->FindSpell(CardId("Possession")), nullptr);
+    EXPECT_EQ(m[1]->FindSpell(CardId("Possession"))->GetRemainingTurns(), 5);
 
     EXPECT_EQ(
         g->RaiseEventWithMinion(ON_PLAN_RECRUIT_JOIN_GROUP, w.PlaceRecruits(1, {7, 4}, 1)->GetFirstMinion()),
-        4);
-    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, keep->GetSquare()), 4);
-    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(5, 5)), 5);
+        kWalkRefuse);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, keep->GetSquare()), kWalkRefuse);
+    EXPECT_EQ(m[0]->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(5, 5)), kWalkNeutral);
     struct SCase {
         CPlayer* caster;
         bool allowed;
@@ -337,11 +338,11 @@ TEST_F(AbominationCards, Possession) {
     }
     // In a structure it cannot be cast.
     CGroup* inside = w.PlaceRecruits(1, {6, 4}, 1);
-    EXPECT_EQ(OnGroup(155, inside), nullptr);
+    EXPECT_EQ(OnGroup(CardId("Possession"), inside), nullptr);
     // The end of its next combat ends it.
     m[0]->RaiseEvent(ON_POST_COMBAT);
-    EXPECT_EQ(m[0]->FindSpell(155), nullptr);
-    EXPECT_EQ(m[1]->FindSpell(155), nullptr);
+    EXPECT_EQ(m[0]->FindSpell(CardId("Possession")), nullptr);
+    EXPECT_EQ(m[1]->FindSpell(CardId("Possession")), nullptr);
     EXPECT_EQ(m[0]->GetController(), w.Blue());
     EXPECT_EQ(g->GetController(), w.Blue());
 }
@@ -350,10 +351,10 @@ TEST_F(AbominationCards, Possession) {
 TEST_F(AbominationCards, RainOfBlood) {
     CGroup* g = w.PlaceRecruits(1, {3, 3}, 4);
     const std::vector<YDCreature*> m = Minions(g);
-    ASSERT_TRUE(OnMinion(6, m[1]));
+    ASSERT_TRUE(OnMinion(CardId("Rite of Growth"), m[1]));
     ASSERT_NE(CastTestHelper(m[0], 4950, nullptr), nullptr);
     w.Presenter().ClearCalls();
-    ASSERT_TRUE(OnGroup(104, g));
+    ASSERT_TRUE(OnGroup(CardId("Rain of Blood"), g));
     EXPECT_EQ(Alive(m), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(w.Presenter().Count("ShowSpellCard"), 0);
 }
@@ -364,12 +365,12 @@ TEST_F(AbominationCards, UnholyAura) {
     CGroup* e = w.PlaceGroup(1, {3, 4}, {Swordsman(), Archer(), Monster(2, 6)});
     YDCreature* m = g->GetFirstMinion();
     YDCreature* enchanted = e->GetFirstMinion()->GetNext();
-    ASSERT_TRUE(OnMinion(6, enchanted));
-    ASSERT_TRUE(OnMinion(707, m));
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, e->GetFirstMinion(), 3), 4);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted, 3), 5);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted->GetNext(), 3), 5);
-    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, nullptr, 3), 5);
+    ASSERT_TRUE(OnMinion(CardId("Rite of Growth"), enchanted));
+    ASSERT_TRUE(OnMinion(CardId("Unholy Aura"), m));
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, e->GetFirstMinion(), 3), kWalkRefuse);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted, 3), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, enchanted->GetNext(), 3), kWalkNeutral);
+    EXPECT_EQ(m->RaiseEventWithMinionNumber(ON_TAKE_DAMAGE, nullptr, 3), kWalkNeutral);
 }
 
 } // namespace
@@ -379,7 +380,7 @@ namespace {
 // The target square turns Swamp for the caster as the card takes effect; a Swamp keeps its own terrain.
 TEST_F(AbominationCards, SwampLand) {
     CGroup* g = w.PlaceRecruits(1, {5, 5}, 2);
-    CSpell* card = OnSquare(84, w.Square(5, 5));
+    CSpell* card = OnSquare(CardId("Swamp Land"), w.Square(5, 5));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->GetHelperId(), 4119);
     EXPECT_EQ(w.Square(5, 5)->GetTerrainOverride(), kTerrainSwamp);
@@ -389,7 +390,7 @@ TEST_F(AbominationCards, SwampLand) {
 
     ASSERT_TRUE(SetSquareTerrain(w.Square(7, 7), kTerrainSwamp, w.Blue(), 0, false));
     CSpell* blueSwamp = w.Square(7, 7)->FindSpell(4119);
-    ASSERT_TRUE(OnSquare(84, w.Square(7, 7)));
+    ASSERT_TRUE(OnSquare(CardId("Swamp Land"), w.Square(7, 7)));
     EXPECT_EQ(w.Square(7, 7)->FindSpell(4119), blueSwamp);
     EXPECT_EQ(blueSwamp->GetController(), w.Blue());
 }

@@ -8,6 +8,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/create_facade.h"
@@ -38,12 +39,16 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
 // Only on a group that no one controls or that the caster controls.
 class SCircleOfWisdom final
-    : public TCheckReq<TCheckIsFriendly<1>, TDispel<15, ESpell<CInfectiousCreatureSpell, 2, 12>>, 1, 4> {
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TDispel<kTargetMinion | kTargetGroup,
+                               ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(689, "Circle of Wisdom")
@@ -51,7 +56,8 @@ public:
 };
 
 class SComplacency final
-    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3, ESpell<CInfectiousCreatureSpell, 4, 12>> {
+    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3,
+                             ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>> {
 public:
     using TFiniteCantMove::TFiniteCantMove;
     KS_CARD_IDENTITY(688, "Complacency")
@@ -59,14 +65,17 @@ public:
 };
 
 class SFleetness final
-    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, 2, 4>>>> {
+    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                         kTargetRecruitGroup>>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(687, "Fleetness")
     KS_CARD_CLONE(SFleetness)
 };
 
-class SFortitude final : public TAlterMaxCurHp<2, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>> {
+class SFortitude final
+    : public TAlterMaxCurHp<
+          2, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>> {
 public:
     using TAlterMaxCurHp::TAlterMaxCurHp;
     KS_CARD_IDENTITY(212, "Fortitude")
@@ -75,27 +84,31 @@ public:
 
 // The giant climbs, and at each combat start a random enemy takes 5.
 class HGiant final
-    : public TCloneAs<HGiant, THelper<4144, 0, TTerrainWalk<4, ESpell<YDCreatureSpell, 3, 2>>>> {
+    : public TCloneAs<HGiant,
+                      THelper<4144, 0,
+                              TTerrainWalk<kWalkClimbing,
+                                           ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>> {
 public:
     using TCloneAs::TCloneAs;
     int OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         YDCreature* giant = GetCreature();
-        if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, 4095, 0x7000)) {
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, kAllHousesMask, kClassAnyMinion)) {
             PlayGameSound(this, 26);
             ShowSpellCard(this, nullptr);
             victim->Ding(giant, this, 5, 12);
         }
-        return 5;
+        return kWalkNeutral;
     }
 };
 
 // Summoned only on or beside a Mountain. The card speaks instead of binding itself to the giant's group.
 class SGiant final
-    : public TCheckReq<
-          TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>,
-          TAddOneSpell<TMakeSpell<4144, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>, 1,
-          4> {
+    : public TCheckReq<TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>,
+                       TAddOneSpell<TMakeSpell<HGiant::kId, kOwnTargetType>,
+                                    TCreateMonsterGroup<
+                                        1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(321, "Giant")
@@ -104,7 +117,8 @@ public:
     }
 };
 
-class SHealingBalm final : public TChangeHpFixed<1, ESpell<YDCreatureSpell, 3, 1>> {
+class SHealingBalm final
+    : public TChangeHpFixed<1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TChangeHpFixed::TChangeHpFixed;
     KS_CARD_IDENTITY(98, "Healing Balm")
@@ -119,7 +133,8 @@ struct SLycanthropyMember {
     int wounds = 0;
 };
 
-class HLycanthropy final : public THelper<4191, 0, TCardArt<ESpell<YDCreatureSpell, 3, 2>>> {
+class HLycanthropy final
+    : public THelper<4191, 0, TCardArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>> {
 public:
     HLycanthropy(CPlayer* owner, int house, int classCode)
         : THelper(owner), m_house(house), m_classCode(classCode) {}
@@ -208,7 +223,8 @@ void SLycanthropyRecord::RestoreRecruits(CSquare* square) {
 class HLycanthropyGroup final
     : public THelper<
           4190, 314,
-          TRealshift<TSuspendBot<TDiesGroup<4, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 8>>>>>> {
+          TRealshift<TSuspendBot<TDiesGroup<
+              4, THasSeed<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetMonsterGroup>>>>>> {
 public:
     explicit HLycanthropyGroup(CPlayer* owner) : THelper(owner) { SetInfectiousFlag(false); }
     CSpell* Clone() override {
@@ -246,9 +262,11 @@ private:
 class SLycanthropy final
     : public TCheckReq<
           TCheckInStructure<0, 1>,
-          TTypeshift<
-              1, 1, TDiesGroup<4, TCreatesMonsterGroup<0, THasSeed<ESpell<CInfectiousCreatureSpell, 3, 4>>>>>,
-          1, 4> {
+          TTypeshift<1, 1,
+                     TDiesGroup<4, TCreatesMonsterGroup<
+                                       0, THasSeed<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration,
+                                                          kTargetRecruitGroup>>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(314, "Lycanthropy")
@@ -296,12 +314,16 @@ private:
 // A recruit that kills the minotaur arms the first swordsman of its group without the axe.
 using HMinotaur =
     THelper<4141, 0,
-            TDiesCastOnEnemy<TMinionHouse<4095, 12288>, TCastFirst<TMinionHouse<4095, 4096>, SCastOnce>,
-                             TMakeSpell<4142, 0>, ESpell<YDCreatureSpell, 3, 2>>>;
+            TDiesCastOnEnemy<TMinionHouse<kAllHousesMask, kClassAnyRecruit>,
+                             TCastFirst<TMinionHouse<kAllHousesMask, kClassSwordsman>, SCastOnce>,
+                             TMakeSpell<4142, kOwnTargetType>,
+                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SMinotaur final
-    : public THasHelper<4142, TAddOneSpell<TMakeSpell<4141, 0>,
-                                           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+    : public THasHelper<
+          4142, TAddOneSpell<TMakeSpell<HMinotaur::kId, kOwnTargetType>,
+                             TCreateMonsterGroup<
+                                 1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(312, "Minotaur")
@@ -312,14 +334,18 @@ class HMinotaursAxe final
           HMinotaursAxe,
           THelper<4142, 312,
                   TAlterFixed<1, 1,
-                              TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                                   TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>>> {
+                              TAlterRoot<TCheckReq<
+                                  TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                                  TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                                  kWalkNeutral, kWalkRefuse>>>>> {
 public:
     using TCloneAs::TCloneAs;
     std::string GetArtName() override { return "minotaur"; }
 };
 
-class SMountainClimb final : public TTerrainWalk<4, ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class SMountainClimb final
+    : public TTerrainWalk<kWalkClimbing,
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(356, "Mountain Climb")
@@ -329,16 +355,19 @@ public:
 // Swimmers that heal more on Water and are hurt away from it.
 class SNereidsCurse final
     : public TTerrainWalk<
-          2,
-          TChangeHpCheck<1, TCheckTerrain<2, 1>,
-                         TChangeHpCheck<-1, TCheckTerrain<2, 0>, ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+          kWalkSwimming,
+          TChangeHpCheck<
+              1, TCheckTerrain<kTerrainWater, 1>,
+              TChangeHpCheck<-1, TCheckTerrain<kTerrainWater, 0>,
+                             ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(353, "Nereid's Curse")
     KS_CARD_CLONE(SNereidsCurse)
 };
 
-class SNomadicTribe final : public TPeriodic<2, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+class SNomadicTribe final
+    : public TPeriodic<2, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>> {
 public:
     using TPeriodic::TPeriodic;
     KS_CARD_IDENTITY(141, "Nomadic Tribe")
@@ -353,7 +382,7 @@ public:
             return;
         if (!TryBecomeActiveCopy())
             return;
-        CreateRecruitInGroupIfRoom(group, 1, group->GetSize() < 4 ? 0x1000 : 0x2000);
+        CreateRecruitInGroupIfRoom(group, 1, group->GetSize() < 4 ? kClassSwordsman : kClassArcher);
         const int remaining = GetRemainingTurns();
         LiftToGroup(
             this,
@@ -365,7 +394,7 @@ public:
     }
 };
 
-class SRegenerate final : public ESpell<YDCreatureSpell, 3, 3> {
+class SRegenerate final : public ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion> {
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(79, "Regenerate")
@@ -373,13 +402,15 @@ public:
 };
 
 class SRiteOfGrowth final
-    : public TAlterFixed<1, 1, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>> {
+    : public TAlterFixed<
+          1, 1, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(6, "Rite of Growth")
 };
 
-class SRitualCleansing final : public TDispel<3, ESpell<YDCreatureSpell, 2, 1>> {
+class SRitualCleansing final
+    : public TDispel<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(146, "Ritual Cleansing")
@@ -387,25 +418,31 @@ public:
 
 class SShamansWalk;
 // Flight for the shaman's whole group while the shaman's spell lasts.
-using HShamansFlight =
-    THelper<4120, 0, TTellsMother<SShamansWalk, TTerrainWalk<32, ESpell<CInfectiousCreatureSpell, 3, 4>>>>;
+using HShamansFlight = THelper<
+    4120, 0,
+    TTellsMother<SShamansWalk, TTerrainWalk<kWalkFlying, ESpell<CInfectiousCreatureSpell,
+                                                                kSpellTypeAlteration, kTargetRecruitGroup>>>>;
 
-class SShamansWalk final : public TGroupMother<HShamansFlight, ESpell<YDCreatureSpell, 3, 1>> {
+class SShamansWalk final
+    : public TGroupMother<HShamansFlight, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(187, "Shaman's Walk")
 };
 
 class SStrengthOfBody final
-    : public TCheckReq<TCheckMinionHouse<4095, 4096>,
-                       TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+          TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(44, "Strength of Body")
 };
 
 // Unseen by everyone but its controller for five turns.
-class SXiasWalk final : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, 4, 3>>> {
+class SXiasWalk final
+    : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(163, "Xia's Walk")
@@ -414,24 +451,24 @@ public:
 } // namespace
 
 void RegisterAldBodySpells() {
-    RegisterSpellCreator(689, CreateSpellOf<SCircleOfWisdom>);
-    RegisterSpellCreator(688, CreateSpellOf<SComplacency>);
-    RegisterSpellCreator(687, CreateSpellOf<SFleetness>);
-    RegisterSpellCreator(212, CreateSpellOf<SFortitude>);
-    RegisterSpellCreator(321, CreateSpellOf<SGiant>);
-    RegisterSpellCreator(98, CreateSpellOf<SHealingBalm>);
-    RegisterSpellCreator(314, CreateSpellOf<SLycanthropy>);
-    RegisterSpellCreator(312, CreateSpellOf<SMinotaur>);
-    RegisterSpellCreator(356, CreateSpellOf<SMountainClimb>);
-    RegisterSpellCreator(79, CreateSpellOf<SRegenerate>);
-    RegisterSpellCreator(6, CreateSpellOf<SRiteOfGrowth>);
-    RegisterSpellCreator(146, CreateSpellOf<SRitualCleansing>);
-    RegisterSpellCreator(353, CreateSpellOf<SNereidsCurse>);
-    RegisterSpellCreator(141, CreateSpellOf<SNomadicTribe>);
-    RegisterSpellCreator(187, CreateSpellOf<SShamansWalk>);
-    RegisterSpellCreator(44, CreateSpellOf<SStrengthOfBody>);
-    RegisterSpellCreator(163, CreateSpellOf<SXiasWalk>);
-    RegisterHelperCreator(4144, CreateSpellOf<HGiant>);
-    RegisterHelperCreator(4141, CreateSpellOf<HMinotaur>);
-    RegisterHelperCreator(4142, CreateSpellOf<HMinotaursAxe>);
+    RegisterSpellCreator(SCircleOfWisdom::kId, CreateSpellOf<SCircleOfWisdom>);
+    RegisterSpellCreator(SComplacency::kId, CreateSpellOf<SComplacency>);
+    RegisterSpellCreator(SFleetness::kId, CreateSpellOf<SFleetness>);
+    RegisterSpellCreator(SFortitude::kId, CreateSpellOf<SFortitude>);
+    RegisterSpellCreator(SGiant::kId, CreateSpellOf<SGiant>);
+    RegisterSpellCreator(SHealingBalm::kId, CreateSpellOf<SHealingBalm>);
+    RegisterSpellCreator(SLycanthropy::kId, CreateSpellOf<SLycanthropy>);
+    RegisterSpellCreator(SMinotaur::kId, CreateSpellOf<SMinotaur>);
+    RegisterSpellCreator(SMountainClimb::kId, CreateSpellOf<SMountainClimb>);
+    RegisterSpellCreator(SRegenerate::kId, CreateSpellOf<SRegenerate>);
+    RegisterSpellCreator(SRiteOfGrowth::kId, CreateSpellOf<SRiteOfGrowth>);
+    RegisterSpellCreator(SRitualCleansing::kId, CreateSpellOf<SRitualCleansing>);
+    RegisterSpellCreator(SNereidsCurse::kId, CreateSpellOf<SNereidsCurse>);
+    RegisterSpellCreator(SNomadicTribe::kId, CreateSpellOf<SNomadicTribe>);
+    RegisterSpellCreator(SShamansWalk::kId, CreateSpellOf<SShamansWalk>);
+    RegisterSpellCreator(SStrengthOfBody::kId, CreateSpellOf<SStrengthOfBody>);
+    RegisterSpellCreator(SXiasWalk::kId, CreateSpellOf<SXiasWalk>);
+    RegisterHelperCreator(HGiant::kId, CreateSpellOf<HGiant>);
+    RegisterHelperCreator(HMinotaur::kId, CreateSpellOf<HMinotaur>);
+    RegisterHelperCreator(HMinotaursAxe::kId, CreateSpellOf<HMinotaursAxe>);
 }

@@ -8,6 +8,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/terrain_services.h"
@@ -22,6 +23,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "pombrel/ptlog/log_testing.h"
 
@@ -68,21 +70,21 @@ TEST_F(BodyCards, Complacency) {
     CGroup* planned = w.PlaceRecruits(0, {3, 4}, 2);
     CSquare* next = w.Square(3, 5);
     planned->GetGroupMove()->SetToSquare(next);
-    ASSERT_TRUE(OnGroup(688, planned));
+    ASSERT_TRUE(OnGroup(CardId("Complacency"), planned));
     EXPECT_EQ(planned->PeekGroupMove(), nullptr);
-    EXPECT_EQ(planned->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, planned, next), 4);
+    EXPECT_EQ(planned->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, planned, next), kWalkRefuse);
 
     CGroup* g = w.PlaceRecruits(0, {7, 7}, 2);
-    ASSERT_TRUE(OnGroup(688, g));
+    ASSERT_TRUE(OnGroup(CardId("Complacency"), g));
     Commence(2);
-    EXPECT_NE(g->GetFirstMinion()->FindSpell(688), nullptr);
+    EXPECT_NE(g->GetFirstMinion()->FindSpell(CardId("Complacency")), nullptr);
     Commence();
-    EXPECT_EQ(g->GetFirstMinion()->FindSpell(688), nullptr);
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(7, 8)), 5);
+    EXPECT_EQ(g->GetFirstMinion()->FindSpell(CardId("Complacency")), nullptr);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.Square(7, 8)), kWalkNeutral);
     // Not on a group in a structure.
     w.BuildStructure(0, {5, 7}, kStructureKeep, 1);
     CGroup* inside = w.PlaceRecruits(0, {5, 7}, 1);
-    EXPECT_EQ(OnGroup(688, inside), nullptr);
+    EXPECT_EQ(OnGroup(CardId("Complacency"), inside), nullptr);
 }
 
 // A second step by the same delta in the post-move pass, for one copy of the group; gone when the combat
@@ -90,26 +92,26 @@ TEST_F(BodyCards, Complacency) {
 TEST_F(BodyCards, Fleetness) {
     w.Kernel().SetTurn(7);
     CGroup* g = w.PlaceRecruits(0, {5, 5}, 3);
-    ASSERT_TRUE(OnGroup(687, g));
-    CSpell* card = g->GetFirstMinion()->FindSpell(687);
+    ASSERT_TRUE(OnGroup(CardId("Fleetness"), g));
+    CSpell* card = g->GetFirstMinion()->FindSpell(CardId("Fleetness"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->GetSpellType(), 4);
+    EXPECT_EQ(card->GetSpellType(), kSpellTypeConjuration);
     EXPECT_FALSE(card->HasCard());
     EXPECT_TRUE(card->IsForced());
     g->SetMoveDelta(CPoint(1, 0));
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), 6);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), kWalkAllow);
     ASSERT_NE(g->PeekGroupMove(), nullptr);
     EXPECT_EQ(g->PeekGroupMove()->GetToSquare(), w.Square(6, 5));
     g->SetMoveDelta(CPoint(0, 0));
     CGroup* still = w.PlaceRecruits(0, {4, 7}, 1);
-    ASSERT_TRUE(OnGroup(687, still));
-    EXPECT_EQ(still->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), 5);
+    ASSERT_TRUE(OnGroup(CardId("Fleetness"), still));
+    EXPECT_EQ(still->GetFirstMinion()->RaiseEvent(ON_POST_MOVE), kWalkNeutral);
 
     YDCreature* m = g->GetFirstMinion();
     m->RaiseEvent(ON_PRE_MOVE_PHASE);
-    EXPECT_NE(m->FindSpell(687), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Fleetness")), nullptr);
     m->RaiseEvent(ON_PRE_COMBAT_PHASE);
-    EXPECT_EQ(m->FindSpell(687), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Fleetness")), nullptr);
 }
 
 // Maximum hit points and current ones: the minion is healed by what the maximum rose.
@@ -142,10 +144,10 @@ TEST_F(BodyCards, HealingBalmAndRegenerate) {
     YDCreature* balm = g->GetFirstMinion();
     YDCreature* regen = balm->GetNext();
     const int natural = NaturalHealing(balm);
-    ASSERT_TRUE(OnMinion(98, balm));
+    ASSERT_TRUE(OnMinion(CardId("Healing Balm"), balm));
     EXPECT_EQ(NaturalHealing(balm), natural + 1);
     EXPECT_EQ(NaturalHealing(regen), natural);
-    ASSERT_TRUE(OnMinion(79, regen));
+    ASSERT_TRUE(OnMinion(CardId("Regenerate"), regen));
     Wound(regen, 4);
     const int max = regen->GetMaxHitPoints();
     regen->RaiseEvent(ON_COMMENCE_PHASE);
@@ -165,22 +167,22 @@ TEST_F(BodyCards, Minotaur) {
     CGroup* g = w.PlaceGroup(1, {4, 4}, {Swordsman(), Archer()});
     YDCreature* swordsman = g->GetFirstMinion();
     const int melee = swordsman->GetMeleeDamage();
-    ASSERT_TRUE(OnMinion(4142, swordsman));
+    ASSERT_TRUE(OnMinion(HelperId("Minotaur's Axe"), swordsman));
     EXPECT_EQ(swordsman->GetMeleeDamage(), melee + 1);
-    EXPECT_EQ(OnMinion(4142, swordsman->GetNext()), nullptr);
+    EXPECT_EQ(OnMinion(HelperId("Minotaur's Axe"), swordsman->GetNext()), nullptr);
 }
 
 // Climbing for the whole group, flight for the shaman's group while the shaman's card lasts.
 TEST_F(BodyCards, WalksOfTheGroup) {
     CGroup* climbers = w.PlaceRecruits(0, {3, 5}, 3);
-    ASSERT_TRUE(OnGroup(356, climbers));
+    ASSERT_TRUE(OnGroup(CardId("Mountain Climb"), climbers));
     for (YDCreature* m : Minions(climbers))
         EXPECT_TRUE(m->QueryFlag(4));
 
     CGroup* flock = w.PlaceRecruits(0, {6, 5}, 3);
     std::vector<YDCreature*> m = Minions(flock);
     EXPECT_FALSE(m[2]->QueryFlag(32));
-    CSpell* shaman = OnMinion(187, m[0]);
+    CSpell* shaman = OnMinion(CardId("Shaman's Walk"), m[0]);
     ASSERT_TRUE(shaman);
     for (YDCreature* x : m)
         EXPECT_TRUE(x->QueryFlag(32));
@@ -196,12 +198,13 @@ TEST_F(BodyCards, NomadicTribe) {
         int size;
         int classCode;          // of the first recruit added, 0 for none
         std::vector<int> sizes; // after turn starts 1 to 5
-    } cases[] = {{3, 0x1000, {3, 3, 4, 4, 5}}, {4, 0x2000, {4, 4, 5, 5, 6}}, {8, 0, {8, 8, 8, 8, 8}}};
+    } cases[] = {
+        {3, kClassSwordsman, {3, 3, 4, 4, 5}}, {4, kClassArcher, {4, 4, 5, 5, 6}}, {8, 0, {8, 8, 8, 8, 8}}};
     int x = 3;
     for (const SCase& c : cases) {
         CGroup* g = w.PlaceRecruits(0, {x, 6}, c.size);
         x += 2;
-        ASSERT_TRUE(OnGroup(141, g));
+        ASSERT_TRUE(OnGroup(CardId("Nomadic Tribe"), g));
         std::vector<int> sizes;
         for (int turn = 0; turn < 5; ++turn) {
             Commence();
@@ -219,14 +222,14 @@ TEST_F(BodyCards, NomadicTribe) {
 TEST_F(BodyCards, RitualCleansing) {
     CGroup* g = w.PlaceRecruits(0, {4, 4}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_TRUE(OnMinion(44, m));
-    ASSERT_TRUE(OnMinion(98, m));
-    ASSERT_TRUE(OnGroup(356, g));
+    ASSERT_TRUE(OnMinion(CardId("Strength of Body"), m));
+    ASSERT_TRUE(OnMinion(CardId("Healing Balm"), m));
+    ASSERT_TRUE(OnGroup(CardId("Mountain Climb"), g));
     ASSERT_NE(CastTestHelper(m, 4950, nullptr), nullptr);
-    ASSERT_TRUE(OnMinion(146, m));
-    EXPECT_EQ(m->FindSpell(44), nullptr);
-    EXPECT_EQ(m->FindSpell(98), nullptr);
-    EXPECT_NE(m->FindSpell(356), nullptr);
+    ASSERT_TRUE(OnMinion(CardId("Ritual Cleansing"), m));
+    EXPECT_EQ(m->FindSpell(CardId("Strength of Body")), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Healing Balm")), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Mountain Climb")), nullptr);
     EXPECT_NE(m->FindSpell(4950), nullptr);
 }
 
@@ -235,16 +238,16 @@ TEST_F(BodyCards, StrengthOfBody) {
     CGroup* g = w.PlaceGroup(0, {4, 4}, {Swordsman(), Archer()});
     YDCreature* swordsman = g->GetFirstMinion();
     const int melee = swordsman->GetMeleeDamage();
-    ASSERT_TRUE(OnMinion(44, swordsman));
+    ASSERT_TRUE(OnMinion(CardId("Strength of Body"), swordsman));
     EXPECT_EQ(swordsman->GetMeleeDamage(), melee + 1);
-    EXPECT_EQ(OnMinion(44, swordsman->GetNext()), nullptr);
+    EXPECT_EQ(OnMinion(CardId("Strength of Body"), swordsman->GetNext()), nullptr);
 }
 
 // The giant's helper hits one living enemy for 5 at each combat start, after its sound and card.
 TEST_F(BodyCards, GiantStrikesAtCombatStart) {
     CGroup* giant = w.PlaceGroup(0, {5, 5}, {Monster(3, 16)});
     CGroup* enemy = w.PlaceRecruits(1, {5, 6}, 3);
-    ASSERT_TRUE(OnMinion(4144, giant->GetFirstMinion()));
+    ASSERT_TRUE(OnMinion(HelperId("Giant's Stride"), giant->GetFirstMinion()));
     EXPECT_TRUE(giant->GetFirstMinion()->QueryFlag(4));
     giant->SetEnemy(enemy);
     enemy->SetEnemy(giant);
@@ -265,7 +268,7 @@ TEST_F(BodyCards, GiantStrikesAtCombatStart) {
 TEST_F(BodyCards, XiasWalk) {
     CGroup* g = w.PlaceRecruits(0, {4, 4}, 2);
     YDCreature* walker = g->GetFirstMinion();
-    ASSERT_TRUE(OnMinion(163, walker));
+    ASSERT_TRUE(OnMinion(CardId("Xia's Walk"), walker));
     EXPECT_TRUE(walker->IsVisibleTo(w.Red()));
     EXPECT_FALSE(walker->IsVisibleTo(w.Blue()));
     EXPECT_FALSE(walker->IsVisibleTo(w.Neutral()));
@@ -296,10 +299,10 @@ TEST_F(BodyCards, LycanthropyRoundTrip) {
     ASSERT_EQ(pack.size(), 3u);
     for (YDCreature* wolf : pack) {
         EXPECT_EQ(wolf->GetMinionType(), 4);
-        ASSERT_NE(wolf->FindSpell(4191), nullptr);
-        EXPECT_EQ(wolf->FindSpell(4191)->GetController(), w.Blue());
-        ASSERT_NE(wolf->FindSpell(4190), nullptr);
-        EXPECT_EQ(wolf->FindSpell(4190)->GetController(), w.Blue());
+        ASSERT_NE(wolf->FindSpell(HelperId("Wolf")), nullptr);
+        EXPECT_EQ(wolf->FindSpell(HelperId("Wolf"))->GetController(), w.Blue());
+        ASSERT_NE(wolf->FindSpell(HelperId("Wolf Pack")), nullptr);
+        EXPECT_EQ(wolf->FindSpell(HelperId("Wolf Pack"))->GetController(), w.Blue());
     }
     ASSERT_NE(wolves->PeekGroupMove(), nullptr);
     EXPECT_EQ(wolves->PeekGroupMove()->GetToSquare(), w.Square(5, 6));
@@ -307,7 +310,7 @@ TEST_F(BodyCards, LycanthropyRoundTrip) {
     // The first wolf (a swordsman) takes 3 wounds, the second dies, the third (the archer) is whole.
     pack[0]->Ding(nullptr, nullptr, 3, 12);
     pack[1]->Kick(nullptr, nullptr, 4);
-    pack[2]->FindSpell(4190)->Dispel();
+    pack[2]->FindSpell(HelperId("Wolf Pack"))->Dispel();
     for (YDCreature* wolf : pack)
         EXPECT_FALSE(wolf->IsAlive());
     CGroup* back = square->GetGroup();
@@ -341,7 +344,7 @@ TEST(BodyCardMoves, LycanthropyWolvesTakeOverTheOrderedMove) {
         world.PlaceRecruits(0, {2, 2}, 1);
         if (c.ordered)
             MoveGroupTo(recruits, world.Square(5, 6));
-        CSpell* card = CreateSpellOrHelper(314, world.Blue());
+        CSpell* card = CreateSpellOrHelper(CardId("Lycanthropy"), world.Blue());
         ASSERT_NE(card, nullptr);
         card->SetGame(&world.Game());
         ASSERT_TRUE(CastSpellOnGroup(card, recruits, nullptr, 0)) << c.name;
@@ -368,20 +371,20 @@ TEST(BodyCardMoves, LycanthropyWolvesTakeOverTheOrderedMove) {
 TEST_F(BodyCards, LycanthropyLeavesWhatItCannotTurnBack) {
     // A wolf without its helper stays a wolf's loss: it is not turned back.
     CGroup* recruits = w.PlaceRecruits(0, {4, 4}, 2);
-    ASSERT_TRUE(OnGroup(314, recruits));
+    ASSERT_TRUE(OnGroup(CardId("Lycanthropy"), recruits));
     CGroup* wolves = w.Square(4, 4)->GetGroup();
     ASSERT_NE(wolves, nullptr);
     const std::vector<YDCreature*> pack = Minions(wolves);
     ASSERT_EQ(pack.size(), 2u);
-    pack[0]->FindSpell(4191)->Dispel();
-    pack[1]->FindSpell(4190)->Dispel();
+    pack[0]->FindSpell(HelperId("Wolf"))->Dispel();
+    pack[1]->FindSpell(HelperId("Wolf Pack"))->Dispel();
     ASSERT_NE(w.Square(4, 4)->GetGroup(), nullptr);
     EXPECT_EQ(w.Square(4, 4)->GetGroup()->GetSize(), 1);
 
     // Not on a group in a structure.
     w.BuildStructure(0, {6, 6}, kStructureKeep, 1);
     CGroup* inside = w.PlaceRecruits(0, {6, 6}, 2);
-    EXPECT_EQ(OnGroup(314, inside), nullptr);
+    EXPECT_EQ(OnGroup(CardId("Lycanthropy"), inside), nullptr);
     EXPECT_EQ(inside->GetSize(), 2);
 }
 
@@ -393,19 +396,19 @@ namespace {
 // spells that are no cards stay.
 TEST_F(BodyCards, CircleOfWisdom) {
     CGroup* blue = w.PlaceRecruits(1, {7, 7}, 2);
-    EXPECT_EQ(OnGroup(689, blue), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(blue, 689), 0);
+    EXPECT_EQ(OnGroup(CardId("Circle of Wisdom"), blue), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(blue, CardId("Circle of Wisdom")), 0);
 
     CGroup* g = w.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
     YDCreature* sword = g->GetFirstMinion();
     YDCreature* archer = sword->GetNext();
-    ASSERT_TRUE(OnGroup(212, g));       // a group card, a copy on each minion
-    ASSERT_TRUE(OnMinion(163, archer)); // a minion conjuration
-    ASSERT_TRUE(OnMinion(4121, sword)); // a helper, no card
+    ASSERT_TRUE(OnGroup(CardId("Fortitude"), g));        // a group card, a copy on each minion
+    ASSERT_TRUE(OnMinion(CardId("Xia's Walk"), archer)); // a minion conjuration
+    ASSERT_TRUE(OnMinion(4121, sword));                  // a helper, no card
     const int fortified = archer->GetMaxHitPoints();
-    ASSERT_TRUE(OnGroup(689, g));
-    EXPECT_EQ(SCardWorld::Carriers(g, 212), 0);
-    EXPECT_EQ(archer->FindSpell(163), nullptr);
+    ASSERT_TRUE(OnGroup(CardId("Circle of Wisdom"), g));
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Fortitude")), 0);
+    EXPECT_EQ(archer->FindSpell(CardId("Xia's Walk")), nullptr);
     EXPECT_NE(sword->FindSpell(4121), nullptr);
     EXPECT_EQ(archer->GetMaxHitPoints(), fortified - 2);
 }
@@ -427,11 +430,11 @@ TEST_F(BodyCards, GiantNeedsAMountainNearby) {
             ASSERT_TRUE(SetSquareTerrain(cw.world.Square(c.mountain), kTerrainMountain, cw.world.Neutral(), 0,
                                          false));
         }
-        TCountedRef<CSpell> giant(cw.Card(321));
+        TCountedRef<CSpell> giant(cw.Card(CardId("Giant")));
         giant->SetGame(&cw.world.Game());
         EXPECT_EQ(giant->CheckRequirementOn(cw.world.Square(c.candidate)), c.code)
             << c.mountain.x << "," << c.mountain.y << " for " << c.candidate.x << "," << c.candidate.y;
-        EXPECT_EQ(giant->CheckRequirementOn(nullptr), 5);
+        EXPECT_EQ(giant->CheckRequirementOn(nullptr), kWalkNeutral);
     }
 }
 
@@ -441,14 +444,14 @@ TEST_F(BodyCards, GiantIsSummonedAndSpeaks) {
         SGameSpellsScope scope;
         CTestWorld world(redIsLocal);
         ASSERT_TRUE(SetSquareTerrain(world.Square(6, 5), kTerrainMountain, world.Neutral(), 0, false));
-        CSpell* card = CreateSpellById(321, world.Red());
+        CSpell* card = CreateSpellById(CardId("Giant"), world.Red());
         card->SetGame(&world.Game());
         ASSERT_TRUE(CastSpellOnSquare(card, world.Square(5, 5), nullptr, 0));
         CGroup* g = world.Square(5, 5)->GetGroup();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->GetSize(), 1);
         EXPECT_EQ(g->GetOwner(), world.Red());
-        EXPECT_NE(g->GetFirstMinion()->FindSpell(4144), nullptr);
+        EXPECT_NE(g->GetFirstMinion()->FindSpell(HelperId("Giant's Stride")), nullptr);
         EXPECT_TRUE(g->GetFirstMinion()->QueryFlag(4));
         EXPECT_EQ(card->GetGroup(), nullptr);
         EXPECT_EQ(world.Presenter().Texts(),
@@ -460,7 +463,7 @@ TEST_F(BodyCards, GiantIsSummonedAndSpeaks) {
 // Swimmers that heal one more on Water and take one damage a turn anywhere else.
 TEST_F(BodyCards, NereidsCurse) {
     CGroup* g = w.PlaceRecruits(0, {5, 5}, 2);
-    ASSERT_TRUE(OnGroup(353, g));
+    ASSERT_TRUE(OnGroup(CardId("Nereid's Curse"), g));
     for (YDCreature* m : Minions(g))
         EXPECT_TRUE(m->QueryFlag(2));
     // Swimmers survive the square turning to Water.
@@ -497,20 +500,20 @@ TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
     for (const SCase& c : cases) {
         SGameSpellsScope scope;
         CTestWorld world;
-        CSpell* card = CreateSpellById(312, world.Red());
+        CSpell* card = CreateSpellById(CardId("Minotaur"), world.Red());
         card->SetGame(&world.Game());
         ASSERT_TRUE(CastSpellOnSquare(card, world.Square(5, 5), nullptr, 0));
         CGroup* minotaurs = world.Square(5, 5)->GetGroup();
         ASSERT_NE(minotaurs, nullptr);
         YDCreature* minotaur = minotaurs->GetFirstMinion();
-        ASSERT_NE(minotaur->FindSpell(4141), nullptr);
+        ASSERT_NE(minotaur->FindSpell(HelperId("Minotaur's Hide")), nullptr);
         CGroup* enemy = world.PlaceGroup(1, {5, 6}, {c.enemy.front()});
         for (size_t i = 1; i < c.enemy.size(); ++i)
             world.AddMinion(enemy, c.enemy[i]);
         int armed = 0;
         for (YDCreature* m = enemy->GetFirstMinion(); m && armed < c.armedBefore; m = m->GetNext())
-            if (MinionIsKind(m, 4095, 4096)) {
-                CSpell* axe = CreateHelperById(4142, world.Blue());
+            if (MinionIsKind(m, kAllHousesMask, kClassSwordsman)) {
+                CSpell* axe = CreateHelperById(HelperId("Minotaur's Axe"), world.Blue());
                 axe->SetGame(&world.Game());
                 ASSERT_TRUE(CastSpellOnMinion(axe, m, nullptr, 0));
                 ++armed;
@@ -521,7 +524,7 @@ TEST_F(BodyCards, MinotaursDeathArmsItsKiller) {
         ASSERT_TRUE(minotaur->IsDead());
         std::vector<int> axes;
         for (YDCreature* m = enemy->GetFirstMinion(); m; m = m->GetNext())
-            axes.push_back(SCardWorld::SpellsOf(m, 4142));
+            axes.push_back(SCardWorld::SpellsOf(m, HelperId("Minotaur's Axe")));
         EXPECT_EQ(axes, c.axes) << c.killer << " " << c.armedBefore;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -25,39 +26,49 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
 class SApocalypse final
-    : public TApplyToSquares<0, 1, 4194320, TApplyEachMinion<TMinionHouse<4095, 12288>, TKicksTheBucket<1>>,
-                             ESpell<CSpell, 3, 128>> {
+    : public TApplyToSquares<
+          0, kGatherBoard, 4194320,
+          TApplyEachMinion<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TKicksTheBucket<1>>,
+          ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TApplyToSquares::TApplyToSquares;
     KS_CARD_IDENTITY(333, "Apocalypse")
 };
 
 class SBodyRot final
-    : public TAlterFixed<1, -1, TAlterFixed<2, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>> {
+    : public TAlterFixed<
+          1, -1,
+          TAlterFixed<2, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(97, "Body Rot")
 };
 
 class SBolsteringSpirit final
-    : public TAlterTheirsIf<8, 1, TMinionHouse<4095, 12288>,
-                            TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, 4, 64>>>>> {
+    : public TAlterTheirsIf<
+          8, 1, TMinionHouse<kAllHousesMask, kClassAnyRecruit>,
+          TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     KS_CARD_IDENTITY(691, "Bolstering Spirit")
 };
 
-class SGiftsOfTheFallen final : public TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class SGiftsOfTheFallen final
+    : public TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TCountDiesInCombat::TCountDiesInCombat;
     KS_CARD_IDENTITY(136, "Gifts of the Fallen")
@@ -78,21 +89,27 @@ class SHauntedForest;
 // One per square of the haunted forest: while the square is Forest, minions there lose a level.
 using HHauntedForest = THelper<
     4113, 207,
-    THasHelper<4104, TTellsMother<SHauntedForest, TCheckReq<TCheckTerrain<1, 1>,
-                                                            TAlterTheirsIf<16, -1, TMinionHouse<3903, 28672>,
-                                                                           TAlterRoot<ESpell<CSpell, 3, 16>>>,
-                                                            1, 4>>>>;
+    THasHelper<HForest::kId,
+               TTellsMother<
+                   SHauntedForest,
+                   TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                             TAlterTheirsIf<16, -1, TMinionHouse<3903, kClassAnyMinion>,
+                                            TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
+                             kWalkNeutral, kWalkRefuse>>>>;
 
 // The square is made Forest first, so the connected Forest region gathered next always holds it.
 class SHauntedForest final
-    : public THasHelper<
-          4104, THiddenSquareMother<HHauntedForest, 288, 2112, TPave<-100, 1, ESpell<CSpell, 3, 16>>>> {
+    : public THasHelper<HForest::kId,
+                        THiddenSquareMother<HHauntedForest, kGatherRegion | kGatherSkipSpell, 2112,
+                                            TPave<-100, kTerrainForest,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>> {
 public:
     explicit SHauntedForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(207, "Haunted Forest")
 };
 
-class SLegionOfTheDead final : public TCreateMonsterGroup<1, 8, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SLegionOfTheDead final
+    : public TCreateMonsterGroup<1, 8, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(15, "Legion of the Dead")
@@ -103,8 +120,11 @@ class SNecromancer;
 
 // Saves its minion from death once, at the price of 2 maximum hit points; never the Necromancer's own.
 class HNecromancer final
-    : public THelper<4127, 0,
-                     TTellsMother<SNecromancer, TCancelDying<3, 0, ESpell<CInfectiousCreatureSpell, 3, 4>>>> {
+    : public THelper<
+          4127, 0,
+          TTellsMother<SNecromancer, TCancelDying<3, 0,
+                                                  ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration,
+                                                         kTargetRecruitGroup>>>> {
 public:
     using THelper::THelper;
     KS_CARD_CLONE(HNecromancer)
@@ -115,12 +135,12 @@ public:
     }
     int OnOwnDying() override {
         if (m_used)
-            return 5;
+            return kWalkNeutral;
         YDCreature* minion = GetCreature();
         if (!KS_CHECK(minion != nullptr))
-            return 5;
+            return kWalkNeutral;
         if (IsMothersMinion(minion) || !minion->IsDying())
-            return 5;
+            return kWalkNeutral;
         TCountedRef<CSpell> keep(this); // the rescue's dispel (mask 3) may take this helper off the minion
         const int answer = THelper::OnOwnDying();
         if (CSpell* price = CreateHelperById(4256, GetController())) {
@@ -136,14 +156,17 @@ private:
     bool m_used = false;
 };
 
-class SNecromancer final : public TGroupMother<HNecromancer, ESpell<YDCreatureSpell, 3, 1>> {
+class SNecromancer final
+    : public TGroupMother<HNecromancer, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(137, "Necromancer")
 };
 
 class SPlague final
-    : public TTouchCurHpFixed<-2, TAlterFixed<32, -2, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+    : public TTouchCurHpFixed<
+          -2, TAlterFixed<32, -2,
+                          TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>> {
 public:
     using TTouchCurHpFixed::TTouchCurHpFixed;
     KS_CARD_IDENTITY(176, "Plague")
@@ -151,14 +174,15 @@ public:
 };
 
 // Saves its minion once, then goes.
-class SReanimate final : public TCancelDying<0, 0, ESpell<YDCreatureSpell, 4, 3>> {
+class SReanimate final
+    : public TCancelDying<0, 0, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>> {
 public:
     using TCancelDying::TCancelDying;
     KS_CARD_IDENTITY(167, "Reanimate")
     int OnOwnDying() override {
         TCountedRef<CSpell> keep(this); // it dispels itself from its own hook
         const int answer = TCancelDying::OnOwnDying();
-        if (answer < 5)
+        if (answer < kWalkNeutral)
             Dispel();
         return answer;
     }
@@ -166,29 +190,36 @@ public:
 
 class SSkeletalHorror final
     : public TAddOneSpell<
-          TMakeSpell<356, 0>,
-          TAddOneSpell<TMakeSpell<4269, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+          TMakeSpell<356, kOwnTargetType>,
+          TAddOneSpell<
+              TMakeSpell<HMissileArmor::kId, kOwnTargetType>,
+              TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(109, "Skeletal Horror")
 };
 
 class SSkeleton final
-    : public TAddOneSpell<TMakeSpell<4269, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HMissileArmor::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(41, "Skeleton")
 };
 
-class SSlayMonster final : public TCheckReq<TCheckMinionHouse<4095, 16384>,
-                                            TDieGroup<1, ESpell<CInfectiousCreatureSpell, 2, 8>>, 1, 4> {
+class SSlayMonster final
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassMonster>,
+          TDieGroup<1, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetMonsterGroup>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     explicit SSlayMonster(CPlayer* owner) : TCheckReq(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(690, "Slay Monster")
     KS_CARD_CLONE(SSlayMonster)
 };
 
-class SVenomdArrow final : public TThwip<1, ESpell<YDCreatureSpell, 2, 3>> {
+class SVenomdArrow final : public TThwip<1, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TThwip::TThwip;
     KS_CARD_IDENTITY(24, "Venom'd Arrow")
@@ -196,22 +227,27 @@ public:
 };
 
 class SVenomdBlade final
-    : public TAlterFixed<1, 2,
-                         TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                              TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+    : public TAlterFixed<
+          1, 2,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                               TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                               kWalkNeutral, kWalkRefuse>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(701, "Venom'd Blade")
     std::string GetArtName() override { return "venom"; }
 };
 
-class SWasteland final : public THasHelper<4118, TPaveArea<10, 4, ESpell<CSpell, 2, 16>>> {
+class SWasteland final
+    : public THasHelper<HDesert::kId, TPaveArea<kGatherBlock, kTerrainDesert,
+                                                ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(346, "Wasteland")
 };
 
-class SWinnowingSigil final : public TDispel<3, ESpell<YDCreatureSpell, 2, 3>> {
+class SWinnowingSigil final
+    : public TDispel<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(692, "Winnowing Sigil")
@@ -220,21 +256,21 @@ public:
 } // namespace
 
 void RegisterAldDeathSpells() {
-    RegisterSpellCreator(333, &CreateSpellOf<SApocalypse>);
-    RegisterSpellCreator(97, &CreateSpellOf<SBodyRot>);
-    RegisterSpellCreator(691, &CreateSpellOf<SBolsteringSpirit>);
-    RegisterSpellCreator(136, &CreateSpellOf<SGiftsOfTheFallen>);
-    RegisterSpellCreator(207, &CreateSpellOf<SHauntedForest>);
-    RegisterSpellCreator(15, &CreateSpellOf<SLegionOfTheDead>);
-    RegisterSpellCreator(137, &CreateSpellOf<SNecromancer>);
-    RegisterSpellCreator(176, &CreateSpellOf<SPlague>);
-    RegisterSpellCreator(167, &CreateSpellOf<SReanimate>);
-    RegisterSpellCreator(109, &CreateSpellOf<SSkeletalHorror>);
-    RegisterSpellCreator(41, &CreateSpellOf<SSkeleton>);
-    RegisterSpellCreator(690, &CreateSpellOf<SSlayMonster>);
-    RegisterSpellCreator(24, &CreateSpellOf<SVenomdArrow>);
-    RegisterSpellCreator(701, &CreateSpellOf<SVenomdBlade>);
-    RegisterSpellCreator(346, &CreateSpellOf<SWasteland>);
-    RegisterSpellCreator(692, &CreateSpellOf<SWinnowingSigil>);
-    RegisterHelperCreator(4113, &CreateSpellOf<HHauntedForest>);
+    RegisterSpellCreator(SApocalypse::kId, &CreateSpellOf<SApocalypse>);
+    RegisterSpellCreator(SBodyRot::kId, &CreateSpellOf<SBodyRot>);
+    RegisterSpellCreator(SBolsteringSpirit::kId, &CreateSpellOf<SBolsteringSpirit>);
+    RegisterSpellCreator(SGiftsOfTheFallen::kId, &CreateSpellOf<SGiftsOfTheFallen>);
+    RegisterSpellCreator(SHauntedForest::kId, &CreateSpellOf<SHauntedForest>);
+    RegisterSpellCreator(SLegionOfTheDead::kId, &CreateSpellOf<SLegionOfTheDead>);
+    RegisterSpellCreator(SNecromancer::kId, &CreateSpellOf<SNecromancer>);
+    RegisterSpellCreator(SPlague::kId, &CreateSpellOf<SPlague>);
+    RegisterSpellCreator(SReanimate::kId, &CreateSpellOf<SReanimate>);
+    RegisterSpellCreator(SSkeletalHorror::kId, &CreateSpellOf<SSkeletalHorror>);
+    RegisterSpellCreator(SSkeleton::kId, &CreateSpellOf<SSkeleton>);
+    RegisterSpellCreator(SSlayMonster::kId, &CreateSpellOf<SSlayMonster>);
+    RegisterSpellCreator(SVenomdArrow::kId, &CreateSpellOf<SVenomdArrow>);
+    RegisterSpellCreator(SVenomdBlade::kId, &CreateSpellOf<SVenomdBlade>);
+    RegisterSpellCreator(SWasteland::kId, &CreateSpellOf<SWasteland>);
+    RegisterSpellCreator(SWinnowingSigil::kId, &CreateSpellOf<SWinnowingSigil>);
+    RegisterHelperCreator(HHauntedForest::kId, &CreateSpellOf<HHauntedForest>);
 }

@@ -58,7 +58,7 @@ TEST(DeathCards, ApocalypseKillsEveryRecruitOfGroupsLedByRecruitsAfterItsWalk) {
     CGroup* blue = w.world.PlaceRecruits(1, {7, 7}, 2);
     CGroup* monsters = w.world.PlaceGroup(2, {3, 3}, {Monster(2, 8), Swordsman()});
     YDCreature* monster = mixed->GetMinionAt(1);
-    ASSERT_NE(CastSpell(w.Card(333), nullptr, 0), nullptr);
+    ASSERT_NE(CastSpell(w.Card(CardId("Apocalypse")), nullptr, 0), nullptr);
     EXPECT_EQ(SCardWorld::Minions(mixed), std::vector<YDCreature*>{monster});
     EXPECT_EQ(blue->GetSize(), 0);
     EXPECT_EQ(monsters->GetSize(), 2); // led by a monster: its recruit lives
@@ -70,7 +70,7 @@ TEST(DeathCards, GiftsOfTheFallenHealsTheGroupOnceAfterACombatWithDeaths) {
         CGroup* g =
             w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10), Monster(2, 10), Monster(2, 10), Monster(2, 10)});
         CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
-        ASSERT_NE(w.OnGroup(136, g), nullptr);
+        ASSERT_NE(w.OnGroup(CardId("Gifts of the Fallen"), g), nullptr);
         YDCreature* survivor = g->GetMinionAt(3);
         survivor->SetHitPoints(3);
         SCardWorld::BeginCombat(g, enemy);
@@ -106,9 +106,9 @@ TEST(DeathCards, TheNecromancersHelpersSaveEachOtherMinionOnceAtAPrice) {
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
     const std::vector<YDCreature*> m = SCardWorld::Minions(g);
     const int full = m[1]->GetMaxHitPoints();
-    ASSERT_NE(w.OnMinion(137, m[0]), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Necromancer"), m[0]), nullptr);
     for (YDCreature* x : m)
-        ASSERT_NE(x->FindSpell(4127), nullptr);
+        ASSERT_NE(x->FindSpell(HelperId("Necromancer's Pact")), nullptr);
 
     m[1]->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m[1]->IsAlive());
@@ -116,19 +116,19 @@ TEST(DeathCards, TheNecromancersHelpersSaveEachOtherMinionOnceAtAPrice) {
     EXPECT_LE(m[1]->GetHitPoints(), full - 2);
     EXPECT_GT(m[1]->GetHitPoints(), 0);
     // A helper that is not called on a dying minion does nothing and stays unused.
-    EXPECT_EQ(m[2]->FindSpell(4127)->OnOwnDying(), 5);
+    EXPECT_EQ(m[2]->FindSpell(HelperId("Necromancer's Pact"))->OnOwnDying(), kWalkNeutral);
     m[1]->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m[1]->IsDead());
     // The Necromancer's own minion is not saved; its death takes every helper with it.
     m[0]->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m[0]->IsDead());
-    EXPECT_EQ(m[2]->FindSpell(4127), nullptr);
+    EXPECT_EQ(m[2]->FindSpell(HelperId("Necromancer's Pact")), nullptr);
 }
 
 TEST(DeathCards, PlagueLowersMaximumAndWoundsEveryMinion) {
     SCardWorld w;
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10), Monster(2, 10)});
-    ASSERT_NE(w.OnGroup(176, g), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Plague"), g), nullptr);
     for (YDCreature* m : SCardWorld::Minions(g)) {
         EXPECT_EQ(m->GetMaxHitPoints(), 8);
         EXPECT_EQ(m->GetHitPoints(), 6);
@@ -138,13 +138,13 @@ TEST(DeathCards, PlagueLowersMaximumAndWoundsEveryMinion) {
 TEST(DeathCards, ReanimateSavesOnceAndGoes) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(0, {5, 5}, {Monster(2, 10)})->GetFirstMinion();
-    TCountedRef<CSpell> card(w.OnMinion(167, m));
+    TCountedRef<CSpell> card(w.OnMinion(CardId("Reanimate"), m));
     ASSERT_NE(card.Get(), nullptr);
     m->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m->IsAlive());
     EXPECT_EQ(m->GetHitPoints(), 10);
     EXPECT_TRUE(card->IsDispelled());
-    EXPECT_EQ(m->FindSpell(167), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Reanimate")), nullptr);
     m->Ding(nullptr, nullptr, 50, 12);
     EXPECT_TRUE(m->IsDead());
 }
@@ -153,10 +153,10 @@ TEST(DeathCards, SlayMonsterKillsAMonsterGroupAndRefusesRecruits) {
     SCardWorld w;
     CGroup* monsters = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 8), Monster(2, 8), Monster(2, 8)});
     CGroup* recruits = w.world.PlaceRecruits(1, {7, 7}, 2);
-    EXPECT_EQ(w.OnGroup(690, recruits), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Slay Monster"), recruits), nullptr);
     EXPECT_EQ(recruits->GetSize(), 2);
     const CInternalErrorCounter errors;
-    CSpell* card = w.OnGroup(690, monsters);
+    CSpell* card = w.OnGroup(CardId("Slay Monster"), monsters);
     EXPECT_NE(card, nullptr);
     EXPECT_EQ(errors.Count(), 0);
     EXPECT_EQ(monsters->GetSize(), 0);
@@ -166,7 +166,7 @@ TEST(DeathCards, VenomdArrowKillsWithItsSound) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Monster(4, 30)})->GetFirstMinion();
     w.world.Presenter().ClearCalls();
-    w.OnMinion(24, m);
+    w.OnMinion(CardId("Venom'd Arrow"), m);
     EXPECT_TRUE(m->IsDead());
     EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"), std::vector<std::vector<int>>{{19}});
 }
@@ -174,13 +174,13 @@ TEST(DeathCards, VenomdArrowKillsWithItsSound) {
 TEST(DeathCards, WinnowingSigilDispelsTheCardsAimedAtTheMinionOnly) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Swordsman()})->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(97, m, 1), nullptr);
-    ASSERT_NE(w.OnMinion(100, m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Body Rot"), m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Stupefy"), m, 1), nullptr);
     STestSpellScript helper;
     CastTestHelper(m, 5500, &helper);
-    w.OnMinion(692, m);
-    EXPECT_EQ(m->FindSpell(97), nullptr);
-    EXPECT_EQ(m->FindSpell(100), nullptr);
+    w.OnMinion(CardId("Winnowing Sigil"), m);
+    EXPECT_EQ(m->FindSpell(CardId("Body Rot")), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Stupefy")), nullptr);
     EXPECT_NE(m->FindSpell(5500), nullptr);
 }
 
@@ -194,7 +194,7 @@ TEST(DeathCards, BolsteringSpiritArmoursRecruitsOnItsStructureUntilItChangesHand
         YDCreature* monster = sword->GetNext();
         const int swordArmor = sword->GetArmor();
         const int monsterArmor = monster->GetArmor();
-        TCountedRef<CSpell> card(w.OnSquare(691, {5, 5}));
+        TCountedRef<CSpell> card(w.OnSquare(CardId("Bolstering Spirit"), {5, 5}));
         ASSERT_NE(card.Get(), nullptr) << owner;
         EXPECT_EQ(sword->GetArmor(), swordArmor + 1);
         EXPECT_EQ(monster->GetArmor(), monsterArmor);
@@ -218,15 +218,16 @@ TEST(DeathCards, HauntedForestHauntsTheConnectedForest) {
         ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kTerrainForest, w.world.Neutral(), 0, false));
     CGroup* lowered = w.world.PlaceGroup(1, {7, 5}, {Monster(3, 10, 1), Monster(3, 10, 8)});
     CGroup* outside = w.world.PlaceGroup(1, {4, 4}, {Monster(3, 10, 1)});
-    TCountedRef<CSpell> card(w.OnSquare(207, {5, 5}));
+    TCountedRef<CSpell> card(w.OnSquare(CardId("Haunted Forest"), {5, 5}));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->GetHelperId(), 4104);
     EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainForest);
     EXPECT_FALSE(card->HasCard());
     for (const auto& [cell, helpers] : std::vector<std::pair<CPoint, int>>{
              {{5, 5}, 1}, {{6, 5}, 1}, {{7, 5}, 1}, {{7, 4}, 1}, {{4, 4}, 0}, {{9, 5}, 0}, {{5, 6}, 0}}) {
-        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(cell), 4113), helpers) << cell.x << "," << cell.y;
-        if (CSpell* helper = w.world.Square(cell)->FindSpell(4113)) {
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(cell), HelperId("Haunted Forest")), helpers)
+            << cell.x << "," << cell.y;
+        if (CSpell* helper = w.world.Square(cell)->FindSpell(HelperId("Haunted Forest"))) {
             EXPECT_EQ(helper->GetController(), w.world.Red());
             EXPECT_EQ(helper->GetMother(), card.Get());
         }
@@ -243,10 +244,10 @@ TEST(DeathCards, HauntedForestAndItsHelpersGoTogether) {
     for (const bool dispelCard : {true, false}) {
         SCardWorld w;
         ASSERT_TRUE(SetSquareTerrain(w.world.Square(6, 5), kTerrainForest, w.world.Neutral(), 0, false));
-        TCountedRef<CSpell> card(w.OnSquare(207, {5, 5}));
+        TCountedRef<CSpell> card(w.OnSquare(CardId("Haunted Forest"), {5, 5}));
         ASSERT_TRUE(card);
-        TCountedRef<CSpell> first(w.world.Square(5, 5)->FindSpell(4113));
-        TCountedRef<CSpell> second(w.world.Square(6, 5)->FindSpell(4113));
+        TCountedRef<CSpell> first(w.world.Square(5, 5)->FindSpell(HelperId("Haunted Forest")));
+        TCountedRef<CSpell> second(w.world.Square(6, 5)->FindSpell(HelperId("Haunted Forest")));
         ASSERT_TRUE(first && second);
         if (dispelCard) {
             card->Dispel();
@@ -258,8 +259,8 @@ TEST(DeathCards, HauntedForestAndItsHelpersGoTogether) {
         EXPECT_TRUE(card->IsDispelled());
         EXPECT_TRUE(first->IsDispelled());
         EXPECT_TRUE(second->IsDispelled());
-        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), 4113) +
-                      SCardWorld::SpellsOf(w.world.Square(6, 5), 4113),
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), HelperId("Haunted Forest")) +
+                      SCardWorld::SpellsOf(w.world.Square(6, 5), HelperId("Haunted Forest")),
                   0);
     }
 }
@@ -270,7 +271,7 @@ TEST(DeathCards, WastelandTurnsTheBlockToDesert) {
     SCardWorld w;
     ASSERT_TRUE(SetSquareTerrain(w.world.Square(7, 7), kTerrainDesert, w.world.Blue(), 0, false));
     w.world.BuildStructure(1, {9, 9});
-    TCountedRef<CSpell> card(w.OnSquare(346, {8, 8}));
+    TCountedRef<CSpell> card(w.OnSquare(CardId("Wasteland"), {8, 8}));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->GetHelperId(), 4118);
     for (int x = 7; x <= 9; ++x)

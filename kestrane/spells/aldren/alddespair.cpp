@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -25,14 +26,18 @@
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
 // Each turn hurts the host's group around the host.
-class SAlbatross final : public TDamagesGroupsSkip<1, 0, SGrHost, ESpell<YDCreatureSpell, 3, 3>> {
+class SAlbatross final
+    : public TDamagesGroupsSkip<1, 0, SGrHost, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TDamagesGroupsSkip::TDamagesGroupsSkip;
     KS_CARD_IDENTITY(37, "Albatross")
@@ -43,41 +48,53 @@ public:
 };
 
 // The Banshee's scream kills one minion of the group it fights as the combat begins.
-class HBanshee final : public THelper<4143, 0, ESpell<YDCreatureSpell, 3, 2>> {
+class HBanshee final
+    : public THelper<4143, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>> {
 public:
     using THelper::THelper;
     KS_CARD_CLONE(HBanshee)
     int OnBeginCombat() override {
         THelper::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
-        if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), 4095, 0x7000)) {
+        if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), kAllHousesMask, kClassAnyMinion)) {
             PlayGameSound(this, 22);
             KillMinionBySpell(this, victim, GetCreature(), nullptr, nullptr);
         }
-        return 5;
+        return kWalkNeutral;
     }
 };
 
 class SBanshee final
-    : public TAddOneSpell<TMakeSpell<4143, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HBanshee::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(71, "Banshee")
 };
 
-using HBleakIsleTrainee =
-    THelper<4273, 0, TTerrainWalk<2, TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>;
-using HBleakIsleGroup = THelper<4272, 210, TTerrainWalk<2, ESpell<CInfectiousCreatureSpell, 3, 4>>>;
+using HBleakIsleTrainee = THelper<
+    4273, 0,
+    TTerrainWalk<
+        kWalkSwimming,
+        TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>;
+using HBleakIsleGroup = THelper<
+    4272, 210,
+    TTerrainWalk<kWalkSwimming, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>;
 
 // On a player's keep or town: the group there learns to swim, the squares beside it become Water, and
 // every recruit made there swims and loses a level.
 class SBleakIsle final
     : public THasHelper<
-          4272, TCheckReq<TCheckStructureWhose<3>,
-                          TPaveArea<4, 2,
-                                    TCastOnGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<4272, 0>,
-                                                 TEquipTrainee<4273, ESpell<CSpell, 3, 64>>>>,
-                          1, 4>> {
+          HBleakIsleGroup::kId,
+          TCheckReq<
+              TCheckStructureWhose<3>,
+              TPaveArea<kGatherAdjacent, kTerrainWater,
+                        TCastOnGroup<SGroupAlways, SCastGroupOnce,
+                                     TMakeGroupSpell<HBleakIsleGroup::kId, kOwnTargetType>,
+                                     TEquipTrainee<HBleakIsleTrainee::kId,
+                                                   ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>,
+              kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(210, "Bleak Isle")
@@ -85,15 +102,22 @@ public:
 
 using HChangeling = THelper<
     4126, 72,
-    TAlterFixed<1, -1, TAlterFixed<2, -1, TAlterMaxCurHp<-3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>>;
+    TAlterFixed<
+        1, -1,
+        TAlterFixed<
+            2, -1,
+            TAlterMaxCurHp<-3, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>>;
 
-class SChangelings final : public TEquipTrainee<4126, ESpell<CSpell, 3, 64>> {
+class SChangelings final
+    : public TEquipTrainee<HChangeling::kId, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     KS_CARD_IDENTITY(72, "Changelings")
 };
 
-using HDisorient = THelper<4271, 0, TRandomMove<4, 0, ESpell<CInfectiousCreatureSpell, 2, 12>>>;
+using HDisorient = THelper<
+    4271, 0,
+    TRandomMove<kGatherAdjacent, 0, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>>;
 
 // A disoriented group never steps onto the square it meant to reach; it stays where it starts instead.
 class SDisorient final : public HDisorient {
@@ -110,21 +134,25 @@ public:
 };
 
 class SFear final
-    : public TFiniteCantMove<TCheckInStructure<0, 1>, 2, ESpell<CInfectiousCreatureSpell, 4, 12>> {
+    : public TFiniteCantMove<TCheckInStructure<0, 1>, 2,
+                             ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>> {
 public:
     using TFiniteCantMove::TFiniteCantMove;
     KS_CARD_IDENTITY(686, "Fear")
     KS_CARD_CLONE(SFear)
 };
 
-class SForsaken final : public TFinite2<3, TCantEnterStructure<ESpell<YDCreatureSpell, 4, 1>>> {
+class SForsaken final
+    : public TFinite2<3,
+                      TCantEnterStructure<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(132, "Forsaken")
 };
 
-class SHarrowingCry final : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<4111, 0>, -1>,
-                                                 ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SHarrowingCry final
+    : public TCastOnMinion<SIsTrue, TSetNData<TMakeSpell<HLevelByQuantity::kId, kOwnTargetType>, -1>,
+                           ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TCastOnMinion::TCastOnMinion;
     KS_CARD_IDENTITY(185, "Harrowing Cry")
@@ -132,47 +160,56 @@ public:
 };
 
 class SInsurrection final
-    : public TEliminateNovices<TCancelNovice<TUntilEntered<TExpires<ESpell<CSpell, 4, 64>>>>> {
+    : public TEliminateNovices<
+          TCancelNovice<TUntilEntered<TExpires<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TEliminateNovices::TEliminateNovices;
     KS_CARD_IDENTITY(14, "Insurrection")
 };
 
 class SPantogarsCurse final
-    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
-                       4> {
+    : public TCheckReq<
+          TCheckAttacks<1, -1>,
+          TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     explicit SPantogarsCurse(CPlayer* owner) : TCheckReq(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(297, "Pantogar's Curse")
 };
 
-class SRevenants final : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SRevenants final
+    : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(40, "Revenants")
 };
 
-class SSpectresCurse final : public TChangeHpFixed<-1, ESpell<YDCreatureSpell, 3, 3>> {
+class SSpectresCurse final
+    : public TChangeHpFixed<-1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TChangeHpFixed::TChangeHpFixed;
     KS_CARD_IDENTITY(712, "Spectre's Curse")
 };
 
-class SStupefy final : public TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SStupefy final
+    : public TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(100, "Stupefy")
 };
 
-class STrolls final : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>> {
+class STrolls final
+    : public TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(60, "Trolls")
 };
 
 class SViciousStrength final
-    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
-                       4> {
+    : public TCheckReq<
+          TCheckAttacks<1, -1>,
+          TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     explicit SViciousStrength(CPlayer* owner) : TCheckReq(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(82, "Vicious Strength")
@@ -182,8 +219,10 @@ class SWhippingBoy;
 
 // Melee and missile damage to a group-mate goes to the Whipping Boy instead.
 class HWhippingBoy final
-    : public THelper<4107, 0,
-                     TTellsMother<SWhippingBoy, TSavesEnumDamage<ESpell<CInfectiousCreatureSpell, 3, 12>>>> {
+    : public THelper<
+          4107, 0,
+          TTellsMother<SWhippingBoy, TSavesEnumDamage<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration,
+                                                             kTargetGroup>>>> {
 public:
     using THelper::THelper;
     KS_CARD_CLONE(HWhippingBoy)
@@ -191,17 +230,19 @@ public:
         TCountedRef<CSpell> mother(GetMother());
         YDCreature* boy = mother ? mother->GetCreature() : nullptr;
         if (!boy || boy == GetCreature())
-            return 5;
+            return kWalkNeutral;
         if ((GetSavedDamageFlags() & 3) == 0)
-            return 5;
+            return kWalkNeutral;
         TCountedRef<CSpell> keep(this); // the boy's death dispels every copy, this one too
         boy->Ding(attacker, this, amount, 12);
-        return 4;
+        return kWalkRefuse;
     }
 };
 
 class SWhippingBoy final
-    : public TGroupMother<HWhippingBoy, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>> {
+    : public TGroupMother<
+          HWhippingBoy,
+          TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(121, "Whipping Boy")
@@ -210,25 +251,25 @@ public:
 } // namespace
 
 void RegisterAldDespairSpells() {
-    RegisterSpellCreator(37, &CreateSpellOf<SAlbatross>);
-    RegisterSpellCreator(71, &CreateSpellOf<SBanshee>);
-    RegisterSpellCreator(210, &CreateSpellOf<SBleakIsle>);
-    RegisterSpellCreator(72, &CreateSpellOf<SChangelings>);
-    RegisterSpellCreator(55, &CreateSpellOf<SDisorient>);
-    RegisterSpellCreator(686, &CreateSpellOf<SFear>);
-    RegisterSpellCreator(132, &CreateSpellOf<SForsaken>);
-    RegisterSpellCreator(185, &CreateSpellOf<SHarrowingCry>);
-    RegisterSpellCreator(14, &CreateSpellOf<SInsurrection>);
-    RegisterSpellCreator(297, &CreateSpellOf<SPantogarsCurse>);
-    RegisterSpellCreator(40, &CreateSpellOf<SRevenants>);
-    RegisterSpellCreator(712, &CreateSpellOf<SSpectresCurse>);
-    RegisterSpellCreator(100, &CreateSpellOf<SStupefy>);
-    RegisterSpellCreator(60, &CreateSpellOf<STrolls>);
-    RegisterSpellCreator(82, &CreateSpellOf<SViciousStrength>);
-    RegisterSpellCreator(121, &CreateSpellOf<SWhippingBoy>);
-    RegisterHelperCreator(4143, &CreateSpellOf<HBanshee>);
-    RegisterHelperCreator(4273, &CreateSpellOf<HBleakIsleTrainee>);
-    RegisterHelperCreator(4272, &CreateSpellOf<HBleakIsleGroup>);
-    RegisterHelperCreator(4126, &CreateSpellOf<HChangeling>);
-    RegisterHelperCreator(4271, &CreateSpellOf<HDisorient>);
+    RegisterSpellCreator(SAlbatross::kId, &CreateSpellOf<SAlbatross>);
+    RegisterSpellCreator(SBanshee::kId, &CreateSpellOf<SBanshee>);
+    RegisterSpellCreator(SBleakIsle::kId, &CreateSpellOf<SBleakIsle>);
+    RegisterSpellCreator(SChangelings::kId, &CreateSpellOf<SChangelings>);
+    RegisterSpellCreator(SDisorient::kId, &CreateSpellOf<SDisorient>);
+    RegisterSpellCreator(SFear::kId, &CreateSpellOf<SFear>);
+    RegisterSpellCreator(SForsaken::kId, &CreateSpellOf<SForsaken>);
+    RegisterSpellCreator(SHarrowingCry::kId, &CreateSpellOf<SHarrowingCry>);
+    RegisterSpellCreator(SInsurrection::kId, &CreateSpellOf<SInsurrection>);
+    RegisterSpellCreator(SPantogarsCurse::kId, &CreateSpellOf<SPantogarsCurse>);
+    RegisterSpellCreator(SRevenants::kId, &CreateSpellOf<SRevenants>);
+    RegisterSpellCreator(SSpectresCurse::kId, &CreateSpellOf<SSpectresCurse>);
+    RegisterSpellCreator(SStupefy::kId, &CreateSpellOf<SStupefy>);
+    RegisterSpellCreator(STrolls::kId, &CreateSpellOf<STrolls>);
+    RegisterSpellCreator(SViciousStrength::kId, &CreateSpellOf<SViciousStrength>);
+    RegisterSpellCreator(SWhippingBoy::kId, &CreateSpellOf<SWhippingBoy>);
+    RegisterHelperCreator(HBanshee::kId, &CreateSpellOf<HBanshee>);
+    RegisterHelperCreator(HBleakIsleTrainee::kId, &CreateSpellOf<HBleakIsleTrainee>);
+    RegisterHelperCreator(HBleakIsleGroup::kId, &CreateSpellOf<HBleakIsleGroup>);
+    RegisterHelperCreator(HChangeling::kId, &CreateSpellOf<HChangeling>);
+    RegisterHelperCreator(HDisorient::kId, &CreateSpellOf<HDisorient>);
 }

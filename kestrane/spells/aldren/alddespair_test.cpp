@@ -57,7 +57,7 @@ TEST(DespairCards, AlbatrossHurtsTheHostsGroupMatesEachTurn) {
         CGroup* enemy = w.world.PlaceRecruits(0, {5, 6}, 1);
         g->SetEnemy(enemy);
         enemy->SetEnemy(g);
-        ASSERT_NE(w.OnMinion(37, g->GetFirstMinion()), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Albatross"), g->GetFirstMinion()), nullptr);
         w.world.Presenter().ClearCalls();
         g->GetFirstMinion()->RaiseEvent(ON_COMMENCE_PHASE);
         std::vector<int> expected(static_cast<size_t>(size), 1);
@@ -70,10 +70,10 @@ TEST(DespairCards, AlbatrossHurtsTheHostsGroupMatesEachTurn) {
 
 TEST(DespairCards, TheBansheeKillsOneEnemyAsTheCombatBegins) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(71, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Banshee"), {5, 5}), nullptr);
     CGroup* banshee = w.world.Square(5, 5)->GetGroup();
     ASSERT_NE(banshee, nullptr);
-    ASSERT_NE(banshee->GetFirstMinion()->FindSpell(4143), nullptr);
+    ASSERT_NE(banshee->GetFirstMinion()->FindSpell(HelperId("Banshee's Wail")), nullptr);
     CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Monster(4, 30)});
     YDCreature* victim = enemy->GetFirstMinion();
     banshee->SetEnemy(enemy);
@@ -89,14 +89,14 @@ TEST(DespairCards, ChangelingsMarkEveryRecruitMadeOnTheStructureAfterwards) {
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
     YDCreature* before =
         CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
-    ASSERT_NE(w.OnSquare(72, {5, 5}, 1), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Changelings"), {5, 5}, 1), nullptr);
     YDCreature* after = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
     YDCreature* elsewhere =
         CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(8, 8), 1, 4, nullptr, -1);
     ASSERT_TRUE(before && after && elsewhere);
-    EXPECT_EQ(before->FindSpell(4126), nullptr);
-    EXPECT_EQ(elsewhere->FindSpell(4126), nullptr);
-    ASSERT_NE(after->FindSpell(4126), nullptr);
+    EXPECT_EQ(before->FindSpell(HelperId("Changeling")), nullptr);
+    EXPECT_EQ(elsewhere->FindSpell(HelperId("Changeling")), nullptr);
+    ASSERT_NE(after->FindSpell(HelperId("Changeling")), nullptr);
     EXPECT_EQ(after->GetMeleeDamage(), before->GetMeleeDamage() - 1);
     EXPECT_EQ(after->GetMaxHitPoints(), before->GetMaxHitPoints() - 3);
 }
@@ -109,7 +109,7 @@ TEST(DespairCards, DisorientStepsOnceAndNeverOntoThePlannedSquare) {
         CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 3);
         CSquare* planned = w.world.Square(6, 5);
         ASSERT_GE(g->GetGroupMove()->SetToSquare(planned), 0);
-        TCountedRef<CSpell> card(w.OnGroup(55, g));
+        TCountedRef<CSpell> card(w.OnGroup(CardId("Disorient"), g));
         ASSERT_NE(card.Get(), nullptr);
         EXPECT_EQ(card->GetId(), 55);
         EXPECT_EQ(card->GetName(), "Disorient");
@@ -122,15 +122,15 @@ TEST(DespairCards, FearStopsTheGroupForTwoTurns) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
     ASSERT_GE(g->GetGroupMove()->SetToSquare(w.world.Square(6, 5)), 0);
-    ASSERT_NE(w.OnGroup(686, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 686), 2);
+    ASSERT_NE(w.OnGroup(CardId("Fear"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Fear")), 2);
     EXPECT_EQ(g->GetGroupMove()->GetToSquare(), w.world.Square(5, 5));
-    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     for (int turn = 0; turn < 2; ++turn)
         for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
             m->RaiseEvent(ON_COMMENCE_PHASE);
-    EXPECT_EQ(SCardWorld::Carriers(g, 686), 0);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Fear")), 0);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
 }
 
 TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
@@ -138,19 +138,19 @@ TEST(DespairCards, ForsakenKeepsTheGroupOutOfStructuresForThreeTurns) {
     w.world.BuildStructure(0, {6, 5}, kStructureTown);
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(132, m), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 4);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(4, 5)), 5);
+    ASSERT_NE(w.OnMinion(CardId("Forsaken"), m), nullptr);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkRefuse);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(4, 5)), kWalkNeutral);
     for (int turn = 0; turn < 3; ++turn)
         m->RaiseEvent(ON_COMMENCE_PHASE);
-    EXPECT_EQ(m->FindSpell(132), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(m->FindSpell(CardId("Forsaken")), nullptr);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
 }
 
 TEST(DespairCards, HarrowingCryLowersEveryMinionOnceForGood) {
     SCardWorld w;
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10), Monster(3, 10), Monster(3, 10)});
-    ASSERT_NE(w.OnGroup(185, g), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Harrowing Cry"), g), nullptr);
     EXPECT_EQ(SCardWorld::Carriers(g, 4111), 3);
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
         EXPECT_EQ(m->GetLevel(), 2);
@@ -163,7 +163,7 @@ TEST(DespairCards, InsurrectionEmptiesTheTrainingPaneUntilAGroupEnters) {
     CTestStructure* keep = w.world.BuildStructure(0, {5, 5}, kStructureKeep);
     keep->AddNovices(2, 0, false);
     ASSERT_EQ(keep->GetNoviceCount(), 2);
-    TCountedRef<CSpell> card(w.OnSquare(14, {5, 5}, 1));
+    TCountedRef<CSpell> card(w.OnSquare(CardId("Insurrection"), {5, 5}, 1));
     ASSERT_NE(card.Get(), nullptr);
     EXPECT_EQ(keep->GetNoviceCount(), 0);
     keep->AddNovices(1, 0, false);
@@ -188,7 +188,7 @@ TEST(DespairCards, SummonedTerrors) {
 TEST(DespairCards, SpectresCurseWoundsItsMinionEachTurn) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10)})->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(712, m), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Spectre's Curse"), m), nullptr);
     for (int turn = 1; turn <= 3; ++turn) {
         m->RaiseEvent(ON_COMMENCE_PHASE);
         EXPECT_EQ(m->GetHitPoints(), 10 - turn);
@@ -201,11 +201,11 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
     YDCreature* boy = g->GetFirstMinion();
     YDCreature* mate = boy->GetNext();
     boy->SetHitPoints(6);
-    TCountedRef<CSpell> card(w.OnMinion(121, boy));
+    TCountedRef<CSpell> card(w.OnMinion(CardId("Whipping Boy"), boy));
     ASSERT_NE(card.Get(), nullptr);
     EXPECT_EQ(boy->GetMaxHitPoints(), 14);
     EXPECT_EQ(boy->GetHitPoints(), 10);
-    EXPECT_EQ(SCardWorld::Carriers(g, 4107), 3);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Whipping Boy's Lash")), 3);
 
     struct SCase {
         YDCreature* hit;
@@ -225,7 +225,7 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
     boy->SetHitPoints(1);
     mate->Ding(nullptr, nullptr, 3, 1);
     EXPECT_TRUE(boy->IsDead());
-    EXPECT_EQ(SCardWorld::Carriers(g, 4107), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Whipping Boy's Lash")), 0);
 }
 
 } // namespace
@@ -244,7 +244,7 @@ TEST(DespairCards, BleakIsleWantsAPlayersStructure) {
         SCardWorld w;
         if (c.owner >= 0)
             w.world.BuildStructure(c.owner, {5, 5}, c.kind);
-        TCountedRef<CSpell> card(w.Card(210));
+        TCountedRef<CSpell> card(w.Card(CardId("Bleak Isle")));
         card->SetGame(&w.world.Game());
         EXPECT_EQ(card->CheckRequirementOn(w.world.Square(5, 5)) == 5, c.allowed) << c.owner;
         EXPECT_EQ(card->GetHelperId(), 4272);
@@ -261,10 +261,10 @@ TEST(DespairCards, BleakIsleFloodsAroundTheStructure) {
     YDCreature* before =
         CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
     ASSERT_NE(before, nullptr);
-    TCountedRef<CSpell> first(w.OnSquare(210, {5, 5}, 1));
+    TCountedRef<CSpell> first(w.OnSquare(CardId("Bleak Isle"), {5, 5}, 1));
     ASSERT_TRUE(first);
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext()) {
-        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
+        EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Bleak Isle's Tide")), 1);
         EXPECT_TRUE(m->QueryFlag(2));
     }
     for (CPoint cell : {CPoint(5, 4), CPoint(5, 6), CPoint(4, 5), CPoint(6, 5)})
@@ -275,8 +275,8 @@ TEST(DespairCards, BleakIsleFloodsAroundTheStructure) {
 
     YDCreature* after = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(before->FindSpell(4273), nullptr);
-    ASSERT_NE(after->FindSpell(4273), nullptr);
+    EXPECT_EQ(before->FindSpell(HelperId("Bleak Isle's Exile")), nullptr);
+    ASSERT_NE(after->FindSpell(HelperId("Bleak Isle's Exile")), nullptr);
     EXPECT_TRUE(after->QueryFlag(2));
     EXPECT_EQ(after->GetLevel(), std::max(0, before->GetLevel() - 1));
 }
@@ -286,12 +286,12 @@ TEST(DespairCards, BleakIsleGivesNoSecondTide) {
     SCardWorld w;
     w.world.BuildStructure(1, {5, 5}, kStructureTown);
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
-    CSpell* tide = CreateHelperById(4272, w.world.Blue());
+    CSpell* tide = CreateHelperById(HelperId("Bleak Isle's Tide"), w.world.Blue());
     tide->SetGame(&w.world.Game());
     ASSERT_TRUE(CastSpellOnGroup(tide, g, nullptr, 0));
-    ASSERT_TRUE(w.OnSquare(210, {5, 5}, 0));
+    ASSERT_TRUE(w.OnSquare(CardId("Bleak Isle"), {5, 5}, 0));
     for (YDCreature* m = g->GetFirstMinion(); m; m = m->GetNext())
-        EXPECT_EQ(SCardWorld::SpellsOf(m, 4272), 1);
+        EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Bleak Isle's Tide")), 1);
     EXPECT_EQ(w.world.Square(4, 5)->GetTerrainOverride(), kTerrainWater);
 }
 

@@ -7,6 +7,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
@@ -32,20 +33,25 @@
 #include "kestrane/spells/_support/leadership_mother.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
-class SArmyOfLight final : public TAddNovices<2, 2048, ESpell<CSpell, 2, 64>> {
+class SArmyOfLight final
+    : public TAddNovices<2, 2048, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(154, "Army of Light")
 };
 
-class SAscension final : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, 2, 3>> {
+class SAscension final
+    : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDieMinion::TDieMinion;
     KS_CARD_IDENTITY(47, "Ascension")
@@ -55,20 +61,23 @@ class SBellasSigil;
 
 using HBellasBinding =
     THelper<4276, 118,
-            TCheckState<3, TCheckHasSpell<4276, 0>, TCantMove<ESpell<YDCreatureSpell, 3, 2>>, 1, 4>>;
+            TCheckState<3, TCheckHasSpell<4276, 0>,
+                        TCantMove<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>,
+                        kWalkNeutral, kWalkRefuse>>;
 
 // One of the sigil's watchers beside it: the first monster group summoned or walking onto its square is
 // bound, and the sigil is used up.
 class HBellasChild final
-    : public THelper<
-          4275, 0,
-          TTellsMother<SBellasSigil, TCastIterOnSummoning<16384, SIsTrue, SCastOnce, TMakeSpell<4276, 0>,
-                                                          ESpell<CSpell, 4, 16>>>> {
+    : public THelper<4275, 0,
+                     TTellsMother<SBellasSigil, TCastIterOnSummoning<
+                                                    kClassMonster, SIsTrue, SCastOnce,
+                                                    TMakeSpell<HBellasBinding::kId, kOwnTargetType>,
+                                                    ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>> {
 public:
     using THelper::THelper;
     void OnEnter(CGroup* group, CSquare* square) override {
         THelper::OnEnter(group, square);
-        if (group && MinionIsKind(group->GetFirstMinion(), 4095, 16384))
+        if (group && MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMonster))
             OnSummoning(GetSquare());
     }
     void OnSummoned() override {
@@ -82,17 +91,22 @@ public:
 };
 
 class SBellasSigil final
-    : public THasHelper<4276, TSquander<TCmpST<1>,
-                                        TCantEnter<TTestGroup<7, 16384>,
-                                                   TSquareMother<HBellasChild, 4, 0, ESpell<CSpell, 4, 16>>>,
-                                        5, 4>> {
+    : public THasHelper<
+          HBellasBinding::kId,
+          TSquander<TCmpST<kSpellTypeSummoning>,
+                    TCantEnter<TTestGroup<7, kClassMonster>,
+                               TSquareMother<HBellasChild, kGatherAdjacent, 0,
+                                             ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
+                    kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(118, "Bella's Sigil")
 };
 
 // The neutral keep or town changes hands; whoever stands in it leaves the game first.
-class SChangeOfHeart final : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, 2, 64>, 1, 4> {
+class SChangeOfHeart final
+    : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(18, "Change of Heart")
@@ -110,7 +124,7 @@ public:
     }
 };
 
-class SFarmBoys final : public TEquipTrainee<4132, ESpell<CSpell, 3, 64>> {
+class SFarmBoys final : public TEquipTrainee<4132, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTrainee::TEquipTrainee;
     KS_CARD_IDENTITY(306, "Farm-Boys")
@@ -118,9 +132,11 @@ public:
 
 // A pitchfork in melee, a sling with a missile attack.
 class HFarmBoy final
-    : public TCloneAs<
-          HFarmBoy, THelper<4132, 306,
-                            TAlterFixed<16, -1, TAlterRoot<TWeaponPairArt<ESpell<YDCreatureSpell, 3, 1>>>>>> {
+    : public TCloneAs<HFarmBoy,
+                      THelper<4132, 306,
+                              TAlterFixed<16, -1,
+                                          TAlterRoot<TWeaponPairArt<ESpell<
+                                              YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>> {
 public:
     using TCloneAs::TCloneAs;
     std::string GetFirstWeaponName() override {
@@ -133,10 +149,13 @@ public:
     }
 };
 
-using HHerosLegacy = THelper<4133, 300, TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>;
+using HHerosLegacy =
+    THelper<4133, 300,
+            TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>;
 
 // When the hero dies, every other living minion of its group rises a level.
-class SHerosLegacy final : public THasHelper<4133, ESpell<YDCreatureSpell, 3, 1>> {
+class SHerosLegacy final
+    : public THasHelper<HHerosLegacy::kId, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(300, "Hero's Legacy")
@@ -171,38 +190,45 @@ public:
 };
 
 class SLeadership final
-    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<3>>,
-                       TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, 5, 4> {
+    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<kTargetMinion>>,
+                       TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, kWalkNeutral,
+                       kWalkRefuse> {
 public:
     using TSquander::TSquander;
     KS_CARD_IDENTITY(214, "Leadership")
 };
 
-class SManOfIron final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SManOfIron final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(64, "Man of Iron")
 };
 
-class SMountainPass final : public TCheckReq<TCheckOr<TCheckTerrain<3, 1>, TCheckTerrain<5, 1>>,
-                                             TAllowCross<TTestGroup<1, 28672>, ESpell<CSpell, 3, 16>>, 1, 4> {
+class SMountainPass final
+    : public TCheckReq<
+          TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
+          TAllowCross<TTestGroup<1, kClassAnyMinion>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(90, "Mountain Pass")
 };
 
 class SPegasus final
-    : public TCheckReq<TCheckAdjIter<TCheckTerrain<3, 1>, 10, 0, 1, 1>,
-                       TAddOneSpell<TMakeSpell<4270, 0>,
-                                    TAddOneSpell<TMakeSpell<371, 12>,
-                                                 TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>>,
-                       1, 4> {
+    : public TCheckReq<
+          TCheckAdjIter<TCheckTerrain<kTerrainMountain, 1>, kGatherBlock, 0, 1, 1>,
+          TAddOneSpell<TMakeSpell<HGroundArmor::kId, kOwnTargetType>,
+                       TAddOneSpell<TMakeSpell<371, kTargetGroup>,
+                                    TCreateMonsterGroup<
+                                        1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(318, "Pegasus")
 };
 
-class SSanctuary final : public TWithdraw<ESpell<CSpell, 3, 16>> {
+class SSanctuary final : public TWithdraw<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TWithdraw::TWithdraw;
     KS_CARD_IDENTITY(194, "Sanctuary")
@@ -210,8 +236,11 @@ public:
 
 // The group leaves the game and a town of its controller stands where it stood.
 class SSettlement final
-    : public TCheckReq<TCheckInStructure<0, 1>,
-                       TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, 2, 4>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckInStructure<0, 1>,
+          TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                  kTargetRecruitGroup>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(301, "Settlement")
@@ -221,9 +250,12 @@ public:
 
 class SSpiritSword final
     : public TCheckReq<
-          TCheckMinionHouse<4095, 4096>,
-          TWeaponArt<TAlterFixed<1, 1, TAlterMask<64, 1, 8, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>, 1,
-          4> {
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+          TWeaponArt<TAlterFixed<
+              1, 1,
+              TAlterMask<64, 1, 8,
+                         TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(110, "Spirit Sword")
@@ -236,8 +268,10 @@ public:
 // Used up as its group's battle begins: every minion of the enemy group dies (a dying hook may still save
 // one).
 class SSwordOfZana final
-    : public PSwordOfZana<TCheckState<3, TCheckInStructure<0, 2>,
-                                      TGetEnemy<27, ESpell<CInfectiousCreatureSpell, 4, 4>>, 1, 4>> {
+    : public PSwordOfZana<TCheckState<
+          3, TCheckInStructure<0, 2>,
+          TGetEnemy<27, ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>,
+          kWalkNeutral, kWalkRefuse>> {
 public:
     using PSwordOfZana::PSwordOfZana;
     KS_CARD_IDENTITY(22, "Sword of Zana")
@@ -245,8 +279,9 @@ public:
 };
 
 class SValiantStand final
-    : public TAlterTheirsIf<1, 2, TMinionHouse<4095, 4096>,
-                            TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, 4, 64>>>>> {
+    : public TAlterTheirsIf<
+          1, 2, TMinionHouse<kAllHousesMask, kClassSwordsman>,
+          TAlterRoot<TWhileFighting<TWhileOwned<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     KS_CARD_IDENTITY(28, "Valiant Stand")
@@ -255,22 +290,22 @@ public:
 } // namespace
 
 void RegisterAldHopeSpells() {
-    RegisterSpellCreator(154, &CreateSpellOf<SArmyOfLight>);
-    RegisterSpellCreator(47, &CreateSpellOf<SAscension>);
-    RegisterSpellCreator(118, &CreateSpellOf<SBellasSigil>);
-    RegisterSpellCreator(18, &CreateSpellOf<SChangeOfHeart>);
-    RegisterSpellCreator(306, &CreateSpellOf<SFarmBoys>);
-    RegisterSpellCreator(300, &CreateSpellOf<SHerosLegacy>);
-    RegisterSpellCreator(214, &CreateSpellOf<SLeadership>);
-    RegisterSpellCreator(64, &CreateSpellOf<SManOfIron>);
-    RegisterSpellCreator(90, &CreateSpellOf<SMountainPass>);
-    RegisterSpellCreator(318, &CreateSpellOf<SPegasus>);
-    RegisterSpellCreator(194, &CreateSpellOf<SSanctuary>);
-    RegisterSpellCreator(301, &CreateSpellOf<SSettlement>);
-    RegisterSpellCreator(110, &CreateSpellOf<SSpiritSword>);
-    RegisterSpellCreator(22, &CreateSpellOf<SSwordOfZana>);
-    RegisterSpellCreator(28, &CreateSpellOf<SValiantStand>);
-    RegisterHelperCreator(4276, &CreateSpellOf<HBellasBinding>);
-    RegisterHelperCreator(4132, &CreateSpellOf<HFarmBoy>);
-    RegisterHelperCreator(4133, &CreateSpellOf<HHerosLegacy>);
+    RegisterSpellCreator(SArmyOfLight::kId, &CreateSpellOf<SArmyOfLight>);
+    RegisterSpellCreator(SAscension::kId, &CreateSpellOf<SAscension>);
+    RegisterSpellCreator(SBellasSigil::kId, &CreateSpellOf<SBellasSigil>);
+    RegisterSpellCreator(SChangeOfHeart::kId, &CreateSpellOf<SChangeOfHeart>);
+    RegisterSpellCreator(SFarmBoys::kId, &CreateSpellOf<SFarmBoys>);
+    RegisterSpellCreator(SHerosLegacy::kId, &CreateSpellOf<SHerosLegacy>);
+    RegisterSpellCreator(SLeadership::kId, &CreateSpellOf<SLeadership>);
+    RegisterSpellCreator(SManOfIron::kId, &CreateSpellOf<SManOfIron>);
+    RegisterSpellCreator(SMountainPass::kId, &CreateSpellOf<SMountainPass>);
+    RegisterSpellCreator(SPegasus::kId, &CreateSpellOf<SPegasus>);
+    RegisterSpellCreator(SSanctuary::kId, &CreateSpellOf<SSanctuary>);
+    RegisterSpellCreator(SSettlement::kId, &CreateSpellOf<SSettlement>);
+    RegisterSpellCreator(SSpiritSword::kId, &CreateSpellOf<SSpiritSword>);
+    RegisterSpellCreator(SSwordOfZana::kId, &CreateSpellOf<SSwordOfZana>);
+    RegisterSpellCreator(SValiantStand::kId, &CreateSpellOf<SValiantStand>);
+    RegisterHelperCreator(HBellasBinding::kId, &CreateSpellOf<HBellasBinding>);
+    RegisterHelperCreator(HFarmBoy::kId, &CreateSpellOf<HFarmBoy>);
+    RegisterHelperCreator(HHerosLegacy::kId, &CreateSpellOf<HHerosLegacy>);
 }

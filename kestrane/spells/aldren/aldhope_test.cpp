@@ -49,7 +49,7 @@ TEST(HopeCards, ArmyOfLightTrainsTwoHopeNovicesUpToTheLimit) {
         CTestStructure* town = w.world.BuildStructure(0, {5, 5}, kStructureTown);
         town->AddNovices(c.before, 4, false);
         ASSERT_EQ(town->GetNoviceCount(), c.before);
-        ASSERT_NE(w.OnSquare(154, {5, 5}), nullptr);
+        ASSERT_NE(w.OnSquare(CardId("Army of Light"), {5, 5}), nullptr);
         EXPECT_EQ(town->GetNoviceCount(), c.after) << c.before;
         for (int i = c.before; i < c.after; ++i)
             EXPECT_EQ(town->GetNoviceAt(i)->GetNation(), 2048);
@@ -61,11 +61,11 @@ TEST(HopeCards, AscensionRemovesTheMinionPastAnyDeathCancelling) {
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
     YDCreature* saved = g->GetFirstMinion();
     YDCreature* raised = saved->GetNext();
-    ASSERT_NE(w.OnMinion(167, saved), nullptr); // Reanimate saves it from a death in combat
+    ASSERT_NE(w.OnMinion(CardId("Reanimate"), saved), nullptr); // Reanimate saves it from a death in combat
     saved->Ding(nullptr, nullptr, 100, 1);
     EXPECT_TRUE(saved->IsAlive());
-    ASSERT_NE(w.OnMinion(167, raised), nullptr);
-    ASSERT_NE(w.OnMinion(47, raised), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Reanimate"), raised), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Ascension"), raised), nullptr);
     EXPECT_FALSE(raised->IsAlive());
     EXPECT_EQ(g->GetSize(), 1);
 }
@@ -77,7 +77,7 @@ TEST(HopeCards, BellasSigilWatchesTheExistingNeighbours) {
     };
     for (const SCase& c : {SCase{{4, 0}, 2}, SCase{{5, 0}, 3}, SCase{{5, 5}, 4}}) {
         SCardWorld w;
-        ASSERT_NE(w.OnSquare(118, c.cell), nullptr);
+        ASSERT_NE(w.OnSquare(CardId("Bella's Sigil"), c.cell), nullptr);
         EXPECT_EQ(CountSquaresWith(w.world, 4275), c.children) << c.cell.x << "," << c.cell.y;
         EXPECT_EQ(CountSquaresWith(w.world, 118), 1);
     }
@@ -85,7 +85,7 @@ TEST(HopeCards, BellasSigilWatchesTheExistingNeighbours) {
 
 TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
     SCardWorld w;
-    TCountedRef<CSpell> sigil(w.OnSquare(118, {5, 5}));
+    TCountedRef<CSpell> sigil(w.OnSquare(CardId("Bella's Sigil"), {5, 5}));
     ASSERT_TRUE(sigil);
     EXPECT_EQ(sigil->GetHelperId(), 4276);
     CSquare* home = w.world.Square(5, 5);
@@ -93,10 +93,10 @@ TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
     // Monsters of either side may not enter; recruits may.
     CGroup* monsters = w.world.PlaceGroup(1, {6, 6}, {Monster(3, 10)});
     CGroup* recruits = w.world.PlaceRecruits(1, {4, 6}, 2);
-    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, monsters, beside), 4);
-    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, recruits, beside), 5);
+    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, monsters, beside), kWalkRefuse);
+    EXPECT_EQ(home->RaiseEventWithGroupSquare(ON_PLAN_ENTER, recruits, beside), kWalkNeutral);
     // A summoning on the sigil's own square is refused in its name.
-    TCountedRef<CSpell> man(w.Card(64, 1));
+    TCountedRef<CSpell> man(w.Card(CardId("Man of Iron"), 1));
     man->SetSquare(home);
     EXPECT_EQ(Allows(home, man.Get()), std::make_pair(false, std::string("Bella's Sigil")));
     // A recruit group walking beside it does nothing.
@@ -104,11 +104,11 @@ TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
     EXPECT_FALSE(sigil->IsDispelled());
     // A monster summoned beside it is bound: it cannot move, and the sigil and its watchers are gone.
     w.world.Presenter().ClearCalls();
-    ASSERT_NE(w.OnSquare(64, {5, 6}, 1), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Man of Iron"), {5, 6}, 1), nullptr);
     CGroup* iron = beside->GetGroup();
     ASSERT_NE(iron, nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(iron, 4276), 1);
-    EXPECT_LT(iron->RaiseEventWithGroupSquare(ON_PLAN_MOVE, iron, w.world.Square(5, 7)), 5);
+    EXPECT_EQ(SCardWorld::Carriers(iron, HelperId("Bella's Binding")), 1);
+    EXPECT_LT(iron->RaiseEventWithGroupSquare(ON_PLAN_MOVE, iron, w.world.Square(5, 7)), kWalkNeutral);
     EXPECT_TRUE(sigil->IsDispelled());
     EXPECT_EQ(CountSquaresWith(w.world, 4275), 0);
     EXPECT_GE(w.world.Presenter().Count("ShowSpellCard"), 1);
@@ -116,7 +116,7 @@ TEST(HopeCards, BellasSigilBindsTheFirstMonsterGroupAndEnds) {
 
 TEST(HopeCards, BellasSigilTriggersOnAMonsterGroupWalkingBeside) {
     SCardWorld w;
-    TCountedRef<CSpell> sigil(w.OnSquare(118, {5, 5}));
+    TCountedRef<CSpell> sigil(w.OnSquare(CardId("Bella's Sigil"), {5, 5}));
     ASSERT_TRUE(sigil);
     // A mixed group led by a recruit is ignored even with monsters behind.
     CGroup* mixed = w.world.PlaceGroup(1, {4, 4}, {Swordsman(), Monster(3, 10)});
@@ -125,7 +125,7 @@ TEST(HopeCards, BellasSigilTriggersOnAMonsterGroupWalkingBeside) {
     CGroup* monsters = w.world.PlaceGroup(1, {6, 5}, {Monster(3, 10), Monster(2, 8)});
     w.world.Square(6, 5)->RaiseEventWithGroupSquare(ON_ENTER, monsters, w.world.Square(7, 5));
     EXPECT_TRUE(sigil->IsDispelled());
-    EXPECT_EQ(SCardWorld::Carriers(monsters, 4276), 2);
+    EXPECT_EQ(SCardWorld::Carriers(monsters, HelperId("Bella's Binding")), 2);
     EXPECT_EQ(CountSquaresWith(w.world, 4275), 0);
 }
 
@@ -135,11 +135,11 @@ TEST(HopeCards, ChangeOfHeartTakesANeutralStructureAfterRemovingItsGarrison) {
     CTestStructure* blues = w.world.BuildStructure(1, {8, 8}, kStructureTown);
     CGroup* garrison = w.world.PlaceRecruits(2, {5, 5}, 2);
     YDCreature* first = garrison->GetFirstMinion();
-    TCountedRef<CSpell> onBlue(w.Card(18));
-    EXPECT_LT(onBlue->CheckRequirementOn(w.world.Square(8, 8)), 5);
-    TCountedRef<CSpell> onNeutral(w.Card(18));
-    EXPECT_GE(onNeutral->CheckRequirementOn(w.world.Square(5, 5)), 5);
-    ASSERT_NE(w.OnSquare(18, {5, 5}), nullptr);
+    TCountedRef<CSpell> onBlue(w.Card(CardId("Change of Heart")));
+    EXPECT_LT(onBlue->CheckRequirementOn(w.world.Square(8, 8)), kWalkNeutral);
+    TCountedRef<CSpell> onNeutral(w.Card(CardId("Change of Heart")));
+    EXPECT_GE(onNeutral->CheckRequirementOn(w.world.Square(5, 5)), kWalkNeutral);
+    ASSERT_NE(w.OnSquare(CardId("Change of Heart"), {5, 5}), nullptr);
     EXPECT_FALSE(first->IsAlive());
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
     EXPECT_EQ(neutral->GetOwner(), w.world.Red());
@@ -151,11 +151,11 @@ TEST(HopeCards, FarmBoysEquipTheRecruitsTrainedAfterwards) {
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
     YDCreature* before =
         CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
-    ASSERT_NE(w.OnSquare(306, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Farm-Boys"), {5, 5}), nullptr);
     YDCreature* after = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1, 4, nullptr, -1);
     ASSERT_TRUE(before && after);
-    EXPECT_EQ(before->FindSpell(4132), nullptr);
-    CSpell* boy = after->FindSpell(4132);
+    EXPECT_EQ(before->FindSpell(HelperId("Farm-Boy")), nullptr);
+    CSpell* boy = after->FindSpell(HelperId("Farm-Boy"));
     ASSERT_NE(boy, nullptr);
     EXPECT_EQ(boy->GetController(), w.world.Red());
     EXPECT_EQ(after->GetLevel(), before->GetLevel() - 1);
@@ -176,14 +176,14 @@ TEST(HopeCards, HerosLegacyRaisesTheSurvivorsOfARealDeathOnly) {
         std::vector<int> levels;
         for (YDCreature* m : SCardWorld::Minions(g))
             levels.push_back(m->GetLevel());
-        ASSERT_NE(w.OnMinion(300, hero), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Hero's Legacy"), hero), nullptr);
         w.world.Presenter().ClearCalls();
         if (c.end == kDiesInBattle)
             hero->Ding(nullptr, nullptr, 100, 1);
         else
             hero->Kick(nullptr, nullptr, 4);
         ASSERT_FALSE(hero->IsAlive());
-        EXPECT_EQ(SCardWorld::Carriers(g, 4133), c.raised) << c.size << " " << c.end;
+        EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Hero's Heir")), c.raised) << c.size << " " << c.end;
         EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), c.raised > 0 ? 1 : 0);
         size_t i = 1;
         for (YDCreature* m = hero->GetNext(); m; m = m->GetNext(), ++i)
@@ -203,10 +203,10 @@ TEST(HopeCards, LeadershipEvensTheLeaderAndRaisesTheOthers) {
         YDCreature* leader = g->GetFirstMinion();
         const int melee = leader->GetMeleeDamage();
         const int level = leader->GetLevel();
-        ASSERT_NE(w.OnMinion(214, leader), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Leadership"), leader), nullptr);
         EXPECT_EQ(leader->GetLevel(), level + 1);
         EXPECT_EQ(leader->GetMeleeDamage(), melee + c.leaderMelee);
-        EXPECT_EQ(SCardWorld::Carriers(g, 4114), c.size);
+        EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Leader's Rally")), c.size);
         for (YDCreature* m = leader->GetNext(); m; m = m->GetNext())
             EXPECT_EQ(m->GetMeleeDamage(), melee + c.othersMelee);
     }
@@ -218,7 +218,7 @@ TEST(HopeCards, LeadershipRefusesTheOpponentsMinionSpellsAndEndsWithTheLeader) {
     YDCreature* leader = g->GetFirstMinion();
     YDCreature* other = leader->GetNext();
     const int melee = other->GetMeleeDamage();
-    ASSERT_NE(w.OnMinion(214, leader), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Leadership"), leader), nullptr);
     struct SCase {
         int card;
         int player;
@@ -233,7 +233,7 @@ TEST(HopeCards, LeadershipRefusesTheOpponentsMinionSpellsAndEndsWithTheLeader) {
     }
     EXPECT_EQ(other->GetMeleeDamage(), melee + 1);
     leader->Kick(nullptr, nullptr, 4);
-    EXPECT_EQ(SCardWorld::Carriers(g, 4114), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Leader's Rally")), 0);
     EXPECT_EQ(other->GetMeleeDamage(), melee);
 }
 
@@ -270,7 +270,7 @@ TEST(HopeCards, PegasusNeedsAMountainAtOrAroundItsSquare) {
     };
     for (const SCase& c :
          {SCase{{6, 6}, true}, SCase{{5, 5}, true}, SCase{{7, 5}, true}, SCase{{3, 3}, false}}) {
-        TCountedRef<CSpell> card(w.Card(318));
+        TCountedRef<CSpell> card(w.Card(CardId("Pegasus")));
         EXPECT_EQ(card->CheckRequirementOn(w.world.Square(c.cell)) >= 5, c.allowed)
             << c.cell.x << "," << c.cell.y;
     }
@@ -279,28 +279,29 @@ TEST(HopeCards, PegasusNeedsAMountainAtOrAroundItsSquare) {
 TEST(HopeCards, MountainPassLetsOnlyTheCastersGroupsAcross) {
     SCardWorld w;
     ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
-    TCountedRef<CSpell> onPlains(w.Card(90));
-    EXPECT_LT(onPlains->CheckRequirementOn(w.world.Square(3, 3)), 5);
+    TCountedRef<CSpell> onPlains(w.Card(CardId("Mountain Pass")));
+    EXPECT_LT(onPlains->CheckRequirementOn(w.world.Square(3, 3)), kWalkNeutral);
     CSquare* pass = w.world.Square(5, 5);
     CSquare* from = w.world.Square(5, 6);
     CGroup* own = w.world.PlaceGroup(0, {5, 6}, {Monster(1, 5)});
     CGroup* theirs = w.world.PlaceGroup(1, {5, 6}, {Monster(1, 5)});
-    ASSERT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), 5) << "monsters do not climb";
-    ASSERT_NE(w.OnSquare(90, {5, 5}), nullptr);
-    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), 5);
-    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_EXIT, own, from), 5);
-    EXPECT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, theirs, from), 5);
+    ASSERT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), kWalkNeutral)
+        << "monsters do not climb";
+    ASSERT_NE(w.OnSquare(CardId("Mountain Pass"), {5, 5}), nullptr);
+    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, from), kWalkNeutral);
+    EXPECT_GE(pass->RaiseEventWithGroupSquare(ON_PLAN_EXIT, own, from), kWalkNeutral);
+    EXPECT_LT(pass->RaiseEventWithGroupSquare(ON_PLAN_ENTER, theirs, from), kWalkNeutral);
 }
 
 TEST(HopeCards, SanctuaryWithdrawsBothSidesAndShowsOncePerTurn) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(194, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Sanctuary"), {5, 5}), nullptr);
     CGroup* here = w.world.PlaceRecruits(0, {5, 5}, 1);
     CGroup* there = w.world.PlaceRecruits(1, {5, 6}, 1);
     w.world.Presenter().ClearCalls();
     here->SetEnemy(there);
-    EXPECT_EQ(w.world.Square(5, 5)->RaiseEvent(ON_BEGIN_COMBAT), 4);
-    EXPECT_EQ(w.world.Square(5, 5)->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), 4);
+    EXPECT_EQ(w.world.Square(5, 5)->RaiseEvent(ON_BEGIN_COMBAT), kWalkRefuse);
+    EXPECT_EQ(w.world.Square(5, 5)->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 2), kWalkRefuse);
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1);
     here->SetEnemy(nullptr);
 }
@@ -313,7 +314,7 @@ TEST(HopeCards, SettlementFoundsTheTownForTheGroupsController) {
         SCardWorld w;
         CGroup* g = w.world.PlaceRecruits(c.owner, {5, 5}, 2);
         YDCreature* first = g->GetFirstMinion();
-        ASSERT_NE(w.OnGroup(301, g), nullptr);
+        ASSERT_NE(w.OnGroup(CardId("Settlement"), g), nullptr);
         EXPECT_FALSE(first->IsAlive());
         CSquare* square = w.world.Square(5, 5);
         ASSERT_NE(square->GetStructure(), nullptr) << c.owner;
@@ -328,7 +329,7 @@ TEST(HopeCards, SettlementIsRefusedInsideAStructure) {
     SCardWorld w;
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 1);
-    EXPECT_EQ(w.OnGroup(301, g), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Settlement"), g), nullptr);
     EXPECT_TRUE(g->GetFirstMinion()->IsAlive());
 }
 
@@ -338,10 +339,10 @@ TEST(HopeCards, SpiritSwordSharpensMeleeBlowsOfSwordsmen) {
     YDCreature* swordsman = g->GetFirstMinion();
     YDCreature* archer = swordsman->GetNext();
     const int melee = swordsman->GetMeleeDamage();
-    ASSERT_NE(w.OnMinion(110, swordsman), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Spirit Sword"), swordsman), nullptr);
     EXPECT_EQ(swordsman->GetMeleeDamage(), melee + 1);
     EXPECT_EQ(swordsman->GetWeaponFlavor(2) & 9, 9);
-    EXPECT_EQ(w.OnMinion(110, archer), nullptr);
+    EXPECT_EQ(w.OnMinion(CardId("Spirit Sword"), archer), nullptr);
     // With a bow the blows are shots, which keep their flavour.
     GiveCombatSpell(swordsman, 4097, nullptr, true);
     EXPECT_EQ(swordsman->GetWeaponFlavor(2) & 8, 0);
@@ -352,15 +353,15 @@ TEST(HopeCards, SwordOfZanaKillsTheWholeEnemyGroupOnceUnlessSaved) {
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
     CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 4);
     std::vector<YDCreature*> foes = SCardWorld::Minions(enemy);
-    ASSERT_NE(w.OnMinion(167, foes[2], 1), nullptr); // Reanimate
-    ASSERT_NE(w.OnGroup(22, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 22), 2);
+    ASSERT_NE(w.OnMinion(CardId("Reanimate"), foes[2], 1), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Sword of Zana"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sword of Zana")), 2);
     SCardWorld::BeginCombat(g, enemy);
     EXPECT_FALSE(foes[0]->IsAlive());
     EXPECT_FALSE(foes[1]->IsAlive());
     EXPECT_TRUE(foes[2]->IsAlive());
     EXPECT_FALSE(foes[3]->IsAlive());
-    EXPECT_EQ(SCardWorld::Carriers(g, 22), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sword of Zana")), 0);
     SCardWorld::EndCombat(g, enemy);
 }
 
@@ -369,10 +370,10 @@ TEST(HopeCards, SwordOfZanaIsRefusedOnAGroupInsideAStructure) {
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
     w.world.PlaceRecruits(0, {5, 5}, 1);
     w.world.PlaceRecruits(0, {5, 6}, 1);
-    TCountedRef<CSpell> sword(w.Card(22));
+    TCountedRef<CSpell> sword(w.Card(CardId("Sword of Zana")));
     sword->SetState(kSpellInHand);
-    EXPECT_LT(sword->CheckRequirementOn(w.world.Square(5, 5)), 5);
-    EXPECT_GE(sword->CheckRequirementOn(w.world.Square(5, 6)), 5);
+    EXPECT_LT(sword->CheckRequirementOn(w.world.Square(5, 5)), kWalkNeutral);
+    EXPECT_GE(sword->CheckRequirementOn(w.world.Square(5, 6)), kWalkNeutral);
 }
 
 TEST(HopeCards, ValiantStandStrengthensSwordsmenUntilTheBattleOrTheOwnerChanges) {
@@ -385,7 +386,7 @@ TEST(HopeCards, ValiantStandStrengthensSwordsmenUntilTheBattleOrTheOwnerChanges)
         YDCreature* archer = swordsman->GetNext();
         const int melee = swordsman->GetMeleeDamage();
         const int archerMelee = archer->GetMeleeDamage();
-        TCountedRef<CSpell> stand(w.OnSquare(28, {5, 5}));
+        TCountedRef<CSpell> stand(w.OnSquare(CardId("Valiant Stand"), {5, 5}));
         ASSERT_TRUE(stand);
         EXPECT_EQ(swordsman->GetMeleeDamage(), melee + 2);
         EXPECT_EQ(archer->GetMeleeDamage(), archerMelee);

@@ -5,6 +5,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/services/terrain_spell.h"
@@ -32,53 +33,70 @@ namespace {
 // The square's water terrain.
 constexpr int kWaterHelper = 4100;
 
-class SCodexOfOrder final : public TAlterHouseCost<16, 16, -1, 0, ESpell<YDCreatureSpell, 3, 1>> {
+class SCodexOfOrder final
+    : public TAlterHouseCost<16, 16, -1, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TAlterHouseCost::TAlterHouseCost;
     KS_CARD_IDENTITY(129, "Codex of Order")
 };
 
 class SDrachasSphere final
-    : public TTerrainWalk<32, TAlterDamageTaken<2, -1, ESpell<CInfectiousCreatureSpell, 3, 4>>> {
+    : public TTerrainWalk<
+          kWalkFlying,
+          TAlterDamageTaken<2, -1,
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(131, "Dracha's Sphere")
     KS_CARD_CLONE(SDrachasSphere)
 };
 
-using HGolem = THelper<4149, 0, TAlterDamageIf<-1, TMinionHouse<4095, 4096>, ESpell<YDCreatureSpell, 3, 2>>>;
+using HGolem = THelper<4149, 0,
+                       TAlterDamageIf<-1, TMinionHouse<kAllHousesMask, kClassSwordsman>,
+                                      ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SGolem final
-    : public TCheckReq<
-          TCheckAdjIter<TCheckStructureWhose<1>, 8, 0, 1, 1>,
-          TAddOneSpell<TMakeSpell<4149, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>, 1,
-          4> {
+    : public TCheckReq<TCheckAdjIter<TCheckStructureWhose<1>, kGatherSurrounding, 0, 1, 1>,
+                       TAddOneSpell<TMakeSpell<HGolem::kId, kOwnTargetType>,
+                                    TCreateMonsterGroup<
+                                        1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(177, "Golem")
 };
 
-class SIntercession final : public TFinite2<2, TSquander<TCmpBool<1>, ESpell<CSpell, 4, 128>, 5, 4>> {
+class SIntercession final
+    : public TFinite2<2, TSquander<TCmpBool<1>, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>,
+                                   kWalkNeutral, kWalkRefuse>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(359, "Intercession")
 };
 
-class SMinionOfOrder final : public TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SMinionOfOrder final
+    : public TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(78, "Minion of Order")
 };
 
-using HObsidianScale = THelper<4152, 67, TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>;
+using HObsidianScale =
+    THelper<4152, 67,
+            TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>;
 using HObsidianDragon =
     THelper<4150, 0,
-            TTerrainWalk<20, TDiesCastIterEnemy<TMinionHouse<4095, 12288>, SCastOnce, TMakeSpell<4152, 0>,
-                                                ESpell<YDCreatureSpell, 3, 2>>>>;
+            TTerrainWalk<kWalkClimbing | kWalkFlame,
+                         TDiesCastIterEnemy<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, SCastOnce,
+                                            TMakeSpell<HObsidianScale::kId, kOwnTargetType>,
+                                            ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 class SObsidianDragon final
-    : public THasHelper<4152, TAddOneSpell<TMakeSpell<4150, 0>,
-                                           TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+    : public THasHelper<
+          HObsidianScale::kId,
+          TAddOneSpell<
+              TMakeSpell<HObsidianDragon::kId, kOwnTargetType>,
+              TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(67, "Obsidian Dragon")
@@ -86,7 +104,10 @@ public:
 
 // The sea stays parted while only the caster's groups use it; the first other group found on it drowns the
 // passage.
-class SPartedSea final : public TCheckReq<TCheckTerrain<2, 1>, TAllowEnter<2, ESpell<CSpell, 4, 16>>, 1, 4> {
+class SPartedSea final
+    : public TCheckReq<TCheckTerrain<kTerrainWater, 1>,
+                       TAllowEnter<kWalkSwimming, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(189, "Parted Sea")
@@ -96,7 +117,7 @@ public:
     void OnEnter(CGroup* group, CSquare*) override { CheckOccupant(group); }
     int OnPreCombatPhase() override {
         CheckOccupant(nullptr);
-        return 5;
+        return kWalkNeutral;
     }
 
     void CheckOccupant(CGroup* group) {
@@ -113,7 +134,7 @@ public:
 };
 
 // When the group's last minion dies in a battle, the group it fought dies with it.
-class SPyrrhicVictory final : public ESpell<CInfectiousCreatureSpell, 4, 12> {
+class SPyrrhicVictory final : public ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup> {
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(23, "Pyrrhic Victory")
@@ -137,7 +158,10 @@ public:
 };
 
 class SRestoration final
-    : public TCheckReq<TCheckIsFriendly<1>, TDispel<15, ESpell<CInfectiousCreatureSpell, 2, 12>>, 1, 4> {
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TDispel<kTargetMinion | kTargetGroup,
+                               ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(147, "Restoration")
@@ -145,43 +169,50 @@ public:
 };
 
 // The first attacker that hurts the minion is killed by it; the damage is taken all the same.
-class SRetribution final : public ESpell<YDCreatureSpell, 4, 3> {
+class SRetribution final : public ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion> {
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(115, "Retribution")
     int OnTakeDamage(YDCreature* attacker, int amount) override {
         if (!attacker || amount == 0)
-            return 5;
+            return kWalkNeutral;
         TCountedRef<CSpell> keep(this);
         const SAttachMode mode(1, 3);
         KillMinionBySpell(this, attacker, GetCreature(), &mode, nullptr);
-        return 5;
+        return kWalkNeutral;
     }
 };
 
-class SSecondChance final : public TFullyHeal<TDispel<3, ESpell<YDCreatureSpell, 2, 1>>> {
+class SSecondChance final
+    : public TFullyHeal<
+          TDispel<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>>> {
 public:
     using TFullyHeal::TFullyHeal;
     KS_CARD_IDENTITY(702, "Second Chance")
 };
 
-class SSentinel final
-    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3,
-                             TAlterDamageZero<1, 4095, 28672, ESpell<YDCreatureSpell, 4, 3>>> {
+class SSentinel final : public TFiniteCantMove<
+                            TCheckInStructure<0, 1>, 3,
+                            TAlterDamageZero<1, kAllHousesMask, kClassAnyMinion,
+                                             ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
 public:
     using TFiniteCantMove::TFiniteCantMove;
     KS_CARD_IDENTITY(34, "Sentinel")
 };
 
-class SSpawnOfToganni final : public TAddNovices<2, 16, ESpell<CSpell, 2, 64>> {
+class SSpawnOfToganni final
+    : public TAddNovices<2, 16, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(122, "Spawn of Toganni")
 };
 
 // Several may stand on one archer and add up.
-class STrueAim final : public TCheckReq<TCheckMinionHouse<4095, 8192>,
-                                        TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4> {
+class STrueAim final
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     explicit STrueAim(CPlayer* owner) : TCheckReq(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(296, "True Aim")
@@ -190,21 +221,21 @@ public:
 } // namespace
 
 void RegisterAldJusticeSpells() {
-    RegisterSpellCreator(129, &CreateSpellOf<SCodexOfOrder>);
-    RegisterSpellCreator(131, &CreateSpellOf<SDrachasSphere>);
-    RegisterSpellCreator(177, &CreateSpellOf<SGolem>);
-    RegisterSpellCreator(359, &CreateSpellOf<SIntercession>);
-    RegisterSpellCreator(78, &CreateSpellOf<SMinionOfOrder>);
-    RegisterSpellCreator(67, &CreateSpellOf<SObsidianDragon>);
-    RegisterSpellCreator(189, &CreateSpellOf<SPartedSea>);
-    RegisterSpellCreator(23, &CreateSpellOf<SPyrrhicVictory>);
-    RegisterSpellCreator(147, &CreateSpellOf<SRestoration>);
-    RegisterSpellCreator(115, &CreateSpellOf<SRetribution>);
-    RegisterSpellCreator(702, &CreateSpellOf<SSecondChance>);
-    RegisterSpellCreator(34, &CreateSpellOf<SSentinel>);
-    RegisterSpellCreator(122, &CreateSpellOf<SSpawnOfToganni>);
-    RegisterSpellCreator(296, &CreateSpellOf<STrueAim>);
-    RegisterHelperCreator(4149, &CreateSpellOf<HGolem>);
-    RegisterHelperCreator(4150, &CreateSpellOf<HObsidianDragon>);
-    RegisterHelperCreator(4152, &CreateSpellOf<HObsidianScale>);
+    RegisterSpellCreator(SCodexOfOrder::kId, &CreateSpellOf<SCodexOfOrder>);
+    RegisterSpellCreator(SDrachasSphere::kId, &CreateSpellOf<SDrachasSphere>);
+    RegisterSpellCreator(SGolem::kId, &CreateSpellOf<SGolem>);
+    RegisterSpellCreator(SIntercession::kId, &CreateSpellOf<SIntercession>);
+    RegisterSpellCreator(SMinionOfOrder::kId, &CreateSpellOf<SMinionOfOrder>);
+    RegisterSpellCreator(SObsidianDragon::kId, &CreateSpellOf<SObsidianDragon>);
+    RegisterSpellCreator(SPartedSea::kId, &CreateSpellOf<SPartedSea>);
+    RegisterSpellCreator(SPyrrhicVictory::kId, &CreateSpellOf<SPyrrhicVictory>);
+    RegisterSpellCreator(SRestoration::kId, &CreateSpellOf<SRestoration>);
+    RegisterSpellCreator(SRetribution::kId, &CreateSpellOf<SRetribution>);
+    RegisterSpellCreator(SSecondChance::kId, &CreateSpellOf<SSecondChance>);
+    RegisterSpellCreator(SSentinel::kId, &CreateSpellOf<SSentinel>);
+    RegisterSpellCreator(SSpawnOfToganni::kId, &CreateSpellOf<SSpawnOfToganni>);
+    RegisterSpellCreator(STrueAim::kId, &CreateSpellOf<STrueAim>);
+    RegisterHelperCreator(HGolem::kId, &CreateSpellOf<HGolem>);
+    RegisterHelperCreator(HObsidianDragon::kId, &CreateSpellOf<HObsidianDragon>);
+    RegisterHelperCreator(HObsidianScale::kId, &CreateSpellOf<HObsidianScale>);
 }

@@ -81,13 +81,13 @@ TEST(JusticeCards, CodexOfOrderLowersTheCastersOwnPricesOnly) {
         CTestWorld world(c.localIsRed);
         CPlayer* local = c.localIsRed ? world.Red() : world.Blue();
         CGroup* g = world.PlaceRecruits(0, {5, 5}, 1);
-        TCountedRef<CSpell> priced(CreateSpellById(78, local));
+        TCountedRef<CSpell> priced(CreateSpellById(CardId("Minion of Order"), local));
         priced->SetState(kSpellInHand);
         CSpellCost base;
         base.SetForHouse(c.pricedHouse, 2, 1, 0);
         world.Presenter().ClearCalls();
-        TCountedRef<CSpell> codex(
-            CastSpellOnMinion(CreateSpellById(129, world.Red()), g->GetFirstMinion(), nullptr, 0));
+        TCountedRef<CSpell> codex(CastSpellOnMinion(CreateSpellById(CardId("Codex of Order"), world.Red()),
+                                                    g->GetFirstMinion(), nullptr, 0));
         ASSERT_TRUE(codex);
         const int refreshes = c.localIsRed ? 1 : 0;
         EXPECT_EQ(world.Presenter().Count("RefreshWholeHand"), refreshes);
@@ -108,8 +108,8 @@ TEST(JusticeCards, DrachasSphereFliesTheGroupAndSoftensMissiles) {
     YDCreature* m = g->GetFirstMinion();
     YDCreature* shooter = w.world.PlaceRecruits(1, {5, 6}, 1)->GetFirstMinion();
     EXPECT_FALSE(m->QueryFlag(32));
-    ASSERT_NE(w.OnGroup(131, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 131), 2);
+    ASSERT_NE(w.OnGroup(CardId("Dracha's Sphere"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Dracha's Sphere")), 2);
     EXPECT_TRUE(m->QueryFlag(32));
     EXPECT_TRUE(m->GetNext()->QueryFlag(32));
     EXPECT_EQ(Loss(m, shooter, 3, 2), 2);
@@ -127,7 +127,7 @@ TEST(JusticeCards, GolemStandsBesideTheCastersOwnStructures) {
                            SCase{0, {7, 7}, false}, SCase{1, {6, 6}, false}}) {
         SCardWorld w;
         w.world.BuildStructure(c.owner, {5, 5}, c.owner == 0 ? kStructureKeep : kStructureTown);
-        TCountedRef<CSpell> golem(w.Card(177));
+        TCountedRef<CSpell> golem(w.Card(CardId("Golem")));
         EXPECT_EQ(golem->CheckRequirementOn(w.world.Square(c.cell)) >= 5, c.allowed)
             << c.owner << " " << c.cell.x << "," << c.cell.y;
     }
@@ -136,11 +136,11 @@ TEST(JusticeCards, GolemStandsBesideTheCastersOwnStructures) {
 TEST(JusticeCards, TheGolemTakesLessFromSwordsmen) {
     SCardWorld w;
     w.world.BuildStructure(0, {4, 4}, kStructureKeep);
-    ASSERT_NE(w.OnSquare(177, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Golem"), {5, 5}), nullptr);
     CGroup* golem = w.world.Square(5, 5)->GetGroup();
     ASSERT_NE(golem, nullptr);
     YDCreature* body = golem->GetFirstMinion();
-    ASSERT_NE(body->FindSpell(4149), nullptr);
+    ASSERT_NE(body->FindSpell(HelperId("Golem's Bulk")), nullptr);
     CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(), Monster(3, 10)});
     YDCreature* swordsman = foes->GetFirstMinion();
     YDCreature* monster = swordsman->GetNext();
@@ -152,17 +152,17 @@ TEST(JusticeCards, TheGolemTakesLessFromSwordsmen) {
 TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
-    ASSERT_NE(CastSpell(w.Card(359), nullptr, 0), nullptr);
+    ASSERT_NE(CastSpell(w.Card(CardId("Intercession")), nullptr, 0), nullptr);
     for (int player : {0, 1}) {
-        TCountedRef<CSpell> spell(w.Card(100, player));
+        TCountedRef<CSpell> spell(w.Card(CardId("Stupefy"), player));
         spell->SetCreature(m);
         EXPECT_EQ(Allows(m, spell.Get()), std::make_pair(false, std::string("Intercession"))) << player;
     }
     CommencePhase(w.world.Kernel().GetWorldTarget(), 1);
-    EXPECT_NE(w.world.Kernel().GetWorldTarget()->FindSpell(359), nullptr);
+    EXPECT_NE(w.world.Kernel().GetWorldTarget()->FindSpell(CardId("Intercession")), nullptr);
     CommencePhase(w.world.Kernel().GetWorldTarget(), 1);
-    EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(359), nullptr);
-    TCountedRef<CSpell> spell(w.Card(100, 1));
+    EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(CardId("Intercession")), nullptr);
+    TCountedRef<CSpell> spell(w.Card(CardId("Stupefy"), 1));
     spell->SetCreature(m);
     EXPECT_TRUE(Allows(m, spell.Get()).first);
 }
@@ -174,7 +174,7 @@ TEST(JusticeCards, TheObsidianDragonArmoursTheRecruitsThatKillIt) {
     };
     for (const SCase& c : {SCase{true, {1, 1, 0}}, SCase{false, {0, 1, 0}}}) {
         SCardWorld w;
-        ASSERT_NE(w.OnSquare(67, {5, 5}, 1), nullptr);
+        ASSERT_NE(w.OnSquare(CardId("Obsidian Dragon"), {5, 5}, 1), nullptr);
         CGroup* dragon = w.world.Square(5, 5)->GetGroup();
         ASSERT_NE(dragon, nullptr);
         YDCreature* body = dragon->GetFirstMinion();
@@ -184,7 +184,9 @@ TEST(JusticeCards, TheObsidianDragonArmoursTheRecruitsThatKillIt) {
         CGroup* foes = w.world.PlaceGroup(0, {5, 6}, {Swordsman(), Swordsman(), Monster(3, 10)});
         std::vector<YDCreature*> m = SCardWorld::Minions(foes);
         const int armor = m[0]->GetArmor();
-        ASSERT_NE(CastSpellOnMinion(CreateHelperById(4152, w.world.Red()), m[1], nullptr, 0), nullptr);
+        ASSERT_NE(
+            CastSpellOnMinion(CreateHelperById(HelperId("Obsidian Scale"), w.world.Red()), m[1], nullptr, 0),
+            nullptr);
         if (c.fighting) {
             dragon->SetEnemy(foes);
             foes->SetEnemy(dragon);
@@ -196,7 +198,7 @@ TEST(JusticeCards, TheObsidianDragonArmoursTheRecruitsThatKillIt) {
             scales.push_back(CountSpellsWithId(foe, 4152, nullptr));
         EXPECT_EQ(scales, c.scales) << c.fighting;
         if (c.fighting) {
-            EXPECT_EQ(m[0]->FindSpell(4152)->GetController(), w.world.Blue());
+            EXPECT_EQ(m[0]->FindSpell(HelperId("Obsidian Scale"))->GetController(), w.world.Blue());
             EXPECT_EQ(m[0]->GetArmor(), armor + 1);
         }
     }
@@ -209,18 +211,19 @@ TEST(JusticeCards, PartedSeaLetsTheCasterThroughAndClosesOnOthers) {
     CSquare* shore = w.world.Square(5, 6);
     ASSERT_TRUE(SetSquareTerrain(sea, kTerrainWater, w.world.Neutral(), 0, false));
     ASSERT_TRUE(SetSquareTerrain(otherSea, kTerrainWater, w.world.Neutral(), 0, false));
-    TCountedRef<CSpell> onLand(w.Card(189));
-    EXPECT_LT(onLand->CheckRequirementOn(shore), 5);
+    TCountedRef<CSpell> onLand(w.Card(CardId("Parted Sea")));
+    EXPECT_LT(onLand->CheckRequirementOn(shore), kWalkNeutral);
     CGroup* own = w.world.PlaceRecruits(0, {5, 6}, 1);
-    ASSERT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), 5) << "swordsmen cannot swim";
-    TCountedRef<CSpell> parted(w.OnSquare(189, {5, 5}));
+    ASSERT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), kWalkNeutral)
+        << "swordsmen cannot swim";
+    TCountedRef<CSpell> parted(w.OnSquare(CardId("Parted Sea"), {5, 5}));
     ASSERT_TRUE(parted);
-    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), 5);
+    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_ENTER, own, shore), kWalkNeutral);
     // On the square: it swims while there, may go ashore but not on into deep water.
     CGroup* wading = w.world.PlaceRecruits(0, {5, 5}, 1);
     EXPECT_TRUE(wading->GetFirstMinion()->QueryFlag(2));
-    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, shore), 5);
-    EXPECT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, otherSea), 5);
+    EXPECT_GE(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, shore), kWalkNeutral);
+    EXPECT_LT(sea->RaiseEventWithGroupSquare(ON_PLAN_EXIT, wading, otherSea), kWalkNeutral);
 }
 
 TEST(JusticeCards, PartedSeaClosesOnTheFirstGroupNotTheCasters) {
@@ -236,7 +239,7 @@ TEST(JusticeCards, PartedSeaClosesOnTheFirstGroupNotTheCasters) {
         SCardWorld w;
         CSquare* sea = w.world.Square(5, 5);
         ASSERT_TRUE(SetSquareTerrain(sea, kTerrainWater, w.world.Neutral(), 0, false));
-        TCountedRef<CSpell> parted(w.OnSquare(189, {5, 5}));
+        TCountedRef<CSpell> parted(w.OnSquare(CardId("Parted Sea"), {5, 5}));
         ASSERT_TRUE(parted);
         CGroup* g = w.world.PlaceRecruits(c.occupant, {5, 5}, 1);
         w.world.Presenter().ClearCalls();
@@ -259,7 +262,7 @@ TEST(JusticeCards, PyrrhicVictoryTakesTheEnemyWithTheLastMinion) {
         CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
         CGroup* enemy = w.world.PlaceRecruits(0, {5, 6}, 3);
         std::vector<YDCreature*> own = SCardWorld::Minions(g);
-        ASSERT_NE(w.OnGroup(23, g, 1), nullptr);
+        ASSERT_NE(w.OnGroup(CardId("Pyrrhic Victory"), g, 1), nullptr);
         if (c.fighting) {
             g->SetEnemy(enemy);
             enemy->SetEnemy(g);
@@ -278,13 +281,13 @@ TEST(JusticeCards, RestorationClearsTheCardEnchantmentsOfFriendlyGroupsOnly) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(100, m, 1), nullptr); // Stupefy
-    ASSERT_NE(w.OnGroup(686, g, 1), nullptr);  // Fear
-    ASSERT_NE(w.OnGroup(147, g), nullptr);
-    EXPECT_EQ(m->FindSpell(100), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 686), 0);
+    ASSERT_NE(w.OnMinion(CardId("Stupefy"), m, 1), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Fear"), g, 1), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Restoration"), g), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Stupefy")), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Fear")), 0);
     CGroup* theirs = w.world.PlaceRecruits(1, {5, 6}, 1);
-    EXPECT_EQ(w.OnGroup(147, theirs), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Restoration"), theirs), nullptr);
 }
 
 TEST(JusticeCards, RetributionKillsTheFirstAttackerThatHurts) {
@@ -293,7 +296,7 @@ TEST(JusticeCards, RetributionKillsTheFirstAttackerThatHurts) {
     CGroup* foes = w.world.PlaceRecruits(1, {5, 6}, 2);
     YDCreature* first = foes->GetFirstMinion();
     YDCreature* second = first->GetNext();
-    TCountedRef<CSpell> card(w.OnMinion(115, m));
+    TCountedRef<CSpell> card(w.OnMinion(CardId("Retribution"), m));
     ASSERT_TRUE(card);
     m->TakeDamage_(first, 0, 9);
     EXPECT_TRUE(first->IsAlive());
@@ -309,11 +312,11 @@ TEST(JusticeCards, RetributionKillsTheFirstAttackerThatHurts) {
 TEST(JusticeCards, SecondChanceClearsCursesAndHealsFully) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(100, m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Stupefy"), m, 1), nullptr);
     m->Ding(nullptr, nullptr, 2, 12);
     ASSERT_LT(m->GetHitPoints(), m->GetMaxHitPoints());
-    ASSERT_NE(w.OnMinion(702, m), nullptr);
-    EXPECT_EQ(m->FindSpell(100), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Second Chance"), m), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Stupefy")), nullptr);
     EXPECT_EQ(m->GetHitPoints(), m->GetMaxHitPoints());
 }
 
@@ -323,9 +326,9 @@ TEST(JusticeCards, SentinelHoldsTheGroupAndTurnsMeleeBlowsForThreeTurns) {
     YDCreature* m = g->GetFirstMinion();
     YDCreature* foe = w.world.PlaceRecruits(1, {5, 6}, 1)->GetFirstMinion();
     ASSERT_GE(g->GetGroupMove()->SetToSquare(w.world.Square(6, 5)), 0);
-    ASSERT_NE(w.OnMinion(34, m), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Sentinel"), m), nullptr);
     EXPECT_EQ(g->GetGroupMove()->GetToSquare(), w.world.Square(5, 5));
-    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_LT(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     struct SCase {
         YDCreature* attacker;
         int amount;
@@ -338,19 +341,19 @@ TEST(JusticeCards, SentinelHoldsTheGroupAndTurnsMeleeBlowsForThreeTurns) {
         EXPECT_EQ(Loss(m, c.attacker, c.amount, c.flags), c.loss) << c.flags;
     }
     CommencePhase(m, 3);
-    EXPECT_EQ(m->FindSpell(34), nullptr);
-    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), 5);
+    EXPECT_EQ(m->FindSpell(CardId("Sentinel")), nullptr);
+    EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(6, 5)), kWalkNeutral);
     // Not inside a structure.
     w.world.BuildStructure(0, {8, 8}, kStructureTown);
     YDCreature* inside = w.world.PlaceRecruits(0, {8, 8}, 1)->GetFirstMinion();
-    EXPECT_EQ(w.OnMinion(34, inside), nullptr);
+    EXPECT_EQ(w.OnMinion(CardId("Sentinel"), inside), nullptr);
 }
 
 TEST(JusticeCards, SpawnOfToganniTrainsTwoJusticeNovices) {
     SCardWorld w;
     CTestStructure* keep = w.world.BuildStructure(0, {5, 5}, kStructureKeep);
     keep->AddNovices(7, 4, false);
-    ASSERT_NE(w.OnSquare(122, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Spawn of Toganni"), {5, 5}), nullptr);
     EXPECT_EQ(keep->GetNoviceCount(), 8);
     EXPECT_EQ(keep->GetNoviceAt(7)->GetNation(), 16);
 }

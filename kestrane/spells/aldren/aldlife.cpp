@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -24,43 +25,54 @@
 #include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
 
 namespace {
 
 // Recruits without enchantments cannot hurt the bearer.
-using PUnenchantedRecruit = TIsAnd<TMinionHouse<4095, 12288>, TIsEnchanted<0>>;
+using PUnenchantedRecruit = TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TIsEnchanted<0>>;
 // Enchantments of death and despair that target minions.
-using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<1152>, TCmpTT<3>>;
+using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<1152>, TCmpTT<kTargetMinion>>;
 
-class SAllies final : public TAddNovices<2, 8, ESpell<CSpell, 2, 64>> {
+class SAllies final : public TAddNovices<2, 8, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(681, "Allies")
 };
 
-class SCaravan final : public TTerrainWalk<1, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+class SCaravan final
+    : public TTerrainWalk<kWalkDesert,
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(199, "Caravan")
     KS_CARD_CLONE(SCaravan)
 };
 
-class SCleansingLight final : public TDispel<15, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SCleansingLight final
+    : public TDispel<kTargetMinion | kTargetGroup,
+                     ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(148, "Cleansing Light")
     KS_CARD_CLONE(SCleansingLight)
 };
 
-using HFaerieCircle =
-    THelper<4124, 220, TFullyHeal<TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>>;
+using HFaerieCircle = THelper<
+    4124, 220,
+    TFullyHeal<TAlterFixed<16, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>;
 
 using PFaerieCircle =
-    THasHelper<4124, TCheckReq<TCheckTerrain<1, 1>,
-                               TVariadBoardHop<2, 6, TGroupHasSpell<4124, 0>, ESpell<CSpell, 3, 16>>, 1, 4>>;
+    THasHelper<HFaerieCircle::kId,
+               TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                         TVariadBoardHop<2, 6, TGroupHasSpell<HFaerieCircle::kId, 0>,
+                                         ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                         kWalkNeutral, kWalkRefuse>>;
 
 // A group the circle gives back is healed and raised a level, each of its living minions by a helper.
 class SFaerieCircle final : public PFaerieCircle {
@@ -80,9 +92,12 @@ public:
 };
 
 class SFaerieFire final
-    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
-                       TAlterFixed<2, 2, TAlterRoot<TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 4>>>>,
-                       1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<2, 2,
+                      TAlterRoot<TWhileFighting<
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(30, "Faerie Fire")
@@ -90,25 +105,31 @@ public:
 };
 
 class SFaerieKnight final
-    : public TAlterMaxCurHp<4,
-                            TAlterRoot<TTakeNoDamageIf<PUnenchantedRecruit, ESpell<YDCreatureSpell, 3, 1>>>> {
+    : public TAlterMaxCurHp<
+          4, TAlterRoot<TTakeNoDamageIf<PUnenchantedRecruit,
+                                        ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
 public:
     using TAlterMaxCurHp::TAlterMaxCurHp;
     KS_CARD_IDENTITY(708, "Faerie Knight")
 };
 
-class SFlight final : public TTerrainWalk<32, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+class SFlight final
+    : public TTerrainWalk<kWalkFlying,
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(371, "Flight")
     KS_CARD_CLONE(SFlight)
 };
 
-using HFountainOfYouth = THelper<4137, 175, TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>>;
+using HFountainOfYouth =
+    THelper<4137, 175,
+            TAlterFixed<16, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>;
 
-using PFountainOfYouth =
-    THasHelper<4137, TCastsOnMinion<SIsTrue, SCastOnce, TMakeSpell<4137, 0>,
-                                    TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, 3, 16>>>>;
+using PFountainOfYouth = THasHelper<
+    HFountainOfYouth::kId,
+    TCastsOnMinion<SIsTrue, SCastOnce, TMakeSpell<HFountainOfYouth::kId, kOwnTargetType>,
+                   TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>;
 
 // After each healed minion the fountain's helper, once per minion.
 class SFountainOfYouth final : public PFountainOfYouth {
@@ -118,7 +139,8 @@ public:
     void OnSweptMinion(YDCreature* minion) override { this->CastOnMinion(minion); }
 };
 
-class SHealingHands final : public TPeriodic<1, ESpell<YDCreatureSpell, 3, 1>> {
+class SHealingHands final
+    : public TPeriodic<1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TPeriodic::TPeriodic;
     KS_CARD_IDENTITY(13, "Healing Hands")
@@ -129,14 +151,19 @@ public:
 };
 
 class SLiennasSigil final
-    : public TWithdrawAgainst<TMinionHouse<4095, 16384>, ESpell<CInfectiousCreatureSpell, 3, 4>> {
+    : public TWithdrawAgainst<TMinionHouse<kAllHousesMask, kClassMonster>,
+                              ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>> {
 public:
     using TWithdrawAgainst::TWithdrawAgainst;
     KS_CARD_IDENTITY(159, "Lienna's Sigil")
     KS_CARD_CLONE(SLiennasSigil)
 };
 
-class SOasis final : public THasHelper<4118, TPaveArea<4, 4, TChangeHpFixed<1, ESpell<CSpell, 3, 64>>>> {
+class SOasis final
+    : public THasHelper<
+          HDesert::kId,
+          TPaveArea<kGatherAdjacent, kTerrainDesert,
+                    TChangeHpFixed<1, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(26, "Oasis")
@@ -145,40 +172,50 @@ public:
 class SPacifism final
     : public TTrophyArt<TAlterFixed<
           1, -1000,
-          TAlterFixed<2, -1000, TAlterFixed<4, -1000, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>> {
+          TAlterFixed<
+              2, -1000,
+              TAlterFixed<4, -1000,
+                          TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>> {
 public:
     using TTrophyArt::TTrophyArt;
     KS_CARD_IDENTITY(713, "Pacifism")
     std::string GetArtName() override { return "flower"; }
 };
 
-using HPrismaticSerpent = THelper<
-    4268, 0,
-    TSquander<PDeathOrDespairOnMinions,
-              TAlterIf<1, 4, TVictimMinionHouse<1152, 16384>, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>, 5,
-              4>>;
+using HPrismaticSerpent =
+    THelper<4268, 0,
+            TSquander<PDeathOrDespairOnMinions,
+                      TAlterIf<1, 4, TVictimMinionHouse<1152, kClassMonster>,
+                               TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
+                      kWalkNeutral, kWalkRefuse>>;
 
 class SPrismaticSerpent final
-    : public TAddOneSpell<TMakeSpell<4268, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HPrismaticSerpent::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(223, "Prismatic Serpent")
 };
 
-class SPyx final : public TIterGroup<SCreatureHeal, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SPyx final
+    : public TIterGroup<SCreatureHeal,
+                        ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TIterGroup::TIterGroup;
     KS_CARD_IDENTITY(330, "Pyx")
     KS_CARD_CLONE(SPyx)
 };
 
-using PRedeemersSword =
-    TSquander<PDeathOrDespairOnMinions,
-              TAlterFixed<1, 2,
-                          TAlterIf<1, 2, TVictimMinionHouse<1152, 16384>,
-                                   TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                                        TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>>,
-              5, 4>;
+using PRedeemersSword = TSquander<
+    PDeathOrDespairOnMinions,
+    TAlterFixed<1, 2,
+                TAlterIf<1, 2, TVictimMinionHouse<1152, kClassMonster>,
+                         TAlterRoot<TCheckReq<
+                             TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                             TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                             kWalkNeutral, kWalkRefuse>>>>,
+    kWalkNeutral, kWalkRefuse>;
 
 class SRedeemersSword final : public PRedeemersSword {
 public:
@@ -187,12 +224,16 @@ public:
     std::string GetArtName() override { return "redeemer"; }
 };
 
-using HSylph = THelper<4148, 0, TTakeNoDamageIf<PUnenchantedRecruit, ESpell<YDCreatureSpell, 3, 2>>>;
+using HSylph = THelper<
+    4148, 0,
+    TTakeNoDamageIf<PUnenchantedRecruit, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SSylph final
     : public TAddOneSpell<
-          TMakeSpell<4148, 0>,
-          TAddOneSpell<TMakeSpell<4097, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+          TMakeSpell<HSylph::kId, kOwnTargetType>,
+          TAddOneSpell<
+              TMakeSpell<HBow::kId, kOwnTargetType>,
+              TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(276, "Sylph")
@@ -201,24 +242,24 @@ public:
 } // namespace
 
 void RegisterAldLifeSpells() {
-    RegisterSpellCreator(681, &CreateSpellOf<SAllies>);
-    RegisterSpellCreator(199, &CreateSpellOf<SCaravan>);
-    RegisterSpellCreator(148, &CreateSpellOf<SCleansingLight>);
-    RegisterSpellCreator(220, &CreateSpellOf<SFaerieCircle>);
-    RegisterSpellCreator(30, &CreateSpellOf<SFaerieFire>);
-    RegisterSpellCreator(708, &CreateSpellOf<SFaerieKnight>);
-    RegisterSpellCreator(371, &CreateSpellOf<SFlight>);
-    RegisterSpellCreator(175, &CreateSpellOf<SFountainOfYouth>);
-    RegisterSpellCreator(13, &CreateSpellOf<SHealingHands>);
-    RegisterSpellCreator(159, &CreateSpellOf<SLiennasSigil>);
-    RegisterSpellCreator(26, &CreateSpellOf<SOasis>);
-    RegisterSpellCreator(713, &CreateSpellOf<SPacifism>);
-    RegisterSpellCreator(223, &CreateSpellOf<SPrismaticSerpent>);
-    RegisterSpellCreator(330, &CreateSpellOf<SPyx>);
-    RegisterSpellCreator(213, &CreateSpellOf<SRedeemersSword>);
-    RegisterSpellCreator(276, &CreateSpellOf<SSylph>);
-    RegisterHelperCreator(4124, &CreateSpellOf<HFaerieCircle>);
-    RegisterHelperCreator(4137, &CreateSpellOf<HFountainOfYouth>);
-    RegisterHelperCreator(4268, &CreateSpellOf<HPrismaticSerpent>);
-    RegisterHelperCreator(4148, &CreateSpellOf<HSylph>);
+    RegisterSpellCreator(SAllies::kId, &CreateSpellOf<SAllies>);
+    RegisterSpellCreator(SCaravan::kId, &CreateSpellOf<SCaravan>);
+    RegisterSpellCreator(SCleansingLight::kId, &CreateSpellOf<SCleansingLight>);
+    RegisterSpellCreator(SFaerieCircle::kId, &CreateSpellOf<SFaerieCircle>);
+    RegisterSpellCreator(SFaerieFire::kId, &CreateSpellOf<SFaerieFire>);
+    RegisterSpellCreator(SFaerieKnight::kId, &CreateSpellOf<SFaerieKnight>);
+    RegisterSpellCreator(SFlight::kId, &CreateSpellOf<SFlight>);
+    RegisterSpellCreator(SFountainOfYouth::kId, &CreateSpellOf<SFountainOfYouth>);
+    RegisterSpellCreator(SHealingHands::kId, &CreateSpellOf<SHealingHands>);
+    RegisterSpellCreator(SLiennasSigil::kId, &CreateSpellOf<SLiennasSigil>);
+    RegisterSpellCreator(SOasis::kId, &CreateSpellOf<SOasis>);
+    RegisterSpellCreator(SPacifism::kId, &CreateSpellOf<SPacifism>);
+    RegisterSpellCreator(SPrismaticSerpent::kId, &CreateSpellOf<SPrismaticSerpent>);
+    RegisterSpellCreator(SPyx::kId, &CreateSpellOf<SPyx>);
+    RegisterSpellCreator(SRedeemersSword::kId, &CreateSpellOf<SRedeemersSword>);
+    RegisterSpellCreator(SSylph::kId, &CreateSpellOf<SSylph>);
+    RegisterHelperCreator(HFaerieCircle::kId, &CreateSpellOf<HFaerieCircle>);
+    RegisterHelperCreator(HFountainOfYouth::kId, &CreateSpellOf<HFountainOfYouth>);
+    RegisterHelperCreator(HPrismaticSerpent::kId, &CreateSpellOf<HPrismaticSerpent>);
+    RegisterHelperCreator(HSylph::kId, &CreateSpellOf<HSylph>);
 }

@@ -54,7 +54,7 @@ TEST(LifeCards, PacifismDisarms) {
     SCardWorld w;
     YDCreature* archer = w.world.PlaceGroup(0, {5, 5}, {Archer()})->GetFirstMinion();
     ASSERT_GT(archer->GetMissileDamage(), 0);
-    ASSERT_NE(w.OnMinion(713, archer), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Pacifism"), archer), nullptr);
     EXPECT_LE(archer->GetMeleeDamage(), 0);
     EXPECT_LE(archer->GetMissileDamage(), 0);
     EXPECT_LE(archer->GetAttacks(), 0);
@@ -80,17 +80,17 @@ TEST(LifeCards, FaerieFireLastsOneCombat) {
     CGroup* archers = w.world.PlaceGroup(0, {5, 5}, {Archer(), Archer()});
     CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 2);
     const int before = archers->GetFirstMinion()->GetMissileDamage();
-    ASSERT_NE(w.OnGroup(30, archers), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Faerie Fire"), archers), nullptr);
     for (YDCreature* m : SCardWorld::Minions(archers))
         EXPECT_EQ(m->GetMissileDamage(), before + 2);
     SCardWorld::BeginCombat(archers, enemy);
     SCardWorld::EndCombat(archers, enemy);
-    EXPECT_EQ(SCardWorld::Carriers(archers, 30), 0);
+    EXPECT_EQ(SCardWorld::Carriers(archers, CardId("Faerie Fire")), 0);
     EXPECT_EQ(archers->GetFirstMinion()->GetMissileDamage(), before);
 
     CGroup* swords = w.world.PlaceRecruits(0, {7, 7}, 2);
-    w.OnGroup(30, swords);
-    EXPECT_EQ(SCardWorld::Carriers(swords, 30), 0);
+    w.OnGroup(CardId("Faerie Fire"), swords);
+    EXPECT_EQ(SCardWorld::Carriers(swords, CardId("Faerie Fire")), 0);
 }
 
 // Faerie Knight and the Sylph's helper: no damage from a recruit without enchantments; an enchanted
@@ -105,10 +105,10 @@ TEST(LifeCards, UnenchantedRecruitsCannotHurt) {
         SCOPED_TRACE(std::to_string(c.attacker.type) + (c.enchanted ? " enchanted" : ""));
         SCardWorld w;
         YDCreature* knight = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
-        ASSERT_NE(w.OnMinion(708, knight), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Faerie Knight"), knight), nullptr);
         YDCreature* attacker = w.world.PlaceGroup(1, {5, 6}, {c.attacker})->GetFirstMinion();
         if (c.enchanted) {
-            ASSERT_NE(w.OnMinion(44, attacker, 1), nullptr); // Strength of Body
+            ASSERT_NE(w.OnMinion(CardId("Strength of Body"), attacker, 1), nullptr);
         }
         const int hp = knight->GetHitPoints();
         knight->TakeDamage_(attacker, 3, 8);
@@ -120,11 +120,11 @@ TEST(LifeCards, UnenchantedRecruitsCannotHurt) {
 TEST(LifeCards, CleansingLightDispelsMinionSpells) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
-    ASSERT_NE(w.OnMinion(100, g->GetFirstMinion(), 1), nullptr); // Stupefy
-    ASSERT_NE(w.OnGroup(356, g), nullptr);                       // Mountain Climb
-    ASSERT_NE(w.OnGroup(148, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 100), 0);
-    EXPECT_EQ(SCardWorld::Carriers(g, 356), 0);
+    ASSERT_NE(w.OnMinion(CardId("Stupefy"), g->GetFirstMinion(), 1), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Mountain Climb"), g), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Cleansing Light"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Stupefy")), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Mountain Climb")), 0);
 }
 
 // Pyx heals every living minion of the group fully and shows no card of its own while it walks.
@@ -134,7 +134,7 @@ TEST(LifeCards, PyxHealsTheWholeGroup) {
     for (YDCreature* m : SCardWorld::Minions(g))
         m->SetHitPoints(1);
     const int shown = w.world.Presenter().Count("ShowSpellCard");
-    ASSERT_NE(w.OnGroup(330, g), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Pyx"), g), nullptr);
     EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), shown);
 }
@@ -146,7 +146,7 @@ TEST(LifeCards, HealingHandsHealsOneEachTurn) {
     std::vector<YDCreature*> m = SCardWorld::Minions(g);
     m[0]->SetHitPoints(m[0]->GetMaxHitPoints() - 4);
     m[1]->SetHitPoints(m[1]->GetMaxHitPoints() - 1);
-    ASSERT_NE(w.OnMinion(13, m[0]), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Healing Hands"), m[0]), nullptr);
     std::vector<std::vector<int>> wounds;
     for (int turn = 0; turn < 3; ++turn) {
         m[0]->RaiseEvent(ON_COMMENCE_PHASE);
@@ -158,7 +158,7 @@ TEST(LifeCards, HealingHandsHealsOneEachTurn) {
 // A group entering the fountain is healed fully, and each minion loses one level once only.
 TEST(LifeCards, FountainOfYouthHealsAndTakesOneLevelOnce) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(175, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Fountain of Youth"), {5, 5}), nullptr);
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Monster(3, 10), Monster(3, 10)});
     CSquare* square = w.world.Square(5, 5);
     std::vector<YDCreature*> m = SCardWorld::Minions(g);
@@ -169,7 +169,7 @@ TEST(LifeCards, FountainOfYouthHealsAndTakesOneLevelOnce) {
         m[1]->SetHitPoints(7);
         square->RaiseEventWithGroupSquare(ON_ENTER, g, square);
         EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{0, 0}));
-        EXPECT_EQ(SCardWorld::Carriers(g, 4137), 2);
+        EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Fountain's Toll")), 2);
         EXPECT_EQ(m[0]->GetLevel(), level - 1);
     }
 }
@@ -189,7 +189,7 @@ TEST(LifeCards, LiennasSigilWithdrawsFromMonsters) {
         CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {c.enemy[0], c.enemy[1]});
         if (c.deadMonster)
             enemy->GetFirstMinion()->GetNext()->Kick(nullptr, nullptr, kKillRemove);
-        ASSERT_NE(w.OnGroup(159, own), nullptr);
+        ASSERT_NE(w.OnGroup(CardId("Lienna's Sigil"), own), nullptr);
         own->SetEnemy(enemy);
         enemy->SetEnemy(own);
         EXPECT_EQ(own->GetFirstMinion()->RaiseEvent(ON_BEGIN_COMBAT), c.answer) << c.deadMonster;
@@ -204,7 +204,7 @@ TEST(LifeCards, AlliesAddLifeNovices) {
         CTestStructure* keep = w.world.BuildStructure(0, {4, 4}, kStructureKeep, 1);
         keep->AddNovices(already, 4, false);
         ASSERT_EQ(keep->GetNoviceCount(), already);
-        ASSERT_NE(CastSpellOnSquare(w.Card(681), keep->GetSquare(), nullptr, 0), nullptr);
+        ASSERT_NE(CastSpellOnSquare(w.Card(CardId("Allies")), keep->GetSquare(), nullptr, 0), nullptr);
         EXPECT_EQ(keep->GetNoviceCount(), expected);
         if (expected > already) {
             EXPECT_EQ(keep->GetNoviceAt(expected - 1)->GetNation(), 8);
@@ -216,7 +216,7 @@ TEST(LifeCards, AlliesAddLifeNovices) {
 TEST(LifeCards, OasisLaysDesertAround) {
     SCardWorld w;
     CTestStructure* keep = w.world.BuildStructure(0, {5, 5}, kStructureKeep, 1);
-    ASSERT_NE(CastSpellOnSquare(w.Card(26), keep->GetSquare(), nullptr, 0), nullptr);
+    ASSERT_NE(CastSpellOnSquare(w.Card(CardId("Oasis")), keep->GetSquare(), nullptr, 0), nullptr);
     for (CPoint cell : {CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}})
         EXPECT_EQ(w.world.Square(cell)->GetTerrainOverride(), 4) << cell.x << "," << cell.y;
     EXPECT_NE(w.world.Square(4, 4)->GetTerrainOverride(), 4);
@@ -245,11 +245,11 @@ TEST(LifeCards, SummonsAndTheirHelpers) {
     SCardWorld w;
     std::string error;
     ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error; // the houses of the spells come with their costs
-    ASSERT_NE(w.OnSquare(223, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Prismatic Serpent"), {5, 5}), nullptr);
     YDCreature* serpent = w.world.Square(5, 5)->GetGroup()->GetFirstMinion();
     // A player's cast (not forced) asks the target first.
-    TCountedRef<CSpell> stupefy(w.Card(100, 1));   // a despair alteration
-    TCountedRef<CSpell> regenerate(w.Card(79, 1)); // a body alteration
+    TCountedRef<CSpell> stupefy(w.Card(CardId("Stupefy"), 1));       // a despair alteration
+    TCountedRef<CSpell> regenerate(w.Card(CardId("Regenerate"), 1)); // a body alteration
     SCastVerdict verdict;
     EXPECT_FALSE(serpent->IC(stupefy.Get(), 0, &verdict));
     EXPECT_FALSE(verdict.text.empty());
@@ -264,7 +264,7 @@ TEST(LifeCards, RedeemersSwordAgainstDeathAndDespair) {
     ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
     YDCreature* sword = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
     const int melee = sword->GetMeleeDamage();
-    ASSERT_NE(w.OnMinion(213, sword), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Redeemer's Sword"), sword), nullptr);
     struct SCase {
         int monsterHouse; // 0: a recruit
         int expected;
@@ -279,8 +279,8 @@ TEST(LifeCards, RedeemersSwordAgainstDeathAndDespair) {
     }
     sword->SetVictim(nullptr);
     CStringList reasons;
-    TCountedRef<CSpell> stupefy(w.Card(100, 1));
-    EXPECT_LT(sword->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, stupefy.Get(), &reasons), 5);
+    TCountedRef<CSpell> stupefy(w.Card(CardId("Stupefy"), 1));
+    EXPECT_LT(sword->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, stupefy.Get(), &reasons), kWalkNeutral);
     EXPECT_EQ(reasons, CStringList{"Redeemer's Sword"});
 }
 
@@ -288,10 +288,10 @@ TEST(LifeCards, RedeemersSwordAgainstDeathAndDespair) {
 // back healed and a level higher as soon as its square is free, and is never taken again.
 TEST(LifeCards, FaerieCircleCycle) {
     SCardWorld w;
-    EXPECT_EQ(w.OnSquare(220, {5, 5}), nullptr);
+    EXPECT_EQ(w.OnSquare(CardId("Faerie Circle"), {5, 5}), nullptr);
     CSquare* square = w.world.Square(5, 5);
     SetSquareTerrain(square, 1, w.world.Red(), 0, true);
-    CSpell* circle = w.OnSquare(220, {5, 5});
+    CSpell* circle = w.OnSquare(CardId("Faerie Circle"), {5, 5});
     ASSERT_NE(circle, nullptr);
     TCountedRef<CSpell> keep(circle);
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 10), Monster(2, 10)});
@@ -314,7 +314,7 @@ TEST(LifeCards, FaerieCircleCycle) {
     }
     EXPECT_EQ(away, 9);
     ASSERT_EQ(square->GetGroup(), g);
-    EXPECT_EQ(SCardWorld::Carriers(g, 4124), 2);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Faerie Blessing")), 2);
     EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{0, 0}));
     EXPECT_EQ(m[0]->GetLevel(), level + 1);
     for (int turn = 0; turn < 8; ++turn) {
@@ -333,7 +333,7 @@ TEST(LifeCards, FaerieCircleEndingWhileAGroupIsAway) {
     SCardWorld w;
     CSquare* square = w.world.Square(5, 5);
     SetSquareTerrain(square, 1, w.world.Red(), 0, true);
-    TCountedRef<CSpell> circle(w.OnSquare(220, {5, 5}));
+    TCountedRef<CSpell> circle(w.OnSquare(CardId("Faerie Circle"), {5, 5}));
     ASSERT_TRUE(circle);
     w.world.PlaceRecruits(1, {5, 5}, 2);
     w.world.Red()->RaiseEvent(ON_COMMENCE_PHASE);
@@ -345,7 +345,7 @@ TEST(LifeCards, FaerieCircleEndingWhileAGroupIsAway) {
 
     SCardWorld v;
     SetSquareTerrain(v.world.Square(5, 5), 1, v.world.Red(), 0, true);
-    ASSERT_NE(v.OnSquare(220, {5, 5}), nullptr);
+    ASSERT_NE(v.OnSquare(CardId("Faerie Circle"), {5, 5}), nullptr);
     CGroup* passer = v.world.PlaceRecruits(1, {5, 5}, 1);
     v.world.Square(5, 5)->RemoveGroup(passer); // gone again before the turn starts
     v.world.Square(6, 5)->AddGroup(passer);

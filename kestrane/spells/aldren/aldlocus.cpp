@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/aura_layers.h"
@@ -14,6 +15,8 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
@@ -32,8 +35,8 @@ KS_LOCUS_CARD(SBurstOfMystery, TGlobeBurst<8>, 341, "Burst of Mystery")
 KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<16>, 337, "Burst of Will")
 KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<32>, 336, "Burst of World")
 
-using PPactOfMystery =
-    TNextTurnOnly<TMirrorOwner<TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, 2, 128>>>>>;
+using PPactOfMystery = TNextTurnOnly<TMirrorOwner<
+    TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
 KS_LOCUS_CARD(SPactOfMystery, PPactOfMystery, 224, "Pact of Mystery")
 
 KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<1>, 287, "Threshold of Order")
@@ -56,19 +59,18 @@ KS_LOCUS_CARD(SNecropolis, TTown2Mana<8>, 282, "Necropolis")
 KS_LOCUS_CARD(SWillToPower, TTown2Mana<16>, 283, "Will to Power")
 KS_LOCUS_CARD(SWorldDance, TTown2Mana<32>, 284, "World Dance")
 
-using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, 3, 64>>;
+using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(SAstronomicClock, PAstronomicClock, 139, "Astronomic Clock")
-using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, 3, 64>>;
+using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(STheStarChamber, PTheStarChamber, 145, "The Star Chamber")
 
 // The bonus comes with the production of the turn after the cast; from the turn after that a town under
 // the trade yields no basic mana. The spell stays, silently, when its count runs out.
-using PDrachasTrade =
-    TFinite2<2,
-             TCancelStructureManaIf<
-                 12, TCheckSpell<TSpDur_leq<0>>,
-                 TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
-                          TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>, ESpell<CSpell, 3, 64>>>>>;
+using PDrachasTrade = TFinite2<
+    2, TCancelStructureManaIf<12, TCheckSpell<TSpDur_leq<0>>,
+                              TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                                       TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                                                ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>>;
 class SDrachasTrade final : public PDrachasTrade {
 public:
     using PDrachasTrade::PDrachasTrade;
@@ -77,13 +79,17 @@ public:
     bool DispelsWhenDone() override { return false; }
 };
 
-using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers, ESpell<YDCreatureSpell, 3, 1>>;
+using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers,
+                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>;
 KS_LOCUS_CARD(SProphet, PProphet, 190, "Prophet")
-using PKumatruLibrary = TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, 3, 16>>;
+using PKumatruLibrary =
+    TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 KS_LOCUS_CARD(SKumatruLibrary, PKumatruLibrary, 195, "Kumatru Library")
-using PLimbo = TPave<-100, 12,
-                     TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<4095, 12288>>,
-                                 TAlterTheirsIf<1, -1, SIsTrue, TAlterRoot<ESpell<CSpell, 3, 16>>>>>;
+using PLimbo =
+    TPave<-100, kTerrainBarren,
+          TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
+                      TAlterTheirsIf<1, -1, SIsTrue,
+                                     TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>>;
 KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")
 
 #undef KS_LOCUS_CARD
@@ -91,35 +97,35 @@ KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")
 } // namespace
 
 void RegisterAldLocusSpells() {
-    RegisterSpellCreator(338, &CreateSpellOf<SBurstOfOrder>);
-    RegisterSpellCreator(339, &CreateSpellOf<SBurstOfStrife>);
-    RegisterSpellCreator(340, &CreateSpellOf<SBurstOfClarity>);
-    RegisterSpellCreator(341, &CreateSpellOf<SBurstOfMystery>);
-    RegisterSpellCreator(337, &CreateSpellOf<SBurstOfWill>);
-    RegisterSpellCreator(336, &CreateSpellOf<SBurstOfWorld>);
-    RegisterSpellCreator(224, &CreateSpellOf<SPactOfMystery>);
-    RegisterSpellCreator(287, &CreateSpellOf<SThresholdOfOrder>);
-    RegisterSpellCreator(677, &CreateSpellOf<SSignOfOrder>);
-    RegisterSpellCreator(288, &CreateSpellOf<SAugurOfStrife>);
-    RegisterSpellCreator(673, &CreateSpellOf<SCauldronOfStrife>);
-    RegisterSpellCreator(679, &CreateSpellOf<SPointOfClarity>);
-    RegisterSpellCreator(290, &CreateSpellOf<SFocusOfClarity>);
-    RegisterSpellCreator(289, &CreateSpellOf<SBalanceOfMystery>);
-    RegisterSpellCreator(674, &CreateSpellOf<SRiteOfMystery>);
-    RegisterSpellCreator(285, &CreateSpellOf<SCenotaphOfWill>);
-    RegisterSpellCreator(675, &CreateSpellOf<SOculusOfWill>);
-    RegisterSpellCreator(286, &CreateSpellOf<SAuraOfWorld>);
-    RegisterSpellCreator(678, &CreateSpellOf<SSourceOfWorld>);
-    RegisterSpellCreator(280, &CreateSpellOf<SCitadel>);
-    RegisterSpellCreator(279, &CreateSpellOf<SCallToArms>);
-    RegisterSpellCreator(281, &CreateSpellOf<SRingOfLight>);
-    RegisterSpellCreator(282, &CreateSpellOf<SNecropolis>);
-    RegisterSpellCreator(283, &CreateSpellOf<SWillToPower>);
-    RegisterSpellCreator(284, &CreateSpellOf<SWorldDance>);
-    RegisterSpellCreator(139, &CreateSpellOf<SAstronomicClock>);
-    RegisterSpellCreator(145, &CreateSpellOf<STheStarChamber>);
-    RegisterSpellCreator(711, &CreateSpellOf<SDrachasTrade>);
-    RegisterSpellCreator(190, &CreateSpellOf<SProphet>);
-    RegisterSpellCreator(195, &CreateSpellOf<SKumatruLibrary>);
-    RegisterSpellCreator(142, &CreateSpellOf<SLimbo>);
+    RegisterSpellCreator(SBurstOfOrder::kId, &CreateSpellOf<SBurstOfOrder>);
+    RegisterSpellCreator(SBurstOfStrife::kId, &CreateSpellOf<SBurstOfStrife>);
+    RegisterSpellCreator(SBurstOfClarity::kId, &CreateSpellOf<SBurstOfClarity>);
+    RegisterSpellCreator(SBurstOfMystery::kId, &CreateSpellOf<SBurstOfMystery>);
+    RegisterSpellCreator(SBurstOfWill::kId, &CreateSpellOf<SBurstOfWill>);
+    RegisterSpellCreator(SBurstOfWorld::kId, &CreateSpellOf<SBurstOfWorld>);
+    RegisterSpellCreator(SPactOfMystery::kId, &CreateSpellOf<SPactOfMystery>);
+    RegisterSpellCreator(SThresholdOfOrder::kId, &CreateSpellOf<SThresholdOfOrder>);
+    RegisterSpellCreator(SSignOfOrder::kId, &CreateSpellOf<SSignOfOrder>);
+    RegisterSpellCreator(SAugurOfStrife::kId, &CreateSpellOf<SAugurOfStrife>);
+    RegisterSpellCreator(SCauldronOfStrife::kId, &CreateSpellOf<SCauldronOfStrife>);
+    RegisterSpellCreator(SPointOfClarity::kId, &CreateSpellOf<SPointOfClarity>);
+    RegisterSpellCreator(SFocusOfClarity::kId, &CreateSpellOf<SFocusOfClarity>);
+    RegisterSpellCreator(SBalanceOfMystery::kId, &CreateSpellOf<SBalanceOfMystery>);
+    RegisterSpellCreator(SRiteOfMystery::kId, &CreateSpellOf<SRiteOfMystery>);
+    RegisterSpellCreator(SCenotaphOfWill::kId, &CreateSpellOf<SCenotaphOfWill>);
+    RegisterSpellCreator(SOculusOfWill::kId, &CreateSpellOf<SOculusOfWill>);
+    RegisterSpellCreator(SAuraOfWorld::kId, &CreateSpellOf<SAuraOfWorld>);
+    RegisterSpellCreator(SSourceOfWorld::kId, &CreateSpellOf<SSourceOfWorld>);
+    RegisterSpellCreator(SCitadel::kId, &CreateSpellOf<SCitadel>);
+    RegisterSpellCreator(SCallToArms::kId, &CreateSpellOf<SCallToArms>);
+    RegisterSpellCreator(SRingOfLight::kId, &CreateSpellOf<SRingOfLight>);
+    RegisterSpellCreator(SNecropolis::kId, &CreateSpellOf<SNecropolis>);
+    RegisterSpellCreator(SWillToPower::kId, &CreateSpellOf<SWillToPower>);
+    RegisterSpellCreator(SWorldDance::kId, &CreateSpellOf<SWorldDance>);
+    RegisterSpellCreator(SAstronomicClock::kId, &CreateSpellOf<SAstronomicClock>);
+    RegisterSpellCreator(STheStarChamber::kId, &CreateSpellOf<STheStarChamber>);
+    RegisterSpellCreator(SDrachasTrade::kId, &CreateSpellOf<SDrachasTrade>);
+    RegisterSpellCreator(SProphet::kId, &CreateSpellOf<SProphet>);
+    RegisterSpellCreator(SKumatruLibrary::kId, &CreateSpellOf<SKumatruLibrary>);
+    RegisterSpellCreator(SLimbo::kId, &CreateSpellOf<SLimbo>);
 }

@@ -183,14 +183,14 @@ TEST(LocusCards, SourcesAddUpAndBurstsLastOneTurn) {
     CSpell* burst = w.Cast(338, kWorld);
     ASSERT_NE(burst, nullptr);
     TCountedRef<CSpell> keep(burst);
-    EXPECT_EQ(burst->GetSpellType(), 4);
+    EXPECT_EQ(burst->GetSpellType(), kSpellTypeConjuration);
     EXPECT_EQ(burst->GetRemainingTurns(), 1);
     EXPECT_FALSE(burst->HasCard());
     EXPECT_EQ(w.NextTurns(base, 2), (std::vector<std::string>{"r:O+4", "r:O+2"}));
     EXPECT_TRUE(burst->IsDispelled());
     CSpellTarget* world = w.world.Kernel().GetWorldTarget();
-    EXPECT_TRUE(world->FindSpell(287)->IsMirageProof());
-    EXPECT_TRUE(world->FindSpell(677)->IsMirageProof());
+    EXPECT_TRUE(world->FindSpell(CardId("Threshold of Order"))->IsMirageProof());
+    EXPECT_TRUE(world->FindSpell(CardId("Sign of Order"))->IsMirageProof());
 }
 
 // Each side's pact counts the real deaths of its own minions until the next turn starts; the copy the
@@ -223,7 +223,7 @@ TEST(LocusCards, PactOfMysteryPaysEachSideForItsOwnDead) {
         for (int i = 0; i < c.blueDeaths; ++i)
             blues[static_cast<size_t>(i)]->Kick(nullptr, nullptr, kKillPreventable);
         EXPECT_EQ(w.NextTurns(base, 2), (std::vector<std::string>{c.next, ""}));
-        EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(224), nullptr);
+        EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(CardId("Pact of Mystery")), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
@@ -19,19 +20,26 @@
 #include "kestrane/spells/_support/hp_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
-using TAncientKingVeteran = TAddVeteran<4, 4096, 4239, ESpell<CSpell, 2, 64>, SCreaturePromote>;
+using TAncientKingVeteran =
+    TAddVeteran<4, kClassSwordsman, 4239, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                SCreaturePromote>;
 
 // The king's recruit: trained, with his blessing, then the hero's legacy as a spell of no card.
-class SAncientKing final : public TCheckReq<TCheckIsFriendly<1>, TAncientKingVeteran, 1, 4> {
+class SAncientKing final
+    : public TCheckReq<TCheckIsFriendly<1>, TAncientKingVeteran, kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(42, "Ancient King")
@@ -44,35 +52,41 @@ public:
 };
 
 class SBowOfQuickening final
-    : public TAlterFixed<4, 1,
-                         TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 8192>,
-                                              TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+    : public TAlterFixed<
+          4, 1,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+                               TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                               kWalkNeutral, kWalkRefuse>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(50, "Bow of Quickening")
     std::string GetArtName() override { return "quickening"; }
 };
 
-class SBelvariosTrap final : public TTouchCurHpFixed<-5, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SBelvariosTrap final
+    : public TTouchCurHpFixed<-5, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TTouchCurHpFixed::TTouchCurHpFixed;
     KS_CARD_IDENTITY(345, "Belvario's Trap")
     KS_CARD_CLONE(SBelvariosTrap)
 };
 
-class SBlindingOrb final : public TFinite2<2, TConcealByCaster<6, ESpell<CSpell, 4, 128>>> {
+class SBlindingOrb final
+    : public TFinite2<2, TConcealByCaster<6, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(348, "Blinding Orb")
 };
 
-class SFortify final : public TAlterTheirsIf<8, 1, SIsTrue, TAlterRoot<ESpell<CSpell, 3, 64>>> {
+class SFortify final
+    : public TAlterTheirsIf<8, 1, SIsTrue,
+                            TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>> {
 public:
     using TAlterTheirsIf::TAlterTheirsIf;
     KS_CARD_IDENTITY(17, "Fortify")
 };
 
-class SFoundCity final : public TCreateStructure<2, ESpell<CSpell, 2, 16>> {
+class SFoundCity final : public TCreateStructure<2, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TCreateStructure::TCreateStructure;
     KS_CARD_IDENTITY(153, "Found City")
@@ -80,96 +94,117 @@ public:
 
 class SHomunculi final
     : public TAddOneSpell<
-          TMakeSpell<4277, 0>,
-          TAddOneSpell<TMakeSpell<4097, 0>, TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>>>> {
+          TMakeSpell<4277, kOwnTargetType>,
+          TAddOneSpell<
+              TMakeSpell<HBow::kId, kOwnTargetType>,
+              TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(704, "Homunculi")
 };
 
-class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<4095, 4096>, ESpell<CSpell, 3, 64>> {
+class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<kAllHousesMask, kClassSwordsman>,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTraineeIf::TEquipTraineeIf;
     KS_CARD_IDENTITY(133, "Master Smith")
 };
 
 class SMechanicalMan final
-    : public TAddOneSpell<TMakeSpell<4266, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HWithdrawRound3::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(39, "Mechanical Man")
 };
 
 // The square becomes mountain when the card takes effect, and only then.
-class SMountain final : public THasHelper<4105, TPave<-100, 3, ESpell<CSpell, 2, 16>>> {
+class SMountain final
+    : public THasHelper<HMountain::kId, TPave<-100, kTerrainMountain,
+                                              ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(85, "Mountain")
 };
 
-class SOgisArmor final : public TAlterFixed<8, 3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
+class SOgisArmor final
+    : public TAlterFixed<8, 3, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(93, "Ogi's Armor")
 };
 
 class SOgisArrows final
-    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
-                       TAlterFixed<2, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<
+              2, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(350, "Ogi's Arrows")
     KS_CARD_CLONE(SOgisArrows)
 };
 
-class SOgisGauntlet final : public TConceal<6, ESpell<YDCreatureSpell, 3, 1>> {
+class SOgisGauntlet final
+    : public TConceal<6, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TConceal::TConceal;
     KS_CARD_IDENTITY(164, "Ogi's Gauntlet")
 };
 
-class SShellOfGold final : public TDispel<3, ESpell<YDCreatureSpell, 2, 3>> {
+class SShellOfGold final
+    : public TDispel<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(295, "Shell of Gold")
 };
 
-class SShieldbearers final : public TAlterFixed<8, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>> {
+class SShieldbearers final
+    : public TAlterFixed<
+          8, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(106, "Shieldbearers")
     KS_CARD_CLONE(SShieldbearers)
 };
 
-using HAncientKingsBlessing =
-    THelper<4239, 0,
-            TCardArt<TAlterFixed<
-                1, 1, TAlterFixed<8, 1, TAlterMaxCurHp<2, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>>>>;
-using HMasterSmithsEdge =
-    THelper<4109, 133,
-            TCheckReq<TCheckMinionHouse<4095, 4096>,
-                      TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4>>;
-using HHomunculiVolley = THelper<4277, 0, TAlterRound<2, 1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>>;
+using HAncientKingsBlessing = THelper<
+    4239, 0,
+    TCardArt<TAlterFixed<
+        1, 1,
+        TAlterFixed<
+            8, 1,
+            TAlterMaxCurHp<2, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>>>>;
+using HMasterSmithsEdge = THelper<
+    4109, 133,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+              TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
+              kWalkNeutral, kWalkRefuse>>;
+using HHomunculiVolley =
+    THelper<4277, 0,
+            TAlterRound<2, 1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 } // namespace
 
 void RegisterAldMakingSpells() {
-    RegisterSpellCreator(42, CreateSpellOf<SAncientKing>);
-    RegisterSpellCreator(345, CreateSpellOf<SBelvariosTrap>);
-    RegisterSpellCreator(348, CreateSpellOf<SBlindingOrb>);
-    RegisterSpellCreator(50, CreateSpellOf<SBowOfQuickening>);
-    RegisterSpellCreator(17, CreateSpellOf<SFortify>);
-    RegisterSpellCreator(153, CreateSpellOf<SFoundCity>);
-    RegisterSpellCreator(704, CreateSpellOf<SHomunculi>);
-    RegisterSpellCreator(133, CreateSpellOf<SMasterSmith>);
-    RegisterSpellCreator(39, CreateSpellOf<SMechanicalMan>);
-    RegisterSpellCreator(85, CreateSpellOf<SMountain>);
-    RegisterSpellCreator(93, CreateSpellOf<SOgisArmor>);
-    RegisterSpellCreator(350, CreateSpellOf<SOgisArrows>);
-    RegisterSpellCreator(164, CreateSpellOf<SOgisGauntlet>);
-    RegisterSpellCreator(295, CreateSpellOf<SShellOfGold>);
-    RegisterSpellCreator(106, CreateSpellOf<SShieldbearers>);
-    RegisterHelperCreator(4239, CreateSpellOf<HAncientKingsBlessing>);
-    RegisterHelperCreator(4109, CreateSpellOf<HMasterSmithsEdge>);
-    RegisterHelperCreator(4277, CreateSpellOf<HHomunculiVolley>);
+    RegisterSpellCreator(SAncientKing::kId, CreateSpellOf<SAncientKing>);
+    RegisterSpellCreator(SBelvariosTrap::kId, CreateSpellOf<SBelvariosTrap>);
+    RegisterSpellCreator(SBlindingOrb::kId, CreateSpellOf<SBlindingOrb>);
+    RegisterSpellCreator(SBowOfQuickening::kId, CreateSpellOf<SBowOfQuickening>);
+    RegisterSpellCreator(SFortify::kId, CreateSpellOf<SFortify>);
+    RegisterSpellCreator(SFoundCity::kId, CreateSpellOf<SFoundCity>);
+    RegisterSpellCreator(SHomunculi::kId, CreateSpellOf<SHomunculi>);
+    RegisterSpellCreator(SMasterSmith::kId, CreateSpellOf<SMasterSmith>);
+    RegisterSpellCreator(SMechanicalMan::kId, CreateSpellOf<SMechanicalMan>);
+    RegisterSpellCreator(SMountain::kId, CreateSpellOf<SMountain>);
+    RegisterSpellCreator(SOgisArmor::kId, CreateSpellOf<SOgisArmor>);
+    RegisterSpellCreator(SOgisArrows::kId, CreateSpellOf<SOgisArrows>);
+    RegisterSpellCreator(SOgisGauntlet::kId, CreateSpellOf<SOgisGauntlet>);
+    RegisterSpellCreator(SShellOfGold::kId, CreateSpellOf<SShellOfGold>);
+    RegisterSpellCreator(SShieldbearers::kId, CreateSpellOf<SShieldbearers>);
+    RegisterHelperCreator(HAncientKingsBlessing::kId, CreateSpellOf<HAncientKingsBlessing>);
+    RegisterHelperCreator(HMasterSmithsEdge::kId, CreateSpellOf<HMasterSmithsEdge>);
+    RegisterHelperCreator(HHomunculiVolley::kId, CreateSpellOf<HHomunculiVolley>);
 }

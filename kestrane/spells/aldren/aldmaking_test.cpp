@@ -8,6 +8,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/rule_target.h"
@@ -48,7 +49,7 @@ TEST(MakingCards, AncientKingRecruitsIntoTheGroupOnItsSquare) {
         SCardWorld w;
         w.world.BuildStructure(0, {5, 5}, kStructureTown);
         CGroup* there = before ? w.world.PlaceRecruits(0, {5, 5}, before) : nullptr;
-        ASSERT_NE(w.OnSquare(42, {5, 5}), nullptr);
+        ASSERT_NE(w.OnSquare(CardId("Ancient King"), {5, 5}), nullptr);
         CGroup* g = w.world.Square(5, 5)->GetGroup();
         ASSERT_NE(g, nullptr);
         if (there) {
@@ -59,11 +60,11 @@ TEST(MakingCards, AncientKingRecruitsIntoTheGroupOnItsSquare) {
         ASSERT_EQ(minions.size(), static_cast<size_t>(before + 1));
         YDCreature* king = minions.back();
         EXPECT_EQ(king->GetHouse(), 4);
-        EXPECT_EQ(GetMinionClassCode(king), 0x1000);
-        EXPECT_NE(king->FindSpell(4239), nullptr);
+        EXPECT_EQ(GetMinionClassCode(king), kClassSwordsman);
+        EXPECT_NE(king->FindSpell(HelperId("Ancient King's Blessing")), nullptr);
         EXPECT_EQ(king->GetTrainingState(), 3);
         // The hero's legacy, cast as a spell of no card.
-        CSpell* legacy = king->FindSpell(300);
+        CSpell* legacy = king->FindSpell(CardId("Hero's Legacy"));
         ASSERT_NE(legacy, nullptr);
         EXPECT_FALSE(legacy->HasCard());
 
@@ -92,7 +93,7 @@ TEST(MakingCards, AncientKingRefusals) {
         SCardWorld w;
         w.world.BuildStructure(c.structureOwner, {5, 5}, kStructureTown);
         CGroup* there = c.groupSize ? w.world.PlaceRecruits(0, {5, 5}, c.groupSize) : nullptr;
-        EXPECT_EQ(w.OnSquare(42, {5, 5}), nullptr);
+        EXPECT_EQ(w.OnSquare(CardId("Ancient King"), {5, 5}), nullptr);
         EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), there);
         if (there) {
             EXPECT_EQ(there->GetSize(), c.groupSize);
@@ -142,8 +143,8 @@ TEST(MakingCards, BelvariosTrapHurtsTheWholeGroup) {
     SCardWorld w;
     CGroup* recruits = w.world.PlaceRecruits(1, {5, 5}, 3);
     CGroup* monsters = w.world.PlaceGroup(1, {6, 6}, {Monster(2, 12), Monster(2, 12)});
-    ASSERT_NE(w.OnGroup(345, recruits), nullptr);
-    ASSERT_NE(w.OnGroup(345, monsters), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Belvario's Trap"), recruits), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Belvario's Trap"), monsters), nullptr);
     EXPECT_EQ(SCardWorld::Wounds(monsters), (std::vector<int>{5, 5}));
     for (YDCreature* m : SCardWorld::Minions(recruits))
         EXPECT_EQ(m->GetMaxHitPoints() - m->GetHitPoints(), std::min(5, m->GetMaxHitPoints()));
@@ -167,14 +168,14 @@ TEST(MakingCards, VisibilityMatrix) {
     EXPECT_EQ(matrix(), all);
 
     // The gauntlet cast by red on blue's minion: only blue still sees it.
-    TCountedRef<CSpell> gauntlet(w.OnMinion(164, blue));
+    TCountedRef<CSpell> gauntlet(w.OnMinion(CardId("Ogi's Gauntlet"), blue));
     ASSERT_TRUE(gauntlet);
     EXPECT_EQ(matrix(), (std::vector<bool>{true, true, false, true}));
     gauntlet->Dispel();
     EXPECT_EQ(matrix(), all);
 
     // The orb cast by blue: red sees nothing, his own minion included.
-    TCountedRef<CSpell> orb(CastSpell(w.Card(348, 1), nullptr, 0));
+    TCountedRef<CSpell> orb(CastSpell(w.Card(CardId("Blinding Orb"), 1), nullptr, 0));
     ASSERT_TRUE(orb);
     EXPECT_EQ(matrix(), (std::vector<bool>{false, true, false, true}));
     auto* world = w.world.Kernel().GetWorldTarget();
@@ -183,7 +184,7 @@ TEST(MakingCards, VisibilityMatrix) {
     EXPECT_EQ(matrix(), (std::vector<bool>{false, true, false, true}));
     world->RaiseEvent(ON_COMMENCE_PHASE);
     EXPECT_TRUE(orb->IsDispelled());
-    EXPECT_EQ(world->FindSpell(348), nullptr);
+    EXPECT_EQ(world->FindSpell(CardId("Blinding Orb")), nullptr);
     EXPECT_EQ(matrix(), all);
 }
 
@@ -197,7 +198,7 @@ TEST(MakingCards, FortifyArmorsTheStructuresSquare) {
     for (CGroup* g : {inside, outside})
         for (YDCreature* m : SCardWorld::Minions(g))
             before.push_back(m->GetArmor());
-    ASSERT_NE(w.OnSquare(17, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Fortify"), {5, 5}), nullptr);
     std::vector<int> delta;
     size_t i = 0;
     for (CGroup* g : {inside, outside})
@@ -233,11 +234,11 @@ TEST(MakingCards, Summonings) {
 // The homunculi shoot one point harder in the first combat round only.
 TEST(MakingCards, HomunculiVolleyInRoundOne) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(704, {4, 4}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Homunculi"), {4, 4}), nullptr);
     CGroup* g = w.world.Square(4, 4)->GetGroup();
     ASSERT_NE(g, nullptr);
     YDCreature* m = g->GetFirstMinion();
-    CSpell* volley = m->FindSpell(4277);
+    CSpell* volley = m->FindSpell(HelperId("Homunculi's Volley"));
     ASSERT_NE(volley, nullptr);
     const int outside = m->GetMissileDamage();
     CGroup* enemy = w.world.PlaceRecruits(1, {4, 5}, 1);
@@ -257,8 +258,8 @@ TEST(MakingCards, HomunculiVolleyInRoundOne) {
 TEST(MakingCards, MasterSmithEquipsSwordsmenOnly) {
     SCardWorld w;
     w.world.BuildStructure(0, {5, 5}, kStructureKeep);
-    ASSERT_NE(w.OnSquare(133, {5, 5}), nullptr);
-    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(133)->GetHelperId(), 4109);
+    ASSERT_NE(w.OnSquare(CardId("Master Smith"), {5, 5}), nullptr);
+    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Master Smith"))->GetHelperId(), 4109);
     struct SCase {
         int type;
         int house;
@@ -273,7 +274,7 @@ TEST(MakingCards, MasterSmithEquipsSwordsmenOnly) {
         YDCreature* r = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(c.cell), c.type, c.house,
                                       nullptr, -1);
         ASSERT_NE(r, nullptr);
-        CSpell* edge = r->FindSpell(4109);
+        CSpell* edge = r->FindSpell(HelperId("Master Smith's Edge"));
         EXPECT_EQ(edge != nullptr, c.equipped) << c.type << " " << c.house;
         if (edge) {
             EXPECT_TRUE(edge->HasCard());
@@ -286,23 +287,25 @@ TEST(MakingCards, ShellOfGoldDispelsCardEnchantments) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(93, m), nullptr);  // alteration
-    ASSERT_NE(w.OnMinion(164, m), nullptr); // alteration, concealing
-    ASSERT_NE(w.OnGroup(106, g), nullptr);
-    ASSERT_NE(CastSpellOnMinion(CreateHelperById(4239, w.world.Red()), m, nullptr, 0), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Ogi's Armor"), m), nullptr);    // alteration
+    ASSERT_NE(w.OnMinion(CardId("Ogi's Gauntlet"), m), nullptr); // alteration, concealing
+    ASSERT_NE(w.OnGroup(CardId("Shieldbearers"), g), nullptr);
+    ASSERT_NE(CastSpellOnMinion(CreateHelperById(HelperId("Ancient King's Blessing"), w.world.Red()), m,
+                                nullptr, 0),
+              nullptr);
     const int armorOfOther = m->GetNext()->GetArmor();
-    ASSERT_NE(w.OnMinion(295, m), nullptr);
-    EXPECT_EQ(m->FindSpell(93), nullptr);
-    EXPECT_EQ(m->FindSpell(164), nullptr);
-    EXPECT_NE(m->FindSpell(106), nullptr); // a group spell, not a minion one
-    EXPECT_NE(m->FindSpell(4239), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Shell of Gold"), m), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Ogi's Armor")), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Ogi's Gauntlet")), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Shieldbearers")), nullptr); // a group spell, not a minion one
+    EXPECT_NE(m->FindSpell(HelperId("Ancient King's Blessing")), nullptr);
     EXPECT_EQ(m->GetNext()->GetArmor(), armorOfOther);
 }
 
 // A neutral town on a free square; refused where a structure stands.
 TEST(MakingCards, FoundCityFoundsANeutralTown) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(153, {4, 4}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Found City"), {4, 4}), nullptr);
     CRecruitFactory* town = w.world.Square(4, 4)->GetStructure();
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(town->GetOwner(), w.world.Neutral());
@@ -311,8 +314,8 @@ TEST(MakingCards, FoundCityFoundsANeutralTown) {
     w.world.BuildStructure(1, {7, 7}, kStructureKeep);
     w.world.Square(7, 7)->SetStructurePart(0);
     w.world.Square(8, 7)->SetStructurePart(1);
-    EXPECT_EQ(w.OnSquare(153, {7, 7}), nullptr);
-    EXPECT_EQ(w.OnSquare(153, {8, 7}), nullptr);
+    EXPECT_EQ(w.OnSquare(CardId("Found City"), {7, 7}), nullptr);
+    EXPECT_EQ(w.OnSquare(CardId("Found City"), {8, 7}), nullptr);
     EXPECT_EQ(w.world.Square(7, 7)->GetStructure()->GetOwner(), w.world.Blue());
     EXPECT_EQ(w.world.Square(8, 7)->GetStructure(), nullptr);
 }

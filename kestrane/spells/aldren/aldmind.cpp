@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
@@ -40,7 +41,8 @@
 
 namespace {
 
-class SBetrayal final : public TChangeOwner<3, ESpell<CInfectiousCreatureSpell, 3, 8>> {
+class SBetrayal final
+    : public TChangeOwner<3, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetMonsterGroup>> {
 public:
     using TChangeOwner::TChangeOwner;
     KS_CARD_IDENTITY(126, "Betrayal")
@@ -48,7 +50,8 @@ public:
 };
 
 class SBindingCube final
-    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3, ESpell<CInfectiousCreatureSpell, 4, 12>> {
+    : public TFiniteCantMove<TCheckInStructure<0, 1>, 3,
+                             ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>> {
 public:
     using TFiniteCantMove::TFiniteCantMove;
     KS_CARD_IDENTITY(33, "Binding Cube")
@@ -56,7 +59,9 @@ public:
 };
 
 class SCelestialSphere final
-    : public TAddOneSpell<TMakeSpell<371, 12>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<371, kTargetGroup>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(324, "Celestial Sphere")
@@ -65,8 +70,11 @@ public:
 // The monster group leaves the game; a neutral town that never adds a novice stands on its square.
 class SCivilize final
     : public THasHelper<
-          4108, TCheckReq<TCheckInStructure<0, 1>,
-                          TDieGroup<4, TCreateStructure<2, ESpell<CInfectiousCreatureSpell, 2, 8>>>, 1, 4>> {
+          4108,
+          TCheckReq<TCheckInStructure<0, 1>,
+                    TDieGroup<4, TCreateStructure<2, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                            kTargetMonsterGroup>>>,
+                    kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(20, "Civilize")
@@ -81,7 +89,9 @@ public:
 };
 
 // The group no longer moves by itself while it is the caster's.
-class SDomesticate final : public TChangeOwner<3, TSuspendBot<ESpell<CInfectiousCreatureSpell, 3, 8>>> {
+class SDomesticate final
+    : public TChangeOwner<
+          3, TSuspendBot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetMonsterGroup>>> {
 public:
     using TChangeOwner::TChangeOwner;
     KS_CARD_IDENTITY(19, "Domesticate")
@@ -91,10 +101,12 @@ public:
 // On monsters it lowers their level; on recruits it passes itself, once, onto the monsters they fight and
 // leaves the recruits.
 class SHypnoticTrance final
-    : public TAlterIf<16, -1000, THostMinionHouse<4095, 16384>,
+    : public TAlterIf<16, -1000, THostMinionHouse<kAllHousesMask, kClassMonster>,
                       TAlterRoot<TCastOnBeginCombat<
-                          TMinionAndHost<TMinionHouse<4095, 16384>, THostMinionHouse<4095, 12288>>, SCastOnce,
-                          TVisible<TMakeGroupSpell<697, 0>, 1>, ESpell<CInfectiousCreatureSpell, 4, 12>>>> {
+                          TMinionAndHost<TMinionHouse<kAllHousesMask, kClassMonster>,
+                                         THostMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
+                          SCastOnce, TVisible<TMakeGroupSpell<697, kOwnTargetType>, 1>,
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>>>> {
 public:
     using TAlterIf::TAlterIf;
     KS_CARD_IDENTITY(697, "Hypnotic Trance")
@@ -105,7 +117,8 @@ public:
     }
 };
 
-class SInscrutability final : public TConceal<6, ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class SInscrutability final
+    : public TConceal<6, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TConceal::TConceal;
     KS_CARD_IDENTITY(166, "Inscrutability")
@@ -113,7 +126,7 @@ public:
 };
 
 // Its caster sees through every concealment; any number may stand on the world.
-class SInsight final : public TReveal<8, ESpell<CSpell, 3, 128>> {
+class SInsight final : public TReveal<8, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     explicit SInsight(CPlayer* owner) : TReveal(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(310, "Insight")
@@ -121,20 +134,25 @@ public:
 };
 
 class SKumatruArcher final
-    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
-                       TAlterFixed<2, 2, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<2, 2, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(135, "Kumatru Archer")
 };
 
-class SKumatruTrance final : public TSquander<TCmpTT<3>, ESpell<YDCreatureSpell, 3, 1>, 5, 4> {
+class SKumatruTrance final
+    : public TSquander<TCmpTT<kTargetMinion>, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TSquander::TSquander;
     KS_CARD_IDENTITY(120, "Kumatru Trance")
 };
 
-class SMasterBowyer final : public TEquipTraineeIf<4130, TMinionHouse<4095, 8192>, ESpell<CSpell, 3, 64>> {
+class SMasterBowyer final : public TEquipTraineeIf<4130, TMinionHouse<kAllHousesMask, kClassArcher>,
+                                                   ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TEquipTraineeIf::TEquipTraineeIf;
     KS_CARD_IDENTITY(134, "Master Bowyer")
@@ -150,7 +168,9 @@ public:
 };
 
 // Every blow and shot is absorbed; after each, it breaks with one chance in ten.
-class SMirroredArmor final : public TAlterDamageZero<0, 4095, 28672, ESpell<YDCreatureSpell, 4, 1>> {
+class SMirroredArmor final
+    : public TAlterDamageZero<0, kAllHousesMask, kClassAnyMinion,
+                              ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>> {
 public:
     using TAlterDamageZero::TAlterDamageZero;
     KS_CARD_IDENTITY(123, "Mirrored Armor")
@@ -164,20 +184,25 @@ public:
     }
 };
 
-class SNullify final : public TDispel<48, ESpell<CSpell, 2, 16>> {
+class SNullify final
+    : public TDispel<kTargetSquare | kTargetTerrain, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(149, "Nullify")
 };
 
-class SPower final : public TCheckReq<TCheckAttacks<1, -1>,
-                                      TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1, 4> {
+class SPower final
+    : public TCheckReq<
+          TCheckAttacks<1, -1>,
+          TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(694, "Power")
 };
 
-class SStalkingBlyk final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SStalkingBlyk final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(59, "Stalking Blyk")
@@ -192,7 +217,9 @@ const std::string& PickYfreetSaying(CGameContext& game) {
 
 // Speaks on arrival and stays unbound to its group.
 class SYfreet final
-    : public TAddOneSpell<TMakeSpell<4145, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<4145, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(317, "Yfreet")
@@ -202,36 +229,39 @@ public:
     }
 };
 
-using HCivilizedTown = THelper<4108, 20, TCancelNovice<ESpell<CSpell, 3, 64>>>;
-using HMasterBowyersString =
-    THelper<4130, 134,
-            TCheckReq<TCheckMinionHouse<4095, 8192>,
-                      TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>, 1, 4>>;
+using HCivilizedTown =
+    THelper<4108, 20, TCancelNovice<ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>;
+using HMasterBowyersString = THelper<
+    4130, 134,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+              TAlterFixed<2, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>,
+              kWalkNeutral, kWalkRefuse>>;
 using HYfreetsLight =
     THelper<4145, 0,
-            TCastOnBeginCombat<SIsTrue, SCastAlways, TMakeGroupSpell<148, 0>, ESpell<YDCreatureSpell, 3, 2>>>;
+            TCastOnBeginCombat<SIsTrue, SCastAlways, TMakeGroupSpell<148, kOwnTargetType>,
+                               ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 } // namespace
 
 void RegisterAldMindSpells() {
-    RegisterSpellCreator(126, CreateSpellOf<SBetrayal>);
-    RegisterSpellCreator(33, CreateSpellOf<SBindingCube>);
-    RegisterSpellCreator(324, CreateSpellOf<SCelestialSphere>);
-    RegisterSpellCreator(20, CreateSpellOf<SCivilize>);
-    RegisterSpellCreator(19, CreateSpellOf<SDomesticate>);
-    RegisterSpellCreator(697, CreateSpellOf<SHypnoticTrance>);
-    RegisterSpellCreator(166, CreateSpellOf<SInscrutability>);
-    RegisterSpellCreator(310, CreateSpellOf<SInsight>);
-    RegisterSpellCreator(135, CreateSpellOf<SKumatruArcher>);
-    RegisterSpellCreator(120, CreateSpellOf<SKumatruTrance>);
-    RegisterSpellCreator(134, CreateSpellOf<SMasterBowyer>);
-    RegisterSpellCreator(170, CreateSpellOf<SMirage>);
-    RegisterSpellCreator(123, CreateSpellOf<SMirroredArmor>);
-    RegisterSpellCreator(149, CreateSpellOf<SNullify>);
-    RegisterSpellCreator(694, CreateSpellOf<SPower>);
-    RegisterSpellCreator(59, CreateSpellOf<SStalkingBlyk>);
-    RegisterSpellCreator(317, CreateSpellOf<SYfreet>);
-    RegisterHelperCreator(4108, CreateSpellOf<HCivilizedTown>);
-    RegisterHelperCreator(4130, CreateSpellOf<HMasterBowyersString>);
-    RegisterHelperCreator(4145, CreateSpellOf<HYfreetsLight>);
+    RegisterSpellCreator(SBetrayal::kId, CreateSpellOf<SBetrayal>);
+    RegisterSpellCreator(SBindingCube::kId, CreateSpellOf<SBindingCube>);
+    RegisterSpellCreator(SCelestialSphere::kId, CreateSpellOf<SCelestialSphere>);
+    RegisterSpellCreator(SCivilize::kId, CreateSpellOf<SCivilize>);
+    RegisterSpellCreator(SDomesticate::kId, CreateSpellOf<SDomesticate>);
+    RegisterSpellCreator(SHypnoticTrance::kId, CreateSpellOf<SHypnoticTrance>);
+    RegisterSpellCreator(SInscrutability::kId, CreateSpellOf<SInscrutability>);
+    RegisterSpellCreator(SInsight::kId, CreateSpellOf<SInsight>);
+    RegisterSpellCreator(SKumatruArcher::kId, CreateSpellOf<SKumatruArcher>);
+    RegisterSpellCreator(SKumatruTrance::kId, CreateSpellOf<SKumatruTrance>);
+    RegisterSpellCreator(SMasterBowyer::kId, CreateSpellOf<SMasterBowyer>);
+    RegisterSpellCreator(SMirage::kId, CreateSpellOf<SMirage>);
+    RegisterSpellCreator(SMirroredArmor::kId, CreateSpellOf<SMirroredArmor>);
+    RegisterSpellCreator(SNullify::kId, CreateSpellOf<SNullify>);
+    RegisterSpellCreator(SPower::kId, CreateSpellOf<SPower>);
+    RegisterSpellCreator(SStalkingBlyk::kId, CreateSpellOf<SStalkingBlyk>);
+    RegisterSpellCreator(SYfreet::kId, CreateSpellOf<SYfreet>);
+    RegisterHelperCreator(HCivilizedTown::kId, CreateSpellOf<HCivilizedTown>);
+    RegisterHelperCreator(HMasterBowyersString::kId, CreateSpellOf<HMasterBowyersString>);
+    RegisterHelperCreator(HYfreetsLight::kId, CreateSpellOf<HYfreetsLight>);
 }

@@ -69,11 +69,11 @@ TEST(MindCards, VisibilityMatrix) {
         YDCreature* red = redGroup->GetFirstMinion();
         YDCreature* blue = w.world.PlaceRecruits(1, {8, 8}, 1)->GetFirstMinion();
         if (c.inscrutableRed) {
-            ASSERT_NE(w.OnGroup(166, redGroup), nullptr);
-            EXPECT_EQ(SCardWorld::Carriers(redGroup, 166), 2);
+            ASSERT_NE(w.OnGroup(CardId("Inscrutability"), redGroup), nullptr);
+            EXPECT_EQ(SCardWorld::Carriers(redGroup, CardId("Inscrutability")), 2);
         }
         for (int player : c.insightBy)
-            ASSERT_NE(CastSpell(w.Card(310, player), nullptr, 0), nullptr);
+            ASSERT_NE(CastSpell(w.Card(CardId("Insight"), player), nullptr, 0), nullptr);
         std::vector<bool> seen;
         for (YDCreature* m : {red, blue})
             for (CPlayer* viewer : {w.world.Red(), w.world.Blue()})
@@ -108,11 +108,11 @@ TEST(MindCards, OwnerChangeRevertsWhenTheSpellGoes) {
     }
     SCardWorld w;
     CGroup* own = w.world.PlaceGroup(0, {6, 6}, {Monster(2, 10)});
-    CSpell* card = w.Card(126);
+    CSpell* card = w.Card(CardId("Betrayal"));
     card->SetGame(&w.world.Game());
     ASSERT_NE(CastSpellOnGroup(card, own, nullptr, 0), nullptr);
     EXPECT_EQ(own->GetController(), w.world.Red());
-    own->GetFirstMinion()->FindSpell(126)->Dispel();
+    own->GetFirstMinion()->FindSpell(CardId("Betrayal"))->Dispel();
     EXPECT_EQ(own->GetController(), w.world.Red());
 }
 
@@ -146,7 +146,7 @@ TEST(MindCards, KumatruTranceRefusesMinionSpells) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(120, m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Kumatru Trance"), m, 1), nullptr);
     struct SCase {
         int id;
         int caster;
@@ -161,33 +161,33 @@ TEST(MindCards, KumatruTranceRefusesMinionSpells) {
         EXPECT_EQ(c.target->IC(spell.Get(), 0, &verdict), c.allowed) << c.id;
         EXPECT_EQ(verdict.text, c.allowed ? "" : "Kumatru Trance") << c.id;
     }
-    ASSERT_NE(w.OnGroup(106, g), nullptr);
-    EXPECT_NE(m->FindSpell(106), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Shieldbearers"), g), nullptr);
+    EXPECT_NE(m->FindSpell(CardId("Shieldbearers")), nullptr);
 }
 
 // Three turns without planning a move; refused inside a keep or town.
 TEST(MindCards, BindingCubeHoldsTheGroupThreeTurns) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
-    ASSERT_NE(w.OnGroup(33, g), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Binding Cube"), g), nullptr);
     CSquare* next = w.world.Square(5, 6);
     for (int turn = 0; turn < 3; ++turn) {
-        EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), 4) << turn;
+        EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), kWalkRefuse) << turn;
         for (int i = 0; i < 3; ++i)
             w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
     }
-    EXPECT_EQ(SCardWorld::Carriers(g, 33), 0);
-    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), 5);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Binding Cube")), 0);
+    EXPECT_EQ(g->GetFirstMinion()->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, next), kWalkNeutral);
     w.world.BuildStructure(1, {7, 7}, kStructureKeep);
-    EXPECT_EQ(w.OnGroup(33, w.world.PlaceRecruits(1, {7, 7}, 1)), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Binding Cube"), w.world.PlaceRecruits(1, {7, 7}, 1)), nullptr);
 }
 
 // The bowyer's string for archers and ziggies made at its structure: one more missile damage.
 TEST(MindCards, MasterBowyerEquipsArchersOnly) {
     SCardWorld w;
     w.world.BuildStructure(0, {5, 5}, kStructureKeep);
-    ASSERT_NE(w.OnSquare(134, {5, 5}), nullptr);
-    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(134)->GetHelperId(), 4130);
+    ASSERT_NE(w.OnSquare(CardId("Master Bowyer"), {5, 5}), nullptr);
+    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Master Bowyer"))->GetHelperId(), 4130);
     struct SCase {
         int type;
         bool equipped;
@@ -199,15 +199,15 @@ TEST(MindCards, MasterBowyerEquipsArchersOnly) {
         YDCreature* plain =
             CreateRecruit(w.world.Game(), w.world.Blue(), w.world.Square(9, 9), c.type, 2, nullptr, -1);
         ASSERT_NE(plain, nullptr);
-        EXPECT_EQ(r->FindSpell(4130) != nullptr, c.equipped) << c.type;
+        EXPECT_EQ(r->FindSpell(HelperId("Master Bowyer's String")) != nullptr, c.equipped) << c.type;
         EXPECT_EQ(r->GetMissileDamage() - plain->GetMissileDamage(), c.equipped ? 1 : 0) << c.type;
     }
 }
 
 // Nullify strips the square's card spells, not those standing for no card.
 TEST(MindCards, NullifyDispelsTheSquaresCardSpells) {
-    using CSquareCardSpell = THelper<4962, 134, ESpell<CSpell, 4, 16>>;
-    using CSquareHelper = THelper<4963, 0, ESpell<CSpell, 4, 16>>;
+    using CSquareCardSpell = THelper<4962, 134, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>;
+    using CSquareHelper = THelper<4963, 0, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>;
     SCardWorld w;
     CSquare* s = w.world.Square(5, 5);
     for (CSpell* spell : {static_cast<CSpell*>(new CSquareCardSpell(w.world.Blue())),
@@ -215,7 +215,7 @@ TEST(MindCards, NullifyDispelsTheSquaresCardSpells) {
         spell->SetGame(&w.world.Game());
         ASSERT_NE(CastSpellOnSquare(spell, s, nullptr, 0), nullptr);
     }
-    ASSERT_NE(w.OnSquare(149, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Nullify"), {5, 5}), nullptr);
     EXPECT_EQ(s->FindSpell(4962), nullptr);
     EXPECT_NE(s->FindSpell(4963), nullptr);
 }
@@ -238,14 +238,14 @@ TEST(MindCards, HypnoticTrancePassesFromRecruitsToMonsters) {
         CGroup* enemy = c.enemyMonsters ? w.world.PlaceGroup(1, {5, 6}, {Monster(3, 10), Monster(3, 10)})
                                         : w.world.PlaceRecruits(1, {5, 6}, 2);
         if (c.enemyEntranced) {
-            ASSERT_NE(w.OnGroup(697, enemy), nullptr);
+            ASSERT_NE(w.OnGroup(CardId("Hypnotic Trance"), enemy), nullptr);
         }
-        ASSERT_NE(w.OnGroup(697, recruits), nullptr);
-        ASSERT_EQ(SCardWorld::Carriers(recruits, 697), 2);
+        ASSERT_NE(w.OnGroup(CardId("Hypnotic Trance"), recruits), nullptr);
+        ASSERT_EQ(SCardWorld::Carriers(recruits, CardId("Hypnotic Trance")), 2);
         const int recruitLevel = recruits->GetFirstMinion()->GetLevel();
         SCardWorld::BeginCombat(recruits, enemy);
-        EXPECT_EQ(SCardWorld::Carriers(recruits, 697), c.moves ? 0 : 2);
-        EXPECT_EQ(SCardWorld::Carriers(enemy, 697), c.enemyMonsters ? 2 : 0);
+        EXPECT_EQ(SCardWorld::Carriers(recruits, CardId("Hypnotic Trance")), c.moves ? 0 : 2);
+        EXPECT_EQ(SCardWorld::Carriers(enemy, CardId("Hypnotic Trance")), c.enemyMonsters ? 2 : 0);
         EXPECT_EQ(recruits->GetFirstMinion()->GetLevel(), recruitLevel);
         for (YDCreature* m : SCardWorld::Minions(enemy))
             EXPECT_EQ(m->GetLevel(), c.enemyMonsters ? 0 : recruitLevel);
@@ -259,11 +259,11 @@ TEST(MindCards, HypnoticTranceOnMonstersStays) {
     CGroup* monsters = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10)});
     CGroup* enemy = w.world.PlaceGroup(0, {5, 6}, {Monster(3, 10)});
     EXPECT_EQ(monsters->GetFirstMinion()->GetLevel(), 3);
-    ASSERT_NE(w.OnGroup(697, monsters), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Hypnotic Trance"), monsters), nullptr);
     EXPECT_EQ(monsters->GetFirstMinion()->GetLevel(), 0);
     SCardWorld::BeginCombat(monsters, enemy);
-    EXPECT_EQ(SCardWorld::Carriers(monsters, 697), 1);
-    EXPECT_EQ(SCardWorld::Carriers(enemy, 697), 0);
+    EXPECT_EQ(SCardWorld::Carriers(monsters, CardId("Hypnotic Trance")), 1);
+    EXPECT_EQ(SCardWorld::Carriers(enemy, CardId("Hypnotic Trance")), 0);
     SCardWorld::EndCombat(monsters, enemy);
 }
 
@@ -278,13 +278,14 @@ TEST(MindCards, Summonings) {
         ASSERT_NE(g, nullptr);
         ASSERT_EQ(g->GetSize(), 1);
         EXPECT_TRUE(g->GetFirstMinion()->IsMonster());
-        EXPECT_EQ(g->GetFirstMinion()->FindSpell(4145) != nullptr, id == 317);
+        EXPECT_EQ(g->GetFirstMinion()->FindSpell(HelperId("Yfreet's Light")) != nullptr, id == 317);
     }
     SCardWorld w;
     std::set<std::string> said;
     for (int x = 0; x < 12 && said.size() < 3; ++x)
         for (int y = 0; y < 12 && said.size() < 3; ++y)
-            if (CSquare* s = w.world.Square(x, y); s && !s->GetGroup() && w.OnSquare(317, {x, y}))
+            if (CSquare* s = w.world.Square(x, y);
+                s && !s->GetGroup() && w.OnSquare(CardId("Yfreet"), {x, y}))
                 said.insert(w.world.Presenter().Texts().back());
     EXPECT_EQ(said, (std::set<std::string>{
                         "From all bonds ye shall be freed, of all gifts robbed!", "Shalaballa, shalaboo!",
@@ -296,17 +297,17 @@ TEST(MindCards, CivilizeTurnsMonstersIntoATown) {
     SCardWorld w;
     CGroup* monsters = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 10), Monster(2, 10), Monster(2, 10)});
     CSquare* s = w.world.Square(5, 5);
-    ASSERT_NE(w.OnGroup(20, monsters), nullptr);
+    ASSERT_NE(w.OnGroup(CardId("Civilize"), monsters), nullptr);
     EXPECT_EQ(s->GetGroup(), nullptr);
     ASSERT_NE(s->GetStructure(), nullptr);
     EXPECT_EQ(s->GetStructure()->GetOwner(), w.world.Neutral());
-    EXPECT_NE(s->FindSpell(4108), nullptr);
-    EXPECT_EQ(s->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 4);
+    EXPECT_NE(s->FindSpell(HelperId("Civilized Town")), nullptr);
+    EXPECT_EQ(s->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), kWalkRefuse);
     w.world.BuildStructure(1, {8, 8}, kStructureTown);
-    EXPECT_EQ(w.world.Square(8, 8)->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), 5);
+    EXPECT_EQ(w.world.Square(8, 8)->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), kWalkNeutral);
     // Not on monsters inside a keep or town.
     CGroup* inside = w.world.PlaceGroup(1, {8, 8}, {Monster(2, 10)});
-    EXPECT_EQ(w.OnGroup(20, inside), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Civilize"), inside), nullptr);
     EXPECT_EQ(w.world.Square(8, 8)->GetGroup(), inside);
 }
 
@@ -316,7 +317,7 @@ TEST(MindCards, MirroredArmorAbsorbsUntilItBreaks) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
     YDCreature* attacker = w.world.PlaceGroup(1, {5, 6}, {Monster(2, 10)})->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(123, m), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Mirrored Armor"), m), nullptr);
     struct SCase {
         YDCreature* attacker;
         int flags;
@@ -328,13 +329,13 @@ TEST(MindCards, MirroredArmorAbsorbsUntilItBreaks) {
         EXPECT_EQ(amount, c.taken) << c.flags;
     }
     int hits = 0;
-    while (m->FindSpell(123) && hits < 500) {
+    while (m->FindSpell(CardId("Mirrored Armor")) && hits < 500) {
         int amount = 3;
         m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, attacker, &amount, hits % 2 ? 1 : 2);
         EXPECT_EQ(amount, 0) << hits;
         ++hits;
     }
-    EXPECT_EQ(m->FindSpell(123), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Mirrored Armor")), nullptr);
     EXPECT_LT(hits, 500);
     int amount = 3;
     m->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, m, attacker, &amount, 1);
@@ -354,15 +355,15 @@ TEST(MindCards, Mirage) {
         if (c.terrain != 0) {
             ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), c.terrain, w.world.Neutral(), 0, true));
         }
-        EXPECT_EQ(w.OnSquare(170, {5, 5}) != nullptr, c.allowed);
+        EXPECT_EQ(w.OnSquare(CardId("Mirage"), {5, 5}) != nullptr, c.allowed);
     }
     SCardWorld w;
-    TCountedRef<CSpell> mirage(w.OnSquare(170, {5, 5}));
+    TCountedRef<CSpell> mirage(w.OnSquare(CardId("Mirage"), {5, 5}));
     ASSERT_TRUE(mirage);
     CSquare* own = w.world.Square(5, 5);
     int lures = 0;
     for (CPoint cell : {CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}, CPoint{6, 6}})
-        lures += w.world.Square(cell)->FindSpell(4125) ? 1 : 0;
+        lures += w.world.Square(cell)->FindSpell(HelperId("Mirage's Lure")) ? 1 : 0;
     EXPECT_EQ(lures, 4);
     CGroup* enemy = w.world.PlaceRecruits(1, {4, 5}, 1);
     CGroup* mine = w.world.PlaceRecruits(0, {5, 6}, 1);
@@ -376,17 +377,17 @@ TEST(MindCards, Mirage) {
     EXPECT_EQ(away->PeekGroupMove(), nullptr);
     own->RaiseEventWithGroupSquare(ON_ENTER, enemy, own);
     EXPECT_TRUE(mirage->IsDispelled());
-    EXPECT_EQ(w.world.Square(4, 5)->FindSpell(4125), nullptr);
+    EXPECT_EQ(w.world.Square(4, 5)->FindSpell(HelperId("Mirage's Lure")), nullptr);
 
     // The lures going one by one end the mirage with the last.
-    TCountedRef<CSpell> second(w.OnSquare(170, {8, 3}));
+    TCountedRef<CSpell> second(w.OnSquare(CardId("Mirage"), {8, 3}));
     ASSERT_TRUE(second);
     for (CPoint cell : {CPoint{7, 3}, CPoint{9, 3}, CPoint{8, 2}}) {
-        ASSERT_NE(w.world.Square(cell)->FindSpell(4125), nullptr);
-        w.world.Square(cell)->FindSpell(4125)->Dispel();
+        ASSERT_NE(w.world.Square(cell)->FindSpell(HelperId("Mirage's Lure")), nullptr);
+        w.world.Square(cell)->FindSpell(HelperId("Mirage's Lure"))->Dispel();
         EXPECT_FALSE(second->IsDispelled());
     }
-    w.world.Square(8, 4)->FindSpell(4125)->Dispel();
+    w.world.Square(8, 4)->FindSpell(HelperId("Mirage's Lure"))->Dispel();
     EXPECT_TRUE(second->IsDispelled());
 }
 

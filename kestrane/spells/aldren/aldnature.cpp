@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -32,28 +33,36 @@
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
-class SAbatement final : public TDispel<48, ESpell<CSpell, 2, 16>> {
+class SAbatement final
+    : public TDispel<kTargetSquare | kTargetTerrain, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TDispel::TDispel;
     KS_CARD_IDENTITY(684, "Abatement")
 };
 
 // Several may stand on one minion.
-class SBarkskin final : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SBarkskin final
+    : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     explicit SBarkskin(CPlayer* owner) : TAlterFixed(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(10, "Barkskin")
 };
 
-using HFlood = THelper<4278, 0, TTempTerrain<2, 0, TFinite2<2, ESpell<CSpell, 4, 16>>>>;
+using HFlood = THelper<
+    4278, 0,
+    TTempTerrain<kTerrainWater, 0, TFinite2<2, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>>;
 
 // Every dry square next to water, outside keeps, towns and footprints, is flooded for two turns.
-class SDeluge final : public THasHelper<4100, TFinite2<2, ESpell<CSpell, 4, 128>>> {
+class SDeluge final
+    : public THasHelper<HWater::kId, TFinite2<2, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(9, "Deluge")
@@ -75,7 +84,8 @@ public:
 
 // The recruit leaves the game; a fresh one of its kind stands on its square in a group of its own and is
 // kept off the board for four turns.
-class SDryadsFavors final : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, 2, 1>> {
+class SDryadsFavors final
+    : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
     using TDieMinion::TDieMinion;
     KS_CARD_IDENTITY(25, "Dryad's Favors")
@@ -105,14 +115,17 @@ private:
     int m_house = 0;
 };
 
-class SForestation final : public THasHelper<4104, TPave<-100, 1, ESpell<CSpell, 2, 16>>> {
+class SForestation final
+    : public THasHelper<HForest::kId,
+                        TPave<-100, kTerrainForest, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(89, "Forestation")
 };
 
 // Every group entering the square, of either side, is healed to full.
-class SHealingSpring final : public TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, 3, 16>> {
+class SHealingSpring final
+    : public TIterGroupOnEnter<SCreatureHeal, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TIterGroupOnEnter::TIterGroupOnEnter;
     KS_CARD_IDENTITY(77, "Healing Spring")
@@ -121,10 +134,13 @@ public:
 // Two more melee damage while fighting a monster.
 using HHuntersEdge =
     THelper<4151, 0,
-            TAlterIf<1, 2, TVictimMinionHouse<4095, 16384>, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>>;
+            TAlterIf<1, 2, TVictimMinionHouse<kAllHousesMask, kClassMonster>,
+                     TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 class SHuntsman final
-    : public TAddOneSpell<TMakeSpell<4151, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HHuntersEdge::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(130, "Huntsman")
@@ -146,44 +162,53 @@ struct SInIll_ {
     }
 };
 
-using HIllWind =
-    THelper<4122, 0,
-            TAlterTheirsIf<2, -1, TIsAnd<TIsFriendly<0>, SInIll_>,
-                           TAlterTheirsMaskIf<64, 2, 8, TIsAnd<TIsFriendly<1>, SInIll_>,
-                                              TAlterRoot<TTellsMother<SIllWinds, ESpell<CSpell, 4, 16>>>>>>;
+using HIllWind = THelper<
+    4122, 0,
+    TAlterTheirsIf<
+        2, -1, TIsAnd<TIsFriendly<0>, SInIll_>,
+        TAlterTheirsMaskIf<
+            64, 2, 8, TIsAnd<TIsFriendly<1>, SInIll_>,
+            TAlterRoot<TTellsMother<SIllWinds, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>>>>;
 
-class SIllWinds final : public TSquareMother<HIllWind, kGatherCross, 0, ESpell<CSpell, 3, 64>> {
+class SIllWinds final : public TSquareMother<HIllWind, kGatherCross, 0,
+                                             ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:
     using TSquareMother::TSquareMother;
     KS_CARD_IDENTITY(209, "Ill Winds")
 };
 
-class SInundate final : public THasHelper<4100, TPave<-100, 2, ESpell<CSpell, 2, 16>>> {
+class SInundate final
+    : public THasHelper<HWater::kId,
+                        TPave<-100, kTerrainWater, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(87, "Inundate")
 };
 
-class SJaguarsBlood final : public TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SJaguarsBlood final
+    : public TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     using TAlterMaxCurHp::TAlterMaxCurHp;
     KS_CARD_IDENTITY(294, "Jaguar's Blood")
 };
 
-class SLightningBolt final : public TTouchCurHpFixed<-5, ESpell<YDCreatureSpell, 2, 3>> {
+class SLightningBolt final
+    : public TTouchCurHpFixed<-5, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TTouchCurHpFixed::TTouchCurHpFixed;
     KS_CARD_IDENTITY(75, "Lightning Bolt")
 };
 
 class SPixieDust;
-using HPixieDust =
-    THelper<4116, 0,
-            TTellsMother<SPixieDust,
-                         TAlterIf<1, -2, SIsntMother, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 12>>>>>;
+using HPixieDust = THelper<
+    4116, 0,
+    TTellsMother<SPixieDust,
+                 TAlterIf<1, -2, SIsntMother,
+                          TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>>>>>;
 
 // The group-mates of the enchanted minion deal two less melee damage; the minion itself does not.
-class SPixieDust final : public TGroupMother<HPixieDust, ESpell<YDCreatureSpell, 3, 3>> {
+class SPixieDust final
+    : public TGroupMother<HPixieDust, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(36, "Pixie Dust")
@@ -192,48 +217,63 @@ public:
 class SPrimevalForest;
 
 // +1 melee damage for a monster.
-using HPrimevalStrength =
-    THelper<4136, 208,
-            TCheckReq<TCheckMinionHouse<4095, 16384>,
-                      TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 2>>>, 1, 4>>;
+using HPrimevalStrength = THelper<
+    4136, 208,
+    TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassMonster>,
+              TAlterFixed<1, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
+              kWalkNeutral, kWalkRefuse>>;
 // On a forest square: every monster summoned there gets the strength once.
-using HPrimevalGrove = THelper<
-    4115, 208,
-    THasHelper<4136, TTellsMother<SPrimevalForest, TCheckReq<TCheckTerrain<1, 1>,
-                                                             TZoomPostSummoning<TCastIterOnSummoning<
-                                                                 16384, SIsTrue, SCastOnce,
-                                                                 TMakeSpell<4136, 0>, ESpell<CSpell, 3, 16>>>,
-                                                             1, 4>>>>;
+using HPrimevalGrove =
+    THelper<4115, 208,
+            THasHelper<HPrimevalStrength::kId,
+                       TTellsMother<SPrimevalForest,
+                                    TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                                              TZoomPostSummoning<TCastIterOnSummoning<
+                                                  kClassMonster, SIsTrue, SCastOnce,
+                                                  TMakeSpell<HPrimevalStrength::kId, kOwnTargetType>,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
+                                              kWalkNeutral, kWalkRefuse>>>>;
 
 // Cast on forest; the forest squares it gathers keep a hidden grove each.
 class SPrimevalForest final
     : public THasHelper<
-          4136, TCheckState<3, TCheckTerrain<1, 1>,
-                            THiddenSquareMother<HPrimevalGrove, 288, 2112, ESpell<CSpell, 3, 16>>, 1, 4>> {
+          HPrimevalStrength::kId,
+          TCheckState<3, TCheckTerrain<kTerrainForest, 1>,
+                      THiddenSquareMother<HPrimevalGrove, kGatherRegion | kGatherSkipSpell, 2112,
+                                          ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                      kWalkNeutral, kWalkRefuse>> {
 public:
     explicit SPrimevalForest(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(208, "Primeval Forest")
 };
 
-class STreeMan final : public TCheckReq<TCheckTerrain<1, 1>,
-                                        TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>, 1, 4> {
+class STreeMan final
+    : public TCheckReq<
+          TCheckTerrain<kTerrainForest, 1>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(69, "Tree Man")
 };
 
-class SWaterBreathing final : public TTerrainWalk<2, ESpell<CInfectiousCreatureSpell, 3, 12>> {
+class SWaterBreathing final
+    : public TTerrainWalk<kWalkSwimming,
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TTerrainWalk::TTerrainWalk;
     KS_CARD_IDENTITY(83, "Water Breathing")
     KS_CARD_CLONE(SWaterBreathing)
 };
 
-using HWisp = THelper<4128, 0, TFiniteBoardHop<3, SGroupAlways, ESpell<CSpell, 4, 16>>>;
+using HWisp =
+    THelper<4128, 0, TFiniteBoardHop<3, SGroupAlways, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>;
 
 // Lies on one minion of the group only; hands the group to its helper on the square and ends at once.
 class SWillOTheWisp final
-    : public TCheckReq<TCheckInStructure<0, 1>, ESpell<CInfectiousCreatureSpell, 4, 4>, 1, 4> {
+    : public TCheckReq<TCheckInStructure<0, 1>,
+                       ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     explicit SWillOTheWisp(CPlayer* owner) : TCheckReq(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(342, "Will o' the Wisp")
@@ -245,8 +285,11 @@ public:
     }
 };
 
-class SWolfPack final : public TCheckReq<TCheckTerrain<1, 1>,
-                                         TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, 1, 16>>>, 1, 4> {
+class SWolfPack final
+    : public TCheckReq<
+          TCheckTerrain<kTerrainForest, 1>,
+          TCreateMonsterGroup<1, 3, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(676, "Wolf Pack")
@@ -255,26 +298,26 @@ public:
 } // namespace
 
 void RegisterAldNatureSpells() {
-    RegisterSpellCreator(684, CreateSpellOf<SAbatement>);
-    RegisterSpellCreator(10, CreateSpellOf<SBarkskin>);
-    RegisterSpellCreator(9, CreateSpellOf<SDeluge>);
-    RegisterSpellCreator(25, CreateSpellOf<SDryadsFavors>);
-    RegisterSpellCreator(89, CreateSpellOf<SForestation>);
-    RegisterSpellCreator(77, CreateSpellOf<SHealingSpring>);
-    RegisterSpellCreator(130, CreateSpellOf<SHuntsman>);
-    RegisterSpellCreator(209, CreateSpellOf<SIllWinds>);
-    RegisterSpellCreator(87, CreateSpellOf<SInundate>);
-    RegisterSpellCreator(294, CreateSpellOf<SJaguarsBlood>);
-    RegisterSpellCreator(75, CreateSpellOf<SLightningBolt>);
-    RegisterSpellCreator(36, CreateSpellOf<SPixieDust>);
-    RegisterSpellCreator(208, CreateSpellOf<SPrimevalForest>);
-    RegisterSpellCreator(69, CreateSpellOf<STreeMan>);
-    RegisterSpellCreator(83, CreateSpellOf<SWaterBreathing>);
-    RegisterSpellCreator(342, CreateSpellOf<SWillOTheWisp>);
-    RegisterSpellCreator(676, CreateSpellOf<SWolfPack>);
-    RegisterHelperCreator(4278, CreateSpellOf<HFlood>);
-    RegisterHelperCreator(4151, CreateSpellOf<HHuntersEdge>);
-    RegisterHelperCreator(4115, CreateSpellOf<HPrimevalGrove>);
-    RegisterHelperCreator(4136, CreateSpellOf<HPrimevalStrength>);
-    RegisterHelperCreator(4128, CreateSpellOf<HWisp>);
+    RegisterSpellCreator(SAbatement::kId, CreateSpellOf<SAbatement>);
+    RegisterSpellCreator(SBarkskin::kId, CreateSpellOf<SBarkskin>);
+    RegisterSpellCreator(SDeluge::kId, CreateSpellOf<SDeluge>);
+    RegisterSpellCreator(SDryadsFavors::kId, CreateSpellOf<SDryadsFavors>);
+    RegisterSpellCreator(SForestation::kId, CreateSpellOf<SForestation>);
+    RegisterSpellCreator(SHealingSpring::kId, CreateSpellOf<SHealingSpring>);
+    RegisterSpellCreator(SHuntsman::kId, CreateSpellOf<SHuntsman>);
+    RegisterSpellCreator(SIllWinds::kId, CreateSpellOf<SIllWinds>);
+    RegisterSpellCreator(SInundate::kId, CreateSpellOf<SInundate>);
+    RegisterSpellCreator(SJaguarsBlood::kId, CreateSpellOf<SJaguarsBlood>);
+    RegisterSpellCreator(SLightningBolt::kId, CreateSpellOf<SLightningBolt>);
+    RegisterSpellCreator(SPixieDust::kId, CreateSpellOf<SPixieDust>);
+    RegisterSpellCreator(SPrimevalForest::kId, CreateSpellOf<SPrimevalForest>);
+    RegisterSpellCreator(STreeMan::kId, CreateSpellOf<STreeMan>);
+    RegisterSpellCreator(SWaterBreathing::kId, CreateSpellOf<SWaterBreathing>);
+    RegisterSpellCreator(SWillOTheWisp::kId, CreateSpellOf<SWillOTheWisp>);
+    RegisterSpellCreator(SWolfPack::kId, CreateSpellOf<SWolfPack>);
+    RegisterHelperCreator(HFlood::kId, CreateSpellOf<HFlood>);
+    RegisterHelperCreator(HHuntersEdge::kId, CreateSpellOf<HHuntersEdge>);
+    RegisterHelperCreator(HPrimevalGrove::kId, CreateSpellOf<HPrimevalGrove>);
+    RegisterHelperCreator(HPrimevalStrength::kId, CreateSpellOf<HPrimevalStrength>);
+    RegisterHelperCreator(HWisp::kId, CreateSpellOf<HWisp>);
 }

@@ -9,6 +9,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -55,7 +56,7 @@ TEST(NatureCards, DelugeFloodsTheShoresForTwoTurns) {
     Terrain(w, {5, 7}, kWater);
     Terrain(w, {4, 5}, kForest);
     w.world.BuildStructure(1, {6, 5}, kStructureTown);
-    TCountedRef<CSpell> deluge(CastSpell(w.Card(9), nullptr, 0));
+    TCountedRef<CSpell> deluge(CastSpell(w.Card(CardId("Deluge")), nullptr, 0));
     ASSERT_TRUE(deluge);
     EXPECT_EQ(deluge->GetHelperId(), 4100);
     struct SCase {
@@ -94,13 +95,13 @@ TEST(NatureCards, DelugeFloodsTheShoresInTheOrderFound) {
             ASSERT_TRUE(SetSquareTerrain(world.Square(cell), kWater, world.Neutral(), 0, true));
         ASSERT_TRUE(SetSquareTerrain(world.Square({4, 5}), kForest, world.Neutral(), 0, true));
         world.BuildStructure(1, {6, 5}, kStructureTown);
-        TCountedRef<CSpell> deluge(CastSpell(CreateSpellById(9, world.Red()), nullptr, 0));
+        TCountedRef<CSpell> deluge(CastSpell(CreateSpellById(CardId("Deluge"), world.Red()), nullptr, 0));
         ASSERT_TRUE(deluge);
         std::vector<std::pair<int, CPoint>> floods;
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x)
                 if (CSquare* square = IsBoardSquareCell(x, y) ? world.Square({x, y}) : nullptr)
-                    if (const CSpell* flood = square->FindSpell(4278))
+                    if (const CSpell* flood = square->FindSpell(HelperId("Flood")))
                         floods.emplace_back(flood->GetIndex(), CPoint(x, y));
         std::sort(floods.begin(), floods.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -114,7 +115,7 @@ TEST(NatureCards, DelugeFloodsTheShoresInTheOrderFound) {
 // Without water nothing floods; the card still lasts its two turns.
 TEST(NatureCards, DelugeWithoutWater) {
     SCardWorld w;
-    TCountedRef<CSpell> deluge(CastSpell(w.Card(9), nullptr, 0));
+    TCountedRef<CSpell> deluge(CastSpell(w.Card(CardId("Deluge")), nullptr, 0));
     ASSERT_TRUE(deluge);
     EXPECT_EQ(Floods(w, {5, 5}), 0);
     TurnStart(w);
@@ -127,8 +128,8 @@ TEST(NatureCards, DelugeWithoutWater) {
 TEST(NatureCards, AFloodDispelledEarlyLeavesItsWater) {
     SCardWorld w;
     Terrain(w, {5, 5}, kWater);
-    ASSERT_NE(CastSpell(w.Card(9), nullptr, 0), nullptr);
-    CSpell* flood = w.world.Square(5, 6)->FindSpell(4278);
+    ASSERT_NE(CastSpell(w.Card(CardId("Deluge")), nullptr, 0), nullptr);
+    CSpell* flood = w.world.Square(5, 6)->FindSpell(HelperId("Flood"));
     ASSERT_NE(flood, nullptr);
     flood->Dispel();
     TurnStart(w);
@@ -145,7 +146,7 @@ TEST(NatureCards, DryadsFavorsRenewsTheRecruitOffTheBoard) {
         for (int i = 0; i < mates; ++i)
             w.world.AddMinion(g, Swordsman());
         YDCreature* target = g->GetFirstMinion();
-        ASSERT_NE(w.OnMinion(25, target), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Dryad's Favors"), target), nullptr);
         CGroup* left = w.world.Square(5, 5)->GetGroup();
         if (mates == 0) {
             EXPECT_EQ(left, nullptr);
@@ -166,7 +167,7 @@ TEST(NatureCards, DryadsFavorsRenewsTheRecruitOffTheBoard) {
         ASSERT_EQ(back->GetSize(), 1);
         YDCreature* fresh = back->GetFirstMinion();
         EXPECT_EQ(fresh->GetHouse(), 32);
-        EXPECT_EQ(GetMinionClassCode(fresh), 0x2000);
+        EXPECT_EQ(GetMinionClassCode(fresh), kClassArcher);
         EXPECT_TRUE(fresh->IsAlive());
     }
 }
@@ -205,13 +206,13 @@ TEST(NatureCards, PixieDustWeakensTheGroupMates) {
         std::vector<int> before;
         for (YDCreature* minion : m)
             before.push_back(minion->GetMeleeDamage());
-        TCountedRef<CSpell> dust(w.OnMinion(36, m[size - 1]));
+        TCountedRef<CSpell> dust(w.OnMinion(CardId("Pixie Dust"), m[size - 1]));
         ASSERT_TRUE(dust);
-        EXPECT_EQ(SCardWorld::Carriers(g, 4116), size);
+        EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Pixie Dust's Glamour")), size);
         for (int i = 0; i < size; ++i)
             EXPECT_EQ(m[i]->GetMeleeDamage() - before[i], i == size - 1 ? 0 : -2) << i;
         dust->Dispel();
-        EXPECT_EQ(SCardWorld::Carriers(g, 4116), 0);
+        EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Pixie Dust's Glamour")), 0);
         for (int i = 0; i < size; ++i)
             EXPECT_EQ(m[i]->GetMeleeDamage(), before[i]) << i;
     }
@@ -243,8 +244,8 @@ TEST(NatureCards, ForestSummonings) {
 TEST(NatureCards, WaterBreathingLetsTheGroupSwim) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
-    ASSERT_NE(w.OnGroup(83, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 83), 3);
+    ASSERT_NE(w.OnGroup(CardId("Water Breathing"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Water Breathing")), 3);
 }
 
 // The group is away three turns and comes back to its square; the card itself ends at once. Refused on a
@@ -252,27 +253,27 @@ TEST(NatureCards, WaterBreathingLetsTheGroupSwim) {
 TEST(NatureCards, WillOTheWispHidesTheGroupThreeTurns) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
-    ASSERT_NE(w.OnGroup(342, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 342), 0);
+    ASSERT_NE(w.OnGroup(CardId("Will o' the Wisp"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Will o' the Wisp")), 0);
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
-    ASSERT_NE(w.world.Square(5, 5)->FindSpell(4128), nullptr);
+    ASSERT_NE(w.world.Square(5, 5)->FindSpell(HelperId("Wisp's Hollow")), nullptr);
     TurnStart(w);
     TurnStart(w);
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
     TurnStart(w);
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), g);
     EXPECT_EQ(g->GetSize(), 2);
-    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(4128), nullptr);
+    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(HelperId("Wisp's Hollow")), nullptr);
 
     w.world.BuildStructure(1, {7, 7}, kStructureKeep);
     CGroup* inside = w.world.PlaceRecruits(1, {7, 7}, 1);
-    EXPECT_EQ(w.OnGroup(342, inside), nullptr);
+    EXPECT_EQ(w.OnGroup(CardId("Will o' the Wisp"), inside), nullptr);
     EXPECT_EQ(w.world.Square(7, 7)->GetGroup(), inside);
 }
 
 // A square spell that stands for a card, and one that does not.
-using CSquareCardSpell = THelper<4960, 69, ESpell<CSpell, 3, 16>>;
-using CSquareHelper = THelper<4961, 0, ESpell<CSpell, 3, 16>>;
+using CSquareCardSpell = THelper<4960, 69, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+using CSquareHelper = THelper<4961, 0, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 
 TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
     SCardWorld w;
@@ -284,7 +285,7 @@ TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
     };
     ASSERT_NE(make(new CSquareCardSpell(w.world.Blue())), nullptr);
     ASSERT_NE(make(new CSquareHelper(w.world.Blue())), nullptr);
-    ASSERT_NE(w.OnSquare(684, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Abatement"), {5, 5}), nullptr);
     EXPECT_EQ(s->FindSpell(4960), nullptr);
     EXPECT_NE(s->FindSpell(4961), nullptr);
     // The forest laid for its card goes as well.
@@ -296,10 +297,10 @@ TEST(NatureCards, AbatementDispelsTheCardSpellsOfTheSquare) {
 TEST(NatureCards, IllWindsAroundTheStructure) {
     SCardWorld w;
     w.world.BuildStructure(0, {5, 5}, kStructureTown);
-    ASSERT_NE(w.OnSquare(209, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Ill Winds"), {5, 5}), nullptr);
     int helpers = 0;
     for (CPoint cell : {CPoint{5, 5}, CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}, CPoint{6, 6}})
-        helpers += w.world.Square(cell)->FindSpell(4122) ? 1 : 0;
+        helpers += w.world.Square(cell)->FindSpell(HelperId("Ill Wind")) ? 1 : 0;
     EXPECT_EQ(helpers, 5);
 
     YDCreature* defender = w.world.PlaceGroup(0, {5, 5}, {Archer()})->GetFirstMinion();
@@ -334,28 +335,30 @@ TEST(NatureCards, PrimevalForestStrengthensSummonedMonsters) {
     SCardWorld w;
     for (CPoint cell : {CPoint{4, 4}, CPoint{4, 5}, CPoint{5, 4}, CPoint{9, 9}})
         Terrain(w, cell, kForest);
-    EXPECT_EQ(w.OnSquare(208, {6, 6}), nullptr);
-    TCountedRef<CSpell> forest(w.OnSquare(208, {4, 4}));
+    EXPECT_EQ(w.OnSquare(CardId("Primeval Forest"), {6, 6}), nullptr);
+    TCountedRef<CSpell> forest(w.OnSquare(CardId("Primeval Forest"), {4, 4}));
     ASSERT_TRUE(forest);
     EXPECT_FALSE(forest->HasCard());
     EXPECT_EQ(forest->GetHelperId(), 4136);
     for (CPoint cell : {CPoint{4, 5}, CPoint{5, 4}})
-        EXPECT_NE(w.world.Square(cell)->FindSpell(4115), nullptr) << cell.x << "," << cell.y;
+        EXPECT_NE(w.world.Square(cell)->FindSpell(HelperId("Primeval Grove")), nullptr)
+            << cell.x << "," << cell.y;
     for (CPoint cell : {CPoint{6, 6}, CPoint{4, 6}, CPoint{9, 9}})
-        EXPECT_EQ(w.world.Square(cell)->FindSpell(4115), nullptr) << cell.x << "," << cell.y;
+        EXPECT_EQ(w.world.Square(cell)->FindSpell(HelperId("Primeval Grove")), nullptr)
+            << cell.x << "," << cell.y;
 
     CSquare* grove = w.world.Square(4, 5);
-    ASSERT_NE(w.OnSquare(676, {4, 5}, 1), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Wolf Pack"), {4, 5}, 1), nullptr);
     CGroup* wolves = grove->GetGroup();
     ASSERT_NE(wolves, nullptr);
     // The same pack on a forest without a grove.
-    ASSERT_NE(w.OnSquare(676, {9, 9}, 1), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Wolf Pack"), {9, 9}, 1), nullptr);
     const int plain = w.world.Square(9, 9)->GetGroup()->GetFirstMinion()->GetMeleeDamage();
     EXPECT_EQ(SCardWorld::Carriers(w.world.Square(9, 9)->GetGroup(), 4136), 0);
     w.world.Presenter().ClearCalls();
     grove->RaiseEventWithSquare(ON_SUMMONING, grove);
     grove->RaiseEventWithSquare(ON_SUMMONING, grove);
-    EXPECT_EQ(SCardWorld::Carriers(wolves, 4136), 3);
+    EXPECT_EQ(SCardWorld::Carriers(wolves, HelperId("Primeval Strength")), 3);
     for (YDCreature* m : SCardWorld::Minions(wolves)) {
         EXPECT_EQ(m->GetMeleeDamage(), plain + 1);
         int strengths = 0;
@@ -370,7 +373,7 @@ TEST(NatureCards, PrimevalForestStrengthensSummonedMonsters) {
     CGroup* recruits = w.world.PlaceRecruits(0, {5, 4}, 2);
     w.world.Presenter().ClearCalls();
     other->RaiseEventWithSquare(ON_SUMMONING, other);
-    EXPECT_EQ(SCardWorld::Carriers(recruits, 4136), 0);
+    EXPECT_EQ(SCardWorld::Carriers(recruits, HelperId("Primeval Strength")), 0);
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
 }
 
@@ -401,7 +404,7 @@ TEST(NatureCards, HealingSpringHealsEnteringGroups) {
     SCardWorld w;
     for (int player : {0, 1}) {
         const CPoint cell{5 + player, 5};
-        ASSERT_NE(w.OnSquare(77, cell), nullptr);
+        ASSERT_NE(w.OnSquare(CardId("Healing Spring"), cell), nullptr);
         CSquare* spring = w.world.Square(cell);
         CGroup* g = w.world.PlaceGroup(player, cell, {Monster(2, 12), Monster(2, 12)});
         for (YDCreature* m : SCardWorld::Minions(g))
@@ -415,12 +418,12 @@ TEST(NatureCards, HealingSpringHealsEnteringGroups) {
 // One monster carrying the hunter's edge: two more melee damage while its victim is a monster.
 TEST(NatureCards, HuntsmanHitsMonstersHarder) {
     SCardWorld w;
-    ASSERT_NE(w.OnSquare(130, {4, 4}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Huntsman"), {4, 4}), nullptr);
     CGroup* g = w.world.Square(4, 4)->GetGroup();
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->GetSize(), 1);
     YDCreature* hunter = g->GetFirstMinion();
-    ASSERT_NE(hunter->FindSpell(4151), nullptr);
+    ASSERT_NE(hunter->FindSpell(HelperId("Hunter's Edge")), nullptr);
     const int melee = hunter->GetMeleeDamage();
     YDCreature* beast = w.world.PlaceGroup(1, {4, 5}, {Monster(2, 10)})->GetFirstMinion();
     YDCreature* man = w.world.PlaceRecruits(1, {5, 4}, 1)->GetFirstMinion();

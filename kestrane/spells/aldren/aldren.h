@@ -25,10 +25,11 @@ void RegisterAldWarSpells();
 // The three lines the set's speaking cards draw from, in their fixed order.
 const std::array<std::string, 3>& AldSpokenLines();
 
-// A card class's id and name.
+// A card class's id and name, written once here: the registration reads the id as Class::kId.
 #define KS_CARD_IDENTITY(id, name)                                                                           \
+    static constexpr int kId = id;                                                                           \
     int GetId() const override {                                                                             \
-        return id;                                                                                           \
+        return kId;                                                                                          \
     }                                                                                                        \
     std::string GetName() const override {                                                                   \
         return name;                                                                                         \

@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/random_facade.h"
@@ -32,11 +33,14 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/board_logger.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/registry.h"
 
@@ -51,14 +55,16 @@ int DeveloperSampleCount(const CSpell* spell, const char* name) {
     return SRegistry(std::string(), "Debug", SRegistry::kQuery).Query(name, 0);
 }
 
-class SArmorToMeat final : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>> {
+class SArmorToMeat final
+    : public TAlterFixed<8, -3, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(49, "Armor to Meat")
 };
 
 // Three hops of the group to random empty squares without structures; its planned move is dropped.
-class SBoltOfSomersaults final : public ESpell<CInfectiousCreatureSpell, 2, 12> {
+class SBoltOfSomersaults final
+    : public ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup> {
 public:
     explicit SBoltOfSomersaults(CPlayer* owner) : ESpell(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(54, "Bolt of Somersaults")
@@ -101,23 +107,27 @@ private:
     }
 };
 
-class SBoggart final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SBoggart final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(313, "Boggart")
 };
 
-class SCarapace final : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>> {
+class SCarapace final
+    : public TAlterFixed<8, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(293, "Carapace")
 };
 
 // The count of chaos features a minion has received.
-using HChaosCounter = THelper<4199, 0, THasQuantity<ESpell<YDCreatureSpell, 3, 3>>>;
+using HChaosCounter =
+    THelper<4199, 0, THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 
 // A random lasting minion card takes hold of the minion; the third feature makes a recruit Unmaking's.
-class SChaosFeature final : public TAddsOnMinion<HChaosCounter, ESpell<YDCreatureSpell, 2, 3>> {
+class SChaosFeature final
+    : public TAddsOnMinion<HChaosCounter, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TAddsOnMinion::TAddsOnMinion;
     KS_CARD_IDENTITY(710, "Chaos Feature")
@@ -129,7 +139,8 @@ public:
         CGameContext* game = Game();
         if (!KS_CHECK(minion != nullptr) || !game)
             return;
-        const CardPool& pool = GetCardPoolByTypes(*game, 0x100, 7, 4095);
+        const CardPool& pool =
+            GetCardPoolByTypes(*game, kFilterAnyMinion, kFilterEnchantment, kAllHousesMask);
         CCardPoolWalker candidate(*game, pool);
         ChaosTest_(*game, pool);
         for (; !candidate.AtEnd(); ++candidate) {
@@ -147,9 +158,10 @@ public:
         AddOnMinion(minion);
     }
     void OnAddedOnMinion(YDCreature* minion, int count) override {
-        if (count < 3 || MinionIsKind(minion, 4095, 0x4000) || MinionIsKind(minion, 256, 0x3000))
+        if (count < 3 || MinionIsKind(minion, kAllHousesMask, kClassMonster) ||
+            MinionIsKind(minion, HouseToMask(kHouseUnmaking), kClassAnyRecruit))
             return;
-        SetMinionHouse(minion, 256);
+        SetMinionHouse(minion, HouseToMask(kHouseUnmaking));
     }
 
 private:
@@ -169,47 +181,54 @@ private:
 class SChaosFog;
 
 // The fog on each minion of the group; the one on Chaos Fog's own minion conceals nothing.
-using HChaosFog =
-    THelper<4117, 0,
-            TTellsMother<SChaosFog, TConcealIf<6, SIsntMother, ESpell<CInfectiousCreatureSpell, 3, 4>>>>;
+using HChaosFog = THelper<
+    4117, 0,
+    TTellsMother<SChaosFog,
+                 TConcealIf<6, SIsntMother,
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>>;
 
-class SChaosFog final : public TGroupMother<HChaosFog, ESpell<YDCreatureSpell, 3, 1>> {
+class SChaosFog final
+    : public TGroupMother<HChaosFog, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TGroupMother::TGroupMother;
     KS_CARD_IDENTITY(165, "Chaos Fog")
 };
 
-class SDisintegrate final : public TDieMinion<-100, 1, ESpell<YDCreatureSpell, 2, 3>> {
+class SDisintegrate final
+    : public TDieMinion<-100, 1, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetMinion>> {
 public:
     using TDieMinion::TDieMinion;
     KS_CARD_IDENTITY(73, "Disintegrate")
 };
 
-class SForbiddenIchor final : public TChangeNation<0, 0, ESpell<YDCreatureSpell, 2, 1>> {
+class SForbiddenIchor final
+    : public TChangeNation<0, 0, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "Forbidden Ichor")
 };
 
 class SJinx final
-    : public TAlterFixed<
-          1, -2,
-          TAlterFixed<2, -2,
-                      TAlterRoot<TZoomCastHelper_<TCastOnKiller<SIsTrue, SCastOnce, TMakeSpell<7, 0>,
-                                                                ESpell<YDCreatureSpell, 3, 3>>>>>> {
+    : public TAlterFixed<1, -2,
+                         TAlterFixed<2, -2,
+                                     TAlterRoot<TZoomCastHelper_<TCastOnKiller<
+                                         SIsTrue, SCastOnce, TMakeSpell<7, kOwnTargetType>,
+                                         ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(7, "Jinx")
 };
 
 class SManticore final
-    : public TAddOneSpell<TMakeSpell<4266, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>> {
+    : public TAddOneSpell<
+          TMakeSpell<HWithdrawRound3::kId, kOwnTargetType>,
+          TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(68, "Manticore")
 };
 
-class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, 3, 128>> {
+class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TDiscardsHand::TDiscardsHand;
     KS_CARD_IDENTITY(227, "Pages to Dust")
@@ -219,33 +238,40 @@ public:
     }
 };
 
-class STheUnmagicking final : public TDispelAll<-33, ESpell<CSpell, 3, 128>> {
+class STheUnmagicking final
+    : public TDispelAll<~kTargetTerrain, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TDispelAll::TDispelAll;
     KS_CARD_IDENTITY(225, "The Unmagicking")
 };
 
-class SSpellVoid final : public THasHelper<4102, TPave<-100, 6, ESpell<CSpell, 2, 16>>> {
+class SSpellVoid final
+    : public THasHelper<HVoid::kId,
+                        TPave<-100, kTerrainVoid, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(91, "Void")
 };
 
 class SWeakness final
-    : public TCheckReq<TCheckAttacks<1, -1>, TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, 3, 3>>>, 1,
-                       4> {
+    : public TCheckReq<
+          TCheckAttacks<1, -1>,
+          TAlterFixed<1, -1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(96, "Weakness")
 };
 
-class SWerewolf final : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>> {
+class SWerewolf final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(32, "Werewolf")
 };
 
-class SWrack final : public TWrack<3, ESpell<YDCreatureSpell, 3, 3>> {
+class SWrack final
+    : public TWrack<kTargetMinion, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TWrack::TWrack;
     KS_CARD_IDENTITY(4, "Wrack")
@@ -261,21 +287,21 @@ const std::array<std::string, 3>& AldSpokenLines() {
 }
 
 void RegisterAldUnmakingSpells() {
-    RegisterSpellCreator(49, &CreateSpellOf<SArmorToMeat>);
-    RegisterSpellCreator(54, &CreateSpellOf<SBoltOfSomersaults>);
-    RegisterSpellCreator(313, &CreateSpellOf<SBoggart>);
-    RegisterSpellCreator(293, &CreateSpellOf<SCarapace>);
-    RegisterSpellCreator(710, &CreateSpellOf<SChaosFeature>);
-    RegisterSpellCreator(165, &CreateSpellOf<SChaosFog>);
-    RegisterSpellCreator(73, &CreateSpellOf<SDisintegrate>);
-    RegisterSpellCreator(706, &CreateSpellOf<SForbiddenIchor>);
-    RegisterSpellCreator(7, &CreateSpellOf<SJinx>);
-    RegisterSpellCreator(68, &CreateSpellOf<SManticore>);
-    RegisterSpellCreator(227, &CreateSpellOf<SPagesToDust>);
-    RegisterSpellCreator(225, &CreateSpellOf<STheUnmagicking>);
-    RegisterSpellCreator(91, &CreateSpellOf<SSpellVoid>);
-    RegisterSpellCreator(96, &CreateSpellOf<SWeakness>);
-    RegisterSpellCreator(32, &CreateSpellOf<SWerewolf>);
-    RegisterSpellCreator(4, &CreateSpellOf<SWrack>);
-    RegisterHelperCreator(4199, &CreateSpellOf<HChaosCounter>);
+    RegisterSpellCreator(SArmorToMeat::kId, &CreateSpellOf<SArmorToMeat>);
+    RegisterSpellCreator(SBoltOfSomersaults::kId, &CreateSpellOf<SBoltOfSomersaults>);
+    RegisterSpellCreator(SBoggart::kId, &CreateSpellOf<SBoggart>);
+    RegisterSpellCreator(SCarapace::kId, &CreateSpellOf<SCarapace>);
+    RegisterSpellCreator(SChaosFeature::kId, &CreateSpellOf<SChaosFeature>);
+    RegisterSpellCreator(SChaosFog::kId, &CreateSpellOf<SChaosFog>);
+    RegisterSpellCreator(SDisintegrate::kId, &CreateSpellOf<SDisintegrate>);
+    RegisterSpellCreator(SForbiddenIchor::kId, &CreateSpellOf<SForbiddenIchor>);
+    RegisterSpellCreator(SJinx::kId, &CreateSpellOf<SJinx>);
+    RegisterSpellCreator(SManticore::kId, &CreateSpellOf<SManticore>);
+    RegisterSpellCreator(SPagesToDust::kId, &CreateSpellOf<SPagesToDust>);
+    RegisterSpellCreator(STheUnmagicking::kId, &CreateSpellOf<STheUnmagicking>);
+    RegisterSpellCreator(SSpellVoid::kId, &CreateSpellOf<SSpellVoid>);
+    RegisterSpellCreator(SWeakness::kId, &CreateSpellOf<SWeakness>);
+    RegisterSpellCreator(SWerewolf::kId, &CreateSpellOf<SWerewolf>);
+    RegisterSpellCreator(SWrack::kId, &CreateSpellOf<SWrack>);
+    RegisterHelperCreator(HChaosCounter::kId, &CreateSpellOf<HChaosCounter>);
 }

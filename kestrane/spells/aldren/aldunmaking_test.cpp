@@ -77,8 +77,8 @@ TEST(UnmakingCards, WeaknessIsRefusedOnAMinionWithoutMelee) {
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Swordsman(), Archer()});
     YDCreature* bowman = g->GetFirstMinion()->GetNext();
     GiveCombatSpell(bowman, 4097, nullptr, true);
-    EXPECT_EQ(w.OnMinion(96, bowman), nullptr);
-    EXPECT_NE(w.OnMinion(96, g->GetFirstMinion()), nullptr);
+    EXPECT_EQ(w.OnMinion(CardId("Weakness"), bowman), nullptr);
+    EXPECT_NE(w.OnMinion(CardId("Weakness"), g->GetFirstMinion()), nullptr);
 }
 
 TEST(UnmakingCards, SummonedMonsters) {
@@ -104,7 +104,7 @@ TEST(UnmakingCards, DisintegrateKillsItsMinion) {
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 10), Swordsman()});
     YDCreature* victim = g->GetFirstMinion();
     YDCreature* mate = victim->GetNext();
-    w.OnMinion(73, victim);
+    w.OnMinion(CardId("Disintegrate"), victim);
     EXPECT_TRUE(victim->IsDead());
     EXPECT_TRUE(mate->IsAlive());
     EXPECT_EQ(g->GetSize(), 1);
@@ -118,7 +118,7 @@ TEST(UnmakingCards, ForbiddenIchorGivesAnotherHouseForGood) {
             SCardWorld w;
             w.world.Game().Random().SetSeed(seed);
             YDCreature* m = w.world.PlaceGroup(0, {5, 5}, {Swordsman(house)})->GetFirstMinion();
-            TCountedRef<CSpell> card(w.OnMinion(706, m));
+            TCountedRef<CSpell> card(w.OnMinion(CardId("Forbidden Ichor"), m));
             const int now = m->GetHouse();
             EXPECT_NE(now, house);
             EXPECT_TRUE(now > 0 && now <= 2048 && (now & (now - 1)) == 0) << now;
@@ -133,7 +133,8 @@ TEST(UnmakingCards, ForbiddenIchorGivesAnotherHouseForGood) {
 }
 
 // The house change that gives the house back, as later cards compose it.
-class SHouseLoan final : public TChangeNation<16, 1, ESpell<YDCreatureSpell, 3, 1>> {
+class SHouseLoan final
+    : public TChangeNation<16, 1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "House Loan")
@@ -167,13 +168,15 @@ TEST(UnmakingCards, ChaosFeatureCountsAndTurnsTheThirdRecruit) {
         YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {c.spec})->GetFirstMinion();
         const int monsterHouse = m->GetHouse();
         for (size_t i = 0; i < c.housesAfter.size(); ++i) {
-            w.OnMinion(710, m);
-            auto* counter = dynamic_cast<THasQuantity<ESpell<YDCreatureSpell, 3, 3>>*>(m->FindSpell(4199));
+            w.OnMinion(CardId("Chaos Feature"), m);
+            auto* counter =
+                dynamic_cast<THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>*>(
+                    m->FindSpell(HelperId("Chaos Feature's Mark")));
             ASSERT_NE(counter, nullptr);
             EXPECT_EQ(counter->GetCount(), static_cast<int>(i + 1));
             EXPECT_EQ(m->GetHouse(), c.housesAfter[i] < 0 ? monsterHouse : c.housesAfter[i]) << i;
         }
-        EXPECT_EQ(SCardWorld::Carriers(m->GetGroup(), 4199), 1);
+        EXPECT_EQ(SCardWorld::Carriers(m->GetGroup(), HelperId("Chaos Feature's Mark")), 1);
     }
 }
 
@@ -182,11 +185,12 @@ TEST(UnmakingCards, ChaosFeatureCastsALastingMinionCard) {
     SCardWorld w;
     SPooledCards pooled(w);
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Swordsman(4), Swordsman(4)})->GetFirstMinion();
-    TCountedRef<CSpell> card(w.OnMinion(710, m));
+    TCountedRef<CSpell> card(w.OnMinion(CardId("Chaos Feature"), m));
     int lasting = 0;
     for (CSpellNode* node = m->GetFirstSpellNode(true); node; node = node->GetNext(true, true))
         if (CSpell* s = node->GetSpell();
-            s && s->GetId() != 4199 && (s->GetSpellType() == 3 || s->GetSpellType() == 4))
+            s && s->GetId() != 4199 &&
+            (s->GetSpellType() == kSpellTypeAlteration || s->GetSpellType() == kSpellTypeConjuration))
             ++lasting;
     EXPECT_GE(lasting, 1);
 }
@@ -196,15 +200,15 @@ TEST(UnmakingCards, ChaosFogConcealsTheGroupButItsOwnMinion) {
     SCardWorld w;
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Archer()});
     YDCreature* host = g->GetFirstMinion()->GetNext();
-    TCountedRef<CSpell> fog(w.OnMinion(165, host));
+    TCountedRef<CSpell> fog(w.OnMinion(CardId("Chaos Fog"), host));
     ASSERT_TRUE(fog);
-    EXPECT_EQ(SCardWorld::Carriers(g, 4117), 3);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Chaos Fog's Veil")), 3);
     for (YDCreature* m : SCardWorld::Minions(g)) {
         EXPECT_TRUE(m->IsVisibleTo(w.world.Red()));
         EXPECT_EQ(m->IsVisibleTo(w.world.Blue()), m == host);
     }
     fog->Dispel();
-    EXPECT_EQ(SCardWorld::Carriers(g, 4117), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Chaos Fog's Veil")), 0);
     for (YDCreature* m : SCardWorld::Minions(g))
         EXPECT_TRUE(m->IsVisibleTo(w.world.Blue()));
 }
@@ -216,13 +220,13 @@ TEST(UnmakingCards, JinxPassesToTheKillerOnce) {
         YDCreature* bearer = w.world.PlaceGroup(1, {5, 5}, {Swordsman()})->GetFirstMinion();
         YDCreature* killer = w.world.PlaceGroup(0, {5, 6}, {Monster(3, 30)})->GetFirstMinion();
         if (killerJinxed) {
-            ASSERT_NE(w.OnMinion(7, killer), nullptr);
+            ASSERT_NE(w.OnMinion(CardId("Jinx"), killer), nullptr);
         }
-        ASSERT_NE(w.OnMinion(7, bearer, 0), nullptr);
+        ASSERT_NE(w.OnMinion(CardId("Jinx"), bearer, 0), nullptr);
         w.world.Presenter().ClearCalls();
         bearer->Ding(killer, nullptr, 100, 1);
         ASSERT_TRUE(bearer->IsDead());
-        EXPECT_EQ(SCardWorld::Carriers(killer->GetGroup(), 7), 1) << killerJinxed;
+        EXPECT_EQ(SCardWorld::Carriers(killer->GetGroup(), CardId("Jinx")), 1) << killerJinxed;
         EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), killerJinxed ? 0 : 1);
         EXPECT_EQ(killer->GetMeleeDamage(), 0);
     }
@@ -235,19 +239,19 @@ TEST(UnmakingCards, TheUnmagickingDispelsEveryLastingCard) {
     YDCreature* red = w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion();
     YDCreature* blue = w.world.PlaceGroup(1, {6, 6}, {Swordsman(), Swordsman()})->GetFirstMinion();
     YDCreature* wild = w.world.PlaceGroup(2, {2, 2}, {Monster(3, 20)})->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(293, red, 0), nullptr);
-    ASSERT_NE(w.OnMinion(96, blue, 1), nullptr);
-    ASSERT_NE(w.OnMinion(49, blue->GetNext(), 0), nullptr);
-    ASSERT_NE(w.OnMinion(293, wild, 2), nullptr);
-    ASSERT_NE(w.OnMinion(710, red, 0), nullptr); // leaves its counter helper
-    ASSERT_NE(w.OnSquare(91, {3, 3}), nullptr);  // Void, an instant with its terrain
-    TCountedRef<CSpell> unmaking(CastSpell(w.Card(225, 1), nullptr, 0));
+    ASSERT_NE(w.OnMinion(CardId("Carapace"), red, 0), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Weakness"), blue, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Armor to Meat"), blue->GetNext(), 0), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Carapace"), wild, 2), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Chaos Feature"), red, 0), nullptr); // leaves its counter helper
+    ASSERT_NE(w.OnSquare(CardId("Void"), {3, 3}), nullptr);          // Void, an instant with its terrain
+    TCountedRef<CSpell> unmaking(CastSpell(w.Card(CardId("The Unmagicking"), 1), nullptr, 0));
     ASSERT_TRUE(unmaking);
-    EXPECT_EQ(red->FindSpell(293), nullptr);
-    EXPECT_EQ(blue->FindSpell(96), nullptr);
-    EXPECT_EQ(blue->GetNext()->FindSpell(49), nullptr);
-    EXPECT_EQ(wild->FindSpell(293), nullptr);
-    EXPECT_NE(red->FindSpell(4199), nullptr);
+    EXPECT_EQ(red->FindSpell(CardId("Carapace")), nullptr);
+    EXPECT_EQ(blue->FindSpell(CardId("Weakness")), nullptr);
+    EXPECT_EQ(blue->GetNext()->FindSpell(CardId("Armor to Meat")), nullptr);
+    EXPECT_EQ(wild->FindSpell(CardId("Carapace")), nullptr);
+    EXPECT_NE(red->FindSpell(HelperId("Chaos Feature's Mark")), nullptr);
     EXPECT_EQ(w.world.Square(3, 3)->GetTerrainOverride(), 6);
     EXPECT_FALSE(unmaking->IsDispelled());
 }
@@ -260,13 +264,13 @@ TEST(UnmakingLayers, TheSpellsThatCanBeDestroyed) {
         bool card;
         bool accepted;
     };
-    TCountedRef<CSpell> caster(w.Card(225));
-    const TSpIsDestroyableIf<-33, TCmpBool<1>> pred(caster.Get());
+    TCountedRef<CSpell> caster(w.Card(CardId("The Unmagicking")));
+    const TSpIsDestroyableIf<~kTargetTerrain, TCmpBool<1>> pred(caster.Get());
     EXPECT_FALSE(pred(caster.Get()));
     for (const SCase& c : {SCase{3, 3, true, true}, SCase{4, 128, true, true}, SCase{3, 16, true, true},
                            SCase{3, 32, true, false}, SCase{3, 48, true, true}, SCase{2, 3, true, false},
                            SCase{1, 16, true, false}, SCase{3, 3, false, false}}) {
-        TCountedRef<CSpell> s(w.Card(293));
+        TCountedRef<CSpell> s(w.Card(CardId("Carapace")));
         s->SetSpellType(c.spellType);
         s->SetTargetType(c.targetType);
         s->SetHasCard(c.card);
@@ -276,7 +280,7 @@ TEST(UnmakingLayers, TheSpellsThatCanBeDestroyed) {
 
 TEST(UnmakingCards, VoidPavesItsSquare) {
     SCardWorld w;
-    TCountedRef<CSpell> spell(w.OnSquare(91, {4, 4}));
+    TCountedRef<CSpell> spell(w.OnSquare(CardId("Void"), {4, 4}));
     ASSERT_TRUE(spell);
     EXPECT_EQ(spell->GetHelperId(), 4102);
     EXPECT_EQ(w.world.Square(4, 4)->GetTerrainOverride(), 6);
@@ -285,11 +289,11 @@ TEST(UnmakingCards, VoidPavesItsSquare) {
 TEST(UnmakingCards, WrackTakesTheMinionsAlterations) {
     SCardWorld w;
     YDCreature* m = w.world.PlaceGroup(1, {5, 5}, {Swordsman()})->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(293, m, 1), nullptr);
-    ASSERT_NE(w.OnMinion(96, m, 0), nullptr);
-    w.OnMinion(4, m);
-    EXPECT_EQ(m->FindSpell(293), nullptr);
-    EXPECT_EQ(m->FindSpell(96), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Carapace"), m, 1), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Weakness"), m, 0), nullptr);
+    w.OnMinion(CardId("Wrack"), m);
+    EXPECT_EQ(m->FindSpell(CardId("Carapace")), nullptr);
+    EXPECT_EQ(m->FindSpell(CardId("Weakness")), nullptr);
 }
 
 // Three hops to empty squares without structures, drawn from the game's generator; the planned move goes.
@@ -304,7 +308,7 @@ TEST(UnmakingCards, BoltOfSomersaultsHopsThreeTimes) {
             CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Swordsman(), Archer()});
             w.world.PlaceGroup(0, {5, 6}, {Swordsman()});
             w.world.Presenter().ClearCalls();
-            w.OnGroup(54, g);
+            w.OnGroup(CardId("Bolt of Somersaults"), g);
             CSquare* at = g->GetSquare();
             ASSERT_NE(at, nullptr);
             EXPECT_NE(at, w.world.Square(5, 5));
@@ -417,7 +421,7 @@ TEST(UnmakingCards, PagesToDustEmptiesTheHandAtEveryTurnsStart) {
         ASSERT_NE(kernel.AddCardToHand(local, id, 0), nullptr) << id;
     ASSERT_EQ(CardsInHand(kernel), 3);
 
-    TCountedRef<CSpell> pages(CastSpell(w.Card(227, opponent), nullptr, 0));
+    TCountedRef<CSpell> pages(CastSpell(w.Card(CardId("Pages to Dust"), opponent), nullptr, 0));
     ASSERT_TRUE(pages);
     EXPECT_EQ(CardsInHand(kernel), 3) << "casting alone leaves the hand";
     StartTurn(w);

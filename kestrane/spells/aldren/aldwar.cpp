@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/player_services.h"
@@ -32,15 +33,20 @@
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
 // The group wanders off at random and marches twice.
 class SAmok final
-    : public TRecast<4271, SCopyGroup, TZoomDup<0, 1>,
-                     TRecast<5, SCopyGroup, TZoomDup<0, 1>, ESpell<CInfectiousCreatureSpell, 2, 4>>> {
+    : public TRecast<
+          4271, SCopyGroup, TZoomDup<0, 1>,
+          TRecast<5, SCopyGroup, TZoomDup<0, 1>,
+                  ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>> {
 public:
     explicit SAmok(CPlayer* owner) : TRecast(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(56, "Amok")
@@ -49,9 +55,10 @@ public:
 
 // The swordsman hits harder for every blow it has taken in the combat.
 class SBerserkerBlade final
-    : public TCountStruckBy<
-          TAlterVary<1, TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                             TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>>> {
+    : public TCountStruckBy<TAlterVary<
+          1, TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                                  TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                                  kWalkNeutral, kWalkRefuse>>>> {
 public:
     using TCountStruckBy::TCountStruckBy;
     KS_CARD_IDENTITY(222, "Berserker Blade")
@@ -62,7 +69,8 @@ public:
 // Each of the group's dead in the combat, up to three, adds melee damage to the living.
 class SBerserkers final
     : public TAlterCalc<1, SAddBerserk_,
-                        TAlterRoot<TCountDiesInCombat<ESpell<CInfectiousCreatureSpell, 3, 4>>>> {
+                        TAlterRoot<TCountDiesInCombat<
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>> {
 public:
     using TAlterCalc::TAlterCalc;
     KS_CARD_IDENTITY(52, "Berserkers")
@@ -76,14 +84,16 @@ public:
 // The dragon breathes a fireball on the enemy group as each combat begins.
 using HBrimstoneDragon =
     THelper<4139, 0,
-            TTerrainWalk<32, TCastOnBeginCombat<SIsTrue, SCastAlways, TMakeGroupSpell<76, 0>,
-                                                ESpell<YDCreatureSpell, 3, 2>>>>;
+            TTerrainWalk<kWalkFlying,
+                         TCastOnBeginCombat<SIsTrue, SCastAlways, TMakeGroupSpell<76, kOwnTargetType>,
+                                            ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>;
 
 class SBrimstoneDragon final
-    : public TCheckReq<
-          TCheckOr<TCheckTerrain<3, 1>, TCheckTerrain<5, 1>>,
-          TAddOneSpell<TMakeSpell<4139, 0>, TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, 1, 16>>>>, 1,
-          4> {
+    : public TCheckReq<TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
+                       TAddOneSpell<TMakeSpell<HBrimstoneDragon::kId, kOwnTargetType>,
+                                    TCreateMonsterGroup<
+                                        1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(327, "Brimstone Dragon")
@@ -91,19 +101,23 @@ public:
 
 // Two swordsmen of random houses spring up at the structure; the second only when the first did.
 class SDragonsTeeth final
-    : public TCheckReq<TCheckIsFriendly<1>, TAddRecruit<0, 4096, ESpell<CSpell, 2, 64>>, 1, 4> {
+    : public TCheckReq<
+          TCheckIsFriendly<1>,
+          TAddRecruit<0, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(116, "Dragon's Teeth")
     void Activate() override {
         TCountedRef<CSpell> keep(this);
         for (int i = 0; i < 2; ++i)
-            if (!CreateRecruitAtSquare(GetSpellSquare(this), 0, 4096, 0.0f, 0.5f))
+            if (!CreateRecruitAtSquare(GetSpellSquare(this), 0, kClassSwordsman, 0.0f, 0.5f))
                 break;
     }
 };
 
-class SFireball final : public TTouchCurHpFixed<-5, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+class SFireball final
+    : public TTouchCurHpFixed<-5, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
     using TTouchCurHpFixed::TTouchCurHpFixed;
     KS_CARD_IDENTITY(76, "Fireball")
@@ -111,9 +125,11 @@ public:
 };
 
 class SFlamingSword final
-    : public TAlterFixed<1, 2,
-                         TAlterRoot<TCheckReq<TCheckMinionHouse<4095, 4096>,
-                                              TWeaponArt<ESpell<YDCreatureSpell, 3, 1>>, 1, 4>>> {
+    : public TAlterFixed<
+          1, 2,
+          TAlterRoot<TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+                               TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                               kWalkNeutral, kWalkRefuse>>> {
 public:
     // Wounding melee blows sound of the flaming blade.
     explicit SFlamingSword(CPlayer* owner) : TAlterFixed(owner) { SetAttribute(1, 1, 29); }
@@ -122,7 +138,8 @@ public:
 };
 
 class SForcedMarch final
-    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, 2, 4>>>> {
+    : public TFinite2<2, TMoveTwice<TThisTurnOnly<ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                         kTargetRecruitGroup>>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(5, "Forced March")
@@ -136,31 +153,40 @@ public:
 };
 
 class SLegionnaires final
-    : public TCheckReq<TCheckMinionHouse<4095, 4096>,
-                       TAlterFixed<1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>>, 1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+          TAlterFixed<
+              1, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(105, "Legionnaires")
     KS_CARD_CLONE(SLegionnaires)
 };
 
-class SNgozisWay final : public TAlterFixed<16, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, 3, 4>>> {
+class SNgozisWay final
+    : public TAlterFixed<
+          16, 1, TAlterRoot<ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(99, "Ngozi's Way")
     KS_CARD_CLONE(SNgozisWay)
 };
 
-class SPlains final : public TPave<-100, 0, ESpell<CSpell, 2, 16>> {
+class SPlains final
+    : public TPave<-100, kTerrainPlains, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TPave::TPave;
     KS_CARD_IDENTITY(86, "Plains")
 };
 
 class SRainOfArrows final
-    : public TCheckReq<TCheckMinionHouse<4095, 8192>,
-                       TAlterFixed<4, 1, TAlterRoot<TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 4>>>>,
-                       1, 4> {
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<4, 1,
+                      TAlterRoot<TWhileFighting<
+                          ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(51, "Rain of Arrows")
@@ -168,7 +194,9 @@ public:
 };
 
 // Two rounds and no more; the card shows when the fight is broken off, not when the spell ends with it.
-class SSkirmish final : public TWithdrawInRound<3, TWhileFighting<ESpell<CInfectiousCreatureSpell, 4, 12>>> {
+class SSkirmish final
+    : public TWithdrawInRound<
+          3, TWhileFighting<ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>>> {
 public:
     using TWithdrawInRound::TWithdrawInRound;
     KS_CARD_IDENTITY(344, "Skirmish")
@@ -177,14 +205,19 @@ public:
 };
 
 class SVeteran final
-    : public TAlterFixed<1, 1,
-                         TAlterFixed<8, 1, TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, 3, 1>>>>> {
+    : public TAlterFixed<
+          1, 1,
+          TAlterFixed<
+              8, 1,
+              TAlterMaxCurHp<4, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>> {
 public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(8, "Veteran")
 };
 
-class SVolcano final : public THasHelper<4255, TPave<-100, 5, ESpell<CSpell, 2, 16>>> {
+class SVolcano final
+    : public THasHelper<HVolcano::kId, TPave<-100, kTerrainVolcano,
+                                             ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(92, "Volcano")
@@ -194,8 +227,11 @@ public:
 using HWarlord = THelper<4240, 0, TCardArt<TAlterFixed<1, 2, TAlterRoot<BLeadershipMother>>>>;
 
 class SWarlord final
-    : public TCheckReq<TCheckIsFriendly<1>,
-                       TAddVeteran<32, 4096, 4240, ESpell<CSpell, 2, 64>, SCreaturePromote>, 1, 4> {
+    : public TCheckReq<
+          TCheckIsFriendly<1>,
+          TAddVeteran<32, kClassSwordsman, HWarlord::kId,
+                      ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, SCreaturePromote>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(705, "Warlord")
@@ -208,22 +244,22 @@ public:
 } // namespace
 
 void RegisterAldWarSpells() {
-    RegisterSpellCreator(56, &CreateSpellOf<SAmok>);
-    RegisterSpellCreator(222, &CreateSpellOf<SBerserkerBlade>);
-    RegisterSpellCreator(52, &CreateSpellOf<SBerserkers>);
-    RegisterSpellCreator(327, &CreateSpellOf<SBrimstoneDragon>);
-    RegisterSpellCreator(116, &CreateSpellOf<SDragonsTeeth>);
-    RegisterSpellCreator(76, &CreateSpellOf<SFireball>);
-    RegisterSpellCreator(94, &CreateSpellOf<SFlamingSword>);
-    RegisterSpellCreator(5, &CreateSpellOf<SForcedMarch>);
-    RegisterSpellCreator(105, &CreateSpellOf<SLegionnaires>);
-    RegisterSpellCreator(99, &CreateSpellOf<SNgozisWay>);
-    RegisterSpellCreator(86, &CreateSpellOf<SPlains>);
-    RegisterSpellCreator(51, &CreateSpellOf<SRainOfArrows>);
-    RegisterSpellCreator(344, &CreateSpellOf<SSkirmish>);
-    RegisterSpellCreator(8, &CreateSpellOf<SVeteran>);
-    RegisterSpellCreator(92, &CreateSpellOf<SVolcano>);
-    RegisterSpellCreator(705, &CreateSpellOf<SWarlord>);
-    RegisterHelperCreator(4139, &CreateSpellOf<HBrimstoneDragon>);
-    RegisterHelperCreator(4240, &CreateSpellOf<HWarlord>);
+    RegisterSpellCreator(SAmok::kId, &CreateSpellOf<SAmok>);
+    RegisterSpellCreator(SBerserkerBlade::kId, &CreateSpellOf<SBerserkerBlade>);
+    RegisterSpellCreator(SBerserkers::kId, &CreateSpellOf<SBerserkers>);
+    RegisterSpellCreator(SBrimstoneDragon::kId, &CreateSpellOf<SBrimstoneDragon>);
+    RegisterSpellCreator(SDragonsTeeth::kId, &CreateSpellOf<SDragonsTeeth>);
+    RegisterSpellCreator(SFireball::kId, &CreateSpellOf<SFireball>);
+    RegisterSpellCreator(SFlamingSword::kId, &CreateSpellOf<SFlamingSword>);
+    RegisterSpellCreator(SForcedMarch::kId, &CreateSpellOf<SForcedMarch>);
+    RegisterSpellCreator(SLegionnaires::kId, &CreateSpellOf<SLegionnaires>);
+    RegisterSpellCreator(SNgozisWay::kId, &CreateSpellOf<SNgozisWay>);
+    RegisterSpellCreator(SPlains::kId, &CreateSpellOf<SPlains>);
+    RegisterSpellCreator(SRainOfArrows::kId, &CreateSpellOf<SRainOfArrows>);
+    RegisterSpellCreator(SSkirmish::kId, &CreateSpellOf<SSkirmish>);
+    RegisterSpellCreator(SVeteran::kId, &CreateSpellOf<SVeteran>);
+    RegisterSpellCreator(SVolcano::kId, &CreateSpellOf<SVolcano>);
+    RegisterSpellCreator(SWarlord::kId, &CreateSpellOf<SWarlord>);
+    RegisterHelperCreator(HBrimstoneDragon::kId, &CreateSpellOf<HBrimstoneDragon>);
+    RegisterHelperCreator(HWarlord::kId, &CreateSpellOf<HWarlord>);
 }

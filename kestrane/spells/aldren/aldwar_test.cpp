@@ -81,7 +81,7 @@ TEST(WarCards, VeteranHealsByTheHitPointsItAdds) {
     YDCreature* m = w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion();
     const int full = m->GetMaxHitPoints();
     m->SetHitPoints(full - 3);
-    ASSERT_NE(w.OnMinion(8, m), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Veteran"), m), nullptr);
     EXPECT_EQ(m->GetMaxHitPoints(), full + 4);
     EXPECT_EQ(m->GetHitPoints(), full + 1);
 }
@@ -113,7 +113,7 @@ TEST(WarCards, GroupAlterations) {
 TEST(WarCards, FireballBurnsTheWholeGroup) {
     SCardWorld w;
     CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Monster(3, 20), Monster(3, 20), Monster(3, 4)});
-    w.OnGroup(76, g);
+    w.OnGroup(CardId("Fireball"), g);
     EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{5, 5}));
     EXPECT_EQ(g->GetSize(), 2);
 }
@@ -124,7 +124,7 @@ TEST(WarCards, BerserkerBladeGrowsWithEveryBlowOfTheCombat) {
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman()});
     CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Monster(3, 30)});
     YDCreature* m = g->GetFirstMinion();
-    ASSERT_NE(w.OnMinion(222, m), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Berserker Blade"), m), nullptr);
     const int base = m->GetMeleeDamage();
     SCardWorld::BeginCombat(g, enemy);
     struct SStep {
@@ -144,7 +144,8 @@ TEST(WarCards, BerserkerBladeGrowsWithEveryBlowOfTheCombat) {
 }
 
 // The layer's reports: 1, 2, 3 for blows, nothing for damage without an attacker, 0 at either end.
-class CStruckCounter final : public TCountStruckBy<ESpell<YDCreatureSpell, 3, 1>> {
+class CStruckCounter final
+    : public TCountStruckBy<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TCountStruckBy::TCountStruckBy;
     KS_CARD_IDENTITY(222, "Struck Counter")
@@ -196,8 +197,8 @@ TEST(WarCards, BerserkersStopAtThree) {
     CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Monster(3, 50)});
     YDCreature* last = SCardWorld::Minions(g).back();
     const int base = last->GetMeleeDamage();
-    ASSERT_NE(w.OnGroup(52, g), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(g, 52), 6);
+    ASSERT_NE(w.OnGroup(CardId("Berserkers"), g), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Berserkers")), 6);
     EXPECT_EQ(last->GetMeleeDamage(), base);
     SCardWorld::BeginCombat(g, enemy);
     std::vector<YDCreature*> minions = SCardWorld::Minions(g);
@@ -220,12 +221,12 @@ TEST(WarCards, BrimstoneDragonOnlyOnMountainOrVolcano) {
     for (const SCase& c : {SCase{1, false}, SCase{0, false}, SCase{3, true}, SCase{5, true}}) {
         SCardWorld w;
         SetSquareTerrain(w.world.Square(5, 5), c.terrain, w.world.Red(), 0, true);
-        EXPECT_EQ(w.OnSquare(327, {5, 5}) != nullptr, c.allowed) << c.terrain;
+        EXPECT_EQ(w.OnSquare(CardId("Brimstone Dragon"), {5, 5}) != nullptr, c.allowed) << c.terrain;
         CGroup* g = w.world.Square(5, 5)->GetGroup();
         EXPECT_EQ(g != nullptr, c.allowed) << c.terrain;
         if (g) {
             EXPECT_EQ(g->GetSize(), 1);
-            EXPECT_EQ(SCardWorld::Carriers(g, 4139), 1);
+            EXPECT_EQ(SCardWorld::Carriers(g, HelperId("Brimstone Dragon's Fire")), 1);
         }
     }
 }
@@ -234,7 +235,7 @@ TEST(WarCards, BrimstoneDragonOnlyOnMountainOrVolcano) {
 TEST(WarCards, BrimstoneDragonBreathesFireAtTheStart) {
     SCardWorld w;
     SetSquareTerrain(w.world.Square(5, 5), 3, w.world.Red(), 0, true);
-    ASSERT_NE(w.OnSquare(327, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Brimstone Dragon"), {5, 5}), nullptr);
     CGroup* dragon = w.world.Square(5, 5)->GetGroup();
     CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Monster(3, 20), Monster(3, 20)});
     w.world.Presenter().ClearCalls();
@@ -280,12 +281,12 @@ TEST(WarCards, WarlordLeadsHisGroup) {
     for (YDCreature* m : SCardWorld::Minions(g))
         before.push_back(m->GetMeleeDamage());
     w.world.Presenter().ClearCalls();
-    ASSERT_NE(w.OnSquare(705, {5, 5}), nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Warlord"), {5, 5}), nullptr);
     std::vector<YDCreature*> minions = SCardWorld::Minions(g);
     ASSERT_EQ(minions.size(), 3u);
     YDCreature* warlord = minions.back();
     EXPECT_EQ(warlord->GetHouse(), 32);
-    EXPECT_NE(warlord->FindSpell(4240), nullptr);
+    EXPECT_NE(warlord->FindSpell(HelperId("Warlord's Command")), nullptr);
     EXPECT_EQ(warlord->GetTrainingState(), 3);
     EXPECT_EQ(warlord->GetMeleeDamage(), RecruitStats(1, 32).m_melee + 3);
     EXPECT_EQ(minions[0]->GetMeleeDamage(), before[0] + 1);
@@ -321,7 +322,7 @@ TEST(WarCards, PlainsAndVolcanoLayTheirTerrain) {
 
 TEST(WarCards, ForcedMarchLastsTwoTurnsAndItsCopiesToo) {
     SCardWorld w;
-    TCountedRef<CSpell> march(w.Card(5));
+    TCountedRef<CSpell> march(w.Card(CardId("Forced March")));
     EXPECT_EQ(march->GetRemainingTurns(), 2);
     march->SetRemainingTurns(1);
     TCountedRef<CSpell> copy(dynamic_cast<CInfectiousCreatureSpell*>(march.Get())->Clone());
@@ -339,8 +340,8 @@ TEST(WarCards, SkirmishEndsAfterRoundTwo) {
         CGroup* a = w.world.PlaceGroup(0, {5, 5}, {sturdy, sturdy});
         CGroup* b = w.world.PlaceGroup(2, {5, 6}, {sturdy});
         if (skirmish) {
-            ASSERT_NE(w.OnGroup(344, a), nullptr);
-            EXPECT_EQ(SCardWorld::Carriers(a, 344), 2);
+            ASSERT_NE(w.OnGroup(CardId("Skirmish"), a), nullptr);
+            EXPECT_EQ(SCardWorld::Carriers(a, CardId("Skirmish")), 2);
         }
         w.world.Presenter().ClearCalls();
         a->SetEnemy(b);
@@ -357,7 +358,7 @@ TEST(WarCards, SkirmishEndsAfterRoundTwo) {
         if (skirmish) {
             EXPECT_EQ(rounds, 3);
             EXPECT_EQ(CardsShown(w, 344), 1);
-            EXPECT_EQ(SCardWorld::Carriers(a, 344), 0);
+            EXPECT_EQ(SCardWorld::Carriers(a, CardId("Skirmish")), 0);
         } else {
             EXPECT_GT(rounds, 3);
         }
@@ -371,7 +372,7 @@ TEST(WarCards, AmokRecastsOnceInOrder) {
     w.world.Game().Random().SetSeed(4);
     CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Swordsman()});
     orbtest::LogCapture capture;
-    CastSpellOnGroup(w.Card(56), g, nullptr, 0);
+    CastSpellOnGroup(w.Card(CardId("Amok")), g, nullptr, 0);
     std::vector<std::string> executed;
     for (const std::string& line : capture.Bodies())
         if (const size_t at = line.find("SPELLEXECUTE"); at != std::string::npos)
@@ -385,8 +386,10 @@ TEST(WarCards, AmokRecastsOnceInOrder) {
 // Stacked layers recast the outer id first, each with the carrier as source, before the carrier's own
 // activation.
 class CDrill final
-    : public TRecast<99, SCopyGroup, TZoomDup<0, 1>,
-                     TRecast<105, SCopyGroup, TZoomDup<0, 1>, ESpell<CInfectiousCreatureSpell, 2, 4>>> {
+    : public TRecast<
+          99, SCopyGroup, TZoomDup<0, 1>,
+          TRecast<105, SCopyGroup, TZoomDup<0, 1>,
+                  ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>> {
 public:
     explicit CDrill(CPlayer* owner) : TRecast(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(900, "Drill")
@@ -407,8 +410,8 @@ TEST(WarLayers, StackedRecastsGoOuterFirst) {
         drill->SetCastFlags(c.flags);
         drill->Activate();
         YDCreature* m = g->GetFirstMinion();
-        const std::vector<CSpell*> way = SpellsOf(m, 99);
-        const std::vector<CSpell*> legion = SpellsOf(m, 105);
+        const std::vector<CSpell*> way = SpellsOf(m, CardId("Ngozi's Way"));
+        const std::vector<CSpell*> legion = SpellsOf(m, CardId("Legionnaires"));
         EXPECT_EQ(way.size(), c.recasts ? 1u : 0u) << c.flags;
         EXPECT_EQ(legion.size(), c.recasts ? 1u : 0u) << c.flags;
         if (!way.empty() && !legion.empty()) {
@@ -420,9 +423,11 @@ TEST(WarLayers, StackedRecastsGoOuterFirst) {
 // A recast layer of three copies makes three spells; zoom 1 pops each card up, zoom 0 none.
 template <int kZoom>
 class CTripleFire final
-    : public TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>, ESpell<CInfectiousCreatureSpell, 2, 12>> {
+    : public TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>,
+                     ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>> {
 public:
-    using TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>, ESpell<CInfectiousCreatureSpell, 2, 12>>::TRecast;
+    using TRecast<76, SCopyGroup, TZoomDup<kZoom, 3>,
+                  ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>::TRecast;
     KS_CARD_IDENTITY(901, "Triple Fire")
     KS_CARD_CLONE(CTripleFire)
 };

@@ -2,7 +2,14 @@
 // casts them, and the small readings the scenarios compare.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -13,6 +20,48 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orb_test_paths.h"
+#include "orbhold/scard/card_set_file.h"
+
+namespace card_test_detail {
+// Name -> id of the data rows of data/cards/*.tsv, cards and helpers apart (a helper may carry its card's
+// name).
+struct SRowIds {
+    std::map<std::string, int, std::less<>> cards, helpers;
+};
+inline const SRowIds& RowIds() {
+    static const SRowIds ids = [] {
+        SRowIds out;
+        std::vector<SCardSetRow> rows;
+        for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
+            std::ifstream in(entry.path());
+            std::string error;
+            if (entry.path().extension() == ".tsv" && !ReadCardSetFile(in, rows, &error))
+                ADD_FAILURE() << entry.path() << ": " << error;
+        }
+        for (const SCardSetRow& row : rows)
+            (row.data.defn.id > kLastCardId ? out.helpers : out.cards)[row.data.defn.name] = row.data.defn.id;
+        return out;
+    }();
+    return ids;
+}
+inline int RowId(const std::map<std::string, int, std::less<>>& ids, std::string_view name) {
+    const auto found = ids.find(name);
+    if (found != ids.end())
+        return found->second;
+    ADD_FAILURE() << "no data row names " << name;
+    return 0;
+}
+} // namespace card_test_detail
+
+// The id of the set's card, or helper, that its data row names, so that a scenario plays a card by the name
+// its rules text gives; an unknown name fails the test and gives 0.
+inline int CardId(std::string_view name) {
+    return card_test_detail::RowId(card_test_detail::RowIds().cards, name);
+}
+inline int HelperId(std::string_view name) {
+    return card_test_detail::RowId(card_test_detail::RowIds().helpers, name);
+}
 
 struct SCardWorld {
     SGameSpellsScope spells;

@@ -48,7 +48,7 @@
 namespace {
 
 // A summoning-type spell (type 4) that counts as in play and has a quantity label.
-class CountedSpell : public TTestSpell<ESpell<CSpell, 4, 16>> {
+class CountedSpell : public TTestSpell<ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>> {
 public:
     CountedSpell(CPlayer* owner, int id, std::string label)
         : TTestSpell(owner, id, nullptr), m_label(std::move(label)) {}

@@ -15,7 +15,7 @@
 
 namespace {
 
-using CTestWorldSpell = TTestSpell<ESpell<CSpell, 3, 128>>;
+using CTestWorldSpell = TTestSpell<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
 
 // The board of a test world under the mouse, no bar.
 class CBoardDropHost : public ISpellDropHost {

@@ -9,7 +9,7 @@
 namespace {
 
 // A summoning-type spell (type 4) with a quantity label.
-class CountedSpell : public TTestSpell<ESpell<CSpell, 4, 16>> {
+class CountedSpell : public TTestSpell<ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>> {
 public:
     CountedSpell(CPlayer* owner, std::string label)
         : TTestSpell(owner, 500, nullptr), m_label(std::move(label)) {}
