@@ -26,7 +26,7 @@
 
 namespace {
 
-std::pair<bool, std::string> Allows(CSpellTarget* target, CSpell* spell) {
+std::pair<bool, std::string> JusticeAllows(CSpellTarget* target, CSpell* spell) {
     SCastVerdict verdict;
     const bool allowed = target->IC(spell, 0, &verdict);
     return {allowed, verdict.text};
@@ -156,7 +156,7 @@ TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     for (int player : {0, 1}) {
         TCountedRef<CSpell> spell(w.Card(100, player));
         spell->SetCreature(m);
-        EXPECT_EQ(Allows(m, spell.Get()), std::make_pair(false, std::string("Intercession"))) << player;
+        EXPECT_EQ(JusticeAllows(m, spell.Get()), std::make_pair(false, std::string("Intercession"))) << player;
     }
     CommencePhase(w.world.Kernel().GetWorldTarget(), 1);
     EXPECT_NE(w.world.Kernel().GetWorldTarget()->FindSpell(359), nullptr);
@@ -164,7 +164,7 @@ TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(359), nullptr);
     TCountedRef<CSpell> spell(w.Card(100, 1));
     spell->SetCreature(m);
-    EXPECT_TRUE(Allows(m, spell.Get()).first);
+    EXPECT_TRUE(JusticeAllows(m, spell.Get()).first);
 }
 
 TEST(JusticeCards, TheObsidianDragonArmoursTheRecruitsThatKillIt) {
