@@ -118,7 +118,8 @@ TEST_F(CombatVictimsTest, AMeleeMinionThatNoEnemyStrikesFindsNoVictimAndLosesIts
 }
 
 TEST_F(CombatVictimsTest, FirstRoundAttacksAreTheMissileShareAndTheFirstStrikeMelee) {
-    Meet({VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 3)}, {VictimFighter(1, 5)});
+    Meet({VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 3)},
+         {VictimFighter(1, 5)});
     GiveCombatSpell(At(m_red, 1), 4097, nullptr, true);
     GiveCombatSpell(At(m_red, 2), 901, nullptr, false, 32);
     for (int i = 0; i < 3; ++i)

@@ -156,7 +156,8 @@ TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     for (int player : {0, 1}) {
         TCountedRef<CSpell> spell(w.Card(100, player));
         spell->SetCreature(m);
-        EXPECT_EQ(JusticeAllows(m, spell.Get()), std::make_pair(false, std::string("Intercession"))) << player;
+        EXPECT_EQ(JusticeAllows(m, spell.Get()), std::make_pair(false, std::string("Intercession")))
+            << player;
     }
     CommencePhase(w.world.Kernel().GetWorldTarget(), 1);
     EXPECT_NE(w.world.Kernel().GetWorldTarget()->FindSpell(359), nullptr);

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr COLORREF kFrame = RGB(0, 128, 0);  // interface image 1: the small card frame
-constexpr COLORREF kFace = RGB(0, 0, 128);   // interface image 2: the blank card face
+constexpr COLORREF kFrame = RGB(0, 128, 0);      // interface image 1: the small card frame
+constexpr COLORREF kFace = RGB(0, 0, 128);       // interface image 2: the blank card face
 constexpr COLORREF kManaSymbol = RGB(0, 0, 255); // mana symbols 3 to 8
-constexpr COLORREF kArt = RGB(248, 128, 0);  // card 12's art
+constexpr COLORREF kArt = RGB(248, 128, 0);      // card 12's art
 
 // A colour as a picture's inside holds it (the pictures are 16-bit).
 COLORREF Inside(const CDIB* picture) {
