@@ -16,10 +16,14 @@
 #
 # orb_finish_tests()
 #   Called once at the end: one GoogleTest program per test group, registered with CTest as ORB_TEST_SHARDS
-#   shards (run one test with the program itself and --gtest_filter).
+#   shards (run one test with the program itself and --gtest_filter). The test files of one folder are
+#   compiled ORB_UNITY_TESTS to a unit: they see mostly the same headers, and reading those again for each
+#   file was half the build. So names at file scope (anonymous namespaces, static functions, using
+#   declarations) must not clash between the test files of one folder.
 
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
+set(ORB_UNITY_TESTS 8 CACHE STRING "How many test files of one folder are compiled as one unit (1: each alone)")
 
 function(orb_library)
     cmake_parse_arguments(ARG "" "NAME;KIND;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
@@ -170,7 +174,80 @@ function(orb_check_products)
     file(CONFIGURE OUTPUT "${ORB_SOURCES_MANIFEST}" CONTENT "${manifest}" @ONLY)
 endfunction()
 
+# The sources of a test program: each folder's test files in sorted runs of ORB_UNITY_TESTS, a run of more
+# than one compiled as one generated file that includes them. A new test file changes only its folder's
+# units. The includes are relative to the source folder, so that the generated file is the same in every
+# checkout and the compiler cache can share it.
+function(orb_unity_sources_ group tests out)
+    set(units "")
+    set(folders "")
+    foreach(test ${tests})
+        get_filename_component(folder "${test}" DIRECTORY)
+        list(APPEND folders "${folder}")
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    foreach(folder ${folders})
+        set(files "")
+        foreach(test ${tests})
+            get_filename_component(dir "${test}" DIRECTORY)
+            if(dir STREQUAL folder)
+                list(APPEND files "${test}")
+            endif()
+        endforeach()
+        list(SORT files)
+        list(LENGTH files count)
+        if(ORB_UNITY_TESTS LESS_EQUAL 1 OR count EQUAL 1)
+            list(APPEND units ${files})
+            continue()
+        endif()
+        file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${folder}")
+        string(REPLACE "/" "_" stem "${rel}")
+        set(index 0)
+        set(members "")
+        while(files)
+            set(content "// Generated: test files compiled as one unit.\n")
+            set(taken 0)
+            while(files AND taken LESS ORB_UNITY_TESTS)
+                list(POP_FRONT files test)
+                file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${test}")
+                string(APPEND content "#include \"${path}\"\n")
+                set_source_files_properties("${test}" PROPERTIES HEADER_FILE_ONLY ON)
+                list(APPEND units "${test}")
+                list(APPEND members "${test}")
+                math(EXPR taken "${taken} + 1")
+            endwhile()
+            set(unit "${PROJECT_BINARY_DIR}/orb_unity/${group}/${stem}_${index}.cpp")
+            file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
+            list(APPEND units "${unit}")
+            string(MD5 key "${unit}")
+            set_property(GLOBAL APPEND PROPERTY ORB_UNITY_UNITS "${unit}")
+            set_property(GLOBAL PROPERTY ORB_UNITY_MEMBERS_${key} "${members}")
+            set(members "")
+            math(EXPR index "${index} + 1")
+        endwhile()
+    endforeach()
+    set(${out} "${units}" PARENT_SCOPE)
+endfunction()
+
+# A test file's own definitions (the paths of the programs only its tests start, set once every folder is
+# added) go to the unit that compiles it.
+function(orb_unity_definitions_)
+    get_property(units GLOBAL PROPERTY ORB_UNITY_UNITS)
+    foreach(unit ${units})
+        string(MD5 key "${unit}")
+        get_property(members GLOBAL PROPERTY ORB_UNITY_MEMBERS_${key})
+        foreach(member ${members})
+            get_source_file_property(definitions "${member}" COMPILE_DEFINITIONS)
+            if(definitions)
+                set_property(SOURCE "${unit}" APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
 function(orb_finish_tests)
+    # After the deferred calls of the folders, which set those definitions.
+    cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL orb_unity_definitions_)
     file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/orb_generated/orb_test_paths.h" CONTENT
          "#pragma once\n#define ORB_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"\n#define ORB_BINARY_DIR \"${PROJECT_BINARY_DIR}\"\n")
     get_property(groups GLOBAL PROPERTY ORB_TEST_GROUPS)
@@ -179,9 +256,14 @@ function(orb_finish_tests)
         get_property(tests GLOBAL PROPERTY ORB_TESTS_${group})
         get_property(libs GLOBAL PROPERTY ORB_TEST_LIBS_${group})
         list(REMOVE_DUPLICATES libs)
-        add_executable(${group}_tests ${tests})
+        orb_unity_sources_(${group} "${tests}" units)
+        add_executable(${group}_tests ${units})
         target_link_libraries(${group}_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+        if(ORB_UNITY_TESTS GREATER 1)
+            # A fixture in an anonymous namespace is what a test file has; in a unit it is in an included file.
+            target_compile_options(${group}_tests PRIVATE -Wno-subobject-linkage)
+        endif()
         if(ORB_SANITIZE)
             # Test code is mostly expanded assertion macros; optimising it costs minutes and buys nothing.
             target_compile_options(${group}_tests PRIVATE -O0)

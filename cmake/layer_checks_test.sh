@@ -40,7 +40,7 @@ put() {
 }
 
 # --- includes --------------------------------------------------------------------------------------------
-# Layers: low < mid < high. Each planted fault is one include line; the clean tree has the same files with
+# Layers: low < mid < high, and kit holds the tools. Each planted fault is one include line; the clean tree has the same files with
 # the faulty lines left out.
 includes_tree() {
     local root=$1 faulty=$2
@@ -57,7 +57,22 @@ includes_tree() {
     put "$root/mid/shots/session.h" '#pragma once'
     put "$root/mid/user.cpp" '#include "mid/user.h"' '#include "mid/chain.h"'
     put "$root/high/main.cpp" '#include "high/top.h"' '#include "low/base.h"'
+    # The tools' folder (kit): a testing library and a tool. The product's tests may use both.
+    put "$root/kit/golden/book.h" '#pragma once' '#include "low/base.h"'
+    put "$root/kit/golden/book.cpp" '#include "kit/golden/book.h"'
+    put "$root/kit/maker/make.cpp" '#include "kit/golden/book.h"' '#include "harness/fixture.h"'
+    printf '%s\n' '#include "kit/golden/book.h"' >>"$root/low/base_test.cpp"
+    printf '%s\n' '#include "kit/golden/book.h"' '#include "harness/fixture.h"' >>"$root/low/base_testing.h"
+    printf '%s\n' '#include "kit/golden/book.h"' >>"$root/harness/fixture.cpp"
+    put "$root/mid/testdata/probe.cpp" '#include "kit/golden/book.h"' '#include "harness/fixture.h"' \
+        '#include "low/base_testing.h"' '#include <gtest/gtest.h>'
+    put "$root/mid/helper.h" '#pragma once' '#include "low/base.h"'
     if [[ $faulty == 1 ]]; then
+        # Outside the product's code, in the product's folders: a tool program that includes a tool, a
+        # header only tests use that includes a testing library, an unused header that includes GoogleTest.
+        printf '%s\n' '#include "kit/golden/book.h"' >>"$root/mid/shots/shot.cpp"
+        printf '%s\n' '#include "harness/fixture.h"' >>"$root/low/only_tests.h"
+        printf '%s\n' '#include <gmock/gmock.h>' >>"$root/mid/helper.h"
         # upward, reached through a header; upward directly; test code three ways; a tool's header.
         put "$root/mid/user.h" '#pragma once' '#include "low/wide.h"' '#include "harness/fixture.h"'
         put "$root/low/wide.h" '#pragma once' '#include "mid/chain.h"'
@@ -68,8 +83,20 @@ includes_tree() {
         put "$root/mid/user.h" '#pragma once'
     fi
     put "$root/manifest" "product low/base.cpp" "product mid/user.cpp" "product high/main.cpp" \
-        "testing harness/fixture.cpp" "tool mid/shots/shot.cpp"
+        "testing harness/fixture.cpp" "tool mid/shots/shot.cpp" "testing kit/golden/book.cpp" \
+        "tool kit/maker/make.cpp" "tool mid/testdata/probe.cpp"
 }
+layer_faults=(
+    '^low/wide\.h:2: includes mid/chain\.h, a header of a higher layer \(mid\)$'
+    '^mid/user\.h:3: includes test code: harness/fixture\.h$'
+    '^low/base\.cpp:2: includes test code: low/base_testing\.h$'
+    '^low/base\.cpp:3: includes test code \(#include <gtest/gtest\.h>\)$'
+    '^low/base\.cpp:4: includes high/top\.h, a header of a higher layer \(high\)$'
+    '^high/main\.cpp:3: includes test code: mid/shots/session\.h$')
+tool_faults=(
+    '^mid/shots/shot\.cpp:2: includes a tool: kit/golden/book\.h$'
+    '^low/only_tests\.h:3: includes test code: harness/fixture\.h$'
+    '^mid/helper\.h:3: includes test code \(#include <gmock/gmock\.h>\)$')
 
 for faulty in 1 0; do
     root=$tmp/includes$faulty
@@ -77,16 +104,19 @@ for faulty in 1 0; do
     status=0
     "$src/cmake/check_includes.sh" "$root" "$root/manifest" low mid high >"$tmp/out" 2>&1 || status=$?
     if [[ $faulty == 1 ]]; then
-        expect "includes" 1 $status "$tmp/out" \
-            '^low/wide\.h:2: includes mid/chain\.h, a header of a higher layer \(mid\)$' \
-            '^mid/user\.h:3: includes test code: harness/fixture\.h$' \
-            '^low/base\.cpp:2: includes test code: low/base_testing\.h$' \
-            '^low/base\.cpp:3: includes test code \(#include <gtest/gtest\.h>\)$' \
-            '^low/base\.cpp:4: includes high/top\.h, a header of a higher layer \(high\)$' \
-            '^high/main\.cpp:3: includes test code: mid/shots/session\.h$'
+        expect "includes" 1 $status "$tmp/out" "${layer_faults[@]}"
         [[ $(wc -l <"$tmp/out") -eq 6 ]] || fail "includes: not exactly the six planted faults (tests and unused headers are no product)"
     else
         expect "includes, clean" 0 $status "$tmp/out"
+    fi
+    # With the tools' folder named, every file of the product's folders but their tests is read as well.
+    status=0
+    "$src/cmake/check_includes.sh" --tools kit "$root" "$root/manifest" low mid high kit >"$tmp/out" 2>&1 || status=$?
+    if [[ $faulty == 1 ]]; then
+        expect "includes with tools" 1 $status "$tmp/out" "${layer_faults[@]}" "${tool_faults[@]}"
+        [[ $(wc -l <"$tmp/out") -eq 9 ]] || fail "includes with tools: not exactly the nine planted faults (tests may use tools)"
+    else
+        expect "includes with tools, clean" 0 $status "$tmp/out"
     fi
 done
 # A layer list that holds none of the product's files is a mistake of the caller, not a pass.

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const YDStringList& list) {
+std::vector<std::string> TableLines(const YDStringList& list) {
     return {list.begin(), list.end()};
 }
 
@@ -70,7 +70,7 @@ TEST(GameMessages, BodiesAndFlagsPerNumber) {
         EXPECT_EQ(c.list.GetType(), c.type);
         EXPECT_EQ(IsScrambled(c.list), c.scrambled) << c.type;
         EXPECT_EQ(IsUrgent(c.list), c.urgent) << c.type;
-        EXPECT_EQ(Lines(c.list), c.lines) << c.type;
+        EXPECT_EQ(TableLines(c.list), c.lines) << c.type;
     }
 }
 
@@ -110,9 +110,9 @@ TEST(GameMessages, RoundTripPerNumber) {
         orders.m_moves->m_packets = {{{5, 4}, {3, 4}}};
         YDStringList l;
         orders.Write(l);
-        EXPECT_EQ(Lines(l)[4], "~12+345+~");
-        EXPECT_EQ(Lines(l)[6], "0*2*1*0*6*2*0*-o1*0000000C!0");
-        EXPECT_EQ(Lines(l).back(), "5*4*3*4");
+        EXPECT_EQ(TableLines(l)[4], "~12+345+~");
+        EXPECT_EQ(TableLines(l)[6], "0*2*1*0*6*2*0*-o1*0000000C!0");
+        EXPECT_EQ(TableLines(l).back(), "5*4*3*4");
         SStringListReader r(l);
         CMsgGameOrders back;
         back.Read(r);

@@ -62,7 +62,7 @@ struct SReplay {
     bool opened = false;
 };
 
-std::string Stamped(const PT::RLio& record) {
+std::string StampedRecord(const PT::RLio& record) {
     std::ostringstream line;
     line << "2026/12/17 04:00:00  ";
     PT::WriteLioRecord(line, record);
@@ -76,11 +76,11 @@ std::string WriteSetUpLog(const std::string& path, int mapKind, const std::strin
     launch.m_localIsRed = true;
     MV::SChallengeData terms("alice", std::string(), "#gc9", mapKind, 0);
     std::ofstream out(path, std::ios::binary);
-    out << Stamped(launch) << Stamped(terms);
+    out << StampedRecord(launch) << StampedRecord(terms);
     if (!deckText.empty())
-        out << Stamped(SKioDeck(deckText, std::string()));
+        out << StampedRecord(SKioDeck(deckText, std::string()));
     if (board)
-        out << Stamped(SKioBoardBegin()) << Stamped(SKioBoardEnd());
+        out << StampedRecord(SKioBoardBegin()) << StampedRecord(SKioBoardEnd());
     return path;
 }
 

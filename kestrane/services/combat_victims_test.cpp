@@ -10,7 +10,7 @@
 
 namespace {
 
-SMinionSpec Fighter(int melee, int hitPoints, int armor = 0, int attacks = 1) {
+SMinionSpec VictimFighter(int melee, int hitPoints, int armor = 0, int attacks = 1) {
     return {1, CritterStats{melee, 0, hitPoints, armor, attacks, 1, 0}, 0, {}};
 }
 
@@ -47,16 +47,16 @@ TEST_F(CombatVictimsTest, TheVictimOrderDecidesAndDrawsOnlyAmongLeadingEquals) {
         int draws;
     };
     const Case cases[] = {
-        {"a sole candidate", {Fighter(1, 5)}, 0, 0},
-        {"two equals", {Fighter(1, 5), Fighter(1, 5)}, -1, 1},
-        {"the killable one", {Fighter(1, 5), Fighter(1, 2)}, 1, 0},
-        {"more armour", {Fighter(1, 9), Fighter(1, 9, 2)}, 1, 0},
-        {"fewer hit points", {Fighter(1, 9), Fighter(1, 8)}, 1, 0},
-        {"more damage", {Fighter(1, 9), Fighter(4, 9)}, 1, 0},
+        {"a sole candidate", {VictimFighter(1, 5)}, 0, 0},
+        {"two equals", {VictimFighter(1, 5), VictimFighter(1, 5)}, -1, 1},
+        {"the killable one", {VictimFighter(1, 5), VictimFighter(1, 2)}, 1, 0},
+        {"more armour", {VictimFighter(1, 9), VictimFighter(1, 9, 2)}, 1, 0},
+        {"fewer hit points", {VictimFighter(1, 9), VictimFighter(1, 8)}, 1, 0},
+        {"more damage", {VictimFighter(1, 9), VictimFighter(4, 9)}, 1, 0},
     };
     for (const Case& c : cases) {
         CTestWorld world;
-        CGroup* red = world.PlaceGroup(0, {5, 5}, {Fighter(3, 5)});
+        CGroup* red = world.PlaceGroup(0, {5, 5}, {VictimFighter(3, 5)});
         CGroup* enemy = world.PlaceGroup(2, {5, 6}, {c.enemies.front()});
         for (size_t i = 1; i < c.enemies.size(); ++i)
             world.AddMinion(enemy, c.enemies[i]);
@@ -76,7 +76,7 @@ TEST_F(CombatVictimsTest, TheVictimOrderDecidesAndDrawsOnlyAmongLeadingEquals) {
 }
 
 TEST_F(CombatVictimsTest, AMissileChooserPrefersTheUnshieldedEvenOverTheKillable) {
-    Meet({Fighter(0, 5)}, {Fighter(1, 2), Fighter(1, 9)});
+    Meet({VictimFighter(0, 5)}, {VictimFighter(1, 2), VictimFighter(1, 9)});
     YDCreature* archer = m_red->GetFirstMinion();
     GiveCombatSpell(archer, 4097, nullptr, true);
     archer->BaseStats().m_missile = 3;
@@ -88,7 +88,7 @@ TEST_F(CombatVictimsTest, AMissileChooserPrefersTheUnshieldedEvenOverTheKillable
 }
 
 TEST_F(CombatVictimsTest, PairingShufflesTheShorterListOnceForEachPlaceAfterTheFirst) {
-    Meet({Fighter(1, 5), Fighter(1, 5), Fighter(1, 5)}, {Fighter(1, 5)});
+    Meet({VictimFighter(1, 5), VictimFighter(1, 5), VictimFighter(1, 5)}, {VictimFighter(1, 5)});
     int before = Draws();
     PairMeleeFighters(m_red, m_neutral);
     EXPECT_EQ(Draws(), before);
@@ -96,8 +96,8 @@ TEST_F(CombatVictimsTest, PairingShufflesTheShorterListOnceForEachPlaceAfterTheF
     EXPECT_EQ(At(m_neutral, 0)->GetVictim(), At(m_red, 0));
     EXPECT_EQ(At(m_red, 1)->GetVictim(), nullptr);
 
-    m_world.AddMinion(m_neutral, Fighter(1, 5));
-    m_world.AddMinion(m_neutral, Fighter(1, 5));
+    m_world.AddMinion(m_neutral, VictimFighter(1, 5));
+    m_world.AddMinion(m_neutral, VictimFighter(1, 5));
     before = Draws();
     PairMeleeFighters(m_red, m_neutral);
     EXPECT_EQ(Draws() - before, 2);
@@ -106,7 +106,7 @@ TEST_F(CombatVictimsTest, PairingShufflesTheShorterListOnceForEachPlaceAfterTheF
 }
 
 TEST_F(CombatVictimsTest, AMeleeMinionThatNoEnemyStrikesFindsNoVictimAndLosesItsAttacks) {
-    Meet({Fighter(1, 5, 0, 2)}, {Fighter(1, 5)});
+    Meet({VictimFighter(1, 5, 0, 2)}, {VictimFighter(1, 5)});
     YDCreature* fighter = m_red->GetFirstMinion();
     EXPECT_FALSE(EnsureVictim(fighter));
     EXPECT_EQ(fighter->GetAttacksLeft(), 0);
@@ -118,7 +118,8 @@ TEST_F(CombatVictimsTest, AMeleeMinionThatNoEnemyStrikesFindsNoVictimAndLosesIts
 }
 
 TEST_F(CombatVictimsTest, FirstRoundAttacksAreTheMissileShareAndTheFirstStrikeMelee) {
-    Meet({Fighter(1, 5, 0, 2), Fighter(1, 5, 0, 2), Fighter(1, 5, 0, 3)}, {Fighter(1, 5)});
+    Meet({VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 2), VictimFighter(1, 5, 0, 3)},
+         {VictimFighter(1, 5)});
     GiveCombatSpell(At(m_red, 1), 4097, nullptr, true);
     GiveCombatSpell(At(m_red, 2), 901, nullptr, false, 32);
     for (int i = 0; i < 3; ++i)

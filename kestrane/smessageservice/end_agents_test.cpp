@@ -18,7 +18,7 @@
 
 namespace {
 
-class Window : public IVictoryAgent, public IAuthErrAgent, public IChatDisplay, public IResultView {
+class EndWindow : public IVictoryAgent, public IAuthErrAgent, public IChatDisplay, public IResultView {
 public:
     bool pondering = false;
     int lobby = 0;
@@ -79,7 +79,7 @@ protected:
         return out;
     }
 
-    Window m_window;
+    EndWindow m_window;
     Observer m_observer;
     std::unique_ptr<PT::CReconnAgent> m_reconnAgent;
     std::unique_ptr<CVictoryAgent> m_victory;
@@ -149,7 +149,7 @@ TEST_F(EndAgentsTest, TheKernelsResultEndsTheGameOnThisSideAndGoesToTheOpponentO
         CTestWorld world(c.red);
         world.Kernel().SetArrivalRules(&rules);
         SetUpLockstepWorld(world, 77, 0);
-        Window window;
+        EndWindow window;
         CVictoryAgent victory(&window, 0, &window);
         CGameAgent agent(world.Kernel());
         CMageDlg& kernel = world.Kernel();
@@ -209,7 +209,7 @@ TEST_F(EndAgentsTest, DrawOffersAreAnsweredByThePlayerUnlessTheGameIsDecided) {
     };
     for (const Case& c : cases) {
         m_victory.reset();
-        m_window = Window();
+        m_window = EndWindow();
         Wire().lines.clear();
         m_presenter.Clear();
         Victory();

@@ -60,7 +60,7 @@ public:
     bool Destroy() override { return true; }
 };
 
-void Click(plat::Window& window, int id) {
+void PressReplayButton(plat::Window& window, int id) {
     window.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
 }
 
@@ -308,9 +308,9 @@ TEST_F(ReplayViewTest, TheGameMenusConcessionLeavesAReplayForTheContentsPageTell
     MessageDictionary().Set("MenuConcede") = "Do you want to concede?";
     m_boxes.Clear();
     m_boxes.Answer(plat::IDYES);
-    Click(*View()->Screen(), kMenuButton);
+    PressReplayButton(*View()->Screen(), kMenuButton);
     ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
-    Click(*View()->Screen()->GetMenu(), kMenuConcede);
+    PressReplayButton(*View()->Screen()->GetMenu(), kMenuConcede);
     for (int round = 0; round < 5; ++round) {
         m_loop.DrainPosted();
         QCoreApplication::processEvents();

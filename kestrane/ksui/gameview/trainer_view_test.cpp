@@ -57,7 +57,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CSplash : public IKSSwapVw {
+class CTrainerSplash : public IKSSwapVw {
 public:
     plat::Window* GetWnd() override { return nullptr; }
     void DestroyWnd() override {}
@@ -88,7 +88,7 @@ CJustMessageDlg* OpenMessageDialog() {
     return nullptr;
 }
 
-void Click(plat::Window& dialog, int id) {
+void PressDialogButton(plat::Window& dialog, int id) {
     dialog.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
 }
 
@@ -121,11 +121,11 @@ protected:
     // The manager makes its launch progress window (when switched on) as it is made.
     void MakeManager() {
         m_manager.reset();
-        m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CSplash>(),
+        m_manager = std::make_unique<CKSSwapVwManager>(&m_doc, nullptr, std::make_unique<CTrainerSplash>(),
                                                        [](int index) -> std::unique_ptr<ISwapVw> {
                                                            if (index == kScreenGame)
                                                                return std::make_unique<CKSGameView>();
-                                                           return std::make_unique<CSplash>();
+                                                           return std::make_unique<CTrainerSplash>();
                                                        });
     }
     void TearDown() override {
@@ -211,7 +211,7 @@ protected:
             if (!d)
                 return false;
             m_firstPages.push_back(d->GetPages().empty() ? std::string() : d->GetPages()[0]);
-            Click(*d, button);
+            PressDialogButton(*d, button);
             return true;
         });
     }

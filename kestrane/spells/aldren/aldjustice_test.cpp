@@ -16,7 +16,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/aldren/card_test_world.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-std::pair<bool, std::string> Allows(CSpellTarget* target, CSpell* spell) {
+std::pair<bool, std::string> JusticeAllows(CSpellTarget* target, CSpell* spell) {
     SCastVerdict verdict;
     const bool allowed = target->IC(spell, 0, &verdict);
     return {allowed, verdict.text};
@@ -156,7 +156,8 @@ TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     for (int player : {0, 1}) {
         TCountedRef<CSpell> spell(w.Card(CardId("Stupefy"), player));
         spell->SetCreature(m);
-        EXPECT_EQ(Allows(m, spell.Get()), std::make_pair(false, std::string("Intercession"))) << player;
+        EXPECT_EQ(JusticeAllows(m, spell.Get()), std::make_pair(false, std::string("Intercession")))
+            << player;
     }
     CommencePhase(w.world.Kernel().GetWorldTarget(), 1);
     EXPECT_NE(w.world.Kernel().GetWorldTarget()->FindSpell(CardId("Intercession")), nullptr);
@@ -164,7 +165,7 @@ TEST(JusticeCards, IntercessionRefusesEverySpellForTwoTurns) {
     EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(CardId("Intercession")), nullptr);
     TCountedRef<CSpell> spell(w.Card(CardId("Stupefy"), 1));
     spell->SetCreature(m);
-    EXPECT_TRUE(Allows(m, spell.Get()).first);
+    EXPECT_TRUE(JusticeAllows(m, spell.Get()).first);
 }
 
 TEST(JusticeCards, TheObsidianDragonArmoursTheRecruitsThatKillIt) {

@@ -8,7 +8,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/aldren/card_test_world.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kestrane/headless/lockstep_cards.h"
-#include "kestrane/spells/aldren/card_lockstep.h"
+#include "kestrane/spells/aldren/card_lockstep_testing.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/aldren/aldren.h"
-#include "kestrane/spells/aldren/card_lockstep.h"
+#include "kestrane/spells/aldren/card_lockstep_testing.h"
 
 namespace {
 

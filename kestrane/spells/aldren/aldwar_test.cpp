@@ -20,7 +20,7 @@
 #include "kestrane/spells/_support/combat_counts.h"
 #include "kestrane/spells/_support/recast_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
-#include "kestrane/spells/aldren/card_test_world.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"

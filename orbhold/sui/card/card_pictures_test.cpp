@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr COLORREF kFrame = RGB(0, 128, 0);  // interface image 1: the small card frame
-constexpr COLORREF kFace = RGB(0, 0, 128);   // interface image 2: the blank card face
-constexpr COLORREF kSymbol = RGB(0, 0, 255); // mana symbols 3 to 8
-constexpr COLORREF kArt = RGB(248, 128, 0);  // card 12's art
+constexpr COLORREF kFrame = RGB(0, 128, 0);      // interface image 1: the small card frame
+constexpr COLORREF kFace = RGB(0, 0, 128);       // interface image 2: the blank card face
+constexpr COLORREF kManaSymbol = RGB(0, 0, 255); // mana symbols 3 to 8
+constexpr COLORREF kArt = RGB(248, 128, 0);      // card 12's art
 
 // A colour as a picture's inside holds it (the pictures are 16-bit).
 COLORREF Inside(const CDIB* picture) {
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(1), CSize(105, 149), kFrame));
         ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(2), CSize(105, 149), kFace));
         for (int m = 3; m <= 8; ++m)
-            ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(m), CSize(10, 10), kSymbol));
+            ASSERT_TRUE(orbtest::WriteArt(home, GetUIImageRecordPath(m), CSize(10, 10), kManaSymbol));
         ASSERT_EQ(PreloadUIImages(1, 8), 0);
         ASSERT_TRUE(orbtest::WriteArt(home, MakeBigCardArtPath(12), CSize(188, 250), kArt));
         SetFreeArtAfterUse(false);

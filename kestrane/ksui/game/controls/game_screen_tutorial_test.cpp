@@ -52,7 +52,7 @@ CJustMessageDlg* OpenMessageDialog() {
     return nullptr;
 }
 
-void Click(plat::Window& dialog, int id) {
+void PressTutorialButton(plat::Window& dialog, int id) {
     dialog.SendMessage(plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), plat::BN_CLICKED), 0);
 }
 
@@ -141,8 +141,8 @@ protected:
             if (CaptureWindow(m_screen.get(), shot, true))
                 seen.labelPixel = Rgb(shot, kLabelBoxPixel);
             for (size_t i = 1; i < seen.pages.size(); ++i)
-                Click(*d, kJmdNext);
-            Click(*d, button);
+                PressTutorialButton(*d, kJmdNext);
+            PressTutorialButton(*d, button);
         });
     }
     void Launch(int n) {

@@ -8,7 +8,7 @@
 namespace {
 
 // Records what the router shows, sends and plays.
-class RecordingHost : public IChatRouterHost {
+class RecordingChatHost : public IChatRouterHost {
 public:
     int local = 0;
     int turn = 1;
@@ -32,7 +32,7 @@ public:
 };
 
 TEST(ChatRouting, AudienceCodes) {
-    RecordingHost host;
+    RecordingChatHost host;
     host.local = 1;
     CChatRouter router(&host);
     auto* object = reinterpret_cast<CSpellTarget*>(&host); // only passed through to the host
@@ -48,7 +48,7 @@ TEST(ChatRouting, AudienceCodes) {
 }
 
 TEST(ChatRouting, TypedLineIsShownSentAndSoundedWithTheSpeakersIndex) {
-    RecordingHost host;
+    RecordingChatHost host;
     host.local = 0;
     CChatRouter router(&host);
     router.SendTypedLine("Me", "hello");
@@ -74,7 +74,7 @@ TEST(ChatRouting, ArrivingLinesPlayTheirSoundByOpeningWord) {
                           {"Quen", 16 | 4 | 2, {3}},       {"Quenz", 4 | 2, {}},
                           {"Quenz", 16 | 4 | 1, {}},       {"Anyone", 16 | 4 | 3, {3}}};
     for (const Case& c : cases) {
-        RecordingHost host;
+        RecordingChatHost host;
         CChatRouter router(&host);
         router.DisplayChat(c.line, "text", c.flags);
         EXPECT_EQ(host.sounds, c.sounds) << c.line << " " << c.flags;
@@ -82,7 +82,7 @@ TEST(ChatRouting, ArrivingLinesPlayTheirSoundByOpeningWord) {
 }
 
 TEST(ChatRouting, DefaultFlagsShowAndSoundWithoutSending) {
-    RecordingHost host;
+    RecordingChatHost host;
     CChatRouter router(&host);
     router.ShowMessage("System", "text", 2, 0);
     EXPECT_TRUE(host.sent.empty());
@@ -97,7 +97,7 @@ TEST(ChatRouting, DefaultFlagsShowAndSoundWithoutSending) {
 }
 
 TEST(ChatRouting, DelimiterOncePerTurnAndAgainAfterReset) {
-    RecordingHost host;
+    RecordingChatHost host;
     CChatRouter router(&host);
     host.turn = 7;
     router.ShowMessage("A", "one", 0, 4);

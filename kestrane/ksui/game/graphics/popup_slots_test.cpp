@@ -82,31 +82,31 @@ TEST(PopupSlots, RaisingTheWaitState) {
     for (const WaitCase& c : cases) {
         FakePopupHost host;
         host.ordering = c.ordering;
-        CPopupSlots slots(&host);
-        slots.Open(EPopup::Menu, &g_menu);
-        slots.Open(EPopup::MinionHelp, &g_help);
-        slots.RunModal(EPopup::ManaChoice, &g_mana, "CMD::mana", [&] {
-            slots.RaiseWaitState(c.level);
+        CPopupSlots popups(&host);
+        popups.Open(EPopup::Menu, &g_menu);
+        popups.Open(EPopup::MinionHelp, &g_help);
+        popups.RunModal(EPopup::ManaChoice, &g_mana, "CMD::mana", [&] {
+            popups.RaiseWaitState(c.level);
             return 0;
         });
         EXPECT_EQ(host.waitState, c.storedState) << c.what;
         EXPECT_EQ(host.notices, c.notices) << c.what;
         EXPECT_EQ(host.endTurns, c.endTurns) << c.what;
         EXPECT_EQ(host.destroyed, c.destroyed) << c.what;
-        EXPECT_EQ(slots.Slot(EPopup::ManaChoice), nullptr) << c.what;
+        EXPECT_EQ(popups.Slot(EPopup::ManaChoice), nullptr) << c.what;
     }
 }
 
 TEST(PopupSlots, RaiseNeverLowersAndZeroClears) {
     FakePopupHost host;
-    CPopupSlots slots(&host);
-    slots.RaiseWaitState(2);
+    CPopupSlots popups(&host);
+    popups.RaiseWaitState(2);
     EXPECT_EQ(host.waitState, 2);
-    slots.RaiseWaitState(1);
-    slots.RaiseWaitState(2);
+    popups.RaiseWaitState(1);
+    popups.RaiseWaitState(2);
     EXPECT_EQ(host.waitState, 2);
     EXPECT_TRUE(host.notices.empty());
-    slots.SetWaitState(0);
+    popups.SetWaitState(0);
     EXPECT_EQ(host.waitState, 0);
 }
 
@@ -132,15 +132,15 @@ TEST(PopupSlots, WaitChangeAroundPopups) {
         FakePopupHost host;
         host.waitState = c.waitState;
         host.ordering = c.ordering;
-        CPopupSlots slots(&host);
+        CPopupSlots popups(&host);
         orbtest::LogCapture log;
         if (c.popup)
-            slots.RunModal(EPopup::ChooseMinion, &g_choose, "CMD::choose minion", [&] {
-                slots.WaitChange(c.code, "CMD::mana");
+            popups.RunModal(EPopup::ChooseMinion, &g_choose, "CMD::choose minion", [&] {
+                popups.WaitChange(c.code, "CMD::mana");
                 return 0;
             });
         else
-            slots.WaitChange(c.code, "CMD::mana");
+            popups.WaitChange(c.code, "CMD::mana");
         EXPECT_EQ(host.notices, c.notices) << c.what;
         EXPECT_EQ(host.excites, c.excites) << c.what;
         EXPECT_EQ(log.Text().find("WC_: eliding 0, CMD::mana.") != std::string::npos, c.elided) << c.what;
@@ -171,17 +171,17 @@ TEST(PopupSlots, MenuQuestions) {
         host.playMode = c.playMode;
         host.yes = c.yes;
         host.drawOffered = c.drawOffered;
-        CPopupSlots slots(&host);
-        slots.Open(EPopup::Menu, &g_menu);
+        CPopupSlots popups(&host);
+        popups.Open(EPopup::Menu, &g_menu);
         if (c.concede)
-            slots.MenuConcede();
+            popups.MenuConcede();
         else
-            slots.MenuOfferDraw();
+            popups.MenuOfferDraw();
         EXPECT_EQ(host.sent, c.sent) << c.what;
         EXPECT_EQ(host.lobby, c.lobby) << c.what;
         EXPECT_EQ(host.told, c.told) << c.what;
         if (c.yes || !c.concede) {
-            EXPECT_EQ(slots.Slot(EPopup::Menu), nullptr) << c.what;
+            EXPECT_EQ(popups.Slot(EPopup::Menu), nullptr) << c.what;
         }
     }
 }
@@ -197,55 +197,55 @@ TEST(PopupSlots, TheSpellHelpSlotHoldsAModalCardUntilItsRunEnds) {
     const Case cases[] = {{"modeless popup", false, nullptr}, {"modal card", true, &g_help}};
     for (const Case& c : cases) {
         FakePopupHost host;
-        CPopupSlots slots(&host);
+        CPopupSlots popups(&host);
         const int before = PT::ModalViolationCount();
         void* seen = &g_menu;
         auto close = [&] {
-            slots.ClosePopups(1);
-            seen = slots.Slot(EPopup::SpellHelp);
+            popups.ClosePopups(1);
+            seen = popups.Slot(EPopup::SpellHelp);
         };
         if (c.modal) {
-            EXPECT_EQ(slots.RunModal(EPopup::SpellHelp, &g_help, "CMD::SMZ()",
-                                     [&] {
-                                         close();
-                                         return 1;
-                                     }),
+            EXPECT_EQ(popups.RunModal(EPopup::SpellHelp, &g_help, "CMD::SMZ()",
+                                      [&] {
+                                          close();
+                                          return 1;
+                                      }),
                       1)
                 << c.what;
         } else {
-            slots.Open(EPopup::SpellHelp, &g_help);
+            popups.Open(EPopup::SpellHelp, &g_help);
             close();
         }
         EXPECT_EQ(seen, c.slotAfterClose) << c.what;
         EXPECT_EQ(host.destroyed, std::vector<EPopup>{EPopup::SpellHelp}) << c.what;
-        EXPECT_EQ(slots.Slot(EPopup::SpellHelp), nullptr) << c.what;
+        EXPECT_EQ(popups.Slot(EPopup::SpellHelp), nullptr) << c.what;
         EXPECT_EQ(PT::ModalViolationCount(), before) << c.what;
         // Once the run is over the slot is an ordinary modeless one again.
-        slots.Open(EPopup::SpellHelp, &g_help);
-        slots.Destroy(EPopup::SpellHelp);
-        EXPECT_EQ(slots.Slot(EPopup::SpellHelp), nullptr) << c.what;
+        popups.Open(EPopup::SpellHelp, &g_help);
+        popups.Destroy(EPopup::SpellHelp);
+        EXPECT_EQ(popups.Slot(EPopup::SpellHelp), nullptr) << c.what;
     }
 }
 
 TEST(PopupSlots, AnOccupiedModalSlotIsReportedAndNotRun) {
     FakePopupHost host;
-    CPopupSlots slots(&host);
+    CPopupSlots popups(&host);
     const int before = PT::ModalViolationCount();
     bool innerRan = false;
-    const int outer = slots.RunModal(EPopup::ManaChoice, &g_mana, "CMD::mana", [&] {
-        EXPECT_EQ(slots.CurrentPopup(), &g_mana);
-        EXPECT_EQ(slots.RunModal(EPopup::ManaChoice, &g_choose, "CMD::mana",
-                                 [&] {
-                                     innerRan = true;
-                                     return 5;
-                                 }),
+    const int outer = popups.RunModal(EPopup::ManaChoice, &g_mana, "CMD::mana", [&] {
+        EXPECT_EQ(popups.CurrentPopup(), &g_mana);
+        EXPECT_EQ(popups.RunModal(EPopup::ManaChoice, &g_choose, "CMD::mana",
+                                  [&] {
+                                      innerRan = true;
+                                      return 5;
+                                  }),
                   -1);
         return 3;
     });
     EXPECT_EQ(outer, 3);
     EXPECT_FALSE(innerRan);
     EXPECT_EQ(PT::ModalViolationCount(), before + 1);
-    EXPECT_EQ(slots.CurrentPopup(), nullptr);
+    EXPECT_EQ(popups.CurrentPopup(), nullptr);
 }
 
 } // namespace
