@@ -159,8 +159,10 @@ done
 # The log lies where the program writes its logs, as the game left it.
 cp "$work/given.txt" "$logs/$given_name"
 # The viewer's switch on the tutorial link; the sounds on, on a device that plays them to nobody.
-printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Options]\nSound=sz:on\n[Debug]\nLogLevel=dword:7\nTrainerLogViewer=sz:on\n' \
-    "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+# The board's terrain is drawn from the terrain seed of the replaying client's settings: the computer game
+# fixed it through the developer switch, so the replay takes the same one.
+printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Options]\nSound=sz:on\n[Debug]\nLogLevel=dword:7\nTrainerLogViewer=sz:on\nTerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' \
+    "$web_port" "$work/state/tls/ca.pem" "${COMPUTER_GAME_SEED:-1}" "$(hostname)" > "$dir/settings/Orbhold.ini"
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" SDL_AUDIODRIVER=dummy \
     ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
 pid=$!
