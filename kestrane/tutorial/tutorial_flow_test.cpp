@@ -4,9 +4,11 @@
 // the same one again).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "orbhold/selements/mana.h"
@@ -42,11 +45,36 @@
 
 namespace {
 
-// The cards of the tutorial's decks.
+// The cards of the tutorial's decks, and those its pages name.
+constexpr int kDryadsFavors = 25;
+constexpr int kAccursedMinion = 114;
+constexpr int kCleansingLight = 148;
+constexpr int kFountainOfYouth = 175;
 constexpr int kCaravan = 199;
 constexpr int kFortitude = 212;
 constexpr int kSettlement = 301;
+constexpr int kFleetness = 687;
 constexpr int kFaerieKnight = 708;
+constexpr int kLastCardId = 1096;
+
+// The cards whose names stand in the text as words of their own.
+std::set<int> CardsNamedIn(const std::string& text) {
+    const auto wordEdge = [&text](size_t at) {
+        return at == 0 || at >= text.size() || !std::isalnum(static_cast<unsigned char>(text[at]));
+    };
+    std::set<int> ids;
+    for (int id = 1; id <= kLastCardId; ++id) {
+        const std::string& name = GetCardManager().GetCardName(id);
+        if (name.empty())
+            continue;
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+            if ((at == 0 || wordEdge(at - 1)) && wordEdge(at + name.size())) {
+                ids.insert(id);
+                break;
+            }
+    }
+    return ids;
+}
 
 class TutorialFlowTest : public ::testing::Test {
 protected:
@@ -346,6 +374,133 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
         if (c.after)
             c.after();
     }
+}
+
+// Each scenario as its pages teach it: every card the pages name is where they say (in the hand, or on the
+// group they speak of), and every step they ask for can be taken when it is asked (the card at hand, the
+// mana of its kinds there), so the task is met.
+TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
+    enum class EWhere { Hand, Group };
+    struct SNamed {
+        int id;
+        EWhere where;
+        CPoint cell; // the group that carries it
+    };
+    struct SLesson {
+        int board;
+        std::vector<SNamed> named;
+        std::function<void()> play; // the turns, orders and Confirm Orders
+    };
+    const auto training = [this] {
+        const int nation = Kernel().GetLocalPlayer()->GetNation();
+        CRecruitFactory* town = Square(8, 6)->GetStructure();
+        CRecruitFactory* keep = Square(8, 9)->GetStructure();
+        ASSERT_TRUE(town && keep);
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(town->OrderTrainingAt(-1, nation, 1, 2), nullptr) << i;
+        ASSERT_NE(keep->OrderTrainingAt(-1, nation, 1, 1), nullptr);
+        ASSERT_TRUE(TrainMana(kManaClarity));
+        Move({8, 6}, {8, 7});
+        EndTurn();
+    };
+    const SLesson lessons[] = {
+        {1,
+         {},
+         [this] {
+             Move({8, 6}, {8, 7});
+             Move({6, 8}, {6, 9});
+             Move({9, 6}, {9, 7});
+             EndTurn();
+         }},
+        {2, {}, training},
+        {3,
+         {},
+         [this] {
+             ASSERT_TRUE(TrainMana(kManaClarity));
+             ASSERT_TRUE(Cast(kSettlement, GroupAt(6, 11)));
+             EndTurn();
+         }},
+        {4,
+         {},
+         [this] {
+             ASSERT_TRUE(TrainMana(kManaWorld));
+             CGroup* group = GroupAt(8, 7);
+             ASSERT_NE(group, nullptr);
+             ASSERT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(0)));
+             ASSERT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(1)));
+             ASSERT_TRUE(Cast(kFortitude, group));
+             ASSERT_TRUE(Cast(kCaravan, group));
+             ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+             EndTurn();
+         }},
+        {5,
+         {{kDryadsFavors, EWhere::Hand, {}},
+          {kFleetness, EWhere::Hand, {}},
+          {kAccursedMinion, EWhere::Group, {4, 5}},
+          {kCleansingLight, EWhere::Hand, {}},
+          {kFaerieKnight, EWhere::Group, {6, 6}}},
+         [this] {
+             ASSERT_TRUE(Cast(kCleansingLight, GroupAt(4, 5)));
+             Move({6, 6}, {6, 5});
+             EndTurn();
+         }},
+        {6,
+         {{kFountainOfYouth, EWhere::Hand, {}}},
+         [this] {
+             // The fountain where the opponent steps first; a step a turn, beside the Orbhold, then onto it.
+             ASSERT_TRUE(Cast(kFountainOfYouth, Square(5, 2)));
+             Move({2, 3}, {3, 3});
+             EndTurn();
+             ASSERT_EQ(Kernel().GetGameResult(), 0);
+             Move({3, 3}, {3, 2});
+             EndTurn();
+         }},
+    };
+    for (const SLesson& lesson : lessons) {
+        SCOPED_TRACE("scenario " + std::to_string(lesson.board));
+        m_boxes.Clear();
+        m_screen.Forget();
+        Launch(lesson.board);
+        ASSERT_EQ(m_screen.shownPages.size(), 1u);
+        std::string text;
+        for (const std::string& page : m_screen.shownPages[0])
+            text += page + "\n";
+        std::set<int> listed;
+        for (const SNamed& card : lesson.named)
+            listed.insert(card.id);
+        EXPECT_EQ(CardsNamedIn(text), listed) << "the cards the pages name";
+        for (const SNamed& card : lesson.named) {
+            SCOPED_TRACE("card " + std::to_string(card.id));
+            if (card.where == EWhere::Hand) {
+                EXPECT_NE(HandCard(card.id), nullptr);
+                continue;
+            }
+            CGroup* group = GroupAt(card.cell.x, card.cell.y);
+            ASSERT_NE(group, nullptr);
+            bool carried = group->FindSpell(card.id) != nullptr;
+            for (YDCreature* minion = group->GetFirstMinion(); minion; minion = minion->GetNext())
+                carried = carried || minion->FindSpell(card.id) != nullptr;
+            EXPECT_TRUE(carried);
+        }
+        lesson.play();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{}) << "no retry: the task is met";
+        if (lesson.board < 6) {
+            EXPECT_EQ(Scenario(), 8193 + lesson.board) << "on to the next scenario";
+        } else {
+            EXPECT_EQ(Kernel().GetGameResult(), 40) << "the opponent's Orbhold taken";
+        }
+    }
+}
+
+// The battle scenario without Cleansing Light: the opponent's Accursed Minion takes the player's group with
+// it, and the centre town is not taken.
+TEST_F(TutorialFlowTest, WithoutCleansingLightTheBattleScenarioIsLost) {
+    Launch(5);
+    Move({6, 6}, {6, 5});
+    EndTurn(plat::IDNO);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"You didn't capture the center town.  Would you like to try again?"});
+    EXPECT_EQ(Scenario(), 8198);
 }
 
 TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {

@@ -141,6 +141,13 @@ public:
         if (CRecruitFactory* keep = Square(8, 9)->GetStructure())
             keep->AddBasicMana(manaKind, amount);
     }
+    // A card of the group's owner on one of its minions, kept in that player's spell list.
+    void MinionSpell(CGroup* group, int place, int cardId) {
+        YDCreature* minion = group ? group->GetMinionAt(place) : nullptr;
+        CSpell* spell = minion ? CreateSpellById(cardId, group->GetOwner()) : nullptr;
+        if (spell)
+            CastSpellOnMinion(spell, minion, nullptr, kCastForced);
+    }
     void Deck(std::initializer_list<int> cards) {
         for (int id : cards)
             m_deck.push_back(id);
@@ -249,20 +256,31 @@ void TheHand(CBoardAuthor& b) {
     b.Deck({212, 708, 199, 708, 301});
 }
 
+// The opponent's group carries Accursed Minion (114) and Vicious Strength (82). The keep makes its house's
+// Clarity and World, one each: enough for Cleansing Light (148) on that group and for nothing else in the
+// hand, where the cards the pages name for the mana of other houses, Dryad's Favors (25, Order) and
+// Fleetness (687, Mystery), wait for a town.
 void Initiative(CBoardAuthor& b) {
     Keeps(b, 0);
+    b.BlueKeepMakes(kManaClarity, 1);
+    b.BlueKeepMakes(kManaWorld, 1);
     b.Town(2, 6, 5, 0);
     b.Group(kBlue, 6, 6, 3, 0);
-    b.Group(kRed, 4, 5, 2, 1);
+    CGroup* enemy = b.Group(kRed, 4, 5, 2, 1);
+    b.MinionSpell(enemy, 0, 114);
+    b.MinionSpell(enemy, 2, 82);
     b.Group(kRed, 6, 2, 1, 1);
-    b.Deck({212, 708, 212, 708, 301});
+    b.Deck({148, 25, 687, 708, 212});
 }
 
+// Fountain of Youth (175) costs 2 Clarity and a World: the keep makes them each turn.
 void Levels(CBoardAuthor& b) {
     Keeps(b, 0);
+    b.BlueKeepMakes(kManaClarity, 2);
+    b.BlueKeepMakes(kManaWorld, 1);
     b.Group(kBlue, 2, 3, 3, 2);
     b.Group(kRed, 6, 2, 3, 2);
-    b.Deck({212, 708, 212, 708, 301});
+    b.Deck({175, 212, 708, 212, 708});
 }
 
 void Closing(CBoardAuthor& b) {
