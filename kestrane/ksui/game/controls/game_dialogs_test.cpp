@@ -33,6 +33,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
+#include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
@@ -44,6 +45,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/core/files.h"
+#include "platform/core/machine.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/net/desktop_open.h"
@@ -139,6 +141,30 @@ TEST(GameMenuPlacement, FlushWithTheCornerOnlyOnAScreenLargerThanTheGame) {
         if (c.corner) {
             EXPECT_EQ(at, CPoint(800 - 181 - kDialogFrame.cx, 600 - 242 - kDialogFrame.cy));
         }
+    }
+}
+
+// Wherever the game window stands, the menu opens flush with its bottom-right corner on a screen larger
+// than the game, else centred on the screen. The ordinary runs have a screen of the game's size; the test
+// game_menu_on_a_large_screen runs this again on a larger one.
+TEST_F(GameDialogsTest, TheMenuOpensAtTheGameWindowsCornerWhereverTheWindowStands) {
+    RecordingMenuHost host;
+    for (CPoint at : {CPoint(0, 0), CPoint(120, 80), CPoint(500, 400)}) {
+        SCOPED_TRACE(testing::Message() << "the game window at " << at.x << "," << at.y);
+        m_parent.MoveWindow(CRect(at, CSize(800, 600)));
+        CMenuDialog menu(&host, &m_parent);
+        ASSERT_TRUE(menu.IsMenuShown());
+        const CRect game = m_parent.GetWindowRect();
+        ASSERT_EQ(game.TopLeft(), at);
+        const CRect placed = menu.GetWindowRect();
+        const CSize screen = plat::GetScreenSize();
+        const CSize minimum = MinimumScreenSize();
+        const bool larger = screen.cx > minimum.cx && screen.cy > minimum.cy;
+        const CPoint expected =
+            larger ? CPoint(game.right - placed.Width() - kDialogFrame.cx,
+                            game.bottom - placed.Height() - kDialogFrame.cy)
+                   : CPoint((screen.cx - placed.Width()) / 2, (screen.cy - placed.Height()) / 2);
+        EXPECT_EQ(placed.TopLeft(), expected) << "screen " << screen.cx << "x" << screen.cy;
     }
 }
 

@@ -90,11 +90,12 @@ bool CMenuDialog::CreateMenu(plat::Window* parent) {
     if (!parent || !parent->IsCreated() ||
         !Create(picture, DialogUnitsToPixels(units).Size(), parent, false, CPoint(0, 0)))
         return false;
-    CPoint corner;
-    const CRect window = GetWindowRect();
-    if (MenuCornerPlacement(plat::GetScreenSize(), parent->GetClientRect(), window.Size(), kDialogFrame,
-                            &corner))
-        MoveWindow(CRect(corner, window.Size()), false);
+    const CSize screen = plat::GetScreenSize();
+    const CSize size = GetWindowRect().Size();
+    // The menu is a window of its own: placed in screen coordinates, against the game window's rectangle.
+    CPoint corner((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2);
+    MenuCornerPlacement(screen, parent->GetWindowRect(), size, kDialogFrame, &corner);
+    MoveWindow(CRect(corner, size), false);
     ShowWindow(plat::SW_SHOW);
     return true;
 }

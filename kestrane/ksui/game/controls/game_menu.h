@@ -42,7 +42,7 @@ CRect DialogUnitsToPixels(const CRect& units);
 
 // Where the menu's top-left corner goes, in the coordinates of parentRect: flush with the parent's
 // bottom-right corner inside the dialog frame when the screen is larger than the game's minimum screen
-// (compared height first); false otherwise (the menu is centred).
+// (compared height first); false otherwise (the menu is centred on the screen).
 bool MenuCornerPlacement(CSize screen, const CRect& parentRect, CSize menuSize, CSize frame, CPoint* topLeft);
 
 // The frame margin kept between the menu and the parent's corner.
