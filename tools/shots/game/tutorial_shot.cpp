@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     const std::string home = argv[2];
     const std::string prefix = session.Out();
     PBUI::RegisterInterfaceFonts();
-    const int missing = PreloadUIImages(2, 2) + PreloadUIImages(22, 51) + PreloadUIImages(56, 82) +
-                        PreloadUIImages(88, 145) + PreloadUIImages(206, 211) + PreloadUIImages(223, 236);
+    // Every interface picture, as the trainer's game loads them: the keeps, the towns and the cards' costs
+    // are among them.
+    const int missing = PreloadGameUIImages();
 
     SGameSpellsScope spells;
     CTestWorld world(false);
@@ -51,21 +52,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_tutorial_shot: no card data\n");
         return 1;
     }
-    CGameScreen screen(world.Kernel());
-    if (!screen.CreateScreen()) {
-        std::fprintf(stderr, "orb_tutorial_shot: cannot create the window\n");
-        return 1;
-    }
-    screen.Attach();
-    QWidget* w = screen.Widget();
-    w->show();
-    w->raise();
-    session.Run(500);
     bool good = true;
     CTrainerTestShell shell;
     for (int n : {1, 3}) {
         const std::string name = prefix + "-scenario" + std::to_string(n);
+        // Each board on the screen of its own launch, which starts empty as the program's does.
         world.Kernel().Reset();
+        CGameScreen screen(world.Kernel());
+        if (!screen.CreateScreen()) {
+            std::fprintf(stderr, "orb_tutorial_shot: cannot create the window\n");
+            return 1;
+        }
+        screen.Attach();
+        QWidget* w = screen.Widget();
+        w->show();
+        w->raise();
+        session.Run(500);
         SLaunchData launch{
             kLaunchTrainer, "Ann", "ann", "", true, home + "/bin/maps/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "", ""};
@@ -87,10 +89,10 @@ int main(int argc, char** argv) {
         good = session.ShootBoard(w, name + "-board.png", "board") && shown && good;
         if (!shown)
             std::fprintf(stderr, "orb_tutorial_shot: scenario %d showed no pages\n", n);
+        screen.Detach();
     }
     std::printf("orb_tutorial_shot: %d pictures missing, %zu boxes\n", missing,
                 session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();
-    screen.Detach();
     return session.Finish(good);
 }
