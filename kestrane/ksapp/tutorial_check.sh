@@ -3,11 +3,13 @@
 # with a home and settings of its own (no picture loaded before) logs in, opens the tutorial from the
 # contents page and reads its pages; the board is drawn (not only its background), End turn without the
 # instructed moves fails the task, "try again" starts the board over with every group drawn as at the start.
-# Then every scenario is played to its result: the first as instructed by dragging the groups (their arrows
-# shown), the next four failed and moved on from with "No" (a card the opponent casts clicked away), the
-# last won by walking onto the opponent's Orbhold in two turns (the victory shown, the game over on the
-# contents page). The tutorial opened again is left from its first page for the contents page, still
-# logged in. Every step leaves a picture of the window in the artifacts folder.
+# Then every scenario is played as its pages teach and won: the first by dragging the groups (their arrows
+# shown), the next four by training novices in a town and the Orbhold, casting cards on a recruit, a group,
+# the whirlpool and the opponent's group, and taking the centre town (each next board loaded without a
+# retry; a card cast in the turn clicked away), the last by walking onto the opponent's Orbhold in two turns
+# (the victory shown, the game over on the contents page). The tutorial opened again is left from its first
+# page for the contents page, still logged in. Every step leaves a picture of the window in the artifacts
+# folder.
 #   tutorial_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -245,24 +247,6 @@ through_cards() { # pattern count name
     done
     log_reaches "$1" "$2"
 }
-# A failed task: End turn, the trainer's retry box (its picture kept), No: on to the next scenario's pages.
-fail_and_go_on() { # n
-    local retries boards box
-    step="scenario $1 failed"
-    retries=$(log_count 'BSc::SRD_()')
-    boards=$(log_count 'CMD: next board ')
-    end_turn
-    through_cards 'BSc::SRD_()' $((retries + 1)) "scenario$1" || fail "End turn in scenario $1 offered no retry"
-    wait_for 10 box_shown || fail "the retry box of scenario $1 is not shown"
-    box=$(box_window)
-    picture "$box" "scenario$1-retry"
-    click_button "$box" "scenario$1-retry" 263
-    next_board_is $((boards + 1)) $(($1 + 1))
-    step="scenario $(($1 + 1))"
-    read_pages "scenario$(($1 + 1))"
-    board_picture "scenario$(($1 + 1))-board"
-}
-
 step="scenario 1 as instructed"
 boards=$(log_count 'CMD: next board ')
 retries=$(log_count 'BSc::SRD_()')
@@ -281,9 +265,157 @@ next_board_is $((boards + 1)) 2
 step="scenario 2"
 read_pages scenario2
 board_picture scenario2-board
-for n in 2 3 4 5; do
-    fail_and_go_on "$n"
+
+# The pane of a keep or town opens with a click on its square: its novices fill the lower row of slots from
+# the left (a town of the player's draws its novices and targets lower by its tile offset), and a novice
+# released over a target of the pane is trained: into a swordsman or an archer, or in a keep into mana.
+read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
+read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
+read -r step_dx _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotStep')"
+read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
+read -r _ town_dy <<<"$(grep -A1 'CPoint CTown::GetTileOffset' "$top/kestrane/entities/town.cpp" | grep -oE 'CPoint\(0, [0-9]+\)' | head -1 | grep -oE '[0-9]+' | tr '\n' ' ')"
+read -r -a recruit_rects <<<"$(sed -n '/kRecruitTargetRects\[2\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
+    grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
+read -r pane_left _ _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, RecruitPaneRect')"
+read -r close_l close_t close_r close_b <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.cpp '\{160, CRect\(')"
+for value in slot_x slot_y row_dx row_dy step_dx slot_w slot_h town_dy pane_left close_l close_t close_r close_b; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
+[ "${#recruit_rects[@]}" -eq 8 ] && [ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets are not read"
+rect_centre() { # left top right bottom [dy]
+    echo $((($1 + $3) / 2)) $((($2 + $4) / 2 + ${5:-0}))
+}
+# The target of a training: "sword", "arrow" or a mana bit.
+target_point() { # what [dy]
+    local i=0
+    case "$1" in
+        sword) rect_centre "${recruit_rects[@]:0:4}" "${2:-0}" ;;
+        arrow) rect_centre "${recruit_rects[@]:4:4}" "${2:-0}" ;;
+        *)
+            while [ $((1 << i)) -lt "$1" ]; do i=$((i + 1)); done
+            rect_centre "${mana_rects[@]:$((i * 4)):4}"
+            ;;
+    esac
+}
+# Opens the pane of the structure on the square and trains its novices, from the first, into the targets
+# named; the log tells each training. The pane is closed again with a click on the square.
+train_at() { # x y dy what...
+    local x=$1 y=$2 dy=$3 opened closed slot=0 what count pattern
+    shift 3
+    opened=$(log_count '} // CMD: open right bar: done')
+    closed=$(log_count '} // CMD: close right bar')
+    # shellcheck disable=SC2046 # a point is two words
+    click_at "$main" $(square_point "$x" "$y")
+    wait_for 10 log_reaches '} // CMD: open right bar: done' $((opened + 1)) || fail "a click on <$x, $y> opened no pane"
+    for what in "$@"; do
+        case "$what" in sword | arrow) pattern=':kernel TRRE :' ;; *) pattern=':kernel TRMA :' ;; esac
+        count=$(log_count "$pattern")
+        # shellcheck disable=SC2046 # each point is two words
+        drag "$main" $((slot_x + row_dx + slot * step_dx + slot_w / 2)) $((slot_y + row_dy + slot_h / 2 + dy)) \
+            $(target_point "$what" "$dy")
+        wait_for 10 log_reaches "$pattern" $((count + 1)) || fail "the novice $slot of <$x, $y> was not trained: $what"
+        slot=$((slot + 1))
+    done
+    # The pane's close button stands at the pane's left edge.
+    click_at "$main" $((pane_left - 1 - (close_r - close_l) / 2)) $(((close_t + close_b) / 2))
+    wait_for 10 log_reaches '} // CMD: close right bar' $((closed + 1)) || fail "the pane of <$x, $y> did not close"
+}
+
+# The hand's cards, from the hand bar's tiling: the slot of a card as the log's hand lines last named it.
+read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+for value in hand_x hand_y hand_gap card_w card_h; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+# The slots cast from in this turn (a cast card keeps its slot until the turn's end).
+cast_slots=" "
+card_slot() { # card
+    cat "$work/home/Logs/"*.txt | grep -a -oE 'HAND :[0-9]+@[0-9]+' | awk -F'[:@]' -v id="$1" -v used="$cast_slots" '
+        { card[$3] = $2 }
+        END { for (s = 0; s < 5; s++) if ((s in card) && card[s] == id && index(used, " " s " ") == 0) { print s; exit } }'
+}
+# A card of the hand dropped on a window point; the log tells the spell ordered.
+cast_card() { # card x y
+    local slot potents
+    slot=$(card_slot "$1")
+    [ -n "$slot" ] || fail "card $1 is not in the hand"
+    cast_slots="$cast_slots$slot "
+    potents=$(log_count ':kernel CAST :')
+    drag "$main" $((hand_x + slot * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2)) "$2" "$3"
+    wait_for 10 log_reaches ':kernel CAST :' $((potents + 1)) || fail "card $1 dropped at $2 $3 was not cast"
+}
+# The task done: End turn, no retry box, the next scenario's board and pages.
+win_and_go_on() { # n
+    local retries boards
+    retries=$(log_count 'BSc::SRD_()')
+    boards=$(log_count 'CMD: next board ')
+    board_picture "scenario$1-orders"
+    end_turn
+    through_cards 'CMD: next board ' $((boards + 1)) "scenario$1" || fail "the turn of scenario $1 loaded no board"
+    next_board_is $((boards + 1)) $(($1 + 1))
+    [ "$(log_count 'BSc::SRD_()')" -eq "$retries" ] || fail "scenario $1 played as taught was offered a retry"
+    cast_slots=" "
+    step="scenario $(($1 + 1))"
+    read_pages "scenario$(($1 + 1))"
+    board_picture "scenario$(($1 + 1))-board"
+}
+
+step="scenario 2: training"
+# Every novice of the town an archer, the archers out of the town; in the Orbhold a swordsman and Clarity.
+train_at 8 6 "$town_dy" arrow arrow arrow arrow
+move_group 8 6 8 7
+train_at 8 9 0 sword 4
+win_and_go_on 2
+
+step="scenario 3: the spell that makes a town"
+train_at 8 9 0 4
+# shellcheck disable=SC2046 # a point is two words
+cast_card 301 $(square_point 6 11)
+win_and_go_on 3
+
+# The whirlpool on the board picture; the group bar's tiles of the selected group (tile i in row i % 4 of
+# the bar's tiling, its columns swapped).
+read -r pool_l pool_t pool_r pool_b <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, WhirlpoolRect')"
+read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
+read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
+read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
+for value in pool_l pool_t pool_r pool_b bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+# The whirlpool takes the lower right half of its rectangle: a point three quarters across and down.
+whirlpool_point() {
+    echo $(((pool_l + 3 * pool_r) / 4 + origin_x)) $(((pool_t + 3 * pool_b) / 4 + origin_y))
+}
+tile_point() { # minion index
+    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
+        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
+}
+
+step="scenario 4: the hand emptied"
+# World mana; Faerie Knight on each recruit, Fortitude and Caravan on the group, Settlement thrown away.
+train_at 8 9 0 32
+# shellcheck disable=SC2046 # a point is two words
+click_at "$main" $(square_point 8 7)
+sleep 1
+# shellcheck disable=SC2046 # a point is two words
+cast_card 708 $(tile_point 0)
+# shellcheck disable=SC2046 # a point is two words
+cast_card 708 $(tile_point 1)
+# shellcheck disable=SC2046 # a point is two words
+cast_card 212 $(square_point 8 7)
+# shellcheck disable=SC2046 # a point is two words
+cast_card 199 $(square_point 8 7)
+# shellcheck disable=SC2046 # a point is two words
+cast_card 301 $(whirlpool_point)
+win_and_go_on 4
+
+step="scenario 5: the center town taken"
+# Cleansing Light on the opponent's group, then into the town.
+# shellcheck disable=SC2046 # a point is two words
+cast_card 148 $(square_point 4 5)
+move_group 6 6 6 5
+win_and_go_on 5
 
 step="scenario 6: the opponent's Orbhold taken"
 # A step a turn: beside the Orbhold, then onto it.
@@ -317,4 +449,4 @@ wait_for 10 no_box || true
 main=$(main_window)
 picture "$main" left
 [ "$(xdotool getwindowname "$main")" = "Orbhold - red" ] || fail "the player is no longer logged in"
-echo "tutorial_check: the tutorial played through its six scenarios (one tried again, one won) and left"
+echo "tutorial_check: the tutorial played through its six scenarios (one tried again, all won) and left"
