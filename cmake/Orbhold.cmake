@@ -3,7 +3,8 @@
 # orb_library([NAME n] [KIND product|testing|tool] [DEPS ...] [TEST_DEPS ...] [TEST_GROUP g])
 #   Makes a library from the *.cpp files of the current folder (not *_test.cpp). Its name is the folder's
 #   path with "/" turned into "_" (pombrel/ptlog -> pombrel_ptlog). Without sources it is an INTERFACE
-#   library. Its *_test.cpp files join the test program of its top folder (or of TEST_GROUP).
+#   library. Its files are compiled ORB_UNITY to a unit, as the tests are (below), except a card set's
+#   (kestrane/spells/<set>: each card file is a unit of its own) and a file given options of its own. Its *_test.cpp files join the test program of its top folder (or of TEST_GROUP).
 #   KIND says whom it serves: the program (product, the default), tests, fuzz targets, benchmarks and test
 #   tools only (testing; a library whose name ends in "testing" is always one), or the build's tools
 #   (tool, the default under tools/). A product library lists only product libraries of its own layer or
@@ -17,13 +18,13 @@
 # orb_finish_tests()
 #   Called once at the end: one GoogleTest program per test group, registered with CTest as ORB_TEST_SHARDS
 #   shards (run one test with the program itself and --gtest_filter). The test files of one folder are
-#   compiled ORB_UNITY_TESTS to a unit: they see mostly the same headers, and reading those again for each
-#   file was half the build. So names at file scope (anonymous namespaces, static functions, using
-#   declarations) must not clash between the test files of one folder.
+#   compiled ORB_UNITY to a unit: they see mostly the same headers, and reading those again for each file
+#   was half the build. So names at file scope (anonymous namespaces, static functions, using declarations,
+#   macros) must not clash between the files of one folder, tests and library files alike.
 
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
-set(ORB_UNITY_TESTS 8 CACHE STRING "How many test files of one folder are compiled as one unit (1: each alone)")
+set(ORB_UNITY 8 CACHE STRING "How many source files of one folder are compiled as one unit, a library's or its tests' (1: each alone)")
 
 function(orb_library)
     cmake_parse_arguments(ARG "" "NAME;KIND;TEST_GROUP" "DEPS;TEST_DEPS" ${ARGN})
@@ -55,6 +56,11 @@ function(orb_library)
         add_library(${name} STATIC ${srcs})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        # A card set's files register their cards each in its own unit, as a new set's author expects.
+        if(ORB_UNITY GREATER 1 AND NOT rel MATCHES "^kestrane/spells/[^_/][^/]*$")
+            # Once the folder's CMakeLists.txt is read, which may give a file options of its own.
+            cmake_language(EVAL CODE "cmake_language(DEFER CALL orb_unity_library_ [[${name}]])")
+        endif()
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -174,7 +180,7 @@ function(orb_check_products)
     file(CONFIGURE OUTPUT "${ORB_SOURCES_MANIFEST}" CONTENT "${manifest}" @ONLY)
 endfunction()
 
-# The sources of a test program: each folder's test files in sorted runs of ORB_UNITY_TESTS, a run of more
+# The sources of a test program: each folder's test files in sorted runs of ORB_UNITY, a run of more
 # than one compiled as one generated file that includes them. A new test file changes only its folder's
 # units. The includes are relative to the source folder, so that the generated file is the same in every
 # checkout and the compiler cache can share it.
@@ -196,7 +202,7 @@ function(orb_unity_sources_ group tests out)
         endforeach()
         list(SORT files)
         list(LENGTH files count)
-        if(ORB_UNITY_TESTS LESS_EQUAL 1 OR count EQUAL 1)
+        if(ORB_UNITY LESS_EQUAL 1 OR count EQUAL 1)
             list(APPEND units ${files})
             continue()
         endif()
@@ -207,7 +213,7 @@ function(orb_unity_sources_ group tests out)
         while(files)
             set(content "// Generated: test files compiled as one unit.\n")
             set(taken 0)
-            while(files AND taken LESS ORB_UNITY_TESTS)
+            while(files AND taken LESS ORB_UNITY)
                 list(POP_FRONT files test)
                 file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${test}")
                 string(APPEND content "#include \"${path}\"\n")
@@ -227,6 +233,54 @@ function(orb_unity_sources_ group tests out)
         endwhile()
     endforeach()
     set(${out} "${units}" PARENT_SCOPE)
+endfunction()
+
+# Compiles a library's files in sorted runs of ORB_UNITY, each run one generated file that includes them by
+# their path under the source folder (the same in every checkout, for the compiler cache). A file with
+# options, definitions or include folders of its own is compiled alone, as it was written to be.
+function(orb_unity_library_ name)
+    get_property(srcs GLOBAL PROPERTY ORB_SOURCES_${name})
+    get_property(folder GLOBAL PROPERTY ORB_FOLDER_${name})
+    set(files "")
+    foreach(src ${srcs})
+        set(own "")
+        foreach(property COMPILE_OPTIONS COMPILE_FLAGS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES)
+            get_source_file_property(value "${src}" ${property})
+            if(value)
+                set(own 1)
+            endif()
+        endforeach()
+        if(NOT own)
+            list(APPEND files "${src}")
+        endif()
+    endforeach()
+    list(SORT files)
+    list(LENGTH files count)
+    if(count LESS 2)
+        return()
+    endif()
+    string(REPLACE "/" "_" stem "${folder}")
+    # Runs of about equal size: nine files are two units of five and four, not eight and one.
+    math(EXPR units "(${count} + ${ORB_UNITY} - 1) / ${ORB_UNITY}")
+    set(index 0)
+    while(files)
+        math(EXPR size "(${count} + ${units} - ${index} - 1) / (${units} - ${index})")
+        math(EXPR count "${count} - ${size}")
+        set(content "// Generated: library files compiled as one unit.\n")
+        foreach(taken RANGE 1 ${size})
+            list(POP_FRONT files src)
+            file(RELATIVE_PATH path "${PROJECT_SOURCE_DIR}" "${src}")
+            string(APPEND content "#include \"${path}\"\n")
+            set_source_files_properties("${src}" PROPERTIES HEADER_FILE_ONLY ON)
+        endforeach()
+        set(unit "${PROJECT_BINARY_DIR}/orb_unity/libraries/${stem}_${index}.cpp")
+        file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
+        target_sources(${name} PRIVATE "${unit}")
+        math(EXPR index "${index} + 1")
+    endwhile()
+    # A type of an anonymous namespace in a member of a named one, harmless within one file, is warned
+    # about once that file is included.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # A test file's own definitions (the paths of the programs only its tests start, set once every folder is
@@ -260,7 +314,7 @@ function(orb_finish_tests)
         add_executable(${group}_tests ${units})
         target_link_libraries(${group}_tests PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
-        if(ORB_UNITY_TESTS GREATER 1)
+        if(ORB_UNITY GREATER 1)
             # A fixture in an anonymous namespace is what a test file has; in a unit it is in an included file.
             target_compile_options(${group}_tests PRIVATE -Wno-subobject-linkage)
         endif()

@@ -14,7 +14,9 @@
 # folder of the layers holds the product and its tests only: none of its files (*.cpp, *.h) but its tests
 # may include anything under FOLDER, GoogleTest or a testing library. Its tests are the *_test.cpp files,
 # the *_testing.h headers, the folders of testing libraries and the testdata/ folders (the programs and
-# files its tests start and read).
+# files its tests start and read). Even of those, only the source files may include a tool: a header there
+# would bring the tools into every test that includes it, at any layer (the tools' help for tests lives in
+# a testing library under FOLDER, which test programs include and link themselves).
 set -euo pipefail
 tools=""
 if [[ ${1-} == --tools ]]; then
@@ -80,13 +82,14 @@ function place(path,   dir) {
 function isTest(path) {
     return path ~ /_test\.cpp$/ || path ~ /_testing\.h$/ || path ~ /(^|\/)testdata\// || isTestingLibrary(path)
 }
-# Tells and counts the includes of a tool, of GoogleTest or of a testing library in the file.
-function foreignIncludes(file,   text, lineNo, header, found) {
+# Tells and counts the includes of a tool, of GoogleTest or of a testing library in the file; with toolsOnly,
+# those of a tool.
+function foreignIncludes(file, toolsOnly,   text, lineNo, header, found) {
     found = 0
     lineNo = 0
     while ((getline text < (root "/" file)) > 0) {
         ++lineNo
-        if (text ~ /^[ \t]*#[ \t]*include[ \t]*<(gtest|gmock)\//) {
+        if (!toolsOnly && text ~ /^[ \t]*#[ \t]*include[ \t]*<(gtest|gmock)\//) {
             printf "%s:%d: includes test code (%s)\n", file, lineNo, text
             ++found
             continue
@@ -99,9 +102,10 @@ function foreignIncludes(file,   text, lineNo, header, found) {
         if (!readable(root "/" header) && readable(root "/" dirname(file) "/" header))
             header = dirname(file) "/" header
         if (index(header, tools "/") == 1) {
-            printf "%s:%d: includes a tool: %s\n", file, lineNo, header
+            printf "%s:%d: %s a tool: %s\n", file, lineNo, toolsOnly ? "a test header includes" : "includes",
+                   header
             ++found
-        } else if (header ~ /_testing\.h$/ || isTestingLibrary(header)) {
+        } else if (!toolsOnly && (header ~ /_testing\.h$/ || isTestingLibrary(header))) {
             printf "%s:%d: includes test code: %s\n", file, lineNo, header
             ++found
         }
@@ -191,7 +195,9 @@ END {
     if (tools != "")
         while ((getline file < files) > 0)
             if (!(file in seen) && !isTest(file))
-                faults += foreignIncludes(file)
+                faults += foreignIncludes(file, 0)
+            else if (isTest(file) && file ~ /\.h$/)
+                faults += foreignIncludes(file, 1)
     if (queued == 0) {
         print "no product source file lies in the layers given" > "/dev/stderr"
         exit 2

@@ -62,7 +62,7 @@ includes_tree() {
     put "$root/kit/golden/book.cpp" '#include "kit/golden/book.h"'
     put "$root/kit/maker/make.cpp" '#include "kit/golden/book.h"' '#include "harness/fixture.h"'
     printf '%s\n' '#include "kit/golden/book.h"' >>"$root/low/base_test.cpp"
-    printf '%s\n' '#include "kit/golden/book.h"' '#include "harness/fixture.h"' >>"$root/low/base_testing.h"
+    printf '%s\n' '#include "harness/fixture.h"' >>"$root/low/base_testing.h"
     printf '%s\n' '#include "kit/golden/book.h"' >>"$root/harness/fixture.cpp"
     put "$root/mid/testdata/probe.cpp" '#include "kit/golden/book.h"' '#include "harness/fixture.h"' \
         '#include "low/base_testing.h"' '#include <gtest/gtest.h>'
@@ -73,6 +73,9 @@ includes_tree() {
         printf '%s\n' '#include "kit/golden/book.h"' >>"$root/mid/shots/shot.cpp"
         printf '%s\n' '#include "harness/fixture.h"' >>"$root/low/only_tests.h"
         printf '%s\n' '#include <gmock/gmock.h>' >>"$root/mid/helper.h"
+        # A test header of the product's folders that includes a tool: every test including it would get
+        # the tool, at whatever layer (a test file includes the tool's testing library itself).
+        printf '%s\n' '#include "kit/golden/book.h"' >>"$root/low/base_testing.h"
         # upward, reached through a header; upward directly; test code three ways; a tool's header.
         put "$root/mid/user.h" '#pragma once' '#include "low/wide.h"' '#include "harness/fixture.h"'
         put "$root/low/wide.h" '#pragma once' '#include "mid/chain.h"'
@@ -96,7 +99,8 @@ layer_faults=(
 tool_faults=(
     '^mid/shots/shot\.cpp:2: includes a tool: kit/golden/book\.h$'
     '^low/only_tests\.h:3: includes test code: harness/fixture\.h$'
-    '^mid/helper\.h:3: includes test code \(#include <gmock/gmock\.h>\)$')
+    '^mid/helper\.h:3: includes test code \(#include <gmock/gmock\.h>\)$'
+    '^low/base_testing\.h:4: a test header includes a tool: kit/golden/book\.h$')
 
 for faulty in 1 0; do
     root=$tmp/includes$faulty
@@ -114,7 +118,7 @@ for faulty in 1 0; do
     "$src/cmake/check_includes.sh" --tools kit "$root" "$root/manifest" low mid high kit >"$tmp/out" 2>&1 || status=$?
     if [[ $faulty == 1 ]]; then
         expect "includes with tools" 1 $status "$tmp/out" "${layer_faults[@]}" "${tool_faults[@]}"
-        [[ $(wc -l <"$tmp/out") -eq 9 ]] || fail "includes with tools: not exactly the nine planted faults (tests may use tools)"
+        [[ $(wc -l <"$tmp/out") -eq 10 ]] || fail "includes with tools: not exactly the ten planted faults (test files may use tools)"
     else
         expect "includes with tools, clean" 0 $status "$tmp/out"
     fi

@@ -11,6 +11,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/groups_facade.h"
+#include "kestrane/facades/spellnode_facade.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kSwordsmanCode = 0x1000;
 constexpr int kArcherCode = 0x2000;
-
-int CountSpellNodes(const CSpellNode* node) {
-    int count = 0;
-    for (; node; node = node->GetNextRaw())
-        ++count;
-    return count;
-}
 
 CSpell* NthSpellNode(CSpellNode* node, int n) {
     for (; node && n > 0; node = node->GetNextRaw())

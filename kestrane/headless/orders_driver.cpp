@@ -19,16 +19,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
-
-namespace {
-
-constexpr int kTargetMinion = 3;
-constexpr int kTargetGroup = 12;
-constexpr int kTargetSquare = 16;
-constexpr int kTargetWorld = 128;
-constexpr int kTargetStructure = 64;
-
-} // namespace
+#include "orbhold/selements/spell_types.h"
 
 COrdersDriver::COrdersDriver(uint32_t seed, std::vector<int> repertoire)
     : m_random(std::make_unique<YDRandomizer>(seed)), m_repertoire(std::move(repertoire)) {

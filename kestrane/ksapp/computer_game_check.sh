@@ -10,6 +10,7 @@
 # square, the turn over), and a picture of the window is kept for each step in the artifacts folder.
 #   computer_game_check.sh <orbhold> <build folder> <source folder> <artifacts folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 program=$(realpath "$1")
 build=$(realpath "$2")
 top=$(realpath "$3")
@@ -47,35 +48,13 @@ cleanup() {
         tail -20 "$work/servers.txt" >&2 2>/dev/null || true
     fi
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    if [ -n "$servers_pid" ]; then
-        # The servers script leads a process group of its own: its daemons go with it.
-        kill -TERM -- "-$servers_pid" 2>/dev/null || true
-        wait "$servers_pid" 2>/dev/null || true
-    fi
+    stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-fail() {
-    echo "computer_game_check: $*" >&2
-    exit 1
-}
-# Waits until the command succeeds, polling every tenth of a second, at most the given seconds.
-wait_for() {
-    local seconds="$1" i tenths
-    shift
-    tenths=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 10 }')
-    for ((i = 0; i < tenths; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 log_text() {
     cat "$work/red/install/Logs"/*.txt 2>/dev/null | tr -d '\r'
 }
@@ -94,9 +73,6 @@ windows() {
 newest_window() {
     windows | { grep -vx -e "${main:-0}" -e "${game:-0}" || true; } | tail -1
 }
-window_named() { # name pattern
-    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true
-}
 # A picture of the game window (before the game: the newest window, else the main one), numbered in the
 # order of the steps.
 shot() { # name
@@ -104,23 +80,7 @@ shot() { # name
     [ -n "$w" ] || w=$(newest_window)
     [ -n "$w" ] || w=${main:-}
     [ -n "$w" ] || return 0
-    shot_number=$((shot_number + 1))
-    xwd -id "$w" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$1.png"
-}
-# Moves the pointer to a point of the window and waits until it is there (a move to where the pointer
-# already is would wait for nothing).
-pointer_to() { # window x y
-    local X Y at
-    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
-    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
-        fail "the pointer did not reach ($2, $3) of window $1 from $at"
-}
-click_in() { # window x y
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool click 1
+    numbered_picture "$1" -id "$w"
 }
 double_click_in() { # window x y
     xdotool windowraise "$1"
@@ -171,32 +131,15 @@ another_window() { # window...: true when the player shows a window besides thes
     shown=$(windows | { grep -vx $(printf -- '-e %s ' "$@") || true; })
     [ -n "$shown" ]
 }
-named_window_shown() { # name pattern
-    [ -n "$(window_named "$1")" ]
-}
 
 step="servers"
-web_port=$(free_port)
-chat_port=$(free_port)
-[ "$web_port" != "$chat_port" ] || chat_port=$(free_port)
-setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
-    --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
-servers_pid=$!
-# The sanitizer build of the web service starts slowly on a loaded machine.
-wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
-    fail "the servers did not open their ports"
-password=$(awk '$1 == "red" { print $2 }' "$top/data/servers/sample-accounts.txt")
+start_servers
+password=$(sample_password red)
 
 step="the client"
 dir="$work/red"
 mkdir -p "$dir/install/Logs" "$dir/settings" "$dir/home"
-for entry in "$build/home"/*; do
-    case "$(basename "$entry")" in
-        Logs) ;;
-        Cache | Decks) cp -r "$entry" "$dir/install/" ;;
-        *) ln -s "$entry" "$dir/install/" ;;
-    esac
-done
+install_home "$dir/install"
 # A player who never played: the collection is not cached yet.
 rm -f "$dir/install/Cache/red.dacl"
 # Level 7: the log names the target under a dragged card. The game's seed is fixed through the developer

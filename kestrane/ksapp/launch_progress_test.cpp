@@ -10,7 +10,7 @@
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/window.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 

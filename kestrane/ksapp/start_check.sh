@@ -4,6 +4,7 @@
 # log in, and expects the program's log to show the login screen; then goes back and presses Exit, and
 # expects exit code 0.   start_check.sh <orbhold> <start folder> <home tree>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 program="$1"
 start_dir="$2"
 home_tree="$3"
@@ -23,56 +24,46 @@ new_lines() {
     find "$home_tree/Logs" -maxdepth 1 -name 'Lobby*.txt' -newer "$work/marker" -print0 |
         xargs -0 -r awk -v since="$since" 'substr($0, 1, 19) >= since'
 }
+logged() { # pattern: this run's lines hold it
+    new_lines | grep -q "$1"
+}
+# The program's window, in $window; the check fails at once when the program ended.
+window_shown() {
+    window=$(xdotool search --onlyvisible --name '^Orbhold( - |$)' 2>/dev/null | head -1 || true)
+    [ -z "$window" ] || return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "start_check: the program ended before its window showed:" >&2
+        cat "$work/out.txt" >&2
+        exit 1
+    fi
+    return 1
+}
+program_ended() {
+    ! kill -0 "$pid" 2>/dev/null
+}
 
 cd "$start_dir"
 env -u ORBHOLD_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$work/user" QT_QPA_PLATFORM=xcb \
     "$program" > "$work/out.txt" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Orbhold( - |$)' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "start_check: the program ended before its window showed:" >&2
-        cat "$work/out.txt" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "start_check: no window after 30 s" >&2
-    exit 1
-fi
-if new_lines | grep -q 'modal(.*blocks'; then
+wait_for 30 window_shown || fail "no window after 30 s"
+if logged 'modal(.*blocks'; then
     echo "start_check: a box is open at start:" >&2
     new_lines | grep -A3 'blocks' >&2
     exit 1
 fi
 xdotool windowfocus --sync "$window" key Return
-for _ in $(seq 1 100); do
-    new_lines | grep -q 'screen 1 shown' && break
-    sleep 0.1
-done
-if ! new_lines | grep -q 'screen 1 shown'; then
+if ! wait_for 10 logged 'screen 1 shown'; then
     echo "start_check: Enter on the first screen did not show the login screen; the log says:" >&2
     new_lines | tail -20 >&2
     exit 1
 fi
 # Back to the first screen, then its Exit button, as a player leaves.
 xdotool mousemove --window "$window" 693 538 click 1
-for _ in $(seq 1 100); do
-    new_lines | grep -q 'screen 0 shown' && break
-    sleep 0.1
-done
+wait_for 10 logged 'screen 0 shown' || true
 xdotool mousemove --window "$window" 692 521 click 1
-for _ in $(seq 1 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "start_check: Back and Exit did not end the program" >&2
-    exit 1
-fi
+wait_for 15 program_ended || fail "Back and Exit did not end the program"
 code=0
 wait "$pid" || code=$?
 pid=""

@@ -12,6 +12,7 @@
 # folder.
 #   tutorial_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 program=$(realpath "$1")
 build=$(realpath "$2")
 top=$(realpath "$3")
@@ -32,20 +33,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
-fail() {
-    echo "tutorial_check: $*" >&2
-    exit 1
-}
-wait_for() { # seconds command...
-    local tenths i
-    tenths=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 log_count() { # pattern: how often the program's logs say it
     cat "$work/home/Logs/"*.txt 2>/dev/null | grep -cF -- "$1" || true
 }
@@ -66,13 +53,6 @@ box_shown() {
 }
 no_box() {
     [ -z "$(box_window)" ]
-}
-# A click of the left button at a point of a window; the pointer moves there first.
-click_at() { # window x y
-    xdotool windowraise "$1"
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.2
-    xdotool click 1
 }
 # The window's picture: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
 picture() { # window name

@@ -20,6 +20,7 @@
 # words, each player its own keep in its own colour, and red's end of turn that it waits for blue.
 #   two_player_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 program=$(realpath "$1")
 build=$(realpath "$2")
 top=$(realpath "$3")
@@ -59,29 +60,13 @@ cleanup() {
         tail -20 "$work/servers.txt" >&2 2>/dev/null || true
     fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    if [ -n "$servers_pid" ]; then
-        # The servers script leads a process group of its own: its daemons go with it.
-        kill -TERM -- "-$servers_pid" 2>/dev/null || true
-        wait "$servers_pid" 2>/dev/null || true
-    fi
+    stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-# Waits until the command succeeds, polling every tenth of a second, at most the given seconds.
-wait_for() {
-    local seconds="$1"
-    shift
-    local i tenths
-    tenths=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 10 }')
-    for ((i = 0; i < tenths; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 # Repeats the action every half second until the player's logs show the line more often than the count,
 # at most the given seconds (a click that came before the window was ready is lost).
 act_until_log() { # who pattern seconds x y count: a click at the point
@@ -92,20 +77,12 @@ act_until_log() { # who pattern seconds x y count: a click at the point
     done
     return 1
 }
-fail() {
-    echo "two_player_check: $*" >&2
-    exit 1
-}
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # A picture of the whole screen (both players' windows side by side), numbered in the order of the steps;
 # only when the game is played to its end.
 shot() { # name
     [ -n "$shots" ] || return 0
-    shot_number=$((shot_number + 1))
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$1.png"
+    numbered_picture "$1" -root
 }
 
 # The newest log file a client wrote.
@@ -121,17 +98,6 @@ logged_times() { # who pattern count: the log holds the line at least that often
 }
 log_count() {
     cat "$work/$1/install/Logs"/*.txt 2>/dev/null | grep -a -c -- "$2" || true
-}
-# Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the
-# pointer to leave where it was, and a window-relative move to the point the pointer is already on waited
-# 15 s before xdotool gave up: that move is left out, and a move that takes longer than a few seconds fails.
-pointer_to() { # window x y
-    local X Y at
-    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
-    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
-        fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
 window_of() {
     xdotool search --all --onlyvisible --pid "${pid_of[$1]}" --name "${2:-^Orbhold( - |$)}" 2>/dev/null | tail -1
@@ -150,15 +116,7 @@ click() { # who x y [window name]
 }
 
 step="servers"
-web_port=$(free_port)
-chat_port=$(free_port)
-[ "$web_port" != "$chat_port" ] || chat_port=$(free_port)
-setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
-    --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
-servers_pid=$!
-# The sanitizer build of the web service starts slowly on a loaded machine.
-wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
-    fail "the servers did not open their ports"
+start_servers
 
 
 while read -r login password; do
@@ -175,13 +133,7 @@ start_player() {
 prepare_player() {
     local who="$1" dir="$work/$1"
     mkdir -p "$dir/install/Logs" "$dir/settings" "$dir/home"
-    for entry in "$build/home"/*; do
-        case "$(basename "$entry")" in
-            Logs) ;;
-            Cache | Decks) cp -r "$entry" "$dir/install/" ;;
-            *) ln -s "$entry" "$dir/install/" ;;
-        esac
-    done
+    install_home "$dir/install"
     rm -f "$dir/install/Cache/$who.dacl"
     # Level 7: the log names the target under a dragged card.
     printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
@@ -278,11 +230,6 @@ other_windows() { # who window
 }
 dialog_of() { # who: the newest window besides the main one
     other_windows "$1" "${main_of[$1]}" | tail -1
-}
-click_in() { # window x y
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool click 1
 }
 
 

@@ -9,6 +9,7 @@
 # writes its tidied copy beside it. A picture of each step is kept in the artifacts folder.
 #   viewer_replay_check.sh <orbhold> <build folder> <source folder> <artifacts folder> <kept games folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 program=$(realpath "$1")
 build=$(realpath "$2")
 top=$(realpath "$3")
@@ -38,36 +39,15 @@ cleanup() {
         log_text 2>/dev/null | tail -40 >&2 || true
     fi
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    if [ -n "$servers_pid" ]; then
-        # The servers script leads a process group of its own: its daemons go with it.
-        kill -TERM -- "-$servers_pid" 2>/dev/null || true
-        wait "$servers_pid" 2>/dev/null || true
-    fi
+    stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
 
-fail() {
-    echo "viewer_replay_check: $*" >&2
-    exit 1
-}
 say() {
     echo "viewer_replay_check: $*"
-}
-wait_for() { # seconds command...
-    local tenths i
-    tenths=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-free_port() {
-    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 logs="$work/red/install/Logs"
 # The program's own logs: the lobby's and the replay's, not the logs it reads or writes as files.
@@ -86,26 +66,13 @@ log_has() {
 logged_times() { # pattern count
     [ "$(log_count "$1")" -ge "$2" ]
 }
-window_named() { # name pattern
-    xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true
-}
-named_window_shown() {
-    [ -n "$(window_named "$1")" ]
-}
 no_window_named() {
     [ -z "$(window_named "$1")" ]
 }
 # A picture of a window, numbered in the order of the steps.
 shot() { # name window
     [ -n "${2:-}" ] || return 0
-    shot_number=$((shot_number + 1))
-    xwd -id "$2" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$1.png"
-}
-click_in() { # window x y
-    xdotool windowraise "$1"
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.2
-    xdotool click 1
+    numbered_picture "$1" -id "$2"
 }
 
 # The log of a game by the pointer: the newest a kept game left (the kept work folders are then let go),
@@ -136,26 +103,13 @@ last_turn=$(tr -d '\r' < "$work/given.txt" | grep -a -c ':kernel COMMENCE :' || 
 [ "$last_turn" -ge 2 ] || fail "the log holds $last_turn turns; a replay needs two at least"
 
 step="servers"
-web_port=$(free_port)
-chat_port=$(free_port)
-[ "$web_port" != "$chat_port" ] || chat_port=$(free_port)
-setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
-    --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
-servers_pid=$!
-wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
-    fail "the servers did not open their ports"
-password=$(awk '$1 == "red" { print $2 }' "$top/data/servers/sample-accounts.txt")
+start_servers
+password=$(sample_password red)
 
 step="the client"
 dir="$work/red"
 mkdir -p "$dir/settings" "$dir/home"
-for entry in "$build/home"/*; do
-    case "$(basename "$entry")" in
-        Logs) ;;
-        Cache | Decks) cp -r "$entry" "$dir/install/" ;;
-        *) ln -s "$entry" "$dir/install/" ;;
-    esac
-done
+install_home "$dir/install"
 # The log lies where the program writes its logs, as the game left it.
 cp "$work/given.txt" "$logs/$given_name"
 # The viewer's switch on the tutorial link; the sounds on, on a device that plays them to nobody.
@@ -172,19 +126,19 @@ xdotool windowmove --sync "$main" 0 0
 
 step="the login"
 for ((i = 0; i < 20; i++)); do
-    click_in "$main" 692 76
+    click_at "$main" 692 76
     if wait_for 0.5 log_has 'screen 1 shown'; then break; fi
 done
 log_has 'screen 1 shown' || fail "Log in showed no login screen"
-click_in "$main" 693 145
+click_at "$main" 693 145
 xdotool type --delay 20 "$password"
-click_in "$main" 693 372
+click_at "$main" 693 372
 wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
 sleep 0.5
 shot "contents" "$main"
 
 step="the log viewer"
-click_in "$main" 300 137
+click_at "$main" 300 137
 wait_for 10 named_window_shown '^Log Viewer$' || fail "the tutorial link showed no log viewer"
 viewer=$(window_named '^Log Viewer$')
 # Beside the main window, where the game's window will not hide it.
@@ -204,12 +158,12 @@ other_window_shown() {
 }
 menu_item() { # item number, from 0
     local list
-    click_in "$viewer" 18 8
+    click_at "$viewer" 18 8
     wait_for 5 other_window_shown || fail "File opened no list"
     list=$(other_window)
     sleep 0.3
     shot "file-menu" "$list"
-    click_in "$list" 30 $((10 + 20 * $1))
+    click_at "$list" 30 $((10 + 20 * $1))
 }
 
 step="File > Open..."
@@ -220,28 +174,28 @@ sleep 0.5
 shot "open-dialog" "$dialog"
 # The log's name typed into the name field, and Open (Canonify's dialog has it too).
 name_file() { # dialog name: typed over what the field holds
-    click_in "$1" 300 358
+    click_at "$1" 300 358
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
     sleep 0.3
     # A click on the field's label closes the list of completions the typing opened.
-    click_in "$1" 40 358
+    click_at "$1" 40 358
     sleep 0.3
 }
 name_file "$dialog" "$given_name"
 shot "open-named" "$dialog"
-click_in "$dialog" 561 358
+click_at "$dialog" 561 358
 wait_for 10 no_window_named '^Open$' || fail "Open did not take the log"
 sleep 0.5
 shot "opened" "$viewer"
 
 step="the replay page"
-click_in "$viewer" 93 41
+click_at "$viewer" 93 41
 sleep 0.5
 shot "replay-page" "$viewer"
 
 step="Init Game"
-click_in "$viewer" 62 72
+click_at "$viewer" 62 72
 wait_for 30 log_has 'screen 4 shown' || fail "Init Game showed no game screen"
 sleep 1
 game=$(window_named '^Orbhold( - |$)')
@@ -269,11 +223,11 @@ turn_begun() { # turn: the replay began it
     [ -n "$log" ] && [ "$(tr -d '\r' < "$log" | grep -a -c ':kernel PLAYER :')" -ge "$1" ]
 }
 # The log's last turn as the target, then Execute: turn after turn up to it.
-click_in "$viewer" 389 72
+click_at "$viewer" 389 72
 xdotool key ctrl+a
 xdotool type --delay 20 "$last_turn"
 shot "target-turn" "$viewer"
-click_in "$viewer" 148 72
+click_at "$viewer" 148 72
 wait_for 120 turn_begun "$last_turn" || fail "the replay did not reach turn $last_turn"
 sleep 1
 shot "executed" "$viewer"
@@ -297,7 +251,7 @@ sleep 0.5
 shot "canonify-dialog" "$dialog"
 name_file "$dialog" "$given_name"
 shot "canonify-named" "$dialog"
-click_in "$dialog" 561 358
+click_at "$dialog" 561 358
 wait_for 10 no_window_named '^Canonify$' || fail "Canonify did not take the log"
 new_files() { # the files of the logs folder that were not there before
     local f

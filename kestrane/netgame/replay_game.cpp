@@ -23,7 +23,7 @@
 namespace {
 
 // A turn's execution (battles included) is given this long to end before the replay gives up waiting.
-constexpr int64_t kTurnWaitMs = 120000;
+constexpr int64_t kReplayTurnWaitMs = 120000;
 
 // The board the logged game was dealt: the challenge's map (none: the random map), its layout.
 int ChallengeMapKind(const MV::SChallengeData& challenge) {
@@ -212,7 +212,7 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
     }
     // Both orders in: the turn runs to its end (its execution is posted, battles step on timers).
     if (kernel.IsExecuting())
-        plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kTurnWaitMs);
+        plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kReplayTurnWaitMs);
     CheckTurn_();
 }
 

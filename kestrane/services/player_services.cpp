@@ -12,6 +12,7 @@
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/sides.h"
+#include "pombrel/pttext/stringlist.h"
 
 namespace {
 
@@ -279,16 +280,6 @@ std::string FormatCardListLine(IKSKernel& kernel, int possessive, int sources, i
     if (static_cast<int>(ids.size()) < count)
         names.push_back("(End of " + source + ")");
     return owner + " " + source + ": " + JoinStrings(names, ", ") + ".";
-}
-
-std::string JoinStrings(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += parts[i];
-    }
-    return out;
 }
 
 int SumOverPlayers(IKSKernel& kernel) {

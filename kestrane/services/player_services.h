@@ -94,7 +94,6 @@ std::vector<int> CollectCardIds(IKSKernel& kernel, int sources, int count, int s
 // "Your" (possessive 4) or "Opponent's", "hand" or "deck", ": ", the card names and an end marker when the
 // sources ran out, then a full stop.
 std::string FormatCardListLine(IKSKernel& kernel, int possessive, int sources, int count, int skip);
-std::string JoinStrings(const std::vector<std::string>& parts, const std::string& separator);
 
 // Every novice of every structure of the three players leaves (players in index order, structures in list
 // order); how many there were.

@@ -12,6 +12,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/internal_error_counter.h"
+#include "pombrel/pttext/stringlist.h"
 
 namespace {
 

@@ -15,10 +15,11 @@ const std::string& NounAuthErrAgent() {
     return name;
 }
 
-using GmsgHandler = void (CAuthErrAgent::*)(const YDStringList&, int);
+using AuthErrHandler = void (CAuthErrAgent::*)(const YDStringList&, int);
 
 const PT::SDispRegGmsg& Entry() {
-    static const PT::SDispRegGmsg entry(80, PT::ToDispHandler<GmsgHandler>(&CAuthErrAgent::OnRuleViolation));
+    static const PT::SDispRegGmsg entry(80,
+                                        PT::ToDispHandler<AuthErrHandler>(&CAuthErrAgent::OnRuleViolation));
     return entry;
 }
 
@@ -41,7 +42,7 @@ CAuthErrAgent::~CAuthErrAgent() {
 }
 
 void CAuthErrAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
-    (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
+    (this->*PT::DispHandlerAs<AuthErrHandler>(handler))(message, side);
 }
 
 void CAuthErrAgent::OnRuleViolation(const YDStringList& message, int) {

@@ -29,20 +29,20 @@ const std::string& NounChatAgent() {
 }
 
 using IrcHandler = void (CMageChatAgent::*)(const PT::CIrcMessage&);
-using GmsgHandler = void (CMageChatAgent::*)(const YDStringList&, int);
+using ChatHandler = void (CMageChatAgent::*)(const YDStringList&, int);
 
-const PT::IDispRegister* const* Table(const PT::IDispRegister* const** end) {
+const PT::IDispRegister* const* ChatTable(const PT::IDispRegister* const** end) {
     static const PT::SDispRegServ names(353, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnNamesReply));
     static const PT::SDispRegServ welcome(1, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnWelcome));
     static const PT::SDispRegServ refused(473, PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnJoinRefused));
     static const PT::SDispRegNick join("JOIN", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnJoin));
     static const PT::SDispRegNick part("PART", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
     static const PT::SDispRegNick quit("QUIT", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
-    static const PT::SDispRegGmsg red(7, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnRedInit));
-    static const PT::SDispRegGmsg blue(8, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnBlueInit));
-    static const PT::SDispRegGmsg ready(30, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnReady));
-    static const PT::SDispRegGmsg scry(11, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnScry));
-    static const PT::SDispRegGmsg relay(4, PT::ToDispHandler<GmsgHandler>(&CMageChatAgent::OnRelayedChat));
+    static const PT::SDispRegGmsg red(7, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRedInit));
+    static const PT::SDispRegGmsg blue(8, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnBlueInit));
+    static const PT::SDispRegGmsg ready(30, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnReady));
+    static const PT::SDispRegGmsg scry(11, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnScry));
+    static const PT::SDispRegGmsg relay(4, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRelayedChat));
     static const PT::IDispRegister* const table[] = {&names, &welcome, &refused, &join, &part, &quit,
                                                      &red,   &blue,    &ready,   &scry, &relay};
     *end = table + std::size(table);
@@ -101,14 +101,14 @@ CMageChatAgent::CMageChatAgent(IChatAgent* owner)
       m_billboard(std::make_unique<PT::CParseBillboard>(this)),
       m_test(std::make_unique<PT::CParseTest>(this)), m_commands(std::make_unique<CParseGameCommands>(this)) {
     const PT::IDispRegister* const* end = nullptr;
-    const PT::IDispRegister* const* first = Table(&end);
+    const PT::IDispRegister* const* first = ChatTable(&end);
     PT::RegisterDispTablePtrs(first, end, this);
 }
 
 CMageChatAgent::~CMageChatAgent() {
     StopTimer_();
     const PT::IDispRegister* const* end = nullptr;
-    const PT::IDispRegister* const* first = Table(&end);
+    const PT::IDispRegister* const* first = ChatTable(&end);
     PT::UnregisterDispTablePtrs(first, end, this);
     m_redInit.reset();
     m_scry.reset();
@@ -136,7 +136,7 @@ void CMageChatAgent::InvokeIrc(PT::DispHandler handler, const PT::CIrcMessage& m
 }
 
 void CMageChatAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
-    (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
+    (this->*PT::DispHandlerAs<ChatHandler>(handler))(message, side);
 }
 
 bool CMageChatAgent::TakeLoggedInits(const YDStringList& redInit, const YDStringList& blueInit) {

@@ -13,16 +13,16 @@ const std::string& NounGameAgent() {
     return name;
 }
 
-using GmsgHandler = void (CGameAgent::*)(const YDStringList&, int);
+using GameHandler = void (CGameAgent::*)(const YDStringList&, int);
 
-const PT::SDispRegGmsg* Table(const PT::SDispRegGmsg** end) {
+const PT::SDispRegGmsg* GameTable(const PT::SDispRegGmsg** end) {
     static const PT::SDispRegGmsg table[] = {
-        {20, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnOrders)},
-        {21, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnUnexpected)},
-        {22, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnChecksum)},
-        {23, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnClockAtL)},
-        {24, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnClockAtM)},
-        {25, PT::ToDispHandler<GmsgHandler>(&CGameAgent::OnClock)},
+        {20, PT::ToDispHandler<GameHandler>(&CGameAgent::OnOrders)},
+        {21, PT::ToDispHandler<GameHandler>(&CGameAgent::OnUnexpected)},
+        {22, PT::ToDispHandler<GameHandler>(&CGameAgent::OnChecksum)},
+        {23, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtL)},
+        {24, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtM)},
+        {25, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClock)},
     };
     *end = table + std::size(table);
     return table;
@@ -33,7 +33,7 @@ const PT::SDispRegGmsg* Table(const PT::SDispRegGmsg** end) {
 CGameAgent::CGameAgent(CMageDlg& kernel)
     : PT::CLogNoun(NounGameAgent()), m_kernel(kernel), m_history(std::make_unique<SGameHistory>()) {
     const PT::SDispRegGmsg* end = nullptr;
-    const PT::SDispRegGmsg* first = Table(&end);
+    const PT::SDispRegGmsg* first = GameTable(&end);
     PT::RegisterDispTable(first, end, this);
     m_kernel.SetGameLink(this);
 }
@@ -41,7 +41,7 @@ CGameAgent::CGameAgent(CMageDlg& kernel)
 CGameAgent::~CGameAgent() {
     m_kernel.SetGameLink(nullptr);
     const PT::SDispRegGmsg* end = nullptr;
-    const PT::SDispRegGmsg* first = Table(&end);
+    const PT::SDispRegGmsg* first = GameTable(&end);
     PT::UnregisterDispTable(first, end, this);
 }
 
@@ -52,7 +52,7 @@ int CGameAgent::GetTurn() const {
 void CGameAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
     if (m_trace)
         m_trace(message, side);
-    (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
+    (this->*PT::DispHandlerAs<GameHandler>(handler))(message, side);
 }
 
 bool CGameAgent::Record_(const YDStringList& message, int side) {

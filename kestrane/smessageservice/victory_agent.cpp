@@ -16,20 +16,20 @@ const std::string& NounVictoryAgent() {
     return name;
 }
 
-using GmsgHandler = void (CVictoryAgent::*)(const YDStringList&, int);
+using VictoryHandler = void (CVictoryAgent::*)(const YDStringList&, int);
 
-const PT::SDispRegGmsg* Table(const PT::SDispRegGmsg** end) {
+const PT::SDispRegGmsg* VictoryTable(const PT::SDispRegGmsg** end) {
     static const PT::SDispRegGmsg table[] = {
-        {40, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {41, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {43, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {42, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {50, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {51, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {52, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {60, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {61, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
-        {70, PT::ToDispHandler<GmsgHandler>(&CVictoryAgent::OnMessage)},
+        {40, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {41, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {43, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {42, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {50, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {51, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {52, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {60, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {61, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {70, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
     };
     *end = table + std::size(table);
     return table;
@@ -72,18 +72,18 @@ void SendRefuseDrawMsg() {
 CVictoryAgent::CVictoryAgent(IVictoryAgent* owner, uint32_t options, IResultView* view)
     : PT::CLogNoun(NounVictoryAgent()), m_owner(owner), m_options(options), m_view(view) {
     const PT::SDispRegGmsg* end = nullptr;
-    const PT::SDispRegGmsg* first = Table(&end);
+    const PT::SDispRegGmsg* first = VictoryTable(&end);
     PT::RegisterDispTable(first, end, this);
 }
 
 CVictoryAgent::~CVictoryAgent() {
     const PT::SDispRegGmsg* end = nullptr;
-    const PT::SDispRegGmsg* first = Table(&end);
+    const PT::SDispRegGmsg* first = VictoryTable(&end);
     PT::UnregisterDispTable(first, end, this);
 }
 
 void CVictoryAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
-    (this->*PT::DispHandlerAs<GmsgHandler>(handler))(message, side);
+    (this->*PT::DispHandlerAs<VictoryHandler>(handler))(message, side);
 }
 
 void CVictoryAgent::OnMessage(const YDStringList& message, int side) {

@@ -502,7 +502,7 @@ void CPlayer::Serialize(plat::Archive& ar) {
 
 namespace {
 
-std::string Printed(const CSpellTarget* target) {
+std::string PrintedTarget(const CSpellTarget* target) {
     std::ostringstream text;
     PrintTarget(text, target);
     return text.str();
@@ -569,8 +569,8 @@ bool CPlayer::ExecuteMoves(const Halt& halt) {
         for (CGroup* group : pending) {
             CSquare* square = group->GetSquare();
             const int result = square ? square->ResolveArrivals() : 0;
-            Log(6) << "  " << Printed(square) << ": " << Printed(group) << ": " << kStepNames[result] << "."
-                   << std::endl;
+            Log(6) << "  " << PrintedTarget(square) << ": " << PrintedTarget(group) << ": "
+                   << kStepNames[result] << "." << std::endl;
             if (result >= 5)
                 again.push_back(group);
             if (halt && halt())
@@ -605,7 +605,7 @@ bool CPlayer::FightBattlesOf(CGroup* group, const Halt& halt) {
     for (CSquare* square : squares) {
         CGroup* enemy = square->GetGroup();
         if (enemy && rules->HostileAndOrdered(group, enemy)) {
-            Log(5) << "Battle: " << Printed(group) << " vs. " << Printed(enemy) << std::endl;
+            Log(5) << "Battle: " << PrintedTarget(group) << " vs. " << PrintedTarget(enemy) << std::endl;
             rules->FightBattle(group, enemy);
             if (halt && halt())
                 return true;

@@ -47,7 +47,7 @@ std::string STextIn::ReadAll() {
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kChatWhite = RGB(255, 255, 255);
 constexpr COLORREF kWhitesmoke = RGB(245, 245, 245);
 
 bool g_chatTrace = false;
@@ -140,7 +140,7 @@ void CChatDisplay::SetupFormat(int height, int effects, COLORREF background, COL
         Widget()->setPalette(pal);
     }
     m_format.face = GetFontName().substr(0, 31);
-    SetCharFormat(effects, text == plat::CLR_NONE ? kWhite : text, height);
+    SetCharFormat(effects, text == plat::CLR_NONE ? kChatWhite : text, height);
     const int visible = EnsureLineMetrics();
     SRichCtrlScrollState state;
     state.Capture(*this, visible, m_metrics->lineHeight, m_policy);

@@ -38,7 +38,7 @@ CDeferredDelete& Deleter() {
     return deleter;
 }
 
-plat::Window* MainWindow() {
+plat::Window* LoopMainWindow() {
     return dynamic_cast<plat::Window*>(plat::TheEventLoop().MainTarget());
 }
 
@@ -62,7 +62,7 @@ bool CConnectingDlg::Open(int closeAfterSeconds, bool closeOnClick, plat::Window
     if (background.empty())
         return false;
     const bool made = Create(background, target, kTargetPos, closeAfterSeconds, closeOnClick,
-                             parent ? parent : MainWindow(), CPoint(0, 0), CPoint(0, 0));
+                             parent ? parent : LoopMainWindow(), CPoint(0, 0), CPoint(0, 0));
     Invalidate(true);
     UpdateWindow();
     return made;

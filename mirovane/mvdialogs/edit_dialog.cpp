@@ -9,12 +9,12 @@
 namespace {
 
 // The template's size.
-constexpr CSize kTemplateSize(200, 30);
+constexpr CSize kEditTemplateSize(200, 30);
 
 } // namespace
 
 CEditDialog::CEditDialog(const CRect& rect, std::string text, plat::Window* parent)
-    : plat::Dialog(parent, kTemplateSize), m_rect(rect), m_text(std::move(text)) {}
+    : plat::Dialog(parent, kEditTemplateSize), m_rect(rect), m_text(std::move(text)) {}
 
 CEditDialog::CEditDialog(std::string text, plat::Window* parent)
     : CEditDialog(CRect(), std::move(text), parent) {}
@@ -24,7 +24,7 @@ CEditDialog::~CEditDialog() {
 }
 
 void CEditDialog::CreateControls() {
-    m_edit.Create(this, CRect(CPoint(0, 0), kTemplateSize), kEditDialogField,
+    m_edit.Create(this, CRect(CPoint(0, 0), kEditTemplateSize), kEditDialogField,
                   plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_MULTILINE | plat::ES_WANTRETURN |
                       plat::ES_AUTOHSCROLL);
 }

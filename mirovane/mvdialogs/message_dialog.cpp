@@ -17,7 +17,7 @@
 namespace {
 
 // The dialog's template size before (or without) its picture.
-constexpr CSize kTemplateSize(279, 140);
+constexpr CSize kMessageTemplateSize(279, 140);
 
 constexpr int kButtonCount = 7;
 const char* const kButtonStems[kButtonCount] = {"JM_OK",   "JM_YES",  "JM_NO",  "JM_BACK",
@@ -80,7 +80,7 @@ uint32_t JmdTextFormat(int size) {
 
 CJustMessageDlg::CJustMessageDlg(const std::string& text, int size, int buttons, plat::Window* parent,
                                  int defaultResult)
-    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kTemplateSize, parent, false),
+    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kMessageTemplateSize, parent, false),
       m_size(CheckedSize(size)), m_buttons(buttons), m_defaultResult(defaultResult) {
     if (!text.empty())
         m_pages.push_back(text);
@@ -89,7 +89,7 @@ CJustMessageDlg::CJustMessageDlg(const std::string& text, int size, int buttons,
 
 CJustMessageDlg::CJustMessageDlg(std::vector<std::string> pages, int size, int buttons, plat::Window* parent,
                                  int defaultResult)
-    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kTemplateSize, parent, false),
+    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kMessageTemplateSize, parent, false),
       m_size(CheckedSize(size)), m_buttons(buttons), m_defaultResult(defaultResult),
       m_pages(std::move(pages)) {
     Init_();
@@ -97,7 +97,7 @@ CJustMessageDlg::CJustMessageDlg(std::vector<std::string> pages, int size, int b
 
 CJustMessageDlg::CJustMessageDlg(const std::string& text, std::vector<std::string> labels, int size,
                                  plat::Window* parent, int defaultResult)
-    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kTemplateSize, parent, false),
+    : CBmpBackgroundDlg(PicturePath(CheckedSize(size)), kMessageTemplateSize, parent, false),
       m_size(CheckedSize(size)), m_buttons(kJmdButtonsLabelled), m_defaultResult(defaultResult),
       m_labels(std::move(labels)) {
     m_pages.push_back(text);
@@ -318,11 +318,11 @@ void CJustMessageDlg::OnDestroy() {
 
 namespace MV {
 
-CJustConcatDlg::CJustConcatDlg(int slots, std::string separator, plat::Window* parent, int size, int buttons,
-                               int defaultResult)
+CJustConcatDlg::CJustConcatDlg(int slotCount, std::string separator, plat::Window* parent, int size,
+                               int buttons, int defaultResult)
     : CJustMessageDlg(std::string(), size, buttons, parent, defaultResult),
       m_separator(std::move(separator)) {
-    Pages().resize(static_cast<size_t>(std::max(0, slots)));
+    Pages().resize(static_cast<size_t>(std::max(0, slotCount)));
 }
 
 void CJustConcatDlg::SetSlot(int slot, const std::string& text, int page) {
@@ -359,8 +359,8 @@ void CJustConcatDlg::ReplaceSlot(int slot, const std::string& text, int page) {
     Rebuild(page);
 }
 
-void CJustConcatDlg::ClearSlots(int slots) {
-    Pages().assign(static_cast<size_t>(std::max(0, slots)), std::string());
+void CJustConcatDlg::ClearSlots(int slotCount) {
+    Pages().assign(static_cast<size_t>(std::max(0, slotCount)), std::string());
 }
 
 const std::string& CJustConcatDlg::GetSlot(int slot) const {

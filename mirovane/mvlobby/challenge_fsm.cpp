@@ -53,7 +53,7 @@ const std::vector<std::string>& ReasonNames() {
     return t;
 }
 
-int OwnVersion() {
+int OwnVersionNumber() {
     return static_cast<int>(GetFileVersionNumber());
 }
 
@@ -306,8 +306,8 @@ void CChallengeFsm::OnChallenge_(int a, int b, const std::string& sender, const 
     }
     if (waiting)
         KillTimer_(kAnswerTimer);
-    if (m_challenge->m_version != OwnVersion()) {
-        Decline_(sender, kDeclineVersion, OwnVersion());
+    if (m_challenge->m_version != OwnVersionNumber()) {
+        Decline_(sender, kDeclineVersion, OwnVersionNumber());
         if (waiting) {
             SetIdle_();
         } else {
@@ -439,10 +439,10 @@ void CChallengeFsm::ReportDecline_(const std::string& sender, int state, int rea
 }
 
 bool CChallengeFsm::VersionOk_(const std::string& login, int version) {
-    if (version == 0 || version == OwnVersion())
+    if (version == 0 || version == OwnVersionNumber())
         return true;
     Squawk(login + "'s version (" + std::to_string(version) + ") is not compatible with your version (" +
-           std::to_string(OwnVersion()) + ").");
+           std::to_string(OwnVersionNumber()) + ").");
     return false;
 }
 

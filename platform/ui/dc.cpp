@@ -17,7 +17,7 @@ namespace plat {
 
 namespace {
 
-QRect ToQRect(const CRect& r) {
+QRect QRectOf(const CRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
@@ -377,9 +377,9 @@ void DC::ExtTextOut(int x, int y, uint32_t options, const CRect* rect, const std
     const QString s = QString::fromUtf8(text);
     m_painter->save();
     if (rect && (options & ETO_OPAQUE))
-        m_painter->fillRect(ToQRect(*rect), ToQColor(m_state.bkColor));
+        m_painter->fillRect(QRectOf(*rect), ToQColor(m_state.bkColor));
     if (rect && (options & ETO_CLIPPED))
-        m_painter->setClipRect(ToQRect(*rect), Qt::IntersectClip);
+        m_painter->setClipRect(QRectOf(*rect), Qt::IntersectClip);
     const int escapement = m_state.font.GetLogFont().lfEscapement;
     m_painter->translate(x, y);
     if (escapement != 0)
@@ -436,7 +436,7 @@ int DC::DrawText(const std::string& text, CRect& rect, uint32_t format) {
     m_painter->save();
     m_painter->setFont(font);
     if (!(format & DT_NOCLIP))
-        m_painter->setClipRect(ToQRect(rect), Qt::IntersectClip);
+        m_painter->setClipRect(QRectOf(rect), Qt::IntersectClip);
     int y = rect.top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
@@ -486,7 +486,7 @@ void DC::FillSolidRect(const CRect& r, COLORREF color) {
     // Like the class library's version, this leaves the colour as the background colour.
     m_state.bkColor = color;
     if (m_painter)
-        m_painter->fillRect(ToQRect(r), ToQColor(color));
+        m_painter->fillRect(QRectOf(r), ToQColor(color));
 }
 
 bool DC::PatBlt(const CRect& r, uint32_t rasterOp) {
@@ -505,7 +505,7 @@ bool DC::PatBlt(const CRect& r, uint32_t rasterOp) {
         return false;
     }
     if (m_painter && colour != CLR_NONE && !r.IsRectEmpty())
-        m_painter->fillRect(ToQRect(r), ToQColor(colour));
+        m_painter->fillRect(QRectOf(r), ToQColor(colour));
     return true;
 }
 
@@ -523,7 +523,7 @@ void DC::Rectangle(const CRect& r) {
     if (!m_painter || r.IsRectEmpty())
         return;
     if (m_state.brush != CLR_NONE)
-        m_painter->fillRect(ToQRect(r), ToQColor(m_state.brush));
+        m_painter->fillRect(QRectOf(r), ToQColor(m_state.brush));
     if (m_state.penStyle == PenStyle::Solid) {
         const int w = m_state.penWidth;
         const QColor c = ToQColor(m_state.penColor);
@@ -714,7 +714,7 @@ void DC::IntersectClipRect(const CRect& r) {
     m_state.clipped = true;
     m_state.clip = clip;
     if (m_painter)
-        m_painter->setClipRect(ToQRect(clip), Qt::ReplaceClip);
+        m_painter->setClipRect(QRectOf(clip), Qt::ReplaceClip);
 }
 
 void DC::SelectClipRect(const CRect* r) {
@@ -727,7 +727,7 @@ void DC::SelectClipRect(const CRect* r) {
     m_state.clipped = true;
     m_state.clip = *r;
     if (m_painter)
-        m_painter->setClipRect(ToQRect(*r), Qt::ReplaceClip);
+        m_painter->setClipRect(QRectOf(*r), Qt::ReplaceClip);
 }
 
 CRect DC::GetClipBox() const {

@@ -8,7 +8,7 @@ namespace PT {
 
 namespace {
 
-bool IsWhite(char c) {
+bool IsIrcBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
@@ -20,13 +20,13 @@ struct Reader {
     bool AtEnd() const { return pos >= s.size(); }
     char Peek() const { return AtEnd() ? '\0' : s[pos]; }
     void SkipWhite() {
-        while (!AtEnd() && IsWhite(s[pos]))
+        while (!AtEnd() && IsIrcBlank(s[pos]))
             ++pos;
     }
     std::string Word() {
         SkipWhite();
         const size_t start = pos;
-        while (!AtEnd() && !IsWhite(s[pos]))
+        while (!AtEnd() && !IsIrcBlank(s[pos]))
             ++pos;
         return s.substr(start, pos - start);
     }

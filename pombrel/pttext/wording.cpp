@@ -11,7 +11,7 @@
 
 namespace {
 
-char Lower(char c) {
+char LowerAsciiChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -40,7 +40,7 @@ std::ostream& WriteCountedNoun(std::ostream& os, int count, std::string_view nou
 }
 
 bool IsVowel(char c) {
-    switch (Lower(c)) {
+    switch (LowerAsciiChar(c)) {
     case 'a':
     case 'e':
     case 'i':
@@ -233,8 +233,8 @@ int CompareNoCase(std::string_view text, size_t pos, size_t count, std::string_v
     std::string_view b = other.substr(0, otherCount);
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(Lower(a[i]));
-        unsigned char cb = static_cast<unsigned char>(Lower(b[i]));
+        unsigned char ca = static_cast<unsigned char>(LowerAsciiChar(a[i]));
+        unsigned char cb = static_cast<unsigned char>(LowerAsciiChar(b[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

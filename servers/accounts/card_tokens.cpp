@@ -74,7 +74,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-void Say(std::string* why, const std::string& text) {
+void SayWhy(std::string* why, const std::string& text) {
     if (why)
         *why = text;
 }
@@ -85,7 +85,7 @@ bool AccountStore::CardTokensReady_(std::string* why) {
     if (m_cardTokensReady)
         return true;
     if (!m_db) {
-        Say(why, "the store is not open");
+        SayWhy(why, "the store is not open");
         return false;
     }
     m_cardTokensReady = Exec_(kTokenTable, why);
@@ -95,12 +95,12 @@ bool AccountStore::CardTokensReady_(std::string* why) {
 std::string AccountStore::IssueCardToken(const std::string& login, int64_t lifetimeSeconds, int64_t now,
                                          std::string* why) {
     if (lifetimeSeconds <= 0) {
-        Say(why, "a token lives for at least a second");
+        SayWhy(why, "a token lives for at least a second");
         return {};
     }
     unsigned char bytes[kTokenBytes];
     if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        Say(why, "no random bytes for the token");
+        SayWhy(why, "no random bytes for the token");
         return {};
     }
     const std::string token = Hex(bytes, sizeof bytes);
@@ -112,7 +112,7 @@ std::string AccountStore::IssueCardToken(const std::string& login, int64_t lifet
     {
         Query account(m_db, "SELECT login FROM accounts WHERE login = ?1 AND disabled = 0;");
         if (account.Bind(1, login).Step() != SQLITE_ROW) {
-            Say(why, "no enabled account " + login);
+            SayWhy(why, "no enabled account " + login);
             return {};
         }
         stored = account.Text(0);
@@ -124,7 +124,7 @@ std::string AccountStore::IssueCardToken(const std::string& login, int64_t lifet
     if (expired.Bind(1, now).Step() != SQLITE_DONE ||
         oldest.Bind(1, stored).Bind(2, static_cast<int64_t>(kTokensPerAccount - 1)).Step() != SQLITE_DONE ||
         insert.Bind(1, hash).Bind(2, stored).Bind(3, now + lifetimeSeconds).Step() != SQLITE_DONE) {
-        Say(why, std::string("cannot keep the token: ") + sqlite3_errmsg(m_db));
+        SayWhy(why, std::string("cannot keep the token: ") + sqlite3_errmsg(m_db));
         return {};
     }
     return token;

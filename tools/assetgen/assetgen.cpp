@@ -28,7 +28,7 @@ namespace assetgen {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
+bool FailAsset(std::string* error, const std::string& text) {
     if (error)
         *error = text;
     return false;
@@ -168,7 +168,7 @@ double DiamondDistance(int x, int y, CPoint tile) {
     return std::abs(x + 0.5 - (tile.x + 40)) / 40.0 + std::abs(y + 0.5 - (tile.y + 20)) / 20.0;
 }
 
-CPoint KeepTile(int part, int height) {
+CPoint KeepTileTop(int part, int height) {
     return CPoint(kKeepTiles[part].x, kKeepTiles[part].y + height);
 }
 
@@ -176,10 +176,10 @@ CPoint KeepTile(int part, int height) {
 // and above the back diamonds the keep's height, split between them at the middle.
 int KeepPartAt(int x, int y, CSize size) {
     for (int part : {0, 3, 4, 1, 2})
-        if (DiamondDistance(x, y, KeepTile(part, size.cy)) <= 1.0)
+        if (DiamondDistance(x, y, KeepTileTop(part, size.cy)) <= 1.0)
             return part;
     const int back = x >= size.cx / 2 ? 1 : 2;
-    const CPoint tile = KeepTile(back, size.cy);
+    const CPoint tile = KeepTileTop(back, size.cy);
     const double top = tile.y + 20 - 20 * (1 - std::abs(x + 0.5 - (tile.x + 40)) / 40.0);
     return y + 0.5 < top ? back : -1;
 }
@@ -404,11 +404,11 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out)
-            return Fail(error, "cannot write " + path);
+            return FailAsset(error, "cannot write " + path);
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec)
-        return Fail(error, "cannot write " + path);
+        return FailAsset(error, "cannot write " + path);
     return true;
 }
 
@@ -559,7 +559,7 @@ std::vector<uint8_t> EncodeSpriteRows(const std::vector<uint8_t>& idx, int w, in
 bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string* error) {
     std::ifstream in(file);
     if (!in)
-        return Fail(error, "cannot read " + file);
+        return FailAsset(error, "cannot read " + file);
     plat::LineReader lines(in, {.comment = "#"});
     for (std::string line; lines.Next(line);) {
         const int number = lines.LineNumber();
@@ -571,7 +571,8 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
         if (f.size() == 5)
             f.emplace_back();
         if (f.size() != 6)
-            return Fail(error, file + ":" + std::to_string(number) + ": six tab-separated columns expected");
+            return FailAsset(error,
+                             file + ":" + std::to_string(number) + ": six tab-separated columns expected");
         AssetRow r;
         try {
             r.path = f[0];
@@ -587,14 +588,14 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
                 ParseIds(r.label);
             std::vector<SCallout> callouts;
             if ((r.kind == "overlay" || r.kind == "jpeg-labels") && !ParseCallouts(r.label, callouts))
-                return Fail(error, file + ":" + std::to_string(number) + ": unreadable callouts");
+                return FailAsset(error, file + ":" + std::to_string(number) + ": unreadable callouts");
         } catch (const std::exception&) {
-            return Fail(error, file + ":" + std::to_string(number) + ": unreadable number");
+            return FailAsset(error, file + ":" + std::to_string(number) + ": unreadable number");
         }
         if (r.path.empty() || r.path.find("..") != std::string::npos || r.path[0] == '/')
-            return Fail(error, file + ":" + std::to_string(number) + ": bad path");
+            return FailAsset(error, file + ":" + std::to_string(number) + ": bad path");
         if (r.kind != "wav" && (r.width < 1 || r.height < 1 || r.width > 4096 || r.height > 4096))
-            return Fail(error, file + ":" + std::to_string(number) + ": bad size");
+            return FailAsset(error, file + ":" + std::to_string(number) + ": bad size");
         rows.push_back(r);
     }
     return true;
@@ -630,7 +631,7 @@ bool WritePicture(const QImage& image, const std::string& format, const std::str
             plat::EncodeJpeg(bytes.data(), rgb.width(), rgb.height(),
                              {88, format == "jpeg-progressive", format == "jpeg-gray"});
         if (jpg.empty())
-            return Fail(error, "JPEG encoding failed: " + target);
+            return FailAsset(error, "JPEG encoding failed: " + target);
         return WriteBytes(target, jpg, error);
     }
     CDIB d;
@@ -641,7 +642,7 @@ bool WritePicture(const QImage& image, const std::string& format, const std::str
         d.ConvertTo(std::stoi(format.substr(3)));
         return WriteBytes(target, DIBFileBytes(d), error);
     }
-    return Fail(error, "unknown format " + format);
+    return FailAsset(error, "unknown format " + format);
 }
 
 } // namespace
@@ -692,22 +693,22 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         // "<format>:<drawing>": one of the art's drawings, written in the format.
         const std::string format = k.substr(0, colon);
         if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats))
-            return Fail(error, where + "unknown format " + format);
+            return FailAsset(error, where + "unknown format " + format);
         art::SDrawRequest request{k.substr(colon + 1), row.width, row.height, ColourOf(row.colour),
                                   row.label};
         QImage image;
         std::string why;
         if (!art::Draw(request, image, &why))
-            return Fail(error, where + why);
+            return FailAsset(error, where + why);
         if (image.width() != row.width || image.height() != row.height)
-            return Fail(error, where + "the drawing " + request.drawing + " has the wrong size");
+            return FailAsset(error, where + "the drawing " + request.drawing + " has the wrong size");
         return WritePicture(image, format, target, error);
     }
     plat::ImageDC dc(size);
     if (k == "overlay") {
         std::vector<SCallout> callouts;
         if (!ParseCallouts(row.label, callouts))
-            return Fail(error, where + "callouts \"x,y,text;...\" expected");
+            return FailAsset(error, where + "callouts \"x,y,text;...\" expected");
         DrawOverlay(dc, size, row.colour, callouts);
         CDIB d;
         ToDib(dc, d);
@@ -724,7 +725,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         }
     } else if (k == "arrow" || k == "border") {
         if (!(k == "arrow" ? DrawArrow : DrawBorder)(dc, size, row.colour, row.label))
-            return Fail(error, where + "no " + k + " named " + row.label);
+            return FailAsset(error, where + "no " + k + " named " + row.label);
         k = "bmp16";
     } else if (k == "outline") {
         DrawOutline(dc, size, row.colour);
@@ -737,23 +738,23 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
         k = "bmp16";
     } else if (k == "keep") {
         if (size.cy < 80 || size.cx != 160)
-            return Fail(error, where + "a keep is 160 wide");
+            return FailAsset(error, where + "a keep is 160 wide");
         return WritePicture(art::KeepPicture(size.cx, size.cy, ColourOf(row.colour)), "bmp16", target, error);
     } else if (k == "keep-lit") {
         if (size.cy < 80 || size.cx != 160)
-            return Fail(error, where + "a keep's outline is 160 wide");
+            return FailAsset(error, where + "a keep's outline is 160 wide");
         DrawKeepLit(dc, size, row.colour);
         k = "bmp16";
     } else if (k == "keep-mask") {
         const int part = std::atoi(row.label.c_str());
         if (part < 0 || part >= kKeepParts || size.cy < 80 || size.cx != 160)
-            return Fail(error, where + "a keep mask is 160 wide, part 0 to 4");
+            return FailAsset(error, where + "a keep mask is 160 wide, part 0 to 4");
         DrawKeepMask(dc, size, part);
         k = "bmp16";
     } else if (k == "jpeg-labels") {
         std::vector<SCallout> captions;
         if (!ParseCallouts(row.label, captions))
-            return Fail(error, where + "captions \"x,y,text;...\" expected");
+            return FailAsset(error, where + "captions \"x,y,text;...\" expected");
         Draw(dc, size, row.colour, std::string(), Look::Plain);
         DrawCaptions(dc, row.colour, captions);
         k = "jpeg";
@@ -764,7 +765,7 @@ bool Generate(const AssetRow& row, const std::string& home, std::string* error) 
     if (k == "bmp16-keyed")
         k = "bmp16";
     if (std::find(std::begin(kFormats), std::end(kFormats), k) == std::end(kFormats))
-        return Fail(error, where + "unknown kind " + k);
+        return FailAsset(error, where + "unknown kind " + k);
     return WritePicture(dc.Image(), k, target, error);
 }
 
@@ -796,7 +797,7 @@ bool GenerateRows(const std::vector<AssetRow>& rows, const std::string& home, st
     for (std::thread& t : threads)
         t.join();
     if (failed)
-        return Fail(error, firstError);
+        return FailAsset(error, firstError);
     return true;
 }
 

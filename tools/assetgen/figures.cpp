@@ -1625,7 +1625,7 @@ const SBody* Find(const std::string& name) {
     return it == Catalogue().end() ? nullptr : &it->second;
 }
 
-bool Fail(std::string* error, const std::string& text) {
+bool FailFigure(std::string* error, const std::string& text) {
     if (error)
         *error = text;
     return false;
@@ -1721,11 +1721,11 @@ void DrawFigure(QPainter& p, const std::string& body, QColor colour, QPointF foo
 bool FigureStrip(int width, int height, const std::string& body, const std::string& action,
                  const std::string& view, QColor colour, QImage& out, std::string* error) {
     if (!IsBody(body))
-        return Fail(error, "no figure named \"" + body + "\"");
+        return FailFigure(error, "no figure named \"" + body + "\"");
     if (action != "walk" && action != "attack")
-        return Fail(error, "a strip walks or attacks, not \"" + action + "\"");
+        return FailFigure(error, "a strip walks or attacks, not \"" + action + "\"");
     if (view != "up" && view != "down")
-        return Fail(error, "a strip faces up or down, not \"" + view + "\"");
+        return FailFigure(error, "a strip faces up or down, not \"" + view + "\"");
     const int cell = height;
     const int frames = std::max(1, width / std::max(1, cell));
     out = NewPicture(width, height);
@@ -1750,7 +1750,7 @@ bool FigureTile(int width, int height, const std::string& body, const std::strin
                 QImage& out, std::string* error) {
     const SBody* b = Find(body);
     if (!b)
-        return Fail(error, "no figure named \"" + body + "\"");
+        return FailFigure(error, "no figure named \"" + body + "\"");
     // On the key: the tile's frame shows round the figure, and a recruit's weapon mark drawn before it at the
     // top left stays in sight.
     out = NewPicture(width, height);
@@ -1800,7 +1800,7 @@ void DrawBust(QPainter& p, const std::string& body, QColor cloth, const QRectF& 
 bool FigureMug(int width, int height, const std::string& nation, QColor colour, QImage& out,
                std::string* error) {
     if (!Find(nation))
-        return Fail(error, "no figure named \"" + nation + "\"");
+        return FailFigure(error, "no figure named \"" + nation + "\"");
     out = NewPicture(width, height, colour);
     QPainter p(&out);
     Smooth(p);
@@ -1814,7 +1814,7 @@ bool FigurePortrait(int width, int height, const std::string& nation, QColor col
                     std::string* error) {
     const SBody* b = Find(nation);
     if (!b)
-        return Fail(error, "no figure named \"" + nation + "\"");
+        return FailFigure(error, "no figure named \"" + nation + "\"");
     const int house =
         HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
     const QColor hc = house ? HouseColour(house) : colour;
@@ -1841,7 +1841,7 @@ bool RecruitHelp(int width, int height, const std::string& nation, QColor colour
                  std::string* error) {
     const SBody* b = Find(nation);
     if (!b)
-        return Fail(error, "no figure named \"" + nation + "\"");
+        return FailFigure(error, "no figure named \"" + nation + "\"");
     const int house =
         HousePosition(std::string(1, static_cast<char>(std::toupper(nation[0]))) + nation.substr(1));
     const QColor hc = house ? HouseColour(house) : colour;

@@ -20,7 +20,7 @@ namespace {
 
 using Words_ = std::vector<std::string>;
 
-bool Fail(std::string* error, const std::string& text) {
+bool FailInterface(std::string* error, const std::string& text) {
     if (error)
         *error = text;
     return false;
@@ -512,7 +512,7 @@ bool CardArt(int width, int height, QColor colour, const Words_& w, QImage& out,
     if (motif == "summon") {
         const std::string body = W(w, 2);
         if (!IsBody(body))
-            return Fail(error, "no figure named \"" + body + "\"");
+            return FailInterface(error, "no figure named \"" + body + "\"");
         p.setBrush(QColor(20, 20, 20, 110));
         p.drawEllipse(foot, 26, 5);
         DrawFigure(p, body, colour, foot, 96, "attack", 1, false, room);
@@ -693,7 +693,7 @@ bool Icon(int width, int height, const std::string& name, QImage& out, std::stri
         p.setPen(QPen(QColor(230, 40, 40), 2));
         p.drawLine(c + QPointF(-r * 0.8, r * 0.8), c + QPointF(r * 0.8, -r * 0.8));
     } else {
-        return Fail(error, "no icon named \"" + name + "\"");
+        return FailInterface(error, "no icon named \"" + name + "\"");
     }
     p.end();
     CleanKey(out);
@@ -1136,7 +1136,7 @@ Table() {
          [](R r, const Words_& w, O out, std::string* error) {
              const int mana = ManaPosition(W(w, 0));
              if (mana == 0 && W(w, 0) != "empty")
-                 return Fail(error, "no mana kind named \"" + W(w, 0) + "\"");
+                 return FailInterface(error, "no mana kind named \"" + W(w, 0) + "\"");
              out = ManaBar(r.width, r.height, mana);
              return true;
          }},
@@ -1144,7 +1144,7 @@ Table() {
          [](R r, const Words_& w, O out, std::string* error) {
              const int mana = ManaPosition(W(w, 0));
              if (mana == 0)
-                 return Fail(error, "no mana kind named \"" + W(w, 0) + "\"");
+                 return FailInterface(error, "no mana kind named \"" + W(w, 0) + "\"");
              out = NewPicture(r.width, r.height);
              QPainter p(&out);
              DrawManaSymbol(p, mana, QRectF(0, 0, r.width, r.height));
@@ -1164,7 +1164,7 @@ Table() {
          [](R r, const Words_& w, O out, std::string* error) {
              const int phase = std::atoi(W(w, 0, "-1").c_str());
              if (phase < 0 || phase > 6)
-                 return Fail(error, "a phase lamp is 0 to 6");
+                 return FailInterface(error, "a phase lamp is 0 to 6");
              out = Lamp(r.width, r.height, phase, W(w, 1) == "on");
              return true;
          }},
@@ -1220,7 +1220,7 @@ Table() {
          [](R r, const Words_& w, O out, std::string* error) {
              const int house = HousePosition(W(w, 0));
              if (house == 0)
-                 return Fail(error, "no house named \"" + W(w, 0) + "\"");
+                 return FailInterface(error, "no house named \"" + W(w, 0) + "\"");
              out = HouseEmblem(r.width, r.height, house, r.width < 40);
              return true;
          }},
@@ -1230,7 +1230,7 @@ Table() {
              // switch's words belong to the picture behind it.
              const std::string state = W(w, 0);
              if (state != "off" && state != "on" && state != "focus" && state != "disabled")
-                 return Fail(error, "a check box is off, on, focus or disabled, not \"" + state + "\"");
+                 return FailInterface(error, "a check box is off, on, focus or disabled, not \"" + state + "\"");
              const bool disabled = state == "disabled";
              out = NewPicture(r.width, r.height, Shade(r.colour, -0.5));
              QPainter p(&out);
@@ -1254,7 +1254,7 @@ Table() {
          [](R r, const Words_& w, O out, std::string* error) {
              const std::string owner = W(w, 0);
              if (owner != "red" && owner != "blue")
-                 return Fail(error, "a keep's owner is red or blue, not \"" + owner + "\"");
+                 return FailInterface(error, "a keep's owner is red or blue, not \"" + owner + "\"");
              out = KeepOwnerPicture(r.width, r.height, owner == "red" ? kRedPlayer : kBluePlayer);
              return true;
          }},

@@ -42,7 +42,7 @@
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptlog/logrecord.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE) && defined(ORB_GAME_HOME)
 

@@ -50,7 +50,7 @@
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 #include "tools/scenarioboards/scenario_boards.h"
 
 namespace {

@@ -71,7 +71,7 @@ std::string PictureOf(const std::string& name) {
     return FindUIImagePath("Lobby\\" + name, "jpg");
 }
 
-void SelectFont(plat::DC& dc, int number) {
+void SelectChallengeFont(plat::DC& dc, int number) {
     if (const plat::Font* font = GetUIFont(number))
         dc.SelectFont(*font);
 }
@@ -136,7 +136,7 @@ void DrawPersonStats(plat::DC& dc, CPoint origin, const PT::SPlayerStats& stats)
     const int saved = dc.SaveDC();
     dc.SetTextColor(GetUIColor(4));
     dc.SetBkMode(plat::TRANSPARENT);
-    SelectFont(dc, 27);
+    SelectChallengeFont(dc, 27);
     const auto columns = PersonStatsColumns(stats);
     const auto& rects = PersonStatsRects();
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -337,7 +337,7 @@ void CChallengeComposeDlg::DrawForeground(plat::DC& dc) {
     const int saved = dc.SaveDC();
     dc.SetTextColor(GetUIColor(4));
     dc.SetBkMode(plat::TRANSPARENT);
-    SelectFont(dc, 27);
+    SelectChallengeFont(dc, 27);
     auto label = [&](plat::ComboBox& box, const char* text) {
         CRect r = box.GetWindowRect();
         ScreenToClient(r);
@@ -348,10 +348,10 @@ void CChallengeComposeDlg::DrawForeground(plat::DC& dc) {
         label(m_time, "Time");
     if (IsBonusShown() && m_bonus.IsCreated())
         label(m_bonus, "Bonus");
-    SelectFont(dc, 29);
+    SelectChallengeFont(dc, 29);
     CRect name = kOpponentRect;
     dc.DrawText(m_data.m_sl, name, plat::DT_NOPREFIX);
-    SelectFont(dc, 27);
+    SelectChallengeFont(dc, 27);
     CRect text = kComposeTextRect;
     dc.DrawText(Description(), text, plat::DT_WORDBREAK | plat::DT_NOPREFIX);
     dc.RestoreDC(saved);
@@ -416,10 +416,10 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     const int saved = dc.SaveDC();
     dc.SetTextColor(GetUIColor(4));
     dc.SetBkMode(plat::TRANSPARENT);
-    SelectFont(dc, 29);
+    SelectChallengeFont(dc, 29);
     CRect title = kPonderTitleRect;
     dc.DrawText(Title(), title, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
-    SelectFont(dc, 27);
+    SelectChallengeFont(dc, 27);
     CRect text = kPonderTextRect;
     dc.DrawText(Description(), text, plat::DT_WORDBREAK | plat::DT_NOPREFIX);
     dc.RestoreDC(saved);

@@ -7,7 +7,7 @@
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/pbperson/person.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 

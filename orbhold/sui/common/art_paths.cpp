@@ -133,13 +133,13 @@ struct SUIImageSlot {
     CDIB* picture = nullptr;
 };
 
-std::vector<SUIImageSlot>& Table() {
+std::vector<SUIImageSlot>& ImageSlots() {
     static std::vector<SUIImageSlot> table(kUIImageCount);
     return table;
 }
 
 SUIImageSlot& SlotAt(int number) {
-    return Table().at(static_cast<size_t>(number));
+    return ImageSlots().at(static_cast<size_t>(number));
 }
 
 // Step 3 of the table's loading: true when the entry holds its picture afterwards.
@@ -302,7 +302,7 @@ int PreloadGameUIImages() {
 }
 
 void ResetUIImagesForTest() {
-    Table().assign(kUIImageCount, SUIImageSlot{});
+    ImageSlots().assign(kUIImageCount, SUIImageSlot{});
 }
 
 CDIB* GetNumberedImage(int base, int n) {

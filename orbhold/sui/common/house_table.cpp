@@ -14,7 +14,7 @@ constexpr CRect At(int x, int y, int w, int h) {
     return CRect(x, y, x + w, y + h);
 }
 
-std::array<SHouseEntry, kHouseCount>& Table() {
+std::array<SHouseEntry, kHouseCount>& HouseEntries() {
     static std::array<SHouseEntry, kHouseCount> table = [] {
         const CRect hot[kHouseCount] = {
             At(0, 0, 0, 0),         At(40, 63, 112, 181),   At(161, 63, 114, 180),  At(284, 64, 113, 180),
@@ -45,7 +45,7 @@ bool LoadInto(std::unique_ptr<CDIB>& slot, const std::string& path) {
 } // namespace
 
 SHouseEntry& GetHouseEntry(int house) {
-    return Table().at(static_cast<size_t>(house));
+    return HouseEntries().at(static_cast<size_t>(house));
 }
 
 int LoadHouseImages() {
@@ -63,7 +63,7 @@ int LoadHouseImages() {
 
 int ReleaseHouseImages() {
     int freed = 0;
-    for (SHouseEntry& e : Table()) {
+    for (SHouseEntry& e : HouseEntries()) {
         freed += e.portrait ? 1 : 0;
         freed += e.assignment ? 1 : 0;
         e.portrait.reset();
@@ -73,6 +73,6 @@ int ReleaseHouseImages() {
 }
 
 void ResetHouseSelectionForTest() {
-    for (SHouseEntry& e : Table())
+    for (SHouseEntry& e : HouseEntries())
         e.selectable = true;
 }

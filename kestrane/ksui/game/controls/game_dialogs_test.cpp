@@ -18,7 +18,6 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/mana_dialog.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -51,6 +50,7 @@
 #include "platform/net/desktop_open.h"
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -25,6 +24,7 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

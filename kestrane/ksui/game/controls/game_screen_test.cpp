@@ -24,7 +24,6 @@
 #include "kestrane/facades/spellcursor_ui.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/hand.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -54,6 +53,7 @@
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

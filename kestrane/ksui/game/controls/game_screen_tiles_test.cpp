@@ -14,7 +14,6 @@
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
@@ -46,6 +45,7 @@
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_testing.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/controls/tutorial_pages.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/window.h"
 #include "pombrel/pbui/font_manager.h"
 #include "pombrel/ptdata/data_testing.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 #include "tools/scenarioboards/scenario_boards.h"
 #include "yd/ydnode/ydnode.h"
 

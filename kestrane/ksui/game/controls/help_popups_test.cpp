@@ -17,7 +17,6 @@
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/ui_testing.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/modal_trace.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

@@ -30,11 +30,11 @@ std::vector<std::pair<CSquare*, CGroup*>>& Anchors_() {
     return anchors;
 }
 
-struct SNeighbourBit {
+struct SRepaintNeighbour {
     CPoint offset;
     uint32_t bit;
 };
-constexpr SNeighbourBit kRepaintNeighbours[] = {
+constexpr SRepaintNeighbour kRepaintNeighbours[] = {
     {{1, 0}, 0x200000},
     {{0, 1}, 0x400000},
     {{1, 1}, 0x800000},
@@ -115,7 +115,7 @@ int FlushRepaints() {
 
 uint32_t RepaintMaskOf(CPoint cell) {
     uint32_t mask = kRepaintNeighbourBits;
-    for (const SNeighbourBit& n : kRepaintNeighbours)
+    for (const SRepaintNeighbour& n : kRepaintNeighbours)
         if (RepaintQueue().Contains(cell + n.offset))
             mask &= ~n.bit;
     if (IsBorderSquare(cell))

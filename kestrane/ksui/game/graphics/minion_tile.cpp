@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kMonsterType = 4;
+constexpr int kTileMonsterType = 4;
 
 void Blit_(int image, CDIB* tile, CPoint at, bool mirrored, bool opaque) {
     const CDIB* picture = GetUIImage(image);
@@ -116,7 +116,7 @@ int WeaponIconImage(int flavour, int flagValue) {
 }
 
 void DrawWeaponIcon(YDCreature* minion, CDIB* tile, bool mirrored, int flagValue) {
-    if (!minion || minion->GetMinionType() == kMonsterType)
+    if (!minion || minion->GetMinionType() == kTileMonsterType)
         return;
     Blit_(WeaponIconImage(minion->GetWeaponFlavor(0), flagValue), tile, kCreaturePicturePos, mirrored, false);
 }
@@ -153,7 +153,7 @@ std::string MinionTileArtPath(YDCreature* minion, int sizeCode) {
     if (!minion)
         return {};
     std::string path;
-    if (minion->GetMinionType() == kMonsterType) {
+    if (minion->GetMinionType() == kTileMonsterType) {
         path = "nations\\monsters\\" + std::to_string(minion->GetArt()) + ".bmp";
         minion->RaiseEventWithText(ALTER_RECRUIT_TILE, &path);
         return path;
@@ -168,7 +168,7 @@ bool LoadMinionTileArt(YDCreature* minion, CDIB* target, int sizeCode) {
         return false;
     const std::string path = MinionTileArtPath(minion, sizeCode);
     const CDIB* art = nullptr;
-    if (minion->GetMinionType() == kMonsterType) {
+    if (minion->GetMinionType() == kTileMonsterType) {
         // Tiles repaint often: a missing picture is logged, the missing default raises its box once.
         art = FindTileArt_(path, "CantFindMonsterTile", MV::kReportLog);
         if (!art)

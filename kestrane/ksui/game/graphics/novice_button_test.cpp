@@ -20,7 +20,7 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/ksui/game/controls/screen_art_testing.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
@@ -26,7 +25,8 @@
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/core/files.h"
 #include "platform/ui/ui_testing.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
+#include "tools/assetgen/testing/screen_art_testing.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-// What the screen tests share: the build's generated art written into a test home, the image table started
-// afresh over it (tools/assetgen/art_testing.h), and any box raised (missing art, mostly) turned into a test
+// What the game screen's tests share: the build's generated art written into a test home, the image table
+// started afresh over it (art_testing.h), and any box raised (missing art, mostly) turned into a test
 // failure.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/loop/presenter.h"
-#include "tools/assetgen/art_testing.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace orbtest {
 
