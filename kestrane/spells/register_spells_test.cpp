@@ -9,9 +9,11 @@
 
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/spells/_support/card_pools.h"
+#include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/config_switches.h"
 
@@ -56,6 +58,40 @@ TEST(GameRegistration, TheMonstersOfTheCardsLeaveWithTheScope) {
         EXPECT_NE(FindMonsterDefn(41), nullptr); // Skeleton, a card of the game
     }
     EXPECT_EQ(MonsterTableIds(), before);
+}
+
+// A card that summons three kinds of monster, as a mixed summoning does.
+class STestMixedSummoning final
+    : public TCreateMonsterGroup<1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>> {
+public:
+    using TCreateMonsterGroup::TCreateMonsterGroup;
+    static constexpr int kId = 1091;
+    int GetId() const override { return kId; }
+    static constexpr MonsterDefn kMonster = {
+        kHouseNature, kMonsterGroupGuards, {.m_melee = 3, .m_maxHitPoints = 7, .m_attacks = 1}, {}};
+    static constexpr SMonsterRow kMoreMonsters[] = {
+        {1092, {kHouseNature, kMonsterGroupGuards, {.m_melee = 1, .m_maxHitPoints = 3, .m_attacks = 1}, {}}},
+        {1093, {kHouseNature, kMonsterGroupGuards, {.m_melee = 2, .m_maxHitPoints = 5, .m_attacks = 1}, {}}},
+    };
+};
+
+TEST(GameRegistration, ASummoningCardEntersEveryKindOfMonsterItSummons) {
+    SSpellRegistryScope registry;
+    SMonsterTableScope monsters;
+    RegisterSummoningCard<STestMixedSummoning>();
+    const std::vector<int> ids = GetRegisteredSpellIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), STestMixedSummoning::kId), ids.end());
+    struct Case {
+        int id;
+        int hitPoints;
+    };
+    for (const Case& c : {Case{1091, 7}, Case{1092, 3}, Case{1093, 5}}) {
+        SCOPED_TRACE(c.id);
+        const MonsterDefn* defn = FindMonsterDefn(c.id);
+        ASSERT_NE(defn, nullptr);
+        EXPECT_EQ(defn->m_stats.m_maxHitPoints, c.hitPoints);
+        EXPECT_EQ(defn->m_house, kHouseNature);
+    }
 }
 
 // The creature pool is a list the rules fix in its order; every card on it summons monsters that have
