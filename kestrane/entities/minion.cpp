@@ -21,6 +21,7 @@
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/minions.h"
+#include "orbhold/selements/sounds.h"
 #include "orbhold/selements/walk.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -193,7 +194,7 @@ bool YDCreature::HasMissileAttack() const {
 }
 
 int YDCreature::GetWeaponFlavor(int round) {
-    int flavor = HasMissileAttack() ? 2 : 1;
+    int flavor = HasMissileAttack() ? kWeaponMissile : kWeaponHand;
     if (round == 0)
         if (const CGameContext* game = Game())
             round = game->CombatRound();
@@ -418,7 +419,7 @@ void YDCreature::PlayAttackSound(int outcome) {
                 return;
             }
     if (outcome >= -1 && outcome <= 1)
-        ui->PlayGameSound(16 + outcome);
+        ui->PlayGameSound(kSoundHandBounce + outcome);
 }
 
 void YDCreature::CompleteTraining() {

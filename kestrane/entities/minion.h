@@ -31,6 +31,10 @@ inline constexpr int kBlowBlocked = 0;
 inline constexpr int kBlowWounded = 1;
 inline constexpr int kBlowKilled = 2;
 
+// The weapon bits of a minion's weapon flavour (GetWeaponFlavor); a spell's attack sounds are kept under one.
+inline constexpr int kWeaponHand = 1;
+inline constexpr int kWeaponMissile = 2;
+
 // Tile flash bits.
 inline constexpr int kFlashAttacking = 2;
 inline constexpr int kFlashWounded = 4;

@@ -18,45 +18,16 @@
 
 namespace {
 
-struct SMonsterRow {
-    int id;
-    MonsterDefn defn;
-};
-
 struct SMoveRow {
     int id;
     MoveDescript move;
 };
 
+// The monsters of cards whose set is not written yet; each row moves into its card's class (kMonster) when
+// the card is written.
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
-const SMonsterRow kMonsters[] = {
-    {15, {8, 2, {2, 0, 4, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},     // SLegionOfTheDead
-    {32, {7, 1, {4, 0, 18, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 3, 5, 3)}},     // SWerewolf
-    {39, {1, 2, {4, 0, 12, 2, 2, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 0)}},    // SMechanicalMan
-    {40, {9, 2, {2, 0, 5, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},     // SRevenants
-    {41, {8, 2, {3, 0, 10, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},    // SSkeleton
-    {59, {12, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SStalkingBlyk
-    {60, {9, 1, {3, 0, 10, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 4, 5)}},     // STrolls
-    {64, {3, 2, {3, 0, 12, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 3, 0)}},    // SManOfIron
-    {67, {5, 2, {4, 0, 20, 2, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 12, 3)}},   // SObsidianDragon
-    {68, {7, 1, {8, 0, 10, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 3, 5, 5)}},     // SManticore
-    {69, {4, 1, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 6, 0)}},     // STreeMan
-    {71, {9, 1, {4, 0, 10, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SBanshee
-    {80, {10, 1, {2, 0, 18, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 0)}},    // SBogHorror
-    {109, {8, 1, {4, 0, 15, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 4, 5, 5)}},    // SSkeletalHorror
-    {130, {4, 1, {3, 0, 10, 2, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 3, 4)}},    // SHuntsman
-    {177, {5, 2, {5, 0, 18, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 3, 0)}},   // SGolem
-    {223, {2, 2, {4, 0, 12, 2, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 3, 0)}},   // SPrismaticSerpent
-    {276, {2, 1, {0, 3, 15, 0, 2, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 5)}},    // SSylph
-    {312, {6, 1, {4, 0, 12, 2, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 4)}},    // SMinotaur
-    {313, {7, 2, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 1)}},   // SBoggart
-    {317, {12, 1, {4, 0, 12, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 6, 5, 4)}},   // SYfreet
-    {318, {3, 2, {4, 0, 12, 1, 1, 2, 0}, MoveDescript(-1, 2, 1, 1, 8, 3, 6, 3)}},   // SPegasus
-    {321, {6, 2, {4, 0, 16, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 5, 3)}},   // SGiant
-    {324, {12, 1, {4, 0, 15, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 0)}},   // SCelestialSphere
-    {325, {10, 2, {4, 0, 15, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 3, 8, 3)}},  // SMalochHorror
-    {327, {11, 1, {4, 0, 16, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},   // SBrimstoneDragon
+const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {401, {10, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 5, 5, 3)}},  // SEntrailEater
     {417, {1, 4, {4, 0, 25, 2, 2, 1, 0}, MoveDescript(-1, 1, 0, 0, 0, 9, 0, 0)}},   // SKarkara
     {428, {7, 2, {2, 0, 16, 2, 4, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SFinglesFolly
@@ -96,8 +67,6 @@ const SMonsterRow kMonsters[] = {
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
     {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII
-    {676, {4, 1, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 5, 5, 3)}},    // SWolfPack
-    {704, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SHomunculi
     {805, {10, 2, {1, 0, 2, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 15, 3)}},  // SFiend
     {810, {10, 2, {3, 0, 2, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},   // SWingedMonkeys
     {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders
@@ -125,10 +94,11 @@ const SMoveRow kMoves[] = {
     {4310, MoveDescript(-1, 1, 3, 1, 0, 3, -1, 3)}, // HExile
 };
 
-const std::map<int, MonsterDefn>& MonsterTable() {
-    static const std::map<int, MonsterDefn> table = [] {
+// Entries keep their address while the table grows, so a definition handed out stays valid.
+std::map<int, MonsterDefn>& MonsterTable() {
+    static std::map<int, MonsterDefn> table = [] {
         std::map<int, MonsterDefn> t;
-        for (const SMonsterRow& row : kMonsters)
+        for (const SMonsterRow& row : kMonstersAwaitingTheirCards)
             t.emplace(row.id, row.defn);
         return t;
     }();
@@ -173,6 +143,33 @@ std::vector<int> MonsterTableIds() {
     for (const auto& [id, defn] : MonsterTable())
         ids.push_back(id);
     return ids;
+}
+
+void RegisterMonsterDefn(int id, const MonsterDefn& defn) {
+    MonsterTable()[id] = defn;
+}
+
+std::vector<int> MonsterIdsAwaitingTheirCards() {
+    std::vector<int> ids;
+    for (const SMonsterRow& row : kMonstersAwaitingTheirCards)
+        ids.push_back(row.id);
+    return ids;
+}
+
+SMonsterTableScope::SMonsterTableScope() {
+    for (const auto& [id, defn] : MonsterTable())
+        m_saved.push_back({id, defn});
+}
+
+// Rows that were there before keep their place, so that a definition handed out before the scope stays valid.
+SMonsterTableScope::~SMonsterTableScope() {
+    std::map<int, MonsterDefn> saved;
+    for (const SMonsterRow& row : m_saved)
+        saved.emplace(row.id, row.defn);
+    std::map<int, MonsterDefn>& table = MonsterTable();
+    std::erase_if(table, [&saved](const auto& entry) { return saved.count(entry.first) == 0; });
+    for (const auto& [id, defn] : saved)
+        table[id] = defn;
 }
 
 std::vector<int> MoveDescTableIds() {

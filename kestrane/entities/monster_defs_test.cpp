@@ -1,5 +1,7 @@
 #include "kestrane/entities/monster_defs.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
@@ -8,22 +10,27 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/houses.h"
 #include "platform/core/settings.h"
 #include "pombrel/ptdata/registry.h"
 
 namespace {
 
-TEST(MonsterTables, HoldTheirRowsFromFirstToLast) {
-    const std::vector<int> monsters = MonsterTableIds();
-    ASSERT_EQ(monsters.size(), 78u);
-    EXPECT_EQ(monsters.front(), 15);
-    EXPECT_EQ(monsters.back(), 1041);
-    const MonsterDefn* legion = FindMonsterDefn(15);
-    ASSERT_NE(legion, nullptr);
-    EXPECT_EQ(legion->m_house, 8);
-    EXPECT_EQ(legion->m_groupKind, 2);
-    EXPECT_EQ(legion->m_stats, (CritterStats{2, 0, 4, 0, 1, 0, 0}));
-    EXPECT_EQ(legion->m_move.m_huntStyle, 3);
+// A monster a test enters the way a card file's registration does.
+constexpr int kTestMonsterId = 1090;
+constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
+                                      kMonsterGroupGuards,
+                                      {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
+                                      {2, 1, 3, 1, 8, 5, 5, 0}};
+
+TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
+    const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
+    ASSERT_EQ(waiting.size(), 50u);
+    EXPECT_EQ(waiting.front(), 401);
+    EXPECT_EQ(waiting.back(), 1041);
+    EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
+    for (int id : waiting)
+        EXPECT_NE(FindMonsterDefn(id), nullptr) << id;
     const MonsterDefn* guardian = FindMonsterDefn(1041);
     ASSERT_NE(guardian, nullptr);
     EXPECT_EQ(guardian->m_house, 5);
@@ -40,8 +47,34 @@ TEST(MonsterTables, HoldTheirRowsFromFirstToLast) {
     EXPECT_EQ(moves.back(), 4310);
 }
 
+TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
+    const MonsterDefn* before = FindMonsterDefn(401);
+    {
+        SMonsterTableScope scope;
+        EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
+        RegisterMonsterDefn(kTestMonsterId, kTestMonster);
+        const MonsterDefn* entered = FindMonsterDefn(kTestMonsterId);
+        ASSERT_NE(entered, nullptr);
+        EXPECT_EQ(entered->m_stats, kTestMonster.m_stats);
+        EXPECT_EQ(GetMoveDesc(kTestMonsterId), &entered->m_move);
+        // A later entry replaces the earlier one in place.
+        MonsterDefn other = kTestMonster;
+        other.m_stats.m_level = 3;
+        RegisterMonsterDefn(kTestMonsterId, other);
+        EXPECT_EQ(FindMonsterDefn(kTestMonsterId), entered);
+        EXPECT_EQ(entered->m_stats.m_level, 3);
+        const std::vector<int> ids = MonsterTableIds();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), kTestMonsterId), 1);
+    }
+    EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
+    ASSERT_NE(FindMonsterDefn(401), nullptr);
+    EXPECT_EQ(FindMonsterDefn(401)->m_stats, before->m_stats);
+}
+
 TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault) {
-    const MoveDescript* monster = GetMoveDesc(80);
+    SMonsterTableScope scope;
+    RegisterMonsterDefn(kTestMonsterId, kTestMonster);
+    const MoveDescript* monster = GetMoveDesc(kTestMonsterId);
     EXPECT_EQ(monster->m_spare, 2);
     EXPECT_EQ(monster->m_moveRange, 1);
     EXPECT_EQ(monster->m_preyKinds, 3);
@@ -69,13 +102,15 @@ public:
 
 class MonsterGroupTest : public ::testing::Test {
 protected:
+    MonsterGroupTest() { RegisterMonsterDefn(kTestMonsterId, kTestMonster); }
+    SMonsterTableScope m_monsters;
     CTestWorld m_world;
 };
 
 TEST_F(MonsterGroupTest, KindOneGuardsItsSquareKindFourIsAnOrdinaryGroup) {
     CSquare* square = m_world.Square(5, 5);
     TCountedRef<CSpell> spell(new SummonSpell(m_world.Red(), square));
-    CGroup* werewolves = CreateMonsterGroupOf(spell.Get(), 7, 32, {}, 2, "Wolf");
+    CGroup* werewolves = CreateMonsterGroupOf(spell.Get(), 7, kTestMonsterId, {}, 2, "Wolf");
     ASSERT_NE(werewolves, nullptr);
     EXPECT_TRUE(werewolves->GetBotFlag());
     EXPECT_EQ(werewolves->GetTargetSquare(), square);
@@ -112,7 +147,7 @@ TEST_F(MonsterGroupTest, OnlyTheLetterCFlagsTheMoveCostTrace) {
         GetRegistryStore().SetString("Debug", "MoveCostMapper", value);
         CSquare* square = m_world.Square(value[0] == 'm' ? 3 : 4, 5);
         TCountedRef<CSpell> spell(new SummonSpell(m_world.Red(), square));
-        CGroup* group = CreateMonsterGroupOf(spell.Get(), 7, 41, {}, 1);
+        CGroup* group = CreateMonsterGroupOf(spell.Get(), 7, kTestMonsterId, {}, 1);
         ASSERT_NE(group, nullptr);
         EXPECT_EQ(group->GetMoveCostTrace(), value[0] != 'm') << value;
     }

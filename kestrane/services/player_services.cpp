@@ -119,17 +119,17 @@ CPlayer* ChoosePlayer(int code, const CSpell* spell) {
 
 bool PlayerMatchesChoice(int code, const CPlayer* reference, const CPlayer* tested) {
     switch (code) {
-    case 1:
+    case kMatchSame:
         return tested == reference;
-    case 2:
+    case kMatchOpponent:
         return tested != reference && !IsNeutralPlayer(tested);
-    case 3:
+    case kMatchSide:
         return !IsNeutralPlayer(tested);
-    case 4:
+    case kMatchNeutral:
         return IsNeutralPlayer(tested);
-    case 6:
+    case kMatchOther:
         return tested != reference;
-    case 7:
+    case kMatchAny:
         return true;
     default:
         return false;

@@ -19,6 +19,14 @@ inline constexpr int kChooseControllerOpponent = 32;
 inline constexpr int kChooseEdge = 64;
 inline constexpr int kChooseNoEdge = 128;
 
+// Player match codes (PlayerMatchesChoice): how the tested player stands to the reference player.
+inline constexpr int kMatchSame = 1;
+inline constexpr int kMatchOpponent = 2; // another player, not the neutral one
+inline constexpr int kMatchSide = 3;     // red or blue
+inline constexpr int kMatchNeutral = 4;
+inline constexpr int kMatchOther = 6; // any other player, the neutral one included
+inline constexpr int kMatchAny = 7;
+
 // 0 red, 1 blue, 2 neutral; a player the kernel does not know counts as 2.
 int PlayerIndexOf(const CPlayer* player);
 CPlayer* PlayerByIndex(IKSKernel& kernel, int index);

@@ -1,7 +1,7 @@
 #!/usr/bin/env perl
 # Finds bare numbers where the card classes must name a spell type, target type, walk kind, walk answer,
-# terrain, gather type or minion class: in those arguments of the spell root and the policy templates, and
-# in the answers of spell hooks.
+# terrain, gather type, minion class, house mask, mana kind, player match code or sound: in those arguments
+# of the spell root and the policy templates, and in the answers of spell hooks.
 #   check_card_numbers.pl FILE|FOLDER...     prints file:line: what for each, fails when any is found (a
 #                                            folder: its .h and .cpp files, tests included)
 #   check_card_numbers.pl --self-test FILE   passes when exactly the lines marked "// bare" are found
@@ -49,6 +49,21 @@ my %named = (
     TOnGroupInSquare     => [0],
     TOnSummoning         => [0],
     TTestGroup           => [1],
+    TCmpHouse            => [0],         # house masks
+    TAlterHouseCost      => [ 0, 1 ],    # house mask, player choice
+    THouseMana           => [1],
+    TPrimaryMana         => [1],
+    THouseManaIf         => [1],
+    TPrimaryManaIf       => [1],
+    TOneMana             => [1],         # mana kinds
+    TGlobeBurst          => [0],
+    TGlobe1Mana          => [0],
+    TTown2Mana           => [0],
+    TCheckStructureWhose => [0],         # player match codes
+    TCmpOwner            => [0],
+    TConceal             => [0],
+    TCreateStructure     => [0],
+    TPlaySound           => [1],         # sounds
 );
 my $templates = join '|', sort keys %named;
 

@@ -36,7 +36,19 @@ const std::vector<ManaPair>& HouseManaPairs() {
 }
 // House bit by house number (entry 0 unused).
 const std::vector<int>& HouseBits() {
-    static const std::vector<int> table = {0, 4, 8, 2048, 512, 16, 1, 256, 128, 1024, 64, 32, 2};
+    static const std::vector<int> table = {0,
+                                           kHouseMakingBit,
+                                           kHouseLifeBit,
+                                           kHouseHopeBit,
+                                           kHouseNatureBit,
+                                           kHouseJusticeBit,
+                                           kHouseBodyBit,
+                                           kHouseUnmakingBit,
+                                           kHouseDeathBit,
+                                           kHouseDespairBit,
+                                           kHouseAbominationBit,
+                                           kHouseWarBit,
+                                           kHouseMindBit};
     return table;
 }
 const std::vector<std::string>& HouseDescriptions() {

@@ -25,6 +25,20 @@ inline constexpr int kHouseMind = 12;
 inline constexpr int kHouseCount = 13;      // table size, house 0 included
 inline constexpr int kAllHousesMask = 4095; // every house bit
 
+// Each house's bit in a house mask (HouseToMask).
+inline constexpr int kHouseBodyBit = 1;
+inline constexpr int kHouseMindBit = 2;
+inline constexpr int kHouseMakingBit = 4;
+inline constexpr int kHouseLifeBit = 8;
+inline constexpr int kHouseJusticeBit = 16;
+inline constexpr int kHouseWarBit = 32;
+inline constexpr int kHouseAbominationBit = 64;
+inline constexpr int kHouseDeathBit = 128;
+inline constexpr int kHouseUnmakingBit = 256;
+inline constexpr int kHouseNatureBit = 512;
+inline constexpr int kHouseDespairBit = 1024;
+inline constexpr int kHouseHopeBit = 2048;
+
 using ManaPair = std::pair<ManaType, ManaType>; // (first, second) mana of a house
 
 int HouseToMask(int house);        // 1..12 -> house bit; else internal error, 0

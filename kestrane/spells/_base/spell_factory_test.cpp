@@ -66,7 +66,8 @@ TEST(SpellFactory, MakeSpellTurnsACardIntoAHelperOfTheTargetType) {
 
 // Every id the game registers is registered once and makes a spell that answers that id.
 TEST(SpellFactory, EveryRegisteredIdIsUniqueAndCreatable) {
-    SSpellRegistryScope scope; // the game's spells stay out of the tests that run after this one
+    SSpellRegistryScope scope; // the game's spells and monsters stay out of the tests that run after this one
+    SMonsterTableScope monsters;
     CTestWorld world;
     RegisterGameSpells();
     std::set<std::pair<int, bool>> seen;

@@ -16,6 +16,8 @@
 
 namespace {
 
+// The random creature card's pool is a rule of its own, not a fact of its cards: a pick takes the card at a
+// drawn index, so the order is part of every game's draws. The other pools come from the card data rows.
 constexpr std::array<int, 54> kCreatureCards = {
     80,  325, 401, 606, 810, 312, 321,  508, 447, 509, 1008, 109, 15,  41,  444, 516, 515, 40,
     60,  71,  439, 523, 522, 836, 1026, 64,  318, 441, 529,  177, 67,  435, 223, 276, 704, 39,

@@ -1,7 +1,8 @@
 // Pools of card ids for the cards that conjure a card at random: by mana total, by kind and house, the
 // original printings, and a fixed list of creature cards. A pool is built once from the card data and the
-// card-set options in force at its first request, and never changes. Picks draw from the game's shared
-// generator; a walker tries every card of a pool once, from a random start.
+// card-set options in force at its first request, and never changes: a card joins the first three through
+// its data row (cost, types, house, equivalent id), the creature pool only where the rules list it. Picks
+// draw from the game's shared generator; a walker tries every card of a pool once, from a random start.
 #pragma once
 
 #include <cstdint>

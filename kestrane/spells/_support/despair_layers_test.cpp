@@ -245,7 +245,7 @@ TEST(DespairLayers, TheStructureMustBelongToEitherPlayer) {
     for (const SCase& c :
          {SCase{nullptr, true}, SCase{world.Square(3, 3), true}, SCase{world.Square(8, 8), true},
           SCase{world.Square(5, 5), false}, SCase{world.Square(6, 6), false}})
-        EXPECT_EQ(TCheckStructureWhose<3>()(spell.Get(), c.candidate), c.passes);
+        EXPECT_EQ(TCheckStructureWhose<kMatchSide>()(spell.Get(), c.candidate), c.passes);
 }
 
 TEST(DespairLayers, AMeleeAttackIsRequired) {

@@ -251,7 +251,8 @@ template <int kWho, int kClassMask> struct TTestGroup {
     bool operator()(const CSpell* spell, const CGroup* group) const {
         if (!group)
             return false;
-        if (kWho != 7 && !PlayerMatchesChoice(kWho, group->GetController(), GetTargetControllerOrOwn(spell)))
+        if (kWho != kMatchAny &&
+            !PlayerMatchesChoice(kWho, group->GetController(), GetTargetControllerOrOwn(spell)))
             return false;
         return MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMask);
     }

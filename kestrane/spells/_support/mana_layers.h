@@ -19,6 +19,10 @@ bool AddManaIfHouse(int& value, int kind, const CSpell* spell, int amount, int h
 // The bit of the house's first mana kind.
 int HousePrimaryManaMask(int house);
 
+// A house bit of 0 in THouseMana and TPrimaryMana: the house of the spell's minion, else of its target's
+// controller.
+inline constexpr int kOwnHouse = 0;
+
 template <int kAmount, int kHouseMask> struct THouseMana {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         return AddManaIfHouse(value, kind, spell, kAmount, kHouseMask, HouseManaMask);

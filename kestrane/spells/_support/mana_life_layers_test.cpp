@@ -15,6 +15,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 
 namespace {
 
@@ -40,18 +41,18 @@ TEST(ManaFunctors, AmountsAndKinds) {
     TCountedRef<CSpell> three(Probe(world, 3));
     TCountedRef<CSpell> none(Probe(world, 0));
     using R = std::pair<bool, int>;
-    EXPECT_EQ((Apply<TOneMana<0, 8>>(three.Get(), 8)), R(true, 3));
-    EXPECT_EQ((Apply<TOneMana<0, 8>>(none.Get(), 8)), R(true, 0));
-    EXPECT_EQ((Apply<TOneMana<0, 8>>(three.Get(), 4)), R(false, 0));
-    EXPECT_EQ((Apply<TOneMana<2, 1>>(three.Get(), 2)), R(false, 0));
-    EXPECT_EQ((Apply<TOneMana<2, 1>>(three.Get(), 1)), R(true, 2));
+    EXPECT_EQ((Apply<TOneMana<0, kManaMystery>>(three.Get(), kManaMystery)), R(true, 3));
+    EXPECT_EQ((Apply<TOneMana<0, kManaMystery>>(none.Get(), kManaMystery)), R(true, 0));
+    EXPECT_EQ((Apply<TOneMana<0, kManaMystery>>(three.Get(), kManaClarity)), R(false, 0));
+    EXPECT_EQ((Apply<TOneMana<2, kManaOrder>>(three.Get(), kManaStrife)), R(false, 0));
+    EXPECT_EQ((Apply<TOneMana<2, kManaOrder>>(three.Get(), kManaOrder)), R(true, 2));
     // The house of the spell's controller: Justice.
-    EXPECT_EQ((Apply<TPrimaryMana<3, 0>>(three.Get(), 1)), R(true, 3));
-    EXPECT_EQ((Apply<TPrimaryMana<3, 0>>(three.Get(), 8)), R(false, 0));
-    EXPECT_EQ((Apply<THouseMana<3, 0>>(three.Get(), 8)), R(true, 3));
+    EXPECT_EQ((Apply<TPrimaryMana<3, kOwnHouse>>(three.Get(), kManaOrder)), R(true, 3));
+    EXPECT_EQ((Apply<TPrimaryMana<3, kOwnHouse>>(three.Get(), kManaMystery)), R(false, 0));
+    EXPECT_EQ((Apply<THouseMana<3, kOwnHouse>>(three.Get(), kManaMystery)), R(true, 3));
     // A fixed house: Mind, Will first.
-    EXPECT_EQ((Apply<TPrimaryMana<1, 2>>(three.Get(), 16)), R(true, 1));
-    EXPECT_EQ((Apply<TPrimaryMana<1, 2>>(three.Get(), 4)), R(false, 0));
+    EXPECT_EQ((Apply<TPrimaryMana<1, kHouseMindBit>>(three.Get(), kManaWill)), R(true, 1));
+    EXPECT_EQ((Apply<TPrimaryMana<1, kHouseMindBit>>(three.Get(), kManaClarity)), R(false, 0));
 }
 
 // The spell tests, and the conditional functors that ask them first.
@@ -69,11 +70,11 @@ TEST(ManaFunctors, SpellTestsGateTheAmount) {
         EXPECT_EQ(TSpDur_eq<1>()(spell.Get()), c.eq1);
         EXPECT_EQ(TSpDur_leq<0>()(spell.Get()), c.leq0);
         EXPECT_EQ((TCheckSpell<TSpDur_leq<0>>()(spell.Get(), nullptr)), c.leq0);
-        EXPECT_EQ((Apply<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 8).second),
+        EXPECT_EQ((Apply<THouseManaIf<3, kOwnHouse, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 8).second),
                   c.eq1 ? 3 : 0);
-        EXPECT_EQ((Apply<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 1).second),
+        EXPECT_EQ((Apply<TPrimaryManaIf<3, kOwnHouse, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 1).second),
                   c.eq1 ? 3 : 0);
-        EXPECT_EQ((Apply<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 8).second), 0);
+        EXPECT_EQ((Apply<TPrimaryManaIf<3, kOwnHouse, TCheckSpell<TSpDur_eq<1>>>>(spell.Get(), 8).second), 0);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/selements/sounds.h"
 
 int HNationAbility::House_() const {
     const YDCreature* minion = GetCreature();
@@ -52,9 +53,9 @@ void HNationAbility::AlterOwnClimbing(int* value) {
 }
 
 HBow::HBow(CPlayer* owner) : TCloneAs(owner) {
-    SetAttribute(2, 1, 19);
-    SetAttribute(2, -1, 18);
-    SetAttribute(2, 0, 2);
+    SetAttribute(kWeaponMissile, kBlowWounded, kSoundArrowHit);
+    SetAttribute(kWeaponMissile, kBlowMissed, kSoundArrowMiss);
+    SetAttribute(kWeaponMissile, kBlowBlocked, kSoundMoveBoink);
 }
 
 bool HOneInSet::Conflicts(CSpell* newcomer) {

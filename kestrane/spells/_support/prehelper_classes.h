@@ -39,7 +39,7 @@ private:
     int House_() const;
 };
 
-// A missile attack with the bow's sounds: hit 19, miss 18, no damage 2.
+// A missile attack with the bow's sounds.
 class HBow
     : public TCloneAs<HBow,
                       THelper<kBowHelper, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>> {

@@ -80,7 +80,8 @@ using CArcherTrainer = THelper<4945, 0,
                                                ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>;
 using CBlindByCaster =
     THelper<4946, 0, TConcealByCaster<6, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>;
-using CHidden = THelper<4947, 0, TConceal<6, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
+using CHidden =
+    THelper<4947, 0, TConceal<kMatchOther, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 template <int kMode>
 using CRevealAll = THelper<4948, 0, TReveal<kMode, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>;
 

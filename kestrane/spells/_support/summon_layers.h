@@ -1,7 +1,8 @@
 // Summoning a group of monsters: the seed the order path hands the spell (THasSeed), the steps of making
 // a group through the monster definitions (TCreatesMonsterGroup), the summoning card proper (count monsters
 // of the card's art id when it takes effect: TCreateMonsterGroup) and one more spell for the new group
-// from a maker policy (TAddOneSpell with TMakeSpell).
+// from a maker policy (TAddOneSpell with TMakeSpell), and the registration of a summoning card with its
+// monsters (RegisterSummoningCard).
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/espell.h"
 
 template <class Chain> class THasSeed : public Chain {
@@ -92,3 +94,13 @@ public:
         Chain::CollectGroupSpells(player, spells);
     }
 };
+
+// A summoning card's creator under its id, and the monster rows its class holds: kMonster under the card's
+// id and, for a card that summons several kinds, kMoreMonsters (rows with their own ids).
+template <class Card> void RegisterSummoningCard() {
+    RegisterSpellCreator(Card::kId, &CreateSpellOf<Card>);
+    RegisterMonsterDefn(Card::kId, Card::kMonster);
+    if constexpr (requires { Card::kMoreMonsters; })
+        for (const SMonsterRow& row : Card::kMoreMonsters)
+            RegisterMonsterDefn(row.id, row.defn);
+}

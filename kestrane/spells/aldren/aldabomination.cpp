@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
@@ -36,6 +37,7 @@
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 #include "yd/ydnode/ydnode.h"
 
 namespace {
@@ -60,9 +62,9 @@ public:
 };
 
 // Mana for the player who sacrificed, until the movement phase of the next turn.
-using HAltarMana = THelper<
-    4274, 0,
-    TNextTurnOnly<TAddMana<THouseMana<0, 64>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>;
+using HAltarMana = THelper<4274, 0,
+                           TNextTurnOnly<TAddMana<THouseMana<0, kHouseAbominationBit>,
+                                                  ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>;
 
 class SAltarOfBlood final
     : public TApplyToTrainees<
@@ -109,6 +111,11 @@ class SBogHorror final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(80, "Bog Horror")
+    static constexpr MonsterDefn kMonster = {
+        kHouseAbomination,
+        kMonsterGroupGuards,
+        {.m_melee = 2, .m_maxHitPoints = 18, .m_armor = 1, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 5, 5, 0}};
 };
 
 // Casts spell 176, shown as a card, on the enemy's first minion at the start of each combat.
@@ -122,7 +129,7 @@ class SCannibalism final
 public:
     using TDines::TDines;
     KS_CARD_IDENTITY(117, "Cannibalism")
-    int DinesSound() override { return 20; }
+    int DinesSound() override { return kSoundAbominationEats; }
     void Activate() override { Dine(0); }
     void OnEndCombat() override { Dine(2); }
 };
@@ -153,6 +160,11 @@ class SMalochHorror final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(325, "Maloch Horror")
+    static constexpr MonsterDefn kMonster = {
+        kHouseAbomination,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 1, 1, 8, 3, 8, 3}};
 };
 
 class SMarkOfUlanoth final
@@ -231,11 +243,11 @@ void RegisterAldAbominationSpells() {
     RegisterSpellCreator(SAltarOfBlood::kId, CreateSpellOf<SAltarOfBlood>);
     RegisterSpellCreator(SArcaneStigma::kId, CreateSpellOf<SArcaneStigma>);
     RegisterSpellCreator(SBeastsEmbrace::kId, CreateSpellOf<SBeastsEmbrace>);
-    RegisterSpellCreator(SBogHorror::kId, CreateSpellOf<SBogHorror>);
+    RegisterSummoningCard<SBogHorror>();
     RegisterSpellCreator(SCannibalism::kId, CreateSpellOf<SCannibalism>);
     RegisterSpellCreator(SDemonsTongue::kId, CreateSpellOf<SDemonsTongue>);
     RegisterSpellCreator(SFalseProphet::kId, CreateSpellOf<SFalseProphet>);
-    RegisterSpellCreator(SMalochHorror::kId, CreateSpellOf<SMalochHorror>);
+    RegisterSummoningCard<SMalochHorror>();
     RegisterSpellCreator(SMarkOfUlanoth::kId, CreateSpellOf<SMarkOfUlanoth>);
     RegisterSpellCreator(SPestilence::kId, CreateSpellOf<SPestilence>);
     RegisterSpellCreator(SPossession::kId, CreateSpellOf<SPossession>);

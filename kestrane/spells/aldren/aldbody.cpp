@@ -9,6 +9,7 @@
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/create_facade.h"
@@ -40,6 +41,7 @@
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ public:
         TCountedRef<CSpell> keep(this);
         YDCreature* giant = GetCreature();
         if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, kAllHousesMask, kClassAnyMinion)) {
-            PlayGameSound(this, 26);
+            PlayGameSound(this, kSoundCreateMountain);
             ShowSpellCard(this, nullptr);
             victim->Ding(giant, this, 5, 12);
         }
@@ -112,6 +114,11 @@ class SGiant final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(321, "Giant")
+    static constexpr MonsterDefn kMonster = {
+        kHouseBody,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 16, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 1, 1, 8, 3, 5, 3}};
     void SetCreatedGroup(CGroup*) override {
         SpellAnnounceBySide(this, "I grind him to dust!", "I grind you to dust!", 2, 20);
     }
@@ -327,6 +334,11 @@ class SMinotaur final
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(312, "Minotaur")
+    static constexpr MonsterDefn kMonster = {
+        kHouseBody,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 3, 5, 4}};
 };
 
 class HMinotaursAxe final
@@ -442,7 +454,8 @@ public:
 
 // Unseen by everyone but its controller for five turns.
 class SXiasWalk final
-    : public TFinite2<5, TConceal<6, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
+    : public TFinite2<5,
+                      TConceal<kMatchOther, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(163, "Xia's Walk")
@@ -455,10 +468,10 @@ void RegisterAldBodySpells() {
     RegisterSpellCreator(SComplacency::kId, CreateSpellOf<SComplacency>);
     RegisterSpellCreator(SFleetness::kId, CreateSpellOf<SFleetness>);
     RegisterSpellCreator(SFortitude::kId, CreateSpellOf<SFortitude>);
-    RegisterSpellCreator(SGiant::kId, CreateSpellOf<SGiant>);
+    RegisterSummoningCard<SGiant>();
     RegisterSpellCreator(SHealingBalm::kId, CreateSpellOf<SHealingBalm>);
     RegisterSpellCreator(SLycanthropy::kId, CreateSpellOf<SLycanthropy>);
-    RegisterSpellCreator(SMinotaur::kId, CreateSpellOf<SMinotaur>);
+    RegisterSummoningCard<SMinotaur>();
     RegisterSpellCreator(SMountainClimb::kId, CreateSpellOf<SMountainClimb>);
     RegisterSpellCreator(SRegenerate::kId, CreateSpellOf<SRegenerate>);
     RegisterSpellCreator(SRiteOfGrowth::kId, CreateSpellOf<SRiteOfGrowth>);

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -36,6 +37,7 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 
 namespace {
 
@@ -89,13 +91,16 @@ class SHauntedForest;
 // One per square of the haunted forest: while the square is Forest, minions there lose a level.
 using HHauntedForest = THelper<
     4113, 207,
-    THasHelper<HForest::kId,
-               TTellsMother<
-                   SHauntedForest,
-                   TCheckReq<TCheckTerrain<kTerrainForest, 1>,
-                             TAlterTheirsIf<16, -1, TMinionHouse<3903, kClassAnyMinion>,
-                                            TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
-                             kWalkNeutral, kWalkRefuse>>>>;
+    THasHelper<
+        HForest::kId,
+        TTellsMother<
+            SHauntedForest,
+            TCheckReq<TCheckTerrain<kTerrainForest, 1>,
+                      TAlterTheirsIf<16, -1,
+                                     TMinionHouse<kAllHousesMask & ~(kHouseDeathBit | kHouseAbominationBit),
+                                                  kClassAnyMinion>,
+                                     TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>,
+                      kWalkNeutral, kWalkRefuse>>>>;
 
 // The square is made Forest first, so the connected Forest region gathered next always holds it.
 class SHauntedForest final
@@ -113,6 +118,10 @@ class SLegionOfTheDead final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(15, "Legion of the Dead")
+    static constexpr MonsterDefn kMonster = {kHouseDeath,
+                                             kMonsterGroupRoams,
+                                             {.m_melee = 2, .m_maxHitPoints = 4, .m_attacks = 1},
+                                             {-1, 1, 3, 1, 8, 3, 5, 3}};
     const char* GetGroupName() override { return "Undead Warrior"; }
 };
 
@@ -197,6 +206,11 @@ class SSkeletalHorror final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(109, "Skeletal Horror")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDeath,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 15, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 4, 5, 5}};
 };
 
 class SSkeleton final
@@ -206,6 +220,11 @@ class SSkeleton final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(41, "Skeleton")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDeath,
+        kMonsterGroupRoams,
+        {.m_melee = 3, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 1, 1, 8, 3, 5, 3}};
 };
 
 class SSlayMonster final
@@ -223,7 +242,7 @@ class SVenomdArrow final : public TThwip<1, ESpell<YDCreatureSpell, kSpellTypeMa
 public:
     using TThwip::TThwip;
     KS_CARD_IDENTITY(24, "Venom'd Arrow")
-    int GetThwipSound() override { return 19; }
+    int GetThwipSound() override { return kSoundArrowHit; }
 };
 
 class SVenomdBlade final
@@ -261,12 +280,12 @@ void RegisterAldDeathSpells() {
     RegisterSpellCreator(SBolsteringSpirit::kId, &CreateSpellOf<SBolsteringSpirit>);
     RegisterSpellCreator(SGiftsOfTheFallen::kId, &CreateSpellOf<SGiftsOfTheFallen>);
     RegisterSpellCreator(SHauntedForest::kId, &CreateSpellOf<SHauntedForest>);
-    RegisterSpellCreator(SLegionOfTheDead::kId, &CreateSpellOf<SLegionOfTheDead>);
+    RegisterSummoningCard<SLegionOfTheDead>();
     RegisterSpellCreator(SNecromancer::kId, &CreateSpellOf<SNecromancer>);
     RegisterSpellCreator(SPlague::kId, &CreateSpellOf<SPlague>);
     RegisterSpellCreator(SReanimate::kId, &CreateSpellOf<SReanimate>);
-    RegisterSpellCreator(SSkeletalHorror::kId, &CreateSpellOf<SSkeletalHorror>);
-    RegisterSpellCreator(SSkeleton::kId, &CreateSpellOf<SSkeleton>);
+    RegisterSummoningCard<SSkeletalHorror>();
+    RegisterSummoningCard<SSkeleton>();
     RegisterSpellCreator(SSlayMonster::kId, &CreateSpellOf<SSlayMonster>);
     RegisterSpellCreator(SVenomdArrow::kId, &CreateSpellOf<SVenomdArrow>);
     RegisterSpellCreator(SVenomdBlade::kId, &CreateSpellOf<SVenomdBlade>);

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -32,6 +33,7 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ public:
         THelper::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
         if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), kAllHousesMask, kClassAnyMinion)) {
-            PlayGameSound(this, 22);
+            PlayGameSound(this, kSoundBanshee);
             KillMinionBySpell(this, victim, GetCreature(), nullptr, nullptr);
         }
         return kWalkNeutral;
@@ -71,6 +73,11 @@ class SBanshee final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(71, "Banshee")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDespair,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
+        {2, 1, 1, 1, 8, 1, 4, 5}};
 };
 
 using HBleakIsleTrainee = THelper<
@@ -88,7 +95,7 @@ class SBleakIsle final
     : public THasHelper<
           HBleakIsleGroup::kId,
           TCheckReq<
-              TCheckStructureWhose<3>,
+              TCheckStructureWhose<kMatchSide>,
               TPaveArea<kGatherAdjacent, kTerrainWater,
                         TCastOnGroup<SGroupAlways, SCastGroupOnce,
                                      TMakeGroupSpell<HBleakIsleGroup::kId, kOwnTargetType>,
@@ -182,6 +189,11 @@ class SRevenants final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(40, "Revenants")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDespair,
+        kMonsterGroupRoams,
+        {.m_melee = 2, .m_maxHitPoints = 5, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 1, 1, 8, 3, 5, 3}};
 };
 
 class SSpectresCurse final
@@ -203,6 +215,11 @@ class STrolls final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(60, "Trolls")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDespair,
+        kMonsterGroupGuards,
+        {.m_melee = 3, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 3, 4, 5}};
 };
 
 class SViciousStrength final
@@ -252,7 +269,7 @@ public:
 
 void RegisterAldDespairSpells() {
     RegisterSpellCreator(SAlbatross::kId, &CreateSpellOf<SAlbatross>);
-    RegisterSpellCreator(SBanshee::kId, &CreateSpellOf<SBanshee>);
+    RegisterSummoningCard<SBanshee>();
     RegisterSpellCreator(SBleakIsle::kId, &CreateSpellOf<SBleakIsle>);
     RegisterSpellCreator(SChangelings::kId, &CreateSpellOf<SChangelings>);
     RegisterSpellCreator(SDisorient::kId, &CreateSpellOf<SDisorient>);
@@ -261,10 +278,10 @@ void RegisterAldDespairSpells() {
     RegisterSpellCreator(SHarrowingCry::kId, &CreateSpellOf<SHarrowingCry>);
     RegisterSpellCreator(SInsurrection::kId, &CreateSpellOf<SInsurrection>);
     RegisterSpellCreator(SPantogarsCurse::kId, &CreateSpellOf<SPantogarsCurse>);
-    RegisterSpellCreator(SRevenants::kId, &CreateSpellOf<SRevenants>);
+    RegisterSummoningCard<SRevenants>();
     RegisterSpellCreator(SSpectresCurse::kId, &CreateSpellOf<SSpectresCurse>);
     RegisterSpellCreator(SStupefy::kId, &CreateSpellOf<SStupefy>);
-    RegisterSpellCreator(STrolls::kId, &CreateSpellOf<STrolls>);
+    RegisterSummoningCard<STrolls>();
     RegisterSpellCreator(SViciousStrength::kId, &CreateSpellOf<SViciousStrength>);
     RegisterSpellCreator(SWhippingBoy::kId, &CreateSpellOf<SWhippingBoy>);
     RegisterHelperCreator(HBanshee::kId, &CreateSpellOf<HBanshee>);

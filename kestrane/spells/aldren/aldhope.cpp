@@ -8,6 +8,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
@@ -105,8 +106,8 @@ public:
 
 // The neutral keep or town changes hands; whoever stands in it leaves the game first.
 class SChangeOfHeart final
-    : public TCheckReq<TCheckStructureWhose<4>, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
-                       kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<TCheckStructureWhose<kMatchNeutral>,
+                       ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(18, "Change of Heart")
@@ -190,7 +191,7 @@ public:
 };
 
 class SLeadership final
-    : public TSquander<TCmpAnd<TCmpOwner<6>, TCmpTT<kTargetMinion>>,
+    : public TSquander<TCmpAnd<TCmpOwner<kMatchOther>, TCmpTT<kTargetMinion>>,
                        TAlterFixed<16, 1, TAlterFixed<1, -1, TAlterRoot<BLeadershipMother>>>, kWalkNeutral,
                        kWalkRefuse> {
 public:
@@ -203,6 +204,11 @@ class SManOfIron final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(64, "Man of Iron")
+    static constexpr MonsterDefn kMonster = {
+        kHouseHope,
+        kMonsterGroupRoams,
+        {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 1, 1, 8, 3, 3, 0}};
 };
 
 class SMountainPass final
@@ -226,6 +232,11 @@ class SPegasus final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(318, "Pegasus")
+    static constexpr MonsterDefn kMonster = {
+        kHouseHope,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {-1, 2, 1, 1, 8, 3, 6, 3}};
 };
 
 class SSanctuary final : public TWithdraw<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
@@ -238,8 +249,8 @@ public:
 class SSettlement final
     : public TCheckReq<
           TCheckInStructure<0, 1>,
-          TDieGroup<4, TCreateStructure<4, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
-                                                  kTargetRecruitGroup>>>,
+          TDieGroup<4, TCreateStructure<kMatchNeutral, ESpell<CInfectiousCreatureSpell,
+                                                              kSpellTypeManifestation, kTargetRecruitGroup>>>,
           kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
@@ -297,9 +308,9 @@ void RegisterAldHopeSpells() {
     RegisterSpellCreator(SFarmBoys::kId, &CreateSpellOf<SFarmBoys>);
     RegisterSpellCreator(SHerosLegacy::kId, &CreateSpellOf<SHerosLegacy>);
     RegisterSpellCreator(SLeadership::kId, &CreateSpellOf<SLeadership>);
-    RegisterSpellCreator(SManOfIron::kId, &CreateSpellOf<SManOfIron>);
+    RegisterSummoningCard<SManOfIron>();
     RegisterSpellCreator(SMountainPass::kId, &CreateSpellOf<SMountainPass>);
-    RegisterSpellCreator(SPegasus::kId, &CreateSpellOf<SPegasus>);
+    RegisterSummoningCard<SPegasus>();
     RegisterSpellCreator(SSanctuary::kId, &CreateSpellOf<SSanctuary>);
     RegisterSpellCreator(SSettlement::kId, &CreateSpellOf<SSettlement>);
     RegisterSpellCreator(SSpiritSword::kId, &CreateSpellOf<SSpiritSword>);

@@ -6,7 +6,9 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/services/terrain_spell.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -26,15 +28,15 @@
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
-// The square's water terrain.
-constexpr int kWaterHelper = 4100;
-
 class SCodexOfOrder final
-    : public TAlterHouseCost<16, 16, -1, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+    : public TAlterHouseCost<kHouseJusticeBit, kChooseController, -1, 0,
+                             ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TAlterHouseCost::TAlterHouseCost;
     KS_CARD_IDENTITY(129, "Codex of Order")
@@ -56,7 +58,7 @@ using HGolem = THelper<4149, 0,
                                       ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>;
 
 class SGolem final
-    : public TCheckReq<TCheckAdjIter<TCheckStructureWhose<1>, kGatherSurrounding, 0, 1, 1>,
+    : public TCheckReq<TCheckAdjIter<TCheckStructureWhose<kMatchSame>, kGatherSurrounding, 0, 1, 1>,
                        TAddOneSpell<TMakeSpell<HGolem::kId, kOwnTargetType>,
                                     TCreateMonsterGroup<
                                         1, 1, THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>>,
@@ -64,6 +66,11 @@ class SGolem final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(177, "Golem")
+    static constexpr MonsterDefn kMonster = {
+        kHouseJustice,
+        kMonsterGroupRoams,
+        {.m_melee = 5, .m_maxHitPoints = 18, .m_armor = 1, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 1, 1, 8, 3, 3, 0}};
 };
 
 class SIntercession final
@@ -100,6 +107,11 @@ class SObsidianDragon final
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(67, "Obsidian Dragon")
+    static constexpr MonsterDefn kMonster = {
+        kHouseJustice,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 20, .m_armor = 2, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 3, 1, 8, 3, 12, 3}};
 };
 
 // The sea stays parted while only the caster's groups use it; the first other group found on it drowns the
@@ -128,7 +140,7 @@ public:
             return;
         TCountedRef<CSpell> keep(this);
         ShowSpellCard(this, nullptr);
-        if (ApplyTerrainSpellTo(square, kWaterHelper, group))
+        if (ApplyTerrainSpellTo(square, HWater::kId, group))
             Dispel();
     }
 };
@@ -223,10 +235,10 @@ public:
 void RegisterAldJusticeSpells() {
     RegisterSpellCreator(SCodexOfOrder::kId, &CreateSpellOf<SCodexOfOrder>);
     RegisterSpellCreator(SDrachasSphere::kId, &CreateSpellOf<SDrachasSphere>);
-    RegisterSpellCreator(SGolem::kId, &CreateSpellOf<SGolem>);
+    RegisterSummoningCard<SGolem>();
     RegisterSpellCreator(SIntercession::kId, &CreateSpellOf<SIntercession>);
     RegisterSpellCreator(SMinionOfOrder::kId, &CreateSpellOf<SMinionOfOrder>);
-    RegisterSpellCreator(SObsidianDragon::kId, &CreateSpellOf<SObsidianDragon>);
+    RegisterSummoningCard<SObsidianDragon>();
     RegisterSpellCreator(SPartedSea::kId, &CreateSpellOf<SPartedSea>);
     RegisterSpellCreator(SPyrrhicVictory::kId, &CreateSpellOf<SPyrrhicVictory>);
     RegisterSpellCreator(SRestoration::kId, &CreateSpellOf<SRestoration>);

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -31,13 +32,14 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
 // Recruits without enchantments cannot hurt the bearer.
 using PUnenchantedRecruit = TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TIsEnchanted<0>>;
 // Enchantments of death and despair that target minions.
-using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<1152>, TCmpTT<kTargetMinion>>;
+using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<kHouseDeathBit | kHouseDespairBit>, TCmpTT<kTargetMinion>>;
 
 class SAllies final : public TAddNovices<2, 8, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
@@ -185,7 +187,7 @@ public:
 using HPrismaticSerpent =
     THelper<4268, 0,
             TSquander<PDeathOrDespairOnMinions,
-                      TAlterIf<1, 4, TVictimMinionHouse<1152, kClassMonster>,
+                      TAlterIf<1, 4, TVictimMinionHouse<kHouseDeathBit | kHouseDespairBit, kClassMonster>,
                                TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>,
                       kWalkNeutral, kWalkRefuse>>;
 
@@ -196,6 +198,11 @@ class SPrismaticSerpent final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(223, "Prismatic Serpent")
+    static constexpr MonsterDefn kMonster = {
+        kHouseLife,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 3, 1, 8, 3, 3, 0}};
 };
 
 class SPyx final
@@ -210,7 +217,7 @@ public:
 using PRedeemersSword = TSquander<
     PDeathOrDespairOnMinions,
     TAlterFixed<1, 2,
-                TAlterIf<1, 2, TVictimMinionHouse<1152, kClassMonster>,
+                TAlterIf<1, 2, TVictimMinionHouse<kHouseDeathBit | kHouseDespairBit, kClassMonster>,
                          TAlterRoot<TCheckReq<
                              TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
                              TWeaponArt<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
@@ -237,6 +244,11 @@ class SSylph final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(276, "Sylph")
+    static constexpr MonsterDefn kMonster = {
+        kHouseLife,
+        kMonsterGroupGuards,
+        {.m_missile = 3, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 1},
+        {2, 1, 3, 1, 8, 3, 5, 5}};
 };
 
 } // namespace
@@ -254,10 +266,10 @@ void RegisterAldLifeSpells() {
     RegisterSpellCreator(SLiennasSigil::kId, &CreateSpellOf<SLiennasSigil>);
     RegisterSpellCreator(SOasis::kId, &CreateSpellOf<SOasis>);
     RegisterSpellCreator(SPacifism::kId, &CreateSpellOf<SPacifism>);
-    RegisterSpellCreator(SPrismaticSerpent::kId, &CreateSpellOf<SPrismaticSerpent>);
+    RegisterSummoningCard<SPrismaticSerpent>();
     RegisterSpellCreator(SPyx::kId, &CreateSpellOf<SPyx>);
     RegisterSpellCreator(SRedeemersSword::kId, &CreateSpellOf<SRedeemersSword>);
-    RegisterSpellCreator(SSylph::kId, &CreateSpellOf<SSylph>);
+    RegisterSummoningCard<SSylph>();
     RegisterHelperCreator(HFaerieCircle::kId, &CreateSpellOf<HFaerieCircle>);
     RegisterHelperCreator(HFountainOfYouth::kId, &CreateSpellOf<HFountainOfYouth>);
     RegisterHelperCreator(HPrismaticSerpent::kId, &CreateSpellOf<HPrismaticSerpent>);

@@ -17,6 +17,7 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 
 namespace {
 
@@ -28,48 +29,50 @@ namespace {
         KS_CARD_IDENTITY(id, name)                                                                           \
     };
 
-KS_LOCUS_CARD(SBurstOfOrder, TGlobeBurst<1>, 338, "Burst of Order")
-KS_LOCUS_CARD(SBurstOfStrife, TGlobeBurst<2>, 339, "Burst of Strife")
-KS_LOCUS_CARD(SBurstOfClarity, TGlobeBurst<4>, 340, "Burst of Clarity")
-KS_LOCUS_CARD(SBurstOfMystery, TGlobeBurst<8>, 341, "Burst of Mystery")
-KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<16>, 337, "Burst of Will")
-KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<32>, 336, "Burst of World")
+KS_LOCUS_CARD(SBurstOfOrder, TGlobeBurst<kManaOrder>, 338, "Burst of Order")
+KS_LOCUS_CARD(SBurstOfStrife, TGlobeBurst<kManaStrife>, 339, "Burst of Strife")
+KS_LOCUS_CARD(SBurstOfClarity, TGlobeBurst<kManaClarity>, 340, "Burst of Clarity")
+KS_LOCUS_CARD(SBurstOfMystery, TGlobeBurst<kManaMystery>, 341, "Burst of Mystery")
+KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<kManaWill>, 337, "Burst of Will")
+KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<kManaWorld>, 336, "Burst of World")
 
-using PPactOfMystery = TNextTurnOnly<TMirrorOwner<
-    TCountDies<1, TAddMana<TOneMana<0, 8>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
+using PPactOfMystery = TNextTurnOnly<TMirrorOwner<TCountDies<
+    1, TAddMana<TOneMana<0, kManaMystery>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
 KS_LOCUS_CARD(SPactOfMystery, PPactOfMystery, 224, "Pact of Mystery")
 
-KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<1>, 287, "Threshold of Order")
-KS_LOCUS_CARD(SSignOfOrder, TGlobe1Mana<1>, 677, "Sign of Order")
-KS_LOCUS_CARD(SAugurOfStrife, TGlobe1Mana<2>, 288, "Augur of Strife")
-KS_LOCUS_CARD(SCauldronOfStrife, TGlobe1Mana<2>, 673, "Cauldron of Strife")
-KS_LOCUS_CARD(SFocusOfClarity, TGlobe1Mana<4>, 290, "Focus of Clarity")
-KS_LOCUS_CARD(SPointOfClarity, TGlobe1Mana<4>, 679, "Point of Clarity")
-KS_LOCUS_CARD(SBalanceOfMystery, TGlobe1Mana<8>, 289, "Balance of Mystery")
-KS_LOCUS_CARD(SRiteOfMystery, TGlobe1Mana<8>, 674, "Rite of Mystery")
-KS_LOCUS_CARD(SCenotaphOfWill, TGlobe1Mana<16>, 285, "Cenotaph of Will")
-KS_LOCUS_CARD(SOculusOfWill, TGlobe1Mana<16>, 675, "Oculus of Will")
-KS_LOCUS_CARD(SAuraOfWorld, TGlobe1Mana<32>, 286, "Aura of World")
-KS_LOCUS_CARD(SSourceOfWorld, TGlobe1Mana<32>, 678, "Source of World")
+KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<kManaOrder>, 287, "Threshold of Order")
+KS_LOCUS_CARD(SSignOfOrder, TGlobe1Mana<kManaOrder>, 677, "Sign of Order")
+KS_LOCUS_CARD(SAugurOfStrife, TGlobe1Mana<kManaStrife>, 288, "Augur of Strife")
+KS_LOCUS_CARD(SCauldronOfStrife, TGlobe1Mana<kManaStrife>, 673, "Cauldron of Strife")
+KS_LOCUS_CARD(SFocusOfClarity, TGlobe1Mana<kManaClarity>, 290, "Focus of Clarity")
+KS_LOCUS_CARD(SPointOfClarity, TGlobe1Mana<kManaClarity>, 679, "Point of Clarity")
+KS_LOCUS_CARD(SBalanceOfMystery, TGlobe1Mana<kManaMystery>, 289, "Balance of Mystery")
+KS_LOCUS_CARD(SRiteOfMystery, TGlobe1Mana<kManaMystery>, 674, "Rite of Mystery")
+KS_LOCUS_CARD(SCenotaphOfWill, TGlobe1Mana<kManaWill>, 285, "Cenotaph of Will")
+KS_LOCUS_CARD(SOculusOfWill, TGlobe1Mana<kManaWill>, 675, "Oculus of Will")
+KS_LOCUS_CARD(SAuraOfWorld, TGlobe1Mana<kManaWorld>, 286, "Aura of World")
+KS_LOCUS_CARD(SSourceOfWorld, TGlobe1Mana<kManaWorld>, 678, "Source of World")
 
-KS_LOCUS_CARD(SCitadel, TTown2Mana<1>, 280, "Citadel")
-KS_LOCUS_CARD(SCallToArms, TTown2Mana<2>, 279, "Call to Arms")
-KS_LOCUS_CARD(SRingOfLight, TTown2Mana<4>, 281, "Ring of Light")
-KS_LOCUS_CARD(SNecropolis, TTown2Mana<8>, 282, "Necropolis")
-KS_LOCUS_CARD(SWillToPower, TTown2Mana<16>, 283, "Will to Power")
-KS_LOCUS_CARD(SWorldDance, TTown2Mana<32>, 284, "World Dance")
+KS_LOCUS_CARD(SCitadel, TTown2Mana<kManaOrder>, 280, "Citadel")
+KS_LOCUS_CARD(SCallToArms, TTown2Mana<kManaStrife>, 279, "Call to Arms")
+KS_LOCUS_CARD(SRingOfLight, TTown2Mana<kManaClarity>, 281, "Ring of Light")
+KS_LOCUS_CARD(SNecropolis, TTown2Mana<kManaMystery>, 282, "Necropolis")
+KS_LOCUS_CARD(SWillToPower, TTown2Mana<kManaWill>, 283, "Will to Power")
+KS_LOCUS_CARD(SWorldDance, TTown2Mana<kManaWorld>, 284, "World Dance")
 
-using PAstronomicClock = TAddMana<TOneMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
+using PAstronomicClock =
+    TAddMana<TOneMana<1, kManaWill>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(SAstronomicClock, PAstronomicClock, 139, "Astronomic Clock")
-using PTheStarChamber = TAddMana<THouseMana<1, 16>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
+using PTheStarChamber =
+    TAddMana<THouseMana<1, kHouseJusticeBit>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>;
 KS_LOCUS_CARD(STheStarChamber, PTheStarChamber, 145, "The Star Chamber")
 
 // The bonus comes with the production of the turn after the cast; from the turn after that a town under
 // the trade yields no basic mana. The spell stays, silently, when its count runs out.
 using PDrachasTrade = TFinite2<
     2, TCancelStructureManaIf<12, TCheckSpell<TSpDur_leq<0>>,
-                              TAddMana<THouseManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
-                                       TAddMana<TPrimaryManaIf<3, 0, TCheckSpell<TSpDur_eq<1>>>,
+                              TAddMana<THouseManaIf<3, kOwnHouse, TCheckSpell<TSpDur_eq<1>>>,
+                                       TAddMana<TPrimaryManaIf<3, kOwnHouse, TCheckSpell<TSpDur_eq<1>>>,
                                                 ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>>>;
 class SDrachasTrade final : public PDrachasTrade {
 public:
@@ -79,15 +82,15 @@ public:
     bool DispelsWhenDone() override { return false; }
 };
 
-using PProphet = TAddManaWho<THouseMana<1, 0>, SPayBothPlayers,
+using PProphet = TAddManaWho<THouseMana<1, kOwnHouse>, SPayBothPlayers,
                              ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>;
 KS_LOCUS_CARD(SProphet, PProphet, 190, "Prophet")
-using PKumatruLibrary =
-    TAddManaWho<THouseMana<1, 2>, SPayOwnerOfOccupant, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
+using PKumatruLibrary = TAddManaWho<THouseMana<1, kHouseMindBit>, SPayOwnerOfOccupant,
+                                    ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>;
 KS_LOCUS_CARD(SKumatruLibrary, PKumatruLibrary, 195, "Kumatru Library")
 using PLimbo =
     TPave<-100, kTerrainBarren,
-          TAddManaWho<TOneMana<1, 2>, TPayCasterIf<TMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
+          TAddManaWho<TOneMana<1, kManaStrife>, TPayCasterIf<TMinionHouse<kAllHousesMask, kClassAnyRecruit>>,
                       TAlterTheirsIf<1, -1, SIsTrue,
                                      TAlterRoot<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>>>>;
 KS_LOCUS_CARD(SLimbo, PLimbo, 142, "Limbo")

@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
@@ -86,7 +87,8 @@ public:
     KS_CARD_IDENTITY(17, "Fortify")
 };
 
-class SFoundCity final : public TCreateStructure<2, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
+class SFoundCity final
+    : public TCreateStructure<kMatchOpponent, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TCreateStructure::TCreateStructure;
     KS_CARD_IDENTITY(153, "Found City")
@@ -101,6 +103,11 @@ class SHomunculi final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(704, "Homunculi")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMaking,
+        kMonsterGroupRoams,
+        {.m_missile = 2, .m_maxHitPoints = 2, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 1, 1, 8, 5, 5, 1}};
 };
 
 class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<kAllHousesMask, kClassSwordsman>,
@@ -117,6 +124,11 @@ class SMechanicalMan final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(39, "Mechanical Man")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMaking,
+        kMonsterGroupRoams,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 2, .m_level = 2},
+        {-1, 1, 3, 1, 8, 3, 4, 0}};
 };
 
 // The square becomes mountain when the card takes effect, and only then.
@@ -148,7 +160,7 @@ public:
 };
 
 class SOgisGauntlet final
-    : public TConceal<6, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+    : public TConceal<kMatchOther, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TConceal::TConceal;
     KS_CARD_IDENTITY(164, "Ogi's Gauntlet")
@@ -195,9 +207,9 @@ void RegisterAldMakingSpells() {
     RegisterSpellCreator(SBowOfQuickening::kId, CreateSpellOf<SBowOfQuickening>);
     RegisterSpellCreator(SFortify::kId, CreateSpellOf<SFortify>);
     RegisterSpellCreator(SFoundCity::kId, CreateSpellOf<SFoundCity>);
-    RegisterSpellCreator(SHomunculi::kId, CreateSpellOf<SHomunculi>);
+    RegisterSummoningCard<SHomunculi>();
     RegisterSpellCreator(SMasterSmith::kId, CreateSpellOf<SMasterSmith>);
-    RegisterSpellCreator(SMechanicalMan::kId, CreateSpellOf<SMechanicalMan>);
+    RegisterSummoningCard<SMechanicalMan>();
     RegisterSpellCreator(SMountain::kId, CreateSpellOf<SMountain>);
     RegisterSpellCreator(SOgisArmor::kId, CreateSpellOf<SOgisArmor>);
     RegisterSpellCreator(SOgisArrows::kId, CreateSpellOf<SOgisArrows>);

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
@@ -38,6 +39,8 @@
 #include "kestrane/spells/_support/terrain_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 
 namespace {
 
@@ -65,16 +68,21 @@ class SCelestialSphere final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(324, "Celestial Sphere")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMind,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 5, 5, 0}};
 };
 
 // The monster group leaves the game; a neutral town that never adds a novice stands on its square.
 class SCivilize final
     : public THasHelper<
-          4108,
-          TCheckReq<TCheckInStructure<0, 1>,
-                    TDieGroup<4, TCreateStructure<2, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
-                                                            kTargetMonsterGroup>>>,
-                    kWalkNeutral, kWalkRefuse>> {
+          4108, TCheckReq<TCheckInStructure<0, 1>,
+                          TDieGroup<4, TCreateStructure<kMatchOpponent, ESpell<CInfectiousCreatureSpell,
+                                                                               kSpellTypeManifestation,
+                                                                               kTargetMonsterGroup>>>,
+                          kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(20, "Civilize")
@@ -118,7 +126,7 @@ public:
 };
 
 class SInscrutability final
-    : public TConceal<6, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
+    : public TConceal<kMatchOther, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetGroup>> {
 public:
     using TConceal::TConceal;
     KS_CARD_IDENTITY(166, "Inscrutability")
@@ -179,7 +187,7 @@ public:
         CGameContext* game = Game();
         if (!game || RandomIndex(*game, 10) != 0)
             return;
-        PlayGameSound(this, 30);
+        PlayGameSound(this, kSoundGlassBreak);
         DispelSpell(this, nullptr);
     }
 };
@@ -206,6 +214,11 @@ class SStalkingBlyk final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(59, "Stalking Blyk")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMind,
+        kMonsterGroupRoams,
+        {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 2},
+        {-1, 1, 1, 1, 8, 5, 8, 0}};
 };
 
 const std::string& PickYfreetSaying(CGameContext& game) {
@@ -223,6 +236,11 @@ class SYfreet final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(317, "Yfreet")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMind,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 6, 5, 4}};
     void SetCreatedGroup(CGroup*) override {
         if (CGameContext* game = Game())
             SpellAnnounceString(this, PickYfreetSaying(*game), 2, 20);
@@ -246,7 +264,7 @@ using HYfreetsLight =
 void RegisterAldMindSpells() {
     RegisterSpellCreator(SBetrayal::kId, CreateSpellOf<SBetrayal>);
     RegisterSpellCreator(SBindingCube::kId, CreateSpellOf<SBindingCube>);
-    RegisterSpellCreator(SCelestialSphere::kId, CreateSpellOf<SCelestialSphere>);
+    RegisterSummoningCard<SCelestialSphere>();
     RegisterSpellCreator(SCivilize::kId, CreateSpellOf<SCivilize>);
     RegisterSpellCreator(SDomesticate::kId, CreateSpellOf<SDomesticate>);
     RegisterSpellCreator(SHypnoticTrance::kId, CreateSpellOf<SHypnoticTrance>);
@@ -259,8 +277,8 @@ void RegisterAldMindSpells() {
     RegisterSpellCreator(SMirroredArmor::kId, CreateSpellOf<SMirroredArmor>);
     RegisterSpellCreator(SNullify::kId, CreateSpellOf<SNullify>);
     RegisterSpellCreator(SPower::kId, CreateSpellOf<SPower>);
-    RegisterSpellCreator(SStalkingBlyk::kId, CreateSpellOf<SStalkingBlyk>);
-    RegisterSpellCreator(SYfreet::kId, CreateSpellOf<SYfreet>);
+    RegisterSummoningCard<SStalkingBlyk>();
+    RegisterSummoningCard<SYfreet>();
     RegisterHelperCreator(HCivilizedTown::kId, CreateSpellOf<HCivilizedTown>);
     RegisterHelperCreator(HMasterBowyersString::kId, CreateSpellOf<HMasterBowyersString>);
     RegisterHelperCreator(HYfreetsLight::kId, CreateSpellOf<HYfreetsLight>);

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -144,6 +145,11 @@ class SHuntsman final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(130, "Huntsman")
+    static constexpr MonsterDefn kMonster = {
+        kHouseNature,
+        kMonsterGroupGuards,
+        {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 2, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 3, 3, 4}};
 };
 
 class SIllWinds;
@@ -255,6 +261,11 @@ class STreeMan final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(69, "Tree Man")
+    static constexpr MonsterDefn kMonster = {
+        kHouseNature,
+        kMonsterGroupGuards,
+        {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 3, 6, 0}};
 };
 
 class SWaterBreathing final
@@ -293,6 +304,11 @@ class SWolfPack final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(676, "Wolf Pack")
+    static constexpr MonsterDefn kMonster = {
+        kHouseNature,
+        kMonsterGroupGuards,
+        {.m_melee = 3, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 5, 5, 3}};
 };
 
 } // namespace
@@ -304,17 +320,17 @@ void RegisterAldNatureSpells() {
     RegisterSpellCreator(SDryadsFavors::kId, CreateSpellOf<SDryadsFavors>);
     RegisterSpellCreator(SForestation::kId, CreateSpellOf<SForestation>);
     RegisterSpellCreator(SHealingSpring::kId, CreateSpellOf<SHealingSpring>);
-    RegisterSpellCreator(SHuntsman::kId, CreateSpellOf<SHuntsman>);
+    RegisterSummoningCard<SHuntsman>();
     RegisterSpellCreator(SIllWinds::kId, CreateSpellOf<SIllWinds>);
     RegisterSpellCreator(SInundate::kId, CreateSpellOf<SInundate>);
     RegisterSpellCreator(SJaguarsBlood::kId, CreateSpellOf<SJaguarsBlood>);
     RegisterSpellCreator(SLightningBolt::kId, CreateSpellOf<SLightningBolt>);
     RegisterSpellCreator(SPixieDust::kId, CreateSpellOf<SPixieDust>);
     RegisterSpellCreator(SPrimevalForest::kId, CreateSpellOf<SPrimevalForest>);
-    RegisterSpellCreator(STreeMan::kId, CreateSpellOf<STreeMan>);
+    RegisterSummoningCard<STreeMan>();
     RegisterSpellCreator(SWaterBreathing::kId, CreateSpellOf<SWaterBreathing>);
     RegisterSpellCreator(SWillOTheWisp::kId, CreateSpellOf<SWillOTheWisp>);
-    RegisterSpellCreator(SWolfPack::kId, CreateSpellOf<SWolfPack>);
+    RegisterSummoningCard<SWolfPack>();
     RegisterHelperCreator(HFlood::kId, CreateSpellOf<HFlood>);
     RegisterHelperCreator(HHuntersEdge::kId, CreateSpellOf<HHuntersEdge>);
     RegisterHelperCreator(HPrimevalGrove::kId, CreateSpellOf<HPrimevalGrove>);

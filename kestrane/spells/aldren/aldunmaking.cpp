@@ -8,6 +8,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/random_facade.h"
@@ -41,6 +42,7 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/world/board_logger.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/registry.h"
 
@@ -87,7 +89,7 @@ public:
         BoltTest_(*game, list, count);
         for (int hop = 0; hop < 3; ++hop)
             if (CSquare* to = RandomSquareFromList(*game, list, count, false))
-                HopSpellGroupAcross(group, to, this, 0);
+                HopSpellGroupAcross(group, to, this, kSoundNone);
         YDNode<CSquare>::DeleteList(list);
         ReturnGroupMove(group);
     }
@@ -112,6 +114,11 @@ class SBoggart final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(313, "Boggart")
+    static constexpr MonsterDefn kMonster = {
+        kHouseUnmaking,
+        kMonsterGroupRoams,
+        {.m_melee = 3, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 1, 1, 8, 3, 5, 1}};
 };
 
 class SCarapace final
@@ -226,6 +233,11 @@ class SManticore final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(68, "Manticore")
+    static constexpr MonsterDefn kMonster = {
+        kHouseUnmaking,
+        kMonsterGroupGuards,
+        {.m_melee = 8, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 2},
+        {2, 1, 1, 1, 8, 3, 5, 5}};
 };
 
 class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
@@ -268,6 +280,11 @@ class SWerewolf final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(32, "Werewolf")
+    static constexpr MonsterDefn kMonster = {
+        kHouseUnmaking,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
+        {2, 1, 1, 1, 8, 3, 5, 3}};
 };
 
 class SWrack final
@@ -289,19 +306,19 @@ const std::array<std::string, 3>& AldSpokenLines() {
 void RegisterAldUnmakingSpells() {
     RegisterSpellCreator(SArmorToMeat::kId, &CreateSpellOf<SArmorToMeat>);
     RegisterSpellCreator(SBoltOfSomersaults::kId, &CreateSpellOf<SBoltOfSomersaults>);
-    RegisterSpellCreator(SBoggart::kId, &CreateSpellOf<SBoggart>);
+    RegisterSummoningCard<SBoggart>();
     RegisterSpellCreator(SCarapace::kId, &CreateSpellOf<SCarapace>);
     RegisterSpellCreator(SChaosFeature::kId, &CreateSpellOf<SChaosFeature>);
     RegisterSpellCreator(SChaosFog::kId, &CreateSpellOf<SChaosFog>);
     RegisterSpellCreator(SDisintegrate::kId, &CreateSpellOf<SDisintegrate>);
     RegisterSpellCreator(SForbiddenIchor::kId, &CreateSpellOf<SForbiddenIchor>);
     RegisterSpellCreator(SJinx::kId, &CreateSpellOf<SJinx>);
-    RegisterSpellCreator(SManticore::kId, &CreateSpellOf<SManticore>);
+    RegisterSummoningCard<SManticore>();
     RegisterSpellCreator(SPagesToDust::kId, &CreateSpellOf<SPagesToDust>);
     RegisterSpellCreator(STheUnmagicking::kId, &CreateSpellOf<STheUnmagicking>);
     RegisterSpellCreator(SSpellVoid::kId, &CreateSpellOf<SSpellVoid>);
     RegisterSpellCreator(SWeakness::kId, &CreateSpellOf<SWeakness>);
-    RegisterSpellCreator(SWerewolf::kId, &CreateSpellOf<SWerewolf>);
+    RegisterSummoningCard<SWerewolf>();
     RegisterSpellCreator(SWrack::kId, &CreateSpellOf<SWrack>);
     RegisterHelperCreator(HChaosCounter::kId, &CreateSpellOf<HChaosCounter>);
 }

@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/player_services.h"
@@ -38,6 +39,7 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/sounds.h"
 
 namespace {
 
@@ -97,6 +99,11 @@ class SBrimstoneDragon final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(327, "Brimstone Dragon")
+    static constexpr MonsterDefn kMonster = {
+        kHouseWar,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 16, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {2, 1, 3, 1, 8, 3, 5, 0}};
 };
 
 // Two swordsmen of random houses spring up at the structure; the second only when the first did.
@@ -132,7 +139,9 @@ class SFlamingSword final
                                kWalkNeutral, kWalkRefuse>>> {
 public:
     // Wounding melee blows sound of the flaming blade.
-    explicit SFlamingSword(CPlayer* owner) : TAlterFixed(owner) { SetAttribute(1, 1, 29); }
+    explicit SFlamingSword(CPlayer* owner) : TAlterFixed(owner) {
+        SetAttribute(kWeaponHand, kBlowWounded, kSoundFlamingHit);
+    }
     KS_CARD_IDENTITY(94, "Flaming Sword")
     std::string GetArtName() override { return "flaming"; }
 };
@@ -247,7 +256,7 @@ void RegisterAldWarSpells() {
     RegisterSpellCreator(SAmok::kId, &CreateSpellOf<SAmok>);
     RegisterSpellCreator(SBerserkerBlade::kId, &CreateSpellOf<SBerserkerBlade>);
     RegisterSpellCreator(SBerserkers::kId, &CreateSpellOf<SBerserkers>);
-    RegisterSpellCreator(SBrimstoneDragon::kId, &CreateSpellOf<SBrimstoneDragon>);
+    RegisterSummoningCard<SBrimstoneDragon>();
     RegisterSpellCreator(SDragonsTeeth::kId, &CreateSpellOf<SDragonsTeeth>);
     RegisterSpellCreator(SFireball::kId, &CreateSpellOf<SFireball>);
     RegisterSpellCreator(SFlamingSword::kId, &CreateSpellOf<SFlamingSword>);
