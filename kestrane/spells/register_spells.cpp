@@ -43,6 +43,7 @@ void RegisterGameSpells() {
     RegisterAldUnmakingSpells();
     RegisterAldWarSpells();
     RegisterVesAbominationSpells();
+    RegisterVesBodySpells();
     RegisterScenarios();
 }
 

@@ -46,6 +46,16 @@ const std::vector<SCardFile>& CardFiles() {
          kHouseAbomination,
          400,
          {{400, kCard}, {4171, kHelper}, {401, kCard}, {422, kCard}, {418, kCard}, {402, kCard}}},
+        {&RegisterVesBodySpells,
+         kHouseBody,
+         446,
+         {{446, kCard},
+          {4170, kHelper},
+          {448, kCard},
+          {458, kCard},
+          {447, kCard},
+          {403, kCard},
+          {4281, kHelper}}},
     };
     return files;
 }
