@@ -64,6 +64,10 @@ my %named = (
     TConceal             => [0],
     TCreateStructure     => [0],
     TPlaySound           => [1],         # sounds
+    TAddHero             => [1],         # minion class
+    TFuneral             => [2],
+    TApplyCommenceSquares => [1],        # gather type
+    TPaveOnMove          => [ 0, 1 ],    # terrains
 );
 my $templates = join '|', sort keys %named;
 
