@@ -28,7 +28,6 @@ struct SMoveRow {
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {401, {10, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 5, 5, 3)}},  // SEntrailEater
     {417, {1, 4, {4, 0, 25, 2, 2, 1, 0}, MoveDescript(-1, 1, 0, 0, 0, 9, 0, 0)}},   // SKarkara
     {428, {7, 2, {2, 0, 16, 2, 4, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SFinglesFolly
     {431, {11, 1, {4, 0, 12, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},   // SSalamander
@@ -36,8 +35,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {437, {2, 0, {2, 0, 15, 0, 1, 3, 0}, MoveDescript(0, 1, 3, 1, 0, 3, 0, 0)}},    // SUndine
     {439, {9, 1, {2, 0, 7, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SGorgon
     {441, {3, 1, {2, 0, 7, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SUnicornHerd
-    {444, {8, 2, {2, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 3, 5, 1)}},   // SSandSphinx
-    {447, {6, 1, {2, 0, 14, 4, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},    // SPriodont
     {449, {12, 3, {3, 0, 15, 0, 3, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SLochDweller
     {451, {4, 1, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SSimianWarriors
     {461, {4, 1, {1, 0, 3, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // second monster of 451

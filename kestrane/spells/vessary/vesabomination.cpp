@@ -67,6 +67,11 @@ class SEntrailEater final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(401, "Entrail Eater")
+    static constexpr MonsterDefn kMonster = {
+        kHouseAbomination,
+        kMonsterGroupRoams,
+        {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 1, .m_attacks = 1, .m_level = 2},
+        {-1, 1, 3, 1, 8, 5, 5, 3}};
 };
 
 // Saved from death once as an Abomination, fully healed and stripped of its spells of kinds 1 and 2.
@@ -118,7 +123,7 @@ public:
 void RegisterVesAbominationSpells() {
     RegisterSpellCreator(XOstralek::kId, CreateSpellOf<XOstralek>);
     RegisterHelperCreator(HOstralek::kId, CreateSpellOf<HOstralek>);
-    RegisterSpellCreator(SEntrailEater::kId, CreateSpellOf<SEntrailEater>);
+    RegisterSummoningCard<SEntrailEater>();
     RegisterSpellCreator(SLarvalImp::kId, CreateSpellOf<SLarvalImp>);
     RegisterSpellCreator(SRingOfFire::kId, CreateSpellOf<SRingOfFire>);
     RegisterSpellCreator(SRogueMonster::kId, CreateSpellOf<SRogueMonster>);

@@ -73,6 +73,11 @@ class SPriodont final
 public:
     using TAddOneSpell::TAddOneSpell;
     KS_CARD_IDENTITY(447, "Priodont")
+    static constexpr MonsterDefn kMonster = {
+        kHouseBody,
+        kMonsterGroupGuards,
+        {.m_melee = 2, .m_maxHitPoints = 14, .m_armor = 4, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 3, 5, 0}};
 };
 
 // Attacks +1 and five more hit points, at most and at present.
@@ -99,7 +104,7 @@ void RegisterVesBodySpells() {
     RegisterHelperCreator(HOlotus::kId, CreateSpellOf<HOlotus>);
     RegisterSpellCreator(SBearSpirit::kId, CreateSpellOf<SBearSpirit>);
     RegisterSpellCreator(SFertility::kId, CreateSpellOf<SFertility>);
-    RegisterSpellCreator(SPriodont::kId, CreateSpellOf<SPriodont>);
+    RegisterSummoningCard<SPriodont>();
     RegisterSpellCreator(SRampage::kId, CreateSpellOf<SRampage>);
     RegisterHelperCreator(HRampage::kId, CreateSpellOf<HRampage>);
 }

@@ -113,6 +113,11 @@ class SSandSphinx final
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(444, "Sand Sphinx")
+    static constexpr MonsterDefn kMonster = {
+        kHouseDeath,
+        kMonsterGroupRoams,
+        {.m_melee = 2, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
+        {-1, 1, 3, 1, 0, 3, 5, 1}};
 };
 
 // For three turns every minion it damages dies; then it dies itself.
@@ -154,7 +159,7 @@ void RegisterVesDeathSpells() {
     RegisterSpellCreator(XKhobai::kId, CreateSpellOf<XKhobai>);
     RegisterHelperCreator(HKhobai::kId, CreateSpellOf<HKhobai>);
     RegisterSpellCreator(SDarkMinion::kId, CreateSpellOf<SDarkMinion>);
-    RegisterSpellCreator(SSandSphinx::kId, CreateSpellOf<SSandSphinx>);
+    RegisterSummoningCard<SSandSphinx>();
     RegisterSpellCreator(STouchOfDeath::kId, CreateSpellOf<STouchOfDeath>);
     RegisterSpellCreator(SWildPlague::kId, CreateSpellOf<SWildPlague>);
     RegisterHelperCreator(HSandSphinx::kId, CreateSpellOf<HSandSphinx>);
