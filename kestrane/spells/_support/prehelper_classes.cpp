@@ -57,6 +57,14 @@ HBow::HBow(CPlayer* owner) : TCloneAs(owner) {
     SetAttribute(2, 0, 2);
 }
 
+int HOneInSet::OnAllowEnchant(CSpell* newcomer, CStringList* reasons) {
+    if (!IsGuarding(newcomer) || !Conflicts(newcomer))
+        return TCloneAs::OnAllowEnchant(newcomer, reasons);
+    if (reasons)
+        reasons->push_back(newcomer->GetName());
+    return kWalkStrongRefuse;
+}
+
 bool HOneInSet::Conflicts(CSpell* newcomer) {
     return newcomer && Contains(newcomer->GetSpellId());
 }

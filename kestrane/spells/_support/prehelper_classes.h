@@ -49,13 +49,15 @@ public:
 };
 
 // The cards that may be played once a game: a card adds its id when it takes effect, and every later
-// unforced cast of that card anywhere is refused (answer 3) by this spell on the world target.
+// unforced cast of that card anywhere is refused (answer 3) by this spell on the world target, with the
+// refused card's name as the reason (the set itself has no name a player would recognise).
 class HOneInSet
     : public TCloneAs<HOneInSet,
                       THelper<4160, 0, TOneOnly<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>> {
 public:
     using TCloneAs::TCloneAs;
 
+    int OnAllowEnchant(CSpell* newcomer, CStringList* reasons) override;
     bool Conflicts(CSpell* newcomer) override;
     void Add(int id) { m_ids.insert(id); }
     int Remove(int id) { return static_cast<int>(m_ids.erase(id)); }

@@ -284,6 +284,7 @@ TEST_F(PreHelpers, OncePerGameCardsAreRefusedTheSecondTime) {
     HOneInSet* set = GetOneInSetHelper(m);
     ASSERT_NE(set, nullptr);
     m_world.DefineCard(4160, "Once");
+    m_world.DefineCard(401, "Singular");
     TCountedRef<CSpell> card(new CTestMinionSpell(m_world.Red(), 401, nullptr));
     TCountedRef<CSpell> other(new CTestMinionSpell(m_world.Red(), 402, nullptr));
     card->SetCreature(m);
@@ -293,7 +294,7 @@ TEST_F(PreHelpers, OncePerGameCardsAreRefusedTheSecondTime) {
     AddToOneInSet(m, 401);
     EXPECT_FALSE(m->IC(card.Get(), 0, &verdict));
     EXPECT_EQ(verdict.code, 4);
-    EXPECT_EQ(verdict.text, set->GetName());
+    EXPECT_EQ(verdict.text, "Singular"); // the refused card, not the set
     EXPECT_TRUE(m->IC(other.Get(), 0, &verdict));
     EXPECT_TRUE(m->IC(card.Get(), kCastForced, &verdict));
     RemoveFromOneInSet(m, 401);

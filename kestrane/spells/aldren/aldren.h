@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "kestrane/spells/_support/card_identity.h"
+
 // The card ids of one file, then its registered helper ids, in registration order.
 void RegisterAldAbominationSpells();
 void RegisterAldBodySpells();
@@ -24,21 +26,3 @@ void RegisterAldWarSpells();
 
 // The three lines the set's speaking cards draw from, in their fixed order.
 const std::array<std::string, 3>& AldSpokenLines();
-
-// A card class's id and name, written once here: the registration reads the id as Class::kId.
-#define KS_CARD_IDENTITY(id, name)                                                                           \
-    static constexpr int kId = id;                                                                           \
-    int GetId() const override {                                                                             \
-        return kId;                                                                                          \
-    }                                                                                                        \
-    std::string GetName() const override {                                                                   \
-        return name;                                                                                         \
-    }
-
-// The copy an infectious class makes for another minion of the group (the layers copy their own state
-// through ReturnClone).
-#define KS_CARD_CLONE(Class)                                                                                 \
-    CSpell* Clone() override {                                                                               \
-        auto* copy = new (std::nothrow) Class(this->GetController());                                        \
-        return copy ? this->ReturnClone(copy) : nullptr;                                                     \
-    }

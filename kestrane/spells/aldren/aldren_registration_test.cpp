@@ -1,6 +1,9 @@
 // Every card and helper of the card set's files against the spell factory and the authored card data.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orb_test_paths.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/card_set_file.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/rarity.h"
 
@@ -95,6 +100,23 @@ bool IsHelper(int id) {
     return id > kLastCardId;
 }
 
+// The ids of the set's own data files (data/cards/ald*.tsv); the other sets' rows are their tests' concern.
+std::set<int> AldrenRowIds() {
+    std::set<int> ids;
+    std::vector<SCardSetRow> rows;
+    for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("ald", 0) != 0 || entry.path().extension() != ".tsv")
+            continue;
+        std::ifstream in(entry.path());
+        std::string error;
+        EXPECT_TRUE(ReadCardSetFile(in, rows, &error)) << name << ": " << error;
+    }
+    for (const SCardSetRow& row : rows)
+        ids.insert(row.data.defn.id);
+    return ids;
+}
+
 // Each file enters its cards, then its helpers, in its own fixed order.
 TEST(AldrenCards, EachFileRegistersInItsOrder) {
     for (const SCardFile& file : CardFiles()) {
@@ -174,8 +196,10 @@ TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->cost.GetTotal(), 0);
     }
+    const std::set<int> ownRows = AldrenRowIds();
+    EXPECT_GT(ownRows.size(), houseOf.size() / 2);
     for (const auto& [id, data] : cards.GetCardTable()) {
-        if (id == 0) // no card
+        if (id == 0 || ownRows.count(id) == 0) // no card, or another set's
             continue;
         const bool made =
             std::find(kMadeByTheirCards.begin(), kMadeByTheirCards.end(), id) != kMadeByTheirCards.end();

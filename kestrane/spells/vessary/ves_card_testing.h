@@ -1,0 +1,42 @@
+// What the card set's scenarios share beside the test world (card_world_testing.h): a turn start heard by
+// every player's spells, a group's newest minion, and the recruit tile a minion's spells make of a name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/world/player.h"
+
+// Cast as a player's card is cast: not forced, so the targets' enchantments are asked for consent (the
+// casts of SCardWorld are forced, as a card's own effects are).
+inline CSpell* PlayerCastOnGroup(SCardWorld& w, int id, CGroup* g, int player = 0) {
+    CSpell* card = w.Card(id, player);
+    card->SetGame(&w.world.Game());
+    return ExecuteOnGroup(card, g, 0);
+}
+inline CSpell* PlayerCastOnMinion(SCardWorld& w, int id, YDCreature* m, int player = 0) {
+    CSpell* card = w.Card(id, player);
+    card->SetGame(&w.world.Game());
+    return ExecuteOnMinion(card, m, 0);
+}
+
+inline void StartTurnOnWorld(SCardWorld& w, int turns = 1) {
+    for (int t = 0; t < turns; ++t)
+        for (int i = 0; i < 3; ++i)
+            w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+}
+
+// The minion that joined last (a hero or a recruit joins at the end).
+inline YDCreature* NewestMinion(CGroup* g) {
+    const std::vector<YDCreature*> minions = SCardWorld::Minions(g);
+    return minions.empty() ? nullptr : minions.back();
+}
+
+inline std::string RecruitTileFrom(YDCreature* m, const std::string& base) {
+    std::string name = base;
+    m->RaiseEventWithText(ALTER_RECRUIT_TILE, &name);
+    return name;
+}
