@@ -44,6 +44,9 @@ void RegisterGameSpells() {
     RegisterAldWarSpells();
     RegisterVesAbominationSpells();
     RegisterVesBodySpells();
+    RegisterVesLifeSpells();
+    RegisterVesMakingSpells();
+    RegisterVesWarSpells();
     RegisterScenarios();
 }
 

@@ -16,7 +16,9 @@
 #include "kestrane/spells/_support/dies_if_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/initiative_layers.h"
 #include "kestrane/spells/_support/keep_recruit_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_if_layers.h"
@@ -27,6 +29,24 @@
 #include "orbhold/selements/board.h"
 
 namespace {
+
+// Lienna keeps the edge for her player while she lives.
+using HLienna = THelper<
+    4174, 0,
+    TIsHero<TKeepInitiative<kChooseController, ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>>>>;
+
+// A Life archer, only on a group standing in a forest.
+class XLienna final
+    : public TCheckReq<
+          TCheckTerrain<kTerrainForest, 1>,
+          TAddHero<8, kClassArcher, HLienna::kId,
+                   ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>, SCreaturePromote>,
+          kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(440, "Lienna")
+    KS_CARD_CLONE(XLienna)
+};
 
 // The bard's wound level before a blow: 0 above five eighths of its hit points, 2 below two fifths.
 int BardWoundLevel(YDCreature* bard) {
@@ -153,6 +173,8 @@ public:
 } // namespace
 
 void RegisterVesLifeSpells() {
+    RegisterSpellCreator(XLienna::kId, CreateSpellOf<XLienna>);
+    RegisterHelperCreator(HLienna::kId, CreateSpellOf<HLienna>);
     RegisterSpellCreator(SBard::kId, CreateSpellOf<SBard>);
     RegisterSpellCreator(SIncarnate::kId, CreateSpellOf<SIncarnate>);
     RegisterSpellCreator(STerrainBind::kId, CreateSpellOf<STerrainBind>);

@@ -17,7 +17,9 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/prehelper.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/spells/vessary/ves_card_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
@@ -31,6 +33,49 @@ std::vector<int> BardCries(SCardWorld& w) {
         if (values.at(0) >= 23 && values.at(0) <= 25)
             out.push_back(values.at(0));
     return out;
+}
+
+// Only on a group in a forest: a trained Life archer carrying the hero helper joins it, and the edge passes
+// at once to Lienna's player and stays there whatever the kernel proposes, until she dies. Cast once, the
+// card is refused to both players, its name given.
+TEST(VesLifeCards, LiennaTakesTheEdgeAndKeepsItWhileSheLives) {
+    SCardWorld w; // red's client: blue's edge is the one red does not hold
+    w.world.Kernel().SetEdgePlayer(w.world.Red());
+    CGroup* onPlains = w.world.PlaceRecruits(1, {3, 3}, 1);
+    EXPECT_EQ(w.OnGroup(CardId("Lienna"), onPlains, 1), nullptr);
+    EXPECT_EQ(onPlains->GetSize(), 1);
+    EXPECT_TRUE(w.world.Kernel().LocalHasEdge());
+
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainForest, w.world.Neutral(), 0, false));
+    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
+    ASSERT_NE(w.OnGroup(CardId("Lienna"), g, 1), nullptr);
+    ASSERT_EQ(g->GetSize(), 3);
+    YDCreature* hero = NewestMinion(g);
+    EXPECT_EQ(hero->GetHouse(), 8);
+    EXPECT_EQ(GetMinionClassCode(hero), kClassArcher);
+    EXPECT_EQ(hero->GetTrainingState(), 3);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, HelperId("Lienna")), 1);
+    EXPECT_EQ(RecruitTileFrom(hero, "nations\\life\\"), "nations\\heroes\\440\\");
+    EXPECT_FALSE(w.world.Kernel().LocalHasEdge());
+    for (CPlayer* proposed : {w.world.Red(), w.world.Neutral(), static_cast<CPlayer*>(nullptr)}) {
+        w.world.Kernel().SetEdgePlayer(proposed);
+        EXPECT_FALSE(w.world.Kernel().LocalHasEdge());
+    }
+
+    for (int player : {0, 1}) {
+        SCOPED_TRACE(player);
+        CGroup* other = w.world.PlaceRecruits(player, {player ? 7 : 3, 7}, 1);
+        ASSERT_TRUE(SetSquareTerrain(other->GetSquare(), kTerrainForest, w.world.Neutral(), 0, false));
+        TCountedRef<CSpell> again(w.Card(CardId("Lienna"), player));
+        again->SetGame(&w.world.Game());
+        SCastVerdict verdict;
+        EXPECT_FALSE(other->IC(again.Get(), 0, &verdict));
+        EXPECT_EQ(verdict.text, "Lienna");
+    }
+
+    hero->Kick(nullptr, nullptr, 3);
+    w.world.Kernel().SetEdgePlayer(w.world.Red());
+    EXPECT_TRUE(w.world.Kernel().LocalHasEdge());
 }
 
 // A Life swordsman joins the group; he deals nothing, has two more armour, and every minion of his group

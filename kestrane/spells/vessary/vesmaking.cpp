@@ -6,6 +6,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/group_relations.h"
@@ -24,9 +25,12 @@
 #include "kestrane/spells/_support/death_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/initiative_layers.h"
+#include "kestrane/spells/_support/no_cost_layers.h"
 #include "kestrane/spells/_support/pave_random_layers.h"
+#include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
@@ -34,6 +38,44 @@
 #include "orbhold/selements/board.h"
 
 namespace {
+
+constexpr int kOgisArmorId = 93;
+constexpr int kOgisGauntletId = 164;
+constexpr int kOgisArrowsId = 350;
+
+// While the hero lives, his three items cost his player nothing.
+class HOgi final
+    : public TCloneAs<HOgi, THelper<4161, 0,
+                                    TIsHero<TNoCost<kChooseController, ESpell<YDCreatureSpell, kSpellTypeHero,
+                                                                              kTargetRecruit>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    int GetFreeHouse(CSpell* spell) override {
+        for (int id : {kOgisArmorId, kOgisGauntletId, kOgisArrowsId})
+            if (spell->GetId() == id)
+                return 4;
+        return 0;
+    }
+};
+
+// A Making archer on a friendly structure's square, equipped with his armour, gauntlet and arrows.
+class XOgi final
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TAddHero<4, kClassArcher, HOgi::kId, ESpell<CSpell, kSpellTypeHero, kTargetStructure>,
+                                SCreaturePromote>,
+                       kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(413, "Ogi")
+    void OnRecruitAdded(YDCreature* recruit) override {
+        TCheckReq::OnRecruitAdded(recruit);
+        for (int id : {kOgisArmorId, kOgisGauntletId})
+            if (CSpell* item = CreateSpellById(id, GetController()))
+                CastSpellOnMinion(item, recruit, nullptr, 0);
+        if (CSpell* arrows = CreateSpellById(kOgisArrowsId, GetController()))
+            CastSpellOnGroup(arrows, recruit->GetGroup(), nullptr, 0);
+    }
+};
 
 // The edge goes to the player who does not hold it.
 class SAdrielsTimepiece final
@@ -160,6 +202,8 @@ public:
 } // namespace
 
 void RegisterVesMakingSpells() {
+    RegisterSpellCreator(XOgi::kId, CreateSpellOf<XOgi>);
+    RegisterHelperCreator(HOgi::kId, CreateSpellOf<HOgi>);
     RegisterSpellCreator(SAdrielsTimepiece::kId, CreateSpellOf<SAdrielsTimepiece>);
     RegisterSpellCreator(SKarkara::kId, CreateSpellOf<SKarkara>);
     RegisterSpellCreator(SLodeStar::kId, CreateSpellOf<SLodeStar>);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,12 +20,93 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/spells/vessary/ves_card_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
+
+// On a friendly structure's square a trained Making archer arrives with his armour, gauntlet and arrows;
+// refused on the opponent's structure and on a full square.
+TEST(VesMakingCards, OgiArrivesEquipped) {
+    struct SCase {
+        const char* name;
+        int owner;
+        int groupSize;
+        bool cast;
+    } cases[] = {{"own town", 0, 0, true},
+                 {"own group in the town", 0, 3, true},
+                 {"nobody's town", -1, 0, true},
+                 {"the opponent's town", 1, 0, false},
+                 {"a full square", 0, 8, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCardWorld w;
+        w.world.BuildStructure(c.owner, {5, 5}, kStructureTown);
+        if (c.groupSize)
+            w.world.PlaceRecruits(0, {5, 5}, c.groupSize);
+        CSpell* ogi = w.OnSquare(CardId("Ogi"), {5, 5});
+        CGroup* g = w.world.Square(5, 5)->GetGroup();
+        if (!c.cast) {
+            EXPECT_EQ(ogi, nullptr);
+            EXPECT_EQ(g ? g->GetSize() : 0, c.groupSize);
+            EXPECT_FALSE(GetOneInSetHelper(w.world.Square(5, 5))->Contains(CardId("Ogi")));
+            continue;
+        }
+        ASSERT_NE(ogi, nullptr);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->GetSize(), c.groupSize + 1);
+        YDCreature* hero = NewestMinion(g);
+        EXPECT_EQ(hero->GetHouse(), 4);
+        EXPECT_EQ(GetMinionClassCode(hero), kClassArcher);
+        EXPECT_EQ(hero->GetTrainingState(), 3);
+        EXPECT_EQ(SCardWorld::SpellsOf(hero, HelperId("Ogi")), 1);
+        for (const char* item : {"Ogi's Armor", "Ogi's Gauntlet", "Ogi's Arrows"})
+            EXPECT_NE(hero->FindSpell(CardId(item)), nullptr) << item;
+        EXPECT_EQ(RecruitTileFrom(hero, "nations\\making\\"), "nations\\heroes\\413\\");
+        EXPECT_TRUE(GetOneInSetHelper(g)->Contains(CardId("Ogi")));
+    }
+}
+
+// While Ogi lives his three items cost his player nothing, shown in the Making house, on that player's
+// own client only; every other card keeps its cost, and the costs come back when the hero goes.
+TEST(VesMakingCards, OgisItemsAreFreeOnHisPlayersClient) {
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        std::string error;
+        ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+        std::vector<TCountedRef<CSpell>> hand;
+        std::vector<int> totals;
+        for (const char* name : {"Ogi's Armor", "Ogi's Gauntlet", "Ogi's Arrows", "Shieldbearers"}) {
+            hand.emplace_back(CreateSpellById(CardId(name), world.Red()));
+            hand.back()->SetState(kSpellInHand);
+            totals.push_back(hand.back()->GetCurrentCost().GetTotal());
+            ASSERT_GT(totals.back(), 0) << name;
+        }
+        world.BuildStructure(0, {5, 5}, kStructureTown);
+        ASSERT_NE(
+            CastSpellOnSquare(CreateSpellById(CardId("Ogi"), world.Red()), world.Square(5, 5), nullptr, 0),
+            nullptr);
+        CSpell* hero = NewestMinion(world.Square(5, 5)->GetGroup())->FindSpell(HelperId("Ogi"));
+        ASSERT_NE(hero, nullptr);
+        for (size_t i = 0; i < hand.size(); ++i) {
+            const bool free = localIsRed && i < 3;
+            EXPECT_EQ(hand[i]->GetCurrentCost().GetTotal(), free ? 0 : totals[i]) << i;
+            if (free) {
+                EXPECT_EQ(hand[i]->GetCurrentCost().GetHouse(), kHouseMaking) << i;
+            }
+        }
+        hero->Dispel();
+        for (size_t i = 0; i < hand.size(); ++i)
+            EXPECT_EQ(hand[i]->GetCurrentCost().GetTotal(), totals[i]) << i;
+    }
+}
 
 // The edge passes to the player who does not hold it, whoever casts the card.
 TEST(VesMakingCards, AdrielsTimepieceHandsTheEdgeOver) {

@@ -2,10 +2,13 @@
 #include <new>
 #include <string>
 
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/flood_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
@@ -16,6 +19,34 @@
 #include "orbhold/selements/board.h"
 
 namespace {
+
+// The land beside Ngozi burns barren at every movement phase and every move of her group.
+class HNgozi final
+    : public TCloneAs<HNgozi,
+                      THelper<4166, 0,
+                              TIsHero<TPavesArea<kGatherAdjacent, kTerrainBarren,
+                                                 ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    void OnPreMovePhase() override {
+        TCloneAs::OnPreMovePhase();
+        PaveArea();
+    }
+    void OnMove(CGroup* group, CSquare* square) override {
+        TCloneAs::OnMove(group, square);
+        PaveArea();
+    }
+};
+
+// A War swordsman.
+class XNgozi final : public TAddHero<32, kClassSwordsman, HNgozi::kId,
+                                     ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>,
+                                     SCreaturePromote> {
+public:
+    using TAddHero::TAddHero;
+    KS_CARD_IDENTITY(421, "Ngozi")
+    KS_CARD_CLONE(XNgozi)
+};
 
 // A small group turns neutral, wanders on its own and never enters a keep or town.
 class SRenegades final
@@ -62,6 +93,8 @@ public:
 } // namespace
 
 void RegisterVesWarSpells() {
+    RegisterSpellCreator(XNgozi::kId, CreateSpellOf<XNgozi>);
+    RegisterHelperCreator(HNgozi::kId, CreateSpellOf<HNgozi>);
     RegisterSpellCreator(SRenegades::kId, CreateSpellOf<SRenegades>);
     RegisterSpellCreator(SSalamander::kId, CreateSpellOf<SSalamander>);
     RegisterSpellCreator(SScorchedEarth::kId, CreateSpellOf<SScorchedEarth>);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
@@ -12,11 +13,51 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/spells/vessary/ves_card_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/board.h"
 
 namespace {
+
+// The hero's square's four orthogonal neighbours turn barren at each movement phase and after each move of
+// her group; her own square, the diagonal ones and a structure's square keep their terrain.
+TEST(VesWarCards, NgoziBurnsTheLandBesideHer) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 1);
+    w.world.BuildStructure(1, {5, 4}, kStructureTown);
+    for (int x = 3; x <= 9; ++x) {
+        for (int y = 3; y <= 9; ++y) {
+            CSquare* square = w.world.Square(x, y);
+            if (!square->HasStructure()) {
+                ASSERT_TRUE(SetSquareTerrain(square, kTerrainForest, w.world.Neutral(), 0, false));
+            }
+        }
+    }
+    ASSERT_NE(w.OnGroup(CardId("Ngozi"), g), nullptr);
+    YDCreature* hero = NewestMinion(g);
+    EXPECT_EQ(hero->GetHouse(), 32);
+    EXPECT_EQ(GetMinionClassCode(hero), kClassSwordsman);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, HelperId("Ngozi")), 1);
+    EXPECT_EQ(RecruitTileFrom(hero, "nations\\war\\"), "nations\\heroes\\421\\");
+    auto barren = [&](int x, int y) { return w.world.Square(x, y)->GetTerrainOverride() == kTerrainBarren; };
+    EXPECT_FALSE(barren(4, 5)); // nothing before the movement phase
+
+    g->RaiseEvent(ON_PRE_MOVE_PHASE);
+    EXPECT_TRUE(barren(4, 5) && barren(6, 5) && barren(5, 6));
+    EXPECT_FALSE(barren(5, 4)); // the town
+    EXPECT_FALSE(barren(5, 5));
+    EXPECT_FALSE(barren(4, 4) || barren(6, 6) || barren(4, 6) || barren(6, 4));
+
+    // The group moves two squares down: the new neighbours burn.
+    w.world.Square(5, 5)->RemoveGroup(g);
+    w.world.Square(5, 7)->AddGroup(g);
+    g->RaiseEventWithGroupSquare(ON_MOVE, g, w.world.Square(5, 7));
+    EXPECT_TRUE(barren(4, 7) && barren(6, 7) && barren(5, 8));
+    EXPECT_FALSE(barren(5, 7));
+    EXPECT_FALSE(barren(4, 8) || barren(6, 8));
+}
 
 // A group of four or more is refused, and so is one inside a keep or town; a smaller group turns neutral,
 // moves on its own and keeps out of structures until the card ends.
