@@ -49,6 +49,10 @@ my %named = (
     TOnGroupInSquare     => [0],
     TOnSummoning         => [0],
     TTestGroup           => [1],
+    TAddHero             => [1],         # minion class
+    TFuneral             => [2],
+    TApplyCommenceSquares => [1],        # gather type
+    TPaveOnMove          => [ 0, 1 ],    # terrains
 );
 my $templates = join '|', sort keys %named;
 

@@ -44,6 +44,7 @@ void RegisterGameSpells() {
     RegisterAldWarSpells();
     RegisterVesAbominationSpells();
     RegisterVesBodySpells();
+    RegisterVesDeathSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesWarSpells();

@@ -22,6 +22,7 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/were_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

@@ -56,6 +56,16 @@ const std::vector<SCardFile>& CardFiles() {
           {447, kCard},
           {403, kCard},
           {4281, kHelper}}},
+        {&RegisterVesDeathSpells,
+         kHouseDeath,
+         416,
+         {{416, kCard},
+          {4164, kHelper},
+          {406, kCard},
+          {444, kCard},
+          {445, kCard},
+          {404, kCard},
+          {4181, kHelper}}},
         // life, making, war
         {&RegisterVesLifeSpells,
          kHouseLife,
@@ -90,6 +100,7 @@ const std::vector<SCardFile>& CardFiles() {
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // abomination, body, death
+        4165,
         // life, making, war: the bard's helper and its song
         4158,
         4159,
