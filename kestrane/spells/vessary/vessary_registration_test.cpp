@@ -90,7 +90,7 @@ const std::vector<SCardFile>& CardFiles() {
         {&RegisterVesWarSpells,
          kHouseWar,
          421,
-         {{421, kCard}, {4166, kHelper}, {433, kCard}, {431, kCard}, {420, kCard}}},
+         {{421, kCard}, {4166, kHelper}, {432, kCard}, {433, kCard}, {431, kCard}, {420, kCard}}},
     };
     return files;
 }

@@ -6,9 +6,11 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/damage_sweep_pave_layers.h"
 #include "kestrane/spells/_support/flood_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hero_layers.h"
+#include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
@@ -17,6 +19,7 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
@@ -46,6 +49,17 @@ public:
     using TAddHero::TAddHero;
     KS_CARD_IDENTITY(421, "Ngozi")
     KS_CARD_CLONE(XNgozi)
+};
+
+// An archer whose every blow kills a monster outright.
+class SDragonSlayer final
+    : public TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+                       TCallOnDealDamage<TMinionHouse<kAllHousesMask, kClassMonster>, SModalKill,
+                                         ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                       kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(432, "Dragon Slayer")
 };
 
 // A small group turns neutral, wanders on its own and never enters a keep or town.
@@ -95,6 +109,7 @@ public:
 void RegisterVesWarSpells() {
     RegisterSpellCreator(XNgozi::kId, CreateSpellOf<XNgozi>);
     RegisterHelperCreator(HNgozi::kId, CreateSpellOf<HNgozi>);
+    RegisterSpellCreator(SDragonSlayer::kId, CreateSpellOf<SDragonSlayer>);
     RegisterSpellCreator(SRenegades::kId, CreateSpellOf<SRenegades>);
     RegisterSpellCreator(SSalamander::kId, CreateSpellOf<SSalamander>);
     RegisterSpellCreator(SScorchedEarth::kId, CreateSpellOf<SScorchedEarth>);

@@ -59,6 +59,28 @@ TEST(VesWarCards, NgoziBurnsTheLandBesideHer) {
     EXPECT_FALSE(barren(4, 8) || barren(6, 8));
 }
 
+// Only on an archer; whatever monster the archer damages dies at once, while a recruit it damages only
+// takes the blow.
+TEST(VesWarCards, DragonSlayerKillsTheMonstersItsArcherHits) {
+    SCardWorld w;
+    CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+    YDCreature* swordsman = own->GetFirstMinion();
+    YDCreature* archer = SCardWorld::Minions(own).back();
+    EXPECT_EQ(w.OnMinion(CardId("Dragon Slayer"), swordsman), nullptr);
+    ASSERT_NE(w.OnMinion(CardId("Dragon Slayer"), archer), nullptr);
+    CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Monster(3, 30), Swordsman(), Monster(1, 5, 2)});
+    const auto victims = SCardWorld::Minions(enemy);
+    for (YDCreature* victim : victims)
+        archer->RaiseEventWithMinionNumber(ON_DEAL_DAMAGE, victim, 1);
+    EXPECT_TRUE(victims[0]->IsDead());
+    EXPECT_TRUE(victims[1]->IsAlive());
+    EXPECT_TRUE(victims[2]->IsDead());
+    // The swordsman's blows kill nothing.
+    CGroup* more = w.world.PlaceGroup(1, {6, 6}, {Monster(3, 30)});
+    swordsman->RaiseEventWithMinionNumber(ON_DEAL_DAMAGE, more->GetFirstMinion(), 1);
+    EXPECT_TRUE(more->GetFirstMinion()->IsAlive());
+}
+
 // A group of four or more is refused, and so is one inside a keep or town; a smaller group turns neutral,
 // moves on its own and keeps out of structures until the card ends.
 TEST(VesWarCards, RenegadesTurnASmallGroupNeutral) {
