@@ -14,9 +14,8 @@ void CHeadlessKernel::Commence(uint32_t seed) {
 }
 
 void CHeadlessKernel::SetEdgePlayer(CPlayer* player) {
-    // No player stands for the red one.
-    SetLocalHasEdge((player ? player : GetPlayer(0)) == GetLocalPlayer());
-    ShowEdgeMarker();
+    // As the game's kernel: the players' spells have their say (no player stands for the red one).
+    ApplyEdgePlayer(player);
 }
 
 void CHeadlessKernel::ReturnToLobby() {

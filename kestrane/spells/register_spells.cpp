@@ -45,6 +45,9 @@ void RegisterGameSpells() {
     RegisterVesAbominationSpells();
     RegisterVesBodySpells();
     RegisterVesDeathSpells();
+    RegisterVesLifeSpells();
+    RegisterVesMakingSpells();
+    RegisterVesWarSpells();
     RegisterScenarios();
 }
 

@@ -78,6 +78,18 @@ template <int kN, int kCandidatePasses> struct TCheckAtLeastN {
     }
 };
 
+// The spell's target group has at most n living minions. kWhen 2: tested only with a candidate (a call
+// without one passes); 1: only without a candidate.
+template <int kN, int kWhen> struct TCheckAtMostN {
+    static_assert(kWhen == 1 || kWhen == 2, "the two check forms");
+    bool operator()(CSpell* spell, CSpellTarget* candidate) const {
+        if ((candidate != nullptr) != (kWhen == 2))
+            return true;
+        const CGroup* group = GetSpellTargetGroup(spell);
+        return !group || group->GetSize() < kN + 1;
+    }
+};
+
 // The spell's minion is of the house and class (a candidate always passes).
 template <int kHouseMask, int kClassMask> struct TCheckMinionHouse {
     bool operator()(CSpell* spell, CSpellTarget* candidate) const {

@@ -66,6 +66,31 @@ const std::vector<SCardFile>& CardFiles() {
           {445, kCard},
           {404, kCard},
           {4181, kHelper}}},
+        // life, making, war
+        {&RegisterVesLifeSpells,
+         kHouseLife,
+         440,
+         {{440, kCard},
+          {4174, kHelper},
+          {411, kCard},
+          {442, kCard},
+          {409, kCard},
+          {437, kCard},
+          {4188, kHelper}}},
+        {&RegisterVesMakingSpells,
+         kHouseMaking,
+         413,
+         {{413, kCard},
+          {4161, kHelper},
+          {424, kCard},
+          {417, kCard},
+          {426, kCard},
+          {425, kCard},
+          {4283, kHelper}}},
+        {&RegisterVesWarSpells,
+         kHouseWar,
+         421,
+         {{421, kCard}, {4166, kHelper}, {432, kCard}, {433, kCard}, {431, kCard}, {420, kCard}}},
     };
     return files;
 }
@@ -76,6 +101,9 @@ const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // abomination, body, death
         4165,
+        // life, making, war: the bard's helper and its song
+        4158,
+        4159,
     };
     return ids;
 }
