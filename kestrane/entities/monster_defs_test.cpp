@@ -25,8 +25,8 @@ constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 47u);
-    EXPECT_EQ(waiting.front(), 417);
+    ASSERT_EQ(waiting.size(), 44u);
+    EXPECT_EQ(waiting.front(), 428);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)

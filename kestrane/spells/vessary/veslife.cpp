@@ -168,6 +168,11 @@ class SUndine final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(437, "Undine")
+    static constexpr MonsterDefn kMonster = {
+        kHouseLife,
+        0,
+        {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 1, .m_level = 3},
+        {0, 1, 3, 1, 0, 3, 0, 0}};
 };
 
 } // namespace
@@ -178,6 +183,6 @@ void RegisterVesLifeSpells() {
     RegisterSpellCreator(SBard::kId, CreateSpellOf<SBard>);
     RegisterSpellCreator(SIncarnate::kId, CreateSpellOf<SIncarnate>);
     RegisterSpellCreator(STerrainBind::kId, CreateSpellOf<STerrainBind>);
-    RegisterSpellCreator(SUndine::kId, CreateSpellOf<SUndine>);
+    RegisterSummoningCard<SUndine>();
     RegisterHelperCreator(HUndine::kId, CreateSpellOf<HUndine>);
 }

@@ -135,6 +135,11 @@ class SKarkara final
 public:
     explicit SKarkara(CPlayer* owner) : THasHelper(owner) { SetInfectiousFlag(true); }
     KS_CARD_IDENTITY(417, "Karkara")
+    static constexpr MonsterDefn kMonster = {
+        kHouseMaking,
+        kMonsterGroupOrdinary,
+        {.m_melee = 4, .m_maxHitPoints = 25, .m_armor = 2, .m_attacks = 2, .m_level = 1},
+        {-1, 1, 0, 0, 0, 9, 0, 0}};
     KS_CARD_CLONE(SKarkara)
 
     void Activate() override {
@@ -205,7 +210,7 @@ void RegisterVesMakingSpells() {
     RegisterSpellCreator(XOgi::kId, CreateSpellOf<XOgi>);
     RegisterHelperCreator(HOgi::kId, CreateSpellOf<HOgi>);
     RegisterSpellCreator(SAdrielsTimepiece::kId, CreateSpellOf<SAdrielsTimepiece>);
-    RegisterSpellCreator(SKarkara::kId, CreateSpellOf<SKarkara>);
+    RegisterSummoningCard<SKarkara>();
     RegisterSpellCreator(SLodeStar::kId, CreateSpellOf<SLodeStar>);
     RegisterSpellCreator(SSiegeEngine::kId, CreateSpellOf<SSiegeEngine>);
     RegisterHelperCreator(HKarkaraCrew::kId, CreateSpellOf<HKarkaraCrew>);

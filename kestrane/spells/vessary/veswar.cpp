@@ -89,6 +89,11 @@ class SSalamander final
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(431, "Salamander")
+    static constexpr MonsterDefn kMonster = {
+        kHouseWar,
+        kMonsterGroupGuards,
+        {.m_melee = 4, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
+        {2, 1, 3, 1, 8, 3, 5, 0}};
 };
 
 // The whole forest connected to the square burns to barren land.
@@ -111,6 +116,6 @@ void RegisterVesWarSpells() {
     RegisterHelperCreator(HNgozi::kId, CreateSpellOf<HNgozi>);
     RegisterSpellCreator(SDragonSlayer::kId, CreateSpellOf<SDragonSlayer>);
     RegisterSpellCreator(SRenegades::kId, CreateSpellOf<SRenegades>);
-    RegisterSpellCreator(SSalamander::kId, CreateSpellOf<SSalamander>);
+    RegisterSummoningCard<SSalamander>();
     RegisterSpellCreator(SScorchedEarth::kId, CreateSpellOf<SScorchedEarth>);
 }
