@@ -128,7 +128,7 @@ const MoveDescript* GetMoveDesc(int id) {
     // enough to find it, not one box per turn.
     static std::set<int> reported;
     if (reported.insert(id).second)
-        Log(2) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
+        Log(kLogFailure) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
     return &table.try_emplace(0).first->second;
 }
 
