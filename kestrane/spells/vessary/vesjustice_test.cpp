@@ -150,8 +150,8 @@ TEST(VesJusticeCards, EachCardTakesEffect) {
     }
 }
 
-// Refused on the opponent's structure and off structures; once cast, refused to both players with the card
-// named, on any structure.
+// Refused on the opponent's structure, off structures and where the group there cannot take him; once cast,
+// refused to both players with the card named, on any structure.
 TEST(VesJusticeCards, DrachaComesOnceOnAFriendlyOrFreeStructure) {
     SCardWorld w;
     ASSERT_TRUE(w.world.LoadCardSetData());
@@ -161,6 +161,13 @@ TEST(VesJusticeCards, DrachaComesOnceOnAFriendlyOrFreeStructure) {
     w.world.BuildStructure(1, {7, 3});
     EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 3}).code, 1);
     EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {4, 4}).code, 1);
+    // A group on the structure must take him: a full group or an ostracized one does not.
+    w.world.BuildStructure(0, {3, 7});
+    w.world.PlaceRecruits(0, {3, 7}, 8);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 7}).code, 1);
+    w.world.BuildStructure(0, {5, 8});
+    ASSERT_NE(w.OnGroup(CardId("Ostracize"), w.world.PlaceRecruits(0, {5, 8}, 2)), nullptr);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {5, 8}).code, 1);
     ASSERT_NE(PlayerCastOnSquare(w, CardId("Dracha"), {5, 5}), nullptr);
     EXPECT_EQ(NewestMinion(w.world.Square(5, 5)->GetGroup())->GetController(), w.world.Red());
     for (auto [player, cell] : {std::pair{0, CPoint{7, 7}}, std::pair{1, CPoint{7, 3}}}) {
