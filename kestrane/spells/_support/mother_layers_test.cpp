@@ -5,11 +5,13 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/rule_target.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/child_funeral_layers.h"
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/testing/test_spells.h"
@@ -142,6 +144,23 @@ TEST(MotherLayers, ATargetWithoutAChildIsPassedOver) {
     TCountedRef<CSpell> last(children.back());
     mother->DispelFromTarget();
     EXPECT_TRUE(last->IsDispelled());
+}
+
+using CWorldTestChild = THelper<4925, 0, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
+using CSquareAndWorldMother =
+    THelper<4926, 0,
+            TSquareMother<CSquareTestChild, kGatherBlock, 0,
+                          TOneChild<CWorldTestChild, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>>;
+
+// Under a many-child layer the one child is still the one-child layer's own kind, on the world.
+TEST(MotherLayers, AOneChildUnderManyChildrenIsItsOwnKind) {
+    CTestWorld world;
+    TCountedRef<CSpell> mother(new CSquareAndWorldMother(world.Red()));
+    ASSERT_TRUE(CastSpellOnSquare(mother.Get(), world.Square(5, 5), nullptr, 0));
+    ASSERT_NE(world.Kernel().GetWorldTarget()->FindSpell(4925), nullptr);
+    EXPECT_EQ(world.Kernel().GetWorldTarget()->FindSpell(4923), nullptr);
+    mother->DispelFromTarget();
+    EXPECT_EQ(world.Kernel().GetWorldTarget()->FindSpell(4925), nullptr);
 }
 
 class CancelAttacks : public ::testing::Test {
