@@ -14,7 +14,6 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/espell.h"
-#include "orbhold/selements/houses.h"
 
 template <class Chain> class THasSeed : public Chain {
 public:

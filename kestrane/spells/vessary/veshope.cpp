@@ -39,6 +39,7 @@
 #include "kestrane/spells/_support/unmaking_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
