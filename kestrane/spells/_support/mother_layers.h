@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,9 @@ public:
     virtual CSpell* PrepareChildFor(Iter) { return nullptr; }
     // A child with no owner, the mother's controller and the mother.
     virtual Child* MakeChild() {
-        auto* child = new Child(nullptr);
+        auto* child = new (std::nothrow) Child(nullptr);
+        if (!child)
+            return nullptr;
         child->SetGame(this->Game());
         child->SetController(this->GetController());
         child->SetMother(this);
@@ -79,7 +82,8 @@ public:
         BeginTargets(it);
         EndTargets(end);
         for (; !(it.AtEnd() == end.AtEnd() && *it == *end); ++it)
-            CastSpell(PrepareChildFor(it), this, 0);
+            if (CSpell* child = PrepareChildFor(it)) // a target without a child is passed over
+                CastSpell(child, this, 0);
     }
     // The mother's list is emptied first, so the children's own leaving finds nothing to remove.
     void DispelChildren() { DispelChildSpells(std::exchange(m_children, {})); }
