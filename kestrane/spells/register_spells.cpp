@@ -46,6 +46,7 @@ void RegisterGameSpells() {
     RegisterVesBodySpells();
     RegisterVesDeathSpells();
     RegisterVesDespairSpells();
+    RegisterVesJusticeSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesWarSpells();

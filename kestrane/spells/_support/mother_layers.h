@@ -48,7 +48,7 @@ public:
     virtual void EndTargets(Iter& it) { it = Iter(nullptr); }
     // A child bound to the iterator's current target (null: none there).
     virtual CSpell* PrepareChildFor(Iter) { return nullptr; }
-    // A child with no owner, the mother's controller and the mother.
+    // A child with no owner, the mother's controller and the mother (null when it cannot be made).
     virtual Child* MakeChild() {
         auto* child = new (std::nothrow) Child(nullptr);
         if (!child)
@@ -74,7 +74,8 @@ public:
         if (m_children.empty())
             OnLastChildRemoved();
     }
-    // One child per target of the iteration, cast with the mother as its source.
+    // One child per target of the iteration, cast with the mother as its source; a target without a child
+    // is passed over.
     void CastChildren() {
         m_children.reserve(static_cast<size_t>(std::max(0, ExpectedChildCount())));
         Iter it(nullptr);
@@ -82,7 +83,7 @@ public:
         BeginTargets(it);
         EndTargets(end);
         for (; !(it.AtEnd() == end.AtEnd() && *it == *end); ++it)
-            if (CSpell* child = PrepareChildFor(it)) // a target without a child is passed over
+            if (CSpell* child = PrepareChildFor(it))
                 CastSpell(child, this, 0);
     }
     // The mother's list is emptied first, so the children's own leaving finds nothing to remove.

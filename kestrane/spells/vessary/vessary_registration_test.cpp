@@ -80,6 +80,17 @@ const std::vector<SCardFile>& CardFiles() {
           {4280, kHelper},
           {4182, kHelper},
           {4183, kHelper}}},
+        // justice
+        {&RegisterVesJusticeSpells,
+         kHouseJustice,
+         434,
+         {{434, kCard},
+          {4173, kHelper},
+          {457, kCard},
+          {435, kCard},
+          {436, kCard},
+          {412, kCard},
+          {4186, kHelper}}},
         // life, making, war
         {&RegisterVesLifeSpells,
          kHouseLife,
@@ -117,6 +128,8 @@ const std::vector<int>& MadeByTheirMothers() {
         4165,
         // despair: the song's sirens
         4153,
+        // justice: the reserve's world rule
+        4187,
         // life, making, war: the bard's helper and its song
         4158,
         4159,
