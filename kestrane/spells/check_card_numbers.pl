@@ -38,6 +38,7 @@ my %named = (
     TCreateRelation      => [2],
     TSquareMother        => [1],
     THiddenSquareMother  => [1],
+    TZoneMother          => [1],
     TCheckAdjIter        => [1],
     TMinionHouse         => [1],         # minion classes
     TCheckMinionHouse    => [1],

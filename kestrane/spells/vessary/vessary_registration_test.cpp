@@ -66,6 +66,20 @@ const std::vector<SCardFile>& CardFiles() {
           {445, kCard},
           {404, kCard},
           {4181, kHelper}}},
+        // despair
+        {&RegisterVesDespairSpells,
+         kHouseDespair,
+         438,
+         {{438, kCard},
+          {4172, kHelper},
+          {4177, kHelper},
+          {407, kCard},
+          {454, kCard},
+          {439, kCard},
+          {443, kCard},
+          {4280, kHelper},
+          {4182, kHelper},
+          {4183, kHelper}}},
         // hope
         {&RegisterVesHopeSpells,
          kHouseHope,
@@ -125,6 +139,8 @@ const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // abomination, body, death
         4165,
+        // despair: the song's sirens
+        4153,
         // hope: Zana's rule
         4179,
         // justice: the reserve's world rule
