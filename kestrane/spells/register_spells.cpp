@@ -47,6 +47,7 @@ void RegisterGameSpells() {
     RegisterVesDeathSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
+    RegisterVesMindSpells();
     RegisterVesWarSpells();
     RegisterScenarios();
 }

@@ -87,6 +87,11 @@ const std::vector<SCardFile>& CardFiles() {
           {426, kCard},
           {425, kCard},
           {4283, kHelper}}},
+        // mind
+        {&RegisterVesMindSpells,
+         kHouseMind,
+         415,
+         {{415, kCard}, {4163, kHelper}, {452, kCard}, {423, kCard}, {405, kCard}}},
         {&RegisterVesWarSpells,
          kHouseWar,
          421,
