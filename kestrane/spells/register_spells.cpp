@@ -45,6 +45,7 @@ void RegisterGameSpells() {
     RegisterVesAbominationSpells();
     RegisterVesBodySpells();
     RegisterVesDeathSpells();
+    RegisterVesHopeSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesMindSpells();

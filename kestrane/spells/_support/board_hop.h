@@ -1,7 +1,7 @@
 // Taking a group off the board for a while and putting it back, or moving it across the board in one jump.
 // TBoardHop holds the group that is away and the square it returns to; TFiniteBoardHop takes the group when
 // it is cast and brings it back when its turns run out (retrying every turn while the square is taken).
-// A group that is away stands on the off-board square and is listed by no player; if its spell ends
+// A group that is away stands on the off-board square and is listed by no player; if its spell is dispelled
 // before it returns, the group dies.
 #pragma once
 
@@ -35,7 +35,9 @@ int DispelGroupSpellsOf(YDCreature* minion, CSpell* exceptSpell, int weight);
 template <class Pred, class Chain> class TBoardHop : public Chain {
 public:
     using Chain::Chain;
-    ~TBoardHop() override { DiscardAwayGroup(); }
+    // Only the reference goes: a destroyed spell raises no game events on a world that may be half gone.
+    // Deactivation returns the group while the game runs.
+    ~TBoardHop() override { m_awayGroup = nullptr; }
 
     void Activate() override {
         Chain::Activate();

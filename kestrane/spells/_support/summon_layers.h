@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/houses.h"
 
 template <class Chain> class THasSeed : public Chain {
 public:

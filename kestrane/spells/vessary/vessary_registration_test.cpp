@@ -66,6 +66,19 @@ const std::vector<SCardFile>& CardFiles() {
           {445, kCard},
           {404, kCard},
           {4181, kHelper}}},
+        // hope
+        {&RegisterVesHopeSpells,
+         kHouseHope,
+         414,
+         {{414, kCard},
+          {4162, kHelper},
+          {408, kCard},
+          {456, kCard},
+          {441, kCard},
+          {453, kCard},
+          {4184, kHelper},
+          {4185, kHelper},
+          {4282, kHelper}}},
         // life, making, war
         {&RegisterVesLifeSpells,
          kHouseLife,
@@ -106,6 +119,8 @@ const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // abomination, body, death
         4165,
+        // hope: Zana's rule
+        4179,
         // life, making, war: the bard's helper and its song
         4158,
         4159,
