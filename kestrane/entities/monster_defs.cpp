@@ -31,7 +31,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {428, {7, 2, {2, 0, 16, 2, 4, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SFinglesFolly
     {435, {5, 0, {2, 0, 18, 3, 2, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SEbonGuardian
     {439, {9, 1, {2, 0, 7, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SGorgon
-    {449, {12, 3, {3, 0, 15, 0, 3, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SLochDweller
     {451, {4, 1, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SSimianWarriors
     {461, {4, 1, {1, 0, 3, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // second monster of 451
     {471, {4, 1, {2, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // third monster of 451

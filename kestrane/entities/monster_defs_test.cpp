@@ -25,7 +25,7 @@ constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 43u);
+    ASSERT_EQ(waiting.size(), 42u);
     EXPECT_EQ(waiting.front(), 428);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));

@@ -14,17 +14,21 @@
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/vessary/ves_card_testing.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
 
@@ -239,6 +243,86 @@ TEST(VesMindCards, KumatruAcademyOnANeutralTownOnlyCancels) {
     town->AddNovices(2, 0, false);
     EXPECT_EQ(town->GetNoviceCount(), 0);
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+}
+
+// The dweller's group where it stands on the board (its monster is the only one that swims); null while it
+// waits below.
+CGroup* SurfacedDweller(CTestWorld& world) {
+    for (SBoardCursor c(&world.Board(), world.Kernel().IsLocalRed()); c.Next();)
+        if (CGroup* g = (*c)->GetGroup();
+            g && g->GetFirstMinion() && g->GetFirstMinion()->FindSpell(HSwims::kId))
+            return g;
+    return nullptr;
+}
+
+void Phase(CTestWorld& world, int event) {
+    for (int i = 0; i < 3; ++i)
+        world.Player(i)->RaiseEvent(event);
+}
+
+// The dweller waits off the board; at a combat phase it surfaces on an empty water square or beside its
+// player's town, where an enemy stands beside the square, and goes under again when all combat is over.
+// With no enemy beside any such square it stays below.
+TEST(VesMindCards, LochDwellerSurfacesOnlyForCombat) {
+    SCardWorld w;
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(7, 2), kTerrainWater, w.world.Neutral(), 0, false));
+    w.world.BuildStructure(0, {4, 8}, kStructureTown);
+    TCountedRef<CSpell> card(CastSpell(w.Card(CardId("Loch Dweller"), 0), nullptr, 0));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(SurfacedDweller(w.world), nullptr) << "made below the board";
+
+    Phase(w.world, ON_PRE_COMBAT_PHASE);
+    EXPECT_EQ(SurfacedDweller(w.world), nullptr) << "no enemy beside water or town";
+    Phase(w.world, ON_ALL_COMBAT_OVER);
+
+    struct SCase {
+        const char* name;
+        CPoint enemy, surfaces;
+    } cases[] = {{"beside the water", {7, 3}, {7, 2}}, {"beside its town", {3, 7}, {4, 7}}};
+    CGroup* first = nullptr;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGroup* enemy = w.world.PlaceGroup(1, c.enemy, {Monster(1, 5)});
+        Phase(w.world, ON_PRE_COMBAT_PHASE);
+        CGroup* dweller = SurfacedDweller(w.world);
+        ASSERT_NE(dweller, nullptr);
+        EXPECT_EQ(dweller->GetSquare(), w.world.Square(c.surfaces));
+        EXPECT_EQ(dweller->GetController(), w.world.Red());
+        ASSERT_EQ(dweller->GetSize(), 1);
+        EXPECT_TRUE(dweller->GetFirstMinion()->QueryFlag(kWalkSwimming));
+        EXPECT_TRUE(dweller->GetFirstMinion()->IsMonster());
+        EXPECT_EQ(first ? first : (first = dweller), dweller) << "the same group every time";
+        Phase(w.world, ON_ALL_COMBAT_OVER);
+        EXPECT_EQ(SurfacedDweller(w.world), nullptr) << "below again after combat";
+        EXPECT_EQ(dweller->GetSquare(), w.world.Game().DeadSquare());
+        w.world.Square(c.enemy)->RemoveGroup(enemy);
+        w.world.Game().DeadSquare()->AddGroup(enemy);
+    }
+    EXPECT_FALSE(card->IsDispelled());
+}
+
+// Among equally good squares the draw picks by board-view position: both clients surface the dweller on the
+// same square, whichever colour is local.
+TEST(VesMindCards, LochDwellerSurfacesOnTheSameSquareOnBothClients) {
+    std::vector<CPoint> surfaced;
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        const std::pair<CPoint, CPoint> waterAndEnemy[] = {
+            {{7, 2}, {7, 3}}, {{3, 7}, {2, 7}}, {{8, 8}, {8, 9}}, {{4, 5}, {4, 4}}};
+        for (const auto& [water, enemy] : waterAndEnemy) {
+            ASSERT_TRUE(SetSquareTerrain(world.Square(water), kTerrainWater, world.Neutral(), 0, false));
+            world.PlaceGroup(1, enemy, {Monster(1, 5)});
+        }
+        TCountedRef<CSpell> card(CastSpell(CreateSpellById(CardId("Loch Dweller"), world.Red()), nullptr, 0));
+        ASSERT_TRUE(card);
+        Phase(world, ON_PRE_COMBAT_PHASE);
+        CGroup* dweller = SurfacedDweller(world);
+        ASSERT_NE(dweller, nullptr);
+        surfaced.push_back(dweller->GetSquare()->GetBoardViewPos());
+    }
+    EXPECT_EQ(surfaced[0], surfaced[1]);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ const std::vector<SCardFile>& CardFiles() {
         {&RegisterVesMindSpells,
          kHouseMind,
          415,
-         {{415, kCard}, {4163, kHelper}, {452, kCard}, {423, kCard}, {405, kCard}}},
+         {{415, kCard}, {4163, kHelper}, {452, kCard}, {423, kCard}, {449, kCard}, {405, kCard}}},
         {&RegisterVesWarSpells,
          kHouseWar,
          421,
