@@ -29,7 +29,6 @@ struct SMoveRow {
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {428, {7, 2, {2, 0, 16, 2, 4, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SFinglesFolly
-    {435, {5, 0, {2, 0, 18, 3, 2, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SEbonGuardian
     {439, {9, 1, {2, 0, 7, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SGorgon
     {451, {4, 1, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SSimianWarriors
     {461, {4, 1, {1, 0, 3, 0, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // second monster of 451
@@ -126,7 +125,7 @@ const MoveDescript* GetMoveDesc(int id) {
     // enough to find it, not one box per turn.
     static std::set<int> reported;
     if (reported.insert(id).second)
-        Log(2) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
+        Log(kLogFailure) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
     return &table.try_emplace(0).first->second;
 }
 

@@ -46,6 +46,7 @@ void RegisterGameSpells() {
     RegisterVesBodySpells();
     RegisterVesDeathSpells();
     RegisterVesHopeSpells();
+    RegisterVesJusticeSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesMindSpells();

@@ -79,6 +79,17 @@ const std::vector<SCardFile>& CardFiles() {
           {4184, kHelper},
           {4185, kHelper},
           {4282, kHelper}}},
+        // justice
+        {&RegisterVesJusticeSpells,
+         kHouseJustice,
+         434,
+         {{434, kCard},
+          {4173, kHelper},
+          {457, kCard},
+          {435, kCard},
+          {436, kCard},
+          {412, kCard},
+          {4186, kHelper}}},
         // life, making, war
         {&RegisterVesLifeSpells,
          kHouseLife,
@@ -121,6 +132,8 @@ const std::vector<int>& MadeByTheirMothers() {
         4165,
         // hope: Zana's rule
         4179,
+        // justice: the reserve's world rule
+        4187,
         // life, making, war: the bard's helper and its song
         4158,
         4159,
