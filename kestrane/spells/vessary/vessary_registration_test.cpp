@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/creature_spell.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
