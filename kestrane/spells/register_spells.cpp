@@ -50,6 +50,7 @@ void RegisterGameSpells() {
     RegisterVesJusticeSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
+    RegisterVesMindSpells();
     RegisterVesWarSpells();
     RegisterScenarios();
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/creature_spell.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -104,7 +105,7 @@ const std::vector<SCardFile>& CardFiles() {
           {436, kCard},
           {412, kCard},
           {4186, kHelper}}},
-        // life, making, war
+        // life, making
         {&RegisterVesLifeSpells,
          kHouseLife,
          440,
@@ -125,6 +126,12 @@ const std::vector<SCardFile>& CardFiles() {
           {426, kCard},
           {425, kCard},
           {4283, kHelper}}},
+        // mind
+        {&RegisterVesMindSpells,
+         kHouseMind,
+         415,
+         {{415, kCard}, {4163, kHelper}, {452, kCard}, {423, kCard}, {449, kCard}, {405, kCard}}},
+        // war
         {&RegisterVesWarSpells,
          kHouseWar,
          421,
