@@ -25,8 +25,8 @@ constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 44u);
-    EXPECT_EQ(waiting.front(), 428);
+    ASSERT_EQ(waiting.size(), 40u);
+    EXPECT_EQ(waiting.front(), 435);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)

@@ -47,6 +47,8 @@ void RegisterGameSpells() {
     RegisterVesDeathSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
+    RegisterVesNatureSpells();
+    RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterScenarios();
 }

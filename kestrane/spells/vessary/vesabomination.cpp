@@ -20,6 +20,7 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "yd/ydnode/ydnode.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 

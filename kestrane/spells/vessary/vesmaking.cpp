@@ -36,6 +36,7 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 
 namespace {
 
