@@ -39,8 +39,9 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     EXPECT_EQ(guardian->m_move.m_priorityRule, 5);
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
     EXPECT_EQ(FindMonsterDefn(433), nullptr);
+    // The three kinds of one mixed summoning come with their card now.
     for (int mixed : {451, 461, 471})
-        EXPECT_NE(FindMonsterDefn(mixed), nullptr) << mixed;
+        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), mixed), 0) << mixed;
 
     const std::vector<int> moves = MoveDescTableIds();
     ASSERT_GE(moves.size(), 10u);

@@ -60,8 +60,8 @@ public:
         CGameContext* game = Game();
         if (!KS_CHECK(square != nullptr && game != nullptr))
             return;
-        // The neighbours in board-view order, the same on both clients.
-        YDNode<CSquare>* list = GatherSquares(*game, kGatherAdjacent, square, kSqGroup, nullptr, nullptr);
+        // The eight neighbours in board-view order, the same on both clients.
+        YDNode<CSquare>* list = GatherSquares(*game, kGatherSurrounding, square, kSqGroup, nullptr, nullptr);
         for (CSquare* next : SquareListToVector(list)) {
             CGroup* there = next->GetGroup();
             if (there && next != square)
