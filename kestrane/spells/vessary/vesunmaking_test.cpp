@@ -93,16 +93,36 @@ TEST(VesUnmakingCards, ChangingLandsNeverVoidAtFirst) {
     EXPECT_EQ(later.count(kTerrainVoid), 1u);
 }
 
-// The monster belongs to nobody; when it dies in a battle it hurls its Fireball, and without an enemy
-// nothing is thrown.
-TEST(VesUnmakingCards, FinglesFollyIsNeutral) {
-    SCardWorld w;
-    ASSERT_NE(w.OnSquare(CardId("Fingle's Folly"), {5, 5}), nullptr);
-    CGroup* folly = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(folly, nullptr);
-    EXPECT_EQ(folly->GetController(), w.world.Neutral());
-    EXPECT_EQ(folly->GetSize(), 1);
-    EXPECT_EQ(SCardWorld::SpellsOf(folly->GetFirstMinion(), HelperId("Fingle's Fireball")), 1);
+// The monster belongs to nobody; when it dies in a battle it hurls a Fireball at its killer, else at the
+// first minion of the group it fought; without an enemy nothing is thrown.
+TEST(VesUnmakingCards, FinglesFollyThrowsItsFireballAtTheKiller) {
+    struct SCase {
+        const char* name;
+        bool enemy;
+        bool killer;
+    } cases[] = {
+        {"killed in battle", true, true}, {"dies in battle", true, false}, {"no battle", false, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCardWorld w;
+        ASSERT_NE(w.OnSquare(CardId("Fingle's Folly"), {5, 5}), nullptr);
+        CGroup* folly = w.world.Square(5, 5)->GetGroup();
+        ASSERT_NE(folly, nullptr);
+        EXPECT_EQ(folly->GetController(), w.world.Neutral());
+        EXPECT_EQ(folly->GetSize(), 1);
+        YDCreature* monster = folly->GetFirstMinion();
+        EXPECT_EQ(SCardWorld::SpellsOf(monster, HelperId("Fingle's Fireball")), 1);
+        CGroup* enemy = w.world.PlaceGroup(0, {5, 6}, {Monster(1, 60), Monster(1, 60)});
+        const std::vector<YDCreature*> foes = SCardWorld::Minions(enemy);
+        if (c.enemy)
+            SCardWorld::BeginCombat(folly, enemy);
+        monster->Kick(c.killer ? foes[1] : nullptr, nullptr, 3);
+        int wounded = 0;
+        for (YDCreature* foe : foes)
+            wounded += foe->GetHitPoints() < 60 ? 1 : 0;
+        // The Fireball burns the whole group of the minion it is thrown at.
+        EXPECT_EQ(wounded, c.enemy ? 2 : 0);
+    }
 }
 
 // A jumping mountain crushes the group on the square it lands on, carries its own group there, leaves
@@ -170,6 +190,10 @@ TEST(VesUnmakingCards, LeechwoodStripsTheGroupsInIt) {
             EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(cell), HelperId("Leechwood")), 1);
         EXPECT_EQ(SCardWorld::SpellsOf(archer, CardId("Karillian Arrows")), 0);
         EXPECT_FALSE(card->HasCard());
+        // A new enchantment goes at the next turn start.
+        ASSERT_NE(w.OnMinion(CardId("Karillian Arrows"), archer, 1), nullptr);
+        StartTurnOnWorld(w);
+        EXPECT_EQ(SCardWorld::SpellsOf(archer, CardId("Karillian Arrows")), 0);
         if (dispelMother) {
             card->Dispel();
             EXPECT_TRUE(card->IsDispelled());
