@@ -17,6 +17,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/vessary/ves_card_testing.h"
@@ -57,6 +58,16 @@ TEST(VesNatureCards, DiomesiaJoinsWithoutArmourAndHerGroupDrinks) {
         EXPECT_EQ(helper->GetSpellType(), kSpellTypeHero);
         EXPECT_EQ(RecruitTileFrom(hero, "nations\\nature\\"), "nations\\heroes\\450\\");
         EXPECT_TRUE(GetOneInSetHelper(g)->Contains(CardId("Diomesia")));
+        // Cast once, the card is refused to both players, its name given.
+        for (int player : {0, 1}) {
+            SCOPED_TRACE(player);
+            CGroup* other = w.world.PlaceRecruits(player, {player ? 7 : 3, 7}, 1);
+            TCountedRef<CSpell> again(w.Card(CardId("Diomesia"), player));
+            again->SetGame(&w.world.Game());
+            SCastVerdict verdict;
+            EXPECT_FALSE(other->IC(again.Get(), 0, &verdict));
+            EXPECT_EQ(verdict.text, "Diomesia");
+        }
         // Every swordsman of her group holds a tankard and strikes no melee blow to speak of.
         for (YDCreature* m : SCardWorld::Minions(g)) {
             EXPECT_EQ(SCardWorld::SpellsOf(m, kTankard), 1);

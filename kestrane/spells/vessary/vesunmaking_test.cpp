@@ -17,6 +17,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/vessary/ves_card_testing.h"
 #include "kestrane/testing/test_spells.h"
@@ -45,6 +46,15 @@ TEST(VesUnmakingCards, FingleScattersTheGroupsBesideHim) {
     EXPECT_EQ(hero->GetHouse(), kHouseUnmakingBit);
     EXPECT_EQ(GetMinionClassCode(hero), kClassSwordsman);
     EXPECT_EQ(RecruitTileFrom(hero, "nations\\unmaking\\"), "nations\\heroes\\427\\");
+    for (int player : {0, 1}) {
+        SCOPED_TRACE(player);
+        CGroup* other = w.world.PlaceRecruits(player, {player ? 7 : 3, 7}, 1);
+        TCountedRef<CSpell> again(w.Card(CardId("Fingle"), player));
+        again->SetGame(&w.world.Game());
+        SCastVerdict verdict;
+        EXPECT_FALSE(other->IC(again.Get(), 0, &verdict));
+        EXPECT_EQ(verdict.text, "Fingle");
+    }
     CGroup* friendly = w.world.PlaceRecruits(0, {6, 6}, 1);
     CGroup* enemy = w.world.PlaceRecruits(1, {5, 4}, 1);
     CGroup* far = w.world.PlaceRecruits(1, {7, 5}, 1);
