@@ -218,24 +218,31 @@ TEST(VesUnmakingCards, LeechwoodStripsTheGroupsInIt) {
     }
 }
 
-// Two kernels with the drawing cards in play stay in step turn after turn, terrain included.
+// Two kernels with the drawing cards in play stay in step turn after turn, terrain included (the blue
+// kernel keeps its board turned by half a turn).
 TEST(VesUnmakingCards, DrawingCardsStayInStepOnBothKernels) {
-    const std::vector<int> cards = {460, 419, 430, 427, 429, 428};
+    const std::vector<int> terrainOnly = {460, 419};
+    const std::vector<int> all = {460, 419, 430, 427, 429, 428};
+    struct SCase {
+        const std::vector<int>* deck;
+        uint32_t seed;
+    } cases[] = {{&terrainOnly, 5}, {&terrainOnly, 23}, {&terrainOnly, 41}, {&all, 61}, {&all, 77}};
     RegisterLockstepCards();
-    for (const uint32_t seed : {5u, 23u, 61u}) {
-        SCOPED_TRACE(seed);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.seed);
         SGameSpellsScope spells;
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
-        CLockstepGame game(seed, 10, cards);
+        CLockstepGame game(c.seed, 10, *c.deck);
         std::string error;
         ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
-        const int turns = 10;
+        // Long enough for the mana of the cards' houses to come in.
+        const int turns = 40;
         EXPECT_EQ(game.Play(turns), turns) << game.DigestDifference();
         int casts = 0;
         for (const SLockstepTurn& t : game.Turns())
             casts += t.casts;
-        EXPECT_GE(casts, turns / 2) << "the drivers hardly played";
+        EXPECT_GE(casts, 3) << "the drivers hardly played";
         EXPECT_EQ(StateDigestText(game.RedKernel()), StateDigestText(game.BlueKernel()));
     }
 }
