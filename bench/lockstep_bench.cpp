@@ -13,7 +13,7 @@
 namespace {
 
 void Quiet() {
-    PT::TheLogStream().SetThreshold(1);
+    PT::TheLogStream().SetThreshold(kLogSystem);
 }
 
 void BM_HundredTurnGame(benchmark::State& state) {

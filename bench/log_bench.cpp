@@ -13,7 +13,7 @@ struct TempLog {
     TempLog() {
         plat::SetDebugOutput(false);
         TheLogStream().SetFileName("Bench", dir.Path());
-        TheLogStream().SetThreshold(5);
+        TheLogStream().SetThreshold(kLogInfo);
     }
     ~TempLog() { TheLogStream().close(); }
 };

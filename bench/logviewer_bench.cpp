@@ -18,7 +18,7 @@ namespace {
 constexpr int kTurns = 60;
 
 void BM_PlayAndLogGame(benchmark::State& state) {
-    PT::TheLogStream().SetThreshold(1);
+    PT::TheLogStream().SetThreshold(kLogSystem);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     size_t bytes = 0;
@@ -33,7 +33,7 @@ void BM_PlayAndLogGame(benchmark::State& state) {
 BENCHMARK(BM_PlayAndLogGame)->Unit(benchmark::kMillisecond);
 
 void BM_ReplayGameLog(benchmark::State& state) {
-    PT::TheLogStream().SetThreshold(1);
+    PT::TheLogStream().SetThreshold(kLogSystem);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     const SLockstepLog log = RecordLockstepLog(7, kTurns, 12);

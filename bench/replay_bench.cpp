@@ -8,7 +8,7 @@
 namespace {
 
 void BM_ReplayHundredTurns(benchmark::State& state) {
-    PT::TheLogStream().SetThreshold(1);
+    PT::TheLogStream().SetThreshold(kLogSystem);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     const SGameRecording recording = RecordLockstepGame(7, 100, 12);

@@ -37,7 +37,7 @@
 namespace {
 
 // The level the game's records are written at.
-constexpr int kGameRecordLevel = 5;
+constexpr int kGameRecordLevel = kLogInfo;
 
 std::string ChecksumText(CMageDlg& kernel) {
     SGameSum_ sum(kernel.IsLocalRed());

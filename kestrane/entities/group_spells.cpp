@@ -238,8 +238,8 @@ bool CGroup::SpreadInfections() {
         }
     }
     if (!spread.empty() || skipped > 0)
-        Log(7) << TargetText(this) << ": SOI_: infected " << spread.size() << ", skipped " << skipped << "."
-               << std::endl;
+        Log(kLogTrace) << TargetText(this) << ": SOI_: infected " << spread.size() << ", skipped " << skipped
+                       << "." << std::endl;
     return copies > 0;
 }
 

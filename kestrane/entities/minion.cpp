@@ -53,7 +53,7 @@ YDCreature::YDCreature(CPlayer* owner, CGroup* group, int minionType, const Crit
 YDCreature::~YDCreature() {
     // No event is raised while the minion goes: the trace names the stored controller.
     if (const CGameContext* game = Game(); game && game->Traces().logMinion && m_owner && m_controller)
-        Log(5) << "d~" << m_controller->GetName() << ": " << Text_() << std::endl;
+        Log(kLogInfo) << "d~" << m_controller->GetName() << ": " << Text_() << std::endl;
     KS_CHECK(GetFirstSpellNode(false) == nullptr && GetFirstPotentNode() == nullptr);
     Unpublish();
     // The rest of the list goes with it, one minion after the other.
@@ -246,11 +246,13 @@ std::string YDCreature::BlameText_(CSpellTarget* killer, CSpell* spell) const {
 
 int YDCreature::Kick(CSpellTarget* killer, CSpell* spell, int cause) {
     if (IsDead()) {
-        Log(5) << Text_() << " kicked when already dead, nop" << BlameText_(killer, spell) << std::endl;
+        Log(kLogInfo) << Text_() << " kicked when already dead, nop" << BlameText_(killer, spell)
+                      << std::endl;
         return 5;
     }
     if (!MinionGroupIsOnSquare(this)) {
-        Log(5) << Text_() << " kicked while off the board, mu" << BlameText_(killer, spell) << std::endl;
+        Log(kLogInfo) << Text_() << " kicked while off the board, mu" << BlameText_(killer, spell)
+                      << std::endl;
         return 2;
     }
     if (const CGameContext* game = Game(); game && game->IsCreatingRecruit())
@@ -269,13 +271,13 @@ int YDCreature::Kick(CSpellTarget* killer, CSpell* spell, int cause) {
 
 void YDCreature::Ding(CSpellTarget* killer, CSpell* spell, int amount, int flags) {
     if (IsDead()) {
-        Log(5) << Text_() << " dinged for " << amount << " when already dead, nop"
-               << BlameText_(killer, spell) << std::endl;
+        Log(kLogInfo) << Text_() << " dinged for " << amount << " when already dead, nop"
+                      << BlameText_(killer, spell) << std::endl;
         return;
     }
     if (!MinionGroupIsOnSquare(this)) {
-        Log(5) << Text_() << " dinged for " << amount << " when off the board, nop"
-               << BlameText_(killer, spell) << std::endl;
+        Log(kLogInfo) << Text_() << " dinged for " << amount << " when off the board, nop"
+                      << BlameText_(killer, spell) << std::endl;
         return;
     }
     if (TakeDamage_(nullptr, std::max(0, amount), flags).first == kBlowKilled)
@@ -288,14 +290,14 @@ void YDCreature::DieIfNoHitPoints() {
 }
 
 void YDCreature::Revive(CSpellTarget* killer, CSpell* spell) {
-    Log(5) << Text_() << " lives!" << BlameText_(killer, spell) << std::endl;
+    Log(kLogInfo) << Text_() << " lives!" << BlameText_(killer, spell) << std::endl;
     SetAlive();
     if (IKSUI* ui = UI())
         ui->RefreshMinionTile(this, 1, 0);
 }
 
 void YDCreature::Dies(CSpellTarget* killer, CSpell* spell, int cause) {
-    Log(5) << Text_() << " dies" << BlameText_(killer, spell) << std::endl;
+    Log(kLogInfo) << Text_() << " dies" << BlameText_(killer, spell) << std::endl;
     SetDead();
     Unpublish();
     YDCreature* killerMinion = AsMinion(killer);
@@ -615,7 +617,7 @@ void YDCreature::LogLine_(const char* prefix) {
     CPlayer* controller = GetController();
     if (!controller)
         return;
-    Log(5) << prefix << controller->GetName() << ": " << Text_() << std::endl;
+    Log(kLogInfo) << prefix << controller->GetName() << ": " << Text_() << std::endl;
 }
 
 namespace {

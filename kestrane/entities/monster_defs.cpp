@@ -28,7 +28,6 @@ struct SMoveRow {
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {435, {5, 0, {2, 0, 18, 3, 2, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SEbonGuardian
     {439, {9, 1, {2, 0, 7, 0, 1, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 1, 4, 5)}},     // SGorgon
     {441, {3, 1, {2, 0, 7, 0, 1, 1, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 3)}},     // SUnicornHerd
     {449, {12, 3, {3, 0, 15, 0, 3, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SLochDweller
@@ -124,7 +123,7 @@ const MoveDescript* GetMoveDesc(int id) {
     // enough to find it, not one box per turn.
     static std::set<int> reported;
     if (reported.insert(id).second)
-        Log(2) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
+        Log(kLogFailure) << GetMessageText("CantFindMoveDesc") << ' ' << id << '.' << std::endl;
     return &table.try_emplace(0).first->second;
 }
 

@@ -22,11 +22,21 @@ constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
                                       kMonsterGroupGuards,
                                       {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
                                       {2, 1, 3, 1, 8, 5, 5, 0}};
+// Rows a test enters for itself, so that what it checks does not hang on which cards are written yet.
+constexpr int kOrdinaryMonsterId = 1091;
+constexpr int kMixedMonsterIds[] = {1092, 1093, 1094};
+
+MonsterDefn TestRow(int groupKind, int hitPoints) {
+    MonsterDefn row = kTestMonster;
+    row.m_groupKind = groupKind;
+    row.m_stats.m_maxHitPoints = hitPoints;
+    return row;
+}
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 40u);
-    EXPECT_EQ(waiting.front(), 435);
+    ASSERT_EQ(waiting.size(), 39u);
+    EXPECT_EQ(waiting.front(), 439);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)
@@ -49,7 +59,7 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
 }
 
 TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
-    const MonsterDefn* before = FindMonsterDefn(401);
+    const MonsterDefn* before = FindMonsterDefn(1041);
     {
         SMonsterTableScope scope;
         EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
@@ -68,8 +78,8 @@ TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), kTestMonsterId), 1);
     }
     EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
-    ASSERT_NE(FindMonsterDefn(401), nullptr);
-    EXPECT_EQ(FindMonsterDefn(401)->m_stats, before->m_stats);
+    ASSERT_NE(FindMonsterDefn(1041), nullptr);
+    EXPECT_EQ(FindMonsterDefn(1041)->m_stats, before->m_stats);
 }
 
 TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault) {
@@ -94,16 +104,25 @@ TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault
     EXPECT_EQ(unknown->m_target, nullptr);
 }
 
+// A monster's figure is its summoning card's.
+constexpr int kSummoningCardId = 417;
+
 class SummonSpell : public CTestSquareSpell {
 public:
-    SummonSpell(CPlayer* owner, CSquare* square) : CTestSquareSpell(owner, 417, nullptr) {
+    SummonSpell(CPlayer* owner, CSquare* square) : CTestSquareSpell(owner, kSummoningCardId, nullptr) {
         SetSquare(square);
     }
 };
 
 class MonsterGroupTest : public ::testing::Test {
 protected:
-    MonsterGroupTest() { RegisterMonsterDefn(kTestMonsterId, kTestMonster); }
+    MonsterGroupTest() {
+        RegisterMonsterDefn(kTestMonsterId, kTestMonster);
+        RegisterMonsterDefn(kOrdinaryMonsterId, TestRow(kMonsterGroupOrdinary, 12));
+        int hitPoints = 3;
+        for (int id : kMixedMonsterIds)
+            RegisterMonsterDefn(id, TestRow(kMonsterGroupGuards, hitPoints++));
+    }
     SMonsterTableScope m_monsters;
     CTestWorld m_world;
 };
@@ -122,19 +141,20 @@ TEST_F(MonsterGroupTest, KindOneGuardsItsSquareKindFourIsAnOrdinaryGroup) {
 
     CSquare* other = m_world.Square(2, 6);
     TCountedRef<CSpell> karkara(new SummonSpell(m_world.Blue(), other));
-    CGroup* ordinary = CreateMonsterGroupOf(karkara.Get(), 7, 417, {}, 1);
+    CGroup* ordinary = CreateMonsterGroupOf(karkara.Get(), 7, kOrdinaryMonsterId, {}, 1);
     ASSERT_NE(ordinary, nullptr);
     EXPECT_FALSE(ordinary->GetBotFlag());
-    EXPECT_EQ(ordinary->GetFirstMinion()->GetBaseArt(), 417);
+    EXPECT_EQ(ordinary->GetFirstMinion()->GetBaseArt(), kSummoningCardId);
 
     // A mixed summoning: one minion of each id, with each id's stats.
     CSquare* third = m_world.Square(6, 8);
     TCountedRef<CSpell> mixed(new SummonSpell(m_world.Red(), third));
-    CGroup* three = CreateMonsterGroup(mixed.Get(), 1, {451, 461, 471}, {});
+    CGroup* three = CreateMonsterGroup(mixed.Get(), 1,
+                                       {kMixedMonsterIds[0], kMixedMonsterIds[1], kMixedMonsterIds[2]}, {});
     ASSERT_NE(three, nullptr);
     ASSERT_EQ(three->GetSize(), 3);
-    EXPECT_EQ(three->GetMinionAt(1)->GetStats(), FindMonsterDefn(461)->m_stats);
-    EXPECT_EQ(three->GetMinionAt(2)->GetStats(), FindMonsterDefn(471)->m_stats);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(three->GetMinionAt(i)->GetStats(), FindMonsterDefn(kMixedMonsterIds[i])->m_stats) << i;
 }
 
 TEST_F(MonsterGroupTest, AnUnknownMonsterCreatesNothing) {

@@ -266,8 +266,8 @@ CNovice* CRecruitFactory::GetNoviceFor(int index, int nation) {
             return novice.get();
     for (const auto& novice : m_novices)
         if (!novice->IsBusy()) {
-            Log(5) << "GNA(): " << GetHouseRaceName(novice->GetNation()) << " to " << GetHouseRaceName(nation)
-                   << "." << std::endl;
+            Log(kLogInfo) << "GNA(): " << GetHouseRaceName(novice->GetNation()) << " to "
+                          << GetHouseRaceName(nation) << "." << std::endl;
             novice->SetNation(nation);
             return novice.get();
         }
@@ -336,8 +336,8 @@ bool CRecruitFactory::IsValidTrainingOrder(int index, int nation, int delta, int
 bool CRecruitFactory::OrderManaTrainingAt(int index, int nation, int delta, int kind) {
     std::string reason;
     if (!IsValidTrainingOrder(index, nation, delta, kind, true, &reason)) {
-        Log(2) << "CRF::OMTA(): invalid training order at " << TargetText(m_square) << ": " << reason
-               << std::endl;
+        Log(kLogFailure) << "CRF::OMTA(): invalid training order at " << TargetText(m_square) << ": "
+                         << reason << std::endl;
         return false;
     }
     return TrainMana(GetNoviceFor(index, nation), nation, delta, kind);
@@ -389,8 +389,8 @@ YDCreature* CRecruitFactory::OrderTraining(CNovice* novice, int nation, int delt
 YDCreature* CRecruitFactory::OrderTrainingAt(int index, int nation, int delta, int recruitClass) {
     std::string reason;
     if (!IsValidTrainingOrder(index, nation, delta, recruitClass, false, &reason)) {
-        Log(2) << "CRF::OTA(): invalid training order at " << TargetText(m_square) << ": " << reason
-               << std::endl;
+        Log(kLogFailure) << "CRF::OTA(): invalid training order at " << TargetText(m_square) << ": " << reason
+                         << std::endl;
         return nullptr;
     }
     return OrderTraining(GetNoviceFor(index, nation), nation, delta, recruitClass);
@@ -417,8 +417,8 @@ void CRecruitFactory::ReadFactoryRecord_(plat::Archive& ar) {
     if (const std::string tile = ar.ReadString(); !tile.empty()) {
         m_tileArt = FindStructureTileArt(tile);
         if (m_tileArt == 0)
-            Log(2) << "archive: unknown structure picture \"" << tile << "\" at " << TargetText(square)
-                   << std::endl;
+            Log(kLogFailure) << "archive: unknown structure picture \"" << tile << "\" at "
+                             << TargetText(square) << std::endl;
     }
     ar.ReadString();
     if (const std::string pane = ar.ReadString(); !pane.empty())

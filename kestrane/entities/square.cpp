@@ -204,7 +204,7 @@ bool CSquare::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     if (!failure)
         return true;
     if (!out)
-        Log(5) << failure << std::endl;
+        Log(kLogInfo) << failure << std::endl;
     return false;
 }
 

@@ -99,7 +99,7 @@ void CreatureSwapStats(YDCreature* minion, CritterStats& stats) {
     minion->GetStats(stats);
     std::ostringstream line;
     line << "CreatureSwapStats(): " << stats << " -> " << wanted << ".";
-    Log(6) << line.str() << std::endl;
+    Log(kLogDetail) << line.str() << std::endl;
     ApplyMinionStats(minion, wanted);
     if (IKSUI* ui = minion->UI())
         ui->RefreshMinionTile(minion, 1, 0);

@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/critter_stats.h"
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "pombrel/ptlog/log_levels.h"
 
 // kind 0: attacks above 0; kind 1: damage above 0.
 struct SAttackPart {

@@ -60,7 +60,8 @@ int RandomOtherHouse(CGameContext& game, int houseBit) {
 int RandomNation(CGameContext& game, const char* tag, int houseBit) {
     const int house =
         houseBit != 0 && houseBit != kAllHousesMask ? RandomOtherHouse(game, houseBit) : RandomHouse(game);
-    Log(6) << tag << ": random nation = " << house << " (" << GetHouseRaceName(house) << ")" << std::endl;
+    Log(kLogDetail) << tag << ": random nation = " << house << " (" << GetHouseRaceName(house) << ")"
+                    << std::endl;
     return house;
 }
 
@@ -81,7 +82,7 @@ YDCreature* CreateRandomRecruit(CGroup* group, int houseBit, int classCode, floa
     } else if (otherNation > 0.0f) {
         const int roll = RandomIndex(game, 100);
         const int threshold = ProbabilityPercent(otherNation);
-        Log(6) << "SCR: other nation: fo " << threshold << ": rolled a " << roll << std::endl;
+        Log(kLogDetail) << "SCR: other nation: fo " << threshold << ": rolled a " << roll << std::endl;
         if (roll < threshold)
             houseBit = RandomNation(game, "SCR", houseBit);
     }
@@ -89,8 +90,8 @@ YDCreature* CreateRandomRecruit(CGroup* group, int houseBit, int classCode, floa
         const int roll = RandomIndex(game, 100);
         const int threshold = ProbabilityPercent(swordsman);
         classCode = roll < threshold ? kSwordsmanCode : kArcherCode;
-        Log(6) << "SCR: swordsman: fs " << threshold << ": rolled a " << roll << " ==> "
-               << GetUnitKindName(classCode >> 12) << std::endl;
+        Log(kLogDetail) << "SCR: swordsman: fs " << threshold << ": rolled a " << roll << " ==> "
+                        << GetUnitKindName(classCode >> 12) << std::endl;
     }
     return CreateRecruitInGroup(group, group->GetSquare(), houseBit, classCode, extra);
 }

@@ -69,7 +69,7 @@ void LogSpellList(const CSpellNode* node, const std::string& title) {
     std::ostringstream text;
     text << title;
     PrintSpellList(node, text);
-    Log(7) << text.str() << "." << std::endl;
+    Log(kLogTrace) << text.str() << "." << std::endl;
 }
 
 int DropInvalidSpellsOfGroup(CGroup* group, CSpell* except) {

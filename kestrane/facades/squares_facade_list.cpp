@@ -150,11 +150,11 @@ std::vector<CSquare*> GatherRegion(CGameContext& game, int gatherType, CSquare* 
     std::vector<CSquare*> frontier{origin};
     for (int depth = 0; !frontier.empty(); ++depth) {
         if (trace)
-            Log(6) << "SGCS(" << depth << ") --------" << std::endl;
+            Log(kLogDetail) << "SGCS(" << depth << ") --------" << std::endl;
         std::vector<CSquare*> next;
         for (CSquare* square : frontier) {
             if (trace)
-                Log(6) << "  on = " << SquareText(square) << std::endl;
+                Log(kLogDetail) << "  on = " << SquareText(square) << std::endl;
             auto* adjacent = new YDNode<CSquare>();
             AddAdjacentSquares(square, adjacent);
             for (YDNode<CSquare>* n = adjacent->GetNext(); n; n = n->GetNext()) {
@@ -170,7 +170,7 @@ std::vector<CSquare*> GatherRegion(CGameContext& game, int gatherType, CSquare* 
                     }
                 }
                 if (trace)
-                    Log(6) << "    adj = " << SquareText(neighbour) << verdict << std::endl;
+                    Log(kLogDetail) << "    adj = " << SquareText(neighbour) << verdict << std::endl;
             }
             delete adjacent;
         }
@@ -178,7 +178,7 @@ std::vector<CSquare*> GatherRegion(CGameContext& game, int gatherType, CSquare* 
         frontier = std::move(next);
     }
     if (trace)
-        Log(6) << "SGCS: done --------" << std::endl;
+        Log(kLogDetail) << "SGCS: done --------" << std::endl;
     return result;
 }
 

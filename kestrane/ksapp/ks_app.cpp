@@ -87,7 +87,7 @@ plat::LRESULT CKSMainFrame::OnRenewReconnDlg() {
     std::unique_ptr<MV::CIrcReconnDlg> old = std::move(m_reconnDlg);
     InstallReconnDlg_();
     if (old) {
-        Log(5) << "CKSMF::ORI(): renewing the connection" << std::endl;
+        Log(kLogInfo) << "CKSMF::ORI(): renewing the connection" << std::endl;
         old->DoModal();
     }
     return 0;
@@ -140,7 +140,7 @@ bool CKestraneApp::InitInstance(SScreens screens) {
     m_doc = std::make_unique<CKestraneDoc>();
     m_frame = std::make_unique<CKSMainFrame>();
     if (!m_frame->CreateFrame()) {
-        Log(0) << "CKSA: the main window could not be created" << std::endl;
+        Log(kLogAlways) << "CKSA: the main window could not be created" << std::endl;
         return false;
     }
     m_frame->SetWindowText(m_doc->GetWindowTitle());

@@ -135,11 +135,11 @@ int CKestraneDoc::GetBoardParameter() const {
 }
 
 void CKestraneDoc::LogSessionRecords_() const {
-    Log(5) << GetServerPlayDataText() << std::endl;
+    Log(kLogInfo) << GetServerPlayDataText() << std::endl;
     if (m_challenge) {
         std::ostringstream out;
         PT::WriteLioRecord(out, *m_challenge);
-        Log(5) << out.str() << std::endl;
+        Log(kLogInfo) << out.str() << std::endl;
     }
 }
 
@@ -178,7 +178,7 @@ bool CKestraneDoc::StartLobbySession(std::unique_ptr<MV::SChallengeData> challen
                                      const PT::SPlayerStats* theirs) {
     auto play = std::make_unique<MV::SServerPlayData>(playText);
     if (!play->IsValid()) {
-        Log(1) << "CKD::SLS: unreadable launch text" << std::endl;
+        Log(kLogSystem) << "CKD::SLS: unreadable launch text" << std::endl;
         return false;
     }
     // The text comes from the chat: it names neither the session kind nor where to connect (with no lobby
@@ -209,12 +209,12 @@ void CKestraneDoc::ClearSession() {
 }
 
 void CKestraneDoc::EndSession() {
-    Log(5) << "Egad!" << std::endl;
+    Log(kLogInfo) << "Egad!" << std::endl;
     SetNinjaManager(nullptr);
     ClearSession();
-    Log(4) << "--------- Returning to Lobby -----------" << std::endl;
+    Log(kLogMilestone) << "--------- Returning to Lobby -----------" << std::endl;
     TheLogStream().SetFileName("Lobby", GetDataDir(MV::kGDirLogs, kDirBranch), std::string());
-    Log(4) << "--------- Returning to Lobby -----------" << std::endl;
+    Log(kLogMilestone) << "--------- Returning to Lobby -----------" << std::endl;
 }
 
 std::string CKestraneDoc::CompareOptions(IChatDisplay* chat) {

@@ -62,7 +62,7 @@ bool CMageProgressDlg::OnInitDialog() {
         const std::string path = FindGameFile(MV::kGDirBitmaps, kStatePictureFiles[state], "", 1);
         auto picture = std::make_unique<CDIB>();
         if (path.empty() || !picture->Load(path)) {
-            Log(3) << "CMPD::OID(): no picture " << kStatePictureFiles[state] << std::endl;
+            Log(kLogWarning) << "CMPD::OID(): no picture " << kStatePictureFiles[state] << std::endl;
             continue;
         }
         m_loaded[static_cast<size_t>(state)] = std::move(picture);

@@ -64,7 +64,7 @@ std::unique_ptr<ISwapVw> CKSSwapVwManager::CreateView(int index) {
     else if (index > 0 && index < kScreenCount && m_factory)
         screen = m_factory(index);
     if (!screen)
-        MakeSquawkSentry(0, plat::MB_OK) << "Couldn't create view!";
+        MakeSquawkSentry(kLogAlways, plat::MB_OK) << "Couldn't create view!";
     return screen;
 }
 
@@ -81,7 +81,7 @@ CSize CKSSwapVwManager::GetHostSize() {
 }
 
 void CKSSwapVwManager::OnViewShown(int index) {
-    Log(5) << "CKSSVM: screen " << index << " shown" << std::endl;
+    Log(kLogInfo) << "CKSSVM: screen " << index << " shown" << std::endl;
     if (index == kScreenGame) {
         if (m_frame)
             m_frame->ShowWindow(plat::SW_HIDE);
@@ -117,7 +117,7 @@ bool CKSSwapVwManager::EnterLobby() {
 bool CKSSwapVwManager::LaunchLobbyGame() {
     if (LaunchGame(true, kSessionGame))
         return true;
-    MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+    MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLaunchGame");
     SwitchTo(kScreenLogin, true);
     return false;
 }
@@ -141,7 +141,7 @@ bool CKSSwapVwManager::StartAI(bool release) {
 bool CKSSwapVwManager::LaunchLogViewerGame() {
     if (LaunchGame(true, kSessionLogViewer))
         return true;
-    MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+    MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLaunchGame");
     SwitchTo(kScreenContents, true);
     return false;
 }
@@ -149,7 +149,7 @@ bool CKSSwapVwManager::LaunchLogViewerGame() {
 void CKSSwapVwManager::CloseLaunchProgress_() {
     // A start that failed never reached the end of its launch: the window would stay up, its clock running.
     if (m_progress->IsOpen())
-        Log(4) << "CKSSVM: " << m_progress->End(plat::SW_HIDE, "Failed launch") << std::endl;
+        Log(kLogMilestone) << "CKSSVM: " << m_progress->End(plat::SW_HIDE, "Failed launch") << std::endl;
 }
 
 bool CKSSwapVwManager::ReturnFromGame(int sessionKind) {
@@ -178,7 +178,7 @@ bool CKSSwapVwManager::LaunchForlane() {
     // The password goes through the child's standard input only, never its command line.
     const plat::LaunchResult r = plat::LaunchProcess(GetForlanePath(), {login}, password + "\n");
     if (!r.started) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchFL");
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLaunchFL");
         return false;
     }
     return true;

@@ -27,7 +27,7 @@ int CCardSounds::PlaySound(int cardId) {
     if (!IsOptionsOptionSet("Sound", 0))
         return 0;
     // Most cards have no sound of their own: the record says which were asked for.
-    Log(7) << "Card sound " << cardId << (sound ? "" : ": none") << std::endl;
+    Log(kLogTrace) << "Card sound " << cardId << (sound ? "" : ": none") << std::endl;
     return sound ? static_cast<int>(sound->Play(0, 0)) : 0;
 }
 

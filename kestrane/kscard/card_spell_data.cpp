@@ -39,8 +39,8 @@ template <class T, class Show>
 int CheckField(const char* what, const CCardData& row, const T& read, const T& actual, Show show) {
     if (read == actual)
         return 0;
-    Log(1) << "Discrepancy (" << what << ") for " << row.defn.name << " (" << row.defn.id << "): read "
-           << show(read) << ", actual " << show(actual) << std::endl;
+    Log(kLogSystem) << "Discrepancy (" << what << ") for " << row.defn.name << " (" << row.defn.id
+                    << "): read " << show(read) << ", actual " << show(actual) << std::endl;
     return 1;
 }
 
@@ -115,8 +115,8 @@ int CheckAgainstSpell(const CCardData& row) {
     const CardDefn& defn = row.defn;
     TCountedRef<CSpell> spell(CreateSpellOrHelper(defn.id, nullptr));
     if (!spell) {
-        Log(1) << "Discrepancy (object) for " << defn.name << " (" << defn.id << "): no such spell!"
-               << std::endl;
+        Log(kLogSystem) << "Discrepancy (object) for " << defn.name << " (" << defn.id << "): no such spell!"
+                        << std::endl;
         return 1;
     }
     auto same = [](const auto& value) { return value; };
@@ -127,8 +127,8 @@ int CheckAgainstSpell(const CCardData& row) {
     found += CheckField("target type", row, static_cast<int>(defn.targetType), spell->GetTargetType(),
                         [](int type) { return GetTargetTypeName(type); });
     if (const std::string actual = spell->GetName(); defn.name != actual) {
-        Log(1) << "Discrepancy (spell name) for " << defn.name << " (" << defn.id << "): actual " << actual
-               << std::endl;
+        Log(kLogSystem) << "Discrepancy (spell name) for " << defn.name << " (" << defn.id << "): actual "
+                        << actual << std::endl;
         ++found;
     }
     found += CheckField("art file", row, defn.artFile, spell->GetArtFileName(), same);
@@ -141,6 +141,6 @@ int DiffWithSpells(CCardManager& cards) {
         if (id != 0)
             total += CheckAgainstSpell(row);
     if (total > 0)
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CardDataDiscrepancy") << ' ' << total << '.';
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CardDataDiscrepancy") << ' ' << total << '.';
     return total;
 }

@@ -32,7 +32,7 @@ int LoadClocksFile(xmlx::TextListTable& request) {
     } catch (const xmlx::load_error& error) {
         for (auto& [xpath, texts] : request)
             texts.clear();
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText(error.what()) << ' ' << name;
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText(error.what()) << ' ' << name;
         return 0;
     }
     for (auto& [xpath, texts] : request)

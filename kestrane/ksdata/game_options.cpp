@@ -81,7 +81,7 @@ std::string ShowNinjaDiff(IChatDisplay* chat, const SOptionSide& local, const SO
     const std::string text = JoinText(lines, "\n");
     if (chat)
         chat->DisplayChat(std::string(), text, kChatNoticeKind);
-    Log(4) << "ks::SNjD(): " << lines.front() << std::endl;
+    Log(kLogMilestone) << "ks::SNjD(): " << lines.front() << std::endl;
     plat::ThePresenter().AppBox(JoinText(lines, "\r\n"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return text;
 }

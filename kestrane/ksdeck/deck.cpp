@@ -158,10 +158,10 @@ int CDeck::MergeTopSection() {
 }
 
 void CDeck::Partition(const std::function<bool(const SCardRef&)>& pred) {
-    Log(7) << "partition, before: " << ToText() << std::endl;
+    Log(kLogTrace) << "partition, before: " << ToText() << std::endl;
     MergeTopSection();
     std::stable_partition(m_main.begin(), m_main.end(), pred);
-    Log(7) << "partition, after : " << ToText() << std::endl;
+    Log(kLogTrace) << "partition, after : " << ToText() << std::endl;
 }
 
 std::string CDeck::ToText() const {
@@ -193,7 +193,7 @@ void CDeck::ReadText(std::istream& in) {
 int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
                       const CCardCollection& playerCollection, CDeck& deck, std::string& text,
                       const std::string& title) {
-    Log(6) << "COD(" << name << ")" << std::endl;
+    Log(kLogDetail) << "COD(" << name << ")" << std::endl;
     CCardCollection chosen('O');
     CCardCollection built('O');
     CCardCollection* deckCollection = &chosen;
@@ -201,15 +201,16 @@ int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
     int result = 16;
     for (int attempt = 1; attempt <= kAttempts && IsNoDeckResult(result); ++attempt) {
         if (attempt > 1)
-            MakeSquawkSentry(4, plat::MB_OK) << "You must choose a deck, or click the\n\r"
-                                             << " \"Build Me a Deck\" button.  Try again!\n\r"
-                                             << "[" << attempt << " of " << kAttempts << "]";
+            MakeSquawkSentry(kLogMilestone, plat::MB_OK) << "You must choose a deck, or click the\n\r"
+                                                         << " \"Build Me a Deck\" button.  Try again!\n\r"
+                                                         << "[" << attempt << " of " << kAttempts << "]";
         result = chooser.ChooseOrOpenDeckFile(name, playerCollection, chosen, 3, title);
     }
     if (IsNoDeckResult(result)) {
-        Log(6) << "  COD: Building deck ..." << std::endl;
+        Log(kLogDetail) << "  COD: Building deck ..." << std::endl;
         if (!CCardCollection::BuildDeckForDominantHouse(playerCollection, built)) {
-            MakeSquawkSentry(1, plat::MB_OK) << "Not enough cards in collection to build a playable deck!";
+            MakeSquawkSentry(kLogSystem, plat::MB_OK)
+                << "Not enough cards in collection to build a playable deck!";
             return 16;
         }
         result = 9;
@@ -217,7 +218,7 @@ int ChooseOrBuildDeck(IDeckFileChooser& chooser, const std::string& name,
     }
     // Dealt copy by copy (list format 10: every copy in the card list), then back to a deck file's form.
     deckCollection->SetListFormat(10);
-    Log(6) << "  COD: Assigning ..." << std::endl;
+    Log(kLogDetail) << "  COD: Assigning ..." << std::endl;
     deck.SetupFromCollection(*deckCollection, 1);
     deckCollection->SetListFormat(30);
     text = CollectionText(*deckCollection);

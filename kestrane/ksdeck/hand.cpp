@@ -103,7 +103,8 @@ void CHand::DiscardChoice() {
         return;
     }
     m_discarded = {m_discardChoice->GetId(), m_discardChoice->GetCost().GetHouse()};
-    Log(4) << "WMSG: Discarding " << CardRefText(m_discarded) << "@" << IndexOf(m_discardChoice) << std::endl;
+    Log(kLogMilestone) << "WMSG: Discarding " << CardRefText(m_discarded) << "@" << IndexOf(m_discardChoice)
+                       << std::endl;
     Remove(m_discardChoice);
     m_discardChoice = nullptr;
 }

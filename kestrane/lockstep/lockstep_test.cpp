@@ -132,7 +132,7 @@ TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
     SGameSpellsScope spells;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     CLockstepGame game(31, 6);
     std::string error;
     ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
@@ -312,7 +312,7 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
     };
     MessageDictionary().Set("OutOfSync") = "Out of sync.";
     for (const SDesync& c : cases) {
-        orbtest::LogCapture log(7);
+        orbtest::LogCapture log(kLogTrace);
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
         CLockstepGame game(5, 6);
@@ -369,7 +369,7 @@ std::vector<std::string> ComponentLines(const std::vector<std::string>& lines) {
 // sent its summary of turn 5 meanwhile. The late text still meets red's own text of turn 4.
 TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
     MessageDictionary().Set("OutOfSync") = "Out of sync.";
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     CLockstepGame game(5, 6);
@@ -421,7 +421,7 @@ TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
 // next turn reaches red before blue's orders of this one, while red has not begun that turn. It still
 // meets red's summary of the same turn.
 TEST(Lockstep, ASummaryThatOvertakesItsSidesOrdersMeetsItsOwnTurn) {
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     CLockstepGame game(3, 6);
@@ -549,7 +549,7 @@ TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
 }
 
 TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     CLockstepGame game(11, 4);
@@ -593,7 +593,7 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
         std::string& text = MessageDictionary().Set("ReceivedWhileExec");
         const std::string former = text;
         text = "orders came while executing";
-        orbtest::LogCapture log(1);
+        orbtest::LogCapture log(kLogSystem);
         red.ReceiveGameMessage(list, true);
         EXPECT_NE(log.Text().find("orders came while executing"), std::string::npos) << log.Text();
         MessageDictionary().Set("ReceivedWhileExec") = former;

@@ -142,7 +142,7 @@ EnumScan CLogViewer::Dispatch_Table0_(const PT::SStampedLioText& line) {
         return it->second ? (this->*(it->second))(line) : SCAN_NONE;
     if (auto it = m_orderTable.find(line.tag); it != m_orderTable.end())
         return it->second ? (this->*(it->second))(line.payload) : SCAN_NONE;
-    Log(2) << "Dispatch_Table0_: Error: Unexpected cmd " << line.tag << "!" << std::endl;
+    Log(kLogFailure) << "Dispatch_Table0_: Error: Unexpected cmd " << line.tag << "!" << std::endl;
     return SCAN_ERROR;
 }
 
@@ -159,7 +159,8 @@ EnumScan CLogViewer::Dispatch_Table4_(EnumLogPlayer who, const PT::CIrcMsg_s& li
         return SCAN_NONE;
     auto it = m_msgTable.find(message.GetType());
     if (it == m_msgTable.end()) {
-        Log(2) << "Dispatch_Table4_: Error: Unexpected MSG type " << message.GetType() << "!" << std::endl;
+        Log(kLogFailure) << "Dispatch_Table4_: Error: Unexpected MSG type " << message.GetType() << "!"
+                         << std::endl;
         return SCAN_ERROR;
     }
     return it->second ? (this->*(it->second))(who, line.nick, message) : SCAN_NONE;
@@ -206,7 +207,7 @@ void CLogViewer::Report(const std::string& text, EnumLogPlayer who) {
 }
 
 void CLogViewer::LogStop(const char* word) {
-    Log(5) << word << "(" << m_view.Turn() << "), line " << m_lineNumber << std::endl;
+    Log(kLogInfo) << word << "(" << m_view.Turn() << "), line " << m_lineNumber << std::endl;
 }
 
 YDStringList& CLogViewer::FrontOf(int index) {
@@ -642,7 +643,7 @@ EnumScan CLogViewer::OnChecksum(EnumLogPlayer who, const std::string&, const YDS
     SStringListReader reader(message);
     SMsgGameSum_ sum;
     ReadChecksumMsg(reader, sum);
-    Log(5) << LogPlayerLetter(who) << ": " << sum.m_text << std::endl;
+    Log(kLogInfo) << LogPlayerLetter(who) << ": " << sum.m_text << std::endl;
     return SCAN_REFRESH;
 }
 

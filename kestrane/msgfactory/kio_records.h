@@ -13,6 +13,7 @@
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "orbhold/scard/card_quantity.h"
 #include "platform/core/geometry.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logrecord.h"
 
 class RKio : public PT::RLio {

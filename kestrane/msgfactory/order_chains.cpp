@@ -61,7 +61,7 @@ std::string CellText(CPoint cell) {
 }
 
 template <class Packet> void LogStoring(const Packet& packet) {
-    PT::Log(6) << "Storing " << Describe(packet) << std::endl;
+    PT::Log(kLogDetail) << "Storing " << Describe(packet) << std::endl;
 }
 
 } // namespace

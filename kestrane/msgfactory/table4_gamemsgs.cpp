@@ -233,7 +233,7 @@ YDStringList& WriteBlueInit(YDStringList& list, const SMsgBlueInit_& msg) {
     WriteRedInit(list, msg);
     list.SetType(kMsgBlueInit);
     list << std::to_string(msg.m_seed);
-    Log(6) << "Wrote " << BlueDump(msg) << std::endl;
+    Log(kLogDetail) << "Wrote " << BlueDump(msg) << std::endl;
     return list;
 }
 
@@ -241,7 +241,7 @@ SStringListReader& ReadBlueInit(SStringListReader& reader, SMsgBlueInit_& msg) {
     ReadRedInit(reader, msg);
     std::istringstream seed = NextLine(reader);
     ReadNumber(seed, msg.m_seed);
-    Log(6) << "Read " << BlueDump(msg) << std::endl;
+    Log(kLogDetail) << "Read " << BlueDump(msg) << std::endl;
     return reader;
 }
 

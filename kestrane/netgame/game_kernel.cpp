@@ -12,7 +12,7 @@
 
 namespace {
 // The level of the game's journal records.
-constexpr int kJournalLevel = 5;
+constexpr int kJournalLevel = kLogInfo;
 } // namespace
 
 CKSGameKernel::CKSGameKernel(int mapKind, bool localIsRed) : CMageDlg(nullptr), m_mapKind(mapKind) {

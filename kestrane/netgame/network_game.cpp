@@ -37,7 +37,7 @@ constexpr int kGroups = 8;
 // The house of the dealt deck.
 constexpr int kDeckHouse = 7;
 // The level the game's journal records are written at.
-constexpr int kBoardRecordLevel = 5;
+constexpr int kBoardRecordLevel = kLogInfo;
 // A turn carried out again (battles included) is given this long to end.
 constexpr int64_t kTurnWaitMs = 120000;
 
@@ -170,8 +170,8 @@ struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
     void Keep(const YDStringList& message, int side) {
         // A peer that floods before the game begins must not grow this without end.
         if (kept.size() >= kMaxEarlyMessages) {
-            PT::Log(1) << "NETGAME: too many turn messages before the game began, dropping message "
-                       << message.GetType() << std::endl;
+            PT::Log(kLogSystem) << "NETGAME: too many turn messages before the game began, dropping message "
+                                << message.GetType() << std::endl;
             return;
         }
         kept.emplace_back(message, side);
@@ -247,8 +247,8 @@ void CNetworkGame::ResumeFrom(SGameLog log) {
 }
 
 void CNetworkGame::RefuseResume_(const std::string& why) {
-    PT::Log(1) << "NETGAME: the game cannot be taken up again from " << (m_resume ? m_resume->path : "no log")
-               << ": " << why << std::endl;
+    PT::Log(kLogSystem) << "NETGAME: the game cannot be taken up again from "
+                        << (m_resume ? m_resume->path : "no log") << ": " << why << std::endl;
     m_host.OnGameEvent("resume refused: " + why);
     plat::ThePresenter().AppBox(TextOf("GameCantResume"), plat::MB_OK | plat::MB_ICONERROR);
     ReturnToLobby();
@@ -270,8 +270,8 @@ bool CNetworkGame::TakeUpLoggedStart_() {
 void CNetworkGame::RelogPieces_(bool handshake) {
     // This session's log holds the game from its beginning, as the stopped client's log had it (unscrambled):
     // a client that stops again takes the game up from this log alone.
-    PT::Log(5) << "NETGAME: the " << (handshake ? "handshake" : "turns") << " of " << m_resume->path
-               << " as that session's client had them" << std::endl;
+    PT::Log(kLogInfo) << "NETGAME: the " << (handshake ? "handshake" : "turns") << " of " << m_resume->path
+                      << " as that session's client had them" << std::endl;
     for (const SLoggedPiece& piece : m_resume->pieces) {
         const int32_t type = PieceType(piece.record);
         const bool ofHandshake = type == kMsgRedInit || type == kMsgBlueInit || type == kMsgScry;
@@ -281,10 +281,10 @@ void CNetworkGame::RelogPieces_(bool handshake) {
                                      piece.record.GetPayload(), 0);
         const std::string line = plain.MakeLine(std::string_view());
         if (piece.own)
-            PT::Log(5) << PT::SCioIrcSend(line) << std::endl;
+            PT::Log(kLogInfo) << PT::SCioIrcSend(line) << std::endl;
         else
-            PT::Log(5) << PT::SCioIrcParse(piece.sender + "!" + piece.sender + "@somewhere", line)
-                       << std::endl;
+            PT::Log(kLogInfo) << PT::SCioIrcParse(piece.sender + "!" + piece.sender + "@somewhere", line)
+                              << std::endl;
     }
 }
 
@@ -317,8 +317,9 @@ void CNetworkGame::Rebuild_(CMageDlg& kernel) {
         turns += kernel.GetTurn() - before;
     }
     kernel.SetGameLink(nullptr);
-    PT::Log(4) << "NETGAME: " << turns << " turns carried out again from the log, " << misses
-               << " orders not given again; the game goes on in turn " << kernel.GetTurn() << std::endl;
+    PT::Log(kLogMilestone) << "NETGAME: " << turns << " turns carried out again from the log, " << misses
+                           << " orders not given again; the game goes on in turn " << kernel.GetTurn()
+                           << std::endl;
     // Of each kind the kernel sent, the first as many as the log has went out before the client stopped.
     std::map<int32_t, int> logged;
     for (const SLoggedMessage& message : m_resume->messages)
@@ -509,7 +510,7 @@ bool CNetworkGame::HandleChatCommand(const std::string& prefix, int count) {
         return false;
     const std::string refusal = AddCardCommandRefusal(*m_kernel);
     if (!refusal.empty()) {
-        PT::Log(4) << "NETGAME: #add refused: " << refusal << std::endl;
+        PT::Log(kLogMilestone) << "NETGAME: #add refused: " << refusal << std::endl;
         m_chat->ShowChat("Permission denied.", std::string(), 3);
         return false;
     }

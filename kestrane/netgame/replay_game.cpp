@@ -94,7 +94,7 @@ CMageDlg& CReplayGame::Kernel() {
 }
 
 bool CReplayGame::Refuse_(const std::string& why) {
-    Log(1) << "REPLAY: the log cannot be replayed: " << why << std::endl;
+    Log(kLogSystem) << "REPLAY: the log cannot be replayed: " << why << std::endl;
     m_refused = true;
     return false;
 }

@@ -317,5 +317,5 @@ void CBattle::Trace_(const char* label) {
     std::ostringstream os;
     os << std::setw(2) << m_round << std::setw(4) << label << ' ' << BattleSideText(0) << ' '
        << BattleSideText(1);
-    Log(6) << os.str() << std::endl;
+    Log(kLogDetail) << os.str() << std::endl;
 }

@@ -63,7 +63,7 @@ protected:
         m_rounds = battle.GetRound();
     }
 
-    orbtest::LogCapture m_capture{6};
+    orbtest::LogCapture m_capture{kLogDetail};
     CTestWorld m_world;
     std::vector<std::string> m_events;
     STestSpellScript m_script = [this] {
@@ -109,7 +109,7 @@ TEST_F(BattleTest, SeededBattleTracesEveryStep) {
 
 TEST_F(BattleTest, SteppedByTicksOrRunAtOnceTheSameBattle) {
     auto play = [](bool ticking) {
-        orbtest::LogCapture capture(6);
+        orbtest::LogCapture capture(kLogDetail);
         CTestWorld world;
         world.Kernel().SetEdgePlayer(world.Red());
         world.Game().Random().SetSeed(77);

@@ -120,11 +120,11 @@ bool CGroup::PlanBotMove() {
 
 CSquare* CGroup::ChooseBotStep(CSquare* square, const MoveDescript& descript, int mode, bool targets) {
     if (targets && descript.m_priorityRule == 9) {
-        Log(5) << GroupNameText(this) << " @" << Printed(square) << ": no priority." << std::endl;
+        Log(kLogInfo) << GroupNameText(this) << " @" << Printed(square) << ": no priority." << std::endl;
         return nullptr;
     }
     if (!targets && descript.m_huntStyle == 0) {
-        Log(5) << GroupNameText(this) << " @" << Printed(square) << ": no hunt style." << std::endl;
+        Log(kLogInfo) << GroupNameText(this) << " @" << Printed(square) << ": no hunt style." << std::endl;
         return nullptr;
     }
     const int nodes = BuildMoveCostMap(descript, mode, targets);
@@ -339,13 +339,13 @@ void CGroup::SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& v
         GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('m') != std::string::npos;
     if (!m_moveCostTrace && !all)
         return;
-    Log(5) << "  valid   : " << ListText(valid) << std::endl;
-    Log(5) << "  priority: " << ListText(best) << std::endl;
-    Log(5) << "  path    : " << ListText(path) << std::endl;
+    Log(kLogInfo) << "  valid   : " << ListText(valid) << std::endl;
+    Log(kLogInfo) << "  priority: " << ListText(best) << std::endl;
+    Log(kLogInfo) << "  path    : " << ListText(path) << std::endl;
     const MoveCost* node = target >= 0 ? &m_moveCosts[static_cast<size_t>(target)] : nullptr;
-    Log(5) << "SquawkMoveCosts_: " << GroupNameText(this) << " @" << Printed(m_square) << ' '
-           << (targets ? "TARGETS" : "HUNTS") << ' ' << Printed(node ? node->m_square : nullptr)
-           << " at distance " << (node ? node->m_distance : -1) << "." << std::endl;
+    Log(kLogInfo) << "SquawkMoveCosts_: " << GroupNameText(this) << " @" << Printed(m_square) << ' '
+                  << (targets ? "TARGETS" : "HUNTS") << ' ' << Printed(node ? node->m_square : nullptr)
+                  << " at distance " << (node ? node->m_distance : -1) << "." << std::endl;
 }
 
 CSquare* InterceptSquare(CGroup* group, CSquare* target) {
@@ -384,7 +384,7 @@ CSquare* ChoosePrioritySquare(CGroup* group, const std::vector<CSquare*>& square
         scores.push_back(entry);
     }
     KeepBestPathNodes(scores);
-    ChBP(7, scores);
+    ChBP(kLogTrace, scores);
     if (scores.empty())
         return nullptr;
     CGameContext* game = group->Game();

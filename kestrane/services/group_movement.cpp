@@ -27,7 +27,7 @@ CPoint JournalPos(const CSquare* square) {
 void JournalMove(CGroup* group) {
     const CGroupMove* move = group->PeekGroupMove();
     CSquare* to = move ? move->GetToSquare() : group->GetSquare();
-    WriteKio(5, SKioMoveGroup(JournalPos(group->GetSquare()), JournalPos(to)));
+    WriteKio(kLogInfo, SKioMoveGroup(JournalPos(group->GetSquare()), JournalPos(to)));
 }
 
 } // namespace

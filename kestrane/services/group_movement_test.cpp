@@ -84,7 +84,7 @@ std::vector<std::string> MoveRecords(const orbtest::LogCapture& log) {
 
 TEST(GroupMovement, OrderingAndReturningAMoveKeepTheControllersListAndTheJournal) {
     for (bool red : {true, false}) {
-        orbtest::LogCapture log(5);
+        orbtest::LogCapture log(kLogInfo);
         CTestWorld world(red);
         CGroup* group = world.PlaceRecruits(0, {5, 5}, 1);
         CGroup* other = world.PlaceRecruits(0, {2, 2}, 1);
@@ -145,7 +145,7 @@ std::string HalfTurned(const std::string& line) {
 
 // One client's journal of a few orders and casts on board cells; the lines after their stamps.
 std::vector<std::string> JournalOf(bool red) {
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     CTestWorld world(red);
     CGroup* group = world.PlaceRecruits(0, {3, 7}, 2);
     MoveGroupTo(group, world.Square(3, 6));

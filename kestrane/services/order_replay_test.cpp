@@ -133,7 +133,7 @@ TEST_F(OrderReplayTest, MovesManaAndTrainingFindTheirSquares) {
 // On the blue client the half turn of the group's square holds another group.
 TEST(OrderReplay, AMoveReplaysFromTheJournalItsClientWrote) {
     for (bool red : {true, false}) {
-        orbtest::LogCapture log(5);
+        orbtest::LogCapture log(kLogInfo);
         CTestWorld world(red);
         CGroup* group = world.PlaceRecruits(0, {3, 7}, 1);
         CGroup* other = world.PlaceRecruits(0, {8, 4}, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "pombrel/ptlog/log_levels.h"
 
 struct SPathCriteria {
     // A direct square: scoring on, no candidate table, nothing excluded.

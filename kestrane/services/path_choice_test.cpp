@@ -41,8 +41,8 @@ TEST(PathChoice, ANodePrintsItsCostButNoZeroScoreAndAnEmptyListPrintsNothing) {
     PrintPathNode(os, node);
     EXPECT_NE(os.str().find(", cost 5"), std::string::npos);
     EXPECT_EQ(os.str().find("score"), std::string::npos);
-    orbtest::LogCapture capture(7);
-    ChBP(5, {});
+    orbtest::LogCapture capture(kLogTrace);
+    ChBP(kLogInfo, {});
     EXPECT_TRUE(capture.Bodies().empty());
 }
 

@@ -83,20 +83,20 @@ bool sp_CastPotent(CSpell* spell, CSpellTarget* target) {
     if (kernel && kernel->CanCastOn(target)) {
         CPlayer* controller = spell->GetController();
         if (!controller || !controller->CanAffordSpell(spell)) {
-            Log(5) << spell->GetName() << ": sp_CanAffordCost() failed!" << std::endl;
+            Log(kLogInfo) << spell->GetName() << ": sp_CanAffordCost() failed!" << std::endl;
             return false;
         }
     }
     if (!target->AddSpell(spell)) {
-        Log(5) << spell->GetName() << ": sp_CastPotent() failed!" << std::endl;
+        Log(kLogInfo) << spell->GetName() << ": sp_CastPotent() failed!" << std::endl;
         return false;
     }
     if (kernel && kernel->CastPotent(spell))
-        Log(5) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell),
-                                 PotentAnchor(spell, kernel, target))
-               << std::endl;
+        Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell),
+                                        PotentAnchor(spell, kernel, target))
+                      << std::endl;
     else
-        Log(5) << "  CMD::CastPotent() already succeeded." << std::endl;
+        Log(kLogInfo) << "  CMD::CastPotent() already succeeded." << std::endl;
     return true;
 }
 

@@ -37,8 +37,8 @@ int DispelSpell(CSpell* spell, CSpellTarget* object) {
     if (!KS_CHECK(spell != nullptr))
         return 0;
     TCountedRef<CSpell> keep(spell);
-    Log(5) << "Dispelling: " << spell->GetName() << " &" << static_cast<uint32_t>(spell->GetIndex())
-           << std::endl;
+    Log(kLogInfo) << "Dispelling: " << spell->GetName() << " &" << static_cast<uint32_t>(spell->GetIndex())
+                  << std::endl;
     ShowSpellCard(spell, object);
     const bool wasDispelled = spell->IsDispelled();
     spell->Dispel();

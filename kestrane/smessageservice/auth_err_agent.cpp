@@ -50,7 +50,7 @@ void CAuthErrAgent::OnRuleViolation(const YDStringList& message, int) {
     const bool local = !line.empty() && line[0] == '1';
     const std::string card = line.size() > 2 ? GetMessageEscaper().Unescape(line.substr(2)) : std::string();
     const std::string text = RuleViolationText(m_owner->PlayerLogin(local), card);
-    PT::Log(0) << text << std::endl;
+    PT::Log(kLogAlways) << text << std::endl;
     plat::ThePresenter().AppBox(text, plat::MB_OK);
     CloseMainWindow();
 }

@@ -148,11 +148,11 @@ bool CMageChatAgent::TakeLoggedInits(const YDStringList& redInit, const YDString
     ReadBlueInit(blueReader, blue);
     if (redInit.GetType() != kMsgRedInit || blueInit.GetType() != kMsgBlueInit || !IsHouse(red.m_house) ||
         !IsHouse(blue.m_house) || blue.m_seed == 0) {
-        PT::Log(1) << "CHATAGENT: the logged inits cannot begin the game again" << std::endl;
+        PT::Log(kLogSystem) << "CHATAGENT: the logged inits cannot begin the game again" << std::endl;
         return false;
     }
-    PT::Log(6) << "CHATAGENT: Taking up the game again: SMRI_" << red.ToString() << ", SMBI_"
-               << blue.ToString() << ", seed: " << blue.m_seed << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Taking up the game again: SMRI_" << red.ToString() << ", SMBI_"
+                        << blue.ToString() << ", seed: " << blue.m_seed << std::endl;
     m_owner->SetPlayerInfo(0, red.m_name, red.m_house);
     m_owner->SetPlayerInfo(1, blue.m_name, blue.m_house);
     m_seed = blue.m_seed;
@@ -163,7 +163,7 @@ bool CMageChatAgent::TakeLoggedInits(const YDStringList& redInit, const YDString
 }
 
 void CMageChatAgent::PrepareRedInit(const std::string& name, int house) {
-    PT::Log(6) << "CHATAGENT: We are the Red player, so we peep." << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: We are the Red player, so we peep." << std::endl;
     PT_CHECK((m_state & kChatJoined) == 0);
     m_redInit = std::make_unique<SMsgRedInit_>(name, house);
 }
@@ -188,7 +188,7 @@ bool CMageChatAgent::JoinGameChannel(const std::string& channel) {
 }
 
 void CMageChatAgent::OnJoined() {
-    PT::Log(6) << "CHATAGENT: Joined" << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Joined" << std::endl;
     m_state |= kChatJoined;
     // The wait runs from the join: an opponent who never comes must not keep the player here for ever.
     StartTimer_();
@@ -229,13 +229,13 @@ void CMageChatAgent::OnNamesReply(const PT::CIrcMessage& message) {
     std::istringstream names(message.GetTrailing().GetWordsFrom(0));
     std::string name;
     while (names >> name) {
-        PT::Log(5) << "CHATAGENT: " << name << " in channel" << std::endl;
+        PT::Log(kLogInfo) << "CHATAGENT: " << name << " in channel" << std::endl;
         OnNickPresent(BareNick(name));
     }
 }
 
 void CMageChatAgent::OnJoin(const PT::CIrcMessage& message) {
-    PT::Log(5) << "CHATAGENT: " << message.GetSenderNick() << " joined channel" << std::endl;
+    PT::Log(kLogInfo) << "CHATAGENT: " << message.GetSenderNick() << " joined channel" << std::endl;
     OnNickPresent(message.GetSenderNick());
 }
 
@@ -245,7 +245,7 @@ void CMageChatAgent::OnNickPresent(const std::string& name) {
     if (++m_joinCount != 1)
         return;
     if (!m_redInit) {
-        PT::Log(1) << "CHATAGENT: Red received JOIN before setting red init!" << std::endl;
+        PT::Log(kLogSystem) << "CHATAGENT: Red received JOIN before setting red init!" << std::endl;
         PT_FAIL("red init missing");
         return;
     }
@@ -257,43 +257,44 @@ void CMageChatAgent::OnNickPresent(const std::string& name) {
 void CMageChatAgent::OnRedInit(const YDStringList& message, int side) {
     if ((m_state & kChatJoined) == 0) {
         if ((m_state & (kChatPeeped | kChatInited)) == (kChatPeeped | kChatInited)) {
-            PT::Log(3)
+            PT::Log(kLogWarning)
                 << "CHATAGENT: Got red init after handshake completed. This is probably a bot or sysop "
                    "joining the channel."
                 << std::endl;
         } else {
-            PT::Log(1) << "CHATAGENT: Got red init before joining!" << std::endl;
+            PT::Log(kLogSystem) << "CHATAGENT: Got red init before joining!" << std::endl;
             PT_FAIL("red init before joining");
         }
         return;
     }
     if (m_owner->IsDeckEmpty()) {
-        PT::Log(2) << "CHATAGENT: ****GLITCH: Got peep while deck empty!" << std::endl;
+        PT::Log(kLogFailure) << "CHATAGENT: ****GLITCH: Got peep while deck empty!" << std::endl;
         PT_FAIL("peep while deck empty");
         return;
     }
     if (m_state & kChatPeeped) {
-        PT::Log(6) << "CHATAGENT: Got redundant peep" << std::endl;
+        PT::Log(kLogDetail) << "CHATAGENT: Got redundant peep" << std::endl;
         return;
     }
     SMsgRedInit_ red;
     SStringListReader reader(message);
     ReadRedInit(reader, red);
     if (!IsHouse(red.m_house)) {
-        PT::Log(1) << "CHATAGENT: red init with house " << red.m_house << " refused" << std::endl;
+        PT::Log(kLogSystem) << "CHATAGENT: red init with house " << red.m_house << " refused" << std::endl;
         return;
     }
-    PT::Log(6) << "CHATAGENT: Got " << PT::SideName(side) << " SMRI_" << red.ToString() << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Got " << PT::SideName(side) << " SMRI_" << red.ToString() << std::endl;
     m_owner->SetPlayerInfo(0, red.m_name, red.m_house);
     if (side == -1) {
-        PT::Log(6) << "CHATAGENT: Got local peep" << std::endl;
+        PT::Log(kLogDetail) << "CHATAGENT: Got local peep" << std::endl;
         m_state |= kChatPeeped;
         return;
     }
     PT_CHECK(!m_owner->IsLocalRed());
     ShowChat("Connected to " + red.m_name, std::string(), 3);
     SMsgBlueInit_ blue(m_owner->GetLocalName(), m_owner->GetDeckHouse());
-    PT::Log(6) << "CHATAGENT: Sending SMBI_" << blue.ToString() << ", seed: " << blue.m_seed << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Sending SMBI_" << blue.ToString() << ", seed: " << blue.m_seed
+                        << std::endl;
     YDStringList list;
     WriteBlueInit(list, blue);
     PT::GetDispatcher()->PostGmsg(list, 1);
@@ -306,7 +307,7 @@ void CMageChatAgent::OnRedInit(const YDStringList& message, int side) {
 
 void CMageChatAgent::OnBlueInit(const YDStringList& message, int side) {
     if ((m_state & kChatJoined) == 0) {
-        PT::Log(1) << "CHATAGENT: Got init before joining!" << std::endl;
+        PT::Log(kLogSystem) << "CHATAGENT: Got init before joining!" << std::endl;
         PT_FAIL("init before joining");
         return;
     }
@@ -314,11 +315,11 @@ void CMageChatAgent::OnBlueInit(const YDStringList& message, int side) {
     SStringListReader reader(message);
     ReadBlueInit(reader, blue);
     if (!IsHouse(blue.m_house)) {
-        PT::Log(1) << "CHATAGENT: blue init with house " << blue.m_house << " refused" << std::endl;
+        PT::Log(kLogSystem) << "CHATAGENT: blue init with house " << blue.m_house << " refused" << std::endl;
         return;
     }
-    PT::Log(6) << "CHATAGENT: Got " << PT::SideName(side) << " SMBI_" << blue.ToString()
-               << ", seed: " << blue.m_seed << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Got " << PT::SideName(side) << " SMBI_" << blue.ToString()
+                        << ", seed: " << blue.m_seed << std::endl;
     m_owner->SetPlayerInfo(1, blue.m_name, blue.m_house);
     m_seed = blue.m_seed;
     if (side != -1) {
@@ -337,10 +338,10 @@ void CMageChatAgent::OnBlueInit(const YDStringList& message, int side) {
 void CMageChatAgent::OnReady(const YDStringList&, int) {
     // The server says "ready" again to a player who comes back into a running game: this one has begun.
     if (m_commenced) {
-        PT::Log(6) << "CHATAGENT: Got ready msg again in the game" << std::endl;
+        PT::Log(kLogDetail) << "CHATAGENT: Got ready msg again in the game" << std::endl;
         return;
     }
-    PT::Log(6) << "Got ready msg" << std::endl;
+    PT::Log(kLogDetail) << "Got ready msg" << std::endl;
     m_state |= kChatReady;
     ShowChat("Starting game", std::string(), 3);
     if (m_scry)
@@ -350,7 +351,7 @@ void CMageChatAgent::OnReady(const YDStringList&, int) {
 }
 
 void CMageChatAgent::OnScry(const YDStringList&, int) {
-    PT::Log(6) << "Got scry msg" << std::endl;
+    PT::Log(kLogDetail) << "Got scry msg" << std::endl;
 }
 
 void CMageChatAgent::OnRelayedChat(const YDStringList& message, int) {
@@ -361,7 +362,7 @@ void CMageChatAgent::OnRelayedChat(const YDStringList& message, int) {
 }
 
 void CMageChatAgent::OnPartOrQuit(const PT::CIrcMessage& message) {
-    PT::Log(5) << "CHATAGENT: " << message.GetSenderNick() << " left channel" << std::endl;
+    PT::Log(kLogInfo) << "CHATAGENT: " << message.GetSenderNick() << " left channel" << std::endl;
     if (m_state & kChatMismatch)
         return;
     if (SameName(message.GetSenderNick(), m_owner->GetRemoteName()))
@@ -379,8 +380,8 @@ void CMageChatAgent::OnJoinRefused(const PT::CIrcMessage& message) {
     if (game.empty() || !SameName(channel, game) || m_refused)
         return;
     m_refused = true;
-    PT::Log(2) << "CHATAGENT: the server refused the game channel " << OneLine(channel)
-               << "; the game cannot go on" << std::endl;
+    PT::Log(kLogFailure) << "CHATAGENT: the server refused the game channel " << OneLine(channel)
+                         << "; the game cannot go on" << std::endl;
     StopTimer_();
     // Nothing held back can reach an opponent in a channel that is gone.
     PT::GetDispReconn()->SetWaiting(false);
@@ -400,7 +401,7 @@ void CMageChatAgent::Commence_() {
         return;
     m_state &= ~kChatJoined;
     m_commenced = true;
-    PT::Log(6) << "CHATAGENT: Commencing game" << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: Commencing game" << std::endl;
     StopTimer_();
     m_owner->Commence(m_seed);
 }

@@ -64,12 +64,12 @@ bool CGameAgent::Record_(const YDStringList& message, int side) {
 
 void CGameAgent::SendToOpponent(const YDStringList& message) {
     if (message.GetType() == kMsgGameOrders && !Record_(message, -1)) {
-        PT::Log(2) << "**** GLITCH: CGA::SO(L, turn " << GetTurn()
-                   << "): Already received, ignoring duplicate" << std::endl;
+        PT::Log(kLogFailure) << "**** GLITCH: CGA::SO(L, turn " << GetTurn()
+                             << "): Already received, ignoring duplicate" << std::endl;
         return;
     }
     if (message.GetType() == kMsgGameOrders)
-        PT::Log(4) << "** SENDING LOCAL ORDERS FOR TURN " << GetTurn() << '.' << std::endl;
+        PT::Log(kLogMilestone) << "** SENDING LOCAL ORDERS FOR TURN " << GetTurn() << '.' << std::endl;
     PT::GetDispatcher()->PostGmsg(message, 0);
 }
 
@@ -93,8 +93,8 @@ bool CGameAgent::SubmitAs(const std::string& nick, const YDStringList& orders) {
     SStringListReader reader(orders);
     read.Read(reader);
     if (m_history->HasOrders(read.m_turn, 0)) {
-        PT::Log(2) << "**** GLITCH: CGA::SO(R, turn " << read.m_turn
-                   << "): Already received, ignoring duplicate" << std::endl;
+        PT::Log(kLogFailure) << "**** GLITCH: CGA::SO(R, turn " << read.m_turn
+                             << "): Already received, ignoring duplicate" << std::endl;
         return false;
     }
     PT::GetDispatcher()->Inject(nick, orders);
@@ -102,8 +102,8 @@ bool CGameAgent::SubmitAs(const std::string& nick, const YDStringList& orders) {
 }
 
 void CGameAgent::OnUnexpected(const YDStringList& message, int) {
-    PT::Log(1) << "GAMEAGENT(" << GetTurn() << "): unexpected game message " << message.GetType()
-               << std::endl;
+    PT::Log(kLogSystem) << "GAMEAGENT(" << GetTurn() << "): unexpected game message " << message.GetType()
+                        << std::endl;
     PT_FAIL("game message 21");
 }
 

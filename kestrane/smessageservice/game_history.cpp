@@ -35,12 +35,12 @@ bool SGameHistory::AddOrders(std::unique_ptr<CMsgGameOrders> orders, int side) {
         return false;
     const int turn = orders->m_turn;
     if (Record(turn).SetOrders(orders, side)) {
-        PT::Log(5) << "GAMEAGENT(" << turn << "): Received " << PT::SideName(side == -1 ? -1 : 0)
-                   << " game msg for turn " << turn << '.' << std::endl;
+        PT::Log(kLogInfo) << "GAMEAGENT(" << turn << "): Received " << PT::SideName(side == -1 ? -1 : 0)
+                          << " game msg for turn " << turn << '.' << std::endl;
         return true;
     }
-    PT::Log(2) << "**** GLITCH: SGH_::AO(" << (side == -1 ? 'L' : 'R') << ", turn " << turn
-               << "): Already received, parsing a duplicate!" << std::endl;
+    PT::Log(kLogFailure) << "**** GLITCH: SGH_::AO(" << (side == -1 ? 'L' : 'R') << ", turn " << turn
+                         << "): Already received, parsing a duplicate!" << std::endl;
     PT_FAIL("duplicate orders");
     return false;
 }

@@ -105,8 +105,8 @@ void CDispReconnDlg::OnReconnected() {
 }
 
 void CDispReconnDlg::OnOwnConnectionLost() {
-    PT::Log(4) << "ReconnDlg: our own connection is being renewed: the wait for " << m_opponent << " closes"
-               << std::endl;
+    PT::Log(kLogMilestone) << "ReconnDlg: our own connection is being renewed: the wait for " << m_opponent
+                           << " closes" << std::endl;
     StopCountdown_();
     m_open = false;
 }

@@ -36,7 +36,7 @@ const PT::SDispRegGmsg* VictoryTable(const PT::SDispRegGmsg** end) {
 }
 
 void PostResultMsg(int type, const char* what) {
-    PT::Log(5) << "Sending " << what << " Message" << std::endl;
+    PT::Log(kLogInfo) << "Sending " << what << " Message" << std::endl;
     PT::GetDispatcher()->PostGmsg(YDStringList(type), 1);
 }
 
@@ -99,19 +99,19 @@ void CVictoryAgent::Proceed_(int type, int side) {
     if (!ProcessQueue_())
         return;
     if (m_owner->IsResultPending()) {
-        PT::Log(7) << "CVA::Pa_(): Still pondering!" << std::endl;
+        PT::Log(kLogTrace) << "CVA::Pa_(): Still pondering!" << std::endl;
     } else if (m_state & kVictoryEnded) {
-        PT::Log(7) << "CVA::Pa_(): Ending game." << std::endl;
+        PT::Log(kLogTrace) << "CVA::Pa_(): Ending game." << std::endl;
         m_owner->ReturnToLobby();
     }
 }
 
 bool CVictoryAgent::ProcessQueue_() {
     if (m_owner->IsResultPending()) {
-        PT::Log(7) << "CVA::PQ_(): Already pondering!" << std::endl;
+        PT::Log(kLogTrace) << "CVA::PQ_(): Already pondering!" << std::endl;
         return false;
     }
-    PT::Log(7) << "CVA::PQ_(): Proceeding." << std::endl;
+    PT::Log(kLogTrace) << "CVA::PQ_(): Proceeding." << std::endl;
     while (!m_queue.empty()) {
         const auto [type, side] = m_queue.front();
         m_queue.pop_front();
@@ -130,7 +130,7 @@ void CVictoryAgent::OnResultMsg(int type, int side) {
         break;
     case 42:
         if (remote) {
-            ShowNotice_(4, "GameConcede");
+            ShowNotice_(kLogMilestone, "GameConcede");
             SendVictoryMsg();
             SetResult_(42, 0);
         } else {
@@ -155,23 +155,23 @@ void CVictoryAgent::OnResultMsg(int type, int side) {
     case 51:
         if (!remote)
             break;
-        PT::Log(4) << "Received draw acceptance from opponent" << std::endl;
+        PT::Log(kLogMilestone) << "Received draw acceptance from opponent" << std::endl;
         SendDrawMsg();
         break;
     case 52:
         if (remote)
-            ShowNotice_(4, "GameDeclineDraw");
+            ShowNotice_(kLogMilestone, "GameDeclineDraw");
         break;
     case 60:
         m_state |= kVictoryDecided;
         break;
     case 61:
-        ShowNotice_(2, "GameDisagree");
+        ShowNotice_(kLogFailure, "GameDisagree");
         m_state |= kVictoryDecided | kVictoryEnded;
         break;
     case 70:
         PT_CHECK(remote);
-        ShowNotice_(5, "GameDisconnect");
+        ShowNotice_(kLogInfo, "GameDisconnect");
         m_state |= kVictoryDecided;
         break;
     case kMsgOpponentLost:
@@ -208,16 +208,16 @@ void CVictoryAgent::ShowResult_() {
     };
     switch (m_localResult) {
     case 40:
-        PT::Log(4) << "Local player has won" << std::endl;
+        PT::Log(kLogMilestone) << "Local player has won" << std::endl;
         picture("won", "victory", 192, 564, "RankedWin");
         break;
     case 41:
     case 42:
-        PT::Log(4) << "Local player has lost" << std::endl;
+        PT::Log(kLogMilestone) << "Local player has lost" << std::endl;
         picture("lost", "vanquished", 152, 569, "RankedLoss");
         break;
     case 43:
-        ShowNotice_(4, "GameDrawn");
+        ShowNotice_(kLogMilestone, "GameDrawn");
         break;
     case 0:
         PT_FAIL("no local result");
@@ -238,7 +238,7 @@ void CVictoryAgent::ShowNotice_(int level, const std::string& id) {
 int CVictoryAgent::AskYesNo_(const std::string& id) {
     m_owner->SetResultFlag(true);
     const std::string& text = GetMessageText(id);
-    PT::Log(4) << text << std::endl;
+    PT::Log(kLogMilestone) << text << std::endl;
     const int answer =
         plat::ThePresenter().AppBox(text.empty() ? id : text, plat::MB_YESNO | plat::MB_ICONQUESTION);
     m_owner->SetResultFlag(false);

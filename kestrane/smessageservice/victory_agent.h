@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/lognoun.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 

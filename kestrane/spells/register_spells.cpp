@@ -45,6 +45,7 @@ void RegisterGameSpells() {
     RegisterVesAbominationSpells();
     RegisterVesBodySpells();
     RegisterVesDeathSpells();
+    RegisterVesJusticeSpells();
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesNatureSpells();

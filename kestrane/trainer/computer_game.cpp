@@ -49,7 +49,8 @@ bool SetUpComputerGame(IComputerGameWindow& window, const std::string& deckFolde
     dispatcher->Inject(nick, init);
 
     dispatcher->Inject(PT::GetLocalSenderNick(), YDStringList(kMsgReady));
-    PT::Log(6) << "CHATAGENT: computer game set up in " << channel << " against " << nick << std::endl;
+    PT::Log(kLogDetail) << "CHATAGENT: computer game set up in " << channel << " against " << nick
+                        << std::endl;
     return true;
 }
 

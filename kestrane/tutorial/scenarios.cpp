@@ -69,7 +69,7 @@ void BScenario::AlterLabelString(std::string* text) {
 int BScenario::RetryOrNext_() {
     if (IsObjectiveMet())
         return 1;
-    Log(7) << "BSc::SRD_()" << std::endl;
+    Log(kLogTrace) << "BSc::SRD_()" << std::endl;
     const int answer =
         plat::ThePresenter().AppBox(m_failure + "  Would you like to try again?", plat::MB_YESNO);
     // The tutorial moves on after a failure unless the player asks to try again.
@@ -86,7 +86,7 @@ void BScenario::ShowInstructions(const std::vector<std::string>& pages, const st
     ShowOverlay_();
     int answer = plat::IDOK;
     if (screen) {
-        Log(7) << "BS::CM_()" << std::endl;
+        Log(kLogTrace) << "BS::CM_()" << std::endl;
         answer = screen->ShowInstructionPages(pages, ScenarioDialogOffset(GetScenarioNumber()));
     }
     RestoreBoard_();

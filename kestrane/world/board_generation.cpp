@@ -167,7 +167,7 @@ std::vector<CPoint> SpreadChoice(CGameContext& game, std::vector<CPoint> candida
 void PlaceStructures(CGameContext& game, IKSKernel& kernel, int townCount, uint32_t boardOptions) {
     if (OptionInForce(game, kOptNoStructures))
         return;
-    WriteKio(5, SKioBoardTowns());
+    WriteKio(kLogInfo, SKioBoardTowns());
     const bool mirrored = (boardOptions & kBoardMirrored) != 0;
     const bool red = kernel.IsLocalRed();
     CSquareArray* board = kernel.GetBoard();
@@ -192,7 +192,7 @@ void PlaceStructures(CGameContext& game, IKSKernel& kernel, int townCount, uint3
             centre = CPoint(6, 5);
         townAt(red ? centre : HalfTurn(centre));
     }
-    WriteKio(5, SKioBoardOrbholds());
+    WriteKio(kLogInfo, SKioBoardOrbholds());
     if (CSquare* square = board->PlayableSquareAtView(CPoint(8, 9), red); KS_CHECK(square != nullptr))
         square->CreateKeep(0);
     const CPoint blue = mirrored ? CPoint(2, 3) : CPoint(3, 2);
@@ -264,7 +264,7 @@ bool CBoardTerrain::IsBlocked_(CSquare* square) {
                 PrintTarget(line, square);
                 line << ": already blocked at ";
                 PrintTarget(line, town);
-                Log(6) << line.str() << std::endl;
+                Log(kLogDetail) << line.str() << std::endl;
                 return true;
             }
     return false;
@@ -344,7 +344,7 @@ bool GenerateBoard(CGameContext& game, int mapKind, uint32_t boardOptions) {
         KS_FAIL("no board for this map kind");
         return false;
     }
-    WriteKio(5, SKioBoardBegin());
+    WriteKio(kLogInfo, SKioBoardBegin());
     int townCount = 5;
     if (MapHasVariableTowns(mapKind)) {
         const int draw = RandomIndex(game, 4);
@@ -361,13 +361,13 @@ bool GenerateBoard(CGameContext& game, int mapKind, uint32_t boardOptions) {
     CBoardTerrain terrain(game);
     terrain.AssignTerrainZones(templateIndex);
     kernel->GetBoard()->SetTerrainTemplate(templateIndex);
-    WriteKio(5, SKioBoardTerrain());
+    WriteKio(kLogInfo, SKioBoardTerrain());
     if (!OptionInForce(game, kOptNoTerrain)) {
         if (boardOptions & kBoardMirrored)
             terrain.GenerateSymmetricTerrain();
         else
             terrain.GenerateFreeTerrain();
     }
-    WriteKio(5, SKioBoardEnd());
+    WriteKio(kLogInfo, SKioBoardEnd());
     return true;
 }

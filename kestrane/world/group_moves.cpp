@@ -135,8 +135,8 @@ void CGroup::UpdateMoveDelta() {
     CSquare* from = move->GetFromSquare();
     CSquare* to = move->GetToSquare();
     m_moveDelta = from && to ? CPoint(to->GetX() - from->GetX(), to->GetY() - from->GetY()) : CPoint(0, 0);
-    Log(6) << Printed(this) << " moves from " << Printed(from) << " to " << Printed(to) << " delta "
-           << DeltaText(m_moveDelta) << "." << std::endl;
+    Log(kLogDetail) << Printed(this) << " moves from " << Printed(from) << " to " << Printed(to) << " delta "
+                    << DeltaText(m_moveDelta) << "." << std::endl;
     if (!move->IsOnFromSquare(this) || move->IsStationary()) {
         CancelMove();
         return;
@@ -198,7 +198,8 @@ bool CGroup::ReuseMoveDelta() {
         CancelMove();
         return false;
     }
-    Log(6) << Printed(this) << ": reusing move delta " << DeltaText(m_moveDelta) << " ..." << std::endl;
+    Log(kLogDetail) << Printed(this) << ": reusing move delta " << DeltaText(m_moveDelta) << " ..."
+                    << std::endl;
     if (!KS_CHECK(m_square != nullptr))
         return false;
     IKSKernel* kernel = Kernel();
@@ -212,7 +213,7 @@ bool CGroup::ReuseMoveDelta() {
     if (!KS_CHECK(move->GetFromSquare() == m_square))
         return false;
     move->SetToSquare(target);
-    Log(6) << "  from " << Printed(m_square) << " to " << Printed(target) << "." << std::endl;
+    Log(kLogDetail) << "  from " << Printed(m_square) << " to " << Printed(target) << "." << std::endl;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "pombrel/ptlog/log_levels.h"
 
 // Components of the checksum: -1 the summary, 0 only row separators, 1..6 the sums.
 enum EnumGameSum {

@@ -81,7 +81,7 @@ plat::LRESULT CGameStart::HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPA
 }
 
 bool CGameStart::Failed_(const char* messageId) {
-    MakeSquawkSentry(1, plat::MB_OK) << MsgText(messageId);
+    MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText(messageId);
     return false;
 }
 
@@ -411,7 +411,7 @@ bool CMageDlg::CheckScenarioSwitch_() {
     std::string path = AskScenarioString();
     if (path.empty() || !FindTrainerScenario(path))
         return false;
-    Log(5) << "CMD: next board " << path << std::endl;
+    Log(kLogInfo) << "CMD: next board " << path << std::endl;
     auto* view = dynamic_cast<IBoardSwitchView*>(m_ui);
     if (view)
         view->BoardReplacing();

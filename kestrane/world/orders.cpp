@@ -63,12 +63,12 @@ bool COrders::AddPotent(CSpell* spell) {
 }
 
 bool COrders::CancelPotent(CSpell* spell) {
-    Log(5) << "Cancelling " << Describe(spell) << std::endl;
+    Log(kLogInfo) << "Cancelling " << Describe(spell) << std::endl;
     bool found = false;
     for (CSpellNode* node = m_potents; node; node = node->GetNextRaw())
         found = found || node->GetSpell() == spell;
     if (!found) {
-        Log(5) << "  not found!" << std::endl;
+        Log(kLogInfo) << "  not found!" << std::endl;
     } else {
         TCountedRef<CSpell> keep(spell);
         if (CSpellTarget* target = GetSpellTarget(spell))
@@ -80,7 +80,7 @@ bool COrders::CancelPotent(CSpell* spell) {
 }
 
 void COrders::ClearSpellOrders() {
-    Log(5) << "CO::CSO(): clearing potents" << std::endl;
+    Log(kLogInfo) << "CO::CSO(): clearing potents" << std::endl;
     CheckSpellOrders();
     while (m_potents && m_potents->GetSpell())
         if (!CancelPotent(m_potents->GetSpell()))
@@ -89,7 +89,7 @@ void COrders::ClearSpellOrders() {
 
 void COrders::CheckSpellOrders() {
     {
-        PT::logstream& log = Log(5);
+        PT::logstream& log = Log(kLogInfo);
         log << "Potent: {";
         for (CSpellNode* node = m_potents; node; node = node->GetNextRaw())
             if (node->GetSpell())
@@ -104,7 +104,7 @@ void COrders::CheckSpellOrders() {
         return;
     std::ostringstream count;
     WriteCountedNoun(count, static_cast<int>(orphans.size()), "spell");
-    Log(2) << "CO::LSO_(): " << count.str() << " have null target!" << std::endl;
+    Log(kLogFailure) << "CO::LSO_(): " << count.str() << " have null target!" << std::endl;
     for (const TCountedRef<CSpell>& spell : orphans)
         CSpellNode::RemoveSpellNode(m_potents, spell.Get());
 }

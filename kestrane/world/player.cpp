@@ -278,23 +278,23 @@ bool CPlayer::ClearSpells() {
             line << ' ' << n->GetSpell()->GetId();
     }
     line << " }.";
-    Log(7) << line.str() << std::endl;
+    Log(kLogTrace) << line.str() << std::endl;
     m_orders->ClearSpellOrders();
     return true;
 }
 
 bool CPlayer::ClearGroups() {
-    Log(7) << "ClearGroups[" << m_name << "]" << std::endl;
+    Log(kLogTrace) << "ClearGroups[" << m_name << "]" << std::endl;
     if (m_groups) {
         const std::vector<CGroup*> groups = Snapshot(m_groups);
-        Log(7) << "  Groups: Purging " << groups.size() << " nodes." << std::endl;
+        Log(kLogTrace) << "  Groups: Purging " << groups.size() << " nodes." << std::endl;
         YDNode<CGroup>::DeleteList(m_groups);
         for (CGroup* group : groups)
             delete group;
     }
     if (m_deadGroups) {
         const std::vector<CGroup*> groups = Snapshot(m_deadGroups);
-        Log(7) << "  Graveyard: Purging " << groups.size() << " nodes." << std::endl;
+        Log(kLogTrace) << "  Graveyard: Purging " << groups.size() << " nodes." << std::endl;
         YDNode<CGroup>::DeleteList(m_deadGroups);
         for (CGroup* group : groups)
             delete group;
@@ -303,9 +303,9 @@ bool CPlayer::ClearGroups() {
 }
 
 bool CPlayer::ClearFactories() {
-    Log(7) << "ClearFactories[" << m_name << "]" << std::endl;
+    Log(kLogTrace) << "ClearFactories[" << m_name << "]" << std::endl;
     if (m_structureSquares) {
-        Log(7) << "  Factories: Deleting " << m_structureSquares->Count() << " nodes." << std::endl;
+        Log(kLogTrace) << "  Factories: Deleting " << m_structureSquares->Count() << " nodes." << std::endl;
         YDNode<CSquare>::DeleteList(m_structureSquares);
     }
     return true;
@@ -383,7 +383,7 @@ void CPlayer::ProduceMana() {
             world->RaiseEventWithPlayerCost(ALTER_MANA2, this, &income);
     m_manaPool = income;
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
-        Log(5) << "Mana: " << m_manaPool.ToString(m_house) << std::endl;
+        Log(kLogInfo) << "Mana: " << m_manaPool.ToString(m_house) << std::endl;
 }
 
 void CPlayer::AddMana(int manaKind, int delta) {
@@ -397,10 +397,10 @@ void CPlayer::AddMana(int manaKind, int delta) {
         // side of a game on this kernel) leaves them alone and stays short, as it does on that player's
         // client once its own potents are gone.
         if (kernel->IsLocalPlayer(this)) {
-            Log(6) << "CP::AM(" << GetManaName(manaKind) << ", " << delta << ") = " << after
-                   << ", uncasting last potent!" << std::endl;
+            Log(kLogDetail) << "CP::AM(" << GetManaName(manaKind) << ", " << delta << ") = " << after
+                            << ", uncasting last potent!" << std::endl;
             const bool uncast = kernel->UncastLastPotentOfMana(manaKind);
-            Log(6) << "  uncasting " << (uncast ? "ok" : "failed") << std::endl;
+            Log(kLogDetail) << "  uncasting " << (uncast ? "ok" : "failed") << std::endl;
         }
     }
     m_manaPool.AddCost(manaKind, delta);
@@ -434,8 +434,8 @@ void CPlayer::PaySpell(CSpell* spell) {
     for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
         m_manaPool.AddCost(kind, -cost.GetCost(kind));
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
-        Log(5) << "Mana: " << m_manaPool.ToString(m_house) << " after paying for " << spell->GetName()
-               << std::endl;
+        Log(kLogInfo) << "Mana: " << m_manaPool.ToString(m_house) << " after paying for " << spell->GetName()
+                      << std::endl;
     if (IKSUI* ui = m_game.UI())
         ui->UpdateManaDisplayOf(this);
 }
@@ -529,7 +529,7 @@ std::vector<CGroup*> MoveList(COrders& orders) {
 } // namespace
 
 bool CPlayer::PlanMoves(const Halt& halt) {
-    Log(6) << "CPl::EM_O1()" << std::endl;
+    Log(kLogDetail) << "CPl::EM_O1()" << std::endl;
     ITurnRules* rules = TurnRulesOf(m_game);
     for (CGroup* group : Snapshot(m_groups))
         if (group->IsBot() && rules && rules->PlanBotMove(group))
@@ -538,7 +538,7 @@ bool CPlayer::PlanMoves(const Halt& halt) {
 }
 
 bool CPlayer::PlanPostMoves(const Halt& halt) {
-    Log(6) << "CPl::EM_O2()" << std::endl;
+    Log(kLogDetail) << "CPl::EM_O2()" << std::endl;
     for (CGroup* group : Snapshot(m_groups)) {
         if (!group->GetSquare())
             continue;
@@ -559,18 +559,18 @@ bool CPlayer::StartOrderedMoves_(const Halt& halt) {
 }
 
 bool CPlayer::ExecuteMoves(const Halt& halt) {
-    Log(6) << "{ // CPl::EM_U()" << std::endl;
+    Log(kLogDetail) << "{ // CPl::EM_U()" << std::endl;
     std::vector<CGroup*> pending = MoveList(*m_orders);
     for (int pass = 0; !pending.empty(); ++pass) {
         if (!KS_CHECK(pass < kMaxMovePasses))
             break;
-        Log(6) << pending.size() << ":" << std::endl;
+        Log(kLogDetail) << pending.size() << ":" << std::endl;
         std::vector<CGroup*> again;
         for (CGroup* group : pending) {
             CSquare* square = group->GetSquare();
             const int result = square ? square->ResolveArrivals() : 0;
-            Log(6) << "  " << PrintedTarget(square) << ": " << PrintedTarget(group) << ": "
-                   << kStepNames[result] << "." << std::endl;
+            Log(kLogDetail) << "  " << PrintedTarget(square) << ": " << PrintedTarget(group) << ": "
+                            << kStepNames[result] << "." << std::endl;
             if (result >= 5)
                 again.push_back(group);
             if (halt && halt())
@@ -578,7 +578,7 @@ bool CPlayer::ExecuteMoves(const Halt& halt) {
         }
         pending = std::move(again);
     }
-    Log(6) << "} // CPl::EM_U()" << std::endl;
+    Log(kLogDetail) << "} // CPl::EM_U()" << std::endl;
     return false;
 }
 
@@ -605,7 +605,8 @@ bool CPlayer::FightBattlesOf(CGroup* group, const Halt& halt) {
     for (CSquare* square : squares) {
         CGroup* enemy = square->GetGroup();
         if (enemy && rules->HostileAndOrdered(group, enemy)) {
-            Log(5) << "Battle: " << PrintedTarget(group) << " vs. " << PrintedTarget(enemy) << std::endl;
+            Log(kLogInfo) << "Battle: " << PrintedTarget(group) << " vs. " << PrintedTarget(enemy)
+                          << std::endl;
             rules->FightBattle(group, enemy);
             if (halt && halt())
                 return true;

@@ -21,5 +21,5 @@ void TakeBackPotent(CSpell* spell) {
     kernel->UncastPotent(spell);
     if (CSpellTarget* target = GetSpellTarget(spell))
         target->RemoveSpell(spell);
-    Log(5) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell), nullptr) << std::endl;
+    Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell), nullptr) << std::endl;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pombrel/ptlog/log_levels.h"
+
 class CMageDlg;
 
 // One line per object, in board-view order, with cells in board view.
@@ -16,7 +18,7 @@ std::string StateDigestText(CMageDlg& kernel);
 // The level the kernel logs its digest at, every turn: "DIGEST <turn> <hash>" and "DIGEST <turn>: <line>"
 // for each line of the text. Two clients' logs, their digest lines compared, name the first turn and line
 // where the two parted, also where the checksum sees nothing (mana, an extra draw of the generator).
-inline constexpr int kDigestLogLevel = 6;
+inline constexpr int kDigestLogLevel = kLogDetail;
 // Writes the kernel's digest to the program log at that level; nothing is computed when the log would not
 // take the lines.
 void LogStateDigest(CMageDlg& kernel);

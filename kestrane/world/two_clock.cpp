@@ -91,7 +91,7 @@ CHeadlessTwoClock::CSide* CHeadlessTwoClock::Side_(int side) const {
         return m_local.get();
     if (side == kClockRemote)
         return m_remote.get();
-    Log(1) << "2CT: no clock side " << side << "." << std::endl;
+    Log(kLogSystem) << "2CT: no clock side " << side << "." << std::endl;
     return nullptr;
 }
 
@@ -127,8 +127,8 @@ void CHeadlessTwoClock::Sync(int side, int seconds) {
     if (!s || s->Value() == seconds)
         return;
     if (side == kClockLocal && m_live)
-        Log(4) << "2CT: clock discrepancy for local player: showing " << s->Value() << ", setting to "
-               << seconds << std::endl;
+        Log(kLogMilestone) << "2CT: clock discrepancy for local player: showing " << s->Value()
+                           << ", setting to " << seconds << std::endl;
     s->SetValue(seconds);
 }
 

@@ -80,7 +80,7 @@ void WriteStats(const char* label, const SFloodStats& s) {
          << ", " << std::setw(3) << s.outside << " B"
          << ", " << std::setw(5) << s.revisits << " revisits"
          << ", " << std::setw(3) << s.out << " out.";
-    Log(6) << line.str() << std::endl;
+    Log(kLogDetail) << line.str() << std::endl;
     plat::DebugOutputLine(line.str());
 }
 

@@ -54,7 +54,7 @@ bool g_chatTrace = false;
 
 void Trace(const std::string& line) {
     if (g_chatTrace)
-        Log(4) << line << std::endl;
+        Log(kLogMilestone) << line << std::endl;
 }
 
 } // namespace
@@ -243,7 +243,7 @@ void CChatDisplay::DumpState() {
         s << "; limit " << limit;
     else
         s << "; no scrollbar";
-    Log(4) << s.str() << std::endl;
+    Log(kLogMilestone) << s.str() << std::endl;
 }
 
 void CChatDisplay::OnSize(int cx, int cy) {

@@ -21,7 +21,7 @@ COLORREF Invert(COLORREF c) {
 
 // The timer reports: logged at level 2 and shown with an exclamation mark.
 void Squawk(const char* name, const char* text) {
-    MV::SSquawktLogSentry s(2, name, plat::MB_ICONEXCLAMATION);
+    MV::SSquawktLogSentry s(kLogFailure, name, plat::MB_ICONEXCLAMATION);
     s << text;
 }
 
@@ -251,8 +251,8 @@ void CTimerText::Tick() {
 }
 
 plat::TimerId CTimerText::Start(plat::TimerId id) {
-    Log(4) << "CTT: starting " << id << " [" << m_prefix << "] " << m_value << " " << m_step << " ["
-           << m_suffix << "]" << std::endl;
+    Log(kLogMilestone) << "CTT: starting " << id << " [" << m_prefix << "] " << m_value << " " << m_step
+                       << " [" << m_suffix << "]" << std::endl;
     if (!IsCreated()) {
         Squawk("Start", "CTT: No HWND!");
         return 0;
@@ -272,13 +272,13 @@ plat::TimerId CTimerText::Start(plat::TimerId id) {
 bool CTimerText::Stop(plat::TimerId id) {
     if (id == 0)
         id = m_timerId;
-    Log(4) << "CTT: stopping  " << id << std::endl;
+    Log(kLogMilestone) << "CTT: stopping  " << id << std::endl;
     if (!IsCreated()) {
         Squawk("Stop", "CTT: No HWND!");
         return false;
     }
     if (m_timerId == 0) {
-        Log(4) << "CTT: Timer wasn't running!" << std::endl;
+        Log(kLogMilestone) << "CTT: Timer wasn't running!" << std::endl;
         return false;
     }
     if (id != m_timerId) {

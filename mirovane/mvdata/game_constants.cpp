@@ -47,7 +47,7 @@ void DescribeLocalPowers(std::vector<std::string>& lines, const std::pair<std::s
 
 bool IsPowerBitEnabled(int index) {
     if (index < 0 || index > 31) {
-        Log(2) << "IsPowerBitEnabled(" << index << "): no such bit" << std::endl;
+        Log(kLogFailure) << "IsPowerBitEnabled(" << index << "): no such bit" << std::endl;
         return false;
     }
     return GetNinjaManager()->HasOptions(1u << index);
@@ -80,11 +80,11 @@ SDeckDirSentry::SDeckDirSentry(const std::string& playerName) {
         return;
     }
     // A name that would leave the decks folder is not used in a path; the dialog opens in the decks folder.
-    Log(2) << "SDeckDirSentry: refused player name \"" << playerName << "\"" << std::endl;
+    Log(kLogFailure) << "SDeckDirSentry: refused player name \"" << playerName << "\"" << std::endl;
     m_plain = std::make_unique<PT::CDirSentry>();
     m_folder = decks;
     if (!decks.empty() && !plat::SetCurrentDirectory(decks))
-        Log(2) << "SDeckDirSentry: can't change to " << decks << std::endl;
+        Log(kLogFailure) << "SDeckDirSentry: can't change to " << decks << std::endl;
 }
 
 SDeckDirSentry::~SDeckDirSentry() = default;

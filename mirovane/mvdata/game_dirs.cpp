@@ -67,16 +67,17 @@ bool InitGameDirectories(const PT::RDirValid* test) {
 std::string FindGameFile(int kind, const std::string& relativeName, const std::string& messageId,
                          int reportMode) {
     if (reportMode < 1 || reportMode > 3) {
-        Log(2) << "FindGameFile(" << relativeName << "): bad report mode " << reportMode << std::endl;
+        Log(kLogFailure) << "FindGameFile(" << relativeName << "): bad report mode " << reportMode
+                         << std::endl;
         return std::string();
     }
     std::string path = FindDataFile(kind, relativeName);
     if (!path.empty())
         return path;
     if (reportMode == 2)
-        MV::SLogSentry(2) << WarnMsgText(messageId) << ' ' << relativeName << '!';
+        MV::SLogSentry(kLogFailure) << WarnMsgText(messageId) << ' ' << relativeName << '!';
     else if (reportMode == 3)
-        MakeSquawkSentry(1, 0) << MsgText(messageId) << ' ' << relativeName << '!';
+        MakeSquawkSentry(kLogSystem, 0) << MsgText(messageId) << ' ' << relativeName << '!';
     return std::string();
 }
 

@@ -19,7 +19,7 @@ bool g_started = false;
 } // namespace
 
 void SLogSink_PT_::WriteLine(const std::string& line) {
-    Log(5) << line << std::endl;
+    Log(kLogInfo) << line << std::endl;
 }
 
 void SetLibraryServices(SLibraryServices services) {
@@ -43,33 +43,33 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
 
     PT::logstream& log = TheLogStream();
     log.SetFileName("Init-" + key, programFolder, std::string());
-    log.SetThreshold(7);
-    Log(5) << " Initializing " << key << " in " << programFolder << std::endl;
+    log.SetThreshold(kLogTrace);
+    Log(kLogInfo) << " Initializing " << key << " in " << programFolder << std::endl;
 
     if (!LoadVersionInfo())
         return false;
-    Log(5) << " Version " << GetFileVersion() << " (" << GetPrivateBuild() << ")" << std::endl;
+    Log(kLogInfo) << " Version " << GetFileVersion() << " (" << GetPrivateBuild() << ")" << std::endl;
 
     bool folders = folderSetUp ? folderSetUp(nullptr) : InitGameDirectories(nullptr);
     if (!folders) {
-        Log(1) << "StartLibrary: no valid installation folder" << std::endl;
+        Log(kLogSystem) << "StartLibrary: no valid installation folder" << std::endl;
         return false;
     }
     if (g_services.setUpServerTable && !g_services.setUpServerTable()) {
-        Log(1) << "StartLibrary: the server table could not be set up" << std::endl;
+        Log(kLogSystem) << "StartLibrary: the server table could not be set up" << std::endl;
         return false;
     }
 
     log.SetFileName(key, GetDataDir(MV::kGDirLogs, kDirBranch), std::string());
     {
         SRegistry debug(std::string(), "Debug", SRegistry::kCreate);
-        log.SetThreshold(debug.Query("LogLevel", 5));
+        log.SetThreshold(debug.Query("LogLevel", kLogInfo));
     }
-    Log(5) << "---------"
-           << " Launching " << GetFileDescription() << " " << GetFileVersion() << " (" << GetPrivateBuild()
-           << ")"
-           << " "
-           << "---------" << std::endl;
+    Log(kLogInfo) << "---------"
+                  << " Launching " << GetFileDescription() << " " << GetFileVersion() << " ("
+                  << GetPrivateBuild() << ")"
+                  << " "
+                  << "---------" << std::endl;
 
     SetSdkxLogSink(&g_sink);
     // Failures found in the platform layer belong in the program's log.
@@ -83,12 +83,12 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
             if (!g_services.checkScreenSize(minimumScreen()))
                 return false;
         } else {
-            Log(5) << "StartLibrary: no screen check available" << std::endl;
+            Log(kLogInfo) << "StartLibrary: no screen check available" << std::endl;
         }
     }
 
     if (g_services.initSockets && !g_services.initSockets()) {
-        MakeSquawkSentry(0, 0) << MsgText("CantInitSockets");
+        MakeSquawkSentry(kLogAlways, 0) << MsgText("CantInitSockets");
         return false;
     }
 

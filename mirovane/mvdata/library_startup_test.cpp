@@ -40,7 +40,7 @@ protected:
         SetLibraryServices({});
         MessageDictionary().Clear();
         TheLogStream().close();
-        TheLogStream().SetThreshold(5);
+        TheLogStream().SetThreshold(kLogInfo);
     }
     std::string InitLog() const { return ReadFile(home + "/bin/Init-Lobby01.txt"); }
     std::string LobbyLog() const { return ReadFile(home + "/Logs/Lobby01.txt"); }
@@ -137,10 +137,10 @@ TEST_F(StartLibraryTest, LogSinkWritesLevelFive) {
 // Failures the platform layer reports reach the program log while the library runs, and only then.
 TEST_F(StartLibraryTest, PlatformLinesReachTheLog) {
     ASSERT_TRUE(StartLibrary("Lobby"));
-    plat::LogLine(2, "platform says hello");
+    plat::LogLine(kLogFailure, "platform says hello");
     EXPECT_NE(LobbyLog().find("  platform says hello\r\n"), std::string::npos);
     StopLibrary();
-    plat::LogLine(2, "after the stop");
+    plat::LogLine(kLogFailure, "after the stop");
     EXPECT_EQ(LobbyLog().find("after the stop"), std::string::npos);
 }
 

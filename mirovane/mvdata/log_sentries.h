@@ -2,10 +2,10 @@
 // delivers the whole text at once, to the log, to a message box, or both. Every failure the player sees
 // goes through one of these:
 //
-//   MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantFindImage") << ' ' << name << '!';
+//   MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantFindImage") << ' ' << name << '!';
 //
 //   int answer = 0;
-//   { MV::SSquawkLogSentry s(1, plat::MB_YESNO); s << "Save anyway?" << BlogAnswerTo(answer); }
+//   { MV::SSquawkLogSentry s(kLogSystem, plat::MB_YESNO); s << "Save anyway?" << BlogAnswerTo(answer); }
 //
 // The layers, each built on the one before: CBlog (the text), TRets_ui (box style and answer place),
 // TSquawks (a presenter called at the end), TLogs (a log line written at the end, before the base's box).
@@ -20,6 +20,8 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "pombrel/ptlog/log_levels.h"
 
 namespace MV {
 

@@ -24,7 +24,7 @@ TEST_F(SentryTest, SquawkLogsThenShowsAndStoresTheAnswer) {
     presenter.Script({plat::IDNO});
     int answer = 0;
     {
-        MV::SSquawkLogSentry sentry(1, plat::MB_YESNO);
+        MV::SSquawkLogSentry sentry(kLogSystem, plat::MB_YESNO);
         sentry << "Save " << 3 << " cards?" << BlogAnswerTo(answer);
         EXPECT_TRUE(presenter.Boxes().empty()); // nothing before the end of the scope
     }
@@ -38,17 +38,17 @@ TEST_F(SentryTest, SquawkLogsThenShowsAndStoresTheAnswer) {
 }
 
 TEST_F(SentryTest, TemporarySentryDeliversAtTheEndOfTheStatement) {
-    MakeSquawkSentry(1, 0) << "one" << ' ' << std::string("two");
+    MakeSquawkSentry(kLogSystem, 0) << "one" << ' ' << std::string("two");
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_EQ(presenter.Boxes()[0].text, "one two");
     EXPECT_EQ(presenter.Boxes()[0].style, 0u);
 }
 
 TEST_F(SentryTest, EmptyOrUnloggedSentries) {
-    { MV::SSquawkLogSentry quiet(1, 0); }
+    { MV::SSquawkLogSentry quiet(kLogSystem, 0); }
     EXPECT_TRUE(presenter.Boxes().empty());
     {
-        MV::SLogSentry logOnly(2);
+        MV::SLogSentry logOnly(kLogFailure);
         logOnly << "only in the log";
     }
     EXPECT_TRUE(presenter.Boxes().empty());
@@ -59,7 +59,7 @@ TEST_F(SentryTest, EmptyOrUnloggedSentries) {
     }
     EXPECT_EQ(log.Text().find("not logged"), std::string::npos);
     {
-        MV::SLogSentry high(7);
+        MV::SLogSentry high(kLogTrace);
         high << "chatty";
     }
     EXPECT_NE(log.Text().find("chatty"), std::string::npos); // threshold 7 here
@@ -67,7 +67,7 @@ TEST_F(SentryTest, EmptyOrUnloggedSentries) {
 
 TEST_F(SentryTest, TitledPlainAndHookedBoxes) {
     {
-        MV::SSquawktLogSentry s(1, "Game Synchronization Error", plat::MB_ICONEXCLAMATION);
+        MV::SSquawktLogSentry s(kLogSystem, "Game Synchronization Error", plat::MB_ICONEXCLAMATION);
         s << "Out of sync";
     }
     ASSERT_EQ(presenter.Boxes().size(), 1u);
@@ -77,7 +77,7 @@ TEST_F(SentryTest, TitledPlainAndHookedBoxes) {
 
     int answer = -5;
     {
-        MV::SSquawktLogSentry s(1, "T", 0, true);
+        MV::SSquawktLogSentry s(kLogSystem, "T", 0, true);
         s << "no hook" << BlogAnswerTo(answer);
     }
     EXPECT_EQ(answer, 0); // no hook: nothing shown
@@ -89,7 +89,7 @@ TEST_F(SentryTest, TitledPlainAndHookedBoxes) {
         return 0;
     });
     {
-        MV::SSquawktLogSentry s(1, "Cap", 0, true);
+        MV::SSquawktLogSentry s(kLogSystem, "Cap", 0, true);
         s << "to the game window";
     }
     SetMessageBoxHook({});
@@ -99,14 +99,14 @@ TEST_F(SentryTest, TitledPlainAndHookedBoxes) {
 
 TEST_F(SentryTest, MessageTextsIntoSentries) {
     MessageDictionary().Set("SentryTestId") = "Error: Something broke";
-    MakeSquawkSentry(1, 0) << MsgText("SentryTestId") << " here!";
-    MakeSquawkSentry(1, 0) << MsgText("NoSuchId") << " here!";
-    MV::SLogSentry(2) << WarnMsgText("SentryTestId") << " there!";
+    MakeSquawkSentry(kLogSystem, 0) << MsgText("SentryTestId") << " here!";
+    MakeSquawkSentry(kLogSystem, 0) << MsgText("NoSuchId") << " here!";
+    MV::SLogSentry(kLogFailure) << WarnMsgText("SentryTestId") << " there!";
     ASSERT_EQ(presenter.Boxes().size(), 2u);
     EXPECT_EQ(presenter.Boxes()[0].text, "Error: Something broke here!");
     EXPECT_EQ(presenter.Boxes()[1].text, " here!");
     EXPECT_NE(log.Text().find("Warning: Something broke there!"), std::string::npos);
-    Log(5) << MsgText("SentryTestId") << std::endl; // the log stream takes the manipulator too
+    Log(kLogInfo) << MsgText("SentryTestId") << std::endl; // the log stream takes the manipulator too
     EXPECT_NE(log.Text().find("  Error: Something broke\r\n"), std::string::npos);
     MessageDictionary().GetEntries().erase("SentryTestId");
 }

@@ -48,7 +48,7 @@ bool CTextDictionary::LoadFrom(int folderKind, const std::string& fileName, cons
     }
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in) {
-        MakeSquawkSentry(1, 0) << "Error: Can't open dictionary file for reading: " << path << "!";
+        MakeSquawkSentry(kLogSystem, 0) << "Error: Can't open dictionary file for reading: " << path << "!";
         return false;
     }
     if (!IsXmlName(fileName)) {
@@ -62,14 +62,15 @@ bool CTextDictionary::LoadFrom(int folderKind, const std::string& fileName, cons
         int count = xmlx::ReadXmlPairs(path, nodePath, keyAttribute, pairs);
         for (auto& [key, text] : pairs)
             m_entries[key] = std::move(text);
-        Log(5) << "Dictionary: Loaded " << count << " entries from file " << path << "." << std::endl;
+        Log(kLogInfo) << "Dictionary: Loaded " << count << " entries from file " << path << "." << std::endl;
         return true;
     } catch (const xmlx::load_error& e) {
         failure = e.what();
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    MakeSquawkSentry(1, 0) << "Error: " << failure << ": Couldn't load dictionary file " << path << ".";
+    MakeSquawkSentry(kLogSystem, 0) << "Error: " << failure << ": Couldn't load dictionary file " << path
+                                    << ".";
     return false;
 }
 
@@ -108,8 +109,8 @@ void CTextDictionary::ReadPlainText(std::istream& in) {
                 text += "\r\n";
             text += line;
         } else {
-            Log(5) << "Dictionary error: unowned line @ " << lines.LineNumber() << " ignored: " << line
-                   << std::endl;
+            Log(kLogInfo) << "Dictionary error: unowned line @ " << lines.LineNumber() << " ignored: " << line
+                          << std::endl;
         }
     }
     store();
@@ -123,12 +124,12 @@ bool CTextDictionary::Save(int folderKind, const std::string& fileName, const st
     // The writer replaces the file in one rename, so a failed save leaves the old file in place.
     try {
         int count = xmlx::WriteXmlPairs(path, rootElement, entryElement, keyAttribute, m_entries);
-        Log(5) << "Dictionary: Wrote " << count << " entries to file " << path << "." << std::endl;
+        Log(kLogInfo) << "Dictionary: Wrote " << count << " entries to file " << path << "." << std::endl;
         return true;
     } catch (const std::exception& e) {
-        MakeSquawkSentry(1, 0) << "Error: " << e.what() << ": Couldn't save " << rootElement << " file "
-                               << path << "."
-                               << "\n";
+        MakeSquawkSentry(kLogSystem, 0)
+            << "Error: " << e.what() << ": Couldn't save " << rootElement << " file " << path << "."
+            << "\n";
         return false;
     }
 }
@@ -174,10 +175,10 @@ std::string AsWarningText(const std::string& text) {
 void ReportText(int reportMode, const std::string& text) {
     switch (reportMode) {
     case 2:
-        Log(1) << text << std::endl;
+        Log(kLogSystem) << text << std::endl;
         break;
     case 3:
-        MakeSquawkSentry(1, 0) << text;
+        MakeSquawkSentry(kLogSystem, 0) << text;
         break;
     default:
         break;

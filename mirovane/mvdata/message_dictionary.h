@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/loop/presenter.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace MV {
 

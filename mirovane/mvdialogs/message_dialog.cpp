@@ -47,7 +47,7 @@ constexpr int kButtonIds[kButtonCount] = {kJmdOK, kJmdYes, kJmdNo, kJmdBack, kJm
 
 int CheckedSize(int size) {
     if (size < kJmdSmall || size > kJmdLarge) {
-        plat::LogLine(2, "Assertion failed in CJMD: size " + std::to_string(size));
+        plat::LogLine(kLogFailure, "Assertion failed in CJMD: size " + std::to_string(size));
         return kJmdLarge;
     }
     return size;
@@ -231,7 +231,7 @@ void CJustMessageDlg::LayoutButtons() {
     case kJmdButtonsNone:
         break;
     default:
-        plat::LogLine(2, "Assertion failed in CJMD: button set " + std::to_string(m_buttons));
+        plat::LogLine(kLogFailure, "Assertion failed in CJMD: button set " + std::to_string(m_buttons));
         break;
     }
 }
@@ -246,7 +246,7 @@ void CJustMessageDlg::MakeLabelledButtons_() {
         auto button = std::make_unique<CBmpTextButton>();
         if (!button->Create(this, CRect(0, 0, 0, 0), kJmdLabelled0 + static_cast<int>(i),
                             plat::WS_CHILD | plat::WS_VISIBLE | plat::BS_OWNERDRAW)) {
-            plat::LogLine(2, "Assertion failed in CJMD: labelled button not created");
+            plat::LogLine(kLogFailure, "Assertion failed in CJMD: labelled button not created");
             continue;
         }
         button->LoadBitmaps("JM_BLANK", true);
@@ -330,7 +330,7 @@ void CJustConcatDlg::SetSlot(int slot, const std::string& text, int page) {
         return;
     auto& pages = Pages();
     if (static_cast<size_t>(slot) >= pages.size()) {
-        plat::LogLine(2, "Assertion failed in CJCD: slot " + std::to_string(slot));
+        plat::LogLine(kLogFailure, "Assertion failed in CJCD: slot " + std::to_string(slot));
         pages.resize(static_cast<size_t>(slot) + 1);
         pages[static_cast<size_t>(slot)] = text;
     } else {

@@ -55,8 +55,8 @@ bool BSwapVwManager::EnsureView(int index, bool create) {
 
 bool BSwapVwManager::SwitchTo(int index, bool release) {
     if (!IsValid_(index) || !IsValid_(m_current))
-        plat::LogLine(2, "Assertion failed in CSVM: invalid view index " + std::to_string(index) + " from " +
-                             std::to_string(m_current));
+        plat::LogLine(kLogFailure, "Assertion failed in CSVM: invalid view index " + std::to_string(index) +
+                                       " from " + std::to_string(m_current));
     if (index == m_current)
         return true;
     ISwapVw* old = GetCurrentScreen();
@@ -99,7 +99,7 @@ bool BSwapVwManager::SwitchTo(int index, bool release) {
 
 void BSwapVwManager::ReleaseView(int index) {
     if (!IsValid_(index)) {
-        Log(3) << "CSVM: Can't release invalid view " << index << std::endl;
+        Log(kLogWarning) << "CSVM: Can't release invalid view " << index << std::endl;
         return;
     }
     ISwapVw* screen = GetScreen(index);
@@ -111,7 +111,7 @@ void BSwapVwManager::ReleaseView(int index) {
     m_pendingReleases.insert(index);
     if (plat::MessageTarget* main = plat::TheEventLoop().MainTarget())
         plat::TheEventLoop().Post(main, WM_MV_RELEASE_VIEW, static_cast<plat::WPARAM>(index), 0);
-    Log(7) << "CSVM: Posting WM_MV_RELEASE_VIEW for view " << index << std::endl;
+    Log(kLogTrace) << "CSVM: Posting WM_MV_RELEASE_VIEW for view " << index << std::endl;
 }
 
 bool BSwapVwManager::DeleteView(int index) {
@@ -127,14 +127,14 @@ bool BSwapVwManager::HandleReleaseMessage(const plat::PreMsg& message) {
         return false;
     const int index = static_cast<int>(message.wParam);
     if (!IsValid_(index)) {
-        Log(2) << "****GLITCH: Can't destroy invalid view " << index << std::endl;
+        Log(kLogFailure) << "****GLITCH: Can't destroy invalid view " << index << std::endl;
         return true;
     }
     if (!m_pendingReleases.erase(index) || index == m_current) {
-        Log(6) << "CSVM: Keeping view " << index << ": it was shown again" << std::endl;
+        Log(kLogDetail) << "CSVM: Keeping view " << index << ": it was shown again" << std::endl;
         return true;
     }
-    Log(6) << "Destroying view " << index << std::endl;
+    Log(kLogDetail) << "Destroying view " << index << std::endl;
     DeleteView(index);
     return true;
 }

@@ -34,7 +34,7 @@ void Trace(const CDIB* dib, const char* what, const void* fileBlock, const void*
     std::ostringstream s;
     s << Pointer(dib) << what << Pointer(fileBlock) << ", " << Pointer(info) << "): " << std::setw(6) << bytes
       << " = " << std::setw(8) << g_bytesInUse << ".";
-    Log(6) << s.str() << std::endl;
+    Log(kLogDetail) << s.str() << std::endl;
 }
 
 bool Refuse(std::string* why, const std::string& text) {
@@ -376,19 +376,19 @@ bool CDIB::Load(const std::string& path) {
     const std::string resolved = plat::ResolvePath(path);
     const auto size = plat::FileSize(resolved);
     if (size && *size > kMaxFile) {
-        Log(1) << "CDIB: Can't load file: " << path << std::endl;
-        Log(2) << "CDIB: file too large" << std::endl;
+        Log(kLogSystem) << "CDIB: Can't load file: " << path << std::endl;
+        Log(kLogFailure) << "CDIB: file too large" << std::endl;
         return false;
     }
     const std::optional<std::string> bytes = plat::ReadWholeFile(resolved, &err);
     if (!bytes) {
-        Log(1) << "CDIB: Can't open file: " << path << std::endl;
+        Log(kLogSystem) << "CDIB: Can't open file: " << path << std::endl;
         return false;
     }
     std::string why;
     if (!Read(std::vector<uint8_t>(bytes->begin(), bytes->end()), &why)) {
-        Log(1) << "CDIB: Can't load file: " << path << std::endl;
-        Log(2) << "CDIB: " << why << std::endl;
+        Log(kLogSystem) << "CDIB: Can't load file: " << path << std::endl;
+        Log(kLogFailure) << "CDIB: " << why << std::endl;
         return false;
     }
     return !IsEmpty();

@@ -76,7 +76,7 @@ TEST(DibLayout, SmallPalettedPicturesArePromoted) {
 
 TEST(DibLoad, TheContentDecidesAndBadFilesAreRefused) {
     orbtest::TempDir dir;
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -61,7 +61,7 @@ bool IsRLE(const CDIB& source) {
     if (c <= 3)
         return false;
     // Another compression decodes nothing sensible: reported and refused.
-    MakeSquawkSentry(4, 0) << "RLE: biCompression is " << c << "!";
+    MakeSquawkSentry(kLogMilestone, 0) << "RLE: biCompression is " << c << "!";
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "platform/core/debug.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace MV::detail {
 
@@ -17,7 +18,8 @@ template <class T> T* SharedAttrDefault() {
 }
 
 inline void ReportEmptyAttr(const char* type) {
-    plat::LogLine(2, std::string("Assertion failed in iattr: extern holder without a value (") + type + ")");
+    plat::LogLine(kLogFailure,
+                  std::string("Assertion failed in iattr: extern holder without a value (") + type + ")");
 }
 
 } // namespace MV::detail

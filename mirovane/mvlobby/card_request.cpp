@@ -34,7 +34,7 @@ std::string Trim(const std::string& s) {
 }
 
 bool Invalid(const std::string& path, const std::string& why) {
-    PT::Log(1) << "Invalid card file " << path << ": " << why << std::endl;
+    PT::Log(kLogSystem) << "Invalid card file " << path << ": " << why << std::endl;
     return false;
 }
 
@@ -97,7 +97,7 @@ std::string CardSiteToken(const std::string& player, const std::string& password
     std::string token;
     long long seconds = 0;
     if (!(answer >> token >> seconds) || !IsTokenText(token) || seconds <= 0) {
-        PT::Log(1) << "Card site: the token answer cannot be read" << std::endl;
+        PT::Log(kLogSystem) << "Card site: the token answer cannot be read" << std::endl;
         return {};
     }
     // Renewed a little early, so that a download never starts with a token about to lapse; a week at most.

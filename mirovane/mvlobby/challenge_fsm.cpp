@@ -58,7 +58,7 @@ int OwnVersionNumber() {
 }
 
 void Squawk(const std::string& text) {
-    MakeSquawkSentry(5, plat::MB_OK) << text;
+    MakeSquawkSentry(kLogInfo, plat::MB_OK) << text;
 }
 
 const char* TimeoutMessage(plat::TimerId id) {
@@ -209,8 +209,8 @@ template <class F> bool CChallengeFsm::RunDialog_(F dialog, int& answer) {
     if (m_openDialogs == 0)
         m_parked.clear();
     if (!alive)
-        Log(5) << "challenge ended while its dialog was open; the answer " << answer << " is dropped"
-               << std::endl;
+        Log(kLogInfo) << "challenge ended while its dialog was open; the answer " << answer << " is dropped"
+                      << std::endl;
     return alive;
 }
 
@@ -301,7 +301,7 @@ void CChallengeFsm::OnChallenge_(int a, int b, const std::string& sender, const 
         }
     }
     if (!Receive_(a, payload)) {
-        Log(3) << "Unreadable challenge from " << sender << ": " << payload << std::endl;
+        Log(kLogWarning) << "Unreadable challenge from " << sender << ": " << payload << std::endl;
         return;
     }
     if (waiting)
@@ -383,21 +383,21 @@ void CChallengeFsm::OnCluck(const std::string& sender, const std::string&) {
     if (sender == m_peer)
         m_host->iWithdrawn(sender, kPonderWithdrawn);
     else
-        Log(3) << "Unexpected CLUCK from " << sender << std::endl;
+        Log(kLogWarning) << "Unexpected CLUCK from " << sender << std::endl;
 }
 
 void CChallengeFsm::OnAcpt(const std::string& sender, const std::string& payload) {
     if (!IsWaiting()) {
-        Log(3) << "Unexpected ACPT while in state " << StateName(m_state) << std::endl;
+        Log(kLogWarning) << "Unexpected ACPT while in state " << StateName(m_state) << std::endl;
         return;
     }
     if (sender != m_peer) {
-        Log(3) << "Unexpected ACPT from " << sender << std::endl;
+        Log(kLogWarning) << "Unexpected ACPT from " << sender << std::endl;
         return;
     }
     std::istringstream in(payload);
     if (!m_challenge->ReadAccept(in)) {
-        Log(3) << "Unreadable ACPT from " << sender << ": " << payload << std::endl;
+        Log(kLogWarning) << "Unreadable ACPT from " << sender << ": " << payload << std::endl;
         return;
     }
     if (VersionOk_(sender, m_challenge->m_version))
@@ -408,7 +408,7 @@ void CChallengeFsm::OnDcln(const std::string& sender, const std::string& payload
     if (!IsWaiting())
         return;
     if (sender != m_peer) {
-        Log(3) << "Unexpected DCLN from " << sender << std::endl;
+        Log(kLogWarning) << "Unexpected DCLN from " << sender << std::endl;
         return;
     }
     KillTimer_(kAnswerTimer);
@@ -427,7 +427,7 @@ void CChallengeFsm::OnDcln(const std::string& sender, const std::string& payload
     if (in && VersionOk_(sender, version))
         ReportDecline_(sender, state, reason);
     else if (!in)
-        Log(3) << "Unreadable DCLN from " << sender << ": " << payload << std::endl;
+        Log(kLogWarning) << "Unreadable DCLN from " << sender << ": " << payload << std::endl;
     SetIdle_();
 }
 
@@ -474,7 +474,8 @@ void CChallengeFsm::OnRestart(const std::string&, const std::string&) {
 }
 
 void CChallengeFsm::ResetTimer_(plat::TimerId newId, plat::TimerId oldId) {
-    Log(6) << "ResetTimer_(" << newId << ", " << oldId << ", \"" << StatusText(m_state) << "\")" << std::endl;
+    Log(kLogDetail) << "ResetTimer_(" << newId << ", " << oldId << ", \"" << StatusText(m_state) << "\")"
+                    << std::endl;
     KillTimer_(oldId);
     if (!PT_CHECK(newId == kAnswerTimer || newId == kLaunchTimer))
         return;
@@ -484,12 +485,12 @@ void CChallengeFsm::ResetTimer_(plat::TimerId newId, plat::TimerId oldId) {
 
 void CChallengeFsm::KillTimer_(plat::TimerId id) {
     if (plat::TheEventLoop().KillTimer(m_host->iGetHost(), id))
-        Log(6) << "  KillTimer(" << id << ")" << std::endl;
+        Log(kLogDetail) << "  KillTimer(" << id << ")" << std::endl;
 }
 
 void CChallengeFsm::OnTimeout(plat::TimerId id) {
     KillTimer_(id);
-    Log(5) << "CMR::OnTimeout(" << TimeoutMessage(id) << ")" << std::endl;
+    Log(kLogInfo) << "CMR::OnTimeout(" << TimeoutMessage(id) << ")" << std::endl;
     SetIdle_();
     Squawk(TimeoutMessage(id));
 }

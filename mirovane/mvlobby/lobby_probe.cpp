@@ -28,7 +28,7 @@ bool CLobbyProbe::Start(const PT::SIrcLoginInfo& login) {
 void CLobbyProbe::Stop() {
     if (m_mediator) {
         m_mediator->Disconnect();
-        PT::Log(5) << "Lobby: destroying Mediator." << std::endl;
+        PT::Log(kLogInfo) << "Lobby: destroying Mediator." << std::endl;
     }
     m_mediator.reset();
     m_fsm.reset();
@@ -168,7 +168,7 @@ bool CLobbyProbe::iWithdrawn(const std::string& login, int code) {
 bool CLobbyProbe::iLaunchGame(std::unique_ptr<SChallengeData> record, const std::string& playText) {
     SServerPlayData play(playText);
     if (!play.IsValid()) {
-        PT::Log(1) << "Unreadable PLAY: " << playText << std::endl;
+        PT::Log(kLogSystem) << "Unreadable PLAY: " << playText << std::endl;
         return false;
     }
     m_lines.push_back("PLAY " + playText);

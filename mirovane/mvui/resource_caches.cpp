@@ -30,7 +30,8 @@ bool CSoundManager::Init(void* window) {
         return true;
     // The kit opens the device and the level together: a refused level cannot happen apart from it. A
     // machine without a sound card plays silently: the log says so once, no box stops the player.
-    SLogSentry(2) << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate") << " (CSM::CC)";
+    SLogSentry(kLogFailure) << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate")
+                            << " (CSM::CC)";
     m_allowed = HasDevice();
     return false;
 }
@@ -68,7 +69,7 @@ bool CSoundManager::LoadEx(const std::string& name, int reportMode, unsigned lon
     else if (kit->FillResult() < 0)
         failure = "CantLoadSound";
     if (failure) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText(failure) << ' ' << path << '!';
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText(failure) << ' ' << path << '!';
         return false;
     }
     sound.SetSound(std::move(kit));
@@ -90,7 +91,7 @@ bool CImageManager::Load(const std::string& name, int reportMode, CDIB& picture)
     if (picture.Load(path))
         return true;
     if (reportMode != kReportSilent)
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLoadImage") << ' ' << path << '!';
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLoadImage") << ' ' << path << '!';
     return false;
 }
 
@@ -98,7 +99,7 @@ bool CAnimManager::Load(const std::string& name, int reportMode, CDIB& picture) 
     CDIB* source = m_directory->Get(name, reportMode, nullptr);
     if (source && picture.CopyFrom(source, CSize(0, 0), 16))
         return true;
-    SLogSentry(2) << MsgText("CantUncompressSprite") << ' ' << name << '!';
+    SLogSentry(kLogFailure) << MsgText("CantUncompressSprite") << ' ' << name << '!';
     return false;
 }
 

@@ -49,8 +49,8 @@ int YDRandomizer::Roll(uint32_t n, const char* tag) {
     }
     ++m_rollCount;
     if (!scaled && n != kRaw)
-        Log(2) << "YDRandomizer: roll bound " << n << " out of range (" << (tag ? tag : "") << ")"
-               << std::endl;
+        Log(kLogFailure) << "YDRandomizer: roll bound " << n << " out of range (" << (tag ? tag : "") << ")"
+                         << std::endl;
     if (TheLogStream().Threshold() >= 6) {
         std::string suffix;
         if (scaled) {
@@ -70,7 +70,7 @@ void YDRandomizer::Trace_(const char* marker, const std::string& suffix) const {
     line << std::left << std::setw(2) << marker << std::right << "YDRandomizer(" << std::setw(4) << GetIndex()
          << ", " << std::setw(3) << m_rollCount << ", " << std::setw(10) << static_cast<int32_t>(m_state)
          << ")" << suffix;
-    Log(6) << line.str() << std::endl;
+    Log(kLogDetail) << line.str() << std::endl;
 }
 
 int SecondsOfYear() {

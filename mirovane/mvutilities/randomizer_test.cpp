@@ -36,7 +36,7 @@ protected:
         TheLogStream().SetThreshold(m_threshold);
         plat::SetDebugOutput(m_debug);
     }
-    int m_threshold = 5;
+    int m_threshold = kLogInfo;
     bool m_debug = false;
 };
 
@@ -69,13 +69,13 @@ TEST_F(RandomizerTest, GoldenRollsFromTerrainSeed) {
 }
 
 TEST_F(RandomizerTest, SameSeedSameSequenceWhateverTagOrLogLevel) {
-    TheLogStream().SetThreshold(5);
+    TheLogStream().SetThreshold(kLogInfo);
     YDRandomizer a(424242);
     std::vector<int> quiet;
     for (uint32_t n : {9u, 0u, 199999u, YDRandomizer::kRaw, 5u, 1000u})
         quiet.push_back(a.Roll(n, "CGroup"));
 
-    TheLogStream().SetThreshold(7);
+    TheLogStream().SetThreshold(kLogTrace);
     YDRandomizer b(424242);
     std::vector<int> traced;
     for (uint32_t n : {9u, 0u, 199999u, YDRandomizer::kRaw, 5u, 1000u})
@@ -85,7 +85,7 @@ TEST_F(RandomizerTest, SameSeedSameSequenceWhateverTagOrLogLevel) {
 }
 
 TEST_F(RandomizerTest, RollStaysWithinBound) {
-    TheLogStream().SetThreshold(5);
+    TheLogStream().SetThreshold(kLogInfo);
     for (uint32_t n : {0u, 1u, 9u, 99u, 9999u, 10000u, 199999u}) {
         YDRandomizer r(n * 7 + 3);
         int seen_max = 0;
@@ -108,7 +108,7 @@ TEST_F(RandomizerTest, RollStaysWithinBound) {
 }
 
 TEST_F(RandomizerTest, EdgeModes) {
-    TheLogStream().SetThreshold(5);
+    TheLogStream().SetThreshold(kLogInfo);
     YDRandomizer big(4000000000u); // a seed above the modulus is reduced by the first draw
     EXPECT_EQ(big.GetSeed(), 4000000000u);
     EXPECT_LT(big.Next(), 100000000u);
@@ -126,7 +126,7 @@ TEST_F(RandomizerTest, EdgeModes) {
 }
 
 TEST_F(RandomizerTest, SerialNumbersRiseAndReset) {
-    TheLogStream().SetThreshold(5);
+    TheLogStream().SetThreshold(kLogInfo);
     int before = MV::TInstanceIndex<YDRandomizer>::LastInstanceIndex();
     YDRandomizer a(0);
     YDRandomizer b(0);
@@ -155,7 +155,7 @@ TEST_F(RandomizerTest, SerialNumbersRiseAndReset) {
 
 TEST_F(RandomizerTest, TraceLinesAtDetailedLevelsOnly) {
     plat::SetDebugOutput(true);
-    TheLogStream().SetThreshold(6);
+    TheLogStream().SetThreshold(kLogDetail);
     MV::TInstanceIndex<YDRandomizer>::ResetInstanceCounter(11);
     testing::internal::CaptureStderr();
     {
@@ -172,7 +172,7 @@ TEST_F(RandomizerTest, TraceLinesAtDetailedLevelsOnly) {
     EXPECT_NE(traced.find("= YDRandomizer(  12,   2,          5)"), std::string::npos) << traced;
     EXPECT_NE(traced.find(" ~YDRandomizer(  12,   2,          5)"), std::string::npos) << traced;
 
-    TheLogStream().SetThreshold(5);
+    TheLogStream().SetThreshold(kLogInfo);
     testing::internal::CaptureStderr();
     {
         YDRandomizer r(0);

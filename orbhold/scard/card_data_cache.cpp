@@ -181,13 +181,14 @@ bool CCardManager::LoadCardData() {
         return false;
     auto text = ReadCardFile(path);
     if (!text) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantReadCardData") << ' ' << path;
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantReadCardData") << ' ' << path;
         return false;
     }
-    Log(5) << "Card manager: Loading card data: " << path << std::endl;
+    Log(kLogInfo) << "Card manager: Loading card data: " << path << std::endl;
     std::string error;
     if (!ApplyCardData_(*text, &error)) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("BadCardData") << ' ' << path << " (" << error << ")";
+        MakeSquawkSentry(kLogSystem, plat::MB_OK)
+            << MsgText("BadCardData") << ' ' << path << " (" << error << ")";
         return false;
     }
     return true;
@@ -206,12 +207,12 @@ bool CCardManager::SaveCardData() {
         if (guard.Locked())
             written = plat::AtomicWriteFile(path, out.view());
         else
-            Log(1) << "Timed out waiting for: " << path << std::endl;
+            Log(kLogSystem) << "Timed out waiting for: " << path << std::endl;
     }
     // The file is replaced in one step, so the milestone is logged once it is written.
     if (written)
-        Log(5) << "Card manager: Saving card data: " << path << std::endl;
+        Log(kLogInfo) << "Card manager: Saving card data: " << path << std::endl;
     else
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantWriteCardData") << ' ' << path;
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantWriteCardData") << ' ' << path;
     return written;
 }

@@ -27,7 +27,7 @@ std::optional<std::string> ReadCardFile(const std::string& path, CardFileFailure
     plat::PathLock lock(plat::PathLock::NameForPath(path));
     plat::PathLockGuard guard(lock, PT::kLockedFileWaitMs);
     if (!guard.Locked()) {
-        Log(1) << "Timed out waiting for: " << path << std::endl;
+        Log(kLogSystem) << "Timed out waiting for: " << path << std::endl;
         return fail(CardFileFailure::locked);
     }
     auto size = plat::FileSize(path);

@@ -15,7 +15,7 @@
 #include "pombrel/pttext/wording.h"
 
 void ReportOutOfSync(const std::string& cause) {
-    MV::SSquawktLogSentry sentry(1, "Game Synchronization Error", plat::MB_ICONEXCLAMATION);
+    MV::SSquawktLogSentry sentry(kLogSystem, "Game Synchronization Error", plat::MB_ICONEXCLAMATION);
     sentry << MsgText("OutOfSync");
     if (!cause.empty())
         sentry << " Cause: " << cause;
@@ -59,7 +59,7 @@ std::string IncompatibilityTitle(const std::string& thing) {
 void ReportIncompatibility(const std::string& thing, const std::string& localName, int localValue,
                            const std::string& remoteName, int remoteValue, char mark,
                            const std::string& text) {
-    MV::SSquawktLogSentry sentry(1, IncompatibilityTitle(thing), plat::MB_ICONSTOP);
+    MV::SSquawktLogSentry sentry(kLogSystem, IncompatibilityTitle(thing), plat::MB_ICONSTOP);
     sentry << IncompatibilityText(thing, localName, localValue, remoteName, remoteValue, mark, text);
 }
 

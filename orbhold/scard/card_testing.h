@@ -27,7 +27,7 @@ protected:
         m_dir = SuiteRoot() / ("t" + std::to_string(++serial));
         std::filesystem::create_directories(m_dir);
         LoadVersionInfo();
-        PT::TheLogStream().SetThreshold(7);
+        PT::TheLogStream().SetThreshold(kLogTrace);
         PT::TheLogStream().SetFileName("vblog", m_dir.string());
         for (const char* id : {"CantReadCardData", "CantWriteCardData", "BadCardData", "OutOfSync"})
             MessageDictionary().Set(id) = std::string("Error: ") + id + ".";

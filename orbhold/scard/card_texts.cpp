@@ -31,12 +31,12 @@ int CCardManager::ImportCardTextFile(const std::string& path) {
     if (size && *size <= kMaxCardFileBytes)
         text = plat::ReadWholeFile(path);
     else if (size)
-        Log(2) << "Card manager: Card text file too large: " << path << std::endl;
+        Log(kLogFailure) << "Card manager: Card text file too large: " << path << std::endl;
     bool unterminated = false;
     if (text)
         for (const std::string& line : SplitText(*text, '\n', unterminated))
             count += ImportCardTextLine(line);
-    Log(5) << "CCM: Loaded " << std::setw(4) << count << " entries from: " << path << std::endl;
+    Log(kLogInfo) << "CCM: Loaded " << std::setw(4) << count << " entries from: " << path << std::endl;
     return count;
 }
 

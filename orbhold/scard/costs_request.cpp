@@ -19,17 +19,18 @@ bool CCachedCostsRequest::Open(const std::string&, const std::string&, int flags
         std::string name = GetProductName() + ".nsc";
         m_path = FindDataFile(MV::kGDirCache, name);
         if (m_path.empty()) {
-            Log(2) << "Card manager: No spell cost table: " << name << std::endl;
+            Log(kLogFailure) << "Card manager: No spell cost table: " << name << std::endl;
             return false;
         }
     }
     if (flags & 2)
-        Log(2) << "Card manager: No cost download here; reading the cached table: " << m_path << std::endl;
+        Log(kLogFailure) << "Card manager: No cost download here; reading the cached table: " << m_path
+                         << std::endl;
     CardFileFailure why = CardFileFailure::none;
     auto text = ReadCardFile(m_path, &why);
     if (!text) {
-        Log(2) << "Card manager: Can't read spell costs (" << CardFileFailureText(why) << "): " << m_path
-               << std::endl;
+        Log(kLogFailure) << "Card manager: Can't read spell costs (" << CardFileFailureText(why)
+                         << "): " << m_path << std::endl;
         return false;
     }
     m_lines.Assign(*text);

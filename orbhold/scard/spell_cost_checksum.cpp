@@ -29,12 +29,12 @@ int CCardManager::GetSpellCostChecksum() {
             continue;
         if (!m_warnedUnexpectedCost) {
             m_warnedUnexpectedCost = true;
-            MakeSquawkSentry(2, plat::MB_OK) << "Unexpected spell cost entry for id " << id << "!";
+            MakeSquawkSentry(kLogFailure, plat::MB_OK) << "Unexpected spell cost entry for id " << id << "!";
         }
         const ManaPair& pair = GetHouseManaPair(cost.GetHouse());
-        Log(2) << "SChecksum_: [" << id << ":" << cost.GetRawCost(pair.first) << ":"
-               << cost.GetRawCost(pair.second) << ":" << cost.GetHouse() << ":" << cost.GetRarity()
-               << "] == " << code << "!" << std::endl;
+        Log(kLogFailure) << "SChecksum_: [" << id << ":" << cost.GetRawCost(pair.first) << ":"
+                         << cost.GetRawCost(pair.second) << ":" << cost.GetHouse() << ":" << cost.GetRarity()
+                         << "] == " << code << "!" << std::endl;
     }
     return static_cast<int32_t>(sum);
 }
@@ -44,11 +44,11 @@ void CCardManager::LogSpellCosts() {
         ReportInternalError("cardmanager", "LogSpellCosts: costs not loaded");
         return;
     }
-    Log(5) << "** log spell costs" << std::endl;
+    Log(kLogInfo) << "** log spell costs" << std::endl;
     for (const auto& [id, record] : m_table) {
         std::ostringstream cost;
         record.cost.WriteCostFields(cost);
-        Log(5) << id << cost.str() << '\t' << FormatDefnFields(record.defn) << std::endl;
+        Log(kLogInfo) << id << cost.str() << '\t' << FormatDefnFields(record.defn) << std::endl;
     }
-    Log(5) << "**V1.5 bah" << std::endl;
+    Log(kLogInfo) << "**V1.5 bah" << std::endl;
 }

@@ -58,25 +58,26 @@ bool CCardManager::LoadSpellCosts(const std::string& login, const std::string& p
         int id = 0;
         CSpellCost cost;
         if (number > kMaxCostLines) {
-            Log(1) << "Card manager: Spell cost table too long: " << request->Describe() << std::endl;
+            Log(kLogSystem) << "Card manager: Spell cost table too long: " << request->Describe()
+                            << std::endl;
             return false;
         }
         if (!ParseSpellCostLine(line, id, cost)) {
-            Log(1) << "Card manager: Skipped spell cost line " << number << " in " << request->Describe()
-                   << ": " << QuotedForLog(line) << std::endl;
+            Log(kLogSystem) << "Card manager: Skipped spell cost line " << number << " in "
+                            << request->Describe() << ": " << QuotedForLog(line) << std::endl;
             continue;
         }
         costs.emplace_back(id, cost);
     }
     if (!request->ErrorText().empty()) {
-        Log(1) << "Card manager: Spell costs refused, server error: " << QuotedForLog(request->ErrorText())
-               << std::endl;
+        Log(kLogSystem) << "Card manager: Spell costs refused, server error: "
+                        << QuotedForLog(request->ErrorText()) << std::endl;
         return false;
     }
     for (const auto& [id, cost] : costs)
         GetOrAddCardData(id).cost = cost;
     m_costsLoaded = true;
-    Log(5) << "Card manager: Loaded " << costs.size() << " spell costs from: " << request->Describe()
-           << std::endl;
+    Log(kLogInfo) << "Card manager: Loaded " << costs.size() << " spell costs from: " << request->Describe()
+                  << std::endl;
     return true;
 }

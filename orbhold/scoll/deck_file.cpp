@@ -31,7 +31,7 @@ bool IsNewerCollectionFile(const std::string& path) {
 bool WriteCollectionFile(const std::string& path, CCardCollection& collection, int32_t schema,
                          PT::SFileError* error) {
     if (plat::FileExists(path) && IsNewerCollectionFile(path)) {
-        Log(2) << "CCC: Won't overwrite a deck of a newer version: " << path << std::endl;
+        Log(kLogFailure) << "CCC: Won't overwrite a deck of a newer version: " << path << std::endl;
         if (error) {
             error->cause = PT::SFileError::writeFailed;
             error->fileName = path;

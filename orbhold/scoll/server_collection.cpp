@@ -41,7 +41,7 @@ CCachedCollRequest::CCachedCollRequest() = default;
 CCachedCollRequest::CCachedCollRequest(std::string folder) : m_folder(std::move(folder)) {}
 
 bool CCachedCollRequest::Refuse_(const std::string& why) {
-    Log(1) << "Invalid card file " << m_path << why << std::endl;
+    Log(kLogSystem) << "Invalid card file " << m_path << why << std::endl;
     m_lines.SkipToEnd(); // a refused file yields no lines
     return false;
 }
@@ -52,7 +52,8 @@ bool CCachedCollRequest::Fetch(const std::string& player, const std::string&, co
     const std::string folder = m_folder.empty() ? GetFolder(kCacheFolderKind, 0) : m_folder;
     m_path = JoinDataPath(folder, player + ".dacl");
     if (flags & 2)
-        Log(2) << "CCC: no collection download here; reading the cached file: " << m_path << std::endl;
+        Log(kLogFailure) << "CCC: no collection download here; reading the cached file: " << m_path
+                         << std::endl;
 
     CardFileFailure why = CardFileFailure::none;
     const std::optional<std::string> bytes = ReadCardFile(m_path, &why);
@@ -101,8 +102,8 @@ bool CCardCollection::LoadFromServer(const std::string& player, const std::strin
                                      const std::string& key, unsigned flags) {
     Clear();
     if (!IsSafeFileNamePart(player)) {
-        Log(1) << "CCC::LoadFromServer: refused player name for a file name: \"" << player << "\""
-               << std::endl;
+        Log(kLogSystem) << "CCC::LoadFromServer: refused player name for a file name: \"" << player << "\""
+                        << std::endl;
         return false;
     }
     std::unique_ptr<ICollRequest> request = MakeCollRequest();
@@ -115,7 +116,7 @@ bool CCardCollection::LoadFromServer(const std::string& player, const std::strin
         int64_t id = 0;
         if (!(in >> id) || id < std::numeric_limits<int32_t>::min() ||
             id > std::numeric_limits<int32_t>::max()) {
-            Log(2) << "CCC::LoadFromServer: " << player << ": skipped line: " << line << std::endl;
+            Log(kLogFailure) << "CCC::LoadFromServer: " << player << ": skipped line: " << line << std::endl;
             continue;
         }
         if (!IsCardSetEnabled(static_cast<int>(id)))
@@ -124,15 +125,15 @@ bool CCardCollection::LoadFromServer(const std::string& player, const std::strin
         int64_t quantity = 0;
         in >> std::ws;
         if (!in.get(separator) || !(in >> quantity) || quantity < 0 || quantity > kMaxStoredQuantity) {
-            Log(2) << "CCC::LoadFromServer: " << player << ": skipped line: " << line << std::endl;
+            Log(kLogFailure) << "CCC::LoadFromServer: " << player << ": skipped line: " << line << std::endl;
             continue;
         }
         SetQuantity(static_cast<int>(id), static_cast<uint32_t>(quantity));
     }
     if (request->StoppedAtError()) {
         // A partial collection is no collection: the caller reports the failure.
-        Log(1) << "CCC::LoadFromServer: " << player << ": server error: " << request->ErrorText()
-               << std::endl;
+        Log(kLogSystem) << "CCC::LoadFromServer: " << player << ": server error: " << request->ErrorText()
+                        << std::endl;
         Clear();
         return false;
     }
@@ -142,16 +143,17 @@ bool CCardCollection::LoadFromServer(const std::string& player, const std::strin
 bool CCardCollection::LogDacl(const std::string& player, const std::string& password,
                               const std::string& key) {
     if (!IsSafeFileNamePart(player)) {
-        Log(1) << "CCC::LogDacl: refused player name for a file name: \"" << player << "\"" << std::endl;
+        Log(kLogSystem) << "CCC::LogDacl: refused player name for a file name: \"" << player << "\""
+                        << std::endl;
         return false;
     }
     std::unique_ptr<ICollRequest> request = MakeCollRequest();
     if (!request->Fetch(player, password, key, 1))
         return false;
-    Log(5) << "CCC::LogDacl: " << player << ": {----"
-           << " \"" << request->GetPath() << "\"" << std::endl;
+    Log(kLogInfo) << "CCC::LogDacl: " << player << ": {----"
+                  << " \"" << request->GetPath() << "\"" << std::endl;
     for (std::string line; request->ReadLine(line);)
         TheLogStream() << line << std::endl;
-    Log(5) << "CCC::LogDacl: " << player << ": ----}" << std::endl;
+    Log(kLogInfo) << "CCC::LogDacl: " << player << ": ----}" << std::endl;
     return true;
 }

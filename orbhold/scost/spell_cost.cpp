@@ -439,8 +439,9 @@ void CSpellCost::TransmuteCost(int newHouse, std::string_view spellName) {
     if (WrapAdd(first, second) != GetTotal()) {
         std::string text;
         TextForm(text, true, 0);
-        Log(5) << "TransmuteCost(" << (spellName.empty() ? std::string_view("(unknown)") : spellName) << ", "
-               << text << "): " << first << "+" << second << " != " << GetTotal() << "!" << std::endl;
+        Log(kLogInfo) << "TransmuteCost(" << (spellName.empty() ? std::string_view("(unknown)") : spellName)
+                      << ", " << text << "): " << first << "+" << second << " != " << GetTotal() << "!"
+                      << std::endl;
         ReportInternalError("spellcost", "mana outside the house's two kinds");
     }
     Clear();

@@ -5,6 +5,7 @@
 
 #include "orbhold/selements/vocab_tables.h"
 #include "platform/core/debug.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace {
 std::atomic<long> g_internalErrors{0};
@@ -16,7 +17,7 @@ void ReportInternalError(std::string_view module, std::string_view what) {
     line.append(module);
     line.append(": ");
     line.append(what);
-    plat::LogLine(2, line);
+    plat::LogLine(kLogFailure, line);
 }
 
 long GetInternalErrorCount() {

@@ -139,21 +139,21 @@ bool CLobbyMediator::SendNames() {
 const std::string& CLobbyMediator::GCPl_Name(const char* caller) const {
     if (CPlace* place = GetCurrentPlace())
         return place->GetTitle();
-    Log(1) << "GCPl_Name() from " << caller << ": current place is null!" << std::endl;
+    Log(kLogSystem) << "GCPl_Name() from " << caller << ": current place is null!" << std::endl;
     return Empty();
 }
 
 const std::string& CLobbyMediator::GCPl_Channel(const char* caller) const {
     if (CPlace* place = GetCurrentPlace())
         return place->GetName();
-    Log(1) << "GCPl_Channel() from " << caller << ": current place is null!" << std::endl;
+    Log(kLogSystem) << "GCPl_Channel() from " << caller << ": current place is null!" << std::endl;
     return Empty();
 }
 
 const std::string& CLobbyMediator::GCPe_Login(const char* caller) const {
     if (CPerson* person = GetSelectedPerson())
         return person->GetName();
-    Log(1) << "GCPe_Login() from " << caller << ": current person is null!" << std::endl;
+    Log(kLogSystem) << "GCPe_Login() from " << caller << ": current person is null!" << std::endl;
     return Empty();
 }
 

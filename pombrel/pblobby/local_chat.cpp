@@ -245,7 +245,7 @@ void CLocalChat::ECC() {
         return;
     AddRef();
     m_dialogOpen = true;
-    Log(6) << "CLC::ECC()" << std::endl;
+    Log(kLogDetail) << "CLC::ECC()" << std::endl;
     const std::optional<COLORREF> chosen = Chooser()(m_ownColour);
     m_dialogOpen = false;
     if (chosen)

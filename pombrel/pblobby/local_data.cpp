@@ -41,7 +41,7 @@ CLocalData::~CLocalData() {
 std::string CLocalData::FilePath(const std::string& suffix) const {
     const std::string& login = m_localPerson->GetName();
     if (!IsSafeLogin(login)) {
-        Log(1) << "CLocalData: refused a file for the login \"" << login << "\"" << std::endl;
+        Log(kLogSystem) << "CLocalData: refused a file for the login \"" << login << "\"" << std::endl;
         return std::string();
     }
     return m_host->ildFileNamer(login, suffix);
@@ -63,7 +63,8 @@ bool CLocalData::LoadFile() {
         int schema = 0;
         std::getline(in, header, ':');
         if (!(in >> schema) || schema != kNldSchema) {
-            Log(2) << "CLocalData: " << path << " has schema " << schema << "; left as it is" << std::endl;
+            Log(kLogFailure) << "CLocalData: " << path << " has schema " << schema << "; left as it is"
+                             << std::endl;
             m_keepFile = true;
             return true;
         }
@@ -104,7 +105,7 @@ bool CLocalData::SaveFile(int schema) {
     }
     int err = 0;
     if (!plat::AtomicWriteFile(path, out.str(), &err)) {
-        Log(2) << "CLocalData: cannot write " << path << " (" << err << ")" << std::endl;
+        Log(kLogFailure) << "CLocalData: cannot write " << path << " (" << err << ")" << std::endl;
         return false;
     }
     return true;

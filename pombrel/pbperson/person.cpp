@@ -169,10 +169,10 @@ std::unique_ptr<CPerson> CPerson::Make_(IPerson* host, const std::string& name, 
     if (in.eof())
         return person;
     if (!in.fail()) {
-        Log(2) << "M_CP: Excess after person: " << text << " | " << in.str() << std::endl;
+        Log(kLogFailure) << "M_CP: Excess after person: " << text << " | " << in.str() << std::endl;
         return person;
     }
-    Log(1) << "M_CP: Unreadable person: " << text << std::endl;
+    Log(kLogSystem) << "M_CP: Unreadable person: " << text << std::endl;
     return nullptr;
 }
 
@@ -289,7 +289,7 @@ CPerson* CPersonManager::FindQuiet_(const std::string& name) const {
 CPerson* CPersonManager::Find(const std::string& name) const {
     CPerson* person = FindQuiet_(name);
     if (!person)
-        Log(2) << "CPM: " << name << " not found!  " << DumpText() << std::endl;
+        Log(kLogFailure) << "CPM: " << name << " not found!  " << DumpText() << std::endl;
     return person;
 }
 
@@ -360,7 +360,7 @@ std::string CPersonManager::DumpText() const {
 }
 
 void CPersonManager::LogDump() const {
-    Log(6) << DumpText() << std::endl;
+    Log(kLogDetail) << DumpText() << std::endl;
 }
 
 void CPersonManager::InvokePriv(DispHandler handler, const CIrcPrivMsg& message) {

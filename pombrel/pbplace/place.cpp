@@ -92,7 +92,7 @@ std::unique_ptr<CPlace> CPlace::Make_(IPlace* host, const std::string& name, con
     auto place = std::make_unique<CPlace>(host, name);
     std::istringstream in(text);
     if (text.empty() || !place->Read(in)) {
-        Log(1) << "Make_: Unreadable place: " << text << std::endl;
+        Log(kLogSystem) << "Make_: Unreadable place: " << text << std::endl;
         return nullptr;
     }
     return place;
@@ -147,7 +147,7 @@ bool CPlace::HasMember(const std::string& nick) const {
 
 void CPlace::AddMember(const std::string& nick) {
     RemoveMember(nick);
-    Log(5) << "++AL(" << nick << ")." << std::endl;
+    Log(kLogInfo) << "++AL(" << nick << ")." << std::endl;
     m_members.push_back(nick);
 }
 
@@ -155,14 +155,14 @@ bool CPlace::RemoveMember(const std::string& nick) {
     auto it = std::find(m_members.begin(), m_members.end(), nick);
     if (it == m_members.end())
         return false;
-    Log(5) << "--RL(" << nick << ")." << std::endl;
+    Log(kLogInfo) << "--RL(" << nick << ")." << std::endl;
     m_members.erase(it);
     return true;
 }
 
 void CPlace::DropMember(const std::string& nick) {
     if (!RemoveMember(nick))
-        Log(5) << "?!RL(" << nick << "): not found!" << std::endl;
+        Log(kLogInfo) << "?!RL(" << nick << "): not found!" << std::endl;
 }
 
 void CPlace::Join() {
@@ -206,7 +206,7 @@ void CPlace::OnWhoReply(const CIrcMessage& message) {
 void CPlace::OnWhoEnd(const CIrcMessage& message) {
     if (!IsNamed(message.GetParam(0)))
         return;
-    Log(5) << DumpText() << std::endl;
+    Log(kLogInfo) << DumpText() << std::endl;
     m_host->iplArrive();
 }
 

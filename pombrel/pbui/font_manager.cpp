@@ -16,7 +16,7 @@ size_t CFontManager::Register(size_t start, const SFontDef* first, const SFontDe
 
 const plat::Font* CFontManager::GetFont(size_t index) {
     if (index >= m_entries.size()) {
-        Log(1) << "CFontManager::GetFont(): no font " << index << std::endl;
+        Log(kLogSystem) << "CFontManager::GetFont(): no font " << index << std::endl;
         return nullptr;
     }
     SFontCre& e = m_entries[index];

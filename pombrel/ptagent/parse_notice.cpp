@@ -197,14 +197,15 @@ void CParseNotice::OnNotice(const CIrcMessage& message) {
         m_host->inoQuit();
         break;
     default:
-        Log(3) << "Notice of unknown kind " << kind << ": " << text << std::endl;
+        Log(kLogWarning) << "Notice of unknown kind " << kind << ": " << text << std::endl;
         break;
     }
 }
 
 void CParseNotice::OnKill(const CIrcMessage& message) {
     if (!message.IsFromServer()) {
-        Log(2) << "KILL from " << message.GetSenderNick() << " ignored: not the server" << std::endl;
+        Log(kLogFailure) << "KILL from " << message.GetSenderNick() << " ignored: not the server"
+                         << std::endl;
         return;
     }
     ReconnectionOff();
@@ -272,7 +273,7 @@ void CParseTest::OnSpacesTest(const YDStringList& message, int) {
     char marker = 0, separator = 0;
     int count = 0;
     if (!(in >> marker >> count) || !in.get(separator)) {
-        Log(3) << "GMSG spaces test: unreadable line" << std::endl;
+        Log(kLogWarning) << "GMSG spaces test: unreadable line" << std::endl;
         return;
     }
     std::string rest;

@@ -47,9 +47,9 @@ void SMotdText::Finish() {
     if (!ShouldShowMotd())
         return;
     const std::string text = GetServerTextEscaper().Unescape(m_text);
-    Log(5) << "COM: { Yielding to Message of the Day" << std::endl;
+    Log(kLogInfo) << "COM: { Yielding to Message of the Day" << std::endl;
     plat::ThePresenter().AppBox(text, plat::MB_OK);
-    Log(5) << "COM: } Resuming" << std::endl;
+    Log(kLogInfo) << "COM: } Resuming" << std::endl;
 }
 
 bool ShouldShowMotd() {

@@ -80,11 +80,11 @@ TEST(IrcJournal, WrittenAndReadBack) {
     orbtest::CommEnv env;
     orbtest::LogCapture log;
     const PT::CIrcMessage quit(":bob!b@example.org QUIT :Quit: bob[example.org] left");
-    Log(5) << PT::SCioIrcParse(quit.GetLogText()) << std::endl;
-    Log(5) << PT::SCioIrcParse("carol", "PRIVMSG #gc1 :G_4_0__") << std::endl;
-    Log(5) << PT::SCioIrcSend("PASS :Zq8v7x") << std::endl;
-    Log(5) << PT::SCioIrcSend("pass :Zq8v7x") << std::endl;
-    Log(5) << PT::SCioIrcSend("PONG :xyz") << std::endl;
+    Log(kLogInfo) << PT::SCioIrcParse(quit.GetLogText()) << std::endl;
+    Log(kLogInfo) << PT::SCioIrcParse("carol", "PRIVMSG #gc1 :G_4_0__") << std::endl;
+    Log(kLogInfo) << PT::SCioIrcSend("PASS :Zq8v7x") << std::endl;
+    Log(kLogInfo) << PT::SCioIrcSend("pass :Zq8v7x") << std::endl;
+    Log(kLogInfo) << PT::SCioIrcSend("PONG :xyz") << std::endl;
     const std::vector<std::string> lines = log.Bodies();
     ASSERT_GE(lines.size(), 5u);
     const std::vector<std::string> expected = {

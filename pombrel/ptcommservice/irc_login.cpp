@@ -50,7 +50,7 @@ int CIrcLogin::GetOverhead() const {
 
 std::string CIrcLogin::MakeNickLine() const {
     if (!IsSafeIrcWord(m_nick)) {
-        Log(1) << "CIrcLogin: the nick is not one word of a chat line; nothing sent" << std::endl;
+        Log(kLogSystem) << "CIrcLogin: the nick is not one word of a chat line; nothing sent" << std::endl;
         return {};
     }
     return "NICK " + m_nick + " :" + m_sentChallenge;
@@ -61,7 +61,7 @@ bool CIrcLogin::AcceptChallenge(const std::string& argument) {
     m_keyText = argument;
     UnscrambleCString(m_keyText, EnumScramblerKey::Server);
     if (!IsServerChallengeValid()) {
-        Log(2) << "CIrcLogin: the server's challenge does not prove the server" << std::endl;
+        Log(kLogFailure) << "CIrcLogin: the server's challenge does not prove the server" << std::endl;
         return false;
     }
     FindParseTestMarker(m_keyText);
@@ -87,13 +87,13 @@ std::string CIrcLogin::MakePongLine() {
 
 std::string CIrcLogin::MakePassLine() {
     if (!IsServerChallengeValid()) {
-        Log(1) << "CIrcLogin: no valid server challenge; PASS not built" << std::endl;
+        Log(kLogSystem) << "CIrcLogin: no valid server challenge; PASS not built" << std::endl;
         return {};
     }
     std::string pass = m_password;
     if (!ConfoundCString(pass)) {
-        Log(1) << "CIrcLogin: the password is longer than " << SScramblerTables::kMaxConfoundLength
-               << " characters or holds characters outside 32-126; PASS not built" << std::endl;
+        Log(kLogSystem) << "CIrcLogin: the password is longer than " << SScramblerTables::kMaxConfoundLength
+                        << " characters or holds characters outside 32-126; PASS not built" << std::endl;
         return {};
     }
     if (!ScrambleCString(pass, m_keyText))
@@ -104,7 +104,8 @@ std::string CIrcLogin::MakePassLine() {
 
 std::string CIrcLogin::MakeUserLine() const {
     if (!IsSafeIrcWord(m_userName + "@somewhere")) {
-        Log(1) << "CIrcLogin: the user name is not one word of a chat line; nothing sent" << std::endl;
+        Log(kLogSystem) << "CIrcLogin: the user name is not one word of a chat line; nothing sent"
+                        << std::endl;
         return {};
     }
     std::ostringstream out;
@@ -121,7 +122,8 @@ bool CIrcLogin::ReadNickLine(const std::string& text) {
     UnconfoundCString(plain);
     m_clientChallenge = plain;
     if (!IsRandomKeyLength(plain)) {
-        Log(3) << "CIrcLogin: a logged NICK challenge of " << plain.size() << " characters" << std::endl;
+        Log(kLogWarning) << "CIrcLogin: a logged NICK challenge of " << plain.size() << " characters"
+                         << std::endl;
         return false;
     }
     return true;
@@ -132,7 +134,7 @@ bool CIrcLogin::ReadPongLine(const std::string& text) {
     std::string plain = text;
     UnscrambleCString(plain, EnumScramblerKey::Client);
     if (plain != m_keyText) {
-        Log(3) << "CIrcLogin: a logged PONG that does not match the key text" << std::endl;
+        Log(kLogWarning) << "CIrcLogin: a logged PONG that does not match the key text" << std::endl;
         return false;
     }
     return true;

@@ -13,7 +13,7 @@ int g_parseTestPosition = -1;
 bool g_parseTestArmed = false;
 
 std::string Refused(const char* why) {
-    Log(1) << "CIrcPrivData: line not sent: " << why << std::endl;
+    Log(kLogSystem) << "CIrcPrivData: line not sent: " << why << std::endl;
     return {};
 }
 
@@ -32,7 +32,7 @@ std::string CIrcPrivData::MakeLine(std::string_view keyText) const {
         return Refused("CR, LF or NUL in the text");
     if (m_scramble != 0 && !keyText.empty()) {
         if (!IsScramblable(m_payload))
-            Log(1) << "Trying to encrypt bad chars, data will be lost!" << std::endl;
+            Log(kLogSystem) << "Trying to encrypt bad chars, data will be lost!" << std::endl;
         RunParseTest(text, keyText);
         if (!ScrambleCString(text, keyText))
             return Refused("the key text is too short to encipher with");
@@ -104,16 +104,16 @@ bool RunParseTest(std::string& text, std::string_view keyText) {
         return false;
     if (static_cast<size_t>(position) >= keyText.size() ||
         keyText[position] != GetTransportSettings().parseTestMarker)
-        Log(3) << "Parse test: the key text has no marker at " << position << std::endl;
+        Log(kLogWarning) << "Parse test: the key text has no marker at " << position << std::endl;
     if (!text.empty() && text.back() == '_')
         text.pop_back();
     else
-        Log(3) << "Parse test: the text does not end with '_'" << std::endl;
+        Log(kLogWarning) << "Parse test: the text does not end with '_'" << std::endl;
     std::string filler(static_cast<size_t>(position) + 1, ' ');
     if (!UnscrambleCString(filler, keyText))
         return false;
     if (filler.back() != '_')
-        Log(3) << "Parse test: the keys do not turn the marker into '_'" << std::endl;
+        Log(kLogWarning) << "Parse test: the keys do not turn the marker into '_'" << std::endl;
     const long length = static_cast<long>(position) - static_cast<long>(text.size()) - 3;
     const std::string tail =
         length > 0 ? filler.substr(filler.size() - static_cast<size_t>(length)) : std::string();

@@ -39,7 +39,7 @@ void CCommIrcReconn::OnClosed(CIrcSocket* socket) {
 
 void CCommIrcReconn::OnSocketError(CIrcSocket* socket, const std::string& where, int code) {
     ReportSocketErrorHere(where, code);
-    Log(5) << "  was " << StateNameOf(socket) << std::endl;
+    Log(kLogInfo) << "  was " << StateNameOf(socket) << std::endl;
 }
 
 void CCommIrcReconn::OnSendError(CIrcSocket* socket, const std::string& line, int code) {
@@ -50,11 +50,11 @@ void CCommIrcReconn::OnSendError(CIrcSocket* socket, const std::string& line, in
         shown.pop_back();
     if (shown.compare(0, 5, "PASS ") == 0)
         shown = "PASS";
-    Log(5) << "\twas " << StateNameOf(socket) << ": " << shown << std::endl;
+    Log(kLogInfo) << "\twas " << StateNameOf(socket) << ": " << shown << std::endl;
 }
 
 void CCommIrcReconn::OnServerError(CIrcSocket*, const std::string& tag, const CIrcMessage&) {
-    Log(5) << "IRC error: " << tag << std::endl;
+    Log(kLogInfo) << "IRC error: " << tag << std::endl;
 }
 
 void CCommIrcReconn::OnSocketReleased(CIrcSocket* socket) {
@@ -63,7 +63,7 @@ void CCommIrcReconn::OnSocketReleased(CIrcSocket* socket) {
 }
 
 void CCommIrcReconn::Tick() {
-    Log(5) << "CCIR: reconnect tick" << std::endl;
+    Log(kLogInfo) << "CCIR: reconnect tick" << std::endl;
 }
 
 int CCommIrcReconn::Reconnect() {

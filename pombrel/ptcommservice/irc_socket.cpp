@@ -26,14 +26,14 @@ const std::string& GetSocketStateName(int state) {
 
 bool CQuiesce::Hold(int delta) {
     m_depth += delta;
-    Log(5) << GetName() << "::Q(" << (delta >= 0 && delta < 10 ? " " : "") << delta << ") to depth "
-           << m_depth << "." << std::endl;
+    Log(kLogInfo) << GetName() << "::Q(" << (delta >= 0 && delta < 10 ? " " : "") << delta << ") to depth "
+                  << m_depth << "." << std::endl;
     return m_depth == 0 && m_released != 0;
 }
 
 void CQuiesce::Release() {
     m_released += 1;
-    Log(5) << GetName() << "::R() at rel " << m_released << "." << std::endl;
+    Log(kLogInfo) << GetName() << "::R() at rel " << m_released << "." << std::endl;
     Hold(0);
 }
 
@@ -44,7 +44,7 @@ void CIrcSocket::SetRegistrationWaitMs(int64_t ms) {
 CIrcSocket::CIrcSocket(int32_t mode) : m_mode(mode) {}
 
 CIrcSocket::~CIrcSocket() {
-    Log(5) << "~CIS()." << std::endl;
+    Log(kLogInfo) << "~CIS()." << std::endl;
     Close();
 }
 
@@ -66,7 +66,7 @@ int CIrcSocket::ConnectAndLogIn(const CInfoServer& server, const SIrcLoginInfo& 
 
 int CIrcSocket::Connect(const CInfoServer& server) {
     m_server = server;
-    Log(5) << "Connecting to " << m_server.GetAddress() << "." << std::endl;
+    Log(kLogInfo) << "Connecting to " << m_server.GetAddress() << "." << std::endl;
     return Open();
 }
 
@@ -76,7 +76,7 @@ int CIrcSocket::Open() {
     if (!m_socket)
         m_socket = plat::CreateStreamSocket();
     if (!m_socket) {
-        ReportSocketError("CIS::OI(): creating", 0, 1);
+        ReportSocketError("CIS::OI(): creating", 0, kLogSystem);
         return 1;
     }
     m_socket->SetNotifyTarget(this);
@@ -88,14 +88,15 @@ int CIrcSocket::Open() {
         // Not a server to try the next one after: the player must hear that this one could not be trusted.
         const std::string why = m_socket->TlsError();
         CloseWithState(kFailed);
-        Log(1) << "CIS::OI(): no secure connection to " << m_server.GetAddress() << ": " << why << std::endl;
+        Log(kLogSystem) << "CIS::OI(): no secure connection to " << m_server.GetAddress() << ": " << why
+                        << std::endl;
         m_errorText = "Could not connect securely to the chat server " + m_server.GetAddress() + ": " + why +
                       ". No password was sent.";
         return 1;
     }
     if (code != 0) {
         CloseWithState(kFailed);
-        ReportSocketError("CIS::OI(): connecting", code, 1);
+        ReportSocketError("CIS::OI(): connecting", code, kLogSystem);
         // A name that does not resolve is as unreachable as a refused connection: the next server is tried.
         const bool unreachable = code == plat::kWsaEAfNoSupport || code == plat::kWsaEAddrNotAvail ||
                                  code == plat::kWsaETimedOut || code == plat::kWsaEConnRefused ||
@@ -106,12 +107,12 @@ int CIrcSocket::Open() {
     std::string local, peer;
     unsigned localPort = 0, peerPort = 0;
     if (m_socket->LocalEndpoint(local, localPort) && m_socket->PeerEndpoint(peer, peerPort)) {
-        Log(6) << "Socket connected from " << local << ":" << localPort << " to " << peer << ":" << peerPort
-               << std::endl;
+        Log(kLogDetail) << "Socket connected from " << local << ":" << localPort << " to " << peer << ":"
+                        << peerPort << std::endl;
         if (!m_socket->SetLingerOff())
-            ReportSocketError("Configuring socket linger", 0, 1);
+            ReportSocketError("Configuring socket linger", 0, kLogSystem);
         if (!m_socket->SetKeepAlive(true))
-            ReportSocketError("Configuring socket keepalive", 0, 1);
+            ReportSocketError("Configuring socket keepalive", 0, kLogSystem);
         return 0;
     }
     CloseWithState(kFailed);
@@ -120,8 +121,8 @@ int CIrcSocket::Open() {
 
 int CIrcSocket::LogIn(const SIrcLoginInfo& login) {
     m_login.SetLogin(login);
-    Log(5) << "Connecting as " << login.nick << " [" << login.userName << ":" << login.realName << "]."
-           << std::endl;
+    Log(kLogInfo) << "Connecting as " << login.nick << " [" << login.userName << ":" << login.realName << "]."
+                  << std::endl;
     return Register();
 }
 
@@ -134,7 +135,7 @@ int CIrcSocket::Register() {
         CloseWithState(kFailed);
         return 1;
     }
-    Log(5) << "waiting for results of full user registration" << std::endl;
+    Log(kLogInfo) << "waiting for results of full user registration" << std::endl;
     Hold(1);
     plat::TheEventLoop().RunUntil([this] { return m_state != kRegistering || !IsLive(); },
                                   g_registrationWaitMs);
@@ -201,7 +202,7 @@ int CIrcSocket::GetLineOverhead(const std::string& target) const {
 }
 
 bool CIrcSocket::HandleLine_(CIrcMessage& message) {
-    Log(5) << SCioIrcParse(message.GetLogText()) << std::endl;
+    Log(kLogInfo) << SCioIrcParse(message.GetLogText()) << std::endl;
     if (message.HasNoPrefix() && EqualsNoCase(message.GetCommand(), "PING")) {
         AnswerPing_(message);
         return true;
@@ -218,7 +219,7 @@ bool CIrcSocket::HandleLine_(CIrcMessage& message) {
 }
 
 bool CIrcSocket::AnswerPing_(const CIrcMessage& message) {
-    Log(6) << "PONG" << std::endl;
+    Log(kLogDetail) << "PONG" << std::endl;
     const std::string& line = message.GetLine();
     const std::string challenge = line.size() > 6 ? line.substr(6) : std::string();
     if (IsOnline())
@@ -288,7 +289,7 @@ bool CIrcSocket::HandleReply_(CIrcMessage& message) {
         Fail_(kFailed);
         return registering;
     case 461:
-        Log(2) << "Protocol error: too few parameters (currently unenforced)" << std::endl;
+        Log(kLogFailure) << "Protocol error: too few parameters (currently unenforced)" << std::endl;
         return true;
     case 464:
         m_errorText = "Incorrect password. Please check your spelling and try again. Note: Your password is "

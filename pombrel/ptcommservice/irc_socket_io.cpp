@@ -78,11 +78,11 @@ bool CIrcSocket::SendLine(const std::string& line) {
     if (IsOpen() && m_socket) {
         const long sent = m_socket->Send(wire);
         if (sent >= 0) {
-            Log(5) << SCioIrcSend(wire.substr(0, wire.size() - 1)) << std::endl;
+            Log(kLogInfo) << SCioIrcSend(wire.substr(0, wire.size() - 1)) << std::endl;
             if (static_cast<size_t>(sent) == wire.size())
                 return true;
-            Log(5) << "Error: sent " << sent << " of " << wire.size()
-                   << " chars -- treating incomplete send as disconnection." << std::endl;
+            Log(kLogInfo) << "Error: sent " << sent << " of " << wire.size()
+                          << " chars -- treating incomplete send as disconnection." << std::endl;
             // A connection that lost part of a line is broken: close it, so that it is renewed.
             m_state = IsOnline() ? kBroken : kFailed;
             CloseWithState(m_state);
@@ -119,14 +119,14 @@ int CIrcSource::Reconnect() {
         if (m_sink != nullptr)
             m_sink->OnReconnected();
         else
-            Log(5) << "CISr::RI(): no sink!" << std::endl;
+            Log(kLogInfo) << "CISr::RI(): no sink!" << std::endl;
     }
     Hold(-1);
     return result;
 }
 
 void CIrcSource::Release() {
-    Log(5) << "CISr::R()." << std::endl;
+    Log(kLogInfo) << "CISr::R()." << std::endl;
     m_sink = nullptr;
     CIrcSocket::Release();
 }
@@ -135,7 +135,7 @@ void CIrcSource::OnIrcLine(const CIrcMessage& message) {
     if (m_sink != nullptr)
         m_sink->OnIrcLine(message);
     else
-        Log(5) << "CISr::OIL_(" << message.GetLine() << "): no sink!" << std::endl;
+        Log(kLogInfo) << "CISr::OIL_(" << message.GetLine() << "): no sink!" << std::endl;
 }
 
 } // namespace PT

@@ -25,7 +25,8 @@ std::unique_ptr<State>& StateSlot() {
 }
 
 void Refuse(const char* name, const std::string& why) {
-    Log(2) << "Transport setting " << name << " not used (" << why << "); the default stands" << std::endl;
+    Log(kLogFailure) << "Transport setting " << name << " not used (" << why << "); the default stands"
+                     << std::endl;
 }
 
 std::string ReadKey(const SScramblerTables& tables, const char* name, const char* def) {
@@ -95,8 +96,8 @@ bool Run(std::string& text, std::string_view key, bool encipher) {
     const SScramblerTables& tables = GetScramblerTables();
     if (encipher ? ScrambleText(text, key, tables) : UnscrambleText(text, key, tables))
         return true;
-    Log(2) << "Scrambler: a key text of " << key.size() << " characters was refused (it needs "
-           << SScramblerTables::kKeyReach << ")" << std::endl;
+    Log(kLogFailure) << "Scrambler: a key text of " << key.size() << " characters was refused (it needs "
+                     << SScramblerTables::kKeyReach << ")" << std::endl;
     return false;
 }
 
@@ -143,8 +144,9 @@ bool UnscrambleCString(std::string& text, std::string_view keyText) {
 bool ConfoundCString(std::string& text) {
     if (ConfoundText(text, GetScramblerRandom(), GetScramblerTables()))
         return true;
-    Log(2) << "Confounder: a text of " << text.size() << " characters is outside its limits (at most "
-           << SScramblerTables::kMaxConfoundLength << ", codes 32-126)" << std::endl;
+    Log(kLogFailure) << "Confounder: a text of " << text.size()
+                     << " characters is outside its limits (at most " << SScramblerTables::kMaxConfoundLength
+                     << ", codes 32-126)" << std::endl;
     return false;
 }
 

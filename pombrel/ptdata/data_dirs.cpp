@@ -93,7 +93,7 @@ public:
         : m_prompt(prompt), m_title(title) {}
     intptr_t DoModal() override {
         if (!m_prompt) {
-            Log(2) << "CRD: no file dialog to ask for the installation folder" << std::endl;
+            Log(kLogFailure) << "CRD: no file dialog to ask for the installation folder" << std::endl;
             return plat::IDCANCEL;
         }
         return m_prompt(m_title, m_chosen) && !m_chosen.empty() ? plat::IDOK : plat::IDCANCEL;
@@ -259,7 +259,7 @@ bool InitDataDirectories(const PT::RDirValid* homeTest) {
         if (!chooser.Validate())
             return false;
         if (!chooser.GetPath().empty() && !plat::SetCurrentDirectory(chooser.GetPath()))
-            Log(2) << "InitDataDirectories: can't change to " << chooser.GetPath() << std::endl;
+            Log(kLogFailure) << "InitDataDirectories: can't change to " << chooser.GetPath() << std::endl;
     }
     if (GetDataDir(1, kDirBranch).empty())
         SetDataDirName(1, plat::CurrentDirectory());
@@ -273,8 +273,8 @@ bool InitDataDirectories(const PT::RDirValid* homeTest) {
         if (record.parent < 0)
             continue;
         if (static_cast<size_t>(record.parent) >= kind) {
-            Log(2) << "InitDataDirectories: kind " << kind << " has a later parent " << record.parent
-                   << std::endl;
+            Log(kLogFailure) << "InitDataDirectories: kind " << kind << " has a later parent "
+                             << record.parent << std::endl;
             continue;
         }
         const RDataDir& parent = state.kinds[static_cast<size_t>(record.parent)];
@@ -294,8 +294,8 @@ bool InitDataDirectories(const PT::RDirValid* homeTest) {
         if (!record.branchPath.empty())
             MkDirPath(record.branchPath);
     }
-    Log(5) << "Data folders: home " << GetDataDir(1, kDirMain)
-           << (state.branch.empty() ? std::string() : ", branch " + state.branch) << std::endl;
+    Log(kLogInfo) << "Data folders: home " << GetDataDir(1, kDirMain)
+                  << (state.branch.empty() ? std::string() : ", branch " + state.branch) << std::endl;
     return true;
 }
 

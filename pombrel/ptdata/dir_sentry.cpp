@@ -29,7 +29,7 @@ bool CSwapsDir::Set(const std::string& path) {
     if (!plat::DirectoryExists(path) && !MkDirectory(path))
         return false;
     if (!plat::SetCurrentDirectory(path)) {
-        Log(2) << "CSwapsDir: can't change to " << path << std::endl;
+        Log(kLogFailure) << "CSwapsDir: can't change to " << path << std::endl;
         return false;
     }
     return true;

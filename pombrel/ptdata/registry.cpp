@@ -40,7 +40,7 @@ void SetRegistryStore(plat::SettingsStore* store) {
 const std::string& GetOptionText(int value) {
     if (value >= -1 && value <= 2)
         return kOptionTexts[value + 1];
-    Log(2) << "GetOptionText(" << value << "): not an option value" << std::endl;
+    Log(kLogFailure) << "GetOptionText(" << value << "): not an option value" << std::endl;
     return kOptionTexts[0];
 }
 
@@ -48,7 +48,7 @@ int GetOptionValue(const std::string& text) {
     for (int i = 0; i < 4; ++i)
         if (text == kOptionTexts[i])
             return i - 1;
-    Log(2) << "GetOptionValue(\"" << text << "\"): not an option text" << std::endl;
+    Log(kLogFailure) << "GetOptionValue(\"" << text << "\"): not an option text" << std::endl;
     return -2;
 }
 
@@ -59,7 +59,8 @@ public:
     ~SKeyExSentry_() {
         long e = m_reg.m_lastError;
         if (e != kOk && e != kFileNotFound)
-            Log(2) << "~SKeyExSentry_(\"" << m_reg.m_keyPath << "\"): " << ErrorText(e) << std::endl;
+            Log(kLogFailure) << "~SKeyExSentry_(\"" << m_reg.m_keyPath << "\"): " << ErrorText(e)
+                             << std::endl;
     }
     void Result(long e) { m_reg.m_lastError = e; }
     // Opens the key (never creates it); false when it does not exist.
@@ -91,7 +92,7 @@ SRegistry::SRegistry(const std::string& base, const std::string& section, int mo
         m_lastError = GetRegistryStore().CreateKey(SectionOf(m_keyPath), &created);
         m_disposition = created ? kCreatedNewKey : kOpenedExistingKey;
         if (m_lastError != kOk)
-            Log(2) << "SRegistry(\"" << m_keyPath << "\"): " << ErrorText(m_lastError) << std::endl;
+            Log(kLogFailure) << "SRegistry(\"" << m_keyPath << "\"): " << ErrorText(m_lastError) << std::endl;
         break;
     }
     case kQuery: {
@@ -100,7 +101,7 @@ SRegistry::SRegistry(const std::string& base, const std::string& section, int mo
         break;
     }
     default:
-        Log(2) << "SRegistry(\"" << m_keyPath << "\"): bad open mode " << mode << std::endl;
+        Log(kLogFailure) << "SRegistry(\"" << m_keyPath << "\"): bad open mode " << mode << std::endl;
         break;
     }
 }
@@ -127,9 +128,9 @@ int32_t SRegistry::Query(const std::string& name, int32_t def) {
     }
     if (value.type == plat::SettingType::Dword)
         return static_cast<int32_t>(value.dword);
-    Log(2) << "SRegistry::Query(" << name << ", REG_DWORD):"
-           << " Unexpected type " << static_cast<uint32_t>(value.type) << ", using default value " << def
-           << "." << std::endl;
+    Log(kLogFailure) << "SRegistry::Query(" << name << ", REG_DWORD):"
+                     << " Unexpected type " << static_cast<uint32_t>(value.type) << ", using default value "
+                     << def << "." << std::endl;
     return def;
 }
 
@@ -144,9 +145,9 @@ std::string SRegistry::QueryString(const std::string& name, const std::string& d
         return def;
     // A number read as text would give its bytes: the caller's default is the sound answer.
     if (value.type != plat::SettingType::String) {
-        Log(2) << "SRegistry::QueryString(" << name << ", REG_SZ):"
-               << " Unexpected type " << static_cast<uint32_t>(value.type) << ", using default value " << def
-               << "." << std::endl;
+        Log(kLogFailure) << "SRegistry::QueryString(" << name << ", REG_SZ):"
+                         << " Unexpected type " << static_cast<uint32_t>(value.type)
+                         << ", using default value " << def << "." << std::endl;
         return def;
     }
     // Read as a C string.

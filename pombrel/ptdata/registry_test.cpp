@@ -89,7 +89,7 @@ TEST_F(RegistryTest, TypesAsTheRegistryHadThem) {
 // read.
 TEST(RegistryWrongType, GivesTheDefaultAndOneLevelTwoLine) {
     DataEnv env;
-    LogCapture log(2); // only lines of level 2 and below reach the file
+    LogCapture log(kLogFailure); // only lines of level 2 and below reach the file
     SRegistry reg(std::string(), "Options", SRegistry::kCreate);
     ASSERT_TRUE(reg.SetString("Speed", "on"));
     ASSERT_TRUE(reg.SetDword("Name", 12));

@@ -67,7 +67,7 @@ bool CLocalInfoRequest::Open() {
     CloseLocal();
     m_stream.open(m_path, std::ios::in | std::ios::binary);
     const bool open = m_stream.is_open();
-    Log(5) << "CLIR: Open " << (open ? "succeeded" : "failed") << ": " << m_path << std::endl;
+    Log(kLogInfo) << "CLIR: Open " << (open ? "succeeded" : "failed") << ": " << m_path << std::endl;
     return open;
 }
 
@@ -110,30 +110,30 @@ void CLocalInfoRequest::CloseLocal() {
 
 bool CSessionInfoRequest::Open() {
     const std::string shown = plat::MaskUrlSecrets(m_address);
-    Log(5) << "CSIR: Opening as " << GetUserAgent() << " to " << shown << std::endl;
+    Log(kLogInfo) << "CSIR: Opening as " << GetUserAgent() << " to " << shown << std::endl;
     m_lines.clear();
     m_opened = false;
     m_good = false;
     m_status = 0;
 
     const plat::HttpOptions options = RequestOptions(m_timeout, m_retries);
-    Log(6) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
-    Log(6) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
-    Log(6) << "Set CInternetSession retries to " << options.retries << std::endl;
+    Log(kLogDetail) << "Set CInternetSession connect timeout to " << options.connectTimeoutMs << std::endl;
+    Log(kLogDetail) << "Set CInternetSession receive timeout to " << options.receiveTimeoutMs << std::endl;
+    Log(kLogDetail) << "Set CInternetSession retries to " << options.retries << std::endl;
 
     plat::HttpResult result = plat::HttpGet(m_address, options);
     m_status = static_cast<uint32_t>(result.status);
     if (!result.responded) {
-        Log(3) << "OpenURL(" << shown << ") returned 0! " << result.error << std::endl;
+        Log(kLogWarning) << "OpenURL(" << shown << ") returned 0! " << result.error << std::endl;
         return false;
     }
     // An error page is not the document: the caller tries the next server or keeps what it has.
     if (result.status < 200 || result.status > 299) {
-        Log(3) << "CSIR: " << shown << " answered with status " << result.status << std::endl;
+        Log(kLogWarning) << "CSIR: " << shown << " answered with status " << result.status << std::endl;
         return false;
     }
     if (!result.complete) {
-        Log(3) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
+        Log(kLogWarning) << "CSIR: " << shown << " was not read to its end: " << result.error << std::endl;
         return false;
     }
     bool unterminated = false;
@@ -167,7 +167,7 @@ bool CWebInfoRequest::Open() {
         return false;
     m_lock = CreatePathMutex(GetPath());
     if (!LockPumping(*m_lock, kLockWaitSeconds * g_timeUnitMs)) {
-        Log(2) << "Timed out waiting for: " << GetPath() << std::endl;
+        Log(kLogFailure) << "Timed out waiting for: " << GetPath() << std::endl;
         m_lock.reset();
         return false;
     }
@@ -221,14 +221,14 @@ bool CCachingInfoRequest::Download(const std::string& pathPart) {
         m_lock = web.TakeLock();
     }
     if (!IsValid(temporary)) {
-        Log(3) << "CCIR: Downloaded file refused: " << temporary << std::endl;
+        Log(kLogWarning) << "CCIR: Downloaded file refused: " << temporary << std::endl;
         return false;
     }
     if (!ReplaceFile(temporary, GetPath())) {
-        Log(2) << "CCIR: Could not replace " << GetPath() << std::endl;
+        Log(kLogFailure) << "CCIR: Could not replace " << GetPath() << std::endl;
         return false;
     }
-    Log(5) << "CCIR: Replaced file: " << GetPath() << std::endl;
+    Log(kLogInfo) << "CCIR: Replaced file: " << GetPath() << std::endl;
     return true;
 }
 
@@ -249,12 +249,12 @@ bool PostToWebServers(const std::string& pathPart, const std::string& form, std:
         const std::string address =
             WebSchemeForHost(servers[i].GetHost()) + servers[i].GetAddress() + pathPart;
         const std::string shown = plat::MaskUrlSecrets(address);
-        Log(5) << "PTWS: Posting to " << shown << std::endl;
+        Log(kLogInfo) << "PTWS: Posting to " << shown << std::endl;
         const plat::HttpResult result = plat::HttpPost(address, form, options);
         if (!result.IsSuccess()) {
-            Log(3) << "PTWS: " << shown << " failed: "
-                   << (result.responded ? "status " + std::to_string(result.status) : result.error)
-                   << std::endl;
+            Log(kLogWarning) << "PTWS: " << shown << " failed: "
+                             << (result.responded ? "status " + std::to_string(result.status) : result.error)
+                             << std::endl;
             continue;
         }
         bool unterminated = false;

@@ -113,12 +113,12 @@ void CInfoConfigParser::OnObsolete(const std::string& text) {
 
 bool AddServer(int32_t kind, const std::string& address) {
     if (!IsServerKind(kind)) {
-        Log(1) << "AddServer: " << kind << " is not a server kind" << std::endl;
+        Log(kLogSystem) << "AddServer: " << kind << " is not a server kind" << std::endl;
         return false;
     }
     std::vector<CInfoServer>& list = GetServerList(kind);
     if (list.size() >= kMaxServersPerKind) {
-        Log(3) << "AddServer: list " << kind << " is full; " << address << " left out" << std::endl;
+        Log(kLogWarning) << "AddServer: list " << kind << " is full; " << address << " left out" << std::endl;
         return false;
     }
     list.emplace_back(address, 0);
@@ -260,7 +260,7 @@ int EnsureServersHavePort(int32_t kind, uint32_t port) {
         if (hasPort || list.size() >= kMaxServersPerKind)
             continue;
         list.emplace_back(host, port);
-        Log(4) << "PT::ESHP(): Added " << list.back().GetAddress() << "." << std::endl;
+        Log(kLogMilestone) << "PT::ESHP(): Added " << list.back().GetAddress() << "." << std::endl;
         ++added;
     }
     return added;
@@ -315,7 +315,7 @@ bool ReadConfig() {
     }
     bool tookDefaults = false;
     if (result == eConfigNoSite) {
-        Log(2) << "Couldn't read any config site, using default server addresses." << std::endl;
+        Log(kLogFailure) << "Couldn't read any config site, using default server addresses." << std::endl;
         UseDefaultServers(eServerWebDefault);
         UseDefaultServers(eServerLobbyDefault);
         tookDefaults = true;
@@ -336,7 +336,7 @@ int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
         url << "login=" << plat::PercentEncode(GetLoginName()) << '&';
     static std::minstd_rand seeds(std::random_device{}());
     url << "randSeed=" << (seeds() & 0x7FFF);
-    Log(6) << "Reading config file" << std::endl;
+    Log(kLogDetail) << "Reading config file" << std::endl;
 
     CSessionInfoRequest request(url.str(), timeoutSeconds, retries);
     if (!request.Open())
@@ -344,11 +344,11 @@ int FetchConfig(const CInfoServer& site, int timeoutSeconds, int retries) {
     ClearServers(eServerLobby);
     ClearServers(eServerWeb);
     const int code = ReadConfigLines(request, GetConfigParser());
-    Log(5) << "Got " << CountServers(eServerLobby) << " lobby lines and " << CountServers(eServerWeb)
-           << " www lines" << std::endl;
+    Log(kLogInfo) << "Got " << CountServers(eServerLobby) << " lobby lines and " << CountServers(eServerWeb)
+                  << " www lines" << std::endl;
     if (CountServers(eServerLobby) > 0 && CountServers(eServerWeb) > 0)
         return eConfigOk;
-    Log(3) << "  -- Bad or no config file." << std::endl;
+    Log(kLogWarning) << "  -- Bad or no config file." << std::endl;
     return code;
 }
 
@@ -368,7 +368,7 @@ int ReadConfigLines(IInfoRequest& request, IConfigParser* parser) {
 }
 
 int HandleConfigLine(IConfigParser* parser, const std::string& key, const std::string& value) {
-    Log(6) << "Read config line: " << key << ", " << value << std::endl;
+    Log(kLogDetail) << "Read config line: " << key << ", " << value << std::endl;
     if (!parser)
         parser = GetConfigParser();
     if (key == "www") {

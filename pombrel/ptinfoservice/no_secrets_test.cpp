@@ -14,7 +14,7 @@ namespace {
 TEST(NoSecrets, PasswordNeverReachesALog) {
     orbtest::InfoEnv env;
     PT::ReloadTransportSettings();
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     const std::string password = "Pa$$:w0rd&x=1";
     const std::string encoded = plat::PercentEncode(password);
 
@@ -38,14 +38,14 @@ TEST(NoSecrets, PasswordNeverReachesALog) {
     PT::CIrcLogin login;
     login.SetLogin({"bob", "bob", password.substr(0, 8), "Bob"});
     const std::string nick = login.MakeNickLine();
-    Log(5) << PT::SCioIrcSend(nick) << std::endl;
+    Log(kLogInfo) << PT::SCioIrcSend(nick) << std::endl;
     const std::string ping =
         orbtest::ServerChallengeFor(nick.substr(nick.find(" :") + 2), orbtest::Filler(60));
-    Log(5) << PT::SCioIrcParse("PING :" + ping) << std::endl;
+    Log(kLogInfo) << PT::SCioIrcParse("PING :" + ping) << std::endl;
     ASSERT_TRUE(login.AcceptChallenge(ping));
     for (const std::string& line : {login.MakePongLine(), login.MakePassLine(), login.MakeUserLine()}) {
         ASSERT_FALSE(line.empty());
-        Log(5) << PT::SCioIrcSend(line) << std::endl;
+        Log(kLogInfo) << PT::SCioIrcSend(line) << std::endl;
     }
     web.Process().Stop();
 

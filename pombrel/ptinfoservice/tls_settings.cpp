@@ -35,8 +35,8 @@ plat::StreamTls TlsForHost(const std::string& host) {
     const STlsSettings s = ReadTlsSettings();
     bool on = s.on;
     if (!on && !IsLoopbackHost(host)) {
-        Log(2) << "Transport setting Tls not used for " << host
-               << " (plain connections are for this machine only); TLS stands" << std::endl;
+        Log(kLogFailure) << "Transport setting Tls not used for " << host
+                         << " (plain connections are for this machine only); TLS stands" << std::endl;
         on = true;
     }
     return plat::StreamTls{on, s.caFile};

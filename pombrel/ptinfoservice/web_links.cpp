@@ -58,7 +58,7 @@ bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
     address += rest;
     const bool opened = plat::OpenWebAddress(address);
     if (!opened)
-        Log(3) << "OpenInBrowser: could not open " << plat::MaskUrlSecrets(address) << std::endl;
+        Log(kLogWarning) << "OpenInBrowser: could not open " << plat::MaskUrlSecrets(address) << std::endl;
     return opened;
 }
 

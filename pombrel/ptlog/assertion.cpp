@@ -16,7 +16,7 @@ void ReportAssertion(std::string_view what, const char* file, int line) {
     const size_t slash = path.rfind('/');
     if (slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
-    Log(1) << "ASSERT: " << what << " (" << path << ":" << line << ")" << std::endl;
+    Log(kLogSystem) << "ASSERT: " << what << " (" << path << ":" << line << ")" << std::endl;
 }
 
 long GetAssertionCount() {

@@ -13,13 +13,13 @@ namespace orbtest {
 // Points the program log at a fresh file; restores the defaults afterwards.
 class LogCapture {
 public:
-    explicit LogCapture(int threshold = 7) {
+    explicit LogCapture(int threshold = kLogTrace) {
         TheLogStream().SetFileName("Test", m_dir.Path());
         TheLogStream().SetThreshold(threshold);
     }
     ~LogCapture() {
         TheLogStream().close();
-        TheLogStream().SetThreshold(5);
+        TheLogStream().SetThreshold(kLogInfo);
         TheLogStream().SetLevel(-1);
     }
     LogCapture(const LogCapture&) = delete;

@@ -11,12 +11,12 @@ bool g_refCountTrace = false;
 constexpr char kNounMarker[2] = {'~', '+'};
 
 void LogNounLine(const void* self, const std::string& name, bool constructed) {
-    Log(5) << kNounMarker[constructed ? 1 : 0] << self << ' ' << name << std::endl;
+    Log(kLogInfo) << kNounMarker[constructed ? 1 : 0] << self << ' ' << name << std::endl;
 }
 
 void TraceRefCount(const void* self, char marker, int32_t count) {
     if (g_refCountTrace)
-        Log(7) << marker << marker << self << " == " << count << std::endl;
+        Log(kLogTrace) << marker << marker << self << " == " << count << std::endl;
 }
 } // namespace
 

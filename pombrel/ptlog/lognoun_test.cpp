@@ -82,7 +82,7 @@ TEST(ModalTrace, NestedLoopsShowSerialsAndDepths) {
     });
     intptr_t innerResult = 0;
     plat::FakeModalDialog outer([&](plat::FakeModalDialog& d) {
-        innerResult = PT::LoggedDoModalAt(inner, "inner", 5);
+        innerResult = PT::LoggedDoModalAt(inner, "inner", kLogInfo);
         d.EndDialog(1);
     });
     EXPECT_EQ(PT::GetModalDepth(), 0);

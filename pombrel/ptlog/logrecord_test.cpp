@@ -69,7 +69,7 @@ TEST(LioRecord, WrittenLineParsesBack) {
     RTestRecord r;
     r.name = "orders";
     r.count = 3;
-    Log(5) << r << std::endl;
+    Log(kLogInfo) << r << std::endl;
     std::string text = log.Text();
     ASSERT_GE(text.size(), 2u);
     std::string line = text.substr(0, text.size() - 2);

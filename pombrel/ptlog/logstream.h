@@ -1,6 +1,6 @@
 // The program log: one process-wide, levelled output stream.
 //
-//   Log(5) << "Connected to " << host << std::endl;
+//   Log(kLogInfo) << "Connected to " << host << std::endl;
 //
 // A message reaches the file only while the stream is active (a file is open and the selected level does
 // not exceed the threshold); every piece of every message is also echoed to the platform's debug channel
@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "platform/core/geometry.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace PT {
 
@@ -112,7 +113,7 @@ private:
 
     detail::CrLfBuf m_crlf;
     std::string m_fileName;
-    int m_threshold = 5;
+    int m_threshold = kLogInfo;
     int m_level = -1;
     std::ostringstream m_scratch;
 };

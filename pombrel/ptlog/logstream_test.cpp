@@ -39,7 +39,7 @@ TEST(LogStream, StampIsTwentyOneCharactersEndingInTwoBlanks) {
 
 TEST(LogStream, MessageLineIsStampPiecesAndCrLf) {
     LogCapture log;
-    Log(5) << "Connected " << 42 << ' ' << std::string("to") << std::string_view(" host") << std::endl;
+    Log(kLogInfo) << "Connected " << 42 << ' ' << std::string("to") << std::string_view(" host") << std::endl;
     std::string text = log.Text();
     ASSERT_GE(text.size(), 21u);
     EXPECT_TRUE(IsStamp(text.substr(0, 21)));
@@ -48,7 +48,7 @@ TEST(LogStream, MessageLineIsStampPiecesAndCrLf) {
 
 TEST(LogStream, EmbeddedNewlineContinuesOnAnUnstampedLine) {
     LogCapture log;
-    Log(5) << "first\nsecond" << std::endl;
+    Log(kLogInfo) << "first\nsecond" << std::endl;
     EXPECT_THAT(log.Bodies(), ElementsAre("first", "second"));
     std::string text = log.Text();
     EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1); // no bare LF
@@ -75,17 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, LogGate,
                                            GateCase{5, 1, true}));
 
 TEST(LogStream, WritesWithoutAnyLevelPassAThresholdOfZero) {
-    LogCapture log(0);
+    LogCapture log(kLogAlways);
     TheLogStream().SetLevel(-1);
     TheLogStream() << "bare" << std::endl;
     EXPECT_EQ(log.Text(), "bare\r\n");
 }
 
 TEST(LogStream, WriteWithoutSelectingKeepsThePreviousLevel) {
-    LogCapture log(5);
-    Log(6) << "hidden" << std::endl;
+    LogCapture log(kLogInfo);
+    Log(kLogDetail) << "hidden" << std::endl;
     TheLogStream() << "also hidden" << std::endl;
-    Log(5) << "shown" << std::endl;
+    Log(kLogInfo) << "shown" << std::endl;
     TheLogStream() << "also shown" << std::endl;
     EXPECT_THAT(log.Bodies(), ElementsAre("shown", "also shown"));
 }
@@ -94,27 +94,27 @@ TEST(LogStream, ClosedStreamWritesNothingAndDoesNotFail) {
     LogCapture log;
     TheLogStream().close();
     EXPECT_FALSE(TheLogStream().IsActive());
-    Log(1) << "lost" << std::endl;
+    Log(kLogSystem) << "lost" << std::endl;
     EXPECT_EQ(log.Text(), "");
 }
 
 TEST(LogStream, ManipulatorsFormatTheFile) {
     LogCapture log;
-    Log(5) << std::hex << 255 << std::dec << ' ' << std::setw(4) << 7 << std::endl;
+    Log(kLogInfo) << std::hex << 255 << std::dec << ' ' << std::setw(4) << 7 << std::endl;
     EXPECT_THAT(log.Bodies(), ElementsAre("ff    7"));
 }
 
 TEST(LogStream, PointsAndSizes) {
     LogCapture log;
-    Log(5) << plat::CPoint(4, -12) << ' ' << plat::CSize(800, 600) << std::endl;
+    Log(kLogInfo) << plat::CPoint(4, -12) << ' ' << plat::CSize(800, 600) << std::endl;
     EXPECT_THAT(log.Bodies(), ElementsAre("(  4, -12) 800x600"));
 }
 
 TEST(LogStream, HiddenMessageStillReachesTheDebugChannel) {
-    LogCapture log(5);
+    LogCapture log(kLogInfo);
     EchoOn echo;
     ::testing::internal::CaptureStderr();
-    Log(6) << "detail " << 17 << std::endl;
+    Log(kLogDetail) << "detail " << 17 << std::endl;
     std::string echoed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.Text(), "");
     ASSERT_EQ(echoed.size(), 21u + 10u);
@@ -152,17 +152,17 @@ TEST(LogStream, APieceWrittenThroughThePlainStreamObeysTheLevel) {
         if (c.closed) {
             ASSERT_TRUE(TheLogStream().SetFileName("Test", log.Dir().Path()));
         }
-        Log(5) << "whole" << std::endl;
-        WriteThroughPlainStream(Log(5), "shown");
+        Log(kLogInfo) << "whole" << std::endl;
+        WriteThroughPlainStream(Log(kLogInfo), "shown");
         TheLogStream() << std::endl;
         EXPECT_THAT(log.Bodies(), ElementsAre("whole", "shown"));
     }
 }
 
 TEST(LogStream, SecondSwitchTakesTheNextFileAndKeepsLevelAndThreshold) {
-    LogCapture log(6);
+    LogCapture log(kLogDetail);
     std::string first = TheLogStream().FileName();
-    Log(3) << "one" << std::endl;
+    Log(kLogWarning) << "one" << std::endl;
     ASSERT_TRUE(TheLogStream().SetFileName("Test", log.Dir().Path()));
     EXPECT_NE(TheLogStream().FileName(), first);
     EXPECT_EQ(TheLogStream().Threshold(), 6);

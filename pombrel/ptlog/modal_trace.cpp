@@ -62,8 +62,8 @@ int GetModalDepth() {
 
 void ReportModalViolation(const void* current, const void* expected, const void* replacement,
                           const std::string& where) {
-    Log(2) << "SAFT((" << current << " != " << expected << ") = " << replacement << "): ref "
-           << (expected ? "mutated" : "is busy") << " in " << where << std::endl;
+    Log(kLogFailure) << "SAFT((" << current << " != " << expected << ") = " << replacement << "): ref "
+                     << (expected ? "mutated" : "is busy") << " in " << where << std::endl;
     // The diagnostic assertion: counted and reported on the debug channel; execution goes on.
     ++g_violations;
     plat::DebugOutputLine("diagnostic assertion failed: modal slot in ", where);

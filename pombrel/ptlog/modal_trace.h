@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/loop/modal.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace PT {
 

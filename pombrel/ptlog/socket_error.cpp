@@ -104,7 +104,7 @@ std::pair<std::string, unsigned> QueryAddress(int fd, AddressQuery query, const 
     sockaddr_storage addr{};
     socklen_t len = sizeof addr;
     if (query(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ReportSocketError(where, LastSocketError(), 1);
+        ReportSocketError(where, LastSocketError(), kLogSystem);
         return {};
     }
     char text[INET6_ADDRSTRLEN] = {};
@@ -118,7 +118,7 @@ std::pair<std::string, unsigned> QueryAddress(int fd, AddressQuery query, const 
         inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
         port = ntohs(in6->sin6_port);
     } else {
-        ReportSocketError(where, 10047, 1); // not an internet address
+        ReportSocketError(where, 10047, kLogSystem); // not an internet address
         return {};
     }
     return {std::string(text), port};
@@ -205,8 +205,8 @@ bool LogSocketConnected(int socketFd) {
     auto peer = GPN_s(socketFd);
     if (peer.first.empty())
         return false;
-    Log(6) << "Socket connected from " << local.first << ":" << local.second << " to " << peer.first << ":"
-           << peer.second << std::endl;
+    Log(kLogDetail) << "Socket connected from " << local.first << ":" << local.second << " to " << peer.first
+                    << ":" << peer.second << std::endl;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logrecord.h"
 
 namespace PT {

@@ -84,7 +84,7 @@ TEST(SocketErrorFromErrno, EveryMappedValueHasAName) {
 
 TEST(SocketErrorRecord, LogLineReadsBackWithTheWholeTextAsWhere) {
     LogCapture log;
-    EXPECT_EQ(PT::ReportSocketError("GSN_s()", 10057, 1), 10057);
+    EXPECT_EQ(PT::ReportSocketError("GSN_s()", 10057, kLogSystem), 10057);
     std::string text = log.Text();
     ASSERT_GE(text.size(), 23u);
     std::string line = text.substr(0, text.size() - 2);
@@ -110,7 +110,7 @@ TEST(SocketErrorRecord, CodeZeroTakesTheLastError) {
 }
 
 TEST(SocketQueries, UnconnectedSocketLeavesOneLevelOneRecord) {
-    LogCapture log(7);
+    LogCapture log(kLogTrace);
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(PT::IsSocketOpen(fd));
@@ -123,7 +123,7 @@ TEST(SocketQueries, UnconnectedSocketLeavesOneLevelOneRecord) {
 }
 
 TEST(SocketQueries, ConnectedSocketLogsBothEnds) {
-    LogCapture log(7);
+    LogCapture log(kLogTrace);
     int server = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

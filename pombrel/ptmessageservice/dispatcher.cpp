@@ -179,7 +179,7 @@ bool CIrcDispatcher::UnregisterGmsg(int32_t key, IDispAgent* agent) {
 
 void CIrcDispatcher::OnIrcLine(const CIrcMessage& message) {
     if (m_socket == nullptr) {
-        Log(4) << "Received message after socket deletion, ignoring it." << std::endl;
+        Log(kLogMilestone) << "Received message after socket deletion, ignoring it." << std::endl;
         PT_FAIL("line without a socket");
         return;
     }
@@ -210,8 +210,8 @@ void CIrcDispatcher::DispatchNumeric_(const CIrcMessage& message) {
 void CIrcDispatcher::DispatchCommand_(const CIrcMessage& message) {
     const std::string& command = message.GetCommand();
     if ((command == "KILL" || command == "NOTICE") && !message.IsFromServer()) {
-        Log(2) << "Refused " << command << " from " << message.GetSenderNick() << ": not the server"
-               << std::endl;
+        Log(kLogFailure) << "Refused " << command << " from " << message.GetSenderNick() << ": not the server"
+                         << std::endl;
         return;
     }
     auto it = m_commands.find(command);
@@ -229,7 +229,8 @@ void CIrcDispatcher::DispatchPriv_(const CIrcMessage& message) {
     const std::string& verb = priv.GetVerb();
     // The server-only verbs and the referee's game messages, by the rule the chat server checks too.
     if (IsRefereeOnlyText(priv.GetText().GetText()) && !priv.IsFromServer()) {
-        Log(2) << "Refused " << verb << " from " << priv.GetSenderNick() << ": not the server" << std::endl;
+        Log(kLogFailure) << "Refused " << verb << " from " << priv.GetSenderNick() << ": not the server"
+                         << std::endl;
         return;
     }
     auto it = m_verbs.find(verb);
@@ -252,8 +253,8 @@ bool CIrcDispatcher::AcceptsPiece_(const CIrcPrivMsg& message, int32_t type) {
         accepted = (m_socket != nullptr && m_socket->IsOwnNick(sender)) ||
                    (!m_gamePeer.empty() && EqualsNoCase(sender, m_gamePeer));
     if (!accepted)
-        Log(2) << "Refused game message " << type << " from " << sender << " to " << message.GetTarget()
-               << std::endl;
+        Log(kLogFailure) << "Refused game message " << type << " from " << sender << " to "
+                         << message.GetTarget() << std::endl;
     return accepted;
 }
 
@@ -263,8 +264,8 @@ void CIrcDispatcher::OnGameLine_(const CIrcPrivMsg& message) {
     if (!AcceptsPiece_(message, PieceType(payload)))
         return;
     if (!m_manager.Admit(sender, payload)) {
-        Log(4) << "Dropped a piece that came again from " << sender << ": " << payload.substr(0, 40)
-               << std::endl;
+        Log(kLogMilestone) << "Dropped a piece that came again from " << sender << ": "
+                           << payload.substr(0, 40) << std::endl;
         return;
     }
     m_manager.Receive(sender, payload);
@@ -291,7 +292,7 @@ void CIrcDispatcher::Inject(const std::string& sender, const YDStringList& messa
     if (message.IsEmpty())
         return;
     const std::string& line = message.GetLines().front();
-    Log(5) << SCioIrcParse(line) << std::endl;
+    Log(kLogInfo) << SCioIrcParse(line) << std::endl;
     CIrcMessage own(":" + sender + "!" + sender + "@somewhere " + line);
     // What the program hands itself under the referee's nick stands for the referee (a restart notice it
     // turns into the restart verb, for example).
@@ -347,14 +348,14 @@ bool CIrcDispatcher::TransmitPrivData_(const std::string& sender, const CIrcPriv
     if (sender.empty() && m_socket != nullptr)
         return m_socket->SendPrivData(record);
     if (sender.empty())
-        Log(5) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
+        Log(kLogInfo) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
     else
-        Log(5) << SCioIrcParse(sender, record.MakeLine(std::string_view())) << std::endl;
+        Log(kLogInfo) << SCioIrcParse(sender, record.MakeLine(std::string_view())) << std::endl;
     return true;
 }
 
 void CIrcDispatcher::JournalUnsent_(const CIrcPrivData& record) {
-    Log(5) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
+    Log(kLogInfo) << SCioIrcSend(record.MakeLine(std::string_view())) << std::endl;
 }
 
 int CIrcDispatcher::ResendAfter(const YDStringList& message) {

@@ -48,7 +48,7 @@ int CIrcDispatcher::Connect(const CInfoServer& server, const SIrcLoginInfo& logi
     if (result == 1 || result == 3) {
         if (result == 1 && !socket->GetErrorText().empty())
             plat::ThePresenter().PlainBox(socket->GetErrorText(), GetProductName(), plat::MB_OK);
-        Log(4) << "Connection failed." << std::endl;
+        Log(kLogMilestone) << "Connection failed." << std::endl;
         Close();
         return result;
     }
@@ -83,7 +83,7 @@ int CIrcDispatcher::Register() {
 bool CIrcDispatcher::Close() {
     if (m_socket == nullptr)
         return false;
-    Log(6) << "Closing dispatcher source" << std::endl;
+    Log(kLogDetail) << "Closing dispatcher source" << std::endl;
     if (IsConnected())
         Part();
     CIrcSource* socket = m_socket;
@@ -103,7 +103,7 @@ bool CIrcDispatcher::JoinTo_(const std::string& name) {
         return false;
     const std::string channel = !name.empty() && name[0] == '#' ? name : "#" + name;
     if (!IsSafeIrcWord(channel)) {
-        Log(1) << "Refused to join a channel whose name is not one word" << std::endl;
+        Log(kLogSystem) << "Refused to join a channel whose name is not one word" << std::endl;
         return false;
     }
     return m_socket->SendLine("JOIN " + channel);
@@ -140,7 +140,7 @@ bool CIrcDispatcher::SendLine(const std::string& text) {
     if (!PT_CHECK(m_socket != nullptr))
         return false;
     if (!IsSafeLineText(text)) {
-        Log(1) << "Refused to send a line with a line break" << std::endl;
+        Log(kLogSystem) << "Refused to send a line with a line break" << std::endl;
         return false;
     }
     return m_socket->SendCommand(text);

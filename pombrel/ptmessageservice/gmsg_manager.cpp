@@ -201,9 +201,9 @@ void CGmsgManager::OnHeader(const SGmsgHeader& header) {
             m_mark = header.seq;
         DropAcked(header.ack);
     }
-    Log(6) << "CGM: " << m_history.size() << " in ["
-           << (m_history.empty() ? m_counter : m_history.front().seq) << ", " << m_counter << "], mark "
-           << m_mark << std::endl;
+    Log(kLogDetail) << "CGM: " << m_history.size() << " in ["
+                    << (m_history.empty() ? m_counter : m_history.front().seq) << ", " << m_counter
+                    << "], mark " << m_mark << std::endl;
 }
 
 void CGmsgManager::DropAcked(uint32_t ack) {
@@ -228,7 +228,7 @@ YDStringList& CGmsgManager::GetList(const std::string& sender) {
         queue.emplace_back(0, 1, 0);
     } else if (queue.back().IsUsable()) {
         queue.emplace_back(0, 1, 0);
-        Log(4) << "CGM::GGLa(" << sender << "): |D| ==> " << queue.size() << '.' << std::endl;
+        Log(kLogMilestone) << "CGM::GGLa(" << sender << "): |D| ==> " << queue.size() << '.' << std::endl;
     }
     return queue.back();
 }
@@ -274,7 +274,7 @@ YDStringList& CGmsgManager::Receive(const std::string& sender, std::string_view 
 }
 
 void CGmsgManager::Glitch_(const std::string& what) const {
-    Log(2) << "****GLITCH: " << what << std::endl;
+    Log(kLogFailure) << "****GLITCH: " << what << std::endl;
 }
 
 namespace {
@@ -398,7 +398,7 @@ void CGmsgManager::Restore(const std::string& sender, bool own, const CIrcPrivDa
 }
 
 void CGmsgManager::Clear() {
-    Log(6) << "Clearing gmsg manager." << std::endl;
+    Log(kLogDetail) << "Clearing gmsg manager." << std::endl;
     Reset();
 }
 

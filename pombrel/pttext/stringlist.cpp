@@ -223,7 +223,8 @@ void BSplitter::Feed(std::string_view text, char separator) {
         std::string last = std::move(pieces.back());
         pieces.pop_back();
         if (last.size() > kMaxPendingFragment) {
-            Log(2) << "BSplitter: dropped an unterminated line of " << last.size() << " bytes" << std::endl;
+            Log(kLogFailure) << "BSplitter: dropped an unterminated line of " << last.size() << " bytes"
+                             << std::endl;
             m_discarding = true;
         } else {
             m_pending = std::move(last);

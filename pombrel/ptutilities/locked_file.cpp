@@ -102,7 +102,7 @@ public:
     bool OpenFailed(int err) {
         error.cause = CauseOf(err);
         error.osError = err;
-        Log(2) << "Couldn't open in mode " << req.mode << ": " << req.path << std::endl;
+        Log(kLogFailure) << "Couldn't open in mode " << req.mode << ": " << req.path << std::endl;
         ShowBoxIfLocal();
         return false;
     }
@@ -110,8 +110,8 @@ public:
     bool SerializeFailed(SFileError::Cause cause, const std::string& what) {
         error.cause = cause;
         error.detail = what;
-        Log(2) << (req.mode == kArchiveStore ? "Couldn't write " : "Couldn't read ") << req.path << ": "
-               << what << std::endl;
+        Log(kLogFailure) << (req.mode == kArchiveStore ? "Couldn't write " : "Couldn't read ") << req.path
+                         << ": " << what << std::endl;
         ShowBoxIfLocal();
         return false;
     }
@@ -216,7 +216,7 @@ bool SerializeFileLocked(const SSerializeRequest& request) {
     std::unique_ptr<plat::PathLock> lock = CreatePathMutex(request.path);
     if (!lock->Lock(request.timeoutMs)) {
         if (lock->Error() == 0) {
-            Log(2) << "Timed out waiting for: " << request.path << std::endl;
+            Log(kLogFailure) << "Timed out waiting for: " << request.path << std::endl;
             call.error.cause = SFileError::lockTimeout;
             return false;
         }

@@ -125,13 +125,13 @@ bool MkDirectory(const std::string& pathIn) {
         return true;
     std::string parent = ParentOf(path);
     if (!plat::DirectoryExists(parent)) {
-        Log(2) << "MkDirectory(" << pathIn << "): Parent not a directory" << std::endl;
+        Log(kLogFailure) << "MkDirectory(" << pathIn << "): Parent not a directory" << std::endl;
         return false;
     }
     int err = 0;
     if (!plat::MakeDirectory(path, &err)) {
-        Log(2) << "MkDirectory(" << pathIn << "): " << (err == ENOENT ? "Path not found" : "File exists")
-               << std::endl;
+        Log(kLogFailure) << "MkDirectory(" << pathIn
+                         << "): " << (err == ENOENT ? "Path not found" : "File exists") << std::endl;
         return false;
     }
     return true;
@@ -142,7 +142,7 @@ int MkDirPath(const std::string& pathIn) {
     std::string p = TrimTrailingSeparators(pathIn);
     while (!p.empty() && p != "." && p.back() != ':' && !plat::DirectoryExists(p)) {
         if (ExistsNotFolder(p)) {
-            Log(2) << "MkDirPath(" << pathIn << "): Ancestor is file: " << p << std::endl;
+            Log(kLogFailure) << "MkDirPath(" << pathIn << "): Ancestor is file: " << p << std::endl;
             return 0;
         }
         missing.push_back(p);
@@ -200,8 +200,8 @@ void DebugEchoLine(const std::string& text, const std::string& more) {
 }
 
 bool SFileVersionInfo::Fail_(int error, int sysError) {
-    Log(1) << "SFVI: Error " << error << ": "
-           << (sysError != 0 ? GetSystemErrorText(sysError) : std::string()) << std::endl;
+    Log(kLogSystem) << "SFVI: Error " << error << ": "
+                    << (sysError != 0 ? GetSystemErrorText(sysError) : std::string()) << std::endl;
     return false;
 }
 

@@ -727,7 +727,7 @@ TEST_F(GeneratedHome, SameBytesEveryRun) {
 
 TEST_F(GeneratedHome, EveryFileLoadsThroughTheCachesWithoutAReport) {
     orbtest::DataEnv env;
-    orbtest::LogCapture log(2);
+    orbtest::LogCapture log(kLogFailure);
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     const std::string home = orbtest::SetUpGameHome(env);

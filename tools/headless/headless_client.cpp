@@ -377,12 +377,12 @@ int main(int argc, char** argv) {
     plat::UseQtStreamSockets();
     if (!options.log.empty()) {
         PT::TheLogStream().SetFileName("headless", options.log);
-        PT::TheLogStream().SetThreshold(6);
+        PT::TheLogStream().SetThreshold(kLogDetail);
         // The session's record first, as the client's document writes it when a game is launched: the
         // log viewer reads the players and the game channel from it.
         std::ostringstream record;
         PT::WriteLioRecord(record, launch);
-        PT::Log(5) << record.str() << std::endl;
+        PT::Log(kLogInfo) << record.str() << std::endl;
         // A real game's terms follow, as the document writes the challenge: the viewer deals the board of
         // its map and layout.
         if (!options.deck.empty()) {
@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
                 terms.m_clock = std::move(clock);
             std::ostringstream text;
             PT::WriteLioRecord(text, terms);
-            PT::Log(5) << text.str() << std::endl;
+            PT::Log(kLogInfo) << text.str() << std::endl;
         }
     }
     if (!options.caFile.empty())

@@ -104,7 +104,7 @@ void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeT
         MV::SChallengeData copy;
         std::istringstream in(shown->terms);
         if (!copy.ReadBody(in)) {
-            Log(2) << "CKSGV: the game's terms cannot be shown" << std::endl;
+            Log(kLogFailure) << "CKSGV: the game's terms cannot be shown" << std::endl;
             return 0;
         }
         return dialog(copy, shown->mine ? &*shown->mine : nullptr, shown->theirs ? &*shown->theirs : nullptr,
@@ -142,13 +142,13 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     // Games against another client or the computer and the tutorial are played here so far; the other kinds
     // fail their launch.
     if (!play || !play->IsValid() || (play->m_kind != MV::kSessionGame && play->m_kind != MV::kSessionAI)) {
-        Log(1) << "CKSGV: no game against another client or the computer to show" << std::endl;
+        Log(kLogSystem) << "CKSGV: no game against another client or the computer to show" << std::endl;
         return false;
     }
     m_sessionKind = play->m_kind;
     // The board and bars draw from the interface table; what stays missing was reported once by the cache.
     if (const int missing = PreloadGameUIImages())
-        Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
+        Log(kLogFailure) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
     if (play->m_kind == MV::kSessionAI)
         m_game = std::make_unique<CComputerGame>(*this, *play, RealGameSetUp_(*GetDoc()), &m_result);
     else
@@ -220,9 +220,10 @@ bool CKSGameView::StartTrainer_(int startKind) {
     m_wnd->Invalidate(false);
     // A tutorial's start loads no sounds of its own: the window opens the device for them.
     if (const int failed = PreloadGameSounds(m_wnd.get()); failed > 0)
-        Log(1) << "CKSGV: Failed to load " << failed << " sounds." << std::endl;
+        Log(kLogSystem) << "CKSGV: Failed to load " << failed << " sounds." << std::endl;
     if (!m_trainer->Start()) {
-        Log(1) << "CKSGV: the trainer board " << m_trainer->BoardPath() << " did not start" << std::endl;
+        Log(kLogSystem) << "CKSGV: the trainer board " << m_trainer->BoardPath() << " did not start"
+                        << std::endl;
         return false;
     }
     return true;
@@ -248,10 +249,10 @@ bool CKSGameView::StartGame(int startKind) {
     if (dispatcher->IsConnected())
         dispatcher->Close();
     const int code = dispatcher->Connect(m_game->Launch().m_server, doc->GetIrcLogin());
-    Log(5) << "CKSGV: connect " << code << std::endl;
+    Log(kLogInfo) << "CKSGV: connect " << code << std::endl;
     m_connected = code == 0;
     if (!m_connected) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantLaunchGame");
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantLaunchGame");
         OnReturnToLobby();
         return false;
     }
@@ -371,11 +372,11 @@ void CKSGameView::FinishGame() {
 }
 
 void CKSGameView::OnGameEvent(const std::string& line) {
-    Log(5) << "CKSGV: " << line << std::endl;
+    Log(kLogInfo) << "CKSGV: " << line << std::endl;
 }
 
 void CKSGameView::OnCommenced(CMageDlg& kernel) {
-    Log(4) << "CKSGV: the game begins, turn " << kernel.GetTurn() << std::endl;
+    Log(kLogMilestone) << "CKSGV: the game begins, turn " << kernel.GetTurn() << std::endl;
     // Both players are warned when their option words differ.
     if (CKestraneDoc* doc = GetDoc(); doc && m_game)
         doc->CompareOptions(m_game.get());
@@ -395,7 +396,7 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
 }
 
 void CKSGameView::OnReconnDialog(CDispReconnDlg& dialog) {
-    Log(4) << "CKSGV: " << dialog.CountdownText() << std::endl;
+    Log(kLogMilestone) << "CKSGV: " << dialog.CountdownText() << std::endl;
     // Once the game is over there is nothing to wait for.
     if (m_finished || (m_game && m_game->IsLeaving()))
         return;

@@ -20,12 +20,12 @@ CSheetLogViewer* CKSGameView::LogViewerSheet_() {
 bool CKSGameView::CreateReplay_(CKestraneDoc& doc, const MV::SServerPlayData& play) {
     const MV::SChallengeData* terms = doc.GetChallengeData();
     if (!terms) {
-        Log(1) << "CKSGV: a replay without the logged challenge" << std::endl;
+        Log(kLogSystem) << "CKSGV: a replay without the logged challenge" << std::endl;
         return false;
     }
     m_sessionKind = play.m_kind;
     if (const int missing = PreloadGameUIImages())
-        Log(2) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
+        Log(kLogFailure) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
     m_replay = std::make_unique<CReplayGame>(play, *terms, this, &m_result);
     m_wnd = std::make_unique<CKSGameWnd>(m_replay->Kernel(), *this);
     if (!m_wnd->CreateScreen(nullptr)) {

@@ -64,7 +64,7 @@ CMageDlg& CTrainerGame::Kernel() {
 bool CTrainerGame::Start() {
     // The cards' data and texts of the installation (another game may have left others in the manager).
     GetCardManager().PrepareCardData();
-    Log(5) << "CTG: trainer board " << m_launch.gameData << std::endl;
+    Log(kLogInfo) << "CTG: trainer board " << m_launch.gameData << std::endl;
     m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
                                            SGameStartSeams{this, nullptr, nullptr, nullptr, nullptr});
     m_start->SetLaunch(&m_launch);
@@ -111,21 +111,21 @@ void CTrainerGame::SendResult(const YDStringList& message) {
     int answer = 0;
     switch (result) {
     case kMsgVictory:
-        Log(4) << "Local player has won" << std::endl;
+        Log(kLogMilestone) << "Local player has won" << std::endl;
         if (m_resultView)
             m_resultView->ShowResultPicture("won", "victory", 192, 564, "");
         answer = kMsgDefeat;
         break;
     case kMsgDefeat:
     case kMsgConcede:
-        Log(4) << "Local player has lost" << std::endl;
+        Log(kLogMilestone) << "Local player has lost" << std::endl;
         if (m_resultView)
             m_resultView->ShowResultPicture("lost", "vanquished", 152, 569, "");
         answer = kMsgVictory;
         break;
     case kMsgDraw: {
         const std::string& text = GetMessageText("GameDrawn");
-        Log(4) << text << std::endl;
+        Log(kLogMilestone) << text << std::endl;
         plat::ThePresenter().AppBox(text.empty() ? "GameDrawn" : text, plat::MB_OK);
         answer = kMsgDraw;
         break;

@@ -37,8 +37,8 @@ bool CWebCollRequest::Fetch(const std::string& player, const std::string& passwo
         // The request holds the cached file's lock until it goes: the reading below takes it again.
         MV::CCollRequest request(player, CacheFolder(m_folder));
         if (!request.RequestCollection(player, password, realm, MV::kCardFetch)) {
-            Log(1) << "CWCR: " << player << ": no collection from the card site" << ServerReason()
-                   << std::endl;
+            Log(kLogSystem) << "CWCR: " << player << ": no collection from the card site" << ServerReason()
+                            << std::endl;
             return false;
         }
     }
@@ -59,7 +59,7 @@ bool CWebCostsRequest::Open(const std::string& login, const std::string& passwor
         // The request's lock goes with it, before the cached table is read.
         MV::CCostsRequest request(folder);
         if (!request.RequestCosts(login, password, MV::kCardFetch)) {
-            Log(1) << "CWCR: no spell costs from the card site" << ServerReason() << std::endl;
+            Log(kLogSystem) << "CWCR: no spell costs from the card site" << ServerReason() << std::endl;
             return false;
         }
     }

@@ -222,7 +222,7 @@ CBmpCheckButton& CKSLobbyView::GetToggle(int control) {
 
 bool CKSLobbyView::Initialize() {
     if (m_fsm || m_mediator)
-        Log(1) << "Assertion failed: CKSLV::Initialize with the lobby still running" << std::endl;
+        Log(kLogSystem) << "Assertion failed: CKSLV::Initialize with the lobby still running" << std::endl;
     Destroy();
     m_fsm = std::make_unique<MV::CChallengeFsm>(this);
     m_fsm->ResetToConnecting();
@@ -242,7 +242,7 @@ bool CKSLobbyView::Destroy() {
     // The mediator goes first: while it disconnects it may still call back into the machine.
     if (m_mediator) {
         m_mediator->Disconnect();
-        Log(5) << "Lobby: destroying Mediator." << std::endl;
+        Log(kLogInfo) << "Lobby: destroying Mediator." << std::endl;
         std::unique_ptr<PT::CLobbyMediator> mediator = std::move(m_mediator);
         mediator.reset();
     }
@@ -338,8 +338,8 @@ void CKSLobbyView::UpdateControls() {
             m_captions.push_back(ToggleCaption(row, selected ? selected->GetName() : std::string(),
                                                m_mediator->GetTalkTarget()));
     }
-    Log(7) << "DBCG_(" << (selected ? selected->GetName() : std::string()) << "): " << shown << " buttons, "
-           << m_captions.size() << " captions" << std::endl;
+    Log(kLogTrace) << "DBCG_(" << (selected ? selected->GetName() : std::string()) << "): " << shown
+                   << " buttons, " << m_captions.size() << " captions" << std::endl;
     const int state = m_fsm ? m_fsm->GetState() : MV::kChallengeIdle;
     if (selected)
         m_challenge.SetChallengeState(state, !selected->HasStateBits(PT::kStateDeclineAll),
@@ -748,20 +748,22 @@ void CKSLobbyView::OfferResume() {
         return;
     doc->NoteResumeOffered(path);
     const SGameLog log = ReadGameLog(path);
-    Log(4) << "Lobby: the game of " << path << " was left unfinished" << std::endl;
+    Log(kLogMilestone) << "Lobby: the game of " << path << " was left unfinished" << std::endl;
     // Asked as the game's own questions are asked.
     int answer = 0;
-    MakeSquawkSentry(4, plat::MB_YESNO) << MsgText("GameResumeAsk") << "\r\n\r\n"
-                                        << log.session.m_localName << " - " << log.session.m_opponentName
-                                        << ", " << log.session.m_channel << BlogAnswerTo(answer);
+    MakeSquawkSentry(kLogMilestone, plat::MB_YESNO)
+        << MsgText("GameResumeAsk") << "\r\n\r\n"
+        << log.session.m_localName << " - " << log.session.m_opponentName << ", " << log.session.m_channel
+        << BlogAnswerTo(answer);
     if (answer != plat::IDYES)
         return;
     // The session as it began: the logged terms and launch descriptor.
     auto terms = std::make_unique<MV::SChallengeData>();
     std::istringstream termsText(log.challengeText);
     if (!terms->ReadBody(termsText))
-        Log(2) << "Lobby: the unfinished game's terms cannot be read; it goes on with the default ones"
-               << std::endl;
+        Log(kLogFailure)
+            << "Lobby: the unfinished game's terms cannot be read; it goes on with the default ones"
+            << std::endl;
     std::ostringstream playText;
     log.session.WriteBody(playText);
     if (!doc->StartLobbySession(std::move(terms), playText.str(), nullptr, nullptr))

@@ -62,7 +62,7 @@ bool CDocLogViewerLaunch::LaunchReplay(MV::SServerPlayData& session, MV::SChalle
     CKestraneDoc* doc = m_manager.GetDocument();
     if (!doc)
         return false;
-    Log(5) << "CSLV: replaying the game of " << playerName << " in " << session.m_channel << std::endl;
+    Log(kLogInfo) << "CSLV: replaying the game of " << playerName << " in " << session.m_channel << std::endl;
     SetReplaySession(*doc, session, challenge);
     return m_manager.LaunchLogViewerGame();
 }

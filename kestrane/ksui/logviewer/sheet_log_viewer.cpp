@@ -360,7 +360,7 @@ void CSheetLogViewer::ForgetGame() {
 void CSheetLogViewer::OnInitGame() {
     m_buttons[kInitGame]->setEnabled(false);
     if (m_launch && !m_pages.Engine().LaunchGame(*m_launch))
-        Log(2) << "CSLV: the replay could not be launched" << std::endl;
+        Log(kLogFailure) << "CSLV: the replay could not be launched" << std::endl;
     // The game screen starts from its posted start message and sets the game up with this sheet.
     plat::TheEventLoop().PumpMessages();
     RefreshButtons();

@@ -39,7 +39,7 @@ bool StartComputerGame(CKestraneDoc& doc, IComputerGameQuestions& questions) {
     int choice = questions.AskInitiative();
     // A dialog closed without a button (the window's close box) leaves the choice to chance.
     if (choice < 0 || choice > 2) {
-        Log(2) << "AISGD(): no initiative button (" << choice << "), taking Random" << std::endl;
+        Log(kLogFailure) << "AISGD(): no initiative button (" << choice << "), taking Random" << std::endl;
         choice = 0;
     }
     auto play =

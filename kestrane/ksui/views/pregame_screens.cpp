@@ -43,7 +43,7 @@ CKSSplashView::CKSSplashView()
     : CKSSwapView(FindGameFile(6, "intrface\\intro\\SplashPanel.jpg", "CantFindView"), 109, std::string(),
                   false) {
     if (g_splashExists)
-        Log(1) << "Assertion failed: a second splash screen" << std::endl;
+        Log(kLogSystem) << "Assertion failed: a second splash screen" << std::endl;
     g_splashExists = true;
 }
 

@@ -34,7 +34,7 @@ int64_t CSpellAssay::SumAssays(const std::string& (*nameOf)(int event)) const {
         if (record.count == 0)
             continue;
         sum += record.time;
-        Log(5) << FormatAssayRecord(record) << ' ';
+        Log(kLogInfo) << FormatAssayRecord(record) << ' ';
         if (nameOf)
             TheLogStream() << nameOf(event);
         else
@@ -47,9 +47,9 @@ int64_t CSpellAssay::SumAssays(const std::string& (*nameOf)(int event)) const {
 void CSpellAssay::LogAssayReport(const std::string& name) const {
     if (!m_on)
         return;
-    Log(5) << name << ":" << std::endl;
+    Log(kLogInfo) << name << ":" << std::endl;
     const int64_t sum = SumAssays(&GetSpellEventName);
-    Log(5) << name << " == " << sum << std::endl;
+    Log(kLogInfo) << name << " == " << sum << std::endl;
 }
 
 SAssaySentry::SAssaySentry(CGameContext* game) : m_game(game), m_wasOn(game && game->Assay().IsOn()) {

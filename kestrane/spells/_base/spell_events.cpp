@@ -56,7 +56,7 @@ namespace {
 #define KS_CALL_Square(A, O, W) return KS_RESULT_##A(s->O(r.m_square));
 #define KS_CALL_GroupSquare(A, O, W)                                                                         \
     if (!GroupHasLivingMinion(r.m_group)) {                                                                  \
-        Log(5) << "SGSE(" << s->GetId() << "): Group died!" << std::endl;                                    \
+        Log(kLogInfo) << "SGSE(" << s->GetId() << "): Group died!" << std::endl;                             \
         return 5;                                                                                            \
     }                                                                                                        \
     return KS_RESULT_##A(s->O(r.m_group, r.m_square));
@@ -102,7 +102,7 @@ namespace {
 
 int UnknownEvent_(int event) {
     KS_FAIL("a record was given an event number it does not carry");
-    Log(5) << "Event " << event << " has no hook in this record." << std::endl;
+    Log(kLogInfo) << "Event " << event << " has no hook in this record." << std::endl;
     return 5;
 }
 

@@ -98,7 +98,7 @@ CSpell* MakeHelper(int id, CPlayer* owner) {
 CSpell* MakeSpell(int id, CPlayer* owner, int targetType) {
     CSpell* spell = CreateSpellOrHelper(id, owner);
     if (!spell) {
-        MakeSquawkSentry(1, plat::MB_OK) << MsgText("CantMakeSpell") << ' ' << id << '!';
+        MakeSquawkSentry(kLogSystem, plat::MB_OK) << MsgText("CantMakeSpell") << ' ' << id << '!';
         return nullptr;
     }
     return PrepareTargetType(spell, targetType);

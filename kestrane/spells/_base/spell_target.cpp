@@ -101,7 +101,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
         if (out)
             out->code = 4;
         else
-            Log(5) << "  CST::IC() 1: Pauli-excluded!" << std::endl;
+            Log(kLogInfo) << "  CST::IC() 1: Pauli-excluded!" << std::endl;
         return false;
     }
     if (!IsForcedCast(castFlags) && spell->HasCard()) {
@@ -113,7 +113,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
                 if (!reasons.empty())
                     out->text = reasons.front();
             } else {
-                Log(5) << "  CST::IC() 2: OAE failed!" << std::endl;
+                Log(kLogInfo) << "  CST::IC() 2: OAE failed!" << std::endl;
             }
             return false;
         }
@@ -123,7 +123,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     if (out)
         out->code = 2;
     else
-        Log(5) << "  CST::IC() 3: OCSR(void) failed!" << std::endl;
+        Log(kLogInfo) << "  CST::IC() 3: OCSR(void) failed!" << std::endl;
     return false;
 }
 

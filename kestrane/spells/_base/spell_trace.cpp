@@ -21,19 +21,19 @@ std::string DescribeSpell(const CSpell* spell, SpellTargetFunction target) {
 
 void LogSpellLine(const char* prefix, const CSpellNode* node, const CSpell* spell,
                   const std::string& playerName, SpellTargetFunction target) {
-    Log(5) << prefix << playerName << ": " << static_cast<const void*>(node)
-           << DescribeSpell(spell, target ? target : &GetSpellTargetObject) << std::endl;
+    Log(kLogInfo) << prefix << playerName << ": " << static_cast<const void*>(node)
+                  << DescribeSpell(spell, target ? target : &GetSpellTargetObject) << std::endl;
 }
 
 void LogSpellList(const std::string& name, const CSpellNode* first, SpellTargetFunction target) {
-    Log(5) << name << ": {" << std::endl;
+    Log(kLogInfo) << name << ": {" << std::endl;
     for (const CSpellNode* n = first; n; n = n->GetNext(true, false))
         if (n->GetSpell())
-            Log(5) << "  " << DescribeSpell(n->GetSpell(), target ? target : &GetSpellTargetObject)
-                   << std::endl;
-    Log(5) << "}" << std::endl;
+            Log(kLogInfo) << "  " << DescribeSpell(n->GetSpell(), target ? target : &GetSpellTargetObject)
+                          << std::endl;
+    Log(kLogInfo) << "}" << std::endl;
 }
 
 void WriteJournalLine(const char* tag, const std::string& body) {
-    Log(5) << ":kernel " << tag << " :" << body << std::endl;
+    Log(kLogInfo) << ":kernel " << tag << " :" << body << std::endl;
 }

@@ -114,8 +114,8 @@ bool SIfSecondary::operator()(CSpell* spell) const {
     const int cost = spell->GetCurrentCost().GetCost(GetHouseManaPair(house).second);
     if (spell != s_lastAsked) {
         s_lastAsked = spell;
-        Log(5) << "SIfSecondary: " << GetHouseName(house) << ", " << spell->GetName() << ": " << cost
-               << std::endl;
+        Log(kLogInfo) << "SIfSecondary: " << GetHouseName(house) << ", " << spell->GetName() << ": " << cost
+                      << std::endl;
     }
     return cost > 0;
 }

@@ -142,7 +142,7 @@ TEST(SharedFunctors, BattleQuestions) {
 TEST(SharedFunctors, IfSecondaryAsksTheSecondManaAndLogsOncePerSpell) {
     SGameSpellsScope spells;
     CTestWorld world;
-    orbtest::LogCapture log(7);
+    orbtest::LogCapture log(kLogTrace);
     const int house = world.Red()->GetHouse();
     ASSERT_NE(house, 0);
     auto costed = [&](int first, int second) {

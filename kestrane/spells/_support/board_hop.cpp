@@ -93,8 +93,8 @@ CGroup* HopGroupAcross(CGroup* group, CSquare* to, int cardId, int soundId) {
     CSquare* from = group->GetSquare();
     if (!HopGroupOffBoard(group, 0) || !HopGroupOnBoard(group, to, nullptr, 0))
         return nullptr;
-    Log(5) << "HopAcross[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group)
-           << " from " << SquareText(from) << " to " << SquareText(to) << "." << std::endl;
+    Log(kLogInfo) << "HopAcross[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group)
+                  << " from " << SquareText(from) << " to " << SquareText(to) << "." << std::endl;
     if (soundId != 0)
         PlayGameSound(to, soundId);
     return group;
@@ -118,8 +118,8 @@ CGroup* HopInto_(CGroup* group, CGroup* target, int cardId, CSpell* spell) {
     PrintTarget(line, group);
     line << " to ";
     PrintTarget(line, target);
-    Log(5) << "HopInto[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group) << " from "
-           << line.str() << "." << std::endl;
+    Log(kLogInfo) << "HopInto[" << GetCardManager().GetCardName(cardId) << "]: " << GroupNameText(group)
+                  << " from " << line.str() << "." << std::endl;
     if (spell)
         ShowSpellCard(spell, group->GetSquare());
     group->JoinInto(target);

@@ -46,7 +46,8 @@ public:
     void AddChild() {
         if (m_child)
             return;
-        if (CSpell* child = MakeChild())
+        // Qualified: a many-child layer stacked above has a MakeChild of its own for its other children.
+        if (CSpell* child = TOneChild::MakeChild())
             m_child = CastSpell(child, this, 0);
     }
     void RemoveChild() {

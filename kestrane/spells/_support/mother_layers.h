@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -47,9 +48,11 @@ public:
     virtual void EndTargets(Iter& it) { it = Iter(nullptr); }
     // A child bound to the iterator's current target (null: none there).
     virtual CSpell* PrepareChildFor(Iter) { return nullptr; }
-    // A child with no owner, the mother's controller and the mother.
+    // A child with no owner, the mother's controller and the mother (null when it cannot be made).
     virtual Child* MakeChild() {
-        auto* child = new Child(nullptr);
+        auto* child = new (std::nothrow) Child(nullptr);
+        if (!child)
+            return nullptr;
         child->SetGame(this->Game());
         child->SetController(this->GetController());
         child->SetMother(this);
@@ -71,7 +74,8 @@ public:
         if (m_children.empty())
             OnLastChildRemoved();
     }
-    // One child per target of the iteration, cast with the mother as its source.
+    // One child per target of the iteration, cast with the mother as its source; a target without a child
+    // is passed over.
     void CastChildren() {
         m_children.reserve(static_cast<size_t>(std::max(0, ExpectedChildCount())));
         Iter it(nullptr);
@@ -79,7 +83,8 @@ public:
         BeginTargets(it);
         EndTargets(end);
         for (; !(it.AtEnd() == end.AtEnd() && *it == *end); ++it)
-            CastSpell(PrepareChildFor(it), this, 0);
+            if (CSpell* child = PrepareChildFor(it))
+                CastSpell(child, this, 0);
     }
     // The mother's list is emptied first, so the children's own leaving finds nothing to remove.
     void DispelChildren() { DispelChildSpells(std::exchange(m_children, {})); }

@@ -5,11 +5,15 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/rule_target.h"
+#include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/child_funeral_layers.h"
 #include "kestrane/spells/_support/revhelper.h"
+#include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 
@@ -107,6 +111,56 @@ TEST(MotherLayers, ChildrenAreHeldOnceAndUnknownOnesAreIgnored) {
     // A child made by the factory, cast on its own, registers with no one.
     TCountedRef<CSpell> orphan(new CTestChild(w.world.Red()));
     EXPECT_TRUE(CastSpellOnGroup(orphan.Get(), w.world.PlaceRecruits(0, {6, 6}, 1), nullptr, 0));
+}
+
+class CSquareTestMother;
+using CSquareTestChild =
+    THelper<4923, 0, TTellsMother<CSquareTestMother, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>;
+
+// Every second child cannot be made.
+class CSquareTestMother
+    : public THelper<4924, 0,
+                     TSquareMother<CSquareTestChild, kGatherBlock, 0,
+                                   ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>> {
+public:
+    using THelper::THelper;
+    CSquareTestChild* MakeChild() override {
+        ++m_made;
+        return m_made % 2 == 0 ? nullptr : THelper::MakeChild();
+    }
+    int m_made = 0;
+};
+
+// The targets without a child are passed over, the others get theirs in the order they were cast.
+TEST(MotherLayers, ATargetWithoutAChildIsPassedOver) {
+    CTestWorld world;
+    TCountedRef<CSquareTestMother> mother(new CSquareTestMother(world.Red()));
+    ASSERT_TRUE(CastSpellOnSquare(mother.Get(), world.Square(5, 5), nullptr, 0));
+    ASSERT_EQ(mother->m_made, 9);
+    const std::vector<CSpell*>& children = mother->GetChildren();
+    ASSERT_EQ(children.size(), 5u);
+    for (size_t i = 1; i < children.size(); ++i)
+        EXPECT_LT(children[i - 1]->GetCastNumber(), children[i]->GetCastNumber());
+    TCountedRef<CSpell> last(children.back());
+    mother->DispelFromTarget();
+    EXPECT_TRUE(last->IsDispelled());
+}
+
+using CWorldTestChild = THelper<4925, 0, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>;
+using CSquareAndWorldMother =
+    THelper<4926, 0,
+            TSquareMother<CSquareTestChild, kGatherBlock, 0,
+                          TOneChild<CWorldTestChild, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>>;
+
+// Under a many-child layer the one child is still the one-child layer's own kind, on the world.
+TEST(MotherLayers, AOneChildUnderManyChildrenIsItsOwnKind) {
+    CTestWorld world;
+    TCountedRef<CSpell> mother(new CSquareAndWorldMother(world.Red()));
+    ASSERT_TRUE(CastSpellOnSquare(mother.Get(), world.Square(5, 5), nullptr, 0));
+    ASSERT_NE(world.Kernel().GetWorldTarget()->FindSpell(4925), nullptr);
+    EXPECT_EQ(world.Kernel().GetWorldTarget()->FindSpell(4923), nullptr);
+    mother->DispelFromTarget();
+    EXPECT_EQ(world.Kernel().GetWorldTarget()->FindSpell(4925), nullptr);
 }
 
 class CancelAttacks : public ::testing::Test {

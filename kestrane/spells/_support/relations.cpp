@@ -80,13 +80,14 @@ bool UpdateRelation(const SRelationUpdate& request) {
         return false; // a stale request
     const std::string name = RelationText(relation);
     if (request.newPartner && relation->GetPartner() == request.oldPartner) {
-        Log(5) << name << ": Updated " << TargetText(request.oldPartner) << " to "
-               << TargetText(request.newPartner) << "." << std::endl;
+        Log(kLogInfo) << name << ": Updated " << TargetText(request.oldPartner) << " to "
+                      << TargetText(request.newPartner) << "." << std::endl;
         relation->SetPartner(request.newPartner);
         return false;
     }
     if (request.action != 0 || request.offBoard) {
-        Log(5) << name << ": Dispels" << (request.offBoard ? " (Off the board)" : "") << "." << std::endl;
+        Log(kLogInfo) << name << ": Dispels" << (request.offBoard ? " (Off the board)" : "") << "."
+                      << std::endl;
         KS_CHECK(request.action <= 3);
         if (request.action == 2) {
             group->ExchangeHuntRange(0);
@@ -98,7 +99,7 @@ bool UpdateRelation(const SRelationUpdate& request) {
         spell->Dispel();
         return true;
     }
-    Log(5) << name << ": Commits suicide!" << std::endl;
+    Log(kLogInfo) << name << ": Commits suicide!" << std::endl;
     relation->SetPartner(nullptr);
     minion->Kick(nullptr, spell.Get(), 4);
     return false;
@@ -114,8 +115,8 @@ bool PropagatePartnerChange(IPactRelation* relation, CGroup* oldPartner, CGroup*
         relation->SetPartner(nullptr);
     if (!relation->IsActiveCopy())
         return false;
-    Log(5) << RelationText(relation) << ": PRNG " << TargetText(oldPartner) << " => "
-           << TargetText(newPartner) << "." << std::endl;
+    Log(kLogInfo) << RelationText(relation) << ": PRNG " << TargetText(oldPartner) << " => "
+                  << TargetText(newPartner) << "." << std::endl;
     const bool noOwner = GroupHasNoOwner(partner);
     // A minion that commits suicide leaves the group at once: the walk holds on to the next one.
     for (CMinionIter it(partner); !it.AtEnd(); ++it) {

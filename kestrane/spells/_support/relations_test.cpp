@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(RelationsTest, APartnerGoneOnTheBoardEndsTheRelationByItsAction) {
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     YDCreature* minion = m_a->GetFirstMinion();
     {
         TCountedRef<TPact<1>> pact(Bind<1>(m_a, m_b));
@@ -91,7 +91,7 @@ TEST_F(RelationsTest, APartnerGoneOnTheBoardEndsTheRelationByItsAction) {
 }
 
 TEST_F(RelationsTest, OffTheBoardEvenASuicidePactOnlyDispels) {
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     TCountedRef<TPact<0>> pact(Bind<0>(m_a, m_b));
     EXPECT_TRUE(UpdateRelation({pact.Get(), m_b, nullptr, true, 0}));
     EXPECT_TRUE(pact->IsDispelled());
@@ -115,7 +115,7 @@ TEST_F(RelationsTest, ARelationFollowsItsPartnerAndIgnoresStaleRequests) {
 }
 
 TEST_F(RelationsTest, AChangeTravelsToThePartnersRelationsOnce) {
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     TCountedRef<TPact<1>> mine(Bind<1>(m_a, m_b));
     TCountedRef<TPact<1>> theirs(Bind<1>(m_b, m_a));
     // a becomes c: b's relation follows.
@@ -370,7 +370,7 @@ TEST(CreateRelation, TheCardMakesItsHoundsAndBindsThemToTheirQuarry) {
     RegisterHelperCreator(kSummonHounds, CreateSpellOf<HSummonHounds>);
     CGroup* quarry = world.PlaceGroup(1, {5, 5}, {Swordsman()});
     const int before = world.Game().Random().GetRollCount();
-    orbtest::LogCapture log(5);
+    orbtest::LogCapture log(kLogInfo);
     CInternalErrorCounter errors;
     auto* card = new STestHounds(world.Red());
     card->SetSeed(17);

@@ -36,6 +36,8 @@ public:
     void EndTargets(CSquareIter& it) override { it = CSquareIter(nullptr); }
     CSpell* PrepareChildFor(CSquareIter it) override {
         Child* child = this->MakeChild();
+        if (!child)
+            return nullptr;
         child->SetSquare(*it);
         return child;
     }

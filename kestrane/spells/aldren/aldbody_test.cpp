@@ -339,7 +339,7 @@ TEST(BodyCardMoves, LycanthropyWolvesTakeOverTheOrderedMove) {
     for (const SCase& c : cases) {
         SGameSpellsScope scope;
         CTestWorld world;
-        orbtest::LogCapture log(5);
+        orbtest::LogCapture log(kLogInfo);
         CGroup* recruits = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(4)});
         world.PlaceRecruits(0, {2, 2}, 1);
         if (c.ordered)

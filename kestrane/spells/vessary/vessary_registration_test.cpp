@@ -66,6 +66,17 @@ const std::vector<SCardFile>& CardFiles() {
           {445, kCard},
           {404, kCard},
           {4181, kHelper}}},
+        // justice
+        {&RegisterVesJusticeSpells,
+         kHouseJustice,
+         434,
+         {{434, kCard},
+          {4173, kHelper},
+          {457, kCard},
+          {435, kCard},
+          {436, kCard},
+          {412, kCard},
+          {4186, kHelper}}},
         // life, making, war
         {&RegisterVesLifeSpells,
          kHouseLife,
@@ -126,6 +137,8 @@ const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // abomination, body, death
         4165,
+        // justice: the reserve's world rule
+        4187,
         // life, making, war: the bard's helper and its song
         4158,
         4159,

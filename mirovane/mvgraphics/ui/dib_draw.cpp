@@ -231,7 +231,7 @@ bool CheckScreenResolution(CSize required) {
         return true;
     int answer = 0;
     {
-        MV::SSquawkLogSentry s(0, plat::MB_YESNO);
+        MV::SSquawkLogSentry s(kLogAlways, plat::MB_YESNO);
         s << "Error: Screen resolution too low, currently " << screen.cx << "x" << screen.cy << ", "
           << GetProductName() << " requires " << required.cx << "x" << required.cy
           << ". Would you like to see instructions on changing your display settings?"

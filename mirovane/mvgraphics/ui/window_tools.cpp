@@ -23,7 +23,7 @@ void InvalidateUnderWindow(plat::Window* child, bool erase) {
 }
 
 void DragTrace(const std::string& label, CPoint offset, CPoint point) {
-    Log(5) << "  drag ---- " << label << point << " => " << (point + offset) << std::endl;
+    Log(kLogInfo) << "  drag ---- " << label << point << " => " << (point + offset) << std::endl;
 }
 
 namespace MVUI {

@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
             folder = argv[i + 1];
         } else if (option == "--log") {
             PT::TheLogStream().SetFileName("lobby-probe", argv[i + 1]);
-            PT::TheLogStream().SetThreshold(6);
+            PT::TheLogStream().SetThreshold(kLogDetail);
         }
     }
     CProbePresenter presenter;

@@ -21,7 +21,7 @@ namespace {
 constexpr CSize kTemplateSize(230, 510);
 
 void Assert(const char* what) {
-    plat::LogLine(2, std::string("Assertion failed in CCardDlg: ") + what);
+    plat::LogLine(kLogFailure, std::string("Assertion failed in CCardDlg: ") + what);
 }
 
 const char* const kFaceLetters[kCardFaceButtons] = {"T", "F", "M", "H"};
@@ -302,8 +302,9 @@ void DrawFittedText(plat::DC& dc, const std::string& text, const CRect& rect, in
     }
     if (text != "0 " && IsOptionSet("Debug", "_LogFitText", 0)) {
         const plat::LogFont& lf = font->GetLogFont();
-        Log(5) << "DrawFittedText: " << rect.Width() << "x" << rect.Height() << " font " << lf.lfFaceName
-               << " " << lf.lfHeight << "/" << lf.lfWeight << " \"" << text << "\"" << std::endl;
+        Log(kLogInfo) << "DrawFittedText: " << rect.Width() << "x" << rect.Height() << " font "
+                      << lf.lfFaceName << " " << lf.lfHeight << "/" << lf.lfWeight << " \"" << text << "\""
+                      << std::endl;
     }
 }
 

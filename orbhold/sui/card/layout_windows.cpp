@@ -9,8 +9,8 @@
 bool MoveToLayoutRect(plat::Window* window, int id, int variant) {
     const CRect* rect = GetLayoutRect(id, variant);
     if (!rect || !window) {
-        MakeSquawkSentry(1, 0) << MsgText("CantMoveRect") << ' ' << id << ' ' << variant << " ("
-                               << RuntimeClassName(window) << ").";
+        MakeSquawkSentry(kLogSystem, 0) << MsgText("CantMoveRect") << ' ' << id << ' ' << variant << " ("
+                                        << RuntimeClassName(window) << ").";
         return false;
     }
     window->MoveWindow(*rect, false);
@@ -25,7 +25,7 @@ bool LoadBitmapButton(CBitmapButton& button, int id, plat::Window* parent) {
     const char* message = caption.empty() ? "ButtonEmptyName"
                           : !attached     ? "ButtonNullHwnd"
                                           : "ButtonCantLoad";
-    MakeSquawkSentry(1, 0) << MsgText(message) << ' ' << id << " (" << RuntimeClassName(parent) << " '"
-                           << caption << "').";
+    MakeSquawkSentry(kLogSystem, 0) << MsgText(message) << ' ' << id << " (" << RuntimeClassName(parent)
+                                    << " '" << caption << "').";
     return false;
 }

@@ -12,6 +12,7 @@
 #include "platform/core/debug.h"
 #include "pombrel/ptdata/data_dirs.h"
 #include "pombrel/ptdata/program_identity.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ void ResetUIImagesForTest() {
 
 CDIB* GetNumberedImage(int base, int n) {
     if (n < 1 || n > 5) {
-        plat::LogLine(2, "Assertion failed in uiimages: numbered image " + std::to_string(n));
+        plat::LogLine(kLogFailure, "Assertion failed in uiimages: numbered image " + std::to_string(n));
         return nullptr;
     }
     return GetUIImage(base + n - 1);
@@ -347,7 +348,7 @@ CDIB* GetFortressMaskImage(int direction) {
 
 int PhaseButtonNumber(int phase, int pressed) {
     if (phase < 0)
-        plat::LogLine(2, "Assertion failed in uiimages: phase " + std::to_string(phase));
+        plat::LogLine(kLogFailure, "Assertion failed in uiimages: phase " + std::to_string(phase));
     return 223 + 2 * phase + (pressed & 0xFF);
 }
 
@@ -388,7 +389,7 @@ int FindOldStructureArt(const std::string& name) {
         if (MatchesTablePath(name, path))
             return number;
     }
-    plat::LogLine(2, "Assertion failed in uiimages: no old structure named " + name);
+    plat::LogLine(kLogFailure, "Assertion failed in uiimages: no old structure named " + name);
     return 0;
 }
 

@@ -19,19 +19,20 @@ bool BuildMeADeck(const CCardCollection& owned, IHouseChooser& chooser, std::str
     if (!chooser.ChooseHouse(house, house, name))
         return true;
     if (house <= 0 || house >= kHouseCount) {
-        MakeSquawkSentry(4, 0) << "You must choose a house.";
+        MakeSquawkSentry(kLogMilestone, 0) << "You must choose a house.";
         return true;
     }
     CCardCollection deck;
     if (!CCardCollection::BuildDeckForHouse(owned, deck, house)) {
-        MakeSquawkSentry(4, 0) << "Build Deck failed for house " << GetHouseName(house) << "!  Try again.";
+        MakeSquawkSentry(kLogMilestone, 0)
+            << "Build Deck failed for house " << GetHouseName(house) << "!  Try again.";
         GetHouseEntry(house).selectable = false;
         return true;
     }
     const std::string file = BuiltDeckFileName(name, house);
     // Built decks are stored without a schema: the body alone.
     if (!WriteCollectionFile(file, deck, -1)) {
-        Log(2) << "SBMEAD_::Bu(): couldn't store " << file << std::endl;
+        Log(kLogFailure) << "SBMEAD_::Bu(): couldn't store " << file << std::endl;
         return false;
     }
     path = file;

@@ -23,19 +23,19 @@ bool IsPlayableSize(const CCardCollection& deck, int mode) {
         AskSaveShortDeck(MinDeckSize(), total, mode);
         return false;
     }
-    plat::LogLine(2, "Assertion failed in CCC: IsPlayableSize mode " + std::to_string(mode));
+    plat::LogLine(kLogFailure, "Assertion failed in CCC: IsPlayableSize mode " + std::to_string(mode));
     return false;
 }
 
 int ChooseDeckFile(IDeckChoiceUi& ui, const std::string& playerName, std::string& path,
                    const std::string& title, CCardCollection* owned) {
-    Log(6) << "COM(" << playerName << ")" << std::endl;
+    Log(kLogDetail) << "COM(" << playerName << ")" << std::endl;
     Orbhold::SDeckDirSentry folder(playerName);
-    Log(6) << "  CDOBD::ctor" << std::endl;
+    Log(kLogDetail) << "  CDOBD::ctor" << std::endl;
     std::string chosen;
     const int result = ui.ChooseDeckFile(title, folder.GetFolderText(), owned, chosen);
     path = result == 1 ? chosen : std::string();
-    Log(6) << "  -- returns " << result << ": " << path << std::endl;
+    Log(kLogDetail) << "  -- returns " << result << ": " << path << std::endl;
     return result;
 }
 
@@ -49,7 +49,7 @@ int OpenDeckFile(IDeckChoiceUi& ui, const std::string& playerName, CCardCollecti
             break;
         deck.Clear();
     }
-    Log(6) << CollectionText(deck) << std::endl;
+    Log(kLogDetail) << CollectionText(deck) << std::endl;
     return 0;
 }
 
@@ -59,15 +59,17 @@ int CheckOutCards(IDeckChoiceUi& ui, CCardCollection& owned, CCardCollection& de
         CCardCollection::TakeDeckFrom(owned, deck);
         return 0;
     }
-    Log(5) << "CCO(" << deck.GetName() << "): Asking to remove cards: " << EdictText(edict) << std::endl;
+    Log(kLogInfo) << "CCO(" << deck.GetName() << "): Asking to remove cards: " << EdictText(edict)
+                  << std::endl;
     switch (ui.RemoveCards(edict, mode)) {
     case 1:
         edict.RemoveViolations(deck);
-        Log(5) << "CCO(" << deck.GetName() << "): Removed, obtaining: " << CollectionText(deck) << std::endl;
+        Log(kLogInfo) << "CCO(" << deck.GetName() << "): Removed, obtaining: " << CollectionText(deck)
+                      << std::endl;
         CCardCollection::TakeDeckFrom(owned, deck);
         return kDeckCardsRemoved;
     case 2:
-        Log(5) << "CCO(" << deck.GetName() << "): Cancelled!" << std::endl;
+        Log(kLogInfo) << "CCO(" << deck.GetName() << "): Cancelled!" << std::endl;
         deck.Clear();
         return kDeckCancelled;
     default:
@@ -81,23 +83,23 @@ int CheckOutPlayable(IDeckChoiceUi& ui, CCardCollection& owned, CCardCollection&
         return result;
     if (IsPlayableSize(deck, mode))
         return result | kDeckPlayable;
-    Log(5) << "CCO: Not playable!" << std::endl;
+    Log(kLogInfo) << "CCO: Not playable!" << std::endl;
     deck.Clear();
     return result;
 }
 
 int CheckOutDeckFile(IDeckChoiceUi& ui, const std::string& playerName, CCardCollection& owned,
                      CCardCollection& deck, int mode, const std::string& title) {
-    Log(6) << "COF(" << playerName << ")" << std::endl;
+    Log(kLogDetail) << "COF(" << playerName << ")" << std::endl;
     int result = 0;
     do {
         result = OpenDeckFile(ui, playerName, deck, title, &owned);
         if (result & kDeckCancelled)
             return result;
         owned.ResetCheckOuts();
-        Log(6) << "  COF: Checking out ..." << std::endl;
+        Log(kLogDetail) << "  COF: Checking out ..." << std::endl;
         result = CheckOutPlayable(ui, owned, deck, mode);
-        Log(6) << "  COF: CCP() returned: " << result << std::endl;
+        Log(kLogDetail) << "  COF: CCP() returned: " << result << std::endl;
     } while (!(result & kDeckPlayable));
     return result;
 }

@@ -17,7 +17,7 @@ SInterfaceCacheCounts TrimInterfaceCaches() {
     dropped.spriteStrips = SpriteStripCount_();
     FlushAnimations();
     GetCardManager().ReleaseCardArt();
-    Log(6) << "Interface caches trimmed: " << dropped.spriteStrips << " sprite strips" << std::endl;
+    Log(kLogDetail) << "Interface caches trimmed: " << dropped.spriteStrips << " sprite strips" << std::endl;
     return dropped;
 }
 
@@ -26,6 +26,6 @@ SInterfaceCacheCounts ReleaseInterfaceCaches() {
     GetCardManager().ReleaseCardPictures();
     dropped.imageSets = static_cast<int>(MV::ImageArkCache().Size());
     FlushImageArks();
-    Log(6) << "Interface caches released: " << dropped.imageSets << " image sets" << std::endl;
+    Log(kLogDetail) << "Interface caches released: " << dropped.imageSets << " image sets" << std::endl;
     return dropped;
 }

@@ -90,7 +90,7 @@ CDirectXSound* GetSound(int number, unsigned long creationFlags) {
     if (number == 0 || !IsSoundAvailable())
         return nullptr;
     if (number < 0 || number >= kSoundCount) {
-        Log(1) << "GetSound(" << number << "): out of range!" << std::endl;
+        Log(kLogSystem) << "GetSound(" << number << "): out of range!" << std::endl;
         return nullptr;
     }
     LoadSound_(number, creationFlags);
@@ -108,11 +108,11 @@ void RestartGameSound(int number, uint32_t playFlags, unsigned long creationFlag
         return;
     CDirectXSound* sound = GetSound(number, creationFlags);
     // The record lets a run without a sound card (tests, servers) show what a player would have heard.
-    Log(7) << "Sound " << number << " " << GetSoundFileName(number)
-           << (sound                ? ""
-               : IsSoundAvailable() ? ": not loaded"
-                                    : ": no sound device")
-           << std::endl;
+    Log(kLogTrace) << "Sound " << number << " " << GetSoundFileName(number)
+                   << (sound                ? ""
+                       : IsSoundAvailable() ? ": not loaded"
+                                            : ": no sound device")
+                   << std::endl;
     if (sound)
         sound->Play(playFlags);
 }

@@ -30,7 +30,8 @@ int Insert(std::map<int, CRect>& registry, const SLayoutRect* first, const SLayo
         if (r->key == 0)
             continue;
         if (!registry.emplace(r->key, r->rect).second) {
-            plat::LogLine(2, "Assertion failed in layout: duplicate layout key " + std::to_string(r->key));
+            plat::LogLine(kLogFailure,
+                          "Assertion failed in layout: duplicate layout key " + std::to_string(r->key));
             ++failures;
         }
     }
@@ -60,7 +61,7 @@ const CRect* FindLayoutRect(int id, int variant) {
 const CRect* GetLayoutRect(int id, int variant) {
     const CRect* r = FindLayoutRect(id, variant);
     if (!r)
-        MakeSquawkSentry(1, 0) << MsgText("CantFindResId") << ' ' << LayoutKey(id, variant) << '.';
+        MakeSquawkSentry(kLogSystem, 0) << MsgText("CantFindResId") << ' ' << LayoutKey(id, variant) << '.';
     return r;
 }
 

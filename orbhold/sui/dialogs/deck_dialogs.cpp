@@ -25,7 +25,7 @@ constexpr const char* kNoBrowserText =
 int LoadHousePictures() {
     const int loaded = LoadHouseImages();
     if (loaded > 0)
-        Log(4) << "CDSHD::ctor: Loaded " << loaded << " house images!" << std::endl;
+        Log(kLogMilestone) << "CDSHD::ctor: Loaded " << loaded << " house images!" << std::endl;
     return loaded;
 }
 

@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
     plat::UseQtStreamSockets();
     if (argc > 2 && std::string(argv[1]) == "--log") {
         PT::TheLogStream().SetFileName("probe", argv[2]);
-        PT::TheLogStream().SetThreshold(6);
+        PT::TheLogStream().SetThreshold(kLogDetail);
     }
     CProbePresenter presenter;
     plat::PresenterScope presenterScope(presenter);

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     plat::EventLoopScope scope(loop);
     plat::ScriptedPresenter boxes;
     plat::PresenterScope boxScope(boxes);
-    PT::TheLogStream().SetThreshold(1);
+    PT::TheLogStream().SetThreshold(kLogSystem);
 
     const SLockstepLog log = RecordLockstepLog(7, kTurns);
     if (log.recording.redDigests.size() != static_cast<size_t>(kTurns)) {

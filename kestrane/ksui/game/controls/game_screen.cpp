@@ -831,14 +831,14 @@ void CGameScreen::ReturnToLobby() {
 bool CGameScreen::Ask(const std::string& messageId) {
     int answer = 0;
     {
-        auto sentry = MakeSquawkSentry(4, plat::MB_YESNO);
+        auto sentry = MakeSquawkSentry(kLogMilestone, plat::MB_YESNO);
         sentry << MsgText(messageId) << BlogAnswerTo(answer);
     }
     return answer != plat::IDNO;
 }
 
 void CGameScreen::Tell(const std::string& messageId) {
-    MakeSquawkSentry(7, plat::MB_OK) << MsgText(messageId);
+    MakeSquawkSentry(kLogTrace, plat::MB_OK) << MsgText(messageId);
 }
 
 bool CGameScreen::DrawOffered() {

@@ -54,7 +54,7 @@ const CDIB* CGameScreen::TrainerOverlay_() {
 }
 
 void CGameScreen::BoardReplacing() {
-    Log(6) << "CGS: the board is replaced" << std::endl;
+    Log(kLogDetail) << "CGS: the board is replaced" << std::endl;
     // Nothing of the screen may point into the world that goes.
     m_map.SelectSquare(nullptr, 1);
     CloseRightBar();

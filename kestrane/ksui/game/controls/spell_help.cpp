@@ -10,6 +10,7 @@
 #include "orbhold/sui/const/card_layout.h"
 #include "platform/core/debug.h"
 #include "pombrel/ptdata/registry.h"
+#include "pombrel/ptlog/log_levels.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ CSpellHelp::CSpellHelp(CSpell* spell, int mode, ISpellHelp* host, CPoint origin,
     : CCardDlg(spell ? spell->GetArtId() : 0, parent), m_host(host), m_origin(origin), m_spell(spell),
       m_mode(mode) {
     if (!spell)
-        plat::LogLine(2, "Assertion failed in CSpellHelp: no spell");
+        plat::LogLine(kLogFailure, "Assertion failed in CSpellHelp: no spell");
     if (IsModeless() && parent && parent->IsCreated())
         CreateModeless(parent);
 }

@@ -64,7 +64,7 @@ CClockText* CTwoClockText::GetClock(int side) const {
         return m_local.get();
     if (side == kRemoteSide)
         return m_remote.get();
-    Log(1) << "2CT: no clock side " << side << "." << std::endl;
+    Log(kLogSystem) << "2CT: no clock side " << side << "." << std::endl;
     return nullptr;
 }
 
@@ -99,8 +99,8 @@ void CTwoClockText::Sync(int side, int seconds) {
     if (shown == seconds)
         return;
     if (side == kLocalSide && m_enabled)
-        Log(4) << "2CT: clock discrepancy for local player: showing " << shown << ", setting to " << seconds
-               << std::endl;
+        Log(kLogMilestone) << "2CT: clock discrepancy for local player: showing " << shown << ", setting to "
+                           << seconds << std::endl;
     clock->SetValue(seconds);
 }
 

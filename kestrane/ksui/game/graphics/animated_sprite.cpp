@@ -18,7 +18,7 @@ SFacingView FacingToView(int facing) {
     case 3:
         return {0, -1};
     default:
-        Log(1) << "FacingToView(): facing " << facing << " out of range." << std::endl;
+        Log(kLogSystem) << "FacingToView(): facing " << facing << " out of range." << std::endl;
         return {facing, 1};
     }
 }
@@ -67,8 +67,8 @@ void CAnimatedSprite::SetStrip(CDIB* strip, int mirrorSign) {
     m_currentFrame = -1;
     m_frameCount = 0;
     if (!strip || strip->Width() % cell != 0) {
-        Log(1) << "CAnimatedSprite::SetStrip(): a strip must be a whole number of " << cell << "-pixel cells."
-               << std::endl;
+        Log(kLogSystem) << "CAnimatedSprite::SetStrip(): a strip must be a whole number of " << cell
+                        << "-pixel cells." << std::endl;
         if (!strip)
             return;
     }
@@ -92,8 +92,8 @@ void CAnimatedSprite::SetFrame(int frame, int mode) {
     if (frame == -1)
         frame = static_cast<int>(m_frameCount) - 1;
     if (frame < 0 || static_cast<uint32_t>(frame) >= m_frameCount) {
-        Log(1) << "CAnimatedSprite::SetFrame(): frame " << frame << " of " << m_frameCount << "."
-               << std::endl;
+        Log(kLogSystem) << "CAnimatedSprite::SetFrame(): frame " << frame << " of " << m_frameCount << "."
+                        << std::endl;
         return;
     }
     if (frame == m_currentFrame)

@@ -103,9 +103,9 @@ bool CBattleDisplay::Open(CGroup* a, CGroup* b, int localIndex) {
     m_sides = OrderBattleSides(a, b, localIndex);
     m_openPoint = m_sides.openAt ? SquarePixel(m_sides.openAt->GetLocalViewPos()) : OffBoardPoint();
     m_pane = std::make_unique<CBattlePane>(m_host, m_sides.other);
-    Log(5) << "{ // CMD: open right bar: " << m_openPoint.x << "," << m_openPoint.y << std::endl;
+    Log(kLogInfo) << "{ // CMD: open right bar: " << m_openPoint.x << "," << m_openPoint.y << std::endl;
     m_pane->Open(m_openPoint);
-    Log(5) << "} // CMD: open right bar: done" << std::endl;
+    Log(kLogInfo) << "} // CMD: open right bar: done" << std::endl;
     ++m_shown;
     return true;
 }
@@ -113,13 +113,13 @@ bool CBattleDisplay::Open(CGroup* a, CGroup* b, int localIndex) {
 void CBattleDisplay::Close() {
     if (!m_pane)
         return;
-    Log(5) << "{ // CMD: close right bar" << std::endl;
+    Log(kLogInfo) << "{ // CMD: close right bar" << std::endl;
     if (m_pane->IsOpen())
         m_pane->Close();
     m_pane.reset();
     m_sides = {};
     m_timerRunning = false;
-    Log(5) << "} // CMD: close right bar" << std::endl;
+    Log(kLogInfo) << "} // CMD: close right bar" << std::endl;
 }
 
 void CBattleDisplay::Repaint() {

@@ -40,7 +40,7 @@ std::array<SCorner, 4>& Corners_() {
 
 SCorner* Corner_(int index) {
     if (index < 1 || index > 3) {
-        Log(1) << "Board art: no corner " << index << "." << std::endl;
+        Log(kLogSystem) << "Board art: no corner " << index << "." << std::endl;
         return nullptr;
     }
     return &Corners_()[static_cast<size_t>(index)];

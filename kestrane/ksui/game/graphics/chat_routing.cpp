@@ -68,12 +68,12 @@ void CChatRouter::SendTypedLine(const std::string& localName, const std::string&
 void CChatRouter::DisplayChat(const std::string& speaker, const std::string& text, int flags) {
     std::string delimiter;
     if (CheckTurnDelimiter(m_host->CurrentTurn(), &m_turnMark, &delimiter)) {
-        Log(6) << "Chatter [delim]: " << delimiter << std::endl;
+        Log(kLogDetail) << "Chatter [delim]: " << delimiter << std::endl;
         m_host->ShowChatLine(std::string(), delimiter, GetUIColor(1));
     }
     const int index = (flags & 3) - 1;
-    Log(6) << "Chatter [" << ColourName(index) << "]" << ((flags & kChatSound) ? " [sound]" : "") << ": "
-           << (text.empty() ? speaker : text) << std::endl;
+    Log(kLogDetail) << "Chatter [" << ColourName(index) << "]" << ((flags & kChatSound) ? " [sound]" : "")
+                    << ": " << (text.empty() ? speaker : text) << std::endl;
     m_host->ShowChatLine(speaker, text, SpeakerColour(index));
     if ((flags & kChatSound) && index != m_host->LocalPlayerIndex())
         m_host->PlayChatSound(speaker.compare(0, 5, "Quenz") == 0 ? 4 : 3);

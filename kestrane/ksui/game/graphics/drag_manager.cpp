@@ -91,7 +91,7 @@ int CDragManager::Drop_(IBoardDragHost* host, CSquare* square) {
     if (!IsDragging())
         return kDropNothing;
     if (!m_startSquare) {
-        Log(2) << "CDM::D_(" << square << "): Lost anchor!" << std::endl;
+        Log(kLogFailure) << "CDM::D_(" << square << "): Lost anchor!" << std::endl;
         return kDropNothing;
     }
     if (DropAllowed_()) {

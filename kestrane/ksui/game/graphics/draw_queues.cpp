@@ -179,9 +179,9 @@ size_t ReportStillAnchored() {
     if (count == 0)
         return 0;
     for (const auto& [square, group] : anchors)
-        Log(2) << "  " << TargetText(square) << ": " << TargetText(group) << std::endl;
+        Log(kLogFailure) << "  " << TargetText(square) << ": " << TargetText(group) << std::endl;
     {
-        auto squawk = MakeSquawkSentry(2, plat::MB_OK);
+        auto squawk = MakeSquawkSentry(kLogFailure, plat::MB_OK);
         squawk << "GLITCH: ";
         WriteCountedNoun(squawk.Stream(), static_cast<int>(count), "sprite");
         squawk << " still anchored!";

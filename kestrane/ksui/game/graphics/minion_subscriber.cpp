@@ -67,8 +67,8 @@ void CMinionSubscriber::Place(unsigned flags, CPoint point) {
             return;
     } else {
         if (LogsRescribe())
-            Log(6) << "minion tile: " << m_position << " to " << point
-                   << ", redraw = " << ((flags & 1) ? 't' : 'f') << std::endl;
+            Log(kLogDetail) << "minion tile: " << m_position << " to " << point
+                            << ", redraw = " << ((flags & 1) ? 't' : 'f') << std::endl;
         m_host->TileGone(GetTileRect());
         m_position = point;
     }

@@ -258,10 +258,10 @@ void CNoviceButton::OnLeftUp(CPoint windowPoint) {
 }
 
 void CNoviceButton::OnDoubleClick() {
-    Log(5) << "{ // CNB:: left double-click" << std::endl;
+    Log(kLogInfo) << "{ // CNB:: left double-click" << std::endl;
     if (m_host)
         m_host->ShowMinionHelpById(m_kind);
-    Log(5) << "} // CNB:: left double-click" << std::endl;
+    Log(kLogInfo) << "} // CNB:: left double-click" << std::endl;
 }
 
 // --- the buttons of a pane ---

@@ -65,11 +65,11 @@ void CSpellButton::Draw(CDIB* target) const {
 bool CSpellButton::OnLeftDown(CPoint point) {
     if (!m_host->CanLocalAct())
         return true;
-    Log(5) << Described(m_spell) << ": left down" << std::endl;
+    Log(kLogInfo) << Described(m_spell) << ": left down" << std::endl;
     if (m_spell->IsPublished())
         sp_UncastPotent(m_spell);
     if (!m_host->IsLeftButtonDown()) {
-        Log(2) << "CSB::LBDn_: left button isn't down!" << std::endl;
+        Log(kLogFailure) << "CSB::LBDn_: left button isn't down!" << std::endl;
         return false;
     }
     SetDragging(true);
@@ -85,8 +85,8 @@ bool CSpellButton::OnDragMove(CPoint point) {
     if (cursor == 0)
         return true;
     if (m_host->CanLocalAct() && !m_host->IsLeftButtonDown()) {
-        Log(2) << "CSB::LBDr_: left button isn't down!" << std::endl;
-        Log(5) << Described(m_spell) << ": drag cancelled!" << std::endl;
+        Log(kLogFailure) << "CSB::LBDr_: left button isn't down!" << std::endl;
+        Log(kLogInfo) << Described(m_spell) << ": drag cancelled!" << std::endl;
         SetDragging(false);
         return false;
     }
@@ -114,8 +114,8 @@ int CSpellButton::UpdateDragTarget(CPoint point) {
         target->TryCast(m_spell, &verdict);
         m_verdict.text = verdict.text;
     }
-    Log(7) << "(" << point.x << ", " << point.y << "): " << TargetText(target) << ": {" << cursor << ", "
-           << m_verdict.code << "}" << std::endl;
+    Log(kLogTrace) << "(" << point.x << ", " << point.y << "): " << TargetText(target) << ": {" << cursor
+                   << ", " << m_verdict.code << "}" << std::endl;
     return cursor;
 }
 
@@ -159,7 +159,7 @@ bool CSpellButton::OnLeftUp(CPoint) {
             SetDragging(false);
         return true;
     }
-    Log(5) << Described(m_spell) << ": left up" << std::endl;
+    Log(kLogInfo) << Described(m_spell) << ": left up" << std::endl;
     if (dragging) {
         if (Drop()) {
             // The drag is over; the spell stays published (cast).
@@ -178,14 +178,14 @@ bool CSpellButton::OnLeftUp(CPoint) {
 void CSpellButton::OnLoseFocus() {
     if (g_dragged != this)
         return;
-    Log(5) << Described(m_spell) << ": lost focus!" << std::endl;
+    Log(kLogInfo) << Described(m_spell) << ": lost focus!" << std::endl;
     SetDragging(false);
 }
 
 void CSpellButton::OnDoubleClick() {
-    Log(5) << "{ // " << Described(m_spell) << ": left double-click" << std::endl;
+    Log(kLogInfo) << "{ // " << Described(m_spell) << ": left double-click" << std::endl;
     m_host->ShowSpellPopup(m_spell);
-    Log(5) << "} // " << Described(m_spell) << ": left double-click" << std::endl;
+    Log(kLogInfo) << "} // " << Described(m_spell) << ": left double-click" << std::endl;
 }
 
 // --- the subscriber ---

@@ -97,7 +97,7 @@ int CSprite::Hide(int mode) {
 
 int CSprite::Erase_() {
     if (!g_spriteHost) {
-        Log(5) << "  CSprite::Erase_(): skipping." << std::endl;
+        Log(kLogInfo) << "  CSprite::Erase_(): skipping." << std::endl;
         return 0;
     }
     // Only the sprite's own pixels take the saved background back.
@@ -121,7 +121,7 @@ int CSprite::ChangeImage(CDIB* image, int mode) {
     if (!m_group && image == m_source)
         return 0;
     if (!g_spriteHost) {
-        Log(5) << "  CSprite::ChangeImage(): skipping." << std::endl;
+        Log(kLogInfo) << "  CSprite::ChangeImage(): skipping." << std::endl;
         SetImage(image);
         return 0;
     }

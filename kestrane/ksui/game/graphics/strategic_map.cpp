@@ -196,7 +196,7 @@ void CStrategicMap::GiveBoardUnderPane(const CRect& paneRect, bool coversBoard, 
     // Square animations stay off only while a pane really holds part of the picture.
     SetBoardAnimLive(true);
     if (!saved) {
-        Log(1) << "CStrategicMap::GiveBoardUnderPane(): no saved picture." << std::endl;
+        Log(kLogSystem) << "CStrategicMap::GiveBoardUnderPane(): no saved picture." << std::endl;
         return;
     }
     if (coversBoard) {

@@ -183,11 +183,11 @@ IPane* GetCurrentPane() {
 
 void SetCurrentPane(IPane* pane) {
     g_currentPane = pane;
-    Log(7) << "OUI: Pane shows "
-           << (!pane                 ? "all"
-               : pane->CoversBoard() ? "right"
-                                     : "left")
-           << "." << std::endl;
+    Log(kLogTrace) << "OUI: Pane shows "
+                   << (!pane                 ? "all"
+                       : pane->CoversBoard() ? "right"
+                                             : "left")
+                   << "." << std::endl;
 }
 
 CPoint GetOpponentHomePos() {
