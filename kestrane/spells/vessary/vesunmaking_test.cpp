@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
