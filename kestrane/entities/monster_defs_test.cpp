@@ -35,8 +35,8 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 40u);
-    EXPECT_EQ(waiting.front(), 428);
+    ASSERT_EQ(waiting.size(), 36u);
+    EXPECT_EQ(waiting.front(), 501);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)
@@ -49,8 +49,9 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     EXPECT_EQ(guardian->m_move.m_priorityRule, 5);
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
     EXPECT_EQ(FindMonsterDefn(433), nullptr);
+    // The three kinds of one mixed summoning come with their card now.
     for (int mixed : {451, 461, 471})
-        EXPECT_NE(FindMonsterDefn(mixed), nullptr) << mixed;
+        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), mixed), 0) << mixed;
 
     const std::vector<int> moves = MoveDescTableIds();
     ASSERT_GE(moves.size(), 10u);

@@ -51,6 +51,8 @@ void RegisterGameSpells() {
     RegisterVesLifeSpells();
     RegisterVesMakingSpells();
     RegisterVesMindSpells();
+    RegisterVesNatureSpells();
+    RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterScenarios();
 }

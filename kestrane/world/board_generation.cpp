@@ -321,6 +321,21 @@ void CBoardTerrain::GenerateFreeTerrain() {
         Generate_(*cursor, cursor.Cell());
 }
 
+void RandomizeBoardTerrain(CGameContext& game) {
+    IKSKernel* kernel = game.Kernel();
+    if (!KS_CHECK(kernel != nullptr && kernel->GetBoard() != nullptr))
+        return;
+    int templateIndex = kernel->GetBoard()->GetTerrainTemplate();
+    if (!TerrainTemplate(templateIndex)) {
+        templateIndex = kernel->GetMapKind();
+        if (!TerrainTemplate(templateIndex))
+            templateIndex = 0;
+    }
+    CBoardTerrain terrain(game);
+    terrain.AssignTerrainZones(templateIndex);
+    terrain.GenerateFreeTerrain();
+}
+
 bool GenerateBoard(CGameContext& game, int mapKind, uint32_t boardOptions) {
     IKSKernel* kernel = game.Kernel();
     if (!KS_CHECK(kernel != nullptr && kernel->GetBoard() != nullptr))
@@ -345,6 +360,7 @@ bool GenerateBoard(CGameContext& game, int mapKind, uint32_t boardOptions) {
     }
     CBoardTerrain terrain(game);
     terrain.AssignTerrainZones(templateIndex);
+    kernel->GetBoard()->SetTerrainTemplate(templateIndex);
     WriteKio(kLogInfo, SKioBoardTerrain());
     if (!OptionInForce(game, kOptNoTerrain)) {
         if (boardOptions & kBoardMirrored)

@@ -64,6 +64,10 @@ private:
     std::array<int, 144> m_kinds;
 };
 
+// Draws the terrain of every square again, square by square in board-view order, from the template the
+// board was drawn from (a board that was not drawn: the kernel's map kind, Veldt for a random one).
+void RandomizeBoardTerrain(CGameContext& game);
+
 // Builds a new game's board on the kernel's board: towns, keeps and terrain, with the journal's board
 // records. False, and nothing built, for a map kind without a template (below 0 or above 6).
 bool GenerateBoard(CGameContext& game, int mapKind, uint32_t boardOptions);

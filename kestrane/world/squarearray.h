@@ -54,6 +54,9 @@ public:
 
     int GetScenarioId() const { return m_scenarioId; }
     void SetScenarioId(int id) { m_scenarioId = id; }
+    // The terrain template (0..5) the board's terrain was drawn from; -1 for a board that was not drawn.
+    int GetTerrainTemplate() const { return m_terrainTemplate; }
+    void SetTerrainTemplate(int index) { m_terrainTemplate = index; }
 
     // Applies the visitor to the structure of every square that has one, in board-view order; how many it
     // accepted.
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<CSquare[]> m_squares;
     std::unique_ptr<CSquare> m_deadSquare;
     int m_scenarioId = -1;
+    int m_terrainTemplate = -1;
 };
 
 // Walks the 94 squares in board-view row order. The standard loop:

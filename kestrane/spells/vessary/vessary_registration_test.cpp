@@ -131,6 +131,31 @@ const std::vector<SCardFile>& CardFiles() {
          kHouseMind,
          415,
          {{415, kCard}, {4163, kHelper}, {452, kCard}, {423, kCard}, {449, kCard}, {405, kCard}}},
+        // nature, unmaking
+        {&RegisterVesNatureSpells,
+         kHouseNature,
+         450,
+         {{450, kCard},
+          {4175, kHelper},
+          {460, kCard},
+          {410, kCard},
+          {451, kCard},
+          {459, kCard},
+          {4157, kHelper},
+          {4192, kHelper},
+          {4193, kHelper},
+          {4194, kHelper}}},
+        {&RegisterVesUnmakingSpells,
+         kHouseUnmaking,
+         427,
+         {{427, kCard},
+          {4167, kHelper},
+          {419, kCard},
+          {428, kCard},
+          {430, kCard},
+          {429, kCard},
+          {4189, kHelper},
+          {4180, kHelper}}},
         // war
         {&RegisterVesWarSpells,
          kHouseWar,
@@ -155,6 +180,9 @@ const std::vector<int>& MadeByTheirMothers() {
         // life, making, war: the bard's helper and its song
         4158,
         4159,
+        // nature, unmaking: Diomesia's tankards and the mother of those of one combat
+        4176,
+        4279,
     };
     return ids;
 }
