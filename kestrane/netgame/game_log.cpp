@@ -54,6 +54,14 @@ public:
             std::istringstream in(record.payload);
             if (deck.ReadBody(in) && m_log.hasSession)
                 m_log.deckText = deck.m_deckText;
+        } else if (record.tag == "CAST" && m_log.hasSession) {
+            // Our casts of a turn come before our orders of it: the replay takes the same hand slots.
+            SKioCastPotent cast;
+            std::istringstream in(record.payload);
+            if (cast.ReadBody(in)) {
+                NoteCastRecord(m_hand, cast);
+                m_casts.push_back(record);
+            }
         } else if (record.tag == "IrcSend" && m_log.hasSession) {
             PT::SCioIrcSend sent;
             std::istringstream in(record.payload);
@@ -136,7 +144,11 @@ private:
             marker.pop_back();
         const int32_t scramble = scrambled || PT::IsInGameMsgType(header.type) ? 1 : 0;
         m_log.pieces.push_back(
-            {own, sender, PT::CIrcPrivData(m_log.session.m_channel, marker, "G", payload, scramble)});
+            {own, sender, PT::CIrcPrivData(m_log.session.m_channel, marker, "G", payload, scramble), {}});
+        if (own && header.type == kMsgGameOrders) {
+            m_log.pieces.back().casts = std::move(m_casts);
+            m_casts.clear();
+        }
         m_assembly.Receive(sender, text);
         for (YDStringList message; m_assembly.TakeComplete(sender, message);)
             Message_(message, own);
@@ -150,13 +162,20 @@ private:
             m_log.blueInit = message;
         if ((own && IsResult(type)) || (!own && type == kMsgConcede))
             m_log.over = true;
-        m_log.messages.push_back({message, own ? -1 : 0});
+        m_log.messages.push_back({message, own ? -1 : 0, {}});
+        if (own && type == kMsgGameOrders) {
+            m_log.messages.back().hand = std::move(m_hand);
+            m_hand = {};
+        }
     }
 
     SGameLog& m_log;
     PT::CIrcLogin m_login;
     PT::CGmsgManager m_assembly;
     bool m_turnsBegan = false;
+    // Our casts since our last orders: their hand slots and their records.
+    SHandSlots m_hand;
+    std::vector<PT::SLioText> m_casts;
 };
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/services/order_replay.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "pombrel/ptcommservice/irc_private.h"
+#include "pombrel/ptlog/logrecord.h"
 #include "pombrel/pttext/stringlist.h"
 
 struct SLoggedPiece {
@@ -19,12 +21,17 @@ struct SLoggedPiece {
     std::string sender;
     // As it went: the channel, the urgent marker, the verb "G" and the piece's text, scrambled or not.
     PT::CIrcPrivData record{std::string(), std::string(), std::string(), std::string(), 0};
+    // On the first piece of our orders: the records of our casts and uncasts the log has between our
+    // previous orders and this piece, as they stand.
+    std::vector<PT::SLioText> casts;
 };
 
 struct SLoggedMessage {
     YDStringList message;
     // -1 ours, 0 the opponent's.
     int side = 0;
+    // Our orders: the hand slots of the cards they cast and of the card dropped into the whirlpool.
+    SHandSlots hand;
 };
 
 struct SGameLog {

@@ -130,6 +130,52 @@ TEST_F(GameLogTest, EachPieceOfThePlayersIsTheGamesOnce) {
     }
 }
 
+// Our cast records before our orders name the hand slots of those orders: a cast its slot, in the order cast,
+// an uncast lets its slot go, a drop into the whirlpool is the discard. The records stay with the orders'
+// first piece, so that the log of a client that takes the game up again holds them again.
+TEST_F(GameLogTest, OurCastsBeforeOurOrdersNameTheirHandSlots) {
+    const std::vector<std::vector<std::string>> casts = {
+        {"Bolt @2 on Globe.", "Fire @4 on Square <03, 07>.", "Bolt @2 uncast.", "Rain @0 on Whirlpool.",
+         "Ice @5 on Globe."},
+        {"Ice @1 on Globe.", "Rain @3 on Whirlpool.", "Rain @3 uncast."},
+    };
+    const std::string text = Unfinished();
+    std::string withCasts;
+    size_t turn = 0;
+    bool inOurOrders = false;
+    for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start + 2);
+        const bool ourOrders =
+            line.find("IrcSend") != std::string::npos && line.find(":G_20_") != std::string::npos;
+        if (ourOrders && !inOurOrders && turn < casts.size())
+            for (const std::string& cast : casts[turn++])
+                withCasts += "2026/12/16 13:00:00  :kernel CAST :" + cast + "\r\n";
+        inOurOrders = ourOrders;
+        withCasts += line;
+    }
+    ASSERT_EQ(turn, casts.size()) << "the log holds two orders of ours";
+    const SGameLog log = Read(withCasts);
+    std::vector<SHandSlots> hands;
+    for (const SLoggedMessage& m : log.messages)
+        if (m.side == -1 && m.message.GetType() == kMsgGameOrders)
+            hands.push_back(m.hand);
+    ASSERT_GE(hands.size(), 3u);
+    EXPECT_EQ(hands[0].casts, (std::vector<int>{4, 5}));
+    EXPECT_EQ(hands[0].discard, 0);
+    EXPECT_EQ(hands[1].casts, std::vector<int>{1});
+    EXPECT_EQ(hands[1].discard, -1);
+    EXPECT_TRUE(hands[2].casts.empty());
+    EXPECT_EQ(hands[2].discard, -1);
+    std::vector<size_t> records;
+    for (const SLoggedPiece& piece : log.pieces)
+        if (!piece.casts.empty())
+            records.push_back(piece.casts.size());
+    EXPECT_EQ(records, (std::vector<size_t>{5, 3}));
+    // The log without them names no slots: the orders are given with new cards.
+    for (const SLoggedMessage& m : Read(text).messages)
+        EXPECT_TRUE(m.hand.casts.empty());
+}
+
 TEST_F(GameLogTest, TheDeckIsTheOneDealtBeforeTheFirstOrders) {
     const std::string text = Unfinished();
     const size_t firstOrders = text.rfind("\r\n", text.find("G_20_")) + 2;

@@ -13,6 +13,7 @@
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
+#include "kestrane/netgame/logged_turns.h"
 #include "kestrane/services/order_replay.h"
 #include "kestrane/smessageservice/game_agent.h"
 #include "kestrane/smessageservice/reconn_dialog.h"
@@ -37,9 +38,7 @@ constexpr int kGroups = 8;
 // The house of the dealt deck.
 constexpr int kDeckHouse = 7;
 // The level the game's journal records are written at.
-constexpr int kBoardRecordLevel = kLogInfo;
-// A turn carried out again (battles included) is given this long to end.
-constexpr int64_t kTurnWaitMs = 120000;
+constexpr int kBoardRecordLevel = 5;
 
 // The dictionary's text; the id itself when the dictionary has none.
 std::string TextOf(const std::string& id) {
@@ -96,6 +95,19 @@ int CDeckFileChooser::ChooseDeck(const std::string& name, CCardCollection& deck,
 // What the kernel sends while its logged turns are carried out again. The opponent has what the stopped
 // client sent; the rest (a checksum or clock reading of a turn the stopped client did not reach, a result
 // found on the board) goes once the game is back.
+// A record of the stopped client's log written again as it stood.
+class SLoggedRecord final : public PT::RLio {
+public:
+    explicit SLoggedRecord(const PT::SLioText& text) : m_text(text) {}
+    const std::string& Category() const override { return m_text.category; }
+    const std::string& Tag() const override { return m_text.tag; }
+    bool ReadBody(std::istream&) override { return false; }
+    void WriteBody(std::ostream& out) const override { out << m_text.payload; }
+
+private:
+    const PT::SLioText& m_text;
+};
+
 class SRebuildLink final : public IGameLink {
 public:
     struct SSent {
@@ -280,6 +292,9 @@ void CNetworkGame::RelogPieces_(bool handshake) {
         const PT::CIrcPrivData plain(piece.record.GetTarget(), piece.record.GetMarker(), "G",
                                      piece.record.GetPayload(), 0);
         const std::string line = plain.MakeLine(std::string_view());
+        // Our casts before our orders, so that a replay of this log takes the same hand slots.
+        for (const PT::SLioText& cast : piece.casts)
+            PT::Log(kLogInfo) << SLoggedRecord(cast) << std::endl;
         if (piece.own)
             PT::Log(kLogInfo) << PT::SCioIrcSend(line) << std::endl;
         else
@@ -289,37 +304,14 @@ void CNetworkGame::RelogPieces_(bool handshake) {
 }
 
 void CNetworkGame::Rebuild_(CMageDlg& kernel) {
-    // Each logged message in the order it came, as the stopped client took it: our orders given again from
-    // their packets and handed in, the opponent's orders, checksums and clock readings received. The kernel
-    // makes our checksums and clock readings itself; the opponent hears nothing of it here.
+    // The kernel makes our checksums and clock readings itself; the opponent hears nothing of it here.
     SRebuildLink link;
     kernel.SetGameLink(&link);
-    int misses = 0;
-    int turns = 0;
-    for (const SLoggedMessage& logged : m_resume->messages) {
-        if ((kernel.GetStateFlags() & kKernelLeaving) != 0)
-            break;
-        const int32_t type = logged.message.GetType();
-        const int before = kernel.GetTurn();
-        if (logged.side == -1) {
-            if (type != kMsgGameOrders)
-                continue;
-            GiveOrdersAgain(kernel, logged.message, &misses);
-            kernel.SubmitOrders();
-        } else {
-            if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
-                type != kMsgClock)
-                continue;
-            kernel.ReceiveGameMessage(logged.message, true);
-        }
-        if (kernel.IsExecuting())
-            plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kTurnWaitMs);
-        turns += kernel.GetTurn() - before;
-    }
+    const SLoggedTurns done = CarryOutLoggedTurns(kernel, m_resume->messages);
     kernel.SetGameLink(nullptr);
-    PT::Log(kLogMilestone) << "NETGAME: " << turns << " turns carried out again from the log, " << misses
-                           << " orders not given again; the game goes on in turn " << kernel.GetTurn()
-                           << std::endl;
+    PT::Log(kLogMilestone) << "NETGAME: " << done.turns << " turns carried out again from the log, "
+                           << done.misses << " orders not given again; the game goes on in turn "
+                           << kernel.GetTurn() << std::endl;
     // Of each kind the kernel sent, the first as many as the log has went out before the client stopped.
     std::map<int32_t, int> logged;
     for (const SLoggedMessage& message : m_resume->messages)

@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_kernel.h"
@@ -181,13 +182,8 @@ void CReplayGame::ReplayChat(const RKio& record) {
 }
 
 int CReplayGame::ReplayCast(const RKio& record) {
-    if (const auto* cast = dynamic_cast<const SKioCastPotent*>(&record)) {
-        const int slot = cast->m_handPosition;
-        if (cast->m_targetRef.m_kind == kTargetRefNothing)
-            std::erase(m_castSlots, slot);
-        else
-            m_castSlots.push_back(slot);
-    }
+    if (const auto* cast = dynamic_cast<const SKioCastPotent*>(&record))
+        NoteCastRecord(m_hand, *cast);
     return OrderRecord_();
 }
 
@@ -204,8 +200,10 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
         return;
     CMageDlg& kernel = *m_kernel;
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses, m_castSlots);
-        m_castSlots.clear();
+        GiveOrdersAgain(kernel, message, &m_misses, m_hand.casts);
+        if (CSpell* card = kernel.GetHand().GetAt(m_hand.discard))
+            kernel.GetHand().SetDiscardChoice(card);
+        m_hand = {};
         kernel.SubmitOrders();
     } else {
         kernel.ReceiveGameMessage(message, true);

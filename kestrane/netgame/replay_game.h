@@ -149,8 +149,8 @@ private:
     std::vector<std::string> m_sums;
     std::vector<uint64_t> m_digests;
     std::vector<uint64_t> m_cardDigests;
-    // The hand slots of the local player's casts logged since its last orders, in the order cast.
-    std::vector<int> m_castSlots;
+    // The hand slots of the local player's casts and discard logged since its last orders.
+    SHandSlots m_hand;
     int m_lastTurn = 0;
     int m_misses = 0;
     int m_orderRecords = 0;

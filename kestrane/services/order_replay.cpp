@@ -208,6 +208,19 @@ bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
     return true;
 }
 
+void NoteCastRecord(SHandSlots& slots, const SKioCastPotent& record) {
+    const int slot = record.m_handPosition;
+    if (record.m_targetRef.m_kind == kTargetRefNothing) {
+        std::erase(slots.casts, slot);
+        if (slots.discard == slot)
+            slots.discard = -1;
+    } else if (record.m_targetRef.m_kind == kTargetRefWhirlpool) {
+        slots.discard = slot;
+    } else {
+        slots.casts.push_back(slot);
+    }
+}
+
 int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
                     const std::vector<int>& castSlots) {
     int ignored = 0;

@@ -11,6 +11,7 @@
 
 class CMageDlg;
 class CHand;
+class SKioCastPotent;
 class YDStringList;
 
 class CKernelReplay final : public ISheetLogViewer {
@@ -43,6 +44,14 @@ private:
 // order (-1 or none: the card is made anew when the hand has none of it there).
 int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
                     const std::vector<int>& castSlots = {});
+// The local player's hand slots of one turn's orders as its logged cast records name them: the slot of
+// each card cast, in the order cast, and the slot of the card dropped into the whirlpool (-1 none).
+struct SHandSlots {
+    std::vector<int> casts;
+    int discard = -1;
+};
+// A cast adds its slot, a drop into the whirlpool makes its slot the discard, an uncast lets its slot go.
+void NoteCastRecord(SHandSlots& slots, const SKioCastPotent& record);
 
 // The developer switch "AddCards" of "Config", the one setting that lets the add-card command run.
 bool IsAddCardSwitchOn();

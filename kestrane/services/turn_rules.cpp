@@ -13,6 +13,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/group_animation.h"
+#include "kestrane/world/magedlg.h"
 #include "platform/loop/event_loop.h"
 
 namespace {
@@ -60,6 +61,24 @@ bool IsStationary(CGroup* group) {
     const CGroupMove* move = group->PeekGroupMove();
     return !move || move->IsStationary();
 }
+
+// Makes the battle the kernel's battle in progress and clears it again when the battle is over.
+class CBattleInProgress {
+public:
+    CBattleInProgress(CMageDlg* kernel, CBattle* battle) : m_kernel(kernel) {
+        if (m_kernel)
+            m_kernel->SetBattle(battle);
+    }
+    ~CBattleInProgress() {
+        if (m_kernel)
+            m_kernel->SetBattle(nullptr);
+    }
+    CBattleInProgress(const CBattleInProgress&) = delete;
+    CBattleInProgress& operator=(const CBattleInProgress&) = delete;
+
+private:
+    CMageDlg* m_kernel;
+};
 
 } // namespace
 
@@ -123,6 +142,9 @@ void CBoardTurnRules::FightBattle(CGroup* first, CGroup* second) {
     // The battle exists before the opening plays: it steps the two groups' strips on the screen.
     CBattleHost host(first->UI());
     CBattle battle(&host, first, second);
+    // The kernel's battle in progress while it lasts: minions made during it join its sides, and spells
+    // made during it learn its round.
+    CBattleInProgress inProgress(dynamic_cast<CMageDlg*>(first->Kernel()), &battle);
     StartBattle(first, second, 1, &battle);
     battle.Begin();
     plat::EventLoop& loop = plat::TheEventLoop();

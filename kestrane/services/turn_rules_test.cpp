@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kestrane/entities/entity_queries.h"
@@ -9,10 +10,15 @@
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/battle.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/services/minion_moves.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "platform/loop/event_loop.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -134,6 +140,42 @@ TEST(TurnRules, NeighboursFightToTheEndAndSurvivorsLoseTheirOrders) {
         // Ticks make the attacks wait on the loop; run at once, no time passes.
         EXPECT_EQ(loop.NowMs() > start, f.ticking) << f.ticking;
     }
+}
+
+// While two groups fight, their battle is the kernel's battle in progress, from the opening on; a minion
+// that leaves its group during it leaves the battle's side too and fights no more. Before and after the
+// battle the kernel has none.
+TEST(TurnRules, TheKernelsBattleInProgressIsTheOneBeingFought) {
+    orbtest::LogCapture trace(kLogDetail);
+    SRulesWorld w;
+    w.world.Game().Random().SetSeed(5);
+    CGroup* red = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Swordsman()});
+    CGroup* monsters = w.world.PlaceGroup(2, {5, 4}, {Monster(2, 12)});
+    YDCreature* leaver = red->GetFirstMinion()->GetNext();
+    std::vector<std::string> heard;
+    STestSpellScript script;
+    script.log = &heard;
+    CGroup* sides[2] = {nullptr, nullptr};
+    int splits = 0;
+    script.action = [&](CSpell*, int event) {
+        CBattle* battle = w.world.Kernel().GetBattle();
+        if (event != ON_BEGIN_COMBAT || !battle)
+            return;
+        sides[0] = battle->GetSide(0);
+        sides[1] = battle->GetSide(1);
+        if (leaver->GetGroup() == red && SplitMinionFromGroup(leaver, nullptr))
+            ++splits;
+    };
+    ASSERT_NE(GiveCombatSpell(red->GetFirstMinion(), 900, &script, false), nullptr);
+    EXPECT_EQ(w.world.Kernel().GetBattle(), nullptr);
+    EXPECT_FALSE(w.world.Red()->FightBattles({}));
+    EXPECT_EQ(w.rules.BattlesFought(), 1);
+    EXPECT_EQ(w.world.Kernel().GetBattle(), nullptr) << "the battle is over";
+    EXPECT_EQ(sides[0], red);
+    EXPECT_EQ(sides[1], monsters);
+    ASSERT_EQ(splits, 1);
+    const std::string log = trace.Text();
+    EXPECT_NE(log.find("~~~left~~~"), std::string::npos) << "the minion that left its group left the side";
 }
 
 TEST(TurnRules, AHaltStopsTheBattlesAfterTheFirst) {

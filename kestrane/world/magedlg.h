@@ -106,6 +106,8 @@ public:
     CRuleTarget* GetWorldTarget() override { return m_worldTarget.get(); }
     CSquareArray* GetBoard() override { return m_board.get(); }
     CBattle* GetBattle() override { return m_battle; }
+    // The battle being fought, from its making to its end (the board's rules fight it); null between them.
+    void SetBattle(CBattle* battle) { m_battle = battle; }
     CGameAgent* GetGameAgent() override { return m_gameAgent; }
     CSquare* GetSquareAt(CPoint cell, bool asIs) override;
     CPoint ToLocalView(CPoint cell) override;

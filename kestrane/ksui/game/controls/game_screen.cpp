@@ -25,7 +25,9 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/services/battle.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
@@ -623,18 +625,18 @@ void CGameScreen::OrderGroupMove(CGroup* group, CSquare* target) {
     if (!player)
         return;
     CSquare* from = group->GetSquare();
+    // Through the movement services, as every other move order: they journal it for the replay.
     if (!target || target == from) {
-        group->CancelMove();
-        player->GetOrders().RemoveMove(group);
+        ReturnGroupMove(group);
         ShowPlannedArrow_(from, nullptr);
         return;
     }
     const CPoint to = target->GetPos();
-    if (group->GetGroupMove()->SetToSquare(target) < 0) {
+    if (FacingTowards(from, target) < 0) {
         Log(kLogTrace) << "CMD: move order refused to <" << to.x << ", " << to.y << ">" << std::endl;
         return;
     }
-    player->GetOrders().AddMove(group, false);
+    MoveGroupTo(group, target);
     Log(kLogTrace) << "CMD: move order to <" << to.x << ", " << to.y << ">" << std::endl;
     ShowPlannedArrow_(from, target);
 }

@@ -29,6 +29,7 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
@@ -444,6 +445,32 @@ TEST_F(ScreenMouseTest, DraggingTheOwnGroupOrdersItsMove) {
     m_screen->OnLButtonDblClk(0, At({5, 5}));
     EXPECT_FALSE(RedOrders().HasMove(m_group));
     EXPECT_EQ(m_group->PeekGroupMove(), nullptr);
+}
+
+// A move dragged on the board and one given through the movement services write the same journal records,
+// the order and its taking back alike: the replay of a game gives the player's moves again from them.
+TEST_F(ScreenMouseTest, ADraggedMoveIsJournalledAsTheServicesJournalIt) {
+    auto journal = [](const orbtest::LogCapture& log) {
+        std::vector<std::string> moves;
+        for (const std::string& line : log.Bodies())
+            if (line.rfind(":kernel MOVE", 0) == 0)
+                moves.push_back(line);
+        return moves;
+    };
+    std::vector<std::string> given;
+    {
+        orbtest::LogCapture log(kLogInfo);
+        MoveGroupTo(m_group, m_world.Square(5, 4));
+        ReturnGroupMove(m_group);
+        given = journal(log);
+    }
+    ASSERT_EQ(given.size(), 2u);
+    orbtest::LogCapture log(kLogInfo);
+    Drag(At({5, 5}), At({5, 4}));
+    ASSERT_TRUE(RedOrders().HasMove(m_group));
+    m_screen->OnLButtonDblClk(0, At({5, 5}));
+    EXPECT_FALSE(RedOrders().HasMove(m_group));
+    EXPECT_EQ(journal(log), given);
 }
 
 TEST_F(ScreenMouseTest, TheOpponentsGroupNeverDrags) {
