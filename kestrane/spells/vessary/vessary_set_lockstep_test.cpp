@@ -101,6 +101,9 @@ TEST(VessarySetLockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
             }
         EXPECT_GT(casts, played / 2) << "the drivers hardly played";
         EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
+                  game.BlueKernel().Game().Random().GetRollCount())
+            << "draws from the game's generator";
         for (const auto& box : presenter.Boxes())
             ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
     }
