@@ -81,6 +81,8 @@ bool CLockstepGame::DealBuiltDecks(const CCardCollection& pool, int redHouse, in
     COrdersDriver* drivers[] = {m_redDriver.get(), m_blueDriver.get()};
     CMageDlg* kernels[] = {&RedKernel(), &BlueKernel()};
     for (size_t side = 0; side < 2; ++side) {
+        // Dealt copy by copy, as the game deals a collection.
+        built[side].SetListFormat(kListFormatPerCopy);
         std::vector<SCardRef> cards;
         for (int id : built[side].GetCardIds())
             cards.push_back({id, 0});

@@ -148,9 +148,15 @@ TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
             houses.push_back(house);
     }
     const bool dealt = houses.size() == 2 && game.DealBuiltDecks(pool, houses[0], houses[1]);
+    CCardCollection redDeck('O');
+    const bool built = dealt && CCardCollection::BuildDeckForHouse(pool, redDeck, houses[0]);
     GetLocalNinjaManager().SetOptions(bits);
     ASSERT_TRUE(dealt) << "the pool of " << pool.GetCardIds().size() << " cards builds decks for "
                        << houses.size() << " houses";
+    ASSERT_TRUE(built);
+    EXPECT_EQ(game.RedKernel().GetDeck().GetSize() + game.RedKernel().GetHand().CountCards(),
+              redDeck.TotalQuantity())
+        << "every copy of the built deck is dealt";
     EXPECT_EQ(game.RedKernel().GetDeck().GetHouse(), houses[0]);
     EXPECT_EQ(game.BlueKernel().GetDeck().GetHouse(), houses[1]);
     EXPECT_EQ(game.RedKernel().GetHand().CountCards(), CHand::kSize);

@@ -1,0 +1,82 @@
+// A full two-kernel game of the card set Vessary: each player's deck built from a collection of three of
+// every card of the set for one house, the drivers marching on the other keep, played in step until a keep
+// falls.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/vessary/vessary.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "mirovane/mvdata/game_constants.h"
+#include "orbhold/scoll/card_collection.h"
+#include "orbhold/selements/houses.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptdata/config_switches.h"
+#include "pombrel/ptlog/logstream.h"
+
+namespace {
+
+constexpr int kTurnLimit = 400;
+
+std::vector<int> VessaryCards() {
+    SSpellRegistryScope registry;
+    const size_t before = GetSpellRegistrations().size();
+    for (void (*registerFile)() :
+         {&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
+          &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
+          &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells, &RegisterVesNatureSpells,
+          &RegisterVesUnmakingSpells, &RegisterVesWarSpells})
+        registerFile();
+    std::vector<int> cards;
+    const auto& log = GetSpellRegistrations();
+    for (size_t i = before; i < log.size(); ++i)
+        if (!log[i].helper)
+            cards.push_back(log[i].id);
+    return cards;
+}
+
+// One game to its end; the turns it took, or 0 when it parted or did not end.
+int PlayVessaryGame(const std::vector<int>& cards, uint32_t seed, int redHouse, int blueHouse) {
+    CLockstepGame game(seed, 6, cards);
+    std::string error;
+    if (!game.Red().LoadCardSetData(&error))
+        return 0;
+    const uint32_t bits = GetLocalNinjaManager().GetBits();
+    GetLocalNinjaManager().SetOptions(kAllCardSetsMask);
+    CCardCollection pool('O');
+    for (int id : cards)
+        pool.SetQuantity(id, 3);
+    const bool dealt = game.DealBuiltDecks(pool, redHouse, blueHouse);
+    GetLocalNinjaManager().SetOptions(bits);
+    if (!dealt)
+        return 0;
+    game.SetAttacking(true);
+    const int played = game.Play(kTurnLimit);
+    return played == static_cast<int>(game.Turns().size()) && game.Over() ? played : 0;
+}
+
+void BM_VessaryFullGame(benchmark::State& state) {
+    PT::TheLogStream().SetThreshold(kLogSystem);
+    const std::vector<int> cards = VessaryCards();
+    RegisterLockstepCards();
+    SGameSpellsScope spells;
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    int turns = 0;
+    for (auto _ : state) {
+        turns = PlayVessaryGame(cards, 5, kHouseJustice, kHouseMaking);
+        if (turns == 0) {
+            state.SkipWithError("the game parted or did not end");
+            break;
+        }
+    }
+    state.counters["turns"] = turns;
+}
+BENCHMARK(BM_VessaryFullGame)->Unit(benchmark::kMillisecond);
+
+} // namespace
