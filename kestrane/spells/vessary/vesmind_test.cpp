@@ -290,6 +290,8 @@ TEST(VesMindCards, LochDwellerSurfacesOnlyForCombat) {
         EXPECT_EQ(dweller->GetController(), w.world.Red());
         ASSERT_EQ(dweller->GetSize(), 1);
         EXPECT_TRUE(dweller->GetFirstMinion()->QueryFlag(kWalkSwimming));
+        EXPECT_NE(dweller->GetFirstMinion()->FindSpell(HWithdrawRound3::kId), nullptr)
+            << "withdraws in round 3";
         EXPECT_TRUE(dweller->GetFirstMinion()->IsMonster());
         EXPECT_EQ(first ? first : (first = dweller), dweller) << "the same group every time";
         Phase(w.world, ON_ALL_COMBAT_OVER);
