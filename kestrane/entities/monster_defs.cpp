@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kestrane/entities/creature_spell.h"
+#include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
 #include "kestrane/entities/square.h"
@@ -165,6 +166,26 @@ std::vector<int> MoveDescTableIds() {
     return ids;
 }
 
+namespace {
+
+// A group spell of a new group. A group made off the board (one that waits there for its spell) can take no
+// enchantment, which only a group on the board can: every minion is given its copy as the enchantment would
+// have given it.
+void CastGroupSpellOnNewGroup(YDCreatureSpell* groupSpell, CGroup* group, CSpell* source) {
+    const CSquare* square = group->GetSquare();
+    if (!square || square->IsOnBoard()) {
+        CastSpellOnGroup(groupSpell, group, source, 0);
+        return;
+    }
+    groupSpell->SetForced(true);
+    groupSpell->CopyIdentityFrom(source);
+    groupSpell->SetGroup(group);
+    groupSpell->SetSquare(group->GetSquare());
+    group->InfectMinions(groupSpell, kCastForced | kCastOnStructure | kCastOnGroupSquare, group, nullptr);
+}
+
+} // namespace
+
 CGroup* CreateMonsterGroup(CSpell* spell, int seed, const std::vector<int>& ids,
                            const std::vector<YDCreatureSpell*>& spells, const char* name,
                            const MonsterDefn* defn, int artId, int spriteId,
@@ -238,7 +259,7 @@ CGroup* CreateMonsterGroup(CSpell* spell, int seed, const std::vector<int>& ids,
     for (YDCreatureSpell* listed : spells) {
         if (listed && listed->IsInfectious()) {
             listed->SetSeed(seed);
-            CastSpellOnGroup(listed, group, spell, 0);
+            CastGroupSpellOnNewGroup(listed, group, spell);
         }
     }
     if (GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('c') != std::string::npos)

@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/squarearray.h"
 #include "orbhold/selements/houses.h"
 #include "platform/core/settings.h"
 #include "pombrel/ptdata/registry.h"
@@ -155,6 +156,27 @@ TEST_F(MonsterGroupTest, KindOneGuardsItsSquareKindFourIsAnOrdinaryGroup) {
     ASSERT_EQ(three->GetSize(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(three->GetMinionAt(i)->GetStats(), FindMonsterDefn(kMixedMonsterIds[i])->m_stats) << i;
+}
+
+// The group spells reach every minion, whether the group is made on the board or on the off-board corner,
+// where it can take no enchantment (a group that waits there for the spell that made it).
+TEST_F(MonsterGroupTest, EveryMinionGetsTheGroupSpellsOnTheBoardAndOffIt) {
+    constexpr int kGroupSpellId = 5410;
+    for (CSquare* square : {m_world.Square(5, 5), m_world.Board().SquareInRect(CPoint(0, 0))}) {
+        ASSERT_NE(square, nullptr);
+        SCOPED_TRACE(square->IsOnBoard() ? "on the board" : "off the board");
+        TCountedRef<CSpell> spell(new SummonSpell(m_world.Red(), square));
+        TCountedRef<CTestGroupSpell> groupSpell(new CTestGroupSpell(m_world.Red(), kGroupSpellId, nullptr));
+        groupSpell->SetGame(&m_world.Game());
+        CGroup* group = CreateMonsterGroupOf(spell.Get(), 7, kTestMonsterId, {groupSpell.Get()}, 2, "Wolf");
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetSize(), 2);
+        for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext()) {
+            const CSpell* copy = m->FindSpell(kGroupSpellId);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->GetArtId(), kSummoningCardId) << "stands for the summoning card";
+        }
+    }
 }
 
 TEST_F(MonsterGroupTest, AnUnknownMonsterCreatesNothing) {

@@ -55,14 +55,14 @@ struct TCheckAdjIter {
     }
 };
 
-// The candidate square holds a keep or town whose owner matches the choice code against the spell's
-// controller; no candidate passes.
+// The candidate square holds a town, a colony among them (never a keep), whose owner matches the choice code
+// against the spell's controller; no candidate passes.
 template <int kChoice> struct TCheckStructureWhose {
     bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
         if (!candidate)
             return true;
         const auto* square = dynamic_cast<const CSquare*>(candidate);
-        if (!square || (square->GetStructureKind() & (kStructureKeep | kStructureTown)) == 0)
+        if (!square || (square->GetStructureKind() & kStructureAnyTown) == 0)
             return false;
         const CRecruitFactory* structure = square->GetStructure();
         return structure && PlayerMatchesChoice(kChoice, spell->GetController(), structure->GetOwner());

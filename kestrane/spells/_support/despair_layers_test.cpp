@@ -232,19 +232,21 @@ TEST(DespairLayers, TheQuantityMakerPresetsWhatItMade) {
     EXPECT_EQ((TSetNData<SMakeNothing, -1>()(world.Red())), nullptr);
 }
 
-TEST(DespairLayers, TheStructureMustBelongToEitherPlayer) {
+// A town or a colony of either player; a keep is no town.
+TEST(DespairLayers, TheTownMustBelongToEitherPlayer) {
     CTestWorld world;
     world.BuildStructure(0, {3, 3}, kStructureKeep);
     world.BuildStructure(1, {8, 8}, kStructureTown);
-    world.BuildStructure(2, {5, 5}, kStructureKeep);
+    world.BuildStructure(2, {5, 5}, kStructureTown);
+    world.BuildStructure(0, {2, 7}, kStructureColony);
     TCountedRef<CTestStructureSpell> spell(new CTestStructureSpell(world.Red(), 5402, nullptr));
     struct SCase {
         CSpellTarget* candidate;
         bool passes;
     };
-    for (const SCase& c :
-         {SCase{nullptr, true}, SCase{world.Square(3, 3), true}, SCase{world.Square(8, 8), true},
-          SCase{world.Square(5, 5), false}, SCase{world.Square(6, 6), false}})
+    for (const SCase& c : {SCase{nullptr, true}, SCase{world.Square(3, 3), false},
+                           SCase{world.Square(8, 8), true}, SCase{world.Square(2, 7), true},
+                           SCase{world.Square(5, 5), false}, SCase{world.Square(6, 6), false}})
         EXPECT_EQ(TCheckStructureWhose<kMatchSide>()(spell.Get(), c.candidate), c.passes);
 }
 

@@ -89,7 +89,7 @@ using HBleakIsleGroup = THelper<
     4272, 210,
     TTerrainWalk<kWalkSwimming, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>;
 
-// On a player's keep or town: the group there learns to swim, the squares beside it become Water, and
+// On a player's town: the group there learns to swim, the squares beside it become Water, and
 // every recruit made there swims and loses a level.
 class SBleakIsle final
     : public THasHelper<

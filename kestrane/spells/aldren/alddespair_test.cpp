@@ -232,21 +232,23 @@ TEST(DespairCards, TheWhippingBoyTakesTheBlowsOfHisGroupMates) {
 
 namespace {
 
-// Only on a player's keep or town, either player's; never on the neutral one's or an empty square.
-TEST(DespairCards, BleakIsleWantsAPlayersStructure) {
+// Only on a player's town or colony, either player's; never on a keep, the neutral one's town or an empty
+// square.
+TEST(DespairCards, BleakIsleWantsAPlayersTown) {
     struct SCase {
         int owner; // -1: no structure
         int kind;
         bool allowed;
     };
-    for (const SCase& c : {SCase{0, kStructureKeep, true}, SCase{1, kStructureTown, true},
-                           SCase{2, kStructureTown, false}, SCase{-1, 0, false}}) {
+    for (const SCase& c :
+         {SCase{0, kStructureTown, true}, SCase{1, kStructureTown, true}, SCase{1, kStructureColony, true},
+          SCase{0, kStructureKeep, false}, SCase{2, kStructureTown, false}, SCase{-1, 0, false}}) {
         SCardWorld w;
         if (c.owner >= 0)
             w.world.BuildStructure(c.owner, {5, 5}, c.kind);
         TCountedRef<CSpell> card(w.Card(CardId("Bleak Isle")));
         card->SetGame(&w.world.Game());
-        EXPECT_EQ(card->CheckRequirementOn(w.world.Square(5, 5)) == 5, c.allowed) << c.owner;
+        EXPECT_EQ(card->CheckRequirementOn(w.world.Square(5, 5)) == 5, c.allowed) << c.owner << " " << c.kind;
         EXPECT_EQ(card->GetHelperId(), 4272);
     }
 }
@@ -255,7 +257,7 @@ TEST(DespairCards, BleakIsleWantsAPlayersStructure) {
 // at a level less.
 TEST(DespairCards, BleakIsleFloodsAroundTheStructure) {
     SCardWorld w;
-    w.world.BuildStructure(0, {5, 5}, kStructureKeep);
+    w.world.BuildStructure(0, {5, 5}, kStructureTown);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
     CGroup* drowned = w.world.PlaceRecruits(1, {5, 6}, 1);
     YDCreature* before =

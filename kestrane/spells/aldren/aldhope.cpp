@@ -104,7 +104,7 @@ public:
     KS_CARD_IDENTITY(118, "Bella's Sigil")
 };
 
-// The neutral keep or town changes hands; whoever stands in it leaves the game first.
+// The neutral town changes hands; whoever stands in it leaves the game first.
 class SChangeOfHeart final
     : public TCheckReq<TCheckStructureWhose<kMatchNeutral>,
                        ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, kWalkNeutral, kWalkRefuse> {

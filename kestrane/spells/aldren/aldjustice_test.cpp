@@ -117,25 +117,29 @@ TEST(JusticeCards, DrachasSphereFliesTheGroupAndSoftensMissiles) {
     EXPECT_EQ(Loss(m, nullptr, 3, 2), 3);
 }
 
-TEST(JusticeCards, GolemStandsBesideTheCastersOwnStructures) {
+// Beside a town or colony of the caster; a keep is no town.
+TEST(JusticeCards, GolemStandsBesideTheCastersOwnTowns) {
     struct SCase {
         int owner;
+        int kind;
         CPoint cell;
         bool allowed;
     };
-    for (const SCase& c : {SCase{0, {6, 6}, true}, SCase{0, {5, 6}, true}, SCase{0, {5, 5}, false},
-                           SCase{0, {7, 7}, false}, SCase{1, {6, 6}, false}}) {
+    for (const SCase& c : {SCase{0, kStructureTown, {6, 6}, true}, SCase{0, kStructureTown, {5, 6}, true},
+                           SCase{0, kStructureColony, {4, 5}, true}, SCase{0, kStructureTown, {5, 5}, false},
+                           SCase{0, kStructureTown, {7, 7}, false}, SCase{0, kStructureKeep, {6, 6}, false},
+                           SCase{1, kStructureTown, {6, 6}, false}}) {
         SCardWorld w;
-        w.world.BuildStructure(c.owner, {5, 5}, c.owner == 0 ? kStructureKeep : kStructureTown);
+        w.world.BuildStructure(c.owner, {5, 5}, c.kind);
         TCountedRef<CSpell> golem(w.Card(CardId("Golem")));
         EXPECT_EQ(golem->CheckRequirementOn(w.world.Square(c.cell)) >= 5, c.allowed)
-            << c.owner << " " << c.cell.x << "," << c.cell.y;
+            << c.owner << " " << c.kind << " " << c.cell.x << "," << c.cell.y;
     }
 }
 
 TEST(JusticeCards, TheGolemTakesLessFromSwordsmen) {
     SCardWorld w;
-    w.world.BuildStructure(0, {4, 4}, kStructureKeep);
+    w.world.BuildStructure(0, {4, 4}, kStructureTown);
     ASSERT_NE(w.OnSquare(CardId("Golem"), {5, 5}), nullptr);
     CGroup* golem = w.world.Square(5, 5)->GetGroup();
     ASSERT_NE(golem, nullptr);

@@ -1,5 +1,6 @@
 // The hope cards of the second set on the test world: one scenario each, with the edges that can go wrong.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,14 +103,14 @@ TEST(VesHopeCards, ChaliceOfHopeSetsEveryNovicePeriodToOneForFourTurns) {
     EXPECT_EQ(period(), 5);
 }
 
-// Four Hope swordsmen of level 0 for the keep's owner, off the board; an orthogonal enemy calls them in, a
+// Four Hope swordsmen of level 0 for the town's owner, off the board; an orthogonal enemy calls them in, a
 // diagonal one does not, a friendly group on the square keeps them out; enemy recruits cannot enter the
-// keep's square, monsters can; refused on a neutral town.
+// town's square, monsters can; refused on a neutral town and on a keep.
 TEST(VesHopeCards, CitizensMilitiaDefendsTheStructureWhenAnEnemyStandsBeside) {
-    {
+    for (const auto& [owner, kind] : {std::pair{2, kStructureTown}, std::pair{1, kStructureKeep}}) {
         SCardWorld w;
-        w.world.BuildStructure(2, {5, 5});
-        EXPECT_EQ(w.OnSquare(CardId("Citizens' Militia"), {5, 5}), nullptr) << "a neutral town";
+        w.world.BuildStructure(owner, {5, 5}, kind);
+        EXPECT_EQ(w.OnSquare(CardId("Citizens' Militia"), {5, 5}), nullptr) << owner << " " << kind;
     }
     struct SCase {
         const char* name;
@@ -119,13 +120,13 @@ TEST(VesHopeCards, CitizensMilitiaDefendsTheStructureWhenAnEnemyStandsBeside) {
     } cases[] = {
         {"orthogonal enemy", {5, 6}, false, true},
         {"diagonal enemy", {6, 6}, false, false},
-        {"friendly group on the keep", {5, 4}, true, false},
+        {"friendly group on the town", {5, 4}, true, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SCardWorld w;
-        w.world.BuildStructure(1, {5, 5}, kStructureKeep);
-        // Red casts it on blue's keep: the militia is blue's.
+        w.world.BuildStructure(1, {5, 5}, kStructureTown);
+        // Red casts it on blue's town: the militia is blue's.
         TCountedRef<CSpell> card(w.OnSquare(CardId("Citizens' Militia"), {5, 5}, 0));
         ASSERT_TRUE(card);
         EXPECT_EQ(card->GetController(), w.world.Red());
@@ -159,17 +160,17 @@ TEST(VesHopeCards, CitizensMilitiaDefendsTheStructureWhenAnEnemyStandsBeside) {
         }
     }
 
-    // Only the enemy's recruits are kept off the keep's square.
+    // Only the enemy's recruits are kept off the town's square.
     SCardWorld w;
-    w.world.BuildStructure(1, {5, 5}, kStructureKeep);
+    w.world.BuildStructure(1, {5, 5}, kStructureTown);
     CGroup* recruits = w.world.PlaceRecruits(0, {5, 6}, 1);
     CGroup* monsters = w.world.PlaceGroup(0, {5, 4}, {Monster(1, 5)});
     CGroup* friends = w.world.PlaceRecruits(1, {4, 5}, 1);
     const auto steps = [&] {
-        CSquare* keep = w.world.Square(5, 5);
-        return std::vector<bool>{recruits->CanStep(w.world.Square(5, 6), keep),
-                                 monsters->CanStep(w.world.Square(5, 4), keep),
-                                 friends->CanStep(w.world.Square(4, 5), keep)};
+        CSquare* town = w.world.Square(5, 5);
+        return std::vector<bool>{recruits->CanStep(w.world.Square(5, 6), town),
+                                 monsters->CanStep(w.world.Square(5, 4), town),
+                                 friends->CanStep(w.world.Square(4, 5), town)};
     };
     const std::vector<bool> before = steps();
     ASSERT_TRUE(before[0]);

@@ -193,26 +193,30 @@ TEST(VesMindCards, FlyingCarpetFliesForThreeTurns) {
     EXPECT_FALSE(other->GetFirstMinion()->QueryFlag(kWalkFlying));
 }
 
-// Only on the caster's own town; there every novice becomes a trained Mind archer with one armour point more,
-// for the town's owner, while the square's group can take one and the owner is not neutral.
+// Only on the caster's own town, a colony among them, never a keep; there every novice becomes a trained Mind
+// archer with one armour point more, for the town's owner, while the square's group can take one and the
+// owner is not neutral.
 TEST(VesMindCards, KumatruAcademyTrainsArchersInPlaceOfNovices) {
     struct SCase {
         const char* name;
         int owner;
+        int structure;
         int groupSize;
         bool cast;
         int recruits;
     } cases[] = {
-        {"own empty town", 0, 0, true, 1},
-        {"own town with a group", 0, 3, true, 1},
-        {"own town with a full group", 0, 8, true, 0},
-        {"the opponent's town", 1, 0, false, 0},
-        {"the neutral player's town", 2, 0, false, 0},
+        {"own empty town", 0, kStructureTown, 0, true, 1},
+        {"own town with a group", 0, kStructureTown, 3, true, 1},
+        {"own town with a full group", 0, kStructureTown, 8, true, 0},
+        {"own keep", 0, kStructureKeep, 0, false, 0}, // a keep is no town
+        {"own colony", 0, kStructureColony, 0, true, 1},
+        {"the opponent's town", 1, kStructureTown, 0, false, 0},
+        {"the neutral player's town", 2, kStructureTown, 0, false, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SCardWorld w;
-        CRecruitFactory* town = w.world.BuildStructure(c.owner, {5, 5}, kStructureTown);
+        CRecruitFactory* town = w.world.BuildStructure(c.owner, {5, 5}, c.structure);
         if (c.groupSize)
             w.world.PlaceRecruits(c.owner, {5, 5}, c.groupSize);
         CSpell* academy = w.OnSquare(CardId("Kumatru Academy"), {5, 5});
@@ -225,6 +229,7 @@ TEST(VesMindCards, KumatruAcademyTrainsArchersInPlaceOfNovices) {
         EXPECT_EQ(g ? g->GetSize() : 0, c.groupSize + c.recruits);
         if (c.recruits == 0)
             continue;
+        ASSERT_NE(g, nullptr);
         YDCreature* archer = NewestMinion(g);
         EXPECT_EQ(archer->GetController(), w.world.Player(c.owner));
         EXPECT_EQ(archer->GetHouse(), kHouseMindBit);
@@ -290,6 +295,8 @@ TEST(VesMindCards, LochDwellerSurfacesOnlyForCombat) {
         EXPECT_EQ(dweller->GetController(), w.world.Red());
         ASSERT_EQ(dweller->GetSize(), 1);
         EXPECT_TRUE(dweller->GetFirstMinion()->QueryFlag(kWalkSwimming));
+        EXPECT_NE(dweller->GetFirstMinion()->FindSpell(HWithdrawRound3::kId), nullptr)
+            << "withdraws in round 3";
         EXPECT_TRUE(dweller->GetFirstMinion()->IsMonster());
         EXPECT_EQ(first ? first : (first = dweller), dweller) << "the same group every time";
         Phase(w.world, ON_ALL_COMBAT_OVER);
