@@ -2,8 +2,12 @@
 // every player's spells, a group's newest minion, and the recruit tile a minion's spells make of a name.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
@@ -39,4 +43,25 @@ inline std::string RecruitTileFrom(YDCreature* m, const std::string& base) {
     std::string name = base;
     m->RaiseEventWithText(ALTER_RECRUIT_TILE, &name);
     return name;
+}
+
+// One card's scenario: how it is cast on a fresh world, and what must hold after.
+struct SCardScenario {
+    const char* card;
+    std::function<CSpell*(SCardWorld& w, int id)> cast;
+    std::function<void(SCardWorld& w, CSpell* card)> check;
+};
+
+// Each scenario on a world of its own; a cast that makes no spell fails that scenario only.
+inline void PlayCardScenarios(std::span<const SCardScenario> scenarios) {
+    for (const SCardScenario& s : scenarios) {
+        SCOPED_TRACE(s.card);
+        SCardWorld w;
+        CSpell* card = s.cast(w, CardId(s.card));
+        if (card == nullptr) {
+            ADD_FAILURE() << "the cast made no spell";
+            continue;
+        }
+        s.check(w, card);
+    }
 }

@@ -28,11 +28,7 @@ namespace {
 
 // Each card cast once on a fresh world, and what the world shows afterwards.
 TEST(VesAbominationCards, EachCardTakesEffect) {
-    struct SScenario {
-        const char* card;
-        std::function<CSpell*(SCardWorld& w, int id)> cast;
-        std::function<void(SCardWorld& w, CSpell* card)> check;
-    } scenarios[] = {
+    const SCardScenario scenarios[] = {
         {"Ostralek",
          [](SCardWorld& w, int id) {
              return w.OnGroup(id, w.world.PlaceRecruits(1, {5, 5}, 2));
@@ -90,13 +86,7 @@ TEST(VesAbominationCards, EachCardTakesEffect) {
              EXPECT_EQ(g->GetController(), w.world.Red());
          }},
     };
-    for (const SScenario& s : scenarios) {
-        SCOPED_TRACE(s.card);
-        SCardWorld w;
-        CSpell* card = s.cast(w, CardId(s.card));
-        ASSERT_NE(card, nullptr);
-        s.check(w, card);
-    }
+    PlayCardScenarios(scenarios);
 }
 
 // Cast once by red, the hero card is refused to red and blue alike, its name given.

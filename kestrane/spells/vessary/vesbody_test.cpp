@@ -31,11 +31,7 @@ std::vector<int> BodyStatsOf(YDCreature* m) {
 
 // Each card cast once on a fresh world, and what the world shows afterwards.
 TEST(VesBodyCards, EachCardTakesEffect) {
-    struct SScenario {
-        const char* card;
-        std::function<CSpell*(SCardWorld& w, int id)> cast;
-        std::function<void(SCardWorld& w, CSpell* card)> check;
-    } scenarios[] = {
+    const SCardScenario scenarios[] = {
         // Body recruits of both players get one Rite of Growth of the caster's, the hero too; a minion that
         // has one, a minion of another house and a monster get none.
         {"Olotus",
@@ -138,13 +134,7 @@ TEST(VesBodyCards, EachCardTakesEffect) {
              EXPECT_TRUE(card->IsDispelled());
          }},
     };
-    for (const SScenario& s : scenarios) {
-        SCOPED_TRACE(s.card);
-        SCardWorld w;
-        CSpell* card = s.cast(w, CardId(s.card));
-        ASSERT_NE(card, nullptr);
-        s.check(w, card);
-    }
+    PlayCardScenarios(scenarios);
 }
 
 // The helper goes once on each monster: one that has it already keeps its one, the others get theirs.

@@ -33,11 +33,7 @@ int KhobaiRules(SCardWorld& w) {
 
 // Each card cast once on a fresh world, and what the world shows afterwards.
 TEST(VesDeathCards, EachCardTakesEffect) {
-    struct SScenario {
-        const char* card;
-        std::function<CSpell*(SCardWorld& w, int id)> cast;
-        std::function<void(SCardWorld& w, CSpell* card)> check;
-    } scenarios[] = {
+    const SCardScenario scenarios[] = {
         {"Khobai",
          [](SCardWorld& w, int id) {
              return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
@@ -120,13 +116,7 @@ TEST(VesDeathCards, EachCardTakesEffect) {
              EXPECT_EQ(SCardWorld::Wounds(w.world.Square(7, 7)->GetGroup()), (std::vector<int>{2}));
          }},
     };
-    for (const SScenario& s : scenarios) {
-        SCOPED_TRACE(s.card);
-        SCardWorld w;
-        CSpell* card = s.cast(w, CardId(s.card));
-        ASSERT_NE(card, nullptr);
-        s.check(w, card);
-    }
+    PlayCardScenarios(scenarios);
 }
 
 // Every death on the board reaches the hero: unwounded it grows a point of maximum and stands full,

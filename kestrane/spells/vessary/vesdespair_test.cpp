@@ -47,11 +47,7 @@ std::set<std::pair<int, int>> SirenCells(SCardWorld& w) {
 
 // Each card cast once on a fresh world, and what the world shows afterwards.
 TEST(VesDespairCards, EachCardTakesEffect) {
-    struct SScenario {
-        const char* card;
-        std::function<CSpell*(SCardWorld& w, int id)> cast;
-        std::function<void(SCardWorld& w, CSpell* card)> check;
-    } scenarios[] = {
+    const SCardScenario scenarios[] = {
         {"Nihil",
          [](SCardWorld& w, int id) {
              w.world.BuildStructure(0, {5, 5}, kStructureTown);
@@ -115,13 +111,7 @@ TEST(VesDespairCards, EachCardTakesEffect) {
              EXPECT_EQ(w.world.Square(5, 6)->FindSpell(kSirenId)->GetController(), w.world.Red());
          }},
     };
-    for (const SScenario& s : scenarios) {
-        SCOPED_TRACE(s.card);
-        SCardWorld w;
-        CSpell* card = s.cast(w, CardId(s.card));
-        ASSERT_NE(card, nullptr);
-        s.check(w, card);
-    }
+    PlayCardScenarios(scenarios);
 }
 
 // Nihil needs an empty structure square of the caster or of nobody, and comes once a game.

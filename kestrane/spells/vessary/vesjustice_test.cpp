@@ -58,11 +58,7 @@ bool CanStep(SCardWorld& w, CGroup* g, CPoint from, CPoint to) {
 
 // Each card cast once on a fresh world, and what the world shows afterwards.
 TEST(VesJusticeCards, EachCardTakesEffect) {
-    struct SScenario {
-        const char* card;
-        std::function<CSpell*(SCardWorld& w, int id)> cast;
-        std::function<void(SCardWorld& w, CSpell* card)> check;
-    } scenarios[] = {
+    const SCardScenario scenarios[] = {
         {"Dracha",
          [](SCardWorld& w, int id) {
              w.world.BuildStructure(0, {5, 5});
@@ -141,13 +137,7 @@ TEST(VesJusticeCards, EachCardTakesEffect) {
              EXPECT_TRUE(other->AllowsRecruitJoin(recruit));
          }},
     };
-    for (const SScenario& s : scenarios) {
-        SCOPED_TRACE(s.card);
-        SCardWorld w;
-        CSpell* card = s.cast(w, CardId(s.card));
-        ASSERT_NE(card, nullptr);
-        s.check(w, card);
-    }
+    PlayCardScenarios(scenarios);
 }
 
 // Refused on the opponent's structure, off structures and where the group there cannot take him; once cast,
