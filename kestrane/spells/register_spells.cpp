@@ -15,6 +15,7 @@
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/spells/sibbal/sibbal.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/tutorial/scenarios.h"
 #include "orbhold/scost/spell_cost.h"
@@ -54,6 +55,7 @@ void RegisterGameSpells() {
     RegisterVesNatureSpells();
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
+    RegisterSibbalSpells();
     RegisterScenarios();
 }
 
