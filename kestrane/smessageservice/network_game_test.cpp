@@ -308,7 +308,10 @@ TEST_F(NetworkGameTest, AKilledClientStartedAgainTakesUpItsGameAndItGoesOnInStep
     // The client started last played on for several turns, each in step with the opponent's.
     EXPECT_GE(last.size(), 5u) << Transcript(*bob);
     blue.insert(last.begin(), last.end());
-    EXPECT_GE(blue.size(), 17u);
+    // Of alice's 18 turns, each kill may take the turn bob was carrying out before he printed it (the one
+    // started again carries it out from the log, unprinted), and the probe, which looks at the turn between
+    // frames, may pass over a turn on a loaded machine: what is printed must still cover most of the game.
+    EXPECT_GE(blue.size(), 15u);
     for (const auto& [turn, digest] : blue) {
         if (red.count(turn)) {
             EXPECT_EQ(digest, red.at(turn)) << "turn " << turn;
