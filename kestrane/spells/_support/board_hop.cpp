@@ -75,6 +75,12 @@ CGroup* HopGroupOnBoard(CGroup* group, CSquare* square, CSpell* cardSpell, unsig
     return group;
 }
 
+void ListAwayGroupAgain(CGroup* group) {
+    if (CPlayer* controller = group ? group->GetController() : nullptr;
+        controller && !controller->OwnsGroup(group))
+        controller->AddGroup(group);
+}
+
 void MoveGroupToOffBoardSquare(CGroup* group) {
     CGameContext* game = group ? group->Game() : nullptr;
     if (!game)

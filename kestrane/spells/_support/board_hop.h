@@ -19,6 +19,9 @@
 // the group.
 inline constexpr unsigned kHopForget = 1;
 CGroup* HopGroupOffBoard(CGroup* group, unsigned flags);
+// A group that is away and listed by no player goes back on its controller's list (no game event), so that
+// the world's teardown clears it with the others.
+void ListAwayGroupAgain(CGroup* group);
 // Back onto the square (the card shown there when given); with kHopForget the controller lists it again.
 CGroup* HopGroupOnBoard(CGroup* group, CSquare* square, CSpell* cardSpell, unsigned flags);
 // The end of a group that cannot come back: listed again, put on the corner cell and taken from the game.
@@ -35,9 +38,10 @@ int DispelGroupSpellsOf(YDCreature* minion, CSpell* exceptSpell, int weight);
 template <class Pred, class Chain> class TBoardHop : public Chain {
 public:
     using Chain::Chain;
-    // Only the reference goes: a destroyed spell raises no game events on a world that may be half gone.
-    // Deactivation returns the group while the game runs.
-    ~TBoardHop() override { m_awayGroup = nullptr; }
+    // A destroyed spell raises no game events on a world that may be half gone (deactivation returns the
+    // group while the game runs). A group still away is listed by no player, so it goes back on its
+    // controller's list, which the world's teardown clears.
+    ~TBoardHop() override { ListAwayGroupAgain(std::exchange(m_awayGroup, nullptr)); }
 
     void Activate() override {
         Chain::Activate();
