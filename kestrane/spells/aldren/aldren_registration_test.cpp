@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/spells/card_set_rows_testing.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orb_test_paths.h"
@@ -100,23 +101,6 @@ bool IsHelper(int id) {
     return id > kLastCardId;
 }
 
-// The ids of the set's own data files (data/cards/ald*.tsv); the other sets' rows are their tests' concern.
-std::set<int> AldrenRowIds() {
-    std::set<int> ids;
-    std::vector<SCardSetRow> rows;
-    for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("ald", 0) != 0 || entry.path().extension() != ".tsv")
-            continue;
-        std::ifstream in(entry.path());
-        std::string error;
-        EXPECT_TRUE(ReadCardSetFile(in, rows, &error)) << name << ": " << error;
-    }
-    for (const SCardSetRow& row : rows)
-        ids.insert(row.data.defn.id);
-    return ids;
-}
-
 // Each file enters its cards, then its helpers, in its own fixed order.
 TEST(AldrenCards, EachFileRegistersInItsOrder) {
     for (const SCardFile& file : CardFiles()) {
@@ -196,7 +180,7 @@ TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(data->cost.GetTotal(), 0);
     }
-    const std::set<int> ownRows = AldrenRowIds();
+    const std::set<int> ownRows = CardSetRowIds("ald");
     EXPECT_GT(ownRows.size(), houseOf.size() / 2);
     for (const auto& [id, data] : cards.GetCardTable()) {
         if (id == 0 || ownRows.count(id) == 0) // no card, or another set's

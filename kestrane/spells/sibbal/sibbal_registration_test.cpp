@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/card_set_rows_testing.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/spells/sibbal/sibbal.h"
 #include "kestrane/testing/test_world.h"
@@ -29,17 +30,6 @@ namespace {
 const std::vector<std::pair<int, bool>>& Entries() {
     static const std::vector<std::pair<int, bool>> entries = {{607, false}};
     return entries;
-}
-
-std::set<int> SibbalRowIds() {
-    std::vector<SCardSetRow> rows;
-    std::ifstream in(ORB_SOURCE_DIR "/data/cards/sibbal.tsv");
-    std::string error;
-    EXPECT_TRUE(in && ReadCardSetFile(in, rows, &error)) << error;
-    std::set<int> ids;
-    for (const SCardSetRow& row : rows)
-        ids.insert(row.data.defn.id);
-    return ids;
 }
 
 TEST(SibbalCards, RegistersInTheSetsOrder) {
@@ -95,7 +85,7 @@ TEST(SibbalCards, EveryClassAgreesWithItsDataRow) {
         EXPECT_EQ(data->cost.GetManaMask() & ~GetHouseManaMask(data->cost.GetHouse()), 0);
         EXPECT_GE(data->cost.GetRarity(), kRarityCommon);
     }
-    for (int id : SibbalRowIds())
+    for (int id : CardSetRowIds("sib"))
         EXPECT_EQ(ids.count(id), 1u) << "a data row without its class: " << id;
 }
 

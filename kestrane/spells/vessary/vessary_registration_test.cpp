@@ -16,6 +16,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/card_set_rows_testing.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/testing/test_world.h"
@@ -191,22 +192,6 @@ bool IsHelper(int id) {
     return id > kLastCardId;
 }
 
-std::set<int> VessaryRowIds() {
-    std::set<int> ids;
-    std::vector<SCardSetRow> rows;
-    for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("ves", 0) != 0 || entry.path().extension() != ".tsv")
-            continue;
-        std::ifstream in(entry.path());
-        std::string error;
-        EXPECT_TRUE(ReadCardSetFile(in, rows, &error)) << name << ": " << error;
-    }
-    for (const SCardSetRow& row : rows)
-        ids.insert(row.data.defn.id);
-    return ids;
-}
-
 TEST(VessaryCards, EachFileRegistersInItsOrder) {
     for (const SCardFile& file : CardFiles()) {
         SCOPED_TRACE(file.hero);
@@ -287,7 +272,7 @@ TEST(VessaryCards, EveryClassAgreesWithItsDataRow) {
             std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) { return r.id == id; }),
             0);
     }
-    for (int id : VessaryRowIds()) {
+    for (int id : CardSetRowIds("ves")) {
         const bool made = std::find(MadeByTheirMothers().begin(), MadeByTheirMothers().end(), id) !=
                           MadeByTheirMothers().end();
         EXPECT_TRUE(houseOf.count(id) != 0 || made) << "a data row without its class: " << id;
