@@ -18,7 +18,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/were_layers.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/spells/vessary/ves_card_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 

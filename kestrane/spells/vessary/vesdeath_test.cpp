@@ -17,7 +17,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/spells/vessary/ves_card_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"

@@ -23,7 +23,7 @@
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/spells/vessary/ves_card_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"

@@ -16,7 +16,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/spells/vessary/ves_card_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/board.h"
 
