@@ -1,27 +1,16 @@
 // Every card and helper of the card set's files against the spell factory and the authored card data.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "kestrane/entities/monster_defs.h"
-#include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/_base/spell.h"
-#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/spells/card_set_conformance_testing.h"
 #include "kestrane/spells/card_set_rows_testing.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "orb_test_paths.h"
 #include "orbhold/scard/card_manager.h"
-#include "orbhold/scard/card_set_file.h"
 #include "orbhold/selements/houses.h"
-#include "orbhold/selements/rarity.h"
 
 namespace {
 
@@ -97,29 +86,23 @@ const std::vector<SCardFile>& CardFiles() {
 const std::vector<int> kMadeByTheirCards = {4274, 4120, 4190, 4191, 4127, 4107,
                                             4275, 4114, 4125, 4116, 4117, 4122};
 
-bool IsHelper(int id) {
-    return id > kLastCardId;
+// The files as every set's check reads them: each file's cards, then its helpers.
+std::vector<SCardSetFile> SetFiles() {
+    std::vector<SCardSetFile> files;
+    for (const SCardFile& file : CardFiles()) {
+        SCardSetFile& entry = files.emplace_back(SCardSetFile{file.registerFile, file.house, {}});
+        for (int id : file.cards)
+            entry.entries.emplace_back(id, kEntryCard);
+        for (int id : file.helpers)
+            entry.entries.emplace_back(id, kEntryHelper);
+    }
+    return files;
 }
 
 // Each file enters its cards, then its helpers, in its own fixed order.
 TEST(AldrenCards, EachFileRegistersInItsOrder) {
-    for (const SCardFile& file : CardFiles()) {
-        SSpellRegistryScope registry;
-        const size_t before = GetSpellRegistrations().size();
-        file.registerFile();
-        const auto& log = GetSpellRegistrations();
-        ASSERT_GE(log.size(), before);
-        std::vector<int> cards;
-        std::vector<int> helpers;
-        for (size_t i = before; i < log.size(); ++i) {
-            if (!helpers.empty()) {
-                EXPECT_TRUE(log[i].helper) << "a card after the helpers: " << log[i].id;
-            }
-            (log[i].helper ? helpers : cards).push_back(log[i].id);
-        }
-        EXPECT_EQ(cards, file.cards);
-        EXPECT_EQ(helpers, file.helpers);
-    }
+    for (const SCardSetFile& file : SetFiles())
+        EXPECT_EQ(EntriesRegisteredBy(file.registerFile), file.entries);
 }
 
 // A card's name and types live in its class and in its data row: every class the set registers is made as
@@ -127,68 +110,18 @@ TEST(AldrenCards, EachFileRegistersInItsOrder) {
 // monsters have their row, and the costs that both clients load are in the house of the card's sphere
 // only; helpers carry no cost.
 TEST(AldrenCards, EveryClassAgreesWithItsDataRow) {
+    ExpectEveryClassAgreesWithItsDataRow(SetFiles(), kMadeByTheirCards, "ald");
     SGameSpellsScope spells;
     CTestWorld world;
     std::string error;
     ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
     CCardManager& cards = GetCardManager();
-    std::map<int, int> houseOf; // registered id -> its file's house
-    for (const SCardFile& file : CardFiles())
-        for (const std::vector<int>* ids : {&file.cards, &file.helpers})
-            for (int id : *ids)
-                houseOf[id] = file.house;
-    const auto& log = GetSpellRegistrations();
-    for (const auto& [id, house] : houseOf) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(std::count_if(
-                      log.begin(), log.end(),
-                      [&](const SSpellRegistration& r) { return r.id == id && r.helper == IsHelper(id); }),
-                  1);
-        const CCardData* data = cards.FindCardData(id);
-        ASSERT_NE(data, nullptr) << "no data row";
-        TCountedRef<CSpell> spell(CreateSpellOrHelper(id, world.Red()));
-        ASSERT_TRUE(spell);
-        EXPECT_EQ(spell->GetId(), id);
-        if (!IsHelper(id)) {
-            EXPECT_EQ(spell->GetName(), data->defn.name);
-        }
-        EXPECT_EQ(spell->GetSpellType(), data->defn.spellType);
-        EXPECT_EQ(spell->GetTargetType(), data->defn.targetType);
-        EXPECT_EQ(spell->GetController(), world.Red());
-        if (data->defn.spellType == kSpellTypeSummoning) {
-            EXPECT_NE(FindMonsterDefn(id), nullptr) << "a summoning card without its monsters' row";
-        }
-        if (IsHelper(id)) {
-            EXPECT_EQ(data->cost.GetTotal(), 0);
-            continue;
-        }
-        if (house != kHouseNone) {
-            EXPECT_EQ(data->cost.GetHouse(), house);
-        }
-        EXPECT_NE(data->cost.GetHouse(), kHouseNone);
-        EXPECT_GT(data->cost.GetTotal(), 0);
-        EXPECT_EQ(data->cost.GetManaMask() & ~GetHouseManaMask(data->cost.GetHouse()), 0);
-        EXPECT_GE(data->cost.GetRarity(), kRarityCommon);
-    }
-    for (int id : kMadeByTheirCards) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(houseOf.count(id), 0u);
-        EXPECT_EQ(
-            std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) { return r.id == id; }),
-            0);
-        const CCardData* data = cards.FindCardData(id);
-        ASSERT_NE(data, nullptr);
-        EXPECT_EQ(data->cost.GetTotal(), 0);
-    }
-    const std::set<int> ownRows = CardSetRowIds("ald");
-    EXPECT_GT(ownRows.size(), houseOf.size() / 2);
-    for (const auto& [id, data] : cards.GetCardTable()) {
-        if (id == 0 || ownRows.count(id) == 0) // no card, or another set's
-            continue;
-        const bool made =
-            std::find(kMadeByTheirCards.begin(), kMadeByTheirCards.end(), id) != kMadeByTheirCards.end();
-        EXPECT_TRUE(houseOf.count(id) != 0 || made) << "a data row without its class: " << id;
-    }
+    for (int id : kMadeByTheirCards)
+        EXPECT_NE(cards.FindCardData(id), nullptr) << "a helper its card makes without its row: " << id;
+    size_t registered = 0;
+    for (const SCardSetFile& file : SetFiles())
+        registered += file.entries.size();
+    EXPECT_GT(CardSetRowIds("ald").size(), registered / 2);
     EXPECT_TRUE(cards.AreCostsLoaded());
     EXPECT_NE(cards.GetSpellCostChecksum(), 0);
 }

@@ -1,30 +1,14 @@
 // Every card and helper of the card set's files against the spell factory and the authored card data.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
 #include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "kestrane/entities/creature_spell.h"
-#include "kestrane/entities/monster_defs.h"
-#include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/_base/spell.h"
-#include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/card_set_rows_testing.h"
+#include "kestrane/spells/card_set_conformance_testing.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/spells/vessary/vessary.h"
-#include "kestrane/testing/test_world.h"
-#include "orb_test_paths.h"
-#include "orbhold/scard/card_manager.h"
-#include "orbhold/scard/card_set_file.h"
 #include "orbhold/selements/houses.h"
-#include "orbhold/selements/rarity.h"
 
 namespace {
 
@@ -188,21 +172,10 @@ const std::vector<int>& MadeByTheirMothers() {
     return ids;
 }
 
-bool IsHelper(int id) {
-    return id > kLastCardId;
-}
-
 TEST(VessaryCards, EachFileRegistersInItsOrder) {
     for (const SCardFile& file : CardFiles()) {
         SCOPED_TRACE(file.hero);
-        SSpellRegistryScope registry;
-        const size_t before = GetSpellRegistrations().size();
-        file.registerFile();
-        const auto& log = GetSpellRegistrations();
-        ASSERT_GE(log.size(), before);
-        std::vector<std::pair<int, bool>> entries;
-        for (size_t i = before; i < log.size(); ++i)
-            entries.emplace_back(log[i].id, log[i].helper);
+        const std::vector<std::pair<int, bool>> entries = EntriesRegisteredBy(file.registerFile);
         EXPECT_EQ(entries, file.entries);
         ASSERT_GE(entries.size(), 2u);
         EXPECT_EQ(entries[0], std::make_pair(file.hero, kCard));
@@ -214,69 +187,10 @@ TEST(VessaryCards, EachFileRegistersInItsOrder) {
 // helpers that their mothers make are unknown to the factory; every row of the set's files belongs to one
 // of them; the clone of a card belongs to the cloning spell's controller.
 TEST(VessaryCards, EveryClassAgreesWithItsDataRow) {
-    SGameSpellsScope spells;
-    CTestWorld world;
-    std::string error;
-    ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
-    CCardManager& cards = GetCardManager();
-    std::map<int, int> houseOf;
+    std::vector<SCardSetFile> files;
     for (const SCardFile& file : CardFiles())
-        for (const auto& [id, helper] : file.entries) {
-            EXPECT_EQ(helper, IsHelper(id)) << id;
-            houseOf[id] = file.house;
-        }
-    const auto& log = GetSpellRegistrations();
-    for (const auto& [id, house] : houseOf) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(
-            std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) { return r.id == id; }),
-            1);
-        const CCardData* data = cards.FindCardData(id);
-        ASSERT_NE(data, nullptr) << "no data row";
-        TCountedRef<CSpell> spell(IsHelper(id) ? CreateHelperById(id, world.Red())
-                                               : CreateSpellById(id, world.Red()));
-        ASSERT_TRUE(spell);
-        EXPECT_EQ(IsHelper(id) ? CreateSpellById(id, world.Red()) : CreateHelperById(id, world.Red()),
-                  nullptr);
-        EXPECT_EQ(spell->GetId(), id);
-        EXPECT_EQ(spell->GetSpellType(), data->defn.spellType);
-        EXPECT_EQ(spell->GetTargetType(), data->defn.targetType);
-        EXPECT_EQ(spell->GetController(), world.Red());
-        if (data->defn.spellType == kSpellTypeSummoning) {
-            EXPECT_NE(FindMonsterDefn(id), nullptr) << "a summoning card without its monsters' row";
-        }
-        if (auto* infectious = dynamic_cast<CInfectiousCreatureSpell*>(spell.Get())) {
-            // A copy made by a blue spell is blue's.
-            spell->SetController(world.Blue());
-            TCountedRef<CSpell> copy(infectious->Clone());
-            ASSERT_TRUE(copy);
-            EXPECT_EQ(copy->GetId(), id);
-            EXPECT_EQ(copy->GetController(), world.Blue());
-            EXPECT_EQ(typeid(*copy.Get()), typeid(*spell.Get())) << "a clone of another class";
-        }
-        if (IsHelper(id)) {
-            EXPECT_EQ(data->cost.GetTotal(), 0);
-            continue;
-        }
-        EXPECT_EQ(spell->GetName(), data->defn.name);
-        EXPECT_EQ(data->cost.GetHouse(), house);
-        EXPECT_GT(data->cost.GetTotal(), 0);
-        EXPECT_EQ(data->cost.GetManaMask() & ~GetHouseManaMask(data->cost.GetHouse()), 0);
-        EXPECT_GE(data->cost.GetRarity(), kRarityCommon);
-    }
-    for (int id : MadeByTheirMothers()) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(houseOf.count(id), 0u);
-        EXPECT_EQ(CreateHelperById(id, world.Red()), nullptr);
-        EXPECT_EQ(
-            std::count_if(log.begin(), log.end(), [&](const SSpellRegistration& r) { return r.id == id; }),
-            0);
-    }
-    for (int id : CardSetRowIds("ves")) {
-        const bool made = std::find(MadeByTheirMothers().begin(), MadeByTheirMothers().end(), id) !=
-                          MadeByTheirMothers().end();
-        EXPECT_TRUE(houseOf.count(id) != 0 || made) << "a data row without its class: " << id;
-    }
+        files.push_back({file.registerFile, file.house, file.entries});
+    ExpectEveryClassAgreesWithItsDataRow(files, MadeByTheirMothers(), "ves");
 }
 
 } // namespace
