@@ -169,6 +169,38 @@ TEST(VesUnmakingCards, JumpingLandCrushesAndCarries) {
     EXPECT_EQ(carried->GetSize(), 2);
 }
 
+// A mountain that jumps into the Void lives on nowhere: its old square turns to plains and the group it
+// carries meets the Void's effect, which walkers do not survive.
+TEST(VesUnmakingCards, JumpingLandIntoTheVoidLeavesNoLandAndTheCarriedGroupFalls) {
+    SCardWorld w;
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
+    std::vector<CSquare*> around;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx != 0 || dy != 0) {
+                around.push_back(w.world.Square(5 + dx, 5 + dy));
+                ASSERT_TRUE(SetSquareTerrain(around.back(), kTerrainVoid, w.world.Neutral(), 0, false));
+            }
+    w.world.PlaceRecruits(0, {5, 5}, 2);
+    ASSERT_NE(w.OnSquare(CardId("Jumping Land"), {5, 5}), nullptr);
+    for (int turn = 0; turn < 30 && w.world.Square(5, 5)->GetTerrainOverride() == kTerrainMountain; ++turn) {
+        StartTurnOnWorld(w);
+        RaiseOnPlayers(w, ON_PRE_COMBAT_PHASE);
+    }
+    ASSERT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainPlains) << "it never jumped";
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+    EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), CardId("Jumping Land")), 0);
+    int living = 0;
+    for (CSquare* square : around) {
+        EXPECT_EQ(square->GetTerrainOverride(), kTerrainVoid);
+        EXPECT_EQ(SCardWorld::SpellsOf(square, CardId("Jumping Land")), 0);
+        if (CGroup* g = square->GetGroup())
+            for (YDCreature* m : SCardWorld::Minions(g))
+                living += m->IsDead() ? 0 : 1;
+    }
+    EXPECT_EQ(living, 0);
+}
+
 // A Jumping Land whose square is no longer a mountain goes at the next pre-combat phase.
 TEST(VesUnmakingCards, JumpingLandEndsOffTheMountain) {
     SCardWorld w;
