@@ -97,6 +97,8 @@ TEST(CorJusticeCards, EachCardTakesEffect) {
              std::string picture = "nations";
              monster->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
              EXPECT_EQ(picture, "monsters\\537\\537");
+             // The ward keeps its own pictures.
+             EXPECT_EQ(RecruitTileFrom(ward->GetFirstMinion(), "nations\\"), "nations\\");
              EXPECT_FALSE(AutoMoves(guardian));
          }},
         // Two flying hounds named for the pack on the outer ring, the caster's, bound to their quarry.
