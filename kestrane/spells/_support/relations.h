@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "kestrane/entities/creature_spell.h"
@@ -12,6 +13,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/target_algorithms.h"
 #include "kestrane/spells/espell.h"
+#include "orbhold/selements/spell_types.h"
 
 class IPactRelation {
 public:
@@ -173,6 +175,22 @@ public:
     int OnOwnPlanRecruitJoinGroup(YDCreature* member) override {
         auto* same = member ? dynamic_cast<IPactRelation*>(member->FindSpell(this->GetSpellId())) : nullptr;
         return same && same->GetPartner() != GetPartner() ? 4 : 5;
+    }
+
+    // A monster group that a card brought shows the card's monsters.
+    bool ShowsMonsterArt() const { return this->HasArtId() && this->GetTargetType() == kTargetMonsterGroup; }
+    void AlterRecruitTile(std::string* name) override {
+        if (name && ShowsMonsterArt())
+            *name = "nations\\monsters\\" + std::to_string(this->GetArtId()) + ".bmp";
+        else
+            Base::AlterRecruitTile(name);
+    }
+    void AlterGroupBmpString(std::string* name) override {
+        const std::string id = std::to_string(this->GetArtId());
+        if (name && ShowsMonsterArt())
+            *name = "monsters\\" + id + "\\" + id;
+        else
+            Base::AlterGroupBmpString(name);
     }
 };
 
