@@ -12,14 +12,30 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // making
+        {&RegisterCorMakingSpells,
+         kHouseMaking,
+         {{555, kEntryCard},
+          {556, kEntryCard},
+          {551, kEntryCard},
+          {554, kEntryCard},
+          {550, kEntryCard},
+          {552, kEntryCard},
+          {553, kEntryCard},
+          {4224, kEntryHelper},
+          {4196, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4227, // Belvario's Horn
+        4226, // Beobogh's Helm
+    };
     return ids;
 }
 
