@@ -57,6 +57,7 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorMakingSpells();
+    RegisterCorUnmakingSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

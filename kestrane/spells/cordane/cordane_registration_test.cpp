@@ -25,6 +25,19 @@ const std::vector<SCardSetFile>& CardFiles() {
           {553, kEntryCard},
           {4224, kEntryHelper},
           {4196, kEntryHelper}}},
+        // unmaking
+        {&RegisterCorUnmakingSpells,
+         kHouseUnmaking,
+         {{574, kEntryCard},
+          {572, kEntryCard},
+          {576, kEntryCard},
+          {577, kEntryCard},
+          {573, kEntryCard},
+          {586, kEntryCard},
+          {575, kEntryCard},
+          {4197, kEntryHelper},
+          {4198, kEntryHelper},
+          {4200, kEntryHelper}}},
     };
     return files;
 }
