@@ -16,6 +16,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
@@ -196,6 +197,26 @@ TEST(CorUnmakingCards, GnaxComeInTwosToEights) {
     EXPECT_EQ(*sizes.begin(), 2);
     EXPECT_EQ(*sizes.rbegin(), 8);
     EXPECT_EQ(sizes.size(), 7u);
+}
+
+// Both clients summon the same number: the draw is the game's, whichever side looks at the board.
+TEST(CorUnmakingCards, GnaxCountAgreesOnBothClients) {
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<int> sizes;
+        for (const bool localIsRed : {true, false}) {
+            SGameSpellsScope spells;
+            CTestWorld world(localIsRed);
+            world.Game().SeedRandom(seed);
+            ASSERT_NE(CastSpellOnSquare(CreateSpellById(CardId("Gnax"), world.Red()), world.Square(4, 6),
+                                        nullptr, 0),
+                      nullptr);
+            CGroup* g = world.Square(4, 6)->GetGroup();
+            ASSERT_NE(g, nullptr);
+            sizes.push_back(g->GetSize());
+        }
+        EXPECT_EQ(sizes[0], sizes[1]);
+    }
 }
 
 // The touch gives a Chaos Feature to every Making recruit it damages, each time, and to nothing else.
