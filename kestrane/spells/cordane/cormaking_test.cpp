@@ -159,9 +159,25 @@ TEST(CorMakingCards, GnomeLeavesUnmakingRecruitsAtTheThirdRound) {
     }
 }
 
-// Three archers with bows; each one killed bursts for 2 over its killer, armour or not; one taken out of
-// the game without dying bursts over nobody.
+// The card sounds played while a test listens.
+std::vector<int> g_playedCardSounds;
+int RecordCardSound(int cardId) {
+    g_playedCardSounds.push_back(cardId);
+    return 0;
+}
+struct SCardSoundListener {
+    CardSoundPlayer before = GetCardSoundPlayer();
+    SCardSoundListener() {
+        g_playedCardSounds.clear();
+        SetCardSoundPlayer(&RecordCardSound);
+    }
+    ~SCardSoundListener() { SetCardSoundPlayer(before); }
+};
+
+// Three archers with bows; each one killed bursts for 2 over its killer, armour or not, with the Fireball's
+// sound; one taken out of the game without dying bursts over nobody.
 TEST(CorMakingCards, CombustioneersBurstOverTheirKiller) {
+    SCardSoundListener sounds;
     SCardWorld w;
     ASSERT_NE(w.OnSquare(CardId("Combustioneers"), {5, 5}), nullptr);
     CGroup* g = w.world.Square(5, 5)->GetGroup();
@@ -180,6 +196,7 @@ TEST(CorMakingCards, CombustioneersBurstOverTheirKiller) {
     EXPECT_EQ(archer->GetMaxHitPoints() - archer->GetHitPoints(), 4);
     bombs[2]->Kick(archer, nullptr, kKillRemove);
     EXPECT_EQ(archer->GetMaxHitPoints() - archer->GetHitPoints(), 4);
+    EXPECT_EQ(g_playedCardSounds, (std::vector<int>{CardId("Fireball"), CardId("Fireball")}));
     EXPECT_EQ(SCardWorld::Wounds(archers)[1], 0);
 }
 
@@ -407,6 +424,15 @@ TEST(CorMakingCards, BelvariosHornLuresEveryMonster) {
         EXPECT_EQ(PlayerCastOnMinion(s.w, CardId("Belvario's Horn"), other->GetFirstMinion(), player),
                   nullptr);
     }
+}
+
+// The lure ends when the bearer leaves play.
+TEST(CorMakingCards, BelvariosHornEndsWithItsBearer) {
+    SHornScene s;
+    ASSERT_NO_FATAL_FAILURE(s.Blow());
+    s.bearer->GetFirstMinion()->Kick(nullptr, nullptr, kKillInCombat);
+    EXPECT_EQ(SHornScene::AlgorithmOf(s.monsters), nullptr);
+    EXPECT_NE(s.monsters->GetMoveDesc().m_priorityRule, 3);
 }
 
 // The Horn stays while its group moves over open squares and goes, card shown, as soon as the group
