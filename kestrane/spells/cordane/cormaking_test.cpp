@@ -286,6 +286,23 @@ TEST(CorMakingCards, LostMineHidesAnOwnRecruitGroup) {
     EXPECT_EQ(*awayTurns.rbegin(), 4);
 }
 
+// A mine that goes while it holds a group lets go of it: the group is taken out of the game, not left
+// away for good.
+TEST(CorMakingCards, LostMineDispelledWhileHoldingAGroup) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
+    const std::vector<YDCreature*> held = SCardWorld::Minions(g);
+    TCountedRef<CSpell> mine(w.OnSquare(CardId("Lost Mine"), {5, 5}));
+    ASSERT_TRUE(mine);
+    StartTurnOnWorld(w);
+    ASSERT_EQ(BoardSquareOf(w, g), nullptr);
+    mine->Dispel();
+    for (YDCreature* m : held)
+        EXPECT_TRUE(m->IsDead());
+    StartTurnOnWorld(w, 5);
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+}
+
 // A monster group or the opponent's group on the mine stays where it is.
 TEST(CorMakingCards, LostMineLeavesOtherGroups) {
     for (const bool monsters : {true, false}) {
