@@ -57,6 +57,8 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorJusticeSpells();
+    RegisterCorMakingSpells();
+    RegisterCorUnmakingSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

@@ -25,6 +25,31 @@ const std::vector<SCardSetFile>& CardFiles() {
           {536, kEntryCard},
           {4250, kEntryHelper},
           {4248, kEntryHelper}}},
+        // making
+        {&RegisterCorMakingSpells,
+         kHouseMaking,
+         {{555, kEntryCard},
+          {556, kEntryCard},
+          {551, kEntryCard},
+          {554, kEntryCard},
+          {550, kEntryCard},
+          {552, kEntryCard},
+          {553, kEntryCard},
+          {4224, kEntryHelper},
+          {4196, kEntryHelper}}},
+        // unmaking
+        {&RegisterCorUnmakingSpells,
+         kHouseUnmaking,
+         {{574, kEntryCard},
+          {572, kEntryCard},
+          {576, kEntryCard},
+          {577, kEntryCard},
+          {573, kEntryCard},
+          {586, kEntryCard},
+          {575, kEntryCard},
+          {4197, kEntryHelper},
+          {4198, kEntryHelper},
+          {4200, kEntryHelper}}},
     };
     return files;
 }
@@ -44,6 +69,8 @@ const std::vector<int>& MadeByTheirMothers() {
         // justice: the child of Obeisance, the world rule of Nemesis
         4205,
         4206,
+        4227, // Belvario's Horn
+        4226, // Beobogh's Helm
     };
     return ids;
 }
