@@ -45,8 +45,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {544, {2, 2, {3, 0, 6, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 5, 8, 3)}},    // SQuestingBeast
     {550, {1, 2, {5, 0, 20, 0, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 3)}},   // SGnome
     {551, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SCombustioneers
-    {565, {4, 0, {4, 0, 15, 1, 2, 2, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SJadeDragon
-    {566, {4, 1, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(2, 1, 1, 3, 8, 5, 5, 3)}},     // SGoldcaps
     {572, {7, 2, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 1, 4, 3)}},   // SCockatrice
     {573, {7, 1, {2, 0, 4, 0, 1, 0, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},     // SGnax
     {579, {11, 2, {4, 0, 16, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},  // SHellion

@@ -12,14 +12,30 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // nature
+        {&RegisterCorNatureSpells,
+         kHouseNature,
+         {{512, kEntryCard},
+          {566, kEntryCard},
+          {565, kEntryCard},
+          {571, kEntryCard},
+          {567, kEntryCard},
+          {569, kEntryCard},
+          {570, kEntryCard},
+          {4228, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        // Bellwether: the bell on its recruit and the ward the bell casts on the group
+        4230,
+        4231,
+    };
     return ids;
 }
 
