@@ -47,8 +47,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {551, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SCombustioneers
     {572, {7, 2, {3, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 1, 4, 3)}},   // SCockatrice
     {573, {7, 1, {2, 0, 4, 0, 1, 0, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},     // SGnax
-    {579, {11, 2, {4, 0, 16, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},  // SHellion
-    {580, {11, 2, {2, 0, 6, 2, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 0)}},   // SWyrmling
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
     {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII

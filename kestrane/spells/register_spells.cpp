@@ -57,6 +57,7 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorNatureSpells();
+    RegisterCorWarSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

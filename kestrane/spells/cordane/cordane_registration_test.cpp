@@ -24,6 +24,21 @@ const std::vector<SCardSetFile>& CardFiles() {
           {569, kEntryCard},
           {570, kEntryCard},
           {4228, kEntryHelper}}},
+        // war
+        {&RegisterCorWarSpells,
+         kHouseWar,
+         {{583, kEntryCard},
+          {584, kEntryCard},
+          {582, kEntryCard},
+          {579, kEntryCard},
+          {578, kEntryCard},
+          {581, kEntryCard},
+          {580, kEntryCard},
+          {4219, kEntryHelper},
+          {4218, kEntryHelper},
+          {4220, kEntryHelper},
+          {4216, kEntryHelper},
+          {4217, kEntryHelper}}},
     };
     return files;
 }
