@@ -9,6 +9,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/player_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
 #include "kestrane/spells/espell.h"
@@ -77,6 +78,7 @@ public:
     void SwitchIfNoted() {
         if (!m_switch)
             return;
+        TCountedRef<CSpell> keep(this); // the hand-over reaches the group's spells, this one among them
         if (YDCreature* minion = this->GetCreature())
             this->ChangeOwnerTo(OtherPlayerIndex(PlayerIndexOf(minion->GetController())));
         m_switch = false;
