@@ -58,7 +58,9 @@ void RegisterGameSpells() {
     RegisterVesWarSpells();
     RegisterCorJusticeSpells();
     RegisterCorMakingSpells();
+    RegisterCorNatureSpells();
     RegisterCorUnmakingSpells();
+    RegisterCorWarSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

@@ -37,6 +37,17 @@ const std::vector<SCardSetFile>& CardFiles() {
           {553, kEntryCard},
           {4224, kEntryHelper},
           {4196, kEntryHelper}}},
+        // nature
+        {&RegisterCorNatureSpells,
+         kHouseNature,
+         {{512, kEntryCard},
+          {566, kEntryCard},
+          {565, kEntryCard},
+          {571, kEntryCard},
+          {567, kEntryCard},
+          {569, kEntryCard},
+          {570, kEntryCard},
+          {4228, kEntryHelper}}},
         // unmaking
         {&RegisterCorUnmakingSpells,
          kHouseUnmaking,
@@ -50,6 +61,21 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4197, kEntryHelper},
           {4198, kEntryHelper},
           {4200, kEntryHelper}}},
+        // war
+        {&RegisterCorWarSpells,
+         kHouseWar,
+         {{583, kEntryCard},
+          {584, kEntryCard},
+          {582, kEntryCard},
+          {579, kEntryCard},
+          {578, kEntryCard},
+          {581, kEntryCard},
+          {580, kEntryCard},
+          {4219, kEntryHelper},
+          {4218, kEntryHelper},
+          {4220, kEntryHelper},
+          {4216, kEntryHelper},
+          {4217, kEntryHelper}}},
     };
     return files;
 }
@@ -71,6 +97,9 @@ const std::vector<int>& MadeByTheirMothers() {
         4206,
         4227, // Belvario's Horn
         4226, // Beobogh's Helm
+        // Bellwether: the bell on its recruit and the ward the bell casts on the group
+        4230,
+        4231,
     };
     return ids;
 }
