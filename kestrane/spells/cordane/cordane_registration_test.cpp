@@ -12,14 +12,30 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // body
+        {&RegisterCorBodySpells,
+         kHouseBody,
+         {{513, kEntryCard},
+          {508, kEntryCard},
+          {510, kEntryCard},
+          {509, kEntryCard},
+          {511, kEntryCard},
+          {514, kEntryCard},
+          {587, kEntryCard},
+          {568, kEntryCard},
+          {4234, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4204, // Mask of Woad
+        4229, // Scrying Pool
+    };
     return ids;
 }
 
