@@ -57,6 +57,7 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorBodySpells();
+    RegisterCorDespairSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

@@ -25,6 +25,18 @@ const std::vector<SCardSetFile>& CardFiles() {
           {587, kEntryCard},
           {568, kEntryCard},
           {4234, kEntryHelper}}},
+        // despair
+        {&RegisterCorDespairSpells,
+         kHouseDespair,
+         {{524, kEntryCard},
+          {528, kEntryCard},
+          {523, kEntryCard},
+          {525, kEntryCard},
+          {527, kEntryCard},
+          {522, kEntryCard},
+          {526, kEntryCard},
+          {4222, kEntryHelper},
+          {4221, kEntryHelper}}},
     };
     return files;
 }
