@@ -390,7 +390,7 @@ TEST(CorBodyCards, CessaoRiftEruptsUnderAFixedSeed) {
     SCardWorld w;
     SSpellRegistryScope withoutFeatures;
     RegisterSpellCreator(kChaosFeature, NoSpell);
-    w.world.Game().SeedRandom(11);
+    w.world.Game().SeedRandom(346);
     CSpell* rift = w.OnSquare(CardId("Cessao Rift"), {5, 5});
     ASSERT_NE(rift, nullptr);
     TCountedRef<CSpell> kept(rift);
@@ -406,43 +406,50 @@ TEST(CorBodyCards, CessaoRiftEruptsUnderAFixedSeed) {
             trace.push_back(line);
     const std::vector<std::string> expected = {
         "Cessao Rift @Square <05, 05>:",
-        "  SCRG-ing 5 recruits:",
-        "SCRG: random nation = 32 (Human)",
-        "SCR: other nation: fo 9: rolled a 65",
+        "  SCRG-ing 6 recruits:",
+        "SCRG: random nation = 2 (Djinn)",
+        "SCR: other nation: fo 9: rolled a 34",
         "SCR: swordsman: fs 69: rolled a 69 ==> archer",
-        "SCR: other nation: fo 9: rolled a 72",
-        "SCR: swordsman: fs 69: rolled a 93 ==> archer",
-        "SCR: other nation: fo 9: rolled a 11",
-        "SCR: swordsman: fs 69: rolled a 44 ==> swordsman",
-        "SCR: other nation: fo 9: rolled a 58",
-        "SCR: swordsman: fs 69: rolled a 97 ==> archer",
-        "SCR: other nation: fo 9: rolled a 88",
-        "SCR: swordsman: fs 69: rolled a 68 ==> swordsman",
-        "  [0]: 4 damage",
-        "  [0, 0]: casting a Chaos Feature:",
-        "  [0, 1]: no more Chaos Features.",
+        "SCR: other nation: fo 9: rolled a 94",
+        "SCR: swordsman: fs 69: rolled a 64 ==> swordsman",
+        "SCR: other nation: fo 9: rolled a 8",
+        "SCR: random nation = 1024 (Shadow)",
+        "SCR: swordsman: fs 69: rolled a 27 ==> swordsman",
+        "SCR: other nation: fo 9: rolled a 30",
+        "SCR: swordsman: fs 69: rolled a 1 ==> swordsman",
+        "SCR: other nation: fo 9: rolled a 25",
+        "SCR: swordsman: fs 69: rolled a 47 ==> swordsman",
+        "SCR: other nation: fo 9: rolled a 24",
+        "SCR: swordsman: fs 69: rolled a 25 ==> swordsman",
+        "  [0]: 0 damage",
+        "  [0, 0]: no more Chaos Features.",
         "  [1]: 4 damage",
         "  [1, 0]: no more Chaos Features.",
         "  [2]: 3 damage",
         "  [2, 0]: no more Chaos Features.",
-        "  [3]: 5 damage",
+        "  [3]: 4 damage",
         "  [3, 0]: no more Chaos Features.",
         "  [4]: 0 damage",
-        "  [4, 0]: casting a Chaos Feature:",
-        "  [4, 1]: no more Chaos Features.",
+        "  [4, 0]: no more Chaos Features.",
+        "  [5]: 2 damage",
+        "  [5, 0]: casting a Chaos Feature:",
+        "  [5, 1]: no more Chaos Features.",
     };
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(band->GetController(), w.world.Neutral());
-    EXPECT_EQ(SCardWorld::Wounds(band), (std::vector<int>{4, 4, 3, 5, 0}));
-    std::vector<int> classes;
+    EXPECT_EQ(SCardWorld::Wounds(band), (std::vector<int>{0, 4, 3, 4, 0, 2}));
+    std::vector<int> classes, houses;
     for (YDCreature* m : SCardWorld::Minions(band)) {
         classes.push_back(GetMinionClassCode(m));
-        EXPECT_EQ(m->GetHouse(), kHouseWarBit);
+        houses.push_back(m->GetHouse());
         EXPECT_GT(m->GetHitPoints(), 0);
         EXPECT_NE(m->FindSpell(kInstallBot), nullptr);
     }
-    EXPECT_EQ(classes,
-              (std::vector<int>{kClassArcher, kClassArcher, kClassSwordsman, kClassArcher, kClassSwordsman}));
+    // A roll of 69 makes an archer; a roll of 8 another nation.
+    EXPECT_EQ(classes, (std::vector<int>{kClassArcher, kClassSwordsman, kClassSwordsman, kClassSwordsman,
+                                         kClassSwordsman, kClassSwordsman}));
+    EXPECT_EQ(houses, (std::vector<int>{kHouseMindBit, kHouseMindBit, kHouseDespairBit, kHouseMindBit,
+                                        kHouseMindBit, kHouseMindBit}));
 }
 
 // With the game's cards, the first recruit of that band gets its Chaos Feature (its counter shows it).
