@@ -545,6 +545,7 @@ TEST(CorBodyCards, GreatBearRefusesMindSpells) {
     power->SetGame(&w.world.Game());
     SCastVerdict verdict;
     EXPECT_FALSE(bear->IC(power.Get(), 0, &verdict));
+    EXPECT_EQ(verdict.text, "Great Bear");
     EXPECT_EQ(PlayerCastOnMinion(w, CardId("Power"), bear), nullptr);
     EXPECT_NE(PlayerCastOnMinion(w, CardId("Rite of Growth"), bear), nullptr);
 }
@@ -555,8 +556,13 @@ TEST(CorBodyCards, MaskOfWoadPaintsTheGroupForMindFoes) {
     {
         SCardWorld w;
         YDCreature* archer = w.world.PlaceGroup(0, {5, 5}, {Archer(kHouseBodyBit)})->GetFirstMinion();
-        CSpell* mask = w.OnMinion(CardId("Mask of Woad"), archer);
-        EXPECT_TRUE(mask == nullptr || archer->FindSpell(CardId("Mask of Woad")) == nullptr);
+        // The archer passes as a candidate; bound to it, the mask fails its own check.
+        TCountedRef<CSpell> card(w.Card(CardId("Mask of Woad")));
+        card->SetGame(&w.world.Game());
+        EXPECT_EQ(card->CheckRequirementOn(archer), kWalkNeutral);
+        EXPECT_EQ(w.OnMinion(CardId("Mask of Woad"), archer), nullptr);
+        EXPECT_EQ(archer->FindSpell(CardId("Mask of Woad")), nullptr);
+        EXPECT_EQ(archer->FindSpell(kMaskChild), nullptr);
     }
     SCardWorld w;
     CGroup* g = w.world.PlaceGroup(
