@@ -56,6 +56,8 @@ void RegisterGameSpells() {
     RegisterVesNatureSpells();
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
+    RegisterCorBodySpells();
+    RegisterCorDespairSpells();
     RegisterCorJusticeSpells();
     RegisterCorMakingSpells();
     RegisterCorNatureSpells();

@@ -13,6 +13,31 @@ namespace {
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
+        // body
+        {&RegisterCorBodySpells,
+         kHouseBody,
+         {{513, kEntryCard},
+          {508, kEntryCard},
+          {510, kEntryCard},
+          {509, kEntryCard},
+          {511, kEntryCard},
+          {514, kEntryCard},
+          {587, kEntryCard},
+          {568, kEntryCard},
+          {4234, kEntryHelper}}},
+        // despair
+        {&RegisterCorDespairSpells,
+         kHouseDespair,
+         {{524, kEntryCard},
+          {528, kEntryCard},
+          {523, kEntryCard},
+          {525, kEntryCard},
+          {527, kEntryCard},
+          {522, kEntryCard},
+          {526, kEntryCard},
+          {4222, kEntryHelper},
+          {4221, kEntryHelper}}},
+
         // justice
         {&RegisterCorJusticeSpells,
          kHouseJustice,
@@ -85,21 +110,17 @@ const std::vector<SCardSetFile>& CardFiles() {
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         // justice: Alabaster Guardian's two sides
-        4207,
-        4208,
+        4207, 4208,
         // justice: the two sides of Tindelhunden and the hounds' combat mother with its child
-        4209,
-        4210,
-        4201,
-        4211,
+        4209, 4210, 4201, 4211,
         // justice: the child of Obeisance, the world rule of Nemesis
-        4205,
-        4206,
+        4205, 4206,
         4227, // Belvario's Horn
         4226, // Beobogh's Helm
         // Bellwether: the bell on its recruit and the ward the bell casts on the group
-        4230,
-        4231,
+        4230, 4231,
+        4204, // Mask of Woad
+        4229, // Scrying Pool
     };
     return ids;
 }
