@@ -330,7 +330,8 @@ function(orb_finish_tests)
         foreach(shard RANGE 1 ${ORB_TEST_SHARDS})
             math(EXPR index "${shard} - 1")
             add_test(NAME ${group}_tests_${shard} COMMAND ${group}_tests WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
-            set_tests_properties(${group}_tests_${shard} PROPERTIES ENVIRONMENT
+            # A sanitized shard on two cores beside the other tests may take minutes: its own time limit.
+            set_tests_properties(${group}_tests_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
                 "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ORB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
         endforeach()
     endforeach()
