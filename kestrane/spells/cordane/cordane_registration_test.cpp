@@ -12,14 +12,34 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // life
+        {&RegisterCorLifeSpells,
+         kHouseLife,
+         {{548, kEntryCard},
+          {543, kEntryCard},
+          {547, kEntryCard},
+          {546, kEntryCard},
+          {544, kEntryCard},
+          {545, kEntryCard},
+          {549, kEntryCard},
+          {4212, kEntryHelper},
+          {4286, kEntryHelper},
+          {4287, kEntryHelper},
+          {4288, kEntryHelper},
+          {4247, kEntryHelper},
+          {4214, kEntryHelper},
+          {4289, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4213, // Questing Beast: the quest target's side of the quest
+    };
     return ids;
 }
 
