@@ -165,7 +165,7 @@ TEST(CorLifeCards, YeomanKillsOneDeathRecruitWithAMissile) {
         ASSERT_TRUE(helper);
         CGroup* enemy = w.world.PlaceGroup(
             1, {6, 5},
-            {c.monster ? Monster(2, 10, kHouseDeathBit) : Swordsman(c.deathRecruit ? kHouseDeathBit : 2)});
+            {c.monster ? Monster(2, 10, kHouseDeath) : Swordsman(c.deathRecruit ? kHouseDeathBit : 2)});
         YDCreature* victim = enemy->GetFirstMinion();
         helper->OnStrikeEnemy(victim);
         EXPECT_EQ(victim->IsAlive(), !c.killed);
@@ -456,6 +456,20 @@ TEST(CorLifeCards, ArboriadsComeOntoAForestOnlyForCombat) {
         EXPECT_TRUE(m->IsMonster());
         EXPECT_EQ(m->GetArt(), CardId("Arboriads"));
     }
+    // Each strikes four harder at Death: a recruit of the house or a monster of its kind.
+    YDCreature* tree = folk->GetFirstMinion();
+    const int melee = tree->GetMeleeDamage();
+    CGroup* foes = w.world.PlaceGroup(
+        1, {8, 8},
+        {Swordsman(kHouseDeathBit), Monster(2, 10, kHouseDeath), Swordsman(2), Monster(2, 10, kHouseLife)});
+    const std::vector<YDCreature*> victims = SCardWorld::Minions(foes);
+    const int bonus[] = {4, 4, 0, 0};
+    for (size_t i = 0; i < victims.size(); ++i) {
+        tree->SetVictim(victims[i]);
+        EXPECT_EQ(tree->GetMeleeDamage(), melee + bonus[i]) << i;
+    }
+    tree->SetVictim(nullptr);
+
     ArboriadsPhase(w, ON_ALL_COMBAT_OVER);
     EXPECT_EQ(ArboriadsOnBoard(w), nullptr);
 }
