@@ -35,8 +35,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
     {529, {3, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},   // SGriffin
     {530, {3, 2, {0, 2, 12, 0, 2, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SCentaurs
-    {543, {2, 3, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SArboriads
-    {544, {2, 2, {3, 0, 6, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 5, 8, 3)}},    // SQuestingBeast
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
     {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII

@@ -204,3 +204,9 @@ void CHeadlessPresenter::AnchorGroupSprite(CGroup*, CSquare* square) {
 void CHeadlessPresenter::ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) {
     Record_("ShowEdgeMarker", {localHoldsEdge ? 1 : 0, localIsRed ? 1 : 0});
 }
+void CHeadlessPresenter::PushBoardArt(int corner, const void*, const std::string&) {
+    Record_("PushBoardArt", {corner});
+}
+void CHeadlessPresenter::PopBoardArt(int corner, const void*) {
+    Record_("PopBoardArt", {corner});
+}

@@ -88,6 +88,9 @@ public:
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     // Recorded with the two flags as 1 or 0.
     void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
+    // Recorded with the corner.
+    void PushBoardArt(int corner, const void* owner, const std::string& name) override;
+    void PopBoardArt(int corner, const void* owner) override;
 
 protected:
     // Each call with its name and the values it was given (ids, flags, counts); the texts of ShowSpeech and

@@ -59,6 +59,7 @@ void RegisterGameSpells() {
     RegisterCorBodySpells();
     RegisterCorDespairSpells();
     RegisterCorJusticeSpells();
+    RegisterCorLifeSpells();
     RegisterCorMakingSpells();
     RegisterCorNatureSpells();
     RegisterCorUnmakingSpells();

@@ -50,6 +50,24 @@ const std::vector<SCardSetFile>& CardFiles() {
           {536, kEntryCard},
           {4250, kEntryHelper},
           {4248, kEntryHelper}}},
+        // life
+        {&RegisterCorLifeSpells,
+         kHouseLife,
+         {{548, kEntryCard},
+          {543, kEntryCard},
+          {547, kEntryCard},
+          {546, kEntryCard},
+          {544, kEntryCard},
+          {545, kEntryCard},
+          {549, kEntryCard},
+          {4212, kEntryHelper},
+          {4286, kEntryHelper},
+          {4287, kEntryHelper},
+          {4288, kEntryHelper},
+          {4247, kEntryHelper},
+          {4214, kEntryHelper},
+          {4289, kEntryHelper}}},
+
         // making
         {&RegisterCorMakingSpells,
          kHouseMaking,
@@ -121,6 +139,7 @@ const std::vector<int>& MadeByTheirMothers() {
         4230, 4231,
         4204, // Mask of Woad
         4229, // Scrying Pool
+        4213, // Questing Beast: the quest target's side of the quest
     };
     return ids;
 }
