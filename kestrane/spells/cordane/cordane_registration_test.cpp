@@ -12,14 +12,29 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // abomination
+        {&RegisterCorAbominationSpells,
+         kHouseAbomination,
+         {{507, kEntryCard},
+          {505, kEntryCard},
+          {506, kEntryCard},
+          {502, kEntryCard},
+          {504, kEntryCard},
+          {503, kEntryCard},
+          {501, kEntryCard},
+          {4243, kEntryHelper},
+          {4195, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4232, // Sawbones
+    };
     return ids;
 }
 
