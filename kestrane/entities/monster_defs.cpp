@@ -31,8 +31,6 @@ struct SMoveRow {
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {508, {6, 2, {3, 0, 16, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SBlueAuk
     {509, {6, 2, {3, 0, 18, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SGreatBear
-    {515, {8, 1, {3, 0, 12, 1, 2, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},    // SMasterVampire
-    {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
     {522, {9, 2, {0, 2, 14, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SPhantom
     {523, {9, 2, {3, 0, 10, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 3)}},   // SMakva
     {529, {3, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},   // SGriffin
@@ -51,7 +49,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {580, {11, 2, {2, 0, 6, 2, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 0)}},   // SWyrmling
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII
     {805, {10, 2, {1, 0, 2, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 15, 3)}},  // SFiend
     {810, {10, 2, {3, 0, 2, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},   // SWingedMonkeys
     {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders

@@ -57,6 +57,7 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorAbominationSpells();
+    RegisterCorDeathSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

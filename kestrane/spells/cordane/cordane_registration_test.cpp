@@ -25,6 +25,20 @@ const std::vector<SCardSetFile>& CardFiles() {
           {501, kEntryCard},
           {4243, kEntryHelper},
           {4195, kEntryHelper}}},
+        // death
+        {&RegisterCorDeathSpells,
+         kHouseDeath,
+         {{519, kEntryCard},
+          {517, kEntryCard},
+          {521, kEntryCard},
+          {516, kEntryCard},
+          {515, kEntryCard},
+          {520, kEntryCard},
+          {518, kEntryCard},
+          {4284, kEntryHelper},
+          {4233, kEntryHelper},
+          {4203, kEntryHelper},
+          {4242, kEntryHelper}}},
     };
     return files;
 }
@@ -34,6 +48,8 @@ const std::vector<SCardSetFile>& CardFiles() {
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         4232, // Sawbones
+        4285, // Master Vampire
+        4245, // Master Vampire
     };
     return ids;
 }
