@@ -230,7 +230,7 @@ TEST(CorAbominationCards, HusksLeaveForRecruitsAndOtherTerrain) {
     ASSERT_TRUE(card);
     CSquare* square = w.world.Square(5, 5);
     CGroup* monsters = w.world.PlaceGroup(1, {5, 6}, {Monster(2, 10)});
-    card->RaiseEventWithGroupSquare(ON_ENTER, monsters, square);
+    square->RaiseEventWithGroupSquare(ON_ENTER, monsters, square);
     EXPECT_FALSE(card->IsDispelled());
     CGroup* recruits = w.world.PlaceRecruits(1, {5, 4}, 1);
     square->RaiseEventWithGroupSquare(ON_ENTER, recruits, square);
