@@ -29,15 +29,10 @@ struct SMoveRow {
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {501, {10, 2, {4, 0, 20, 1, 2, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 12, 3)}}, // SVolgaris
-    {502, {10, 2, {3, 0, 7, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SHusks
-    {515, {8, 1, {3, 0, 12, 1, 2, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},    // SMasterVampire
-    {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
     {529, {3, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},   // SGriffin
     {530, {3, 2, {0, 2, 12, 0, 2, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SCentaurs
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {615, {8, 1, {3, 0, 5, 0, 1, 1, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},     // SSwordOfZanaII
     {805, {10, 2, {1, 0, 2, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 15, 3)}},  // SFiend
     {810, {10, 2, {3, 0, 2, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},   // SWingedMonkeys
     {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders

@@ -56,7 +56,9 @@ void RegisterGameSpells() {
     RegisterVesNatureSpells();
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
+    RegisterCorAbominationSpells();
     RegisterCorBodySpells();
+    RegisterCorDeathSpells();
     RegisterCorDespairSpells();
     RegisterCorJusticeSpells();
     RegisterCorLifeSpells();

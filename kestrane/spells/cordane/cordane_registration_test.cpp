@@ -13,6 +13,18 @@ namespace {
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
+        // abomination
+        {&RegisterCorAbominationSpells,
+         kHouseAbomination,
+         {{507, kEntryCard},
+          {505, kEntryCard},
+          {506, kEntryCard},
+          {502, kEntryCard},
+          {504, kEntryCard},
+          {503, kEntryCard},
+          {501, kEntryCard},
+          {4243, kEntryHelper},
+          {4195, kEntryHelper}}},
         // body
         {&RegisterCorBodySpells,
          kHouseBody,
@@ -25,6 +37,21 @@ const std::vector<SCardSetFile>& CardFiles() {
           {587, kEntryCard},
           {568, kEntryCard},
           {4234, kEntryHelper}}},
+        // death
+        {&RegisterCorDeathSpells,
+         kHouseDeath,
+         {{519, kEntryCard},
+          {517, kEntryCard},
+          {521, kEntryCard},
+          {516, kEntryCard},
+          {515, kEntryCard},
+          {520, kEntryCard},
+          {518, kEntryCard},
+          {4284, kEntryHelper},
+          {4233, kEntryHelper},
+          {4203, kEntryHelper},
+          {4242, kEntryHelper}}},
+
         // despair
         {&RegisterCorDespairSpells,
          kHouseDespair,
@@ -140,6 +167,9 @@ const std::vector<int>& MadeByTheirMothers() {
         4204, // Mask of Woad
         4229, // Scrying Pool
         4213, // Questing Beast: the quest target's side of the quest
+        4232, // Sawbones
+        4285, // Master Vampire
+        4245, // Master Vampire
     };
     return ids;
 }
