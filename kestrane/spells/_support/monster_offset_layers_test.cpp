@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/monster_offset_layers.h"
+#include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/houses.h"
 

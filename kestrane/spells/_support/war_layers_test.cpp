@@ -18,6 +18,7 @@
 #include "kestrane/spells/_support/war_layers.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 namespace {
