@@ -45,6 +45,23 @@ inline std::string RecruitTileFrom(YDCreature* m, const std::string& base) {
     return name;
 }
 
+// A scenario's cast of its card on the square (x, y).
+inline std::function<CSpell*(SCardWorld& w, int id)> CastOnSquareAt(int x, int y) {
+    return [x, y](SCardWorld& w, int id) { return w.OnSquare(id, {x, y}); };
+}
+
+// The one minion of the group on the square (x, y), as a summoning stands it up; null, failing, without
+// a group there.
+inline YDCreature* LoneMinionAt(SCardWorld& w, int x, int y) {
+    CGroup* g = w.world.Square(x, y)->GetGroup();
+    if (g == nullptr) {
+        ADD_FAILURE() << "no group on <" << x << ", " << y << ">";
+        return nullptr;
+    }
+    EXPECT_EQ(g->GetSize(), 1);
+    return g->GetFirstMinion();
+}
+
 // One card's scenario: how it is cast on a fresh world, and what must hold after.
 struct SCardScenario {
     const char* card;

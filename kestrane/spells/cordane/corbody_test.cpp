@@ -108,24 +108,16 @@ TEST(CorBodyCards, EachCardTakesEffect) {
              EXPECT_EQ(auk->GetMeleeDamage(), 3);
              EXPECT_EQ(SCardWorld::SpellsOf(auk, kWaterWalking), 1);
          }},
-        {"Cessao Rift",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Cessao Rift", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell* rift) {
              EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Cessao Rift")), rift);
              EXPECT_EQ(rift->GetRemainingTurns(), 7);
              EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
          }},
-        {"Great Bear",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Great Bear", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
-             CGroup* g = w.world.Square(5, 5)->GetGroup();
-             ASSERT_NE(g, nullptr);
-             ASSERT_EQ(g->GetSize(), 1);
-             YDCreature* bear = g->GetFirstMinion();
+             YDCreature* bear = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(bear, nullptr);
              EXPECT_TRUE(MinionIsKind(bear, kHouseBodyBit, kClassMonster));
              EXPECT_EQ(bear->GetMaxHitPoints(), 18);
              EXPECT_EQ(bear->GetArmor(), 1);
@@ -177,10 +169,7 @@ TEST(CorBodyCards, EachCardTakesEffect) {
                                block ? kTerrainPlains : kTerrainForest);
                  }
          }},
-        {"Scrying Pool",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Scrying Pool", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell* pool) {
              CSpell* rule = OnWorld(w, kPoolRule);
              ASSERT_NE(rule, nullptr);

@@ -107,15 +107,10 @@ TEST(CorDeathCards, EachCardTakesEffect) {
              EXPECT_TRUE(g->GetFirstMinion()->QueryFlag(kWalkFlying));
          }},
         // One vampire, its helper on it and the children on its group.
-        {"Master Vampire",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Master Vampire", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
-             CGroup* g = w.world.Square(5, 5)->GetGroup();
-             ASSERT_NE(g, nullptr);
-             ASSERT_EQ(g->GetSize(), 1);
-             YDCreature* vampire = g->GetFirstMinion();
+             YDCreature* vampire = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(vampire, nullptr);
              EXPECT_EQ(vampire->GetBaseArt(), CardId("Master Vampire"));
              EXPECT_EQ(vampire->GetMaxHitPoints(), 12);
              EXPECT_EQ(SCardWorld::SpellsOf(vampire, HelperId("Master Vampire")), 1);

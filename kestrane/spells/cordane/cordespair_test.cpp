@@ -51,15 +51,10 @@ TEST(CorDespairCards, EachCardTakesEffect) {
              EXPECT_EQ(SCardWorld::Carriers(w.world.Square(5, 5)->GetGroup(), CardId("Despond")), 3);
          }},
         // Its Flight is made for a whole group.
-        {"Makva",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Makva", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
-             CGroup* g = w.world.Square(5, 5)->GetGroup();
-             ASSERT_NE(g, nullptr);
-             ASSERT_EQ(g->GetSize(), 1);
-             YDCreature* makva = g->GetFirstMinion();
+             YDCreature* makva = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(makva, nullptr);
              EXPECT_TRUE(MinionIsKind(makva, kHouseDespairBit, kClassMonster));
              EXPECT_EQ(makva->GetMaxHitPoints(), 10);
              EXPECT_EQ(makva->GetController(), w.world.Red());
@@ -88,15 +83,10 @@ TEST(CorDespairCards, EachCardTakesEffect) {
                  EXPECT_EQ(m->GetHouse(), kHouseDespairBit);
          }},
         // A bowman that climbs.
-        {"Phantom",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Phantom", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
-             CGroup* g = w.world.Square(5, 5)->GetGroup();
-             ASSERT_NE(g, nullptr);
-             ASSERT_EQ(g->GetSize(), 1);
-             YDCreature* phantom = g->GetFirstMinion();
+             YDCreature* phantom = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(phantom, nullptr);
              EXPECT_TRUE(MinionIsKind(phantom, kHouseDespairBit, kClassMonster));
              EXPECT_EQ(phantom->GetMaxHitPoints(), 14);
              EXPECT_EQ(SCardWorld::SpellsOf(phantom, kBow), 1);

@@ -46,10 +46,7 @@ TEST(VesAbominationCards, EachCardTakesEffect) {
              EXPECT_EQ(RecruitTileFrom(hero, "nations\\abomination\\"), "nations\\heroes\\400\\");
              EXPECT_EQ(hero->GetArt(), 400);
          }},
-        {"Entrail Eater",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Entrail Eater", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              ASSERT_NE(g, nullptr);

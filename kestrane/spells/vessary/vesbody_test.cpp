@@ -98,10 +98,7 @@ TEST(VesBodyCards, EachCardTakesEffect) {
              w.world.Square(5, 5)->RaiseEventWithValue(ALTER_NOVICE_PERIOD, &period);
              EXPECT_EQ(period, 5);
          }},
-        {"Priodont",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Priodont", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              ASSERT_NE(g, nullptr);
@@ -113,10 +110,7 @@ TEST(VesBodyCards, EachCardTakesEffect) {
          }},
         // A recruit summoning leaves it waiting; the first monster summoning gives every monster the helper
         // once, shows the card once and ends it.
-        {"Rampage",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Rampage", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
              CSquare* square = w.world.Square(5, 5);

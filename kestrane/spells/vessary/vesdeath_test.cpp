@@ -63,10 +63,7 @@ TEST(VesDeathCards, EachCardTakesEffect) {
              EXPECT_EQ(g->GetSize(), 3);
          }},
         // Its square turns to desert, and so does every square the sphinx walks into.
-        {"Sand Sphinx",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Sand Sphinx", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
              CSquare* home = w.world.Square(5, 5);
              EXPECT_EQ(home->GetTerrainOverride(), kTerrainDesert);

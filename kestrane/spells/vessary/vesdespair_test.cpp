@@ -87,15 +87,10 @@ TEST(VesDespairCards, EachCardTakesEffect) {
              ASSERT_NE(square->FindSpell(kIceTerrainHelper), nullptr);
              EXPECT_EQ(square->FindSpell(kIceTerrainHelper)->GetController(), w.world.Red());
          }},
-        {"Gorgon",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Gorgon", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
-             CGroup* g = w.world.Square(5, 5)->GetGroup();
-             ASSERT_NE(g, nullptr);
-             ASSERT_EQ(g->GetSize(), 1);
-             YDCreature* gorgon = g->GetFirstMinion();
+             YDCreature* gorgon = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(gorgon, nullptr);
              EXPECT_TRUE(MinionIsKind(gorgon, kAllHousesMask, kClassMonster));
              EXPECT_EQ(gorgon->GetMaxHitPoints(), 7);
              EXPECT_EQ(SCardWorld::SpellsOf(gorgon, HelperId("Gorgon")), 1);

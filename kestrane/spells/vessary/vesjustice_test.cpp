@@ -88,10 +88,7 @@ TEST(VesJusticeCards, EachCardTakesEffect) {
              EXPECT_TRUE(CanStep(w, outside, {4, 5}, {4, 6}));
          }},
         // One guardian that cannot move.
-        {"Ebon Guardian",
-         [](SCardWorld& w, int id) {
-             return w.OnSquare(id, {5, 5});
-         },
+        {"Ebon Guardian", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell*) {
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              ASSERT_NE(g, nullptr);
