@@ -37,8 +37,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
     {522, {9, 2, {0, 2, 14, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SPhantom
     {523, {9, 2, {3, 0, 10, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 3)}},   // SMakva
-    {529, {3, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},   // SGriffin
-    {530, {3, 2, {0, 2, 12, 0, 2, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SCentaurs
     {536, {5, 2, {4, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 12, 3)}},  // STindelhunden
     {537, {5, 2, {4, 0, 16, 2, 1, 1, 0}, MoveDescript(-1, 2, 3, 1, 8, 4, 12, 0)}},  // SAlabasterGuardian
     {543, {2, 3, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SArboriads

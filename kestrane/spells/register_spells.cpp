@@ -15,6 +15,7 @@
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/spells/cordane/cordane.h"
 #include "kestrane/spells/sibbal/sibbal.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/tutorial/scenarios.h"
@@ -55,6 +56,7 @@ void RegisterGameSpells() {
     RegisterVesNatureSpells();
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
+    RegisterCorHopeSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

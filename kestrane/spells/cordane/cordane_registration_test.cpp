@@ -12,7 +12,18 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // hope
+        {&RegisterCorHopeSpells,
+         kHouseHope,
+         {{534, kEntryCard},
+          {530, kEntryCard},
+          {529, kEntryCard},
+          {531, kEntryCard},
+          {532, kEntryCard},
+          {533, kEntryCard},
+          {4223, kEntryHelper}}},
+    };
     return files;
 }
 
