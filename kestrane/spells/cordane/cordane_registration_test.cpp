@@ -23,6 +23,16 @@ const std::vector<SCardSetFile>& CardFiles() {
           {532, kEntryCard},
           {533, kEntryCard},
           {4223, kEntryHelper}}},
+        // mind
+        {&RegisterCorMindSpells,
+         kHouseMind,
+         {{557, kEntryCard},
+          {563, kEntryCard},
+          {558, kEntryCard},
+          {564, kEntryCard},
+          {561, kEntryCard},
+          {560, kEntryCard},
+          {4225, kEntryHelper}}},
     };
     return files;
 }
@@ -30,7 +40,9 @@ const std::vector<SCardSetFile>& CardFiles() {
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4215, // Sar'uli Overseer's guard
+    };
     return ids;
 }
 
