@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/activatic_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/occupant_layers.h"

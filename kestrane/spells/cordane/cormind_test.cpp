@@ -1,0 +1,260 @@
+// The mind cards of the third set on the test world: one scenario each, with the edges that can go wrong.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/ksdeck/hand.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/owner_layers.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_constants.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
+#include "pombrel/ptdata/config_switches.h"
+
+namespace {
+
+constexpr int kWeaponMasterCardId = 581;
+constexpr int kNationAbilityId = 4135;
+
+int MindCardsInHand(CMageDlg& kernel) {
+    int cards = 0;
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+    return cards;
+}
+
+void FillMindHand(CTestWorld& world, int cards) {
+    CMageDlg& kernel = world.Kernel();
+    const int ids[] = {12, 11, 80};
+    for (int i = 0; i < cards; ++i)
+        ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
+}
+
+bool SaidOnce(const CTestWorld& world, const std::string& text) {
+    const std::vector<std::string>& said = const_cast<CTestWorld&>(world).Presenter().Texts();
+    return std::count(said.begin(), said.end(), text) == 1;
+}
+
+// The opponent's next card goes on top of the caster's deck on the caster's client only; both clients say
+// so. The caster's own cards and a card's forced casts are passed over; Memorize is then gone.
+TEST(CorMindCards, MemorizeCopiesTheOpponentsNextCardOntoTheCastersDeck) {
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        TCountedRef<CSpell> memorize(CastSpell(CreateSpellById(CardId("Memorize"), world.Red()), nullptr, 0));
+        ASSERT_TRUE(memorize);
+        ASSERT_TRUE(memorize->IsInPlay());
+
+        CGroup* own = world.PlaceRecruits(0, {3, 3}, 2);
+        CSpell* focus = CreateSpellById(CardId("Unerring Focus"), world.Red());
+        focus->SetGame(&world.Game());
+        ASSERT_NE(ExecuteOnMinion(focus, own->GetFirstMinion(), 0), nullptr) << "red's own card";
+        CGroup* blue = world.PlaceRecruits(1, {7, 7}, 2);
+        ASSERT_NE(CastSpellOnMinion(CreateSpellById(CardId("Unerring Focus"), world.Blue()),
+                                    blue->GetFirstMinion(), nullptr, 0),
+                  nullptr)
+            << "a forced cast";
+        EXPECT_FALSE(memorize->IsDispelled());
+        EXPECT_TRUE(PeekDeckCards(world.Kernel(), 5).empty());
+
+        ASSERT_TRUE(SetSquareTerrain(world.Square(8, 3), kTerrainMountain, world.Neutral(), 0, false));
+        CSpell* giant = CreateSpellById(CardId("Giant"), world.Blue());
+        ASSERT_NE(giant, nullptr);
+        giant->SetGame(&world.Game());
+        ASSERT_NE(ExecuteOnSquare(giant, world.Square(8, 2), 0), nullptr);
+        EXPECT_TRUE(SaidOnce(world, "Giant has been added to the top of Red's deck."));
+        EXPECT_EQ(PeekDeckCards(world.Kernel(), 5),
+                  localIsRed ? std::vector<int>{CardId("Giant")} : std::vector<int>{});
+        EXPECT_TRUE(memorize->IsDispelled());
+    }
+}
+
+// Memorize stands once on the world: a second is refused while one is there, whoever cast it; the one in
+// play refuses a second of its own player's with its name, not the opponent's.
+TEST(CorMindCards, MemorizeStandsOncePerPlayer) {
+    SCardWorld w;
+    const int memorize = CardId("Memorize");
+    TCountedRef<CSpell> first(CastSpell(w.Card(memorize, 0), nullptr, 0));
+    ASSERT_TRUE(first);
+    for (int player : {0, 1}) {
+        SCOPED_TRACE(player);
+        TCountedRef<CSpell> again(w.Card(memorize, player));
+        again->SetGame(&w.world.Game());
+        EXPECT_EQ(again->CheckRequirement(), kWalkRefuse);
+        CStringList reasons;
+        EXPECT_EQ(first->OnAllowEnchant(again.Get(), &reasons),
+                  player == 0 ? kWalkStrongRefuse : kWalkNeutral);
+        EXPECT_EQ(reasons, player == 0 ? CStringList{"Memorize"} : CStringList{});
+    }
+    EXPECT_NE(first->CheckRequirement(), kWalkRefuse) << "its own presence does not refuse it";
+}
+
+// A trained Mind swordsman of twelve hit points with its helper, the weapon master and the computer's
+// command; drawn as its card's monster; it keeps out of structures and alone. Never on a full group.
+TEST(CorMindCards, RakshasaIsAWeaponMasterUnderTheComputer) {
+    SCardWorld w;
+    SSpellRegistryScope registry;
+    RegisterSpellCreator(kWeaponMasterCardId, [](CPlayer* owner) -> CSpell* {
+        return new CTestMinionSpell(owner, kWeaponMasterCardId, nullptr);
+    });
+    CGroup* full = w.world.PlaceRecruits(0, {2, 2}, 8);
+    EXPECT_EQ(w.OnSquare(CardId("Rakshasa"), {2, 2}), nullptr);
+    EXPECT_EQ(full->GetSize(), 8);
+
+    ASSERT_NE(w.OnSquare(CardId("Rakshasa"), {5, 5}), nullptr);
+    CGroup* group = w.world.Square(5, 5)->GetGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetSize(), 1);
+    YDCreature* rakshasa = group->GetFirstMinion();
+    EXPECT_EQ(rakshasa->GetController(), w.world.Red());
+    EXPECT_EQ(rakshasa->GetHouse(), kHouseMindBit);
+    EXPECT_EQ(GetMinionClassCode(rakshasa), kClassSwordsman);
+    EXPECT_EQ(rakshasa->GetTrainingState(), 3);
+    EXPECT_EQ(rakshasa->GetMaxHitPoints(), 12);
+    EXPECT_EQ(rakshasa->FindSpell(kNationAbilityId), nullptr);
+    const int helper = HelperId("Rakshasa");
+    ASSERT_NE(rakshasa->FindSpell(helper), nullptr);
+    EXPECT_EQ(rakshasa->FindSpell(helper)->GetNameId(), CardId("Rakshasa"));
+    ASSERT_NE(rakshasa->FindSpell(kWeaponMasterCardId), nullptr);
+    EXPECT_FALSE(rakshasa->FindSpell(kWeaponMasterCardId)->HasCard());
+    EXPECT_EQ(SCardWorld::Carriers(group, HInstallBot::kId), 1);
+
+    EXPECT_EQ(RecruitTileFrom(rakshasa, "nations\\mind\\"), "nations\\rakshasa\\");
+    std::string picture = "nations\\mind";
+    rakshasa->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
+    EXPECT_EQ(picture, "monsters\\558\\558") << "its card's picture, not the helper's";
+
+    w.world.BuildStructure(1, {5, 6});
+    EXPECT_EQ(group->RaiseEventWithGroupSquare(ON_PLAN_MOVE, group, w.world.Square(5, 6)), kWalkRefuse);
+    EXPECT_EQ(rakshasa->RaiseEvent(ON_PLAN_RECRUIT_JOIN_GROUP), kWalkRefuse);
+    for (const char* card : {"Flying Carpet", "Power"}) {
+        SCOPED_TRACE(card);
+        CStringList reasons;
+        TCountedRef<CSpell> spell(w.Card(CardId(card), 1));
+        const bool onGroups = (spell->GetTargetType() & kTargetGroup) != 0;
+        EXPECT_EQ(onGroups, card == std::string("Flying Carpet"));
+        EXPECT_EQ(rakshasa->FindSpell(helper)->OnAllowEnchant(spell.Get(), &reasons),
+                  onGroups ? kWalkRefuse : kWalkNeutral);
+    }
+}
+
+// While its minion fights, recruits' melee blows do nothing to it and Body recruits' blows do nothing to
+// its group; spell damage always counts. The combat's end ends it all.
+TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
+    SCardWorld w;
+    CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
+    const std::vector<YDCreature*> ours = SCardWorld::Minions(own);
+    CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseBodyBit), Archer(kHouseWarBit)});
+    const std::vector<YDCreature*> theirs = SCardWorld::Minions(foes);
+    CSpell* overseer = w.OnMinion(CardId("Sar'uli Overseer"), ours[0]);
+    ASSERT_NE(overseer, nullptr);
+    TCountedRef<CSpell> keep(overseer);
+    EXPECT_EQ(SCardWorld::Carriers(own, 4215), 2);
+
+    struct SCase {
+        const char* what;
+        int victim;
+        int attacker;
+        int flags;
+        int damage;
+    };
+    const SCase cases[] = {
+        {"melee of a War recruit on the Overseer's minion", 0, 1, 1, 0},
+        {"a shot of a War recruit on the Overseer's minion", 0, 1, 2, 3},
+        {"spell damage on the Overseer's minion", 0, 0, 1 | 4, 3},
+        {"a Body recruit's shot on a group mate", 1, 0, 2, 0},
+        {"a War recruit's blow on a group mate", 1, 1, 1, 3},
+        {"spell damage on a group mate", 1, 0, 4, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int damage = 3;
+        ours[c.victim]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[c.victim], theirs[c.attacker], &damage,
+                                             c.flags);
+        EXPECT_EQ(damage, c.damage);
+    }
+    SCardWorld::BeginCombat(own, foes);
+    SCardWorld::EndCombat(own, foes);
+    EXPECT_TRUE(overseer->IsDispelled());
+    EXPECT_EQ(SCardWorld::Carriers(own, 4215), 0);
+}
+
+// The opponent's hand is emptied, on the opponent's client alone.
+TEST(CorMindCards, TanuzhadhiPloyEmptiesTheOpponentsHand) {
+    for (const int caster : {0, 1}) {
+        SCOPED_TRACE(caster);
+        SCardWorld w;
+        FillMindHand(w.world, 3);
+        TCountedRef<CSpell> ploy(CastSpell(w.Card(CardId("Tan'u'zhadhi Ploy"), caster), nullptr, 0));
+        ASSERT_TRUE(ploy);
+        EXPECT_EQ(MindCardsInHand(w.world.Kernel()), caster == 1 ? 0 : 3);
+    }
+}
+
+// Both players count one more of every mana kind at each structure count.
+TEST(CorMindCards, XinShianAlcovesGivesBothPlayersMoreOfEveryKind) {
+    SCardWorld w;
+    w.world.BuildStructure(0, {2, 2}, kStructureTown, 1);
+    w.world.BuildStructure(1, {8, 8}, kStructureTown, 1);
+    std::vector<int> before;
+    for (CPlayer* player : {w.world.Red(), w.world.Blue()})
+        for (int kind = 1; kind <= 32; kind <<= 1)
+            before.push_back(player->GetManaIncome(kind));
+    TCountedRef<CSpell> alcoves(CastSpell(w.Card(CardId("Xin Shian Alcoves"), 0), nullptr, 0));
+    ASSERT_TRUE(alcoves);
+    size_t i = 0;
+    for (CPlayer* player : {w.world.Red(), w.world.Blue()})
+        for (int kind = 1; kind <= 32; kind <<= 1)
+            EXPECT_EQ(player->GetManaIncome(kind), before[i++] + 1) << kind;
+}
+
+// Only on plain ground. A random monster card of the creature list comes through, shown with its sound;
+// both clients summon the same one.
+TEST(CorMindCards, ItrokosGateSummonsOneRandomMonster) {
+    std::vector<std::string> summoned;
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        SLocalManager_ options;
+        options.SetOptions(kAllCardSetsMask);
+        world.Game().SetOptions(&options);
+        ASSERT_TRUE(SetSquareTerrain(world.Square(3, 3), kTerrainForest, world.Neutral(), 0, false));
+        EXPECT_EQ(CastSpellOnSquare(CreateSpellById(CardId("Itrokos Gate"), world.Red()), world.Square(3, 3),
+                                    nullptr, 0),
+                  nullptr);
+        const int shown = world.Presenter().Count("ShowSpellCard");
+        ASSERT_NE(CastSpellOnSquare(CreateSpellById(CardId("Itrokos Gate"), world.Red()), world.Square(5, 5),
+                                    nullptr, 0),
+                  nullptr);
+        CGroup* group = world.Square(5, 5)->GetGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMonster));
+        EXPECT_GT(world.Presenter().Count("ShowSpellCard"), shown);
+        summoned.push_back(group->GetFirstMinion()->GetName());
+        world.Game().SetOptions(nullptr);
+    }
+    EXPECT_EQ(summoned[0], summoned[1]);
+}
+
+} // namespace
