@@ -39,8 +39,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {523, {9, 2, {3, 0, 10, 1, 1, 3, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 4, 3)}},   // SMakva
     {536, {5, 2, {4, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 12, 3)}},  // STindelhunden
     {537, {5, 2, {4, 0, 16, 2, 1, 1, 0}, MoveDescript(-1, 2, 3, 1, 8, 4, 12, 0)}},  // SAlabasterGuardian
-    {543, {2, 3, {3, 0, 7, 1, 1, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SArboriads
-    {544, {2, 2, {3, 0, 6, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 0, 5, 8, 3)}},    // SQuestingBeast
     {550, {1, 2, {5, 0, 20, 0, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 3)}},   // SGnome
     {551, {1, 2, {0, 2, 2, 0, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},    // SCombustioneers
     {565, {4, 0, {4, 0, 15, 1, 2, 2, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},    // SJadeDragon

@@ -116,13 +116,14 @@ void CHeadlessPresenter::RemoveFromHandBar(CSpell* card) {
     Record_("RemoveFromHandBar", {IdOf(card)});
 }
 
-int CHeadlessPresenter::AskManaKind(CSpellTarget*, int options) {
+int CHeadlessPresenter::AskManaKind(CSpellTarget* target, int options) {
     int kind = m_defaultManaKind;
     if (!m_manaKinds.empty()) {
         kind = m_manaKinds.front();
         m_manaKinds.pop_front();
     }
-    Record_("AskManaKind", {options, kind});
+    const auto* square = dynamic_cast<const CSquare*>(target);
+    Record_("AskManaKind", {options, kind, square && square->HasStructure() ? 1 : 0});
     return kind;
 }
 
@@ -203,4 +204,10 @@ void CHeadlessPresenter::AnchorGroupSprite(CGroup*, CSquare* square) {
 
 void CHeadlessPresenter::ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) {
     Record_("ShowEdgeMarker", {localHoldsEdge ? 1 : 0, localIsRed ? 1 : 0});
+}
+void CHeadlessPresenter::PushBoardArt(int corner, const void*, const std::string&) {
+    Record_("PushBoardArt", {corner});
+}
+void CHeadlessPresenter::PopBoardArt(int corner, const void*) {
+    Record_("PopBoardArt", {corner});
 }

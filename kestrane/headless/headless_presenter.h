@@ -49,6 +49,7 @@ public:
     int DiscardHandCards(CPlayer* player, int selector) override;
     void RemoveFromHandBar(CSpell* card) override;
     void RefreshWholeHand() override;
+    // Recorded with the options, the answer and 1 when the square asked about holds a structure.
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
     CGroup* GetPaneGroup() override { return nullptr; }
@@ -88,6 +89,9 @@ public:
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     // Recorded with the two flags as 1 or 0.
     void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
+    // Recorded with the corner.
+    void PushBoardArt(int corner, const void* owner, const std::string& name) override;
+    void PopBoardArt(int corner, const void* owner) override;
 
 protected:
     // Each call with its name and the values it was given (ids, flags, counts); the texts of ShowSpeech and

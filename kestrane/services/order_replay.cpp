@@ -12,6 +12,7 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/potents.h"
+#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
@@ -146,13 +147,15 @@ int CKernelReplay::ReplayChooseMana(const RKio& record) {
     const auto* mana = dynamic_cast<const SKioChooseMana*>(&record);
     if (!KS_CHECK(mana != nullptr))
         return 0;
-    CSquare* square = m_kernel.GetSquareAt(mana->m_position, true);
-    CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
-    if (!structure)
+    // A record from outside: a kind that is none of the six is refused, never handed on.
+    if (!IsChosenManaKind(mana->m_mana)) {
+        Log(kLogFailure) << "MANA: no mana kind " << mana->m_mana << std::endl;
         return 0;
-    // As the choice was made: the structure makes that mana from now on and gives one of it at once.
-    structure->ChooseManaKind(mana->m_mana);
-    return 1;
+    }
+    // As the choice was made: the spell that keeps the square's mana, else the structure, makes that mana
+    // from now on and gives one of it at once.
+    CSquare* square = m_kernel.GetSquareAt(mana->m_position, true);
+    return SetManaThroughInterface(square, mana->m_mana, m_kernel.GetLocalPlayer()) ? 1 : 0;
 }
 
 bool IsAddCardSwitchOn() {

@@ -156,6 +156,19 @@ TEST(OrderReplay, AMoveReplaysFromTheJournalItsClientWrote) {
     }
 }
 
+// A mana record from outside that names no mana kind is refused, the structure untouched.
+TEST_F(OrderReplayTest, AManaRecordWithoutAManaKindIsRefused) {
+    m_world.BuildStructure(1, {3, 3}, kStructureTown, 1);
+    CRecruitFactory* town = m_world.Square(3, 3)->GetStructure();
+    ASSERT_NE(town, nullptr);
+    const int kind = town->GetManaKind();
+    for (int bad : {0, -1, 3, 64, 1 << 20}) {
+        EXPECT_EQ(m_replay.ReplayChooseMana(SKioChooseMana(bad, {3, 3})), 0) << bad;
+        EXPECT_FALSE(Called("ChooseMana " + std::to_string(bad))) << bad;
+        EXPECT_EQ(town->GetManaKind(), kind) << bad;
+    }
+}
+
 // The add-card command in a branch installation ("beta") with its developer switch.
 class AddCardTest : public ::testing::Test {
 protected:

@@ -57,6 +57,7 @@ void RegisterGameSpells() {
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
     RegisterCorHopeSpells();
+    RegisterCorLifeSpells();
     RegisterCorMindSpells();
     RegisterSibbalSpells();
     RegisterScenarios();

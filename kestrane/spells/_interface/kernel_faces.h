@@ -207,6 +207,10 @@ public:
     // Who holds the edge, seen from the local side, each time the edge is decided. Display only: nothing
     // without a board picture.
     virtual void ShowEdgeMarker(bool /*localHoldsEdge*/, bool /*localIsRed*/) {}
+    // A spell's picture in a board corner (1 lower left, 2 upper right, 3 lower right) while the spell is in
+    // play: a corner shows its newest picture, and an owner takes away only its own. Display only.
+    virtual void PushBoardArt(int /*corner*/, const void* /*owner*/, const std::string& /*name*/) {}
+    virtual void PopBoardArt(int /*corner*/, const void* /*owner*/) {}
 };
 
 // The board map and the sprites.

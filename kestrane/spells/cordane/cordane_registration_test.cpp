@@ -23,6 +23,23 @@ const std::vector<SCardSetFile>& CardFiles() {
           {532, kEntryCard},
           {533, kEntryCard},
           {4223, kEntryHelper}}},
+        // life
+        {&RegisterCorLifeSpells,
+         kHouseLife,
+         {{548, kEntryCard},
+          {543, kEntryCard},
+          {547, kEntryCard},
+          {546, kEntryCard},
+          {544, kEntryCard},
+          {545, kEntryCard},
+          {549, kEntryCard},
+          {4212, kEntryHelper},
+          {4286, kEntryHelper},
+          {4287, kEntryHelper},
+          {4288, kEntryHelper},
+          {4247, kEntryHelper},
+          {4214, kEntryHelper},
+          {4289, kEntryHelper}}},
         // mind
         {&RegisterCorMindSpells,
          kHouseMind,
@@ -41,6 +58,7 @@ const std::vector<SCardSetFile>& CardFiles() {
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
+        4213, // Questing Beast: the quest target's side of the quest
         4215, // Sar'uli Overseer's guard
     };
     return ids;

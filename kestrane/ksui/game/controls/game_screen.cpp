@@ -478,6 +478,14 @@ void CGameScreen::ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) {
     ShowEdgeArt(localHoldsEdge, localIsRed);
 }
 
+void CGameScreen::PushBoardArt(int corner, const void* owner, const std::string& name) {
+    ::PushBoardArt(corner, owner, name);
+}
+
+void CGameScreen::PopBoardArt(int corner, const void* owner) {
+    ::PopBoardArt(corner, owner);
+}
+
 void CGameScreen::RepaintCell_(CSquare* square) {
     CSquareArray* board = m_kernel.GetBoard();
     if (square && board)

@@ -257,6 +257,8 @@ public:
     void ShowBotTarget(CSquare* square, bool show) override;
     // The lower-left corner of the board shows the edge picture.
     void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
+    void PushBoardArt(int corner, const void* owner, const std::string& name) override;
+    void PopBoardArt(int corner, const void* owner) override;
 
     // --- IMapHost ---
     void StartMapTimer(uintptr_t id, int periodMs, MapTimerProc proc) override;
