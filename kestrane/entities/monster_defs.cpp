@@ -31,8 +31,6 @@ struct SMoveRow {
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {501, {10, 2, {4, 0, 20, 1, 2, 2, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 12, 3)}}, // SVolgaris
     {502, {10, 2, {3, 0, 7, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SHusks
-    {508, {6, 2, {3, 0, 16, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SBlueAuk
-    {509, {6, 2, {3, 0, 18, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},   // SGreatBear
     {515, {8, 1, {3, 0, 12, 1, 2, 2, 0}, MoveDescript(2, 1, 1, 1, 8, 5, 8, 0)}},    // SMasterVampire
     {516, {8, 2, {2, 0, 12, 0, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 1, 12, 1)}},  // SFuries
     {522, {9, 2, {0, 2, 14, 2, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 8, 0)}},   // SPhantom

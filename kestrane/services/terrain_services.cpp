@@ -1,6 +1,7 @@
 #include "kestrane/services/terrain_services.h"
 
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_spell.h"
@@ -85,7 +86,10 @@ int SetTerrainAround(CSquare* origin, int gatherType, int kind, CPlayer* player)
     if (!KS_CHECK(game != nullptr))
         return 0;
     const SGatherContext context(player);
-    return SetTerrainOfSquares(GatherSquares(*game, gatherType, origin, 0, &context, nullptr), kind, player);
+    // Structures and their footprints keep their ground.
+    return SetTerrainOfSquares(
+        GatherSquares(*game, gatherType, origin, kSqNoStructure | kSqNoFootprint, &context, nullptr), kind,
+        player);
 }
 
 int SetTerrainAroundSpell(CSpell* spell, int gatherType, int kind) {

@@ -56,6 +56,7 @@ void RegisterGameSpells() {
     RegisterVesNatureSpells();
     RegisterVesUnmakingSpells();
     RegisterVesWarSpells();
+    RegisterCorBodySpells();
     RegisterCorHopeSpells();
     RegisterCorLifeSpells();
     RegisterCorMindSpells();

@@ -13,6 +13,18 @@ namespace {
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
+        // body
+        {&RegisterCorBodySpells,
+         kHouseBody,
+         {{513, kEntryCard},
+          {508, kEntryCard},
+          {510, kEntryCard},
+          {509, kEntryCard},
+          {511, kEntryCard},
+          {514, kEntryCard},
+          {587, kEntryCard},
+          {568, kEntryCard},
+          {4234, kEntryHelper}}},
         // hope
         {&RegisterCorHopeSpells,
          kHouseHope,
@@ -58,6 +70,8 @@ const std::vector<SCardSetFile>& CardFiles() {
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
+        4204, // Mask of Woad
+        4229, // Scrying Pool
         4213, // Questing Beast: the quest target's side of the quest
         4215, // Sar'uli Overseer's guard
     };
