@@ -1,13 +1,64 @@
-// A mana amount for every kind (TAllMana) and the group picture of a monster for a creature spell
-// (TMonsterTileArt).
+// A spell that has the mana kind of the structure under it chosen anew when it takes effect and when it
+// stops (TRechoosesTownMana, TRechooseTownMana), a mana amount for every kind (TAllMana) and the group
+// picture of a monster for a creature spell (TMonsterTileArt).
 #pragma once
 
 #include <string>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/services/player_services.h"
+#include "kestrane/spells/_support/child_sequence_mana.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
 #include "kestrane/spells/espell.h"
+
+// The structure under the spell takes the mana kinds handed to the spell, on its owner's client only (where
+// the kind is chosen and recorded); the kind it had is remembered and offered back at the next rechoice.
+template <class Base> class TRechoosesTownMana : public TRechoosesMana<Base> {
+public:
+    using TRechoosesMana<Base>::TRechoosesMana;
+
+    void SetMana(int manaKind, CPlayer* player) override {
+        if (!IsLocalPlayer(player))
+            return;
+        CRecruitFactory* structure = Structure_();
+        if (!structure)
+            return;
+        m_rememberedKind = structure->GetManaKind();
+        structure->ChooseManaKind(manaKind);
+    }
+    int GetRememberedKind() const { return m_rememberedKind; }
+
+protected:
+    CRecruitFactory* Structure_() const {
+        CSquare* square = this->GetSquare();
+        return square ? square->GetStructure() : nullptr;
+    }
+
+private:
+    int m_rememberedKind = 0;
+};
+
+// When the spell takes effect and again when it stops, the structure's owner gives back one mana of its
+// kind and has the kind chosen anew: the remembered kind when there is one, else the owner's choice while
+// he casts it himself.
+template <class Base> class TRechooseTownMana : public TRechoosesTownMana<Base> {
+public:
+    using TRechoosesTownMana<Base>::TRechoosesTownMana;
+
+    void Activate() override { RechooseTownMana(); }
+    void Deactivate() override { RechooseTownMana(); }
+
+    void RechooseTownMana() {
+        CRecruitFactory* structure = this->Structure_();
+        if (!structure)
+            return;
+        this->RechooseMana(structure->GetOwner(), structure->GetManaKind(), nullptr,
+                           this->GetRememberedKind());
+    }
+};
 
 // Mana amount policy of TAddManaWho: every kind grows by the amount (0: the spell's quantity).
 template <int kAmount> struct TAllMana {

@@ -33,6 +33,7 @@ const std::vector<SCardSetFile>& CardFiles() {
           {529, kEntryCard},
           {531, kEntryCard},
           {532, kEntryCard},
+          {535, kEntryCard},
           {533, kEntryCard},
           {4223, kEntryHelper}}},
         // life
@@ -55,7 +56,8 @@ const std::vector<SCardSetFile>& CardFiles() {
         // mind
         {&RegisterCorMindSpells,
          kHouseMind,
-         {{557, kEntryCard},
+         {{559, kEntryCard},
+          {557, kEntryCard},
           {563, kEntryCard},
           {558, kEntryCard},
           {564, kEntryCard},

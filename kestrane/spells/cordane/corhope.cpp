@@ -16,6 +16,7 @@
 #include "kestrane/spells/_support/card_pools.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/cor_body_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/hand_hit_flavor_layers.h"
@@ -147,6 +148,20 @@ public:
     }
 };
 
+// +1 missile damage on an archer, +2 more while a Hope archer shoots at a Despair recruit.
+class SPiercingRays final
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<
+              2, 1,
+              TAlterIf<2, 2, TPairClassHouse<kHouseHopeBit, kClassArcher, kHouseDespairBit, kClassAnyRecruit>,
+                       TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>,
+          kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(535, "Piercing Rays")
+};
+
 } // namespace
 
 void RegisterCorHopeSpells() {
@@ -155,6 +170,7 @@ void RegisterCorHopeSpells() {
     RegisterSummoningCard<SGriffin>();
     RegisterSpellCreator(SInspiration::kId, CreateSpellOf<SInspiration>);
     RegisterSpellCreator(SLeapOfFaith::kId, CreateSpellOf<SLeapOfFaith>);
+    RegisterSpellCreator(SPiercingRays::kId, CreateSpellOf<SPiercingRays>);
     RegisterSpellCreator(SUnerringFocus::kId, CreateSpellOf<SUnerringFocus>);
     RegisterHelperCreator(HGriffin::kId, CreateSpellOf<HGriffin>);
 }

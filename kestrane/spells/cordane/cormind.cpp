@@ -15,10 +15,12 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/aura_layers.h"
 #include "kestrane/spells/_support/card_pools.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/cor_body_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/hand_hit_flavor_layers.h"
 #include "kestrane/spells/_support/helper.h"
@@ -41,6 +43,20 @@
 namespace {
 
 constexpr int kWeaponMasterCardId = 581;
+
+// The djinn of a town or keep argue its mana: its kind is chosen anew now and again when they go. Training
+// two recruits there in one turn, or losing the structure, sends them away.
+class SDjinniDebate final
+    : public TWhileUntrained<
+          TWhileOwned<TRechooseTownMana<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>>> {
+public:
+    using TWhileUntrained::TWhileUntrained;
+    KS_CARD_IDENTITY(559, "Djinni Debate")
+
+    int OnTrained(int count) override {
+        return count >= 2 ? TWhileUntrained::OnTrained(count) : kWalkNoAnswer;
+    }
+};
 
 // A gate on plain ground: a random monster of the creature list comes through, or the next one after it
 // that can be summoned there.
@@ -164,6 +180,7 @@ public:
 } // namespace
 
 void RegisterCorMindSpells() {
+    RegisterSpellCreator(SDjinniDebate::kId, CreateSpellOf<SDjinniDebate>);
     RegisterSpellCreator(SItrokosGate::kId, CreateSpellOf<SItrokosGate>);
     RegisterSpellCreator(SMemorize::kId, CreateSpellOf<SMemorize>);
     RegisterSpellCreator(SRakshasa::kId, CreateSpellOf<SRakshasa>);
