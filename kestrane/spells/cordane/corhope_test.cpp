@@ -257,4 +257,36 @@ TEST(CorHopeCards, InspirationPutsAMakeableOriginalOnTheCastersDeck) {
     EXPECT_EQ(draws[0], draws[1]);
 }
 
+// One more missile damage on any archer, two more while a Hope archer's victim is a Despair recruit; never
+// on a swordsman.
+TEST(CorHopeCards, PiercingRaysStrikeDespairHarder) {
+    struct SCase {
+        const char* what;
+        SMinionSpec archer;
+        SMinionSpec victim;
+        int added; // -1: the card is refused
+    };
+    const SCase cases[] = {
+        {"a Hope archer on a Despair swordsman", Archer(kHouseHopeBit), Swordsman(kHouseDespairBit), 3},
+        {"a Hope archer on a Despair archer", Archer(kHouseHopeBit), Archer(kHouseDespairBit), 3},
+        {"a Hope archer on a Hope swordsman", Archer(kHouseHopeBit), Swordsman(kHouseHopeBit), 1},
+        {"a Hope archer on a monster", Archer(kHouseHopeBit), Monster(1, 5), 1},
+        {"a Mind archer on a Despair swordsman", Archer(kHouseMindBit), Swordsman(kHouseDespairBit), 1},
+        {"a swordsman", Swordsman(kHouseHopeBit), Swordsman(kHouseDespairBit), -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        YDCreature* shooter = w.world.PlaceGroup(0, {5, 5}, {c.archer})->GetFirstMinion();
+        YDCreature* victim = w.world.PlaceGroup(1, {5, 6}, {c.victim})->GetFirstMinion();
+        shooter->SetVictim(victim);
+        const int before = shooter->GetMissileDamage();
+        CSpell* rays = PlayerCastOnMinion(w, CardId("Piercing Rays"), shooter);
+        EXPECT_EQ(rays != nullptr, c.added >= 0);
+        if (c.added >= 0) {
+            EXPECT_EQ(shooter->GetMissileDamage(), before + c.added);
+        }
+    }
+}
+
 } // namespace

@@ -9,10 +9,13 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/player_services.h"
+#include "kestrane/services/set_mana.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -25,9 +28,11 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/turn_phase.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "pombrel/ptdata/config_switches.h"
 
 namespace {
@@ -255,6 +260,131 @@ TEST(CorMindCards, ItrokosGateSummonsOneRandomMonster) {
         world.Game().SetOptions(nullptr);
     }
     EXPECT_EQ(summoned[0], summoned[1]);
+}
+
+// A town of red's with the Clarity it makes, on a client whose local player is red or blue.
+struct SDebateWorld {
+    explicit SDebateWorld(bool localIsRed = true) : world(localIsRed) {
+        town = world.Square(5, 5)->CreateTown(0);
+        town->ChooseManaKind(kManaClarity);
+        for (CPlayer* p : {world.Red(), world.Blue()})
+            for (int kind : {kManaClarity, kManaMystery, kManaWill})
+                p->AddMana(kind, 2);
+        world.Presenter().ScriptManaKinds({kManaMystery});
+        world.Presenter().ClearCalls();
+    }
+    CSpell* Cast(int player) {
+        return CastSpellOnSquare(CreateSpellById(CardId("Djinni Debate"), world.Player(player)),
+                                 world.Square(5, 5), nullptr, 0);
+    }
+    int Pool(int player, int kind) { return world.Player(player)->GetManaPool().GetRawCost(kind); }
+    int Asked() { return world.Presenter().Count("AskManaKind"); }
+
+    SGameSpellsScope spells;
+    CTestWorld world;
+    CRecruitFactory* town = nullptr;
+};
+
+// The owner casting it in the spell phase gives back one of the town's kind and chooses another; the old
+// one comes back without a question when the djinn go, and the kind it replaces is given back in turn.
+TEST(CorMindCards, DjinniDebateHasTheOwnerChooseTheTownsManaAnew) {
+    SDebateWorld w;
+    ASSERT_TRUE(w.world.Kernel().IsSpellPhase());
+    TCountedRef<CSpell> debate(w.Cast(0));
+    ASSERT_TRUE(debate);
+    EXPECT_EQ(w.Asked(), 1);
+    EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
+    EXPECT_EQ(w.Pool(0, kManaClarity), 1);
+    debate->Dispel();
+    EXPECT_EQ(w.Asked(), 1) << "the remembered kind comes back unasked";
+    EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+    EXPECT_EQ(w.Pool(0, kManaMystery), 1);
+}
+
+// Outside the spell phase the end of the djinn only gives back one of the town's kind; on the client of a
+// player who does not own the town nothing but that give-back happens; an opponent's djinn leave the owner's
+// town without a kind until they go (the owner is not asked).
+TEST(CorMindCards, DjinniDebateChangesTheKindOnlyOnTheOwnersClientInTheSpellPhase) {
+    {
+        SCOPED_TRACE("ending outside the spell phase");
+        SDebateWorld w;
+        TCountedRef<CSpell> debate(w.Cast(0));
+        ASSERT_TRUE(debate);
+        w.world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
+        debate->Dispel();
+        EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
+        EXPECT_EQ(w.Pool(0, kManaMystery), 1);
+    }
+    {
+        SCOPED_TRACE("on the client of the town owner's opponent");
+        SDebateWorld w(false);
+        TCountedRef<CSpell> debate(w.Cast(0));
+        ASSERT_TRUE(debate);
+        EXPECT_EQ(w.Asked(), 0);
+        EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+        EXPECT_EQ(w.Pool(0, kManaClarity), 1) << "the owner's give-back is counted here too";
+    }
+    {
+        SCOPED_TRACE("cast by the owner's opponent");
+        SDebateWorld w;
+        TCountedRef<CSpell> debate(w.Cast(1));
+        ASSERT_TRUE(debate);
+        EXPECT_EQ(w.Asked(), 0);
+        EXPECT_EQ(w.town->GetManaKind(), 0);
+        debate->Dispel();
+        EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+    }
+}
+
+// A recorded choice replayed for the square goes to the djinn, which hand it to the town on its owner's
+// client; a choice for a player of another client changes nothing.
+TEST(CorMindCards, DjinniDebateTakesAReplayedManaChoice) {
+    SDebateWorld w;
+    TCountedRef<CSpell> debate(w.Cast(0));
+    ASSERT_TRUE(debate);
+    ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Blue()));
+    EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
+    ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Red()));
+    EXPECT_EQ(w.town->GetManaKind(), kManaWill);
+    debate->Dispel();
+    EXPECT_EQ(w.town->GetManaKind(), kManaMystery) << "the kind the replayed choice replaced";
+}
+
+// Two recruits trained there in one turn end it at the movement phase, one does not, nor one trained and
+// taken back; losing the town ends it too.
+TEST(CorMindCards, DjinniDebateEndsWithTrainingOrCapture) {
+    struct SCase {
+        const char* what;
+        int created;
+        int uncreated;
+        bool ends;
+    };
+    const SCase cases[] = {
+        {"one recruit", 1, 0, false},
+        {"two recruits", 2, 0, true},
+        {"two recruits, one taken back", 2, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDebateWorld w;
+        TCountedRef<CSpell> debate(w.Cast(0));
+        ASSERT_TRUE(debate);
+        CSquare* square = w.world.Square(5, 5);
+        CGroup* trainees = w.world.PlaceRecruits(0, {5, 5}, 2);
+        const std::vector<YDCreature*> recruits = SCardWorld::Minions(trainees);
+        for (int i = 0; i < c.created; ++i)
+            square->RaiseEventWithMinion(ON_CREATE_RECRUIT, recruits[static_cast<size_t>(i)]);
+        for (int i = 0; i < c.uncreated; ++i)
+            square->RaiseEventWithMinion(ON_UNCREATE_RECRUIT, recruits[static_cast<size_t>(i)]);
+        EXPECT_FALSE(debate->IsDispelled());
+        square->RaiseEvent(ON_PRE_MOVE_PHASE);
+        EXPECT_EQ(debate->IsDispelled(), c.ends);
+    }
+    SDebateWorld w;
+    TCountedRef<CSpell> debate(w.Cast(0));
+    ASSERT_TRUE(debate);
+    w.town->SetOwner(w.world.Blue(), false);
+    EXPECT_TRUE(debate->IsDispelled());
 }
 
 } // namespace
