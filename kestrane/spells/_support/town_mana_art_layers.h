@@ -9,25 +9,28 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
-#include "kestrane/services/player_services.h"
+#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_support/child_sequence_mana.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
 #include "kestrane/spells/espell.h"
+#include "kestrane/world/player.h"
 
-// The structure under the spell takes the mana kinds handed to the spell, on its owner's client only (where
-// the kind is chosen and recorded); the kind it had is remembered and offered back at the next rechoice.
+// The structure under the spell takes the mana kinds handed to the spell; the kind it had is remembered and
+// comes back at the next rechoice. Every client does the same: the orders carry no mana choice, so a kind
+// chosen on the owner's client alone would put the two clients' pools out of step.
 template <class Base> class TRechoosesTownMana : public TRechoosesMana<Base> {
 public:
     using TRechoosesMana<Base>::TRechoosesMana;
 
-    void SetMana(int manaKind, CPlayer* player) override {
-        if (!IsLocalPlayer(player))
-            return;
+    // The structure makes the kind, and its owner gains one of it at once.
+    void SetMana(int manaKind, CPlayer*) override {
         CRecruitFactory* structure = Structure_();
         if (!structure)
             return;
         m_rememberedKind = structure->GetManaKind();
-        structure->ChooseManaKind(manaKind);
+        structure->SetManaKind(manaKind);
+        if (CPlayer* owner = structure->GetOwner(); owner && IsChosenManaKind(manaKind))
+            owner->AddMana(manaKind, 1);
     }
     int GetRememberedKind() const { return m_rememberedKind; }
 
@@ -42,8 +45,8 @@ private:
 };
 
 // When the spell takes effect and again when it stops, the structure's owner gives back one mana of its
-// kind and has the kind chosen anew: the remembered kind when there is one, else the owner's choice while
-// he casts it himself.
+// kind and the structure makes the remembered kind (none the first time), on both clients alike; nobody is
+// asked, as nobody is asked when a town is taken.
 template <class Base> class TRechooseTownMana : public TRechoosesTownMana<Base> {
 public:
     using TRechoosesTownMana<Base>::TRechoosesTownMana;
@@ -55,8 +58,10 @@ public:
         CRecruitFactory* structure = this->Structure_();
         if (!structure)
             return;
-        this->RechooseMana(structure->GetOwner(), structure->GetManaKind(), nullptr,
-                           this->GetRememberedKind());
+        CPlayer* owner = structure->GetOwner();
+        if (const int kind = structure->GetManaKind(); owner && IsChosenManaKind(kind))
+            owner->AddMana(kind, -1);
+        this->SetMana(this->GetRememberedKind(), owner);
     }
 };
 

@@ -266,7 +266,7 @@ TEST(CorMindCards, ItrokosGateSummonsOneRandomMonster) {
 struct SDebateWorld {
     explicit SDebateWorld(bool localIsRed = true) : world(localIsRed) {
         town = world.Square(5, 5)->CreateTown(0);
-        town->ChooseManaKind(kManaClarity);
+        town->SetManaKind(kManaClarity);
         for (CPlayer* p : {world.Red(), world.Blue()})
             for (int kind : {kManaClarity, kManaMystery, kManaWill})
                 p->AddMana(kind, 2);
@@ -285,69 +285,46 @@ struct SDebateWorld {
     CRecruitFactory* town = nullptr;
 };
 
-// The owner casting it in the spell phase gives back one of the town's kind and chooses another; the old
-// one comes back without a question when the djinn go, and the kind it replaces is given back in turn.
-TEST(CorMindCards, DjinniDebateHasTheOwnerChooseTheTownsManaAnew) {
-    SDebateWorld w;
-    ASSERT_TRUE(w.world.Kernel().IsSpellPhase());
-    TCountedRef<CSpell> debate(w.Cast(0));
-    ASSERT_TRUE(debate);
-    EXPECT_EQ(w.Asked(), 1);
-    EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
-    EXPECT_EQ(w.Pool(0, kManaClarity), 1);
-    debate->Dispel();
-    EXPECT_EQ(w.Asked(), 1) << "the remembered kind comes back unasked";
-    EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
-    EXPECT_EQ(w.Pool(0, kManaMystery), 1);
+// Whoever casts it, on either client alike and without a question: the owner gives back one of the town's
+// kind and the town makes nothing while the djinn debate; when they go, its kind comes back with one of it.
+TEST(CorMindCards, DjinniDebateSuspendsTheTownsManaAlikeOnBothClients) {
+    for (const bool localIsRed : {true, false})
+        for (const int caster : {0, 1}) {
+            SCOPED_TRACE(std::string(localIsRed ? "red's client" : "blue's client") + ", cast by " +
+                         std::to_string(caster));
+            SDebateWorld w(localIsRed);
+            TCountedRef<CSpell> debate(w.Cast(caster));
+            ASSERT_TRUE(debate);
+            EXPECT_EQ(w.town->GetManaKind(), 0);
+            EXPECT_EQ(w.Pool(0, kManaClarity), 1);
+            EXPECT_EQ(w.town->GetManaProduction(kManaClarity), 0);
+            debate->Dispel();
+            EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+            EXPECT_EQ(w.Pool(0, kManaClarity), 2);
+            EXPECT_EQ(w.Pool(1, kManaClarity), 2);
+            EXPECT_EQ(w.Asked(), 0);
+            const std::vector<std::string>& calls = w.world.Kernel().StandInCalls();
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.starts_with("ChooseMana"); }),
+                      0)
+                << "no choice to record";
+        }
 }
 
-// Outside the spell phase the end of the djinn only gives back one of the town's kind; on the client of a
-// player who does not own the town nothing but that give-back happens; an opponent's djinn leave the owner's
-// town without a kind until they go (the owner is not asked).
-TEST(CorMindCards, DjinniDebateChangesTheKindOnlyOnTheOwnersClientInTheSpellPhase) {
-    {
-        SCOPED_TRACE("ending outside the spell phase");
-        SDebateWorld w;
+// A mana choice handed to the square goes to the djinn, which give the town that kind on every client,
+// with one of it for the owner; the kind it replaced comes back when they go.
+TEST(CorMindCards, DjinniDebateTakesAManaChoiceForItsSquare) {
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SDebateWorld w(localIsRed);
         TCountedRef<CSpell> debate(w.Cast(0));
         ASSERT_TRUE(debate);
-        w.world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
+        ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Red()));
+        EXPECT_EQ(w.town->GetManaKind(), kManaWill);
+        EXPECT_EQ(w.Pool(0, kManaWill), 3);
         debate->Dispel();
-        EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
-        EXPECT_EQ(w.Pool(0, kManaMystery), 1);
+        EXPECT_EQ(w.Pool(0, kManaWill), 2) << "given back";
     }
-    {
-        SCOPED_TRACE("on the client of the town owner's opponent");
-        SDebateWorld w(false);
-        TCountedRef<CSpell> debate(w.Cast(0));
-        ASSERT_TRUE(debate);
-        EXPECT_EQ(w.Asked(), 0);
-        EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
-        EXPECT_EQ(w.Pool(0, kManaClarity), 1) << "the owner's give-back is counted here too";
-    }
-    {
-        SCOPED_TRACE("cast by the owner's opponent");
-        SDebateWorld w;
-        TCountedRef<CSpell> debate(w.Cast(1));
-        ASSERT_TRUE(debate);
-        EXPECT_EQ(w.Asked(), 0);
-        EXPECT_EQ(w.town->GetManaKind(), 0);
-        debate->Dispel();
-        EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
-    }
-}
-
-// A recorded choice replayed for the square goes to the djinn, which hand it to the town on its owner's
-// client; a choice for a player of another client changes nothing.
-TEST(CorMindCards, DjinniDebateTakesAReplayedManaChoice) {
-    SDebateWorld w;
-    TCountedRef<CSpell> debate(w.Cast(0));
-    ASSERT_TRUE(debate);
-    ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Blue()));
-    EXPECT_EQ(w.town->GetManaKind(), kManaMystery);
-    ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Red()));
-    EXPECT_EQ(w.town->GetManaKind(), kManaWill);
-    debate->Dispel();
-    EXPECT_EQ(w.town->GetManaKind(), kManaMystery) << "the kind the replayed choice replaced";
 }
 
 // Two recruits trained there in one turn end it at the movement phase, one does not, nor one trained and
