@@ -116,14 +116,13 @@ void CHeadlessPresenter::RemoveFromHandBar(CSpell* card) {
     Record_("RemoveFromHandBar", {IdOf(card)});
 }
 
-int CHeadlessPresenter::AskManaKind(CSpellTarget* target, int options) {
+int CHeadlessPresenter::AskManaKind(CSpellTarget*, int options) {
     int kind = m_defaultManaKind;
     if (!m_manaKinds.empty()) {
         kind = m_manaKinds.front();
         m_manaKinds.pop_front();
     }
-    const auto* square = dynamic_cast<const CSquare*>(target);
-    Record_("AskManaKind", {options, kind, square && square->HasStructure() ? 1 : 0});
+    Record_("AskManaKind", {options, kind});
     return kind;
 }
 

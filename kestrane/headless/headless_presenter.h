@@ -49,7 +49,6 @@ public:
     int DiscardHandCards(CPlayer* player, int selector) override;
     void RemoveFromHandBar(CSpell* card) override;
     void RefreshWholeHand() override;
-    // Recorded with the options, the answer and 1 when the square asked about holds a structure.
     int AskManaKind(CSpellTarget* target, int options) override;
     void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
     CGroup* GetPaneGroup() override { return nullptr; }

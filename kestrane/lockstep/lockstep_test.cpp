@@ -996,11 +996,8 @@ TEST(Lockstep, ManySeededGames) {
                                  structure->GetOwner()->GetIndex() != 2
                              ? 1
                              : 0;
-        // A spell that keeps a mana of its own asks its owner's client alone: that kind is the owner's
-        // only, and the other client keeps it unknown, as it does the owner's pool.
-        for (CTestWorld* world : {&game.Red(), &game.Blue()})
-            for (const std::vector<int>& ask : world->Presenter().ValuesOf("AskManaKind"))
-                manaAsks += ask.size() > 2 && ask[2] != 0 ? 1 : 0;
+        manaAsks +=
+            game.Red().Presenter().Count("AskManaKind") + game.Blue().Presenter().Count("AskManaKind");
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
             << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();

@@ -1,17 +1,21 @@
 #include "kestrane/spells/_support/child_sequence_mana.h"
 
+#include "kestrane/services/player_services.h"
+#include "orbhold/selements/houses.h"
+
+int OwnersManaKind(const CPlayer* owner) {
+    if (!owner || IsNeutralPlayer(owner))
+        return 0;
+    const int house = owner->GetHouse();
+    return house >= 1 && house <= 12 ? GetHouseManaPair(house).first : 0;
+}
+
 SManaChoice ResolveManaChoice(CSquare* square, int flags, SManaChoice previous, SManaChoice current,
                               CPlayer* keeper) {
     SManaChoice answer = ChooseManaKind(square, flags, previous, current, keeper);
     if (!answer.player || answer.kind != 0 || (keeper && keeper != answer.player))
         return answer;
-    CGameContext& game = answer.player->Game();
-    IKSKernel* kernel = game.Kernel();
-    // ChooseManaKind answers the local player only while orders are given live.
-    if (!kernel || !kernel->IsLocalPlayer(answer.player) || !game.UI())
-        return answer;
-    const int chosen = game.UI()->AskManaKind(square, 0);
-    if (IsChosenManaKind(chosen))
-        answer.kind = chosen;
+    // Nobody is asked: the other client could not learn the answer, and both must count the same mana.
+    answer.kind = OwnersManaKind(answer.player);
     return answer;
 }

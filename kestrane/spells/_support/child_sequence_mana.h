@@ -3,10 +3,10 @@
 // owner (TRechoosesMana), added to the owner's income every turn and taken by the player whose group stands
 // on the spell's square (TCapturableMana).
 //
-// The kind of such a mana is chosen on its owner's client only: the other client keeps the owner with kind
-// 0 and adds nothing for it. Mana is this client's own and outside the checksum, so the clients stay in
-// step; the choice is written to the journal ("MANA") and a replay of that journal hands it back to the
-// spell through SetManaThroughInterface.
+// The kind of such a mana is not asked for: both clients must count the same mana, and the other client
+// could not learn an answer. A new owner takes the first mana kind of its house, on both clients alike; the
+// owner's own client records the choice ("MANA"), and a replay of its journal hands the recorded choice back
+// to the spell through SetManaThroughInterface.
 #pragma once
 
 #include "kestrane/entities/group.h"
@@ -64,9 +64,13 @@ private:
     IdPtr m_cursor = nullptr;
 };
 
-// Gives the old owner's mana back and settles the new pair: as ChooseManaKind answers it, and then, for the
-// local player while orders are given live with no kind yet and no other keeper, the kind the player
-// chooses in the mana dialog.
+// The first mana kind of the player's house; 0 for the neutral player, whose house each client sees as its
+// opponent's.
+int OwnersManaKind(const CPlayer* owner);
+
+// Gives the old owner's mana back and settles the new pair as ChooseManaKind answers it (empty for the
+// local player while a log is replayed); a new owner with no kind given, and no other keeper, takes the
+// first mana kind of its house.
 SManaChoice ResolveManaChoice(CSquare* square, int flags, SManaChoice previous, SManaChoice current,
                               CPlayer* keeper);
 
@@ -95,13 +99,18 @@ template <class Base> class TCapturableMana : public TRechoosesMana<Base> {
 public:
     using TRechoosesMana<Base>::TRechoosesMana;
 
-    // The owner's own client takes one of the kind at once and records the choice.
+    // The owner takes one of the kind at once: its own client through the kernel, which records the
+    // choice, the other client directly, so that both count the same pool.
     void SetMana(int manaKind, CPlayer* player) override {
         m_owner = player;
         m_kind = manaKind;
         IKSKernel* kernel = player ? player->Game().Kernel() : nullptr;
-        if (kernel && kernel->IsLocalPlayer(player) && IsChosenManaKind(manaKind))
+        if (!kernel || !IsChosenManaKind(manaKind))
+            return;
+        if (kernel->IsLocalPlayer(player))
             kernel->ChooseMana(manaKind, GetSpellSquare(this));
+        else
+            player->AddMana(manaKind, 1);
     }
     void AlterMana(CPlayer* player, int* amount, int manaKind) override {
         TRechoosesMana<Base>::AlterMana(player, amount, manaKind);

@@ -17,6 +17,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_ids.h"
 
@@ -112,13 +113,16 @@ public:
     int GetId() const override { return 546; }
 };
 
+// Red's client; red's house makes Mystery first, blue's Clarity.
 struct SManaWorld {
-    CTestWorld world; // red's client
+    CTestWorld world;
     TCountedRef<CManaSquareSpell> spell{new CManaSquareSpell(world.Red())};
     CPlayer* red = world.Red();
     CPlayer* blue = world.Blue();
 
     SManaWorld() {
+        red->SetHouse(kHouseDeath);
+        blue->SetHouse(kHouseLife);
         CastSpellOnSquare(spell.Get(), Square(), nullptr, 0);
         for (CPlayer* p : {red, blue})
             for (int kind : {kManaClarity, kManaMystery})
@@ -133,6 +137,15 @@ struct SManaWorld {
     }
 };
 
+TEST(CapturableMana, AnOwnerTakesTheFirstManaOfItsHouse) {
+    SManaWorld w;
+    EXPECT_EQ(OwnersManaKind(w.red), kManaMystery);
+    EXPECT_EQ(OwnersManaKind(w.blue), kManaClarity);
+    EXPECT_EQ(OwnersManaKind(w.world.Neutral()), 0)
+        << "each client sees another house for the neutral player";
+    EXPECT_EQ(OwnersManaKind(nullptr), 0);
+}
+
 struct SCaptureCase {
     const char* name;
     int owner;     // -1: nobody owns the mana yet
@@ -142,43 +155,50 @@ struct SCaptureCase {
     bool captured; // what CaptureBySquareHolder answers
     int newOwner;  // -1: nobody
     int newKind;   // the kind stored afterwards
-    bool asked;    // the mana dialog was opened
     int gaveBack;  // the old owner's pool of its kind fell by this
+    bool recorded; // this client's kernel took the choice (the local player's)
+    int gained;    // the new owner's pool of its kind rose by this here
 };
 
-// Red's client: red is asked for a kind (the script answers Mystery), blue's kind stays unknown here.
+// Nobody is asked: the new owner takes its house's first kind on both clients, and takes one of it at once,
+// on its own client through the kernel (which records the choice) and on the other directly.
 TEST(CapturableMana, TheSquaresHolderTakesTheManaAndTheOldOwnerGivesItsManaBack) {
     const SCaptureCase cases[] = {
-        {"nobody on it: the fallback takes it", -1, 0, -1, 0, true, 0, kManaMystery, true, 0},
-        {"nobody on it, no fallback", -1, 0, -1, -1, false, -1, 0, false, 0},
-        {"nobody on it, owned: the fallback waits", 1, 0, -1, 0, false, 1, 0, false, 0},
-        {"the opponent's group takes it", 0, kManaClarity, 1, 0, true, 1, 0, false, 1},
-        {"the local player's group takes it back", 1, 0, 0, 1, true, 0, kManaMystery, true, 0},
-        {"the owner's own group changes nothing", 0, kManaClarity, 0, 1, false, 0, kManaClarity, false, 0},
+        {"nobody on it: the fallback takes it", -1, 0, -1, 0, true, 0, kManaMystery, 0, true, 0},
+        {"nobody on it, no fallback", -1, 0, -1, -1, false, -1, 0, 0, false, 0},
+        {"nobody on it, owned: the fallback waits", 1, kManaClarity, -1, 0, false, 1, kManaClarity, 0, false,
+         0},
+        {"the opponent's group takes it", 0, kManaMystery, 1, 0, true, 1, kManaClarity, 1, false, 1},
+        {"the local player's group takes it back", 1, kManaClarity, 0, 1, true, 0, kManaMystery, 1, true, 0},
+        {"the owner's own group changes nothing", 0, kManaMystery, 0, 1, false, 0, kManaMystery, 0, false, 0},
     };
     for (const SCaptureCase& c : cases) {
         SCOPED_TRACE(c.name);
         SManaWorld w;
         CPlayer* owner = c.owner >= 0 ? w.world.Player(c.owner) : nullptr;
-        if (owner)
+        if (owner) {
             w.spell->SetMana(c.ownerKind, owner);
+            owner->AddMana(c.ownerKind, -1); // what taking it gave
+        }
         if (c.holder >= 0)
             w.world.PlaceRecruits(c.holder, {5, 5}, 1);
-        w.world.Presenter().ScriptManaKinds({kManaMystery});
-        w.world.Presenter().ClearCalls();
-        const int before = owner && c.ownerKind ? w.Pool(owner, c.ownerKind) : 0;
-        const bool chosenBefore = w.Chosen(kManaMystery);
+        CPlayer* newOwner = c.newOwner >= 0 ? w.world.Player(c.newOwner) : nullptr;
+        const int before = owner ? w.Pool(owner, c.ownerKind) : 0;
+        const int newBefore = newOwner && c.newKind ? w.Pool(newOwner, c.newKind) : 0;
+        const auto calls = w.world.Kernel().StandInCalls().size();
 
         EXPECT_EQ(w.spell->CaptureBySquareHolder(c.fallback >= 0 ? w.world.Player(c.fallback) : nullptr),
                   c.captured);
-        EXPECT_EQ(w.spell->GetManaOwner(), c.newOwner >= 0 ? w.world.Player(c.newOwner) : nullptr);
+        EXPECT_EQ(w.spell->GetManaOwner(), newOwner);
         EXPECT_EQ(w.spell->GetManaKind(), c.newKind);
-        EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), c.asked ? 1 : 0);
-        if (owner && c.ownerKind) {
+        EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), 0);
+        if (owner && owner != newOwner) {
             EXPECT_EQ(w.Pool(owner, c.ownerKind), before - c.gaveBack);
         }
-        // The local owner's client records the choice (and takes one of the kind at once).
-        EXPECT_EQ(w.Chosen(kManaMystery) && !chosenBefore, c.asked);
+        if (newOwner && c.newKind) {
+            EXPECT_EQ(w.Pool(newOwner, c.newKind), newBefore + c.gained);
+        }
+        EXPECT_EQ(w.world.Kernel().StandInCalls().size() > calls && w.Chosen(c.newKind), c.recorded);
     }
 }
 
@@ -189,7 +209,7 @@ TEST(CapturableMana, TheOwnerEarnsOneOfTheChosenKindPerIncome) {
     const int redMystery = w.red->GetManaIncome(kManaMystery);
     const int blueClarity = w.blue->GetManaIncome(kManaClarity);
 
-    w.spell->SetMana(0, w.blue); // an owner whose kind this client does not know earns nothing here
+    w.spell->SetMana(0, w.blue); // an owner without a kind earns nothing
     EXPECT_EQ(w.blue->GetManaIncome(kManaClarity), blueClarity);
 
     w.spell->SetMana(kManaClarity, w.red);
@@ -203,8 +223,8 @@ TEST(CapturableMana, TheOwnerEarnsOneOfTheChosenKindPerIncome) {
     EXPECT_EQ(w.red->GetManaIncome(kManaClarity), redClarity + 1);
 }
 
-// Outside live orders (a replayed log) the local player is not asked and nothing changes hands; the
-// recorded choice then comes through the square.
+// While a log is replayed the local player's capture changes nothing; the recorded choice then comes
+// through the square.
 TEST(CapturableMana, ARecordedChoiceReachesTheSpellThroughItsSquare) {
     SManaWorld w;
     w.world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
@@ -227,7 +247,7 @@ TEST(CapturableMana, SetManaThroughInterfacePassesOverSpellsThatKeepNoMana) {
     EXPECT_TRUE(SetManaThroughInterface(w.Square(), kManaOrder, w.blue));
     EXPECT_EQ(w.spell->GetManaOwner(), w.blue);
     EXPECT_EQ(w.spell->GetManaKind(), kManaOrder);
-    EXPECT_FALSE(w.Chosen(kManaOrder)) << "blue's choice takes no mana on red's client";
+    EXPECT_FALSE(w.Chosen(kManaOrder)) << "red's kernel records only red's choices";
 
     TCountedRef<CSpell> lone(new CTestSquareSpell(w.red, 546, nullptr));
     ASSERT_NE(CastSpellOnSquare(lone.Get(), w.world.Square(7, 7), nullptr, 0), nullptr);

@@ -27,7 +27,8 @@ struct SIsArcherForTest {
 };
 
 class CArcherMarker final
-    : public TCastIterBeginCombat<SIsArcherForTest, SCastAlways, TSetNData<TMakeSpell<kCombatMarkId, 0>, 2>,
+    : public TCastIterBeginCombat<SIsArcherForTest, SCastAlways,
+                                  TSetNData<TMakeSpell<kCombatMarkId, kOwnTargetType>, 2>,
                                   ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>> {
 public:
     using TCastIterBeginCombat::TCastIterBeginCombat;

@@ -165,7 +165,7 @@ TEST(CorLifeCards, YeomanKillsOneDeathRecruitWithAMissile) {
         ASSERT_TRUE(helper);
         CGroup* enemy = w.world.PlaceGroup(
             1, {6, 5},
-            {c.monster ? Monster(2, 10, kHouseDeathBit) : Swordsman(c.deathRecruit ? kHouseDeathBit : 2)});
+            {c.monster ? Monster(2, 10, kHouseDeath) : Swordsman(c.deathRecruit ? kHouseDeathBit : 2)});
         YDCreature* victim = enemy->GetFirstMinion();
         helper->OnStrikeEnemy(victim);
         EXPECT_EQ(victim->IsAlive(), !c.killed);
@@ -179,8 +179,10 @@ struct SGroveWorld : SCardWorld {
     TCountedRef<CSpell> grove;
     CSquare* square = world.Square(5, 5);
 
+    // Red's house makes Mystery first, blue's Clarity.
     SGroveWorld() {
-        world.Presenter().ScriptManaKinds({kManaMystery, kManaWill, kManaClarity});
+        world.Red()->SetHouse(kHouseDeath);
+        world.Blue()->SetHouse(kHouseLife);
         grove = TCountedRef<CSpell>(OnSquare(CardId("Golden Grove"), {5, 5}));
     }
     CSpell* Stage() {
@@ -201,7 +203,8 @@ struct SGroveWorld : SCardWorld {
 };
 
 // Stage ids 4286, 4286, 4287, 4288 over the commence phases, the square's art with them, a forest at the
-// last; then the caster owns the grove's mana and is asked its kind, and earns one more of it a turn.
+// last; then the caster owns the grove's mana, of its house's first kind, and earns one more of it a turn.
+// Nobody is asked.
 TEST(CorLifeCards, GoldenGroveGrowsInThreeStagesIntoAForestThatYieldsMana) {
     SGroveWorld w;
     ASSERT_TRUE(w.grove);
@@ -225,13 +228,13 @@ TEST(CorLifeCards, GoldenGroveGrowsInThreeStagesIntoAForestThatYieldsMana) {
         EXPECT_EQ(w.Art(), s.art);
         EXPECT_EQ(w.square->GetTerrainOverride(), s.terrain);
     }
-    EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), 1) << "asked once, at the first capture";
+    EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), 0);
     EXPECT_TRUE(LifeKernelCalled(w, "ChooseMana " + std::to_string(kManaMystery)));
     EXPECT_EQ(w.world.Red()->GetManaIncome(kManaMystery), mysteryIncome + 1);
 }
 
 // A group that stands on the grown grove takes the mana for its player, the old owner giving back one of
-// its kind; the owner's own group changes nothing. Red's client: blue's kind is not known here.
+// its kind; the owner's own group changes nothing. Red's client counts blue's mana as blue's client does.
 TEST(CorLifeCards, GoldenGroveGoesToThePlayerWhoseGroupHoldsItsSquare) {
     SGroveWorld w;
     for (int i = 0; i < 3; ++i)
@@ -239,27 +242,30 @@ TEST(CorLifeCards, GoldenGroveGoesToThePlayerWhoseGroupHoldsItsSquare) {
     const int mystery = kManaMystery;
     w.world.Red()->AddMana(mystery, 3);
     const int redIncome = w.world.Red()->GetManaIncome(mystery);
+    const int blueIncome = w.world.Blue()->GetManaIncome(kManaClarity);
 
     struct SVisit {
         const char* name;
         int holder;
         int redGivesBack;
-        int asked;
+        int blueGains; // Clarity, at once
         int redIncomeDelta;
+        int blueIncomeDelta;
     } visits[] = {
-        {"the owner's own group", 0, 0, 0, 0},
-        {"blue's group takes it", 1, 1, 0, -1},
-        {"red's group takes it back, choosing anew", 0, 0, 1, -1},
+        {"the owner's own group", 0, 0, 0, 0, 0},
+        {"blue's group takes it", 1, 1, 1, -1, 1},
+        {"red's group takes it back", 0, 0, -1, 0, 0},
     };
     for (const SVisit& v : visits) {
         SCOPED_TRACE(v.name);
         CGroup* g = w.world.PlaceRecruits(v.holder, {5, 5}, 1);
         const int pool = w.Pool(0, mystery);
-        w.world.Presenter().ClearCalls();
+        const int bluePool = w.Pool(1, kManaClarity);
         CommenceLifeTurn(w);
         EXPECT_EQ(w.Pool(0, mystery), pool - v.redGivesBack);
-        EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), v.asked);
+        EXPECT_EQ(w.Pool(1, kManaClarity), bluePool + v.blueGains);
         EXPECT_EQ(w.world.Red()->GetManaIncome(mystery), redIncome + v.redIncomeDelta);
+        EXPECT_EQ(w.world.Blue()->GetManaIncome(kManaClarity), blueIncome + v.blueIncomeDelta);
         g->KickAll(nullptr, nullptr, 3, nullptr);
         ASSERT_EQ(w.square->GetGroup(), nullptr);
     }
@@ -450,6 +456,20 @@ TEST(CorLifeCards, ArboriadsComeOntoAForestOnlyForCombat) {
         EXPECT_TRUE(m->IsMonster());
         EXPECT_EQ(m->GetArt(), CardId("Arboriads"));
     }
+    // Each strikes four harder at Death: a recruit of the house or a monster of its kind.
+    YDCreature* tree = folk->GetFirstMinion();
+    const int melee = tree->GetMeleeDamage();
+    CGroup* foes = w.world.PlaceGroup(
+        1, {8, 8},
+        {Swordsman(kHouseDeathBit), Monster(2, 10, kHouseDeath), Swordsman(2), Monster(2, 10, kHouseLife)});
+    const std::vector<YDCreature*> victims = SCardWorld::Minions(foes);
+    const int bonus[] = {4, 4, 0, 0};
+    for (size_t i = 0; i < victims.size(); ++i) {
+        tree->SetVictim(victims[i]);
+        EXPECT_EQ(tree->GetMeleeDamage(), melee + bonus[i]) << i;
+    }
+    tree->SetVictim(nullptr);
+
     ArboriadsPhase(w, ON_ALL_COMBAT_OVER);
     EXPECT_EQ(ArboriadsOnBoard(w), nullptr);
 }
