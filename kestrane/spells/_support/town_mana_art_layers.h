@@ -10,26 +10,33 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/services/set_mana.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/child_sequence_mana.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
 #include "kestrane/spells/espell.h"
 #include "kestrane/world/player.h"
 
-// The structure under the spell takes the mana kinds handed to the spell; the kind it had is remembered and
-// comes back at the next rechoice. Every client does the same: the orders carry no mana choice, so a kind
-// chosen on the owner's client alone would put the two clients' pools out of step.
+// The structure under the spell takes the mana kinds handed to the spell, and its owner one of the kind at
+// once; the kind it had is remembered and comes back at the next rechoice. Both clients do it alike, so
+// that both count the same mana: the owner's own client through the kernel, which records the choice for a
+// replay, the other directly.
 template <class Base> class TRechoosesTownMana : public TRechoosesMana<Base> {
 public:
     using TRechoosesMana<Base>::TRechoosesMana;
 
-    // The structure makes the kind, and its owner gains one of it at once.
     void SetMana(int manaKind, CPlayer*) override {
         CRecruitFactory* structure = Structure_();
         if (!structure)
             return;
         m_rememberedKind = structure->GetManaKind();
         structure->SetManaKind(manaKind);
-        if (CPlayer* owner = structure->GetOwner(); owner && IsChosenManaKind(manaKind))
+        CPlayer* owner = structure->GetOwner();
+        IKSKernel* kernel = owner ? owner->Game().Kernel() : nullptr;
+        if (!kernel || !IsChosenManaKind(manaKind))
+            return;
+        if (kernel->IsLocalPlayer(owner))
+            kernel->ChooseMana(manaKind, this->GetSquare());
+        else
             owner->AddMana(manaKind, 1);
     }
     int GetRememberedKind() const { return m_rememberedKind; }
@@ -45,8 +52,8 @@ private:
 };
 
 // When the spell takes effect and again when it stops, the structure's owner gives back one mana of its
-// kind and the structure makes the remembered kind (none the first time), on both clients alike; nobody is
-// asked, as nobody is asked when a town is taken.
+// kind and the structure makes the remembered kind; the first time, cast by the owner, the first kind of
+// the owner's house (nobody is asked), cast by another player, none until the spell stops.
 template <class Base> class TRechooseTownMana : public TRechoosesTownMana<Base> {
 public:
     using TRechoosesTownMana<Base>::TRechoosesTownMana;
@@ -58,10 +65,8 @@ public:
         CRecruitFactory* structure = this->Structure_();
         if (!structure)
             return;
-        CPlayer* owner = structure->GetOwner();
-        if (const int kind = structure->GetManaKind(); owner && IsChosenManaKind(kind))
-            owner->AddMana(kind, -1);
-        this->SetMana(this->GetRememberedKind(), owner);
+        this->RechooseMana(structure->GetOwner(), structure->GetManaKind(), nullptr,
+                           this->GetRememberedKind());
     }
 };
 

@@ -22,6 +22,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/child_sequence_mana.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
@@ -279,52 +280,62 @@ struct SDebateWorld {
     }
     int Pool(int player, int kind) { return world.Player(player)->GetManaPool().GetRawCost(kind); }
     int Asked() { return world.Presenter().Count("AskManaKind"); }
+    // Whether this client recorded a choice of the kind (its own player's gain).
+    bool Recorded(int kind) {
+        const std::vector<std::string>& calls = world.Kernel().StandInCalls();
+        return std::find(calls.begin(), calls.end(), "ChooseMana " + std::to_string(kind)) != calls.end();
+    }
 
     SGameSpellsScope spells;
     CTestWorld world;
     CRecruitFactory* town = nullptr;
 };
 
-// Whoever casts it, on either client alike and without a question: the owner gives back one of the town's
-// kind and the town makes nothing while the djinn debate; when they go, its kind comes back with one of it.
-TEST(CorMindCards, DjinniDebateSuspendsTheTownsManaAlikeOnBothClients) {
+// On either client alike, nobody asked: cast by the owner, the town makes the first kind of the owner's
+// house and the owner gives back one of the old kind and gains one of the new; cast by the opponent, it makes
+// nothing meanwhile. When the djinn go the old kind comes back the same way. The owner's own client records
+// each kind it gains; the other client adds it to the owner's pool itself.
+TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
     for (const bool localIsRed : {true, false})
         for (const int caster : {0, 1}) {
             SCOPED_TRACE(std::string(localIsRed ? "red's client" : "blue's client") + ", cast by " +
                          std::to_string(caster));
             SDebateWorld w(localIsRed);
+            const int houseKind = OwnersManaKind(w.world.Red());
+            ASSERT_NE(houseKind, kManaClarity);
+            const int newKind = caster == 0 ? houseKind : 0;
+            const int before = newKind ? w.Pool(0, newKind) : 0;
             TCountedRef<CSpell> debate(w.Cast(caster));
             ASSERT_TRUE(debate);
-            EXPECT_EQ(w.town->GetManaKind(), 0);
+            EXPECT_EQ(w.town->GetManaKind(), newKind);
             EXPECT_EQ(w.Pool(0, kManaClarity), 1);
-            EXPECT_EQ(w.town->GetManaProduction(kManaClarity), 0);
+            if (newKind != 0) {
+                EXPECT_EQ(w.Recorded(newKind), localIsRed);
+                EXPECT_EQ(w.Pool(0, newKind), before + (localIsRed ? 0 : 1));
+            }
             debate->Dispel();
             EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
-            EXPECT_EQ(w.Pool(0, kManaClarity), 2);
-            EXPECT_EQ(w.Pool(1, kManaClarity), 2);
+            EXPECT_EQ(w.Recorded(kManaClarity), localIsRed);
+            EXPECT_EQ(w.Pool(0, kManaClarity), localIsRed ? 1 : 2);
+            if (newKind != 0) {
+                EXPECT_EQ(w.Pool(0, newKind), before - (localIsRed ? 1 : 0));
+            }
             EXPECT_EQ(w.Asked(), 0);
-            const std::vector<std::string>& calls = w.world.Kernel().StandInCalls();
-            EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                    [](const std::string& call) { return call.starts_with("ChooseMana"); }),
-                      0)
-                << "no choice to record";
         }
 }
 
-// A mana choice handed to the square goes to the djinn, which give the town that kind on every client,
-// with one of it for the owner; the kind it replaced comes back when they go.
+// A mana choice replayed for the square goes to the djinn, which give the town that kind; the kind it
+// replaced comes back when they go.
 TEST(CorMindCards, DjinniDebateTakesAManaChoiceForItsSquare) {
-    for (const bool localIsRed : {true, false}) {
-        SCOPED_TRACE(localIsRed);
-        SDebateWorld w(localIsRed);
-        TCountedRef<CSpell> debate(w.Cast(0));
-        ASSERT_TRUE(debate);
-        ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Red()));
-        EXPECT_EQ(w.town->GetManaKind(), kManaWill);
-        EXPECT_EQ(w.Pool(0, kManaWill), 3);
-        debate->Dispel();
-        EXPECT_EQ(w.Pool(0, kManaWill), 2) << "given back";
-    }
+    SDebateWorld w;
+    TCountedRef<CSpell> debate(w.Cast(1));
+    ASSERT_TRUE(debate);
+    ASSERT_EQ(w.town->GetManaKind(), 0);
+    ASSERT_TRUE(SetManaThroughInterface(w.world.Square(5, 5), kManaWill, w.world.Red()));
+    EXPECT_EQ(w.town->GetManaKind(), kManaWill);
+    EXPECT_TRUE(w.Recorded(kManaWill));
+    debate->Dispel();
+    EXPECT_EQ(w.town->GetManaKind(), 0) << "the kind the replayed choice replaced";
 }
 
 // Two recruits trained there in one turn end it at the movement phase, one does not, nor one trained and
