@@ -22,8 +22,13 @@ class CNoter final
 public:
     using TNoteSafeEnchant::TNoteSafeEnchant;
     int GetId() const override { return 9001; }
-    void OnNoted(CSpell* spell) override { handed.push_back(spell); }
+    // The spell is read, so that a spell destroyed while noted would be caught.
+    void OnNoted(CSpell* spell) override {
+        handed.push_back(spell);
+        handedIds.push_back(spell->GetId());
+    }
     std::vector<CSpell*> handed;
+    std::vector<int> handedIds;
 };
 
 template <int kWhom>
@@ -92,6 +97,7 @@ TEST(NoteInsertLayers, TheNewestNotedSpellIsHandedOnOnce) {
     noter->OnPostEnchant(secondSpell);
     noter->OnPostEnchant(secondSpell);
     EXPECT_EQ(noter->handed, std::vector<CSpell*>{secondSpell});
+    EXPECT_EQ(noter->handedIds, std::vector<int>{77});
 }
 
 // The local-client test by relation flags: 0 never, 1 the local player's spells, 2 the opponent's, 3 both.
