@@ -345,12 +345,14 @@ TEST(CorMindCards, DjinniDebateEndsWithTrainingOrCapture) {
         const char* what;
         int created;
         int uncreated;
+        bool executing; // orders can no longer change: the kernel's flag, whatever the button shows
         bool ends;
     };
     const SCase cases[] = {
-        {"one recruit", 1, 0, false},
-        {"two recruits", 2, 0, true},
-        {"two recruits, one taken back", 2, 1, false},
+        {"one recruit", 1, 0, false, false},
+        {"two recruits", 2, 0, false, true},
+        {"two recruits, one taken back", 2, 1, false, false},
+        {"two recruits made while the turn is carried out", 2, 0, true, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,6 +362,11 @@ TEST(CorMindCards, DjinniDebateEndsWithTrainingOrCapture) {
         CSquare* square = w.world.Square(5, 5);
         CGroup* trainees = w.world.PlaceRecruits(0, {5, 5}, 2);
         const std::vector<YDCreature*> recruits = SCardWorld::Minions(trainees);
+        if (c.executing) {
+            w.world.Kernel().SetOrdering(false);
+            w.world.Kernel().SetStateFlags(w.world.Kernel().GetStateFlags() | kKernelExecuting);
+        }
+        ASSERT_EQ(w.world.Kernel().CanChangeOrders(), !c.executing);
         for (int i = 0; i < c.created; ++i)
             square->RaiseEventWithMinion(ON_CREATE_RECRUIT, recruits[static_cast<size_t>(i)]);
         for (int i = 0; i < c.uncreated; ++i)
