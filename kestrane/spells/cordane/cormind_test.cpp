@@ -175,7 +175,7 @@ TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
     CSpell* overseer = w.OnMinion(CardId("Sar'uli Overseer"), ours[0]);
     ASSERT_NE(overseer, nullptr);
     TCountedRef<CSpell> keep(overseer);
-    EXPECT_EQ(SCardWorld::Carriers(own, 4215), 2);
+    EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 2);
 
     struct SCase {
         const char* what;
@@ -202,7 +202,7 @@ TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
     SCardWorld::BeginCombat(own, foes);
     SCardWorld::EndCombat(own, foes);
     EXPECT_TRUE(overseer->IsDispelled());
-    EXPECT_EQ(SCardWorld::Carriers(own, 4215), 0);
+    EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 0);
 }
 
 // The opponent's hand is emptied, on the opponent's client alone.
