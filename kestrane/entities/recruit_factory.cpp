@@ -124,13 +124,17 @@ void CRecruitFactory::SetOwner(CPlayer* owner, bool ask) {
 }
 
 void CRecruitFactory::ChooseManaKind(int kind) {
+    SetManaKind(kind);
+    if (IKSKernel* kernel = m_square ? m_square->Kernel() : nullptr)
+        kernel->ChooseMana(kind, m_square);
+}
+
+void CRecruitFactory::SetManaKind(int kind) {
     m_manaKind = kind;
     if (kind != -1) {
         m_basicMana.Clear();
         m_basicMana.AddCost(kind, 1);
     }
-    if (IKSKernel* kernel = m_square ? m_square->Kernel() : nullptr)
-        kernel->ChooseMana(kind, m_square);
 }
 
 bool CRecruitFactory::TrainMana(CNovice*, int, int, int) {

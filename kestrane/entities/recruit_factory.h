@@ -106,8 +106,11 @@ public:
     // owner chooses the mana the structure makes when the game is in its spell phase.
     virtual void SetOwner(CPlayer* owner, bool ask);
     virtual int GetManaKind() const { return m_manaKind; }
-    // The structure makes one mana of the kind each turn, and the local player gains one at once.
+    // The structure makes one mana of the kind each turn (-1: it keeps what it makes), and the local player
+    // gains one at once.
     virtual void ChooseManaKind(int kind);
+    // The kind alone, the same on every client: nobody gains anything at once.
+    void SetManaKind(int kind);
     // Training a novice into mana (+1) or taking it back (-1); only keeps do it.
     virtual bool TrainMana(CNovice* novice, int nation, int delta, int kind);
     // The turn tick: phase 1 at the start of each turn, 0 at the game's first commence (nothing happens).

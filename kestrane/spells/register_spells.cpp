@@ -60,9 +60,11 @@ void RegisterGameSpells() {
     RegisterCorBodySpells();
     RegisterCorDeathSpells();
     RegisterCorDespairSpells();
+    RegisterCorHopeSpells();
     RegisterCorJusticeSpells();
     RegisterCorLifeSpells();
     RegisterCorMakingSpells();
+    RegisterCorMindSpells();
     RegisterCorNatureSpells();
     RegisterCorUnmakingSpells();
     RegisterCorWarSpells();

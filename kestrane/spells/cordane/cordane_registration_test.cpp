@@ -65,6 +65,17 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4222, kEntryHelper},
           {4221, kEntryHelper}}},
 
+        // hope
+        {&RegisterCorHopeSpells,
+         kHouseHope,
+         {{534, kEntryCard},
+          {530, kEntryCard},
+          {529, kEntryCard},
+          {531, kEntryCard},
+          {532, kEntryCard},
+          {535, kEntryCard},
+          {533, kEntryCard},
+          {4223, kEntryHelper}}},
         // justice
         {&RegisterCorJusticeSpells,
          kHouseJustice,
@@ -107,6 +118,18 @@ const std::vector<SCardSetFile>& CardFiles() {
           {553, kEntryCard},
           {4224, kEntryHelper},
           {4196, kEntryHelper}}},
+        // mind
+        {&RegisterCorMindSpells,
+         kHouseMind,
+         {{559, kEntryCard},
+          {557, kEntryCard},
+          {563, kEntryCard},
+          {558, kEntryCard},
+          {564, kEntryCard},
+          {561, kEntryCard},
+          {560, kEntryCard},
+          {4225, kEntryHelper}}},
+
         // nature
         {&RegisterCorNatureSpells,
          kHouseNature,
@@ -170,6 +193,7 @@ const std::vector<int>& MadeByTheirMothers() {
         4232, // Sawbones
         4285, // Master Vampire
         4245, // Master Vampire
+        4215, // Sar'uli Overseer's guard
     };
     return ids;
 }
