@@ -11,6 +11,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_base/counted_ref.h"

@@ -1,14 +1,15 @@
-// A full two-kernel game of the card set Vessary: each player's deck built from a collection of three of
-// every card of the set for one house, the drivers marching on the other keep, played in step until a keep
-// falls.
+// A full two-kernel game of one card set: each player's deck built from a collection of three of every card
+// of the set for one house, the drivers marching on the other keep, played in step until a keep falls.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/cordane/cordane.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -23,14 +24,11 @@ namespace {
 
 constexpr int kTurnLimit = 400;
 
-std::vector<int> VessaryCards() {
+// The cards (the helpers left out) that a set's registration functions enter.
+std::vector<int> CardsOf(std::initializer_list<void (*)()> registerFiles) {
     SSpellRegistryScope registry;
     const size_t before = GetSpellRegistrations().size();
-    for (void (*registerFile)() :
-         {&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
-          &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
-          &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells, &RegisterVesNatureSpells,
-          &RegisterVesUnmakingSpells, &RegisterVesWarSpells})
+    for (void (*registerFile)() : registerFiles)
         registerFile();
     std::vector<int> cards;
     const auto& log = GetSpellRegistrations();
@@ -41,7 +39,7 @@ std::vector<int> VessaryCards() {
 }
 
 // One game to its end; the turns it took, or 0 when it parted or did not end.
-int PlayVessaryGame(const std::vector<int>& cards, uint32_t seed, int redHouse, int blueHouse) {
+int PlaySetGame(const std::vector<int>& cards, uint32_t seed, int redHouse, int blueHouse) {
     CLockstepGame game(seed, 6, cards);
     std::string error;
     if (!game.Red().LoadCardSetData(&error))
@@ -60,16 +58,16 @@ int PlayVessaryGame(const std::vector<int>& cards, uint32_t seed, int redHouse, 
     return played == static_cast<int>(game.Turns().size()) && game.Over() ? played : 0;
 }
 
-void BM_VessaryFullGame(benchmark::State& state) {
+void RunSetGames(benchmark::State& state, const std::vector<int>& cards, uint32_t seed, int redHouse,
+                 int blueHouse) {
     PT::TheLogStream().SetThreshold(kLogSystem);
-    const std::vector<int> cards = VessaryCards();
     RegisterLockstepCards();
     SGameSpellsScope spells;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     int turns = 0;
     for (auto _ : state) {
-        turns = PlayVessaryGame(cards, 5, kHouseJustice, kHouseMaking);
+        turns = PlaySetGame(cards, seed, redHouse, blueHouse);
         if (turns == 0) {
             state.SkipWithError("the game parted or did not end");
             break;
@@ -77,6 +75,25 @@ void BM_VessaryFullGame(benchmark::State& state) {
     }
     state.counters["turns"] = turns;
 }
+
+void BM_VessaryFullGame(benchmark::State& state) {
+    RunSetGames(state,
+                CardsOf({&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
+                         &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
+                         &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells,
+                         &RegisterVesNatureSpells, &RegisterVesUnmakingSpells, &RegisterVesWarSpells}),
+                5, kHouseJustice, kHouseMaking);
+}
 BENCHMARK(BM_VessaryFullGame)->Unit(benchmark::kMillisecond);
+
+void BM_CordaneFullGame(benchmark::State& state) {
+    RunSetGames(state,
+                CardsOf({&RegisterCorAbominationSpells, &RegisterCorBodySpells, &RegisterCorDeathSpells,
+                         &RegisterCorDespairSpells, &RegisterCorHopeSpells, &RegisterCorJusticeSpells,
+                         &RegisterCorLifeSpells, &RegisterCorMakingSpells, &RegisterCorMindSpells,
+                         &RegisterCorNatureSpells, &RegisterCorUnmakingSpells, &RegisterCorWarSpells}),
+                5, kHouseJustice, kHouseMaking);
+}
+BENCHMARK(BM_CordaneFullGame)->Unit(benchmark::kMillisecond);
 
 } // namespace
