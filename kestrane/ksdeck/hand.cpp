@@ -148,7 +148,7 @@ int CHand::RemoveFromBar(int kind) {
     for (CSpell* spell : m_slots) {
         if (!spell)
             continue;
-        const bool matches = kind == kEveryCard || (kind == kRevolvingCost && spell->UpdateCostAfterCast());
+        const bool matches = kind == kEveryCard || (kind == kRevolvingCost && spell->UpdateCostInHand());
         if (!matches)
             continue;
         if (m_host)

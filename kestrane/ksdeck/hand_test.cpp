@@ -22,7 +22,7 @@ namespace {
 class CRevolvingCard : public CTestMinionSpell {
 public:
     using CTestMinionSpell::CTestMinionSpell;
-    bool UpdateCostAfterCast() override { return ++m_asked % 2 == 1; }
+    bool UpdateCostInHand() override { return ++m_asked % 2 == 1; }
 
 private:
     int m_asked = 0;

@@ -16,6 +16,7 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
 #include "kestrane/spells/cordane/cordane.h"
+#include "kestrane/spells/heliad/heliad.h"
 #include "kestrane/spells/sibbal/sibbal.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/tutorial/scenarios.h"
@@ -68,6 +69,18 @@ void RegisterGameSpells() {
     RegisterCorNatureSpells();
     RegisterCorUnmakingSpells();
     RegisterCorWarSpells();
+    RegisterHelAbominationSpells();
+    RegisterHelBodySpells();
+    RegisterHelDeathSpells();
+    RegisterHelDespairSpells();
+    RegisterHelHopeSpells();
+    RegisterHelJusticeSpells();
+    RegisterHelLifeSpells();
+    RegisterHelMakingSpells();
+    RegisterHelMindSpells();
+    RegisterHelNatureSpells();
+    RegisterHelUnmakingSpells();
+    RegisterHelWarSpells();
     RegisterSibbalSpells();
     RegisterScenarios();
 }

@@ -193,6 +193,7 @@ public:
     void GetHandCards(std::vector<int>& cardIds, int n) override;
     bool ClearHand(CPlayer* player) override;
     CSpell* AddCardToHand(CPlayer* player, int cardId, int target) override;
+    int SweepHandCards(int filter) override;
     bool CastPotent(CSpell* spell) override;
     bool UncastPotent(CSpell* spell) override;
     bool UncastLastPotentOfMana(int manaKind) override;

@@ -130,3 +130,11 @@ bool CMageDlg::ClearHand(CPlayer* player) {
 CSpell* CMageDlg::AddCardToHand(CPlayer* player, int cardId, int house) {
     return m_cards->AddCardToHand(player, cardId, house);
 }
+
+int CMageDlg::SweepHandCards(int filter) {
+    const int count = GetHand().RemoveFromBar(filter);
+    if (count > 0)
+        if (IKSUI* ui = GetUI())
+            ui->RefreshWholeHand();
+    return count;
+}

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The hand sweep's filter for the cards whose revolving cost moves on.
+constexpr int kRevolvingCosts = 32;
+
 template <class T> std::vector<T*> Snapshot(const YDNode<T>* list) {
     std::vector<T*> items;
     for (const YDNode<T>* n = list; n; n = n->GetNext())
@@ -453,9 +456,9 @@ void CPlayer::RefundSpell(CSpell* spell) {
 void CPlayer::BeginTurn() {
     for (CGroup* group : Snapshot(m_groups))
         group->BeginTurn();
+    // Each client turns the revolving costs of its own hand only: the cast order carries the cost.
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
-        if (IKSUI* ui = m_game.UI())
-            ui->DiscardHandCards(this, 32);
+        kernel->SweepHandCards(kRevolvingCosts);
     m_orders->ClearTraining();
 }
 

@@ -79,7 +79,7 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual void OnGroupLostEffect() {}
-    virtual bool UpdateCostAfterCast() { return false; }
+    virtual bool UpdateCostInHand() { return false; }
     virtual void AlterOwnCost(CSpellCost*) {}
     virtual CDIB* GetArt(int flags, int size);
 

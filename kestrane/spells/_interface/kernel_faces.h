@@ -105,6 +105,9 @@ public:
     virtual void GetHandCards(std::vector<int>& cardIds, int n) = 0;
     virtual bool ClearHand(CPlayer* player) = 0;
     virtual CSpell* AddCardToHand(CPlayer* player, int cardId, int target) = 0;
+    // Takes the matching cards of the local hand off the hand bar, which lays them out again: -1 every card,
+    // 32 the cards whose revolving cost moves on (asking moves it). The count taken off.
+    virtual int SweepHandCards(int filter) = 0;
 };
 
 class IKSUI {

@@ -614,7 +614,7 @@ namespace {
 class CRevolvingCard : public CTestMinionSpell {
 public:
     CRevolvingCard(CPlayer* owner, int id) : CTestMinionSpell(owner, id, nullptr) {}
-    bool UpdateCostAfterCast() override {
+    bool UpdateCostInHand() override {
         ++asked;
         return true;
     }

@@ -1,0 +1,35 @@
+// Every card and helper of the card set's files against the spell factory and the authored card data.
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/spells/card_set_conformance_testing.h"
+#include "kestrane/spells/heliad/heliad.h"
+#include "orbhold/selements/houses.h"
+
+namespace {
+
+// One entry per card file, in sphere order, with every id it enters in its order.
+const std::vector<SCardSetFile>& CardFiles() {
+    static const std::vector<SCardSetFile> files = {};
+    return files;
+}
+
+// Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
+// does not know it.
+const std::vector<int>& MadeByTheirMothers() {
+    static const std::vector<int> ids = {};
+    return ids;
+}
+
+TEST(HeliadCards, EachFileRegistersInItsOrder) {
+    for (const SCardSetFile& file : CardFiles())
+        EXPECT_EQ(EntriesRegisteredBy(file.registerFile), file.entries);
+}
+
+TEST(HeliadCards, EveryClassAgreesWithItsDataRow) {
+    ExpectEveryClassAgreesWithItsDataRow(CardFiles(), MadeByTheirMothers(), "hel");
+}
+
+} // namespace

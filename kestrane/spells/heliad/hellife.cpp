@@ -1,0 +1,4 @@
+// The sphere Life of the card set Heliad.
+#include "kestrane/spells/heliad/heliad.h"
+
+void RegisterHelLifeSpells() {}

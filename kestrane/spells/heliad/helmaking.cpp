@@ -1,0 +1,4 @@
+// The sphere Making of the card set Heliad.
+#include "kestrane/spells/heliad/heliad.h"
+
+void RegisterHelMakingSpells() {}
