@@ -63,9 +63,22 @@ public:
     }
 };
 
-// Iteration policy over the other minions of the target's group, in group order: a fresh Functor is called
-// with (spell, other) for each living one; its first false answer ends the walk, and the walk answers false.
-// The functor's total and finishing step are the policy's own.
+// What a recast policy may leave out: a total that needs no target, and the finishing step.
+template <class Policy> int RecastTotal(const Policy& policy, YDCreature* target) {
+    if constexpr (requires { policy.GetTotal(target); })
+        return policy.GetTotal(target);
+    else
+        return policy.GetTotal();
+}
+template <class Policy> void RecastFinish(Policy& policy, CSpell* spell, YDCreature* target) {
+    if constexpr (requires { policy.Finish(spell, target); })
+        policy.Finish(spell, target);
+}
+
+// Iteration policy over the other minions of the target's group, in group order: the Functor is called with
+// (spell, other) for each living one; its first false answer ends the walk, and the walk answers false. The
+// functor's total (GetTotal, with or without the target) and finishing step (Finish, if it has one) are the
+// policy's own.
 template <class Functor> class TOthersIter {
 public:
     bool operator()(CSpell* spell, YDCreature* target) {
@@ -85,8 +98,8 @@ public:
         }
         return true;
     }
-    int GetTotal(YDCreature* target) const { return m_functor.GetTotal(target); }
-    void Finish(CSpell* spell, YDCreature* target) { m_functor.Finish(spell, target); }
+    int GetTotal(YDCreature* target) const { return RecastTotal(m_functor, target); }
+    void Finish(CSpell* spell, YDCreature* target) { RecastFinish(m_functor, spell, target); }
     const Functor& GetFunctor() const { return m_functor; }
 
 private:
@@ -115,7 +128,8 @@ struct SDevour {
 
 // Taking effect on its minion, the spell runs a fresh Iter over it, then casts a new Helper (a helper class
 // with a TAlterVary layer) on the minion with Iter's total as its amount, and lets Iter finish; a walk
-// answering false casts nothing.
+// answering false casts nothing. Iter: bool (spell, minion), GetTotal (minion, or none), and optionally
+// Finish (spell, minion).
 template <class Helper, class Iter, class Chain> class TRecastSetN : public Chain {
 public:
     using Chain::Chain;
@@ -133,11 +147,11 @@ public:
         if (!iter(this, minion))
             return false;
         if (auto* helper = new (std::nothrow) Helper(this->GetController())) {
-            helper->Vary(iter.GetTotal(minion) - helper->GetVaryAmount());
+            helper->Vary(RecastTotal(iter, minion) - helper->GetVaryAmount());
             ClearHasCard(helper);
             CastSpellOnMinion(helper, minion, this, 0);
         }
-        iter.Finish(this, minion);
+        RecastFinish(iter, this, minion);
         return true;
     }
 };

@@ -214,6 +214,24 @@ TEST(HelAbominationLayers, ARefusedWalkCastsNoHelper) {
     EXPECT_EQ(g->GetSize(), 4);
 }
 
+// A functor whose total needs no target and that has no finishing step: it counts the living mates.
+struct SHelAbomCountMates {
+    int count = 0;
+    bool operator()(CSpell*, YDCreature*) { return ++count > 0; }
+    int GetTotal() const { return count; }
+};
+
+TEST(HelAbominationLayers, TheHelperTakesTheWalksTotal) {
+    CTestWorld world;
+    CGroup* g = world.PlaceGroup(0, {5, 5}, {Monster(1, 10), Monster(1, 4), Monster(1, 5)});
+    YDCreature* dead = world.AddMinion(g, Monster(1, 6));
+    dead->SetDead();
+    ASSERT_NE(CastSpellOnMinion(new SHelAbomRecast<TOthersIter<SHelAbomCountMates>>(world.Red()),
+                                g->GetFirstMinion(), nullptr, 0),
+              nullptr);
+    EXPECT_EQ(g->GetFirstMinion()->GetMaxHitPoints(), 12);
+}
+
 // The devourer's walk: the mates die by its hand, the helper adds their maxima, and it heals their hit
 // points; alone it eats nobody, the helper adds 0 and nothing is healed.
 TEST(HelAbominationLayers, TheDevourerTakesTheMatesTotals) {
