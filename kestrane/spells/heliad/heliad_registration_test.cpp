@@ -12,14 +12,32 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // abomination
+        {&RegisterHelAbominationSpells,
+         kHouseAbomination,
+         {{801, kEntryCard},
+          {802, kEntryCard},
+          {803, kEntryCard},
+          {804, kEntryCard},
+          {805, kEntryCard},
+          {806, kEntryCard},
+          {807, kEntryCard},
+          {808, kEntryCard},
+          {809, kEntryCard},
+          {810, kEntryCard},
+          {4292, kEntryHelper},
+          {4291, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4290, // Devouring
+    };
     return ids;
 }
 
