@@ -12,14 +12,46 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        // death
+        {&RegisterHelDeathSpells,
+         kHouseDeath,
+         {{821, kEntryCard},
+          {822, kEntryCard},
+          {823, kEntryCard},
+          {824, kEntryCard},
+          {825, kEntryCard},
+          {829, kEntryCard},
+          {826, kEntryCard},
+          {827, kEntryCard},
+          {828, kEntryCard},
+          {830, kEntryCard},
+          {4300, kEntryHelper}}},
+        // despair
+        {&RegisterHelDespairSpells,
+         kHouseDespair,
+         {{831, kEntryCard},
+          {832, kEntryCard},
+          {833, kEntryCard},
+          {834, kEntryCard},
+          {835, kEntryCard},
+          {837, kEntryCard},
+          {836, kEntryCard},
+          {838, kEntryCard},
+          {839, kEntryCard},
+          {840, kEntryCard},
+          {4303, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4301, // Reaper: on each swordsman of its group
+        4302, // Sacrifice: the mana of the sacrificed group
+    };
     return ids;
 }
 
