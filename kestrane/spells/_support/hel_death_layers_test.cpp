@@ -92,7 +92,8 @@ TEST(HelDeathLayers, TerrainWalkRefusesASquareInNoStep) {
     }
 }
 
-// Another spell's terrain leaves the helper out of step: its requirement fails in play.
+// Another spell's terrain leaves the helper out of step: its requirement fails in play and the square
+// drops it.
 TEST(HelDeathLayers, TerrainWalkFailsItsRequirementWhenAnotherSpellChangesTheSquare) {
     SGameSpellsScope spells;
     CTestWorld world;
@@ -105,7 +106,7 @@ TEST(HelDeathLayers, TerrainWalkFailsItsRequirementWhenAnotherSpellChangesTheSqu
     ASSERT_EQ(square->GetTerrainOverride(), kTerrainSwamp);
     EXPECT_EQ(dry->CheckRequirement(), kWalkNeutral);
     ASSERT_TRUE(SetSquareTerrain(square, kTerrainForest, world.Blue(), 0, true));
-    EXPECT_TRUE(dry->IsDispelled() || dry->CheckRequirement() == kWalkRefuse);
+    EXPECT_TRUE(dry->IsDispelled()) << "the square drops a spell whose requirement fails";
 }
 
 TEST(HelDeathLayers, SpellTerrainAsksTheSquareOfTheTarget) {

@@ -9,11 +9,13 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/battle.h"
+#include "kestrane/services/group_movement.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -358,14 +360,11 @@ TEST(HelDeathCards, SacrificeTurnsTheGroupIntoMysteryForTheNextTurn) {
     const int blueIncome = w.world.Blue()->GetManaIncome(kManaMystery);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 4);
     const std::vector<YDCreature*> minions = SCardWorld::Minions(g);
-    int carriers = 0;
     TCountedRef<CSpell> sacrifice(w.OnGroup(CardId("Sacrifice"), g));
     ASSERT_TRUE(sacrifice);
-    for (YDCreature* m : minions) {
+    for (YDCreature* m : minions)
         EXPECT_FALSE(m->IsAlive());
-        carriers += SCardWorld::SpellsOf(m, CardId("Sacrifice"));
-    }
-    EXPECT_LE(carriers, 1);
+    EXPECT_EQ(SpellsOnWorld(w, HelperId("Sacrifice")), 1) << "one card, one helper";
     EXPECT_EQ(w.world.Red()->GetManaIncome(kManaMystery), income + 8);
     EXPECT_EQ(w.world.Blue()->GetManaIncome(kManaMystery), blueIncome);
     RaiseOnEveryPlayer(w.world, ON_PRE_MOVE_PHASE);
@@ -405,6 +404,27 @@ TEST(HelDeathCards, SoulJarSavesOnlyInCombat) {
         EXPECT_EQ(g->GetSize(), 2);
         SCardWorld::EndCombat(g, enemy);
     }
+}
+
+// A group in the desert that was to move stays, takes one damage per minion at once and is hidden from both
+// players until the second turn start.
+TEST(HelDeathCards, SandstormHoldsTheGroupAndHidesItForTwoTurns) {
+    SCardWorld w;
+    Terrain(w, {5, 5}, kTerrainDesert);
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
+    MoveGroupTo(g, w.world.Square(5, 4));
+    ASSERT_NE(g->PeekGroupMove(), nullptr);
+    TCountedRef<CSpell> storm(w.OnGroup(CardId("Sandstorm"), g));
+    ASSERT_TRUE(storm);
+    EXPECT_EQ(g->PeekGroupMove(), nullptr) << "the planned move is gone";
+    EXPECT_EQ(SCardWorld::Wounds(g), (std::vector<int>{1, 1}));
+    StartTurnOnWorld(w);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sandstorm")), 2);
+    EXPECT_FALSE(g->GetFirstMinion()->IsVisibleTo(w.world.Red()));
+    StartTurnOnWorld(w);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sandstorm")), 0);
+    EXPECT_TRUE(g->GetFirstMinion()->IsVisibleTo(w.world.Red()));
+    EXPECT_TRUE(g->GetFirstMinion()->IsVisibleTo(w.world.Blue()));
 }
 
 // The requirements: an archer is no reaper; sandstorm wants the desert; Ghost Town keeps other structure
