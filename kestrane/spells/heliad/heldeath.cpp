@@ -2,6 +2,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
@@ -121,8 +122,6 @@ public:
         }
         DispelSpell(this, nullptr);
     }
-
-    const Tally& GetTally() const { return m_tally; }
 
 private:
     Tally m_tally;
