@@ -28,6 +28,34 @@ const std::vector<SCardSetFile>& CardFiles() {
           {810, kEntryCard},
           {4292, kEntryHelper},
           {4291, kEntryHelper}}},
+        // death
+        {&RegisterHelDeathSpells,
+         kHouseDeath,
+         {{821, kEntryCard},
+          {822, kEntryCard},
+          {823, kEntryCard},
+          {824, kEntryCard},
+          {825, kEntryCard},
+          {829, kEntryCard},
+          {826, kEntryCard},
+          {827, kEntryCard},
+          {828, kEntryCard},
+          {830, kEntryCard},
+          {4300, kEntryHelper}}},
+        // despair
+        {&RegisterHelDespairSpells,
+         kHouseDespair,
+         {{831, kEntryCard},
+          {832, kEntryCard},
+          {833, kEntryCard},
+          {834, kEntryCard},
+          {835, kEntryCard},
+          {837, kEntryCard},
+          {836, kEntryCard},
+          {838, kEntryCard},
+          {839, kEntryCard},
+          {840, kEntryCard},
+          {4303, kEntryHelper}}},
     };
     return files;
 }
@@ -37,6 +65,8 @@ const std::vector<SCardSetFile>& CardFiles() {
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         4290, // Devouring
+        4301, // Reaper: on each swordsman of its group
+        4302, // Sacrifice: the mana of the sacrificed group
     };
     return ids;
 }
