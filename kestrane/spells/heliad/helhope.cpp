@@ -1,4 +1,5 @@
 // The sphere Hope of the card set Heliad.
+#include <map>
 #include <new>
 #include <vector>
 
@@ -11,17 +12,22 @@
 #include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
+#include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_functor/functors.h"
+#include "kestrane/spells/_support/abomination_layers.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/empty_random_functors.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_body_layers.h"
+#include "kestrane/spells/_support/hel_despair_layers.h"
 #include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hope_layers.h"
@@ -30,12 +36,14 @@
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/owner_layers.h"
+#include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/revolve_cost.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/structure_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/heliad/heliad.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
@@ -126,6 +134,22 @@ class SHandOfZana final
 public:
     using TFiniteRevolveCost::TFiniteRevolveCost;
     KS_CARD_IDENTITY(843, "Hand of Zana")
+};
+
+// One step back towards the land it was: the ruined terrains of the table are restored, any other stays.
+class SIllender final : public TMapTerrain<ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
+public:
+    using TMapTerrain::TMapTerrain;
+    KS_CARD_IDENTITY(844, "Illender")
+
+    const TerrainMap* GetTerrainMap() override {
+        static const TerrainMap restored = {
+            {kTerrainVoid, kTerrainBarren},      {kTerrainLava, kTerrainBarren},
+            {kTerrainDesert, kTerrainBarren},    {kTerrainBarren, kTerrainPlains},
+            {kTerrainVolcano, kTerrainMountain}, {kTerrainSwamp, kTerrainForest},
+        };
+        return &restored;
+    }
 };
 
 // The structure's other card enchantments go, but a colony and the keep of a fellow card stay; no other
@@ -257,6 +281,55 @@ private:
     }
 };
 
+class HZanasChampion;
+
+// On every minion of the champion's group: no spell on a minion or a group reaches them, whoever casts it.
+class HChampionsGuard final
+    : public TCloneAs<
+          HChampionsGuard,
+          THelper<4309, 0,
+                  TTellsMother<HZanasChampion, TSquander<TCmpTT<kTargetMinion | kTargetGroup>,
+                                                         ESpell<CInfectiousCreatureSpell,
+                                                                kSpellTypeAlteration, kTargetRecruitGroup>,
+                                                         kWalkNeutral, kWalkRefuse>>>> {
+public:
+    using TCloneAs::TCloneAs;
+};
+
+// The champion: two more melee damage and three more armour; while it lives its controller counts one
+// structure more, no other champion can be raised, and its group is guarded.
+class HZanasChampion final
+    : public TCloneAs<
+          HZanasChampion,
+          THelper<4306, 0,
+                  TGroupMother<
+                      HChampionsGuard,
+                      TOneInPlay<850, TCardArt<TAlterFixed<
+                                          1, 2,
+                                          TAlterFixed<8, 3,
+                                                      TAlterRoot<TAddInitDelta<
+                                                          1, ESpell<YDCreatureSpell, kSpellTypeAlteration,
+                                                                    kTargetRecruit>>>>>>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+};
+
+// A friendly structure gives up its place to a trained Hope swordsman, the champion; a keep stays.
+class SZanasChampion final
+    : public TModifyStructure<
+          kStructureDispelColony | kStructureDestroy, kStructureAffect, kStructureNoAction,
+          TAddVeteran<
+              kHouseHopeBit, kClassSwordsman, HZanasChampion::kId,
+              TCheckReq<TCheckIsFriendly<1>,
+                        TCheckReq<TCheckIsEmpty<1>, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
+                                  kWalkNeutral, kWalkRefuse>,
+                        kWalkNeutral, kWalkRefuse>,
+              SCreaturePromote>> {
+public:
+    using TModifyStructure::TModifyStructure;
+    KS_CARD_IDENTITY(850, "Zana's Champion")
+};
+
 } // namespace
 
 void RegisterHelHopeSpells() {
@@ -264,10 +337,13 @@ void RegisterHelHopeSpells() {
     RegisterSpellCreator(SEmancipation::kId, CreateSpellOf<SEmancipation>);
     RegisterSpellCreator(SEmpathy::kId, CreateSpellOf<SEmpathy>);
     RegisterSpellCreator(SHandOfZana::kId, CreateSpellOf<SHandOfZana>);
+    RegisterSpellCreator(SIllender::kId, CreateSpellOf<SIllender>);
     RegisterSpellCreator(SPerfection::kId, CreateSpellOf<SPerfection>);
     RegisterSpellCreator(SSublimity::kId, CreateSpellOf<SSublimity>);
     RegisterSpellCreator(SValeOfPeace::kId, CreateSpellOf<SValeOfPeace>);
     RegisterSpellCreator(SVolunteers::kId, CreateSpellOf<SVolunteers>);
+    RegisterSpellCreator(SZanasChampion::kId, CreateSpellOf<SZanasChampion>);
     RegisterHelperCreator(HEmancipation::kId, CreateSpellOf<HEmancipation>);
     RegisterHelperCreator(HValeOfPeace::kId, CreateSpellOf<HValeOfPeace>);
+    RegisterHelperCreator(HZanasChampion::kId, CreateSpellOf<HZanasChampion>);
 }

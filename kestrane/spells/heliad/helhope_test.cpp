@@ -19,11 +19,13 @@
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
+#include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/aldren/card_lockstep_testing.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
@@ -34,6 +36,7 @@
 #include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scost/spell_cost.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/rarity.h"
@@ -49,6 +52,13 @@ SMinionSpec SturdySwordsman(int houseBit = kHouseHopeBit) {
     SMinionSpec spec = Swordsman(houseBit);
     spec.stats.m_maxHitPoints = 30;
     return spec;
+}
+
+int SpellsOn(const CSpellTarget* target) {
+    int n = 0;
+    for (CSpellNode* node = target->GetFirstSpellNode(true); node; node = node->GetNext(true, true))
+        ++n;
+    return n;
 }
 
 bool Flies(YDCreature* m) {
@@ -115,6 +125,12 @@ const SCardScenario kHopeScenarios[] = {
          EXPECT_FALSE(Flies(w.world.Square(7, 7)->GetGroup()->GetFirstMinion()));
          EXPECT_EQ(card->GetRemainingTurns(), card->GetCost().GetTotal());
      }},
+    {"Illender",
+     [](SCardWorld& w, int id) {
+         SetSquareTerrain(w.world.Square(6, 6), kTerrainVolcano, w.world.Neutral(), 0, false);
+         return w.OnSquare(id, {6, 6});
+     },
+     [](SCardWorld& w, CSpell*) { EXPECT_EQ(w.world.Square(6, 6)->GetTerrainOverride(), kTerrainMountain); }},
     {"Perfection",
      [](SCardWorld& w, int id) {
          w.world.BuildStructure(0, {5, 5});
@@ -174,6 +190,19 @@ const SCardScenario kHopeScenarios[] = {
          EXPECT_TRUE(MinionIsKind(NewestMinion(g), kHouseHopeBit, kClassArcher));
          EXPECT_EQ(card->GetRemainingTurns(), 3);
      }},
+    {"Zana's Champion",
+     [](SCardWorld& w, int id) {
+         w.world.BuildStructure(0, {5, 5});
+         return w.OnSquare(id, {5, 5});
+     },
+     [](SCardWorld& w, CSpell*) {
+         CGroup* g = w.world.Square(5, 5)->GetGroup();
+         ASSERT_NE(g, nullptr);
+         YDCreature* champion = g->GetFirstMinion();
+         EXPECT_TRUE(MinionIsKind(champion, kHouseHopeBit, kClassSwordsman));
+         EXPECT_NE(champion->FindSpell(HelperId("Zana's Champion")), nullptr);
+         EXPECT_EQ(w.world.Square(5, 5)->GetStructure(), nullptr);
+     }},
 };
 
 TEST(HelHopeCards, EachCardOnTheTestWorld) {
@@ -205,6 +234,48 @@ TEST(HelHopeCards, HandOfZanaLastsItsCostInTurns) {
         StartTurnOnWorld(w);
         EXPECT_TRUE(card->IsDispelled());
         EXPECT_FALSE(Flies(red));
+    }
+}
+
+// The whole table: each ruined terrain one step back, every other terrain left as it is.
+TEST(HelHopeCards, IllenderRestoresByItsTable) {
+    struct SCase {
+        int before;
+        int after;
+    };
+    const SCase cases[] = {
+        {kTerrainPlains, kTerrainPlains},
+        {kTerrainForest, kTerrainForest},
+        {kTerrainWater, kTerrainWater},
+        {kTerrainMountain, kTerrainMountain},
+        {kTerrainDesert, kTerrainBarren},
+        {kTerrainVolcano, kTerrainMountain},
+        {kTerrainVoid, kTerrainBarren},
+        {kTerrainSwamp, kTerrainForest},
+        {kTerrainWhirlpool, kTerrainWhirlpool},
+        {kTerrainGlobe, kTerrainGlobe},
+        {kTerrainIce, kTerrainIce},
+        {kTerrainLava, kTerrainBarren},
+        {kTerrainBarren, kTerrainPlains},
+        {kTerrainNone, kTerrainPlains},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        SCardWorld w;
+        CSquare* square = w.world.Square(6, 6);
+        if (c.before != kTerrainNone) {
+            ASSERT_TRUE(CastSpellOnSquare(new CTestTerrainSpell(w.world.Neutral(), 4992, c.before), square,
+                                          nullptr, kCastForced));
+        }
+        const int spells = SpellsOn(square);
+        w.OnSquare(CardId("Illender"), {6, 6});
+        EXPECT_EQ(square->GetTerrainOverride(), c.after);
+        if (c.after == c.before || c.before == kTerrainNone) {
+            EXPECT_EQ(SpellsOn(square), spells) << "nothing cast";
+        }
+        // A second card restores by the same table.
+        w.OnSquare(CardId("Illender"), {6, 6});
+        EXPECT_EQ(square->GetTerrainOverride(), c.after == kTerrainBarren ? kTerrainPlains : c.after);
     }
 }
 
@@ -370,6 +441,60 @@ TEST(HelHopeCards, ValeOfPeaceKeepsMonstersAndSummoningsOut) {
     EXPECT_EQ(guard->OnAllowEnchant(quiver.Get(), &reasons), kWalkNeutral);
 }
 
+// The champion rises where the structure stood (a keep stays), counts its controller one structure more,
+// keeps every spell off its group, and no second champion comes while it lives.
+TEST(HelHopeCards, ZanasChampionRisesFromTheStructure) {
+    struct SCase {
+        const char* what;
+        int kind;
+        bool stays;
+    };
+    const SCase cases[] = {{"a keep", kStructureKeep, true}, {"a town", kStructureTown, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        w.world.BuildStructure(0, {5, 5}, c.kind);
+        w.world.BuildStructure(0, {2, 2});
+        w.world.BuildStructure(1, {8, 8});
+        w.world.Red()->TakeEdgeClaim();
+        TCountedRef<CSpell> card(w.Card(CardId("Zana's Champion")));
+        card->SetGame(&w.world.Game());
+        ASSERT_NE(ExecuteOnSquare(card.Get(), w.world.Square(5, 5), 0), nullptr);
+        EXPECT_EQ(w.world.Square(5, 5)->GetStructure() != nullptr, c.stays);
+        CGroup* g = w.world.Square(5, 5)->GetGroup();
+        ASSERT_NE(g, nullptr);
+        YDCreature* champion = g->GetFirstMinion();
+        EXPECT_EQ(champion->GetController(), w.world.Red());
+        EXPECT_EQ(w.world.Red()->TakeEdgeClaim(), c.stays ? 1 : 0) << "one structure more, a town less";
+
+        // Every minion or group spell on the champion's group is refused, friendly or hostile.
+        for (const int player : {0, 1}) {
+            TCountedRef<CSpell> quiver(w.Card(CardId("Deva's Quiver"), player));
+            EXPECT_EQ(PlayerCastOnMinion(w, CardId("Empathy"), champion, player), nullptr) << player;
+            TCountedRef<CSpell> hostile(HostileGroupSpell(w, player, 1, 1));
+            EXPECT_EQ(ExecuteOnGroup(hostile.Get(), g, 0), nullptr) << player;
+        }
+
+        // A second champion is refused while the first lives, on a friendly empty structure too.
+        TCountedRef<CSpell> second(w.Card(CardId("Zana's Champion")));
+        second->SetGame(&w.world.Game());
+        EXPECT_EQ(ExecuteOnSquare(second.Get(), w.world.Square(2, 2), 0), nullptr);
+        EXPECT_NE(w.world.Square(2, 2)->GetStructure(), nullptr);
+
+        // Not on a hostile structure, nor on one where a group stands.
+        TCountedRef<CSpell> hostileSite(w.Card(CardId("Zana's Champion")));
+        hostileSite->SetGame(&w.world.Game());
+        EXPECT_EQ(ExecuteOnSquare(hostileSite.Get(), w.world.Square(8, 8), 0), nullptr);
+        EXPECT_NE(w.world.Square(8, 8)->GetStructure(), nullptr);
+
+        champion->Kick(nullptr, nullptr, 4);
+        EXPECT_EQ(w.world.Red()->TakeEdgeClaim(), -1) << "the champion's claim goes with it";
+        TCountedRef<CSpell> third(w.Card(CardId("Zana's Champion")));
+        third->SetGame(&w.world.Game());
+        EXPECT_NE(ExecuteOnSquare(third.Get(), w.world.Square(2, 2), 0), nullptr) << "the champion is gone";
+    }
+}
+
 // Archers for the trainees: at once while the turn runs; gathered while orders are given and served at the
 // movement phase, by the trainees' shared numbers, not by the order in which this client made them.
 class HelHopeVolunteers : public ::testing::Test {
@@ -451,7 +576,7 @@ TEST_F(HelHopeVolunteers, GroupsAreServedByTheTraineesNumbers) {
 // before the hands are dealt, as in a game: a card that lasts as long as it costs counts its cost from the
 // hand on the caster's side and from the order on the other.
 TEST(HelHopeLockstep, GamesOfTheSphereStayInStep) {
-    const std::vector<int> hope = {841, 842, 843, 845, 846, 847, 848, 849};
+    const std::vector<int> hope = {841, 842, 843, 844, 845, 846, 847, 848, 849, 850};
     RegisterLockstepCards(); // once per process, before the scope that puts the registries back
     std::map<int, int> casts;
     for (const uint32_t seed : {5u, 23u, 61u, 97u}) {

@@ -20,12 +20,15 @@ const std::vector<SCardSetFile>& CardFiles() {
           {841, kEntryCard},
           {842, kEntryCard},
           {843, kEntryCard},
+          {844, kEntryCard},
           {845, kEntryCard},
           {846, kEntryCard},
           {848, kEntryCard},
           {849, kEntryCard},
+          {850, kEntryCard},
           {4307, kEntryHelper},
-          {4305, kEntryHelper}}},
+          {4305, kEntryHelper},
+          {4306, kEntryHelper}}},
     };
     return files;
 }
@@ -36,6 +39,7 @@ const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         4304, // Empathy's ward on each minion of the recruit's group
         4308, // Sublimity's toll, laid on each minion standing on the structure
+        4309, // the champion's guard on each minion of its group
     };
     return ids;
 }
