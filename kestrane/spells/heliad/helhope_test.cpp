@@ -94,13 +94,24 @@ const SCardScenario kHopeScenarios[] = {
          w.world.PlaceGroup(0, {2, 2}, {Monster(1, 5), Monster(1, 5)});
          w.world.PlaceRecruits(0, {3, 3}, 2);
          w.world.PlaceGroup(1, {8, 8}, {Monster(1, 5)});
+         w.world.PlaceGroup(2, {7, 7}, {Monster(1, 5)});
+         // A monster group one of whose minions is free already is passed over.
+         CGroup* freed = w.world.PlaceGroup(1, {6, 6}, {Monster(1, 5), Monster(1, 5)});
+         CastTestHelper(NewestMinion(freed), HelperId("Emancipation"), nullptr);
          return CastSpell(w.Card(id), nullptr, 0);
      },
      [](SCardWorld& w, CSpell*) {
-         EXPECT_EQ(w.world.Square(2, 2)->GetGroup()->GetController(), w.world.Neutral());
-         EXPECT_EQ(w.world.Square(8, 8)->GetGroup()->GetController(), w.world.Neutral());
+         const int freedom = HelperId("Emancipation");
+         for (const CPoint cell : {CPoint{2, 2}, CPoint{8, 8}, CPoint{7, 7}}) {
+             CGroup* g = w.world.Square(cell)->GetGroup();
+             EXPECT_EQ(g->GetController(), w.world.Neutral()) << cell.x;
+             EXPECT_EQ(SCardWorld::Carriers(g, freedom), g->GetSize()) << cell.x;
+         }
          EXPECT_EQ(w.world.Square(3, 3)->GetGroup()->GetController(), w.world.Red());
-         EXPECT_EQ(SCardWorld::Carriers(w.world.Square(2, 2)->GetGroup(), HelperId("Emancipation")), 2);
+         EXPECT_EQ(SCardWorld::Carriers(w.world.Square(3, 3)->GetGroup(), freedom), 0);
+         CGroup* freed = w.world.Square(6, 6)->GetGroup();
+         EXPECT_EQ(SCardWorld::Carriers(freed, freedom), 1);
+         EXPECT_EQ(freed->GetController(), w.world.Blue());
      }},
     {"Empathy",
      [](SCardWorld& w, int id) {
