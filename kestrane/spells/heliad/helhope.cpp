@@ -14,6 +14,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_functor/functors.h"
@@ -57,7 +58,6 @@ constexpr int kOpenSquares = static_cast<int>(kSqNoStructure | kSqNoFootprint);
 constexpr int kKeptStructureHelper = 4219;
 // The damage kind of the hostile group spells an Empathy recruit takes on.
 constexpr int kAbsorbedSpellDamage = 12;
-constexpr int kSpellPlayed = 2;
 constexpr int kVolunteersTurns = 3;
 
 class SEmpathy;
