@@ -56,6 +56,22 @@ const std::vector<SCardSetFile>& CardFiles() {
           {839, kEntryCard},
           {840, kEntryCard},
           {4303, kEntryHelper}}},
+        // hope
+        {&RegisterHelHopeSpells,
+         kHouseHope,
+         {{847, kEntryCard},
+          {841, kEntryCard},
+          {842, kEntryCard},
+          {843, kEntryCard},
+          {844, kEntryCard},
+          {845, kEntryCard},
+          {846, kEntryCard},
+          {848, kEntryCard},
+          {849, kEntryCard},
+          {850, kEntryCard},
+          {4307, kEntryHelper},
+          {4305, kEntryHelper},
+          {4306, kEntryHelper}}},
     };
     return files;
 }
@@ -67,6 +83,9 @@ const std::vector<int>& MadeByTheirMothers() {
         4290, // Devouring
         4301, // Reaper: on each swordsman of its group
         4302, // Sacrifice: the mana of the sacrificed group
+        4304, // Empathy's ward on each minion of the recruit's group
+        4308, // Sublimity's toll, laid on each minion standing on the structure
+        4309, // the champion's guard on each minion of its group
     };
     return ids;
 }
