@@ -7,7 +7,9 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/services/battle.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/alter.h"
@@ -15,6 +17,7 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
 
 namespace {
 
@@ -112,6 +115,41 @@ TEST(HelMakingLayers, EveryKthRoundRestsBetweenCombats) {
     m->RaiseEvent(ON_END_COMBAT);
     EXPECT_EQ(m->GetAttacks(), plain);
     EXPECT_EQ(AlteredRounds(m, 5), (std::vector<int>{1, 3, 5}));
+}
+
+// A spell made in the middle of a battle: made before its first round, it holds in rounds K, 2K ... of
+// that battle; made later, in none of it. The next battle starts from its first round as usual.
+TEST(HelMakingLayers, EveryKthRoundMadeDuringABattle) {
+    struct SCase {
+        const char* name;
+        int madeInRound;
+        std::vector<int> thisBattle;
+    } cases[] = {{"before the first round", 0, {2, 4, 6}}, {"in the second round", 2, {}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SGameSpellsScope spells;
+        CTestWorld w;
+        CGroup* own = w.PlaceGroup(0, {5, 5}, {Swordsman()});
+        CGroup* enemy = w.PlaceGroup(1, {5, 6}, {Swordsman()});
+        YDCreature* m = own->GetFirstMinion();
+        const int plain = m->GetAttacks();
+        CBattle battle(nullptr, own, enemy);
+        w.Kernel().SetBattle(&battle);
+        w.Game().SetCombatRound(c.madeInRound);
+        auto* spell = new CFirstThenEverySecond(w.Red());
+        w.Kernel().SetBattle(nullptr);
+        ASSERT_NE(CastSpellOnMinion(spell, m, nullptr, 0), nullptr);
+        std::vector<int> altered;
+        for (int round = c.madeInRound + 1; round <= 6; ++round) {
+            m->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, round);
+            if (m->GetAttacks() != plain)
+                altered.push_back(round);
+        }
+        m->RaiseEvent(ON_END_COMBAT);
+        w.Game().SetCombatRound(0);
+        EXPECT_EQ(altered, c.thisBattle);
+        EXPECT_EQ(AlteredRounds(m, 6), (std::vector<int>{1, 3, 5})) << "the next battle";
+    }
 }
 
 } // namespace

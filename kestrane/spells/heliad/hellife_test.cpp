@@ -10,6 +10,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -71,13 +72,19 @@ TEST(HelLifeCards, EachCardPlaysAsItsRulesSay) {
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 0);
              EXPECT_TRUE(LetsIn(w, g->GetFirstMinion(), "Fae Gift", 1));
          }},
-        // Every recruit trained on the structure has four more hit points, all of them healed.
+        // A colony on the structure ends; every recruit trained there has four more hit points, all of them
+        // healed.
         {"Auberol's Grace",
          [](SCardWorld& w, int id) {
-             w.world.BuildStructure(0, {5, 5});
+             CSquare* town = w.world.Square(5, 5);
+             town->CreateTown(0);
+             ChangeStructure(town, nullptr, 0, kStructureColonise, -1);
+             EXPECT_NE(FindColony(town), nullptr);
              return w.OnSquare(id, {5, 5});
          },
          [](SCardWorld& w, CSpell*) {
+             EXPECT_EQ(FindColony(w.world.Square(5, 5)), nullptr);
+             EXPECT_TRUE(w.world.Square(5, 5)->HasStructure());
              YDCreature* plain = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(7, 7), 1,
                                                kHouseLifeBit, nullptr, -1);
              YDCreature* graced = CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 1,

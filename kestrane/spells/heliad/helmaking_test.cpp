@@ -108,9 +108,9 @@ TEST(HelMakingCards, EachCardPlaysAsItsRulesSay) {
              w.world.BuildStructure(0, {7, 7});
              EXPECT_TRUE(MakingLetsIn(w, w.world.Square(7, 7), "Master Fletcher", 1)) << "no dome there";
          }},
-        // On a mountain only: one climbing monster with its helper, on a square crushed to barren; each
-        // square it enters is cleared of spells and crushed, the one it left stays; Unmaking minion spells
-        // cannot reach it, others can.
+        // On a mountain only: one climbing monster with its helper, the neutral player's, on a square
+        // crushed to barren; each square it enters is cleared of spells and crushed, the one it left stays;
+        // Unmaking minion spells cannot reach it, others can.
         {"Juggernaut",
          [](SCardWorld& w, int id) {
              std::string error;
@@ -127,6 +127,8 @@ TEST(HelMakingCards, EachCardPlaysAsItsRulesSay) {
              EXPECT_TRUE(MinionIsKind(jug, kAllHousesMask, kClassMonster));
              EXPECT_EQ(SCardWorld::SpellsOf(jug, HelperId("Juggernaut")), 1);
              EXPECT_TRUE(jug->QueryFlag(kWalkClimbing));
+             EXPECT_EQ(jug->GetGroup()->GetController(), w.world.Neutral())
+                 << "a group of the neutral player's";
              std::string reason;
              EXPECT_FALSE(MakingLetsIn(w, jug, "Weakness", 0, &reason));
              EXPECT_FALSE(reason.empty());
