@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
@@ -181,6 +182,8 @@ TEST(HelLifeCards, EachCardPlaysAsItsRulesSay) {
              CGroup* led = w.world.Square(4, 5)->GetGroup();
              EXPECT_EQ(card->OnPlanEnter(led, w.world.Square(5, 5)), kWalkRefuse);
              CGroup* novices = w.world.PlaceGroup(0, {9, 9}, {{8, RecruitStats(1, kHouseLifeBit), 0, {}}});
+             ASSERT_NE(novices->GetFirstMinion(), nullptr);
+             EXPECT_FALSE(MinionIsKind(novices->GetFirstMinion(), kAllHousesMask, kClassAnyMinion));
              EXPECT_EQ(card->OnPlanEnter(novices, w.world.Square(5, 5)), kWalkNeutral);
              StartTurnOnWorld(w);
              EXPECT_FALSE(card->IsDispelled());
