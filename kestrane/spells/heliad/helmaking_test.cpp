@@ -23,6 +23,7 @@
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
@@ -265,6 +266,19 @@ TEST(HelMakingCards, MinefieldArmsAfterTwoTurnsThenBlastsOnce) {
                                        {Monster(2, 30), Monster(2, 30), Monster(2, 30), Monster(2, 30)});
         TCountedRef<CSpell> mine(w.OnSquare(CardId("Minefield"), {5, 5}));
         ASSERT_TRUE(mine);
+        // Each damage taken looks whether the mine is gone already.
+        int blows = 0;
+        int blowsAfterTheMine = 0;
+        STestSpellScript script;
+        script.action = [&](CSpell*, int event) {
+            if (event != ON_TAKE_DAMAGE)
+                return;
+            ++blows;
+            blowsAfterTheMine += mine->IsDispelled() ? 1 : 0;
+        };
+        ASSERT_NE(CastSpellOnMinion(new CTestMinionSpell(w.world.Red(), 4990, &script), g->GetFirstMinion(),
+                                    nullptr, 0),
+                  nullptr);
         int shown = 0;
         EXPECT_EQ(mine->GetQuantityLabel(shown), "Turns until activated");
         EXPECT_EQ(shown, 2);
@@ -283,6 +297,8 @@ TEST(HelMakingCards, MinefieldArmsAfterTwoTurnsThenBlastsOnce) {
             square->RaiseEventWithGroupSquare(ON_ENTER, g, square);
         }
         EXPECT_TRUE(mine->IsDispelled());
+        EXPECT_EQ(blows, 1);
+        EXPECT_EQ(blowsAfterTheMine, blows) << "the mine goes before its damage";
         for (int wounds : SCardWorld::Wounds(g)) {
             EXPECT_GE(wounds, 2);
             EXPECT_LE(wounds, 6);
