@@ -72,6 +72,40 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4307, kEntryHelper},
           {4305, kEntryHelper},
           {4306, kEntryHelper}}},
+        // life
+        {&RegisterHelLifeSpells,
+         kHouseLife,
+         {{862, kEntryCard},
+          {863, kEntryCard},
+          {864, kEntryCard},
+          {865, kEntryCard},
+          {866, kEntryCard},
+          {867, kEntryCard},
+          {868, kEntryCard},
+          {869, kEntryCard},
+          {870, kEntryCard},
+          {871, kEntryCard},
+          {872, kEntryCard},
+          {873, kEntryCard},
+          {4317, kEntryHelper},
+          {4318, kEntryHelper},
+          {4319, kEntryHelper}}},
+        // making
+        {&RegisterHelMakingSpells,
+         kHouseMaking,
+         {{875, kEntryCard},
+          {876, kEntryCard},
+          {877, kEntryCard},
+          {878, kEntryCard},
+          {879, kEntryCard},
+          {880, kEntryCard},
+          {874, kEntryCard},
+          {881, kEntryCard},
+          {882, kEntryCard},
+          {883, kEntryCard},
+          {884, kEntryCard},
+          {4322, kEntryHelper},
+          {4320, kEntryHelper}}},
     };
     return files;
 }
@@ -86,6 +120,9 @@ const std::vector<int>& MadeByTheirMothers() {
         4304, // Empathy's ward on each minion of the recruit's group
         4308, // Sublimity's toll, laid on each minion standing on the structure
         4309, // the champion's guard on each minion of its group
+        4316, // Fae Gift's world rule
+        4321, // Rangefinder: its group's archers
+        4323, // Man-Catcher: the enemy it caught
     };
     return ids;
 }
