@@ -56,11 +56,6 @@ CPlayer* TerrainController(CSquare* square) {
     return nullptr;
 }
 
-// Flying takes the minion over every terrain.
-bool Flies(YDCreature* m) {
-    return m->QueryFlag(kWalkFlying);
-}
-
 TEST(HelDespairCards, EachCardTakesEffect) {
     const SCardScenario scenarios[] = {
         {"Atrophy",

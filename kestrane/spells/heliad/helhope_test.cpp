@@ -61,10 +61,6 @@ int SpellsOn(const CSpellTarget* target) {
     return n;
 }
 
-bool Flies(YDCreature* m) {
-    return m->QueryFlag(kWalkFlying);
-}
-
 // A group spell whose copies keep its cost (a card's copies read theirs from the card data).
 class CCostlyGroupSpell final : public CTestGroupSpell {
 public:
