@@ -25,19 +25,6 @@
 
 namespace hellife_test {
 
-// A card of the player's that a player casts (not forced) on the target: whether the target lets it in,
-// and the first reason it gives when not.
-bool LetsIn(SCardWorld& w, CSpellTarget* target, const char* card, int player,
-            std::string* reason = nullptr) {
-    TCountedRef<CSpell> probe(w.Card(CardId(card), player));
-    probe->SetGame(&w.world.Game());
-    SCastVerdict verdict;
-    const bool in = target->IC(probe.Get(), 0, &verdict);
-    if (reason)
-        *reason = verdict.text;
-    return in;
-}
-
 // Wounds the minion by n.
 void Wound(YDCreature* m, int n) {
     m->SetHitPoints(m->GetMaxHitPoints() - n);
@@ -63,15 +50,15 @@ TEST(HelLifeCards, EachCardPlaysAsItsRulesSay) {
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 2);
              std::string reason;
-             EXPECT_FALSE(LetsIn(w, g->GetMinionAt(1), "Vivant", 1, &reason));
+             EXPECT_FALSE(CardLetsIn(w, g->GetMinionAt(1), "Vivant", 1, &reason));
              EXPECT_EQ(reason, "Adriel's Mantle");
-             EXPECT_FALSE(LetsIn(w, g->GetFirstMinion(), "Vivant", 0));
+             EXPECT_FALSE(CardLetsIn(w, g->GetFirstMinion(), "Vivant", 0));
              EXPECT_NE(w.OnMinion(CardId("Vivant"), g->GetFirstMinion()), nullptr) << "a forced cast";
              StartTurnOnWorld(w);
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 2);
              StartTurnOnWorld(w);
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 0);
-             EXPECT_TRUE(LetsIn(w, g->GetFirstMinion(), "Fae Gift", 1));
+             EXPECT_TRUE(CardLetsIn(w, g->GetFirstMinion(), "Fae Gift", 1));
          }},
         // A colony on the structure ends; every recruit trained there has four more hit points, all of them
         // healed.
@@ -197,15 +184,15 @@ TEST(HelLifeCards, EachCardPlaysAsItsRulesSay) {
              CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
              CGroup* theirs = w.world.PlaceGroup(1, {7, 7}, {Swordsman()});
              std::string reason;
-             EXPECT_FALSE(LetsIn(w, theirs, "Loose Bearings", 0, &reason));
+             EXPECT_FALSE(CardLetsIn(w, theirs, "Loose Bearings", 0, &reason));
              EXPECT_EQ(reason, "Individualism");
-             EXPECT_FALSE(LetsIn(w, own, "Loose Bearings", 1));
-             EXPECT_TRUE(LetsIn(w, own->GetFirstMinion(), "Warhammer", 0));
+             EXPECT_FALSE(CardLetsIn(w, own, "Loose Bearings", 1));
+             EXPECT_TRUE(CardLetsIn(w, own->GetFirstMinion(), "Warhammer", 0));
              StartTurnOnWorld(w, 2);
              EXPECT_FALSE(card->IsDispelled());
              StartTurnOnWorld(w);
              EXPECT_TRUE(card->IsDispelled());
-             EXPECT_TRUE(LetsIn(w, theirs, "Loose Bearings", 0));
+             EXPECT_TRUE(CardLetsIn(w, theirs, "Loose Bearings", 0));
          }},
         // The group is ordered one square up and to the left; only a group of the caster or of nobody.
         {"Lienna's Steed",
@@ -229,10 +216,10 @@ TEST(HelLifeCards, EachCardPlaysAsItsRulesSay) {
              CGroup* g = w.world.Square(7, 7)->GetGroup();
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 2);
              std::string reason;
-             EXPECT_FALSE(LetsIn(w, g, "Loose Bearings", 0, &reason));
+             EXPECT_FALSE(CardLetsIn(w, g, "Loose Bearings", 0, &reason));
              EXPECT_EQ(reason, "Seelie Favor");
-             EXPECT_FALSE(LetsIn(w, g, "Loose Bearings", 1));
-             EXPECT_TRUE(LetsIn(w, g->GetFirstMinion(), "Vivant", 0));
+             EXPECT_FALSE(CardLetsIn(w, g, "Loose Bearings", 1));
+             EXPECT_TRUE(CardLetsIn(w, g->GetFirstMinion(), "Vivant", 0));
              StartTurnOnWorld(w, 5);
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 2) << "no countdown";
          }},

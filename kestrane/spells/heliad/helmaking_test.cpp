@@ -34,17 +34,6 @@
 
 namespace helmaking_test {
 
-bool MakingLetsIn(SCardWorld& w, CSpellTarget* target, const char* card, int player,
-                  std::string* reason = nullptr) {
-    TCountedRef<CSpell> probe(w.Card(CardId(card), player));
-    probe->SetGame(&w.world.Game());
-    SCastVerdict verdict;
-    const bool in = target->IC(probe.Get(), 0, &verdict);
-    if (reason)
-        *reason = verdict.text;
-    return in;
-}
-
 void MakeMountain(SCardWorld& w, int x, int y) {
     ASSERT_TRUE(SetSquareTerrain(w.world.Square(x, y), kTerrainMountain, w.world.Neutral(), 0, false));
 }
@@ -104,10 +93,10 @@ TEST(HelMakingCards, EachCardPlaysAsItsRulesSay) {
          },
          [](SCardWorld& w, CSpell*) {
              std::string reason;
-             EXPECT_FALSE(MakingLetsIn(w, w.world.Square(5, 5), "Master Fletcher", 1, &reason));
+             EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Master Fletcher", 1, &reason));
              EXPECT_EQ(reason, "Domed City");
              w.world.BuildStructure(0, {7, 7});
-             EXPECT_TRUE(MakingLetsIn(w, w.world.Square(7, 7), "Master Fletcher", 1)) << "no dome there";
+             EXPECT_TRUE(CardLetsIn(w, w.world.Square(7, 7), "Master Fletcher", 1)) << "no dome there";
          }},
         // On a mountain only: one climbing monster with its helper, the neutral player's, on a square
         // crushed to barren; each square it enters is cleared of spells and crushed, the one it left stays;
@@ -131,9 +120,9 @@ TEST(HelMakingCards, EachCardPlaysAsItsRulesSay) {
              EXPECT_EQ(jug->GetGroup()->GetController(), w.world.Neutral())
                  << "a group of the neutral player's";
              std::string reason;
-             EXPECT_FALSE(MakingLetsIn(w, jug, "Weakness", 0, &reason));
+             EXPECT_FALSE(CardLetsIn(w, jug, "Weakness", 0, &reason));
              EXPECT_FALSE(reason.empty());
-             EXPECT_TRUE(MakingLetsIn(w, jug, "Man-Catcher", 0));
+             EXPECT_TRUE(CardLetsIn(w, jug, "Man-Catcher", 0));
              CGroup* g = home->GetGroup();
              CSquare* to = w.world.Square(5, 6);
              ASSERT_TRUE(SetSquareTerrain(to, kTerrainForest, w.world.Neutral(), 0, false));
