@@ -18,14 +18,19 @@ const std::vector<SCardSetFile>& CardFiles() {
          kHouseJustice,
          {{851, kEntryCard},
           {857, kEntryCard},
+          {852, kEntryCard},
+          {853, kEntryCard},
           {854, kEntryCard},
           {855, kEntryCard},
           {856, kEntryCard},
           {858, kEntryCard},
           {859, kEntryCard},
+          {860, kEntryCard},
           {861, kEntryCard},
+          {4310, kEntryHelper},
           {4311, kEntryHelper},
-          {4313, kEntryHelper}}},
+          {4313, kEntryHelper},
+          {4315, kEntryHelper}}},
     };
     return files;
 }

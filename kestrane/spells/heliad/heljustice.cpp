@@ -11,9 +11,12 @@
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
+#include "kestrane/services/target_algorithms.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/board_corner_art.h"
 #include "kestrane/spells/_support/check_functors.h"
@@ -21,13 +24,19 @@
 #include "kestrane/spells/_support/child_funeral_layers.h"
 #include "kestrane/spells/_support/closed_countdown_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/hel_justice_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
+#include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
+#include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
@@ -54,6 +63,10 @@ constexpr int kSpokenHere = 20;
 // Minion and group spells; square and terrain spells.
 constexpr int kMinionOrGroupSpells = kTargetMinion | kTargetGroup;
 constexpr int kGroundSpells = kTargetSquare | kTargetTerrain;
+// Every square that holds a monster group.
+constexpr int kMonsterGroupSquares = static_cast<int>(kSqGroup | kSqNoRecruitGroup);
+constexpr int kChooseNobody = 0;
+constexpr int kKilledAtTheEdge = 4;
 // The eight squares around, off structures and their footprints.
 constexpr int kFreeOfStructures = static_cast<int>(kSqNoStructure | kSqNoFootprint);
 // 0x80 rides along with the mark of the gargoyle's own copy.
@@ -85,6 +98,73 @@ class SDrachasDecree final
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(857, "Dracha's Decree")
+};
+
+// --- Exile ---
+
+// The group walks to the board's edge on its own and dies there at the start of a turn.
+class HExile final
+    : public THelper<
+          4310, 852,
+          TInstallBot<2, ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetMonsterGroup>>> {
+public:
+    using THelper::THelper;
+    KS_CARD_CLONE(HExile)
+
+    void AlterTargetAlgorithm(YDCreature* minion, BCustomTargetAlgorithm** algorithm) override {
+        THelper::AlterTargetAlgorithm(minion, algorithm);
+        if (algorithm)
+            *algorithm = GetEdgeTargeting();
+    }
+    void OnCommencePhase() override {
+        THelper::OnCommencePhase();
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        CSquare* square = group ? group->GetSquare() : nullptr;
+        if (!KS_CHECK(minion != nullptr) || !KS_CHECK(group != nullptr) || !KS_CHECK(square != nullptr))
+            return;
+        if (!GetEdgeTargeting()->IsTargetSquare(group, square) || !TryBecomeActiveCopy())
+            return;
+        TCountedRef<CSpell> keep(this); // the group's death takes this copy with it
+        ShowSpellCard(this, nullptr);
+        group->KickAll(nullptr, this, kKilledAtTheEdge, nullptr);
+    }
+};
+
+// Every monster group on the board, once, is marched off to the edge.
+class SExile final
+    : public THasHelper<
+          HExile::kId,
+          TApplyToSquares<kChooseNobody, kGatherBoard, kMonsterGroupSquares,
+                          TCastEachGroup<SGroupAlways, SCastGroupOnce,
+                                         TVisible<TMakeGroupSpell<HExile::kId, kOwnTargetType>, 1>>,
+                          ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(852, "Exile")
+};
+
+// --- Gilt ---
+
+// Refuses the first minion or group spell carried out against the group, and is used up by it.
+class SGilt final : public TSquander<TCmpAnd<TCmpState<kSpellPlayed>, TCmpTT<kMinionOrGroupSpells>>,
+                                     ESpell<CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetGroup>,
+                                     kWalkNeutral, kWalkRefuse> {
+public:
+    using TSquander::TSquander;
+    KS_CARD_IDENTITY(853, "Gilt")
+    KS_CARD_CLONE(SGilt)
+
+    // A group spell asks the copy on every minion in turn, and each leaves in its turn; a minion spell asks
+    // only one copy, which takes the others with it.
+    void OnSquandered(CSpell* spell) override {
+        TSquander::OnSquandered(spell);
+        TCountedRef<CSpell> keep(this);
+        if (spell && (spell->GetTargetType() & kTargetGroup) != 0)
+            DispelFromTarget();
+        else
+            Dispel();
+    }
 };
 
 // --- Hapax Legomenon ---
@@ -249,6 +329,26 @@ public:
     KS_CARD_IDENTITY(kOrreryCard, "Orrery")
 };
 
+// --- Prohibition ---
+
+class SProhibition;
+
+// Refuses every card still in a hand whose cost takes the second mana of its caster's house.
+using HProhibition =
+    THelper<4315, 0,
+            TTellsMother<SProhibition, TSquander<TCmpAnd<TCmpState<kSpellInHand>, SHasSecondary>,
+                                                 ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>,
+                                                 kWalkNeutral, kWalkRefuse>>>;
+
+// Its rule holds from the first new turn after it until it ends at the second.
+class SProhibition final
+    : public TCommenceOneChild<HProhibition, TSpDur_eq<1>,
+                               TFinite2<2, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+public:
+    using TCommenceOneChild::TCommenceOneChild;
+    KS_CARD_IDENTITY(860, "Prohibition")
+};
+
 // --- The Well ---
 
 // At the start of each movement phase the card its controller last discarded goes back to the bottom of
@@ -287,12 +387,17 @@ public:
 void RegisterHelJusticeSpells() {
     RegisterSpellCreator(SCensus::kId, CreateSpellOf<SCensus>);
     RegisterSpellCreator(SDrachasDecree::kId, CreateSpellOf<SDrachasDecree>);
+    RegisterSpellCreator(SExile::kId, CreateSpellOf<SExile>);
+    RegisterSpellCreator(SGilt::kId, CreateSpellOf<SGilt>);
     RegisterSpellCreator(SHapaxLegomenon::kId, CreateSpellOf<SHapaxLegomenon>);
     RegisterSpellCreator(SInjunction::kId, CreateSpellOf<SInjunction>);
     RegisterSpellCreator(SJadeGargoyle::kId, CreateSpellOf<SJadeGargoyle>);
     RegisterSpellCreator(SLawOfTheLand::kId, CreateSpellOf<SLawOfTheLand>);
     RegisterSpellCreator(SOrrery::kId, CreateSpellOf<SOrrery>);
+    RegisterSpellCreator(SProhibition::kId, CreateSpellOf<SProhibition>);
     RegisterSpellCreator(STheWell::kId, CreateSpellOf<STheWell>);
+    RegisterHelperCreator(HExile::kId, CreateSpellOf<HExile>);
     RegisterHelperCreator(HJadeGargoyle::kId, CreateSpellOf<HJadeGargoyle>);
     RegisterHelperCreator(HLawOfTheLand::kId, CreateSpellOf<HLawOfTheLand>);
+    RegisterHelperCreator(HProhibition::kId, CreateSpellOf<HProhibition>);
 }

@@ -13,6 +13,7 @@
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/deck.h"
+#include "kestrane/services/target_algorithms.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
@@ -26,7 +27,9 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
 
@@ -36,6 +39,8 @@ constexpr int kLawSquare = 4313;
 constexpr int kGargoyle = 4311;
 constexpr int kGargoyleWatch = 4312;
 constexpr int kOrreryRule = 4314;
+constexpr int kExileMarch = 4310;
+constexpr int kProhibitionRule = 4315;
 
 // The verdict of a player's cast of the card on the target, without casting it.
 SCastVerdict TryOn(SCardWorld& w, int id, CSpellTarget* target, int player = 0, unsigned flags = 0) {
@@ -67,6 +72,23 @@ TCountedRef<CSpell> PlayerMinionSpell(SCardWorld& w, int id, int player = 0) {
     TCountedRef<CSpell> spell(new CTestMinionSpell(w.world.Player(player), id, nullptr));
     spell->SetGame(&w.world.Game());
     return spell;
+}
+
+// A free square of the board's outer ring, where an exiled group ends.
+CPoint EdgeCell(SCardWorld& w) {
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (CSquare* s = w.world.Square(x, y))
+                if (!s->GetGroup() && !s->GetStructure() && GetEdgeTargeting()->IsTargetSquare(nullptr, s))
+                    return CPoint(x, y);
+    ADD_FAILURE() << "no edge square";
+    return CPoint(0, 0);
+}
+bool AutoMoves(CGroup* group) {
+    bool bot = false;
+    YDCreature* first = group->GetFirstMinion();
+    first->RaiseEventWithBot(ALTER_BOT, first, &bot);
+    return bot;
 }
 
 // The helpers take their names from the card data.
@@ -120,6 +142,58 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(TryOnWorld(w, CardId("Census")).code, 1);
              YDCreature* outside = w.world.PlaceRecruits(0, {7, 7}, 1)->GetFirstMinion();
              EXPECT_EQ(TryOn(w, CardId("Orrery"), outside).code, 1);
+         }},
+        // Every monster group walks off by itself, once; recruit groups are untouched. A group on the edge
+        // when a turn starts dies there, the card shown.
+        {"Exile",
+         [](SCardWorld& w, int id) {
+             w.world.PlaceGroup(2, {5, 5}, {Monster(3, 10), Monster(3, 10)});
+             w.world.PlaceGroup(2, EdgeCell(w), {Monster(2, 8)});
+             w.world.PlaceRecruits(1, {3, 3}, 2);
+             return OnWorld(w, id);
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* inland = w.world.Square(5, 5)->GetGroup();
+             CGroup* edge = nullptr;
+             for (int x = 0; x < 12 && !edge; ++x)
+                 for (int y = 0; y < 12 && !edge; ++y)
+                     if (CSquare* s = w.world.Square(x, y))
+                         if (s->GetGroup() && s->GetGroup() != inland &&
+                             GetEdgeTargeting()->IsTargetSquare(nullptr, s))
+                             edge = s->GetGroup();
+             ASSERT_NE(edge, nullptr);
+             CGroup* recruits = w.world.Square(3, 3)->GetGroup();
+             EXPECT_EQ(SCardWorld::Carriers(inland, kExileMarch), 2);
+             EXPECT_EQ(SCardWorld::Carriers(recruits, kExileMarch), 0);
+             EXPECT_TRUE(AutoMoves(inland));
+             EXPECT_FALSE(AutoMoves(recruits));
+             ASSERT_NE(OnWorld(w, CardId("Exile")), nullptr);
+             for (YDCreature* m : SCardWorld::Minions(inland))
+                 EXPECT_EQ(SCardWorld::SpellsOf(m, kExileMarch), 1) << "once";
+             w.world.Presenter().ClearCalls();
+             StartTurnOnWorld(w);
+             EXPECT_EQ(Living(edge), 0);
+             EXPECT_EQ(Living(inland), 2);
+             EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1);
+         }},
+        // The first minion or group spell carried out against the group is refused, and Gilt is gone.
+        {"Gilt",
+         [](SCardWorld& w, int id) {
+             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Gilt")), 2);
+             TCountedRef<CSpell> inHand(w.Card(CardId("Orrery"), 1));
+             inHand->SetGame(&w.world.Game());
+             inHand->SetState(kSpellInHand);
+             SCastVerdict verdict;
+             EXPECT_TRUE(g->GetFirstMinion()->IC(inHand.Get(), 0, &verdict))
+                 << "asked from the hand: allowed";
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Gilt")), 2);
+             EXPECT_EQ(PlayerCastOnMinion(w, CardId("Orrery"), g->GetFirstMinion(), 1), nullptr);
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Gilt")), 0);
+             EXPECT_NE(PlayerCastOnMinion(w, CardId("Orrery"), g->GetFirstMinion(), 1), nullptr) << "used up";
          }},
         // The first card attached after it is named to its controller and banned.
         {"Hapax Legomenon", [](SCardWorld& w, int id) { return OnWorld(w, id); },
@@ -211,6 +285,41 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(SCardWorld::SpellsOf(w.world.Kernel().GetWorldTarget(), kOrreryRule), 0);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PopBoardArt"), (std::vector<std::vector<int>>{{2}}));
              EXPECT_EQ(TryOnWorld(w, CardId("Census"), 1).code, 1);
+         }},
+        // From the first new turn to the second, a card in hand that costs its caster's second house mana
+        // is refused; one that costs only the first is not.
+        {"Prohibition",
+         [](SCardWorld& w, int id) {
+             LoadNames(w);
+             w.world.Red()->SetHouse(kHouseJustice);
+             return OnWorld(w, id);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             const auto inHand = [&w](int order, int mystery) {
+                 TCountedRef<CSpell> spell(new CTestWorldSpell(w.world.Red(), 9434, nullptr));
+                 spell->SetGame(&w.world.Game());
+                 spell->SetState(kSpellInHand);
+                 CSpellCost cost;
+                 cost.SetHouse(kHouseJustice);
+                 cost.SetCost(kManaOrder, order);
+                 cost.SetCost(kManaMystery, mystery);
+                 spell->SetCost(cost);
+                 SCastVerdict verdict;
+                 if (w.world.Kernel().GetWorldTarget()->IC(spell.Get(), 0, &verdict))
+                     verdict.code = 1;
+                 return verdict;
+             };
+             EXPECT_EQ(inHand(1, 1).code, 1) << "not on the turn of casting";
+             StartTurnOnWorld(w);
+             const SCastVerdict refused = inHand(1, 1);
+             EXPECT_NE(refused.code, 1);
+             EXPECT_EQ(refused.text, "Prohibition");
+             EXPECT_EQ(inHand(2, 0).code, 1);
+             StartTurnOnWorld(w);
+             EXPECT_TRUE(card->IsDispelled());
+             EXPECT_EQ(SCardWorld::SpellsOf(w.world.Kernel().GetWorldTarget(), kProhibitionRule), 0);
+             EXPECT_EQ(inHand(1, 1).code, 1);
          }},
         // Six turns; its picture on its controller's screen; no discard, nothing returned.
         {"The Well", [](SCardWorld& w, int id) { return OnWorld(w, id); },
