@@ -383,6 +383,18 @@ TEST(HelJusticeCards, JadeGargoyleCopiesWhatItsGroupMatesReceive) {
     EXPECT_EQ(Living(g), 3);
 }
 
+// A group spell asks the copy on every minion, and each copy leaves as it refuses; none is left.
+TEST(HelJusticeCards, GiltRefusesAGroupSpellWithEveryCopy) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
+    ASSERT_NE(w.OnGroup(CardId("Gilt"), g), nullptr);
+    ASSERT_EQ(SCardWorld::Carriers(g, CardId("Gilt")), 3);
+    EXPECT_EQ(PlayerCastOnGroup(w, CardId("Justicars"), g, 1), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Justicars")), 0);
+    EXPECT_EQ(SCardWorld::Carriers(g, CardId("Gilt")), 0);
+    EXPECT_EQ(Living(g), 3);
+}
+
 // Only the first card after it is banned, for both players and on any target; what is not noted does not
 // take the ban.
 TEST(HelJusticeCards, HapaxLegomenonBansOnlyTheFirstNotedCard) {
@@ -441,10 +453,11 @@ TEST(HelJusticeCards, TheWellReturnsTheDiscardOnlyOnItsControllersClient) {
             EXPECT_EQ(kernel.GetDeck().GetSize(), before);
             EXPECT_TRUE(w.world.Presenter().Texts().empty());
         }
-        for (int player : {0, 1}) {
-            const SCastVerdict second = TryOnWorld(w, CardId("The Well"), player);
-            EXPECT_NE(second.code, 1) << player;
-        }
+        // Its controller's second one is refused as a second of its kind (answer 3); the other player's
+        // fails its requirement.
+        const int controller = controllerIsLocal ? 0 : 1;
+        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), controller).code, 4);
+        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), 1 - controller).code, 2);
     }
 }
 
