@@ -142,6 +142,9 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(TryOnWorld(w, CardId("Census")).code, 1);
              YDCreature* outside = w.world.PlaceRecruits(0, {7, 7}, 1)->GetFirstMinion();
              EXPECT_EQ(TryOn(w, CardId("Orrery"), outside).code, 1);
+             w.world.BuildStructure(1, {8, 8}, kStructureKeep);
+             EXPECT_EQ(TryOn(w, CardId("Dracha's Decree"), w.world.Square(8, 8)).code, 2)
+                 << "not on a foe's keep";
          }},
         // Every monster group walks off by itself, once; recruit groups are untouched. A group on the edge
         // when a turn starts dies there, the card shown.
@@ -350,6 +353,8 @@ TEST(HelJusticeCards, JadeGargoyleCopiesWhatItsGroupMatesReceive) {
     ASSERT_NE(gargoyle->FindSpell(kGargoyle), nullptr) << "the gargoyle stands in its target's place";
     EXPECT_EQ(SCardWorld::Carriers(g, kGargoyleWatch), 3);
     YDCreature* mate = g->GetFirstMinion();
+    YDCreature* foe = w.world.PlaceRecruits(1, {7, 7}, 1)->GetFirstMinion();
+    EXPECT_EQ(TryOn(w, CardId("Jade Gargoyle"), foe).code, 2) << "only on a friendly recruit";
 
     // On the gargoyle itself: refused, for either player.
     for (int player : {0, 1}) {
@@ -408,19 +413,19 @@ TEST(HelJusticeCards, HapaxLegomenonBansOnlyTheFirstNotedCard) {
     ASSERT_NE(ExecuteOnMinion(cardless.Get(), m, 0), nullptr);
     EXPECT_TRUE(w.world.Presenter().Texts().empty());
 
-    ASSERT_NE(PlayerCastOnMinion(w, CardId("Jade Gargoyle"), m), nullptr);
+    // The first card, a group card, is named once although it spreads over the group.
+    CGroup* other = w.world.PlaceRecruits(1, {7, 7}, 2);
+    ASSERT_NE(PlayerCastOnGroup(w, CardId("Gilt"), other, 1), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(other, CardId("Gilt")), 2);
     ASSERT_EQ(w.world.Presenter().Texts().size(), 1u);
-    EXPECT_EQ(w.world.Presenter().Texts()[0], "Jade Gargoyle may not be cast again this game.");
-    ASSERT_NE(
-        PlayerCastOnMinion(w, CardId("Orrery"), w.world.PlaceRecruits(1, {7, 7}, 1)->GetFirstMinion(), 1),
-        nullptr)
-        << "the second card is not banned";
+    EXPECT_EQ(w.world.Presenter().Texts()[0], "Gilt may not be cast again this game.");
+    ASSERT_NE(PlayerCastOnMinion(w, CardId("Jade Gargoyle"), m), nullptr) << "the second card is not banned";
     EXPECT_EQ(w.world.Presenter().Texts().size(), 1u);
     for (int player : {0, 1}) {
-        YDCreature* anywhere = w.world.PlaceRecruits(player, {3 + 3 * player, 3}, 1)->GetFirstMinion();
-        const SCastVerdict refused = TryOn(w, CardId("Jade Gargoyle"), anywhere, player);
+        CGroup* anywhere = w.world.PlaceRecruits(player, {3 + 3 * player, 3}, 1);
+        const SCastVerdict refused = TryOn(w, CardId("Gilt"), anywhere, player);
         EXPECT_NE(refused.code, 1);
-        EXPECT_NE(refused.text.find("Hapax Legomenon"), std::string::npos) << refused.text;
+        EXPECT_EQ(refused.text, "Hapax Legomenon");
     }
 }
 
