@@ -9,6 +9,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
@@ -170,6 +171,13 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(SCardWorld::Carriers(recruits, kExileMarch), 0);
              EXPECT_TRUE(AutoMoves(inland));
              EXPECT_FALSE(AutoMoves(recruits));
+             YDCreature* first = inland->GetFirstMinion();
+             BCustomTargetAlgorithm* algorithm = nullptr;
+             first->RaiseEventWithTargetAlgorithm(ALTER_TARGET_ALGORITHM, first, &algorithm);
+             EXPECT_EQ(algorithm, GetEdgeTargeting()) << "it walks to the edge";
+             MoveDescript descript;
+             first->RaiseEventWithMoveDescript(ALTER_MOVE_DESCRIPT, first, &descript);
+             EXPECT_EQ(descript.m_huntRange, GetMoveDesc(kExileMarch)->m_huntRange);
              ASSERT_NE(OnWorld(w, CardId("Exile")), nullptr);
              for (YDCreature* m : SCardWorld::Minions(inland))
                  EXPECT_EQ(SCardWorld::SpellsOf(m, kExileMarch), 1) << "once";
