@@ -72,6 +72,24 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4307, kEntryHelper},
           {4305, kEntryHelper},
           {4306, kEntryHelper}}},
+        // justice
+        {&RegisterHelJusticeSpells,
+         kHouseJustice,
+         {{851, kEntryCard},
+          {857, kEntryCard},
+          {852, kEntryCard},
+          {853, kEntryCard},
+          {854, kEntryCard},
+          {855, kEntryCard},
+          {856, kEntryCard},
+          {858, kEntryCard},
+          {859, kEntryCard},
+          {860, kEntryCard},
+          {861, kEntryCard},
+          {4310, kEntryHelper},
+          {4311, kEntryHelper},
+          {4313, kEntryHelper},
+          {4315, kEntryHelper}}},
         // life
         {&RegisterHelLifeSpells,
          kHouseLife,
@@ -120,6 +138,8 @@ const std::vector<int>& MadeByTheirMothers() {
         4304, // Empathy's ward on each minion of the recruit's group
         4308, // Sublimity's toll, laid on each minion standing on the structure
         4309, // the champion's guard on each minion of its group
+        4312, // Jade Gargoyle: the gargoyle's watch on its group mates
+        4314, // Orrery: its rule on the world
         4316, // Fae Gift's world rule
         4321, // Rangefinder: its group's archers
         4323, // Man-Catcher: the enemy it caught
