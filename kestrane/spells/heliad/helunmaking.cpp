@@ -179,7 +179,8 @@ public:
         if (!KS_CHECK(group != nullptr))
             return;
         TCountedRef<CSpell> keep(this);
-        const int count = GetCost().GetTotal();
+        // The cost the cast order carries, so that the other client counts the same.
+        const int count = GetBaseCost().GetTotal();
         for (int i = 0; i < count; ++i) {
             YDCreature* minion = RandomMinionOfGroup(group, kAllHousesMask, kClassAnyMinion, nullptr);
             if (!minion)

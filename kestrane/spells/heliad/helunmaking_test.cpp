@@ -28,6 +28,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
@@ -220,37 +221,62 @@ TEST(HelUnmakingCards, EachCardPlaysAsItsRulesSay) {
 }
 
 // As many features as the card's cost adds up to, each on a living minion of the group; a lone minion takes
-// them all; a cost of nothing casts none.
+// them all; a cost of nothing casts none; a cost record without its house (a card made before the card data
+// was read) counts the card's cost, as the order that carries it to the other client does.
 TEST(HelUnmakingCards, GyreCastsAFeaturePerManaOfItsCost) {
     struct SCase {
         const char* name;
+        int house;
         int strife;
         int world;
         int minions;
-    } cases[] = {{"cost 3 on three", 2, 1, 3}, {"cost 5 on one", 5, 0, 1}, {"cost 0", 0, 0, 2}};
+        int features;
+    } cases[] = {{"cost 3 on three", kHouseUnmaking, 2, 1, 3, 3},
+                 {"cost 5 on one", kHouseUnmaking, 5, 0, 1, 5},
+                 {"cost 0", kHouseUnmaking, 0, 0, 2, 0},
+                 {"no house of its own", kHouseNone, 5, 0, 2, 1}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SCardWorld w;
+        std::string error;
+        ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
         CGroup* g = w.world.PlaceRecruits(1, {5, 5}, c.minions);
         CSpell* gyre = w.Card(CardId("Gyre"));
+        gyre->GetMutableCost().SetHouse(c.house);
         gyre->GetMutableCost().SetCost(kManaStrife, c.strife);
         gyre->GetMutableCost().SetCost(kManaWorld, c.world);
         CastSpellOnGroup(gyre, g, nullptr, 0);
-        EXPECT_EQ(FeaturesIn(g), c.strife + c.world);
+        EXPECT_EQ(FeaturesIn(g), c.features);
     }
 }
 
-// Both clients cast the same features on the same minions and draw alike.
+// The caster's card, its cost turned in the hand, and the other client's, built from the cost its order
+// carries, cast the same features on the same minions and draw alike.
 TEST(HelUnmakingCards, GyreDrawsAlikeOnBothClients) {
     std::vector<std::vector<int>> features;
     std::vector<int> next;
-    for (const bool localIsRed : {true, false}) {
+    std::string ordered;
+    for (const bool caster : {true, false}) {
         SGameSpellsScope spells;
-        CTestWorld world(localIsRed);
+        CTestWorld world(caster);
         world.Game().SeedRandom(7);
         CGroup* g = world.PlaceRecruits(1, {5, 5}, 4);
         CSpell* gyre = CreateSpellById(CardId("Gyre"), world.Red());
-        gyre->GetMutableCost().SetCost(kManaStrife, 6);
+        gyre->SetGame(&world.Game());
+        if (caster) {
+            CSpellCost cost;
+            cost.SetHouse(kHouseUnmaking);
+            cost.SetCost(kManaStrife, 3);
+            gyre->SetCost(cost);
+            for (int turn = 0; turn < 3; ++turn)
+                ASSERT_TRUE(gyre->UpdateCostInHand());
+            CSpellCost sent = gyre->GetBaseCost();
+            sent.TextForm(ordered, true, 0);
+        } else {
+            CSpellCost received;
+            ASSERT_TRUE(received.TextForm(ordered, false, 0));
+            gyre->SetCost(received);
+        }
         ASSERT_NE(CastSpellOnGroup(gyre, g, nullptr, 0), nullptr);
         std::vector<int> counts;
         for (YDCreature* m : SCardWorld::Minions(g))
