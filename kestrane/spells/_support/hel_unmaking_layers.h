@@ -122,8 +122,7 @@ public:
         CastSpellOnMinion(helper, minion, spell, 0);
         return true;
     }
-    int total() const { return m_total; }
-    void Finish(CSpell*, YDCreature*) {}
+    int GetTotal() const { return m_total; }
 
 private:
     int m_total = 0;

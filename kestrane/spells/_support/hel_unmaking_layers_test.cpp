@@ -73,12 +73,12 @@ TEST(HelUnmakingLayers, AccrueTakesTheArmourAndAddsItUp) {
     SAccrue accrue;
     EXPECT_TRUE(accrue(source.Get(), m[0]));
     EXPECT_TRUE(accrue(source.Get(), m[1]));
-    EXPECT_EQ(accrue.total(), 3);
+    EXPECT_EQ(accrue.GetTotal(), 3);
     EXPECT_EQ(m[0]->FindSpell(HAccruedArmor::kId), nullptr);
     ASSERT_NE(m[1]->FindSpell(HAccruedArmor::kId), nullptr);
     EXPECT_EQ(m[1]->GetArmor(), 0);
     EXPECT_EQ(m[1]->FindSpell(HAccruedArmor::kId)->GetController(), world.Red());
-    EXPECT_EQ(SAccrue().total(), 0);
+    EXPECT_EQ(SAccrue().GetTotal(), 0);
 }
 
 } // namespace

@@ -23,9 +23,10 @@ struct SVictimIsFlammable {
     }
 };
 
-// The helper always goes on the minion, with the armour the minion shows now as its amount.
+// The recast policy of the swashbuckler: the helper always goes on the minion, with the armour the minion
+// shows now as its amount.
 struct SBuckle {
-    bool Accept(const CSpell*, YDCreature*) const { return true; }
-    int Value(YDCreature* minion) const { return minion ? minion->GetArmor() : 0; }
-    void AfterCast(CSpell*, YDCreature*) const {}
+    bool operator()(CSpell*, YDCreature*) const { return true; }
+    int GetTotal(YDCreature* minion) const { return minion ? minion->GetArmor() : 0; }
+    void Finish(CSpell*, YDCreature*) const {}
 };

@@ -49,10 +49,10 @@ TEST(HelWarLayers, BuckleTakesTheArmourShown) {
                                  {{1, CritterStats{2, 0, 10, 0, 1, 1, kHouseWarBit}, 0, {}},
                                   {1, CritterStats{2, 0, 10, 3, 1, 1, kHouseWarBit}, 0, {}}});
     const SBuckle buckle;
-    EXPECT_TRUE(buckle.Accept(nullptr, g->GetFirstMinion()));
-    EXPECT_EQ(buckle.Value(g->GetFirstMinion()), 0);
-    EXPECT_EQ(buckle.Value(g->GetFirstMinion()->GetNext()), 3);
-    EXPECT_EQ(buckle.Value(nullptr), 0);
+    EXPECT_TRUE(buckle(nullptr, g->GetFirstMinion()));
+    EXPECT_EQ(buckle.GetTotal(g->GetFirstMinion()), 0);
+    EXPECT_EQ(buckle.GetTotal(g->GetFirstMinion()->GetNext()), 3);
+    EXPECT_EQ(buckle.GetTotal(nullptr), 0);
 }
 
 } // namespace

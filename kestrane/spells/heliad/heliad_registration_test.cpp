@@ -13,6 +13,21 @@ namespace {
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
+        // abomination
+        {&RegisterHelAbominationSpells,
+         kHouseAbomination,
+         {{801, kEntryCard},
+          {802, kEntryCard},
+          {803, kEntryCard},
+          {804, kEntryCard},
+          {805, kEntryCard},
+          {806, kEntryCard},
+          {807, kEntryCard},
+          {808, kEntryCard},
+          {809, kEntryCard},
+          {810, kEntryCard},
+          {4292, kEntryHelper},
+          {4291, kEntryHelper}}},
         // unmaking
         {&RegisterHelUnmakingSpells,
          kHouseUnmaking,
@@ -51,6 +66,7 @@ const std::vector<SCardSetFile>& CardFiles() {
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
+        4290, // Devouring
         4334, // the Hollow Jester's ward on its group
         4335, // Magnetic Accrual's armour, taken and given
         4337, // the forest a flaming arrow set on fire

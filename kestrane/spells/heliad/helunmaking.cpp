@@ -29,6 +29,7 @@
 #include "kestrane/spells/_support/dying_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_abomination_layers.h"
 #include "kestrane/spells/_support/hel_unmaking_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
@@ -243,31 +244,12 @@ public:
 };
 
 // The armour of the target's group mates, taken from them and added to the target's.
-class SMagneticAccrual final : public ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit> {
+class SMagneticAccrual final
+    : public TRecastSetN<HAccruedArmor, TOthersIter<SAccrue>,
+                         ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
-    using ESpell::ESpell;
+    using TRecastSetN::TRecastSetN;
     KS_CARD_IDENTITY(914, "Magnetic Accrual")
-
-    void Activate() override {
-        YDCreature* target = GetCreature();
-        CGroup* group = target ? target->GetGroup() : nullptr;
-        if (KS_CHECK(group != nullptr)) {
-            TCountedRef<CSpell> keep(this);
-            std::vector<YDCreature*> mates;
-            for (YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
-                if (m != target && m->IsAlive())
-                    mates.push_back(m);
-            SAccrue accrue;
-            for (YDCreature* m : mates)
-                accrue(this, m);
-            if (auto* helper = new (std::nothrow) HAccruedArmor(GetController())) {
-                helper->Vary(accrue.total());
-                helper->SetHasCard(false);
-                CastSpellOnMinion(helper, target, this, 0);
-            }
-        }
-        ESpell::Activate();
-    }
 };
 
 // One or two members eaten, or one or two random swordsmen given, and the Ort says which.

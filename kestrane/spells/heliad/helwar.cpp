@@ -22,6 +22,7 @@
 #include "kestrane/spells/_support/despair_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_abomination_layers.h"
 #include "kestrane/spells/_support/hel_war_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hop_square_pickers.h"
@@ -49,11 +50,6 @@ constexpr int kFirewalkingId = 607;
 constexpr uint32_t kLavaOrBarrenSquares = 0x10000 | 0x400;
 // Taking effect is the occasion of the kill.
 constexpr int kDieOnActivate = -100;
-
-// The minion has lost hit points.
-struct SIsDamaged {
-    bool operator()(const CSpell*, YDCreature* minion) const { return minion && minion->GetWounds() > 0; }
-};
 
 // The forest struck by a flaming arrow burns to barren land once all combat of the turn is over.
 using HBurningForest = THelper<4337, 0,
@@ -218,27 +214,14 @@ public:
 };
 
 // A swordsman trades its armour for as many levels.
-class SSwashbuckler final : public TCheckReq<TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
-                                             ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>,
-                                             kWalkNeutral, kWalkRefuse> {
+class SSwashbuckler final
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassSwordsman>,
+          TRecastSetN<HBuckled, SBuckle, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>>,
+          kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(927, "Swashbuckler")
-
-    void Activate() override {
-        YDCreature* minion = GetCreature();
-        const SBuckle buckle;
-        if (minion && buckle.Accept(this, minion)) {
-            TCountedRef<CSpell> keep(this);
-            if (auto* helper = new (std::nothrow) HBuckled(GetController())) {
-                helper->Vary(buckle.Value(minion));
-                helper->SetHasCard(false);
-                CastSpellOnMinion(helper, minion, this, 0);
-                buckle.AfterCast(this, minion);
-            }
-        }
-        TCheckReq::Activate();
-    }
 };
 
 } // namespace
