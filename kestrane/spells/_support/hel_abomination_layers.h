@@ -5,7 +5,6 @@
 // definition (TMonsterDefn, SFiendDefn_); and the minion predicate SIsDamaged.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <new>
 #include <vector>
