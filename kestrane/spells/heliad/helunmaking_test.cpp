@@ -23,6 +23,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_interface/game_fwd.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_world.h"
@@ -32,6 +33,7 @@
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
+#include "orbhold/selements/walk.h"
 #include "pombrel/ptdata/config_switches.h"
 
 namespace helunmaking_test {
@@ -177,6 +179,14 @@ TEST(HelUnmakingCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
              CSquare* square = w.world.Square(5, 5);
+             // No novice, and no group spell while it lasts; a minion spell is let be.
+             EXPECT_EQ(card->OnStructureAddNovice(), kWalkRefuse);
+             TCountedRef<CSpell> groupSpell(w.Card(CardId("Ort"), 1));
+             TCountedRef<CSpell> minionSpell(w.Card(CardId("Cruel Greaves"), 1));
+             CStringList reasons;
+             EXPECT_EQ(card->OnAllowEnchant(groupSpell.Get(), &reasons), kWalkRefuse);
+             EXPECT_EQ(reasons, CStringList{"Runts"});
+             EXPECT_EQ(card->OnAllowEnchant(minionSpell.Get(), &reasons), kWalkNeutral);
              for (int turn = 1; turn <= 4; ++turn) {
                  SCOPED_TRACE(turn);
                  StartTurnOnWorld(w);
@@ -214,6 +224,13 @@ TEST(HelUnmakingCards, EachCardPlaysAsItsRulesSay) {
              SCardWorld::BeginCombat(g, enemy);
              SCardWorld::EndCombat(g, enemy);
              EXPECT_FALSE(card->IsInPlay());
+             EXPECT_EQ(m[0]->GetArmor(), 2);
+             // A second one ends when the structure changes hands.
+             TCountedRef<CSpell> again(w.OnSquare(CardId("Rust"), {5, 5}));
+             ASSERT_TRUE(again);
+             EXPECT_EQ(m[0]->GetArmor(), 1);
+             again->OnStructureChangeOwner();
+             EXPECT_FALSE(again->IsInPlay());
              EXPECT_EQ(m[0]->GetArmor(), 2);
          }},
     };
