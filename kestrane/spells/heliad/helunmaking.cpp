@@ -55,7 +55,7 @@
 namespace {
 
 constexpr int kChaosFeatureId = 710;
-// The group of a monster: a minion that is no recruit stands first.
+// Squares holding a group whose first minion is no recruit: a monster group.
 constexpr uint32_t kMonsterGroupSquares = kSqGroup | kSqNoRecruitGroup;
 // Speech to the speaker's controller, shown as a spell's message.
 constexpr int kToSpeakersController = 3;
