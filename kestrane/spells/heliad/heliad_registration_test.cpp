@@ -124,6 +124,36 @@ const std::vector<SCardSetFile>& CardFiles() {
           {884, kEntryCard},
           {4322, kEntryHelper},
           {4320, kEntryHelper}}},
+        // unmaking
+        {&RegisterHelUnmakingSpells,
+         kHouseUnmaking,
+         {{907, kEntryCard},
+          {908, kEntryCard},
+          {909, kEntryCard},
+          {910, kEntryCard},
+          {911, kEntryCard},
+          {912, kEntryCard},
+          {913, kEntryCard},
+          {914, kEntryCard},
+          {915, kEntryCard},
+          {916, kEntryCard},
+          {917, kEntryCard},
+          {4332, kEntryHelper},
+          {4333, kEntryHelper},
+          {4336, kEntryHelper}}},
+        // war
+        {&RegisterHelWarSpells,
+         kHouseWar,
+         {{918, kEntryCard},
+          {919, kEntryCard},
+          {920, kEntryCard},
+          {921, kEntryCard},
+          {922, kEntryCard},
+          {923, kEntryCard},
+          {924, kEntryCard},
+          {925, kEntryCard},
+          {926, kEntryCard},
+          {927, kEntryCard}}},
     };
     return files;
 }
@@ -143,6 +173,10 @@ const std::vector<int>& MadeByTheirMothers() {
         4316, // Fae Gift's world rule
         4321, // Rangefinder: its group's archers
         4323, // Man-Catcher: the enemy it caught
+        4334, // the Hollow Jester's ward on its group
+        4335, // Magnetic Accrual's armour, taken and given
+        4337, // the forest a flaming arrow set on fire
+        4338, // the Swashbuckler's armour turned to level
     };
     return ids;
 }
