@@ -12,14 +12,36 @@ namespace {
 
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
-    static const std::vector<SCardSetFile> files = {};
+    static const std::vector<SCardSetFile> files = {
+        {&RegisterHelBodySpells,
+         kHouseBody,
+         {{811, kEntryCard},
+          {812, kEntryCard},
+          {813, kEntryCard},
+          {814, kEntryCard},
+          {815, kEntryCard},
+          {816, kEntryCard},
+          {817, kEntryCard},
+          {818, kEntryCard},
+          {820, kEntryCard},
+          {819, kEntryCard},
+          {4298, kEntryHelper},
+          {4297, kEntryHelper},
+          {4295, kEntryHelper}}},
+    };
     return files;
 }
 
 // Helpers that only their mother spell makes: each has an id of its own and a creator, but the factory
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4265, // the one-in-play marker, made by the card that may be in play once
+        4293, // Brother Wolf's wolf, made on its new recruit
+        4294, // the wolf's pack rule, made by the wolf on its group
+        4296, // Spirit Binding's ear for summonings
+        4299, // Visionary's guidance, made on its minion's group
+    };
     return ids;
 }
 
