@@ -275,8 +275,6 @@ public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(817, "Shapeshifter")
 
-    CSpell* GetFormSpell() const { return m_formSpell.Get(); }
-
     // A draw on every kernel; none while a new form is taking effect, so that leaving then keeps the shape.
     int GetTargetForm() override {
         CGameContext* game = Game();
