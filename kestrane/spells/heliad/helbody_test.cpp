@@ -2,6 +2,7 @@
 // wolf's pack and its fall, the binding's wait, the quest that kills, the striders' tokens, the spirits'
 // powers, the Shapeshifter's shapes, and two-kernel games of the sphere.
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -695,6 +696,26 @@ TEST(HelBodyShapeshifter, SpiritCardsAreFreeForItsController) {
             EXPECT_EQ(total(hand[i]), before[i]) << i;
         EXPECT_EQ(CardsInHand(kernel), 4);
     }
+}
+
+// The caster's client and the opponent's draw the same shapes turn after turn: each draw is made on both.
+TEST(HelBodyShapeshifter, BothClientsDrawTheSameShapes) {
+    std::vector<int> shapes[2];
+    for (int client : {0, 1}) {
+        SGameSpellsScope spells;
+        CTestWorld world(client == 0);
+        YDCreature* m = world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseLifeBit)})->GetFirstMinion();
+        CSpell* shifter =
+            CastSpellOnMinion(CreateSpellById(CardId("Shapeshifter"), world.Red()), m, nullptr, 0);
+        ASSERT_NE(shifter, nullptr);
+        for (int turn = 0; turn < 30; ++turn) {
+            shapes[client].push_back(FormOf(shifter));
+            for (int i = 0; i < 3; ++i)
+                world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+        }
+    }
+    EXPECT_EQ(shapes[0], shapes[1]);
+    EXPECT_GT(std::set<int>(shapes[0].begin(), shapes[0].end()).size(), 2u) << "the shapes change";
 }
 
 // Two kernels of one seed with decks of the sphere agree after every turn: every shape draw, toss of a
