@@ -13,6 +13,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/walk.h"
 
 // Cast as a player's card is cast: not forced, so the targets' enchantments are asked for consent (the
 // casts of SCardWorld are forced, as a card's own effects are).
@@ -31,6 +32,11 @@ inline void StartTurnOnWorld(SCardWorld& w, int turns = 1) {
     for (int t = 0; t < turns; ++t)
         for (int i = 0; i < 3; ++i)
             w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+}
+
+// Flying takes the minion over every terrain.
+inline bool Flies(YDCreature* m) {
+    return m->QueryFlag(kWalkFlying);
 }
 
 // The minion that joined last (a hero or a recruit joins at the end).
