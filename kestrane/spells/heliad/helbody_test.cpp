@@ -82,8 +82,8 @@ SStats Plus(SStats s, int melee, int missile, int armor, int attacks, int level)
     return {s.melee + melee, s.missile + missile, s.armor + armor, s.attacks + attacks, s.level + level};
 }
 
-YDCreature* LoneRecruit(SCardWorld& w, SMinionSpec spec, int player = 0, CPoint cell = {5, 5}) {
-    CGroup* g = w.world.PlaceGroup(player, cell, {spec});
+YDCreature* LoneRecruit(SCardWorld& w, SMinionSpec kind, int player = 0, CPoint cell = {5, 5}) {
+    CGroup* g = w.world.PlaceGroup(player, cell, {kind});
     YDCreature* m = g->GetFirstMinion();
     m->BaseStats().m_melee = 2;
     m->BaseStats().m_missile = 2;
@@ -248,7 +248,7 @@ TEST(HelBodyCards, EachCardTakesEffect) {
 TEST(HelBodyCards, TheRequirementsRefuseTheWrongRecruits) {
     struct SCase {
         const char* card;
-        SMinionSpec spec;
+        SMinionSpec kind;
         int player;
         bool refused;
     } cases[] = {
@@ -268,7 +268,7 @@ TEST(HelBodyCards, TheRequirementsRefuseTheWrongRecruits) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.card) + (c.refused ? " refused" : " cast"));
         SCardWorld w;
-        YDCreature* m = w.world.PlaceGroup(c.player, {5, 5}, {c.spec})->GetFirstMinion();
+        YDCreature* m = w.world.PlaceGroup(c.player, {5, 5}, {c.kind})->GetFirstMinion();
         EXPECT_EQ(Refused(w, CardId(c.card), m), c.refused);
     }
 }
