@@ -28,6 +28,22 @@ const std::vector<SCardSetFile>& CardFiles() {
           {810, kEntryCard},
           {4292, kEntryHelper},
           {4291, kEntryHelper}}},
+        // body
+        {&RegisterHelBodySpells,
+         kHouseBody,
+         {{811, kEntryCard},
+          {812, kEntryCard},
+          {813, kEntryCard},
+          {814, kEntryCard},
+          {815, kEntryCard},
+          {816, kEntryCard},
+          {817, kEntryCard},
+          {818, kEntryCard},
+          {820, kEntryCard},
+          {819, kEntryCard},
+          {4298, kEntryHelper},
+          {4297, kEntryHelper},
+          {4295, kEntryHelper}}},
         // death
         {&RegisterHelDeathSpells,
          kHouseDeath,
@@ -162,7 +178,12 @@ const std::vector<SCardSetFile>& CardFiles() {
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
+        4265, // the one-in-play marker, made by the card that may be in play once
         4290, // Devouring
+        4293, // Brother Wolf's wolf, made on its new recruit
+        4294, // the wolf's pack rule, made by the wolf on its group
+        4296, // Spirit Binding's ear for summonings
+        4299, // Visionary's guidance, made on its minion's group
         4301, // Reaper: on each swordsman of its group
         4302, // Sacrifice: the mana of the sacrificed group
         4304, // Empathy's ward on each minion of the recruit's group
