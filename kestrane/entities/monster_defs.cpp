@@ -36,8 +36,6 @@ const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders
     {836, {9, 1, {3, 0, 13, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},    // SFrostDragon
     {876, {1, 2, {10, 0, 40, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},  // SJuggernaut
-    {902, {4, 2, {1, 0, 1, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 3, 8, 5, 5, 1)}},    // SIcecaps
-    {905, {4, 2, {3, 0, 12, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 10, 3)}},  // SUproot
     {919, {11, 3, {2, 0, 12, 0, 2, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SFirewyrm
     {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},   // SCarnivorousPlant
     {1026, {9, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 4, 8, 3)}},  // SNightmare
