@@ -12,7 +12,9 @@ use warnings;
 my %named = (
     ESpell               => [ 1, 2 ],    # spell type, target type
     TDispel              => [0],         # target types
+    TDispelIf            => [0],
     TWrack               => [0],
+    TWrackIf             => [0],
     TCmpTT               => [0],
     TDispelAll           => [0],
     TSpIsDestroyableIf   => [0],
@@ -21,6 +23,7 @@ my %named = (
     TCmpST               => [0],         # spell type
     TCountVisible        => [0],
     TTerrainWalk         => [0],         # walk kinds
+    TTerrainWalkIf       => [1],
     TAllowEnter          => [0],
     THasWalk             => [0],
     TTerrain             => [ 0, 4, 5 ], # terrain, walk kinds, immunities
