@@ -3,10 +3,12 @@
 // colony (SApplyEarthquake), and the clearing of a square's own card enchantments (SApplyNaturalOrder).
 #pragma once
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/structure_services.h"
+#include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/espell.h"
@@ -38,4 +40,27 @@ public:
 private:
     static constexpr int kExtraDamage = 4;
     static constexpr int kDamageKind = 12;
+};
+
+// A square that no structure covers loses its card enchantments aimed at squares, the Seelie Court (603)
+// aside, and is repainted when it lost any.
+class SApplyNaturalOrder : public SApplyConst {
+public:
+    explicit SApplyNaturalOrder(CSpell*) {}
+    SApplyNaturalOrder(const SApplyNaturalOrder&) = default;
+    SApplyNaturalOrder& operator=(const SApplyNaturalOrder&) = default;
+
+    void ApplyToSquare(CSquare* square) {
+        if (!square || square->GetStructurePart() != -1)
+            return;
+        const SpellFilter squareEnchantment = SExceptSpell(nullptr, kTargetSquare);
+        const auto cleared = [&squareEnchantment](const CSpell* spell) {
+            return squareEnchantment(spell) && TSpSp1st<TSpId_neq<kSeelieCourt>>()(spell, nullptr);
+        };
+        if (DispelMatching(square, cleared, SDispel(1)) != 0)
+            square->Repaint(0);
+    }
+
+private:
+    static constexpr int kSeelieCourt = 603;
 };

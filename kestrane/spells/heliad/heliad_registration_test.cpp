@@ -34,10 +34,13 @@ const std::vector<SCardSetFile>& CardFiles() {
           {898, kEntryCard},
           {899, kEntryCard},
           {900, kEntryCard},
+          {901, kEntryCard},
           {902, kEntryCard},
+          {903, kEntryCard},
           {904, kEntryCard},
           {905, kEntryCard},
           {906, kEntryCard},
+          {4329, kEntryHelper},
           {4330, kEntryHelper},
           {4331, kEntryHelper}}},
     };

@@ -25,10 +25,12 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
+#include "pombrel/ptdata/config_switches.h"
 
 namespace {
 
@@ -196,6 +198,10 @@ TEST(HelMindCards, AwaitingHoldsMonsterGroupsForItsRemainingTurns) {
 // A structure of the player with Bestiary on it, its trainees made while orders can change.
 struct SBestiaryWorld {
     explicit SBestiaryWorld(bool localIsRed, int owner) : world(localIsRed) {
+        std::string error;
+        EXPECT_TRUE(world.LoadCardSetData(&error)) << error;
+        options.SetOptions(kAllCardSetsMask);
+        world.Game().SetOptions(&options);
         world.Square(5, 5)->CreateTown(owner);
         bestiary = TCountedRef<CSpell>(CastSpellOnSquare(
             CreateSpellById(CardId("Bestiary"), world.Player(owner)), world.Square(5, 5), nullptr, 0));
@@ -209,8 +215,10 @@ struct SBestiaryWorld {
             world.Square(5, 5)->RaiseEventWithMinion(ON_UNCREATE_RECRUIT, recruits[static_cast<size_t>(i)]);
         world.Square(5, 5)->RaiseEvent(ON_PRE_MOVE_PHASE);
     }
+    ~SBestiaryWorld() { world.Game().SetOptions(nullptr); }
     SGameSpellsScope spells;
     CTestWorld world;
+    SLocalManager_ options;
     TCountedRef<CSpell> bestiary;
 };
 

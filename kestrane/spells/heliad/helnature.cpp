@@ -6,6 +6,8 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade.h"
+#include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -14,12 +16,16 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/expiry_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/hel_nature_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
+#include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/reveal_layers.h"
 #include "kestrane/spells/_support/revolve_cost.h"
@@ -106,6 +112,24 @@ public:
     KS_CARD_CLONE(SFusillade)
 };
 
+// On each minion of a group: after the group's move this turn it moves again by the same step; gone when the
+// combat phase begins.
+using HGaleForce =
+    THelper<4329, 0,
+            TFinite2<2, TMoveTwice<TThisTurnOnly<
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetGroup>>>>>;
+
+// Every group on the board, of any player, may move twice this turn.
+class SGaleForce final
+    : public TApplyToSquares<
+          0, kGatherBoard, kSqGroup,
+          TCastEachGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<HGaleForce::kId, kOwnTargetType>>,
+          ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {
+public:
+    using TApplyToSquares::TApplyToSquares;
+    KS_CARD_IDENTITY(901, "Gale Force")
+};
+
 // On each monster of the group: when the last of them falls, their square freezes.
 using HIcecaps = THelper<4330, 0,
                          TPave<kPaveOnLastDeath, kTerrainIce,
@@ -126,6 +150,14 @@ public:
         kMonsterGroupRoams,
         {.m_melee = 1, .m_maxHitPoints = 1, .m_armor = 1, .m_attacks = 1, .m_level = 1},
         {-1, 1, 1, 3, 8, 5, 5, 1}};
+};
+
+// The square and the eight around it lose the card enchantments that lie on them, where no structure stands.
+class SNaturalOrder final : public TApplyToSquares<0, kGatherBlock, 0, SApplyNaturalOrder,
+                                                   ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
+public:
+    using TApplyToSquares::TApplyToSquares;
+    KS_CARD_IDENTITY(903, "Natural Order")
 };
 
 // Archers strike four harder in the first round of every combat.
@@ -186,10 +218,13 @@ void RegisterHelNatureSpells() {
     RegisterSpellCreator(SDruid::kId, CreateSpellOf<SDruid>);
     RegisterSpellCreator(SEarthquake::kId, CreateSpellOf<SEarthquake>);
     RegisterSpellCreator(SFusillade::kId, CreateSpellOf<SFusillade>);
+    RegisterSpellCreator(SGaleForce::kId, CreateSpellOf<SGaleForce>);
     RegisterSummoningCard<SIcecaps>();
+    RegisterSpellCreator(SNaturalOrder::kId, CreateSpellOf<SNaturalOrder>);
     RegisterSpellCreator(SStraightArrow::kId, CreateSpellOf<SStraightArrow>);
     RegisterSummoningCard<SUproot>();
     RegisterSpellCreator(SWoodhenge::kId, CreateSpellOf<SWoodhenge>);
+    RegisterHelperCreator(HGaleForce::kId, CreateSpellOf<HGaleForce>);
     RegisterHelperCreator(HIcecaps::kId, CreateSpellOf<HIcecaps>);
     RegisterHelperCreator(HUproot::kId, CreateSpellOf<HUproot>);
 }
