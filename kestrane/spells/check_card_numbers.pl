@@ -49,6 +49,7 @@ my %named = (
     TVictimMinionHouse   => [1],
     TAlterDamageZero     => [2],
     TAltersDamageZero    => [2],
+    TAlterDamageZeroIf   => [2],
     TCastIterOnSummoning => [0],
     TOnGroupInSquare     => [0],
     TOnSummoning         => [0],
