@@ -22,10 +22,12 @@ const std::vector<SCardSetFile>& CardFiles() {
           {888, kEntryCard},
           {889, kEntryCard},
           {890, kEntryCard},
+          {891, kEntryCard},
           {892, kEntryCard},
           {894, kEntryCard},
           {893, kEntryCard},
-          {895, kEntryCard}}},
+          {895, kEntryCard},
+          {4325, kEntryHelper}}},
         // nature
         {&RegisterHelNatureSpells,
          kHouseNature,

@@ -19,6 +19,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -34,16 +35,26 @@
 #include "kestrane/spells/_support/child_funeral_layers.h"
 #include "kestrane/spells/_support/cor_body_layers.h"
 #include "kestrane/spells/_support/deal_damage_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_body_layers.h"
+#include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/hel_mind_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/move_layers.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
 #include "kestrane/spells/_support/occupant_layers.h"
+#include "kestrane/spells/_support/owner_layers.h"
+#include "kestrane/spells/_support/recruit_layers.h"
+#include "kestrane/spells/_support/relations.h"
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/structure_layers.h"
+#include "kestrane/spells/_support/town_mana_art_layers.h"
 #include "kestrane/spells/heliad/heliad.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
@@ -55,6 +66,11 @@ namespace {
 
 constexpr int kBoardHopHelper = 4128;
 constexpr int kTeleportationCard = 893;
+constexpr int kNarhuhaCard = 891;
+constexpr int kBowyerHelper = 4130;
+constexpr int kMasterBowyerCard = 134;
+constexpr int kKumatruArcherCard = 135;
+constexpr int kMirroredArmorCard = 123;
 constexpr int kSpellDamageKind = 12;
 constexpr int kForesightDamage = 2;
 constexpr int kAnnounceNeutralAudience = 2;
@@ -202,6 +218,52 @@ public:
     }
 };
 
+// On Narh'u'ha's archer: drawn as its card's monster, alone in its group, the one Narh'u'ha in play; a spell
+// played at a minion and refused here sends its caster a random card of the same cost.
+class HNarhuha final
+    : public TCloneAs<
+          HNarhuha,
+          THelper<4325, 0,
+                  TMonsterTileArt<TCardArt<TCantJoin<TSquander<
+                      TCmpAnd<TCmpState<kSpellPlayed>, TCmpTT<kTargetMinion>>,
+                      TOneInPlay<kNarhuhaCard, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>,
+                      kWalkNeutral, kWalkRefuse>>>>>> {
+public:
+    using TCloneAs::TCloneAs;
+    std::string GetTileFolder() override { return "narhuha"; }
+
+    // The draw is made on both clients; only the caster's client has the deck.
+    void OnSquandered(CSpell* refused) override {
+        CGameContext* game = Game();
+        if (!refused || !game)
+            return;
+        const int total = refused->GetCurrentCost().GetTotal();
+        const int card = PickCreatableCard(*game, GetCardPool(*game, kPoolByManaTotal, total));
+        if (card != 0)
+            PutCardOnDeckTop(refused->GetController(), card, kDeckOwnHouse);
+    }
+};
+
+// A neutral Mind archer of the bowyers, under the computer's command, on a free square of the board.
+class SNarhuha final
+    : public TAddVeteran<kHouseMindBit, kClassArcher, HNarhuha::kId,
+                         ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>, SCreaturePromote> {
+public:
+    using TAddVeteran::TAddVeteran;
+    KS_CARD_IDENTITY(kNarhuhaCard, "Narh'u'ha")
+
+    int RecruitPlayerChoice() override { return kChooseNeutral; }
+    void OnRecruitAdded(YDCreature* archer) override {
+        TAddVeteran::OnRecruitAdded(archer);
+        CPlayer* controller = GetController();
+        CastOnMinionAsCard(CreateHelperById(kBowyerHelper, controller), archer, kMasterBowyerCard);
+        CastOnMinion(CreateSpellById(kKumatruArcherCard, controller), archer, nullptr, 0);
+        CastOnMinion(CreateSpellById(kMirroredArmorCard, controller), archer, nullptr, 0);
+        if (CGroup* group = archer->GetGroup())
+            CastWithoutCard(CreateHelperById(HInstallBot::kId, controller), group, this);
+    }
+};
+
 // Every group on the square, now and whenever one enters or a turn starts, loses its minions' enchantments.
 class SSealOfDjai final
     : public TFinite2<3, TDispelOccupant<ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>> {
@@ -308,8 +370,10 @@ void RegisterHelMindSpells() {
     RegisterSpellCreator(SFarseeing::kId, CreateSpellOf<SFarseeing>);
     RegisterSpellCreator(SFlailOfSarul::kId, CreateSpellOf<SFlailOfSarul>);
     RegisterSpellCreator(SForesight::kId, CreateSpellOf<SForesight>);
+    RegisterSpellCreator(SNarhuha::kId, CreateSpellOf<SNarhuha>);
     RegisterSpellCreator(SSealOfDjai::kId, CreateSpellOf<SSealOfDjai>);
     RegisterSpellCreator(STransubstantiation::kId, CreateSpellOf<STransubstantiation>);
     RegisterSpellCreator(STeleportation::kId, CreateSpellOf<STeleportation>);
     RegisterSpellCreator(SUsamUniversity::kId, CreateSpellOf<SUsamUniversity>);
+    RegisterHelperCreator(HNarhuha::kId, CreateSpellOf<HNarhuha>);
 }

@@ -19,6 +19,7 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
@@ -372,6 +373,124 @@ TEST(HelMindCards, TeleportationBringsTheOwnersTraineesFromHisTowns) {
         EXPECT_EQ(w.world.Square(2, 8)->GetGroup(), foreign);
         EXPECT_FALSE(card->IsDispelled());
     }
+}
+
+// The one group the neutral player has on the board, or null.
+CGroup* NeutralGroup(CTestWorld& world) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (CSquare* square = world.Square(x, y))
+                if (CGroup* g = square->GetGroup(); g && g->GetController() == world.Neutral())
+                    return g;
+    return nullptr;
+}
+
+// A world where the random card pools hold every card set's cards.
+struct SNarhuhaWorld {
+    explicit SNarhuhaWorld(bool localIsRed = true) : world(localIsRed) {
+        std::string error;
+        EXPECT_TRUE(world.LoadCardSetData(&error)) << error;
+        options.SetOptions(kAllCardSetsMask);
+        world.Game().SetOptions(&options);
+    }
+    ~SNarhuhaWorld() { world.Game().SetOptions(nullptr); }
+    CSpell* Cast(int player) {
+        return CastSpell(CreateSpellById(CardId("Narh'u'ha"), world.Player(player)), nullptr, 0);
+    }
+    SGameSpellsScope spells;
+    CTestWorld world;
+    SLocalManager_ options;
+};
+
+// A trained neutral Mind archer of the bowyers, under the computer's command, drawn as its card's monster.
+TEST(HelMindCards, NarhuhaIsANeutralBowyerUnderTheComputer) {
+    SNarhuhaWorld w;
+    ASSERT_NE(w.Cast(0), nullptr);
+    CGroup* group = NeutralGroup(w.world);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetSize(), 1);
+    YDCreature* archer = group->GetFirstMinion();
+    EXPECT_EQ(archer->GetHouse(), kHouseMindBit);
+    EXPECT_EQ(GetMinionClassCode(archer), kClassArcher);
+    EXPECT_EQ(archer->GetTrainingState(), 3);
+    CSpell* helper = archer->FindSpell(HelperId("Narh'u'ha"));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->GetNameId(), CardId("Narh'u'ha"));
+    CSpell* bowyer = archer->FindSpell(4130);
+    ASSERT_NE(bowyer, nullptr);
+    EXPECT_EQ(bowyer->GetArtId(), CardId("Master Bowyer"));
+    EXPECT_EQ(bowyer->GetCost().GetTotal(), 4);
+    EXPECT_NE(archer->FindSpell(CardId("Kumatru Archer")), nullptr);
+    EXPECT_NE(archer->FindSpell(CardId("Mirrored Armor")), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(group, HInstallBot::kId), 1);
+    EXPECT_EQ(RecruitTileFrom(archer, "nations\\mind\\"), "nations\\narhuha\\");
+    std::string picture = "nations\\mind";
+    archer->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
+    EXPECT_EQ(picture, "monsters\\891\\891");
+    EXPECT_EQ(archer->RaiseEvent(ON_PLAN_RECRUIT_JOIN_GROUP), kWalkRefuse) << "alone in its group";
+}
+
+// While an archer carries the helper, a second Narh'u'ha of either player is refused (3) with the marker's
+// name; once the archer is gone the card may be cast again.
+TEST(HelMindCards, NarhuhaIsRefusedWhileItsArcherLives) {
+    SNarhuhaWorld w;
+    ASSERT_NE(w.Cast(0), nullptr);
+    CSpell* marker = w.world.Kernel().GetWorldTarget()->FindSpell(4265);
+    ASSERT_NE(marker, nullptr);
+    for (int player : {0, 1}) {
+        SCOPED_TRACE(player);
+        TCountedRef<CSpell> again(CreateSpellById(CardId("Narh'u'ha"), w.world.Player(player)));
+        again->SetGame(&w.world.Game());
+        CStringList reasons;
+        EXPECT_EQ(marker->OnAllowEnchant(again.Get(), &reasons), kWalkStrongRefuse);
+        EXPECT_EQ(reasons.size(), 1u);
+        SCastVerdict verdict;
+        EXPECT_FALSE(w.world.Kernel().GetWorldTarget()->IC(again.Get(), 0, &verdict));
+    }
+    NeutralGroup(w.world)->GetFirstMinion()->Kick(nullptr, nullptr, 3);
+    EXPECT_EQ(w.world.Kernel().GetWorldTarget()->FindSpell(4265), nullptr);
+    TCountedRef<CSpell> later(CreateSpellById(CardId("Narh'u'ha"), w.world.Blue()));
+    later->SetGame(&w.world.Game());
+    SCastVerdict verdict;
+    EXPECT_TRUE(w.world.Kernel().GetWorldTarget()->IC(later.Get(), 0, &verdict)) << verdict.text;
+}
+
+// A card played at the archer is refused and its caster finds a card of the same total cost on top of his
+// deck; only his own client changes its deck, both clients draw alike. A forced cast passes.
+TEST(HelMindCards, NarhuhaSendsARefusedSpellsCasterACardOfItsCost) {
+    std::vector<int> after;
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed ? "red's client" : "blue's client");
+        SNarhuhaWorld w(localIsRed);
+        ASSERT_NE(w.Cast(1), nullptr);
+        YDCreature* archer = NeutralGroup(w.world)->GetFirstMinion();
+        CSpell* helper = archer->FindSpell(HelperId("Narh'u'ha"));
+        TCountedRef<CSpell> arrow(CreateSpellById(CardId("Straight Arrow"), w.world.Red()));
+        arrow->SetGame(&w.world.Game());
+        arrow->SetState(kSpellPlayed);
+        const int total = arrow->GetCurrentCost().GetTotal();
+        ASSERT_GT(total, 0);
+        w.world.Game().SeedRandom(31);
+        CStringList reasons;
+        EXPECT_EQ(helper->OnAllowEnchant(arrow.Get(), &reasons), kWalkRefuse);
+        EXPECT_EQ(reasons, CStringList{helper->GetName()});
+        const std::vector<int> deck = PeekDeckCards(w.world.Kernel(), 5);
+        if (localIsRed) {
+            ASSERT_EQ(deck.size(), 1u);
+            EXPECT_EQ(GetCardManager().GetSpellCost(deck[0]).GetTotal(), total);
+        } else {
+            EXPECT_TRUE(deck.empty());
+        }
+        after.push_back(RandomIndex(w.world.Game(), 1000));
+        arrow->SetState(kSpellInHand);
+        CStringList none;
+        EXPECT_EQ(helper->OnAllowEnchant(arrow.Get(), &none), kWalkNeutral) << "a card not played";
+        EXPECT_NE(
+            CastSpellOnMinion(CreateSpellById(CardId("Straight Arrow"), w.world.Red()), archer, nullptr, 0),
+            nullptr)
+            << "a forced cast";
+    }
+    EXPECT_EQ(after[0], after[1]);
 }
 
 } // namespace
