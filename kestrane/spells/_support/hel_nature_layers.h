@@ -51,7 +51,8 @@ public:
     SApplyNaturalOrder& operator=(const SApplyNaturalOrder&) = default;
 
     void ApplyToSquare(CSquare* square) {
-        if (!square || square->GetStructurePart() != -1)
+        // Only a keep marks its footprint; a town covers its own square.
+        if (!square || square->GetStructurePart() != -1 || square->HasStructure())
             return;
         const SpellFilter squareEnchantment = SExceptSpell(nullptr, kTargetSquare);
         const auto cleared = [&squareEnchantment](const CSpell* spell) {

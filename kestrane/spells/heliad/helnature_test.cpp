@@ -328,6 +328,7 @@ TEST(HelNatureCards, DruidTurnsAwayAbominationAndMindSpells) {
 TEST(HelNatureCards, NaturalOrderClearsTheBlockButWhatItMustKeep) {
     SCardWorld w;
     w.world.Square(7, 6)->CreateKeep(1);
+    w.world.Square(4, 6)->CreateTown(0);
     const auto lay = [&w](CPoint cell, int id, bool hasCard, int targetType) {
         CSpell* spell = new CTestSquareSpell(w.world.Red(), id, nullptr);
         spell->SetHasCard(hasCard);
@@ -348,11 +349,15 @@ TEST(HelNatureCards, NaturalOrderClearsTheBlockButWhatItMustKeep) {
         {"a helper", {5, 4}, 4994, false, kTargetSquare, false},
         {"the Seelie Court", {4, 5}, 603, true, kTargetSquare, false},
         {"a card beside a keep, on its footprint", {6, 6}, 4995, true, kTargetSquare, false},
-        {"a card aimed at the terrain only", {4, 6}, 4996, true, kTargetTerrain, false},
+        {"a card aimed at the terrain only", {6, 4}, 4996, true, kTargetTerrain, false},
+        {"a card on a town", {4, 6}, 4997, true, kTargetSquare, false},
     };
     std::vector<TCountedRef<CSpell>> laid;
     for (const SCase& c : cases) {
-        ASSERT_EQ(w.world.Square(c.cell)->GetStructurePart() != -1, c.cell == CPoint(6, 6)) << c.name;
+        const CSquare* square = w.world.Square(c.cell);
+        ASSERT_EQ(square->GetStructurePart() != -1 || square->HasStructure(),
+                  c.cell == CPoint(6, 6) || c.cell == CPoint(4, 6))
+            << c.name;
         laid.push_back(lay(c.cell, c.id, c.hasCard, c.targetType));
         ASSERT_TRUE(laid.back()) << c.name;
     }
