@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr int kBoardHop = 4128;
+constexpr int kQuarrySide = 4210; // the hunted group's side of the Tindelhunden pact
 
 CSpell* OnWorld(SCardWorld& w, int id, int player = 0) {
     return CastSpell(w.Card(id, player), nullptr, 0);
@@ -194,6 +196,18 @@ TEST(HelMindCards, AwaitingHoldsMonsterGroupsForItsRemainingTurns) {
     ASSERT_NE(w.world.Square(5, 5)->GetGroup(), nullptr);
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup()->GetSize(), 3);
     EXPECT_TRUE(awaiting->IsDispelled());
+}
+
+// A card that makes its partner monsters and binds them to its target finds them taken away by Awaiting at
+// once: neither side is bound, so the target names no partner that could vanish unannounced.
+TEST(HelMindCards, AwaitingLeavesAPactWithMonstersItTookAwayUnmade) {
+    SCardWorld w;
+    ASSERT_NE(OnWorld(w, CardId("Awaiting")), nullptr);
+    CGroup* quarry = w.world.PlaceRecruits(1, {5, 5}, 1);
+    ASSERT_NE(w.OnGroup(CardId("Tindelhunden"), quarry), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(quarry, kQuarrySide), 0);
+    quarry->GetFirstMinion()->Kick(nullptr, nullptr, 3);
+    EXPECT_FALSE(GroupHasLivingMinion(quarry));
 }
 
 // A structure of the player with Bestiary on it, its trainees made while orders can change.
