@@ -36,15 +36,9 @@ CSpell* OnNatureWorld(SCardWorld& w, int id, int player = 0) {
 }
 
 void MakeForest(SCardWorld& w, CPoint cell) {
-    if (w.world.Square(cell)->GetTerrainOverride() != kTerrainForest)
-        ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kTerrainForest, w.world.Neutral(), 0, true));
-}
-
-// A player's card on the square, asked for consent as a player's cast is.
-CSpell* PlayerCastOnSquare(SCardWorld& w, int id, CPoint cell, int player = 0) {
-    CSpell* card = w.Card(id, player);
-    card->SetGame(&w.world.Game());
-    return ExecuteOnSquare(card, w.world.Square(cell), 0);
+    if (w.world.Square(cell)->GetTerrainOverride() == kTerrainForest)
+        return;
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kTerrainForest, w.world.Neutral(), 0, true));
 }
 
 int TerrainAt(SCardWorld& w, int x, int y) {
