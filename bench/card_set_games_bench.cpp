@@ -10,6 +10,7 @@
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/cordane/cordane.h"
+#include "kestrane/spells/heliad/heliad.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -95,5 +96,15 @@ void BM_CordaneFullGame(benchmark::State& state) {
                 5, kHouseJustice, kHouseMaking);
 }
 BENCHMARK(BM_CordaneFullGame)->Unit(benchmark::kMillisecond);
+
+void BM_HeliadFullGame(benchmark::State& state) {
+    RunSetGames(state,
+                CardsOf({&RegisterHelAbominationSpells, &RegisterHelBodySpells, &RegisterHelDeathSpells,
+                         &RegisterHelDespairSpells, &RegisterHelHopeSpells, &RegisterHelJusticeSpells,
+                         &RegisterHelLifeSpells, &RegisterHelMakingSpells, &RegisterHelMindSpells,
+                         &RegisterHelNatureSpells, &RegisterHelUnmakingSpells, &RegisterHelWarSpells}),
+                5, kHouseJustice, kHouseMaking);
+}
+BENCHMARK(BM_HeliadFullGame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,11 +31,7 @@ struct SMoveRow {
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {805, {10, 2, {1, 0, 2, 1, 1, 2, 0}, MoveDescript(-1, 2, 3, 1, 8, 3, 15, 3)}},  // SFiend
-    {810, {10, 2, {3, 0, 2, 1, 1, 1, 0}, MoveDescript(-1, 1, 1, 1, 8, 5, 5, 1)}},   // SWingedMonkeys
     {813, {6, 3, {2, 0, 3, 0, 1, 2, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},     // SBrownStriders
-    {836, {9, 1, {3, 0, 13, 1, 1, 2, 0}, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)}},    // SFrostDragon
-    {876, {1, 2, {10, 0, 40, 1, 1, 1, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)}},  // SJuggernaut
     {919, {11, 3, {2, 0, 12, 0, 2, 1, 0}, MoveDescript(0, 0, 1, 1, 8, 5, 0, 0)}},   // SFirewyrm
     {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},   // SCarnivorousPlant
     {1026, {9, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 4, 8, 3)}},  // SNightmare

@@ -673,12 +673,21 @@ read -r _ _ art_w art_h <<<"$(layout_numbers orbhold/sui/const/card_layout.h 'in
 dismiss_cards() {
     local who w WIDTH HEIGHT
     for who in red blue; do
+        # Once the game is over the window above the game is the result's picture, not a card.
+        ! log_has "$who" 'Local player has' || continue
         w=$(popup_of "$who")
         [ -n "$w" ] || continue
         eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
         [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
         click_in "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
     done
+}
+# The player's result picture is up and drawn: a window above the game that is not all black.
+result_drawn() { # who
+    local w brightest
+    w=$(popup_of "$1") && [ -n "$w" ] || return 1
+    brightest=$(xwd -id "$w" -silent 2>/dev/null | xwdtopnm 2>/dev/null | pamsumm -brief -max 2>/dev/null)
+    [ -n "$brightest" ] && [ "${brightest%.*}" -gt 0 ]
 }
 # Waits until the command succeeds, at most the given seconds, taking the cards away meanwhile.
 wait_past_cards() { # seconds command...
@@ -981,10 +990,13 @@ if [ -n "$won" ]; then
     turns=$((won - 1))
     step="both: the victory"
     wait_for 20 log_has blue 'Local player has lost' || fail "blue was not told that it lost"
-    # The picture once the result is shown (the game windows go first).
-    wait_for 20 popup_shown red || true
-    sleep 0.5
-    shot "victory"
+    # Each side is shown its result in a picture of its own, over the game. While that modal picture is up a
+    # grab of the whole screen comes out black, so each is taken from its own window, once it is drawn.
+    for pair in "red victory" "blue defeat"; do
+        read -r who picture <<<"$pair"
+        wait_for 20 result_drawn "$who" || fail "$who was shown no picture of its $picture"
+        [ -z "$shots" ] || numbered_picture "$picture" -id "$(popup_of "$who")"
+    done
     echo "two_player_check: red's group took blue's keep on turn $won"
 fi
 step="the decks"

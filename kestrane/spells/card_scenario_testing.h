@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/walk.h"
 
 // Cast as a player's card is cast: not forced, so the targets' enchantments are asked for consent (the
 // casts of SCardWorld are forced, as a card's own effects are).
@@ -31,6 +34,24 @@ inline void StartTurnOnWorld(SCardWorld& w, int turns = 1) {
     for (int t = 0; t < turns; ++t)
         for (int i = 0; i < 3; ++i)
             w.world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+}
+
+// Whether the target lets in a card of the player's cast on it (not forced), and the first reason it gives
+// when not.
+inline bool CardLetsIn(SCardWorld& w, CSpellTarget* target, const char* card, int player,
+                       std::string* reason = nullptr) {
+    TCountedRef<CSpell> probe(w.Card(CardId(card), player));
+    probe->SetGame(&w.world.Game());
+    SCastVerdict verdict;
+    const bool in = target->IC(probe.Get(), 0, &verdict);
+    if (reason)
+        *reason = verdict.text;
+    return in;
+}
+
+// Flying takes the minion over every terrain.
+inline bool Flies(YDCreature* m) {
+    return m->QueryFlag(kWalkFlying);
 }
 
 // The minion that joined last (a hero or a recruit joins at the end).

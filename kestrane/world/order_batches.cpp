@@ -159,7 +159,11 @@ std::unique_ptr<CSpellChain> CSpellBatch::MakeChain(CSpellNode* potents) const {
         }
         packet.m_cell = CellOf(square);
         packet.m_quantity = spell->GetQuantity();
+        // The caster's own spell takes the cost its order carries, as the other client's copy does: a spell
+        // that reads its cost when it is set (one lasting as many turns as it costs) counts alike on both,
+        // also when the card had no cost of its own and showed the printed one.
         CSpellCost cost = spell->GetBaseCost();
+        spell->SetCost(cost);
         cost.TextForm(packet.m_cost, true, 0);
         packet.m_reference = SpellRefText(spell->StampedRef());
         chain->m_packets.push_back(packet);

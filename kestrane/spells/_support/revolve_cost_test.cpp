@@ -115,6 +115,8 @@ TEST(RevolveCost, ALastingCardCountsTheCostItHasWhenCast) {
 // The commencement of the local player's turn turns the revolving cards of the local hand; the opponent's
 // turn and cards without a revolving cost leave the hand as it was.
 TEST(RevolveCost, TheLocalPlayersTurnTurnsTheCostsInTheLocalHand) {
+    // The probes leave the registries with the test: later games deal every registered card.
+    SSpellRegistryScope registry;
     RegisterSpellCreator(kRevolvingProbe,
                          [](CPlayer* owner) -> CSpell* { return new SRevolvingProbe(owner); });
     CTestWorld world;

@@ -15,7 +15,7 @@
 
 // Recruits trained at the target while orders can still change wait for the movement phase, then go to
 // the card one batch per group; those made while the turn runs go at once. The batches and the recruits in
-// them keep the order in which the recruits were made, which both clients share.
+// them follow the recruits' instance numbers, which both clients share.
 template <class Chain> class TApplyToTrainees : public Chain {
 public:
     using Chain::Chain;
@@ -63,12 +63,17 @@ public:
     void ApplyPending() {
         if (!ShouldApplyPending(static_cast<int>(m_pending.size())))
             return;
+        // By the recruits' shared instance numbers: each client made its own player's trainees as the
+        // orders were given and the opponent's only when they were carried out, so the order in which they
+        // came differs between the two clients; the numbers do not.
+        std::vector<YDCreature*> pending = m_pending;
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](YDCreature* a, YDCreature* b) { return a->GetIndex() < b->GetIndex(); });
         std::vector<CGroup*> groups;
-        for (YDCreature* recruit : m_pending)
+        for (YDCreature* recruit : pending)
             if (recruit->IsAlive() && recruit->GetGroup() &&
                 std::find(groups.begin(), groups.end(), recruit->GetGroup()) == groups.end())
                 groups.push_back(recruit->GetGroup());
-        const std::vector<YDCreature*> pending = m_pending;
         SetBusy(1);
         for (CGroup* group : groups) {
             std::vector<YDCreature*> batch;

@@ -13,6 +13,99 @@ namespace {
 // One entry per card file, in sphere order, with every id it enters in its order.
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
+        // abomination
+        {&RegisterHelAbominationSpells,
+         kHouseAbomination,
+         {{801, kEntryCard},
+          {802, kEntryCard},
+          {803, kEntryCard},
+          {804, kEntryCard},
+          {805, kEntryCard},
+          {806, kEntryCard},
+          {807, kEntryCard},
+          {808, kEntryCard},
+          {809, kEntryCard},
+          {810, kEntryCard},
+          {4292, kEntryHelper},
+          {4291, kEntryHelper}}},
+        // death
+        {&RegisterHelDeathSpells,
+         kHouseDeath,
+         {{821, kEntryCard},
+          {822, kEntryCard},
+          {823, kEntryCard},
+          {824, kEntryCard},
+          {825, kEntryCard},
+          {829, kEntryCard},
+          {826, kEntryCard},
+          {827, kEntryCard},
+          {828, kEntryCard},
+          {830, kEntryCard},
+          {4300, kEntryHelper}}},
+        // despair
+        {&RegisterHelDespairSpells,
+         kHouseDespair,
+         {{831, kEntryCard},
+          {832, kEntryCard},
+          {833, kEntryCard},
+          {834, kEntryCard},
+          {835, kEntryCard},
+          {837, kEntryCard},
+          {836, kEntryCard},
+          {838, kEntryCard},
+          {839, kEntryCard},
+          {840, kEntryCard},
+          {4303, kEntryHelper}}},
+        // hope
+        {&RegisterHelHopeSpells,
+         kHouseHope,
+         {{847, kEntryCard},
+          {841, kEntryCard},
+          {842, kEntryCard},
+          {843, kEntryCard},
+          {844, kEntryCard},
+          {845, kEntryCard},
+          {846, kEntryCard},
+          {848, kEntryCard},
+          {849, kEntryCard},
+          {850, kEntryCard},
+          {4307, kEntryHelper},
+          {4305, kEntryHelper},
+          {4306, kEntryHelper}}},
+        // life
+        {&RegisterHelLifeSpells,
+         kHouseLife,
+         {{862, kEntryCard},
+          {863, kEntryCard},
+          {864, kEntryCard},
+          {865, kEntryCard},
+          {866, kEntryCard},
+          {867, kEntryCard},
+          {868, kEntryCard},
+          {869, kEntryCard},
+          {870, kEntryCard},
+          {871, kEntryCard},
+          {872, kEntryCard},
+          {873, kEntryCard},
+          {4317, kEntryHelper},
+          {4318, kEntryHelper},
+          {4319, kEntryHelper}}},
+        // making
+        {&RegisterHelMakingSpells,
+         kHouseMaking,
+         {{875, kEntryCard},
+          {876, kEntryCard},
+          {877, kEntryCard},
+          {878, kEntryCard},
+          {879, kEntryCard},
+          {880, kEntryCard},
+          {874, kEntryCard},
+          {881, kEntryCard},
+          {882, kEntryCard},
+          {883, kEntryCard},
+          {884, kEntryCard},
+          {4322, kEntryHelper},
+          {4320, kEntryHelper}}},
         // mind
         {&RegisterHelMindSpells,
          kHouseMind,
@@ -53,6 +146,15 @@ const std::vector<SCardSetFile>& CardFiles() {
 // does not know it.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
+        4290, // Devouring
+        4301, // Reaper: on each swordsman of its group
+        4302, // Sacrifice: the mana of the sacrificed group
+        4304, // Empathy's ward on each minion of the recruit's group
+        4308, // Sublimity's toll, laid on each minion standing on the structure
+        4309, // the champion's guard on each minion of its group
+        4316, // Fae Gift's world rule
+        4321, // Rangefinder: its group's archers
+        4323, // Man-Catcher: the enemy it caught
         4327, // Teleportation's child on the world
     };
     return ids;
