@@ -513,8 +513,9 @@ TEST(AssetGen, TilePicturesLeaveTheWeaponMarkInSight) {
             EXPECT_EQ(onMark, 0);
         }
     }
-    // The nations, the heroes, the cow, the Rakshasa, the jade gargoyle and the jester, three states each.
-    EXPECT_EQ(recruits, (13 + 9 + 4) * 3);
+    // The nations, the heroes, the cow, the Rakshasa, the jade gargoyle, the jester and Narh'u'ha's archer, three
+    // states each.
+    EXPECT_EQ(recruits, (13 + 9 + 5) * 3);
 }
 
 // The pane strips sit where the panes take them from: the house titles by their rows, the town's and the

@@ -29,7 +29,11 @@ public:
         CGroup* created = CastHelperOnRandomSquare(kHelperId, kRange, kGatherType, this, this->GetSeed());
         if (!KS_CHECK(created != nullptr))
             return;
-        KS_CHECK(BindCreatedGroup(created, target) != nullptr);
+        // A partner group taken off the board as it was made (a spell that holds summoned monsters away)
+        // takes no relation; the target then gets none either, or it would name a partner that never
+        // tells it of its end.
+        if (!BindCreatedGroup(created, target))
+            return;
         KS_CHECK(BindTargetGroup(created, target) != nullptr);
     }
 

@@ -140,6 +140,38 @@ const std::vector<SCardSetFile>& CardFiles() {
           {884, kEntryCard},
           {4322, kEntryHelper},
           {4320, kEntryHelper}}},
+        // mind
+        {&RegisterHelMindSpells,
+         kHouseMind,
+         {{886, kEntryCard},
+          {885, kEntryCard},
+          {887, kEntryCard},
+          {888, kEntryCard},
+          {889, kEntryCard},
+          {890, kEntryCard},
+          {891, kEntryCard},
+          {892, kEntryCard},
+          {894, kEntryCard},
+          {893, kEntryCard},
+          {895, kEntryCard},
+          {4325, kEntryHelper}}},
+        // nature
+        {&RegisterHelNatureSpells,
+         kHouseNature,
+         {{896, kEntryCard},
+          {897, kEntryCard},
+          {898, kEntryCard},
+          {899, kEntryCard},
+          {900, kEntryCard},
+          {901, kEntryCard},
+          {902, kEntryCard},
+          {903, kEntryCard},
+          {904, kEntryCard},
+          {905, kEntryCard},
+          {906, kEntryCard},
+          {4329, kEntryHelper},
+          {4330, kEntryHelper},
+          {4331, kEntryHelper}}},
         // unmaking
         {&RegisterHelUnmakingSpells,
          kHouseUnmaking,
@@ -194,6 +226,7 @@ const std::vector<int>& MadeByTheirMothers() {
         4316, // Fae Gift's world rule
         4321, // Rangefinder: its group's archers
         4323, // Man-Catcher: the enemy it caught
+        4327, // Teleportation's child on the world
         4334, // the Hollow Jester's ward on its group
         4335, // Magnetic Accrual's armour, taken and given
         4337, // the forest a flaming arrow set on fire
