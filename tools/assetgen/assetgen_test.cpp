@@ -513,8 +513,8 @@ TEST(AssetGen, TilePicturesLeaveTheWeaponMarkInSight) {
             EXPECT_EQ(onMark, 0);
         }
     }
-    // The nations, the heroes, the cow, the Rakshasa, the jade gargoyle, the jester and Narh'u'ha's archer, three
-    // states each.
+    // The nations, the heroes, the cow, the Rakshasa, the jade gargoyle, the jester and Narh'u'ha's archer,
+    // three states each.
     EXPECT_EQ(recruits, (13 + 9 + 5) * 3);
 }
 
