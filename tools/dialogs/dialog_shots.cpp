@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -400,6 +402,22 @@ void FillDeckFolder(SShooter& s, const std::string& folder) {
     }
 }
 
+// The open dialog's list shows the deck files of FillDeckFolder, sorted by name.
+bool DeckListSettled(QFileDialog* dialog) {
+    auto* list = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+    QAbstractItemModel* model = list ? list->model() : nullptr;
+    if (!model)
+        return false;
+    const QModelIndex root = list->rootIndex();
+    const char* const names[] = {"Life Starter.dck", "Rock Garden.dck", "Tower Rush.dck"};
+    if (model->rowCount(root) != static_cast<int>(std::size(names)))
+        return false;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        if (model->data(model->index(row, 0, root)).toString() != QString::fromUtf8(names[row]))
+            return false;
+    return true;
+}
+
 void DeckShots(SShooter& s) {
     // Owned cards: thirty Life cards; a deck that asks for two cards the player lacks.
     CCardCollection owned('B');
@@ -438,15 +456,27 @@ void DeckShots(SShooter& s) {
         // settings: every run starts without them, so that no earlier run's folders reach the picture.
         QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
         CDeckOpenBuildDlg d(&owned, "Choose your deck", decks.Path(), nullptr);
-        // Inside the modal loop, after the dialog's own initialisation.
-        std::unique_ptr<CLater> again;
-        CLater later([&] {
-            again = std::make_unique<CLater>([&] {
-                auto* dialog = static_cast<QFileDialog*>(d.Dialog().NativeDialog());
+        // Inside the modal loop, once the dialog has settled: its list is read from the folder on a thread of
+        // its own and sorted after, and the dialog lays itself out again meanwhile, so a picture taken at a
+        // fixed moment shows one stage or another depending on the machine's load. It is taken when the list
+        // holds the three decks in name order and a moment has passed for the layout (ten seconds at most).
+        int polls = 0;
+        std::function<void()> poll;
+        poll = [&] {
+            auto* dialog = static_cast<QFileDialog*>(d.Dialog().NativeDialog());
+            if (!DeckListSettled(dialog) && ++polls < 200) {
+                QTimer::singleShot(50, poll);
+                return;
+            }
+            QTimer::singleShot(300, [&, dialog] {
+                if (!DeckListSettled(dialog))
+                    s.result.failures.push_back(
+                        "deck-open: the file list never showed the three decks in order");
                 s.Grab(dialog, "deck-open");
                 d.Dialog().Close(plat::IDCANCEL);
             });
-        });
+        };
+        CLater later([&] { poll(); });
         d.DoModal(nullptr);
     }
 }
