@@ -29,6 +29,8 @@ SManaChoice ChooseManaKind(CSquare* square, int /*flags*/, SManaChoice previous,
     const bool asks = (!requiredPlayer || requiredPlayer == current.player) && current.kind == 0;
     if (asks && square && current.player != kernel->GetNeutralPlayer())
         kernel->OweManaChoice(square, current.player);
+    else if (square && current.kind != 0)
+        kernel->SettleManaChoice(square);
     if (!kernel->IsLocalPlayer(current.player))
         return current;
     if (!kernel->IsSpellPhase())

@@ -61,6 +61,23 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
     }
 }
 
+// A choice owed for a square is settled once a kind is given for it there (the djinn leaving give the
+// town its kind back), alike for either player.
+TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "the local player" : "the opponent");
+        CTestWorld world;
+        world.Kernel().SetOrdersMode(EOrdersMode::Live);
+        CPlayer* player = local ? world.Red() : world.Blue();
+        ChooseManaKind(world.Square(4, 4), 1, {}, {player, 0}, nullptr);
+        ChooseManaKind(world.Square(4, 5), 1, {}, {player, 0}, nullptr);
+        ASSERT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
+        ChooseManaKind(world.Square(4, 4), 1, {}, {player, kManaWill}, nullptr);
+        EXPECT_FALSE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
+        EXPECT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 5), player)) << "another square's stays";
+    }
+}
+
 // The previous choice's mana goes back whatever happens next; kinds that are not mana give nothing back.
 TEST(ManaChoice, ThePreviousKindIsGivenBackFirst) {
     struct Case {

@@ -88,6 +88,8 @@ public:
     // The player is to choose the mana kind of the square: its own client asks it when it next gives
     // orders, and both clients take the choice with those orders. Noted alike on both clients.
     virtual void OweManaChoice(CSquare* square, CPlayer* player) = 0;
+    // A kind given for the square settles the choice owed there (also noted alike on both clients).
+    virtual void SettleManaChoice(const CSquare* square) = 0;
 
     // The local deck.
     virtual void PeekDeck(std::vector<int>& cardIds, int n) = 0;

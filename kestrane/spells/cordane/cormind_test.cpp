@@ -319,6 +319,8 @@ TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
                 << "the owner who cast it is to choose";
             debate->Dispel();
             EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+            EXPECT_FALSE(w.world.Kernel().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()))
+                << "the kind given back settles the choice";
             EXPECT_EQ(w.Recorded(kManaClarity), localIsRed);
             EXPECT_EQ(w.Pool(0, kManaClarity), 2);
             if (newKind != 0) {
