@@ -993,6 +993,45 @@ TEST(Lockstep, ATownTakenIsAskedOfItsNewOwnerOnlyAndItsChoiceAppliedOnBoth) {
     EXPECT_TRUE(game.PlayTurn().InStep());
 }
 
+// Against the computer there is no other client: the player is asked as against one, its choice goes in
+// with its orders and applies when the turn carries them out.
+TEST(Lockstep, AGameAgainstTheComputerAppliesThePlayersChoiceWithItsOrders) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(23, 4);
+    CMageDlg& kernel = game.RedKernel();
+    CTestWorld& world = game.Red();
+    kernel.SetGameLink(nullptr);
+    kernel.SetPlayMode(EPlayMode::Local);
+    std::vector<CPoint> free;
+    for (int y = 3; y < 9; ++y)
+        for (int x = 3; x < 9; ++x)
+            if (CSquare* s = world.Square(x, y); s && !s->GetGroup() && !s->HasStructure())
+                free.emplace_back(x, y);
+    ASSERT_FALSE(free.empty());
+    CRecruitFactory* town = world.Square(free[0])->CreateTown(2);
+    ASSERT_NE(town, nullptr);
+    world.PlaceRecruits(0, free[0], 2);
+    const int chosen = town->GetManaKind() == kManaWill ? kManaWorld : kManaWill;
+    world.Presenter().ScriptManaKinds({chosen});
+    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    game.RunLoop();
+    ASSERT_EQ(kernel.GetTurn(), 2);
+    EXPECT_EQ(town->GetOwner(), world.Red());
+    EXPECT_EQ(world.Presenter().Count("AskManaKind"), 1);
+    const int pool = world.Red()->GetManaPool().GetRawCost(chosen);
+    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    game.RunLoop();
+    ASSERT_EQ(kernel.GetTurn(), 3);
+    EXPECT_EQ(town->GetManaKind(), chosen);
+    EXPECT_EQ(kernel.CountBadOrders(), 0);
+    const std::vector<std::string>& calls = world.Kernel().StandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ChooseMana " + std::to_string(chosen)), 1);
+    EXPECT_GE(world.Red()->GetManaPool().GetRawCost(chosen), pool + 1) << "one of it at once, then income";
+}
+
 // The spells that keep a mana take the relayed choice through the square's dispatch on both clients: the
 // owner who cast Djinni Debate on its town, or who holds a grown Golden Grove, swaps the kind of its house
 // it was given for the one it chooses (giving back the one it took of the first, taking one of the chosen),
