@@ -47,6 +47,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
@@ -1174,6 +1175,34 @@ TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
         EXPECT_EQ(town->GetManaKind(), kManaClarity) << "not applied";
         EXPECT_EQ(red.IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed) << "still to be chosen";
         EXPECT_GE(presenter.Boxes().size(), 1u);
+    }
+}
+
+// A novice trained into mana whose number names no mana kind is refused and reported, never negated past
+// the lowest number, and the keep makes what it made before.
+TEST(Lockstep, ANoviceTrainedIntoNoManaKindIsRefused) {
+    for (const int32_t type : {-3, -64, INT32_MIN}) {
+        SCOPED_TRACE(type);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(9, 4);
+        CMageDlg& red = game.RedKernel();
+        CTestWorld& world = game.Red();
+        CRecruitFactory* keep = world.Blue()->GetKeep();
+        ASSERT_NE(keep, nullptr);
+        const int before = keep->GetManaKind();
+        const int turn = red.GetTurn();
+        CMsgGameOrders orders(1, false, turn);
+        orders.m_training = std::make_unique<CTrainChain>();
+        orders.m_training->m_packets = {{type, kHouseLifeBit, HalfTurn(keep->GetSquare()->GetPos()), 1}};
+        YDStringList list;
+        orders.Write(list);
+        red.ReceiveGameMessage(list, true);
+        red.SubmitOrders();
+        game.Settle();
+        EXPECT_EQ(red.CountBadOrders(), 1);
+        EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
+        EXPECT_EQ(keep->GetManaKind(), before);
     }
 }
 

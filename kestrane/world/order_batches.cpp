@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -364,9 +365,12 @@ void CTrainBatch::HandOver(const BOrderChain*, const BOrderChain* remote) {
             if (!structures[i])
                 continue;
             if (packet.m_minionType < 0) {
-                // A novice trained into mana: the pool and the keep's production grow on both clients.
-                if (!structures[i]->OrderManaTrainingAt(-1, packet.m_house, 1, -packet.m_minionType))
-                    m_agent.BadOrder("Training into mana " + std::to_string(-packet.m_minionType) + " at " +
+                // A novice trained into mana: the pool and the keep's production grow on both clients. The
+                // number comes from outside: the lowest one has no negation.
+                const int kind = packet.m_minionType == INT32_MIN ? 0 : -packet.m_minionType;
+                if (!IsChosenManaKind(kind) ||
+                    !structures[i]->OrderManaTrainingAt(-1, packet.m_house, 1, kind))
+                    m_agent.BadOrder("Training into mana " + std::to_string(kind) + " at " +
                                      CellText(packet.m_cell) + ": refused");
                 continue;
             }
