@@ -61,6 +61,16 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
         lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
+// The orders, written as the opponent's message, handed to red's client alone; red then gives its own and
+// the relay runs until nothing is left.
+void GiveRedTheseOrders(CLockstepGame& game, const CMsgGameOrders& orders) {
+    YDStringList list;
+    orders.Write(list);
+    game.RedKernel().ReceiveGameMessage(list, true);
+    game.RedKernel().SubmitOrders();
+    game.Settle();
+}
+
 TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
     for (uint32_t seed : {1u, 77u, 2024u}) {
         plat::ScriptedPresenter presenter;
@@ -499,11 +509,7 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
     orders.m_spells->m_packets = {{kCardWound, 0, 3, 0, HalfTurn({0, 0}), 0, "", "00000001!0"},
                                   {424242, -1, 16, 0, HalfTurn({4, 4}), 0, "", "00000002!0"},
                                   {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "00000003!0"}};
-    YDStringList list;
-    orders.Write(list);
-    red.ReceiveGameMessage(list, true);
-    red.SubmitOrders();
-    game.Settle();
+    GiveRedTheseOrders(game, orders);
     EXPECT_EQ(red.CountBadOrders(), 3);
     EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
     EXPECT_GE(presenter.Boxes().size(), 3u);
@@ -553,11 +559,7 @@ TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
     orders.m_training->m_packets = {{1, 4, blueView({0, 0}), 1},  // no structure there
                                     {1, 4, blueView({8, 9}), 1},  // red's keep
                                     {1, 4, blueView({3, 2}), 0}}; // blue's keep, trained for red
-    YDStringList list;
-    orders.Write(list);
-    red.ReceiveGameMessage(list, true);
-    red.SubmitOrders();
-    game.Settle();
+    GiveRedTheseOrders(game, orders);
     EXPECT_EQ(red.CountBadOrders(), 7);
     EXPECT_EQ(blueGroup->GetSquare()->GetPos(), blueCell) << "no bad order moved it";
     EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
@@ -1165,11 +1167,7 @@ TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
         CMsgGameOrders orders(1, false, turn);
         orders.m_training = std::make_unique<CTrainChain>();
         orders.m_training->m_packets = {{c.type, 0, HalfTurn(cells[c.where]), c.owner}};
-        YDStringList list;
-        orders.Write(list);
-        red.ReceiveGameMessage(list, true);
-        red.SubmitOrders();
-        game.Settle();
+        GiveRedTheseOrders(game, orders);
         EXPECT_EQ(red.CountBadOrders(), 1);
         EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
         EXPECT_EQ(town->GetManaKind(), kManaClarity) << "not applied";
@@ -1195,11 +1193,7 @@ TEST(Lockstep, ANoviceTrainedIntoNoManaKindIsRefused) {
         CMsgGameOrders orders(1, false, turn);
         orders.m_training = std::make_unique<CTrainChain>();
         orders.m_training->m_packets = {{type, kHouseLifeBit, HalfTurn(keep->GetSquare()->GetPos()), 1}};
-        YDStringList list;
-        orders.Write(list);
-        red.ReceiveGameMessage(list, true);
-        red.SubmitOrders();
-        game.Settle();
+        GiveRedTheseOrders(game, orders);
         EXPECT_EQ(red.CountBadOrders(), 1);
         EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
         EXPECT_EQ(keep->GetManaKind(), before);
