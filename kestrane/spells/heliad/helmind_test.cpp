@@ -264,7 +264,8 @@ TEST(HelMindCards, BestiaryPutsOneSummoningOnItsOwnersDeckPerTrainingTurn) {
         ASSERT_EQ(static_cast<int>(deck.size()), c.cards);
         for (int id : deck) {
             EXPECT_EQ(GetCardManager().GetCardDefn(id).GetSpellType(), kSpellTypeSummoning);
-            EXPECT_NE(CreateSpellById(id, w.world.Red()), nullptr) << "a card the game can make";
+            const TCountedRef<CSpell> card(CreateSpellById(id, w.world.Red()));
+            EXPECT_NE(card.Get(), nullptr) << "a card the game can make";
         }
         EXPECT_FALSE(w.bestiary->IsDispelled());
         if (c.cards == 1 || c.owner == 1)
