@@ -27,7 +27,6 @@ bool CTestKernel::UncastLastPotentOfMana(int manaKind) {
     return CMageDlg::UncastLastPotentOfMana(manaKind);
 }
 
-void CTestKernel::ChooseMana(int manaKind, CSquare* chooser) {
+void CTestKernel::ChooseMana(int manaKind, CSquare*) {
     Record_("ChooseMana " + std::to_string(manaKind));
-    CMageDlg::ChooseMana(manaKind, chooser);
 }
