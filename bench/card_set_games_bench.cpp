@@ -25,20 +25,6 @@ namespace {
 
 constexpr int kTurnLimit = 400;
 
-// The cards (the helpers left out) that a set's registration functions enter.
-std::vector<int> CardsOf(std::initializer_list<void (*)()> registerFiles) {
-    SSpellRegistryScope registry;
-    const size_t before = GetSpellRegistrations().size();
-    for (void (*registerFile)() : registerFiles)
-        registerFile();
-    std::vector<int> cards;
-    const auto& log = GetSpellRegistrations();
-    for (size_t i = before; i < log.size(); ++i)
-        if (!log[i].helper)
-            cards.push_back(log[i].id);
-    return cards;
-}
-
 // One game to its end; the turns it took, or 0 when it parted or did not end.
 int PlaySetGame(const std::vector<int>& cards, uint32_t seed, int redHouse, int blueHouse) {
     CLockstepGame game(seed, 6, cards);
@@ -78,32 +64,35 @@ void RunSetGames(benchmark::State& state, const std::vector<int>& cards, uint32_
 }
 
 void BM_VessaryFullGame(benchmark::State& state) {
-    RunSetGames(state,
-                CardsOf({&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
-                         &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
-                         &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells,
-                         &RegisterVesNatureSpells, &RegisterVesUnmakingSpells, &RegisterVesWarSpells}),
-                5, kHouseJustice, kHouseMaking);
+    RunSetGames(
+        state,
+        CardIdsRegisteredBy({&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
+                             &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
+                             &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells,
+                             &RegisterVesNatureSpells, &RegisterVesUnmakingSpells, &RegisterVesWarSpells}),
+        5, kHouseJustice, kHouseMaking);
 }
 BENCHMARK(BM_VessaryFullGame)->Unit(benchmark::kMillisecond);
 
 void BM_CordaneFullGame(benchmark::State& state) {
-    RunSetGames(state,
-                CardsOf({&RegisterCorAbominationSpells, &RegisterCorBodySpells, &RegisterCorDeathSpells,
-                         &RegisterCorDespairSpells, &RegisterCorHopeSpells, &RegisterCorJusticeSpells,
-                         &RegisterCorLifeSpells, &RegisterCorMakingSpells, &RegisterCorMindSpells,
-                         &RegisterCorNatureSpells, &RegisterCorUnmakingSpells, &RegisterCorWarSpells}),
-                5, kHouseJustice, kHouseMaking);
+    RunSetGames(
+        state,
+        CardIdsRegisteredBy({&RegisterCorAbominationSpells, &RegisterCorBodySpells, &RegisterCorDeathSpells,
+                             &RegisterCorDespairSpells, &RegisterCorHopeSpells, &RegisterCorJusticeSpells,
+                             &RegisterCorLifeSpells, &RegisterCorMakingSpells, &RegisterCorMindSpells,
+                             &RegisterCorNatureSpells, &RegisterCorUnmakingSpells, &RegisterCorWarSpells}),
+        5, kHouseJustice, kHouseMaking);
 }
 BENCHMARK(BM_CordaneFullGame)->Unit(benchmark::kMillisecond);
 
 void BM_HeliadFullGame(benchmark::State& state) {
-    RunSetGames(state,
-                CardsOf({&RegisterHelAbominationSpells, &RegisterHelBodySpells, &RegisterHelDeathSpells,
-                         &RegisterHelDespairSpells, &RegisterHelHopeSpells, &RegisterHelJusticeSpells,
-                         &RegisterHelLifeSpells, &RegisterHelMakingSpells, &RegisterHelMindSpells,
-                         &RegisterHelNatureSpells, &RegisterHelUnmakingSpells, &RegisterHelWarSpells}),
-                5, kHouseJustice, kHouseMaking);
+    RunSetGames(
+        state,
+        CardIdsRegisteredBy({&RegisterHelAbominationSpells, &RegisterHelBodySpells, &RegisterHelDeathSpells,
+                             &RegisterHelDespairSpells, &RegisterHelHopeSpells, &RegisterHelJusticeSpells,
+                             &RegisterHelLifeSpells, &RegisterHelMakingSpells, &RegisterHelMindSpells,
+                             &RegisterHelNatureSpells, &RegisterHelUnmakingSpells, &RegisterHelWarSpells}),
+        5, kHouseJustice, kHouseMaking);
 }
 BENCHMARK(BM_HeliadFullGame)->Unit(benchmark::kMillisecond);
 

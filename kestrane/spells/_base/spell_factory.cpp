@@ -142,3 +142,16 @@ SSpellRegistryScope::~SSpellRegistryScope() {
     Get() = std::move(m_saved->registries);
     delete m_saved;
 }
+
+std::vector<int> CardIdsRegisteredBy(std::initializer_list<void (*)()> registerFiles) {
+    SSpellRegistryScope registry;
+    const size_t before = GetSpellRegistrations().size();
+    for (void (*registerFile)() : registerFiles)
+        registerFile();
+    std::vector<int> cards;
+    const auto& log = GetSpellRegistrations();
+    for (size_t i = before; i < log.size(); ++i)
+        if (!log[i].helper)
+            cards.push_back(log[i].id);
+    return cards;
+}

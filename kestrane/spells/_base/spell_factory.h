@@ -4,6 +4,7 @@
 // (RegisterGameSpells calls them all) before the first game and are shared by every game of the process.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -41,6 +42,10 @@ struct SSpellRegistration {
 const std::vector<SSpellRegistration>& GetSpellRegistrations();
 std::vector<int> GetRegisteredSpellIds();
 std::vector<int> GetRegisteredHelperIds();
+
+// The cards (helpers left out) that the registration functions enter, in their order; the registries are
+// left as they were.
+std::vector<int> CardIdsRegisteredBy(std::initializer_list<void (*)()> registerFiles);
 
 // Tests: the registries as they are now come back when the scope ends.
 class SSpellRegistryScope {

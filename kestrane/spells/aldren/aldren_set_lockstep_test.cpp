@@ -10,7 +10,7 @@
 namespace {
 
 TEST(AldrenSetLockstep, EveryCardOfTheSetIsCastInStep) {
-    const std::vector<int> cards = SetCardIds(
+    const std::vector<int> cards = CardIdsRegisteredBy(
         {&RegisterAldAbominationSpells, &RegisterAldBodySpells, &RegisterAldDeathSpells,
          &RegisterAldDespairSpells, &RegisterAldHopeSpells, &RegisterAldJusticeSpells, &RegisterAldLifeSpells,
          &RegisterAldLocusSpells, &RegisterAldMakingSpells, &RegisterAldMindSpells, &RegisterAldNatureSpells,

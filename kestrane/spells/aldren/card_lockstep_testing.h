@@ -53,20 +53,6 @@ inline void ExpectDeckGameInStep(const SDeckGame& c, int turns = 10) {
     EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
 }
 
-// The ids a player can order (the helpers left out) that a set's registration functions enter.
-inline std::vector<int> SetCardIds(std::initializer_list<void (*)()> registerFiles) {
-    SSpellRegistryScope registry;
-    const size_t before = GetSpellRegistrations().size();
-    for (void (*registerFile)() : registerFiles)
-        registerFile();
-    std::vector<int> cards;
-    const auto& log = GetSpellRegistrations();
-    for (size_t i = before; i < log.size(); ++i)
-        if (!log[i].helper)
-            cards.push_back(log[i].id);
-    return cards;
-}
-
 // Games of seeds 1..seeds, each side's deck of the whole set, each game in step for its turns (or over) with
 // no order refused; every card must be cast in one of them. Each game draws a small part of its deck, so the
 // seeds must be enough for every card to come up.

@@ -12,10 +12,11 @@
 namespace {
 
 std::vector<int> CordaneCards() {
-    return SetCardIds({&RegisterCorAbominationSpells, &RegisterCorBodySpells, &RegisterCorDeathSpells,
-                       &RegisterCorDespairSpells, &RegisterCorHopeSpells, &RegisterCorJusticeSpells,
-                       &RegisterCorLifeSpells, &RegisterCorMakingSpells, &RegisterCorMindSpells,
-                       &RegisterCorNatureSpells, &RegisterCorUnmakingSpells, &RegisterCorWarSpells});
+    return CardIdsRegisteredBy({&RegisterCorAbominationSpells, &RegisterCorBodySpells,
+                                &RegisterCorDeathSpells, &RegisterCorDespairSpells, &RegisterCorHopeSpells,
+                                &RegisterCorJusticeSpells, &RegisterCorLifeSpells, &RegisterCorMakingSpells,
+                                &RegisterCorMindSpells, &RegisterCorNatureSpells, &RegisterCorUnmakingSpells,
+                                &RegisterCorWarSpells});
 }
 
 TEST(CordaneSetLockstep, EveryCardOfTheSetIsCastInStep) {

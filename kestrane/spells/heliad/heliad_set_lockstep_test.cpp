@@ -13,10 +13,11 @@
 namespace {
 
 std::vector<int> HeliadCards() {
-    return SetCardIds({&RegisterHelAbominationSpells, &RegisterHelBodySpells, &RegisterHelDeathSpells,
-                       &RegisterHelDespairSpells, &RegisterHelHopeSpells, &RegisterHelJusticeSpells,
-                       &RegisterHelLifeSpells, &RegisterHelMakingSpells, &RegisterHelMindSpells,
-                       &RegisterHelNatureSpells, &RegisterHelUnmakingSpells, &RegisterHelWarSpells});
+    return CardIdsRegisteredBy({&RegisterHelAbominationSpells, &RegisterHelBodySpells,
+                                &RegisterHelDeathSpells, &RegisterHelDespairSpells, &RegisterHelHopeSpells,
+                                &RegisterHelJusticeSpells, &RegisterHelLifeSpells, &RegisterHelMakingSpells,
+                                &RegisterHelMindSpells, &RegisterHelNatureSpells, &RegisterHelUnmakingSpells,
+                                &RegisterHelWarSpells});
 }
 
 TEST(HeliadSetLockstep, EveryCardOfTheSetIsCastInStep) {

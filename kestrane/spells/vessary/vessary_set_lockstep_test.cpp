@@ -12,10 +12,11 @@
 namespace {
 
 std::vector<int> VessaryCards() {
-    return SetCardIds({&RegisterVesAbominationSpells, &RegisterVesBodySpells, &RegisterVesDeathSpells,
-                       &RegisterVesDespairSpells, &RegisterVesHopeSpells, &RegisterVesJusticeSpells,
-                       &RegisterVesLifeSpells, &RegisterVesMakingSpells, &RegisterVesMindSpells,
-                       &RegisterVesNatureSpells, &RegisterVesUnmakingSpells, &RegisterVesWarSpells});
+    return CardIdsRegisteredBy({&RegisterVesAbominationSpells, &RegisterVesBodySpells,
+                                &RegisterVesDeathSpells, &RegisterVesDespairSpells, &RegisterVesHopeSpells,
+                                &RegisterVesJusticeSpells, &RegisterVesLifeSpells, &RegisterVesMakingSpells,
+                                &RegisterVesMindSpells, &RegisterVesNatureSpells, &RegisterVesUnmakingSpells,
+                                &RegisterVesWarSpells});
 }
 
 TEST(VessarySetLockstep, EveryCardOfTheSetIsCastInStep) {
