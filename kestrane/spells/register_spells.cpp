@@ -15,6 +15,7 @@
 #include "kestrane/spells/_support/revhelper.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
+#include "kestrane/spells/brannock/brannock.h"
 #include "kestrane/spells/cordane/cordane.h"
 #include "kestrane/spells/heliad/heliad.h"
 #include "kestrane/spells/sibbal/sibbal.h"
@@ -81,7 +82,18 @@ void RegisterGameSpells() {
     RegisterHelNatureSpells();
     RegisterHelUnmakingSpells();
     RegisterHelWarSpells();
+    RegisterFoopsSpells();
+    RegisterNipsSpells();
+    RegisterPromotionalsSpells();
     RegisterSibbalSpells();
+    RegisterBraAbominationSpells();
+    RegisterBraBodySpells();
+    RegisterBraDeathSpells();
+    RegisterBraDespairSpells();
+    RegisterBraHopeSpells();
+    RegisterBraJusticeSpells();
+    RegisterBraLifeSpells();
+    RegisterBraMakingSpells();
     RegisterScenarios();
 }
 

@@ -6,5 +6,9 @@
 
 #include "kestrane/spells/_support/card_identity.h"
 
+// The re-issued, odd-numbered and promotional cards, in three files registered before the set's own.
+void RegisterFoopsSpells();
+void RegisterNipsSpells();
+void RegisterPromotionalsSpells();
 // Registers the set's cards in the set's fixed order, then its helpers.
 void RegisterSibbalSpells();

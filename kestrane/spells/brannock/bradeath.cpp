@@ -1,0 +1,4 @@
+// The death cards of the set Brannock.
+#include "kestrane/spells/brannock/brannock.h"
+
+void RegisterBraDeathSpells() {}

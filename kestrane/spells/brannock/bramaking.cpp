@@ -1,0 +1,4 @@
+// The making cards of the set Brannock.
+#include "kestrane/spells/brannock/brannock.h"
+
+void RegisterBraMakingSpells() {}

@@ -1,0 +1,4 @@
+// The foops file's cards.
+#include "kestrane/spells/sibbal/sibbal.h"
+
+void RegisterFoopsSpells() {}

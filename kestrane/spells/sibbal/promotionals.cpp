@@ -1,0 +1,4 @@
+// The promotionals file's cards.
+#include "kestrane/spells/sibbal/sibbal.h"
+
+void RegisterPromotionalsSpells() {}
