@@ -152,8 +152,6 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
     if (!minion)
         return nullptr;
     const std::string name = MinionNameText(minion);
-    CGroup* old = minion->GetGroup();
-    CSquare* square = old ? old->GetSquare() : nullptr;
     CGroup* alone = SplitMinionFromGroup(minion, spell);
     if (!alone || !minion->IsAlive())
         return nullptr;
@@ -162,12 +160,19 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
         SpellAnnounceString(spell, name + " died while losing group spells!", 2, 20);
         return nullptr;
     }
+    return HopGroupOffBoard(minion->GetGroup(), turns, spell, returnSquare);
+}
+
+CSpell* HopGroupOffBoard(CGroup* group, int turns, CSpell* spell, CSquare* returnSquare) {
+    CSquare* square = group ? group->GetSquare() : nullptr;
+    if (!square)
+        return nullptr;
     auto* hop = static_cast<HBoardHop*>(CreateHelperById(4257, spell ? spell->GetController() : nullptr));
     if (!hop)
         return nullptr;
     // Held through the cast: a refused hop must let go of the group before it goes, or it would kill it.
     TCountedRef<CSpell> keep(hop);
-    hop->SetAwayGroup(alone);
+    hop->SetAwayGroup(group);
     if (!CastSpellOnSquare(hop, square, spell, 0)) {
         hop->SetAwayGroup(nullptr);
         return nullptr;

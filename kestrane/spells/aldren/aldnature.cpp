@@ -84,7 +84,8 @@ public:
 };
 
 // The recruit leaves the game; a fresh one of its kind stands on its square in a group of its own and is
-// kept off the board for four turns.
+// kept off the board for four turns. The whole group goes: a recruit that joined it on its creation (the
+// archer of Volunteers) would otherwise stay behind as a second group of one player on one square.
 class SDryadsFavors final
     : public TDieMinion<-100, 4, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
@@ -103,8 +104,8 @@ public:
         CGroup* group = CreateGroup(m_controller, m_rememberedSquare);
         YDCreature* fresh =
             CreateRecruit(*Game(), m_controller, m_rememberedSquare, m_type, m_house, group, -1);
-        if (fresh)
-            HopMinionOffBoard(fresh, 4, this, nullptr);
+        if (fresh && fresh->GetGroup())
+            HopGroupOffBoard(fresh->GetGroup(), 4, this, nullptr);
         else
             RemoveGroupIfEmpty(group);
     }

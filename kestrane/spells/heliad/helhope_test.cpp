@@ -563,6 +563,20 @@ TEST_F(HelHopeVolunteers, WhileTheTurnRunsTheArcherComesAtOnceAndBringsNoOther) 
     EXPECT_EQ(monsters->GetSize(), 1);
 }
 
+// A recruit renewed off the board in a group of its own takes along the archer that joined it: a second
+// group of one player left on one square would refuse that player's next move orders.
+TEST_F(HelHopeVolunteers, TheArcherOfARecruitRenewedOffTheBoardGoesWithIt) {
+    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().SetStateFlags(kKernelExecuting);
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
+    ASSERT_NE(w.OnMinion(CardId("Dryad's Favors"), g->GetFirstMinion()), nullptr);
+    CSquare* square = w.world.Square(5, 5);
+    EXPECT_EQ(CSquare::CountGroups(square->GetGroups()), 1);
+    EXPECT_EQ(square->GetGroup(), g);
+    EXPECT_EQ(g->GetSize(), 2);
+    EXPECT_EQ(Archers(g), 0);
+}
+
 TEST_F(HelHopeVolunteers, GroupsAreServedByTheTraineesNumbers) {
     CGroup* first = w.world.PlaceRecruits(0, {2, 2}, 1);
     CGroup* second = w.world.PlaceRecruits(1, {8, 8}, 1);
