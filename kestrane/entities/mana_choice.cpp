@@ -14,20 +14,26 @@ bool IsGivenBack(int kind) {
 
 } // namespace
 
-SManaChoice ChooseManaKind(CSquare* /*square*/, int /*flags*/, SManaChoice previous, SManaChoice current,
-                           CPlayer* /*requiredPlayer*/) {
+SManaChoice ChooseManaKind(CSquare* square, int /*flags*/, SManaChoice previous, SManaChoice current,
+                           CPlayer* requiredPlayer) {
     if (previous.player && IsGivenBack(previous.kind))
         previous.player->AddMana(previous.kind, -1);
     if (!current.player)
         return current;
     IKSKernel* kernel = current.player->Game().Kernel();
-    if (!kernel || !kernel->IsLocalPlayer(current.player))
+    if (!kernel)
+        return current;
+    // The player chooses when it next gives orders, and the choice travels with them, so that both clients
+    // apply it in the same turn; until then the square keeps what its caller gives it, on both clients.
+    // Both note the choice owed, so that neither takes one nobody was asked for.
+    const bool asks = (!requiredPlayer || requiredPlayer == current.player) && current.kind == 0;
+    if (asks && square && current.player != kernel->GetNeutralPlayer())
+        kernel->OweManaChoice(square, current.player);
+    else if (square && current.kind != 0)
+        kernel->SettleManaChoice(square);
+    if (!kernel->IsLocalPlayer(current.player))
         return current;
     if (!kernel->IsSpellPhase())
         return {};
-    // The player is not asked: a kind chosen here would reach neither the opponent's client (the orders
-    // carry no mana choice) nor a replay of this game's log in time (its turns come from the orders, and the
-    // recorded choice is read only after the turn it changed). This client answers as the opponent's does,
-    // and the structure keeps its kind on both.
     return current;
 }

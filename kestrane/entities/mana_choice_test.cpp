@@ -8,11 +8,12 @@
 
 namespace {
 
-// Red is the local player of the test world. Nobody is asked, in no session: each client answers the
-// choice as it stands (the opponent's client could not learn a kind chosen here, nor could a replay of the
-// log in time), and a replayed log (orders mode 2) gives nothing for the local player.
+// Red is the local player of the test world. Nobody is asked at once, in no session: each client answers the
+// choice as it stands, and a replayed log (orders mode 2) gives nothing for the local player. A player who
+// has no kind yet (the required one, if given) is noted on every client as owing its choice, which it makes
+// with its next orders; the neutral player chooses nothing.
 TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
-    enum Who { kNone, kRed, kBlue };
+    enum Who { kNone, kRed, kBlue, kNeutral };
     enum Session { kHere, kOnline, kReplay };
     struct Case {
         const char* what;
@@ -22,25 +23,29 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
         Who required;
         Who answerPlayer;
         int answerKind;
+        bool owed;
     };
     const Case cases[] = {
-        {"local, no kind yet", kHere, kRed, 0, kNone, kRed, 0},
-        {"local, required is the local player", kHere, kRed, 0, kRed, kRed, 0},
-        {"remote", kHere, kBlue, 0, kNone, kBlue, 0},
-        {"remote keeps its kind", kHere, kBlue, kManaOrder, kNone, kBlue, kManaOrder},
-        {"local, against another client", kOnline, kRed, 0, kNone, kRed, 0},
-        {"local, against another client, kind kept", kOnline, kRed, kManaOrder, kNone, kRed, kManaOrder},
-        {"remote, against another client", kOnline, kBlue, 0, kNone, kBlue, 0},
-        {"local, replayed", kReplay, kRed, kManaOrder, kNone, kNone, 0},
-        {"remote, replayed", kReplay, kBlue, kManaOrder, kNone, kBlue, kManaOrder},
-        {"local, another player required", kHere, kRed, 0, kBlue, kRed, 0},
-        {"local, kind chosen already", kHere, kRed, kManaOrder, kNone, kRed, kManaOrder},
-        {"nobody", kHere, kNone, 0, kNone, kNone, 0},
+        {"local, no kind yet", kHere, kRed, 0, kNone, kRed, 0, true},
+        {"local, required is the local player", kHere, kRed, 0, kRed, kRed, 0, true},
+        {"remote", kHere, kBlue, 0, kNone, kBlue, 0, true},
+        {"remote keeps its kind", kHere, kBlue, kManaOrder, kNone, kBlue, kManaOrder, false},
+        {"local, against another client", kOnline, kRed, 0, kNone, kRed, 0, true},
+        {"local, against another client, kind kept", kOnline, kRed, kManaOrder, kNone, kRed, kManaOrder,
+         false},
+        {"remote, against another client", kOnline, kBlue, 0, kNone, kBlue, 0, true},
+        {"local, replayed", kReplay, kRed, kManaOrder, kNone, kNone, 0, false},
+        {"local, replayed, no kind yet", kReplay, kRed, 0, kNone, kNone, 0, true},
+        {"remote, replayed", kReplay, kBlue, kManaOrder, kNone, kBlue, kManaOrder, false},
+        {"local, another player required", kHere, kRed, 0, kBlue, kRed, 0, false},
+        {"local, kind chosen already", kHere, kRed, kManaOrder, kNone, kRed, kManaOrder, false},
+        {"neutral", kHere, kNeutral, 0, kNone, kNeutral, 0, false},
+        {"nobody", kHere, kNone, 0, kNone, kNone, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTestWorld world;
-        CPlayer* players[] = {nullptr, world.Red(), world.Blue()};
+        CPlayer* players[] = {nullptr, world.Red(), world.Blue(), world.Neutral()};
         world.Kernel().SetPlayMode(c.session == kHere     ? EPlayMode::Local
                                    : c.session == kOnline ? EPlayMode::Online
                                                           : EPlayMode::Replay);
@@ -50,6 +55,26 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
                                                   {players[c.current], c.currentKind}, players[c.required]);
         EXPECT_EQ(answer, (SManaChoice{players[c.answerPlayer], c.answerKind}));
         EXPECT_EQ(world.Presenter().Count("AskManaKind"), 0);
+        EXPECT_EQ(c.current != kNone &&
+                      world.Kernel().IsManaChoiceOwed(world.Square(4, 4), players[c.current]),
+                  c.owed);
+    }
+}
+
+// A choice owed for a square is settled once a kind is given for it there (the djinn leaving give the
+// town its kind back), alike for either player.
+TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "the local player" : "the opponent");
+        CTestWorld world;
+        world.Kernel().SetOrdersMode(EOrdersMode::Live);
+        CPlayer* player = local ? world.Red() : world.Blue();
+        ChooseManaKind(world.Square(4, 4), 1, {}, {player, 0}, nullptr);
+        ChooseManaKind(world.Square(4, 5), 1, {}, {player, 0}, nullptr);
+        ASSERT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
+        ChooseManaKind(world.Square(4, 4), 1, {}, {player, kManaWill}, nullptr);
+        EXPECT_FALSE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
+        EXPECT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 5), player)) << "another square's stays";
     }
 }
 

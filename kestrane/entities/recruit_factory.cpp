@@ -8,6 +8,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/potent_check.h"
 #include "kestrane/entities/recruits.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/target_ref.h"
@@ -108,7 +109,8 @@ void CRecruitFactory::SetOwner(CPlayer* owner, bool ask) {
     }
     m_owner = owner;
     if (ask && owner && m_square) {
-        // Only the new owner's own client asks; the other keeps the kind it had.
+        // Nobody is asked here: the new owner's choice comes with its next orders, and until then the
+        // structure keeps its kind on both clients.
         const SManaChoice choice = ::ChooseManaKind(m_square, 1, {}, {owner, 0}, nullptr);
         if (choice.player && choice.kind != 0)
             ChooseManaKind(choice.kind);
@@ -125,6 +127,11 @@ void CRecruitFactory::SetOwner(CPlayer* owner, bool ask) {
 
 void CRecruitFactory::ChooseManaKind(int kind) {
     SetManaKind(kind);
+    // The owner chose: the one of the kind it gains at once is its own, on whichever client applies it.
+    if (m_owner) {
+        GiveChosenMana(m_owner, kind, m_square);
+        return;
+    }
     if (IKSKernel* kernel = m_square ? m_square->Kernel() : nullptr)
         kernel->ChooseMana(kind, m_square);
 }

@@ -106,8 +106,8 @@ public:
     // owner chooses the mana the structure makes when the game is in its spell phase.
     virtual void SetOwner(CPlayer* owner, bool ask);
     virtual int GetManaKind() const { return m_manaKind; }
-    // The structure makes one mana of the kind each turn (-1: it keeps what it makes), and the local player
-    // gains one at once.
+    // The structure makes one mana of the kind each turn (-1: it keeps what it makes), and its owner (none:
+    // the local player) gains one at once.
     virtual void ChooseManaKind(int kind);
     // The kind alone, the same on every client: nobody gains anything at once.
     void SetManaKind(int kind);

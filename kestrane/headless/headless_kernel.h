@@ -21,5 +21,4 @@ public:
     int GetMapKind() override { return 0; }
     void ReturnToLobby() override;
     bool IsReturnDeferred() override { return false; }
-    void ChooseMana(int, CSquare*) override {}
 };

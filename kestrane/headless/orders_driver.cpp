@@ -19,10 +19,12 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 
 COrdersDriver::COrdersDriver(uint32_t seed, std::vector<int> repertoire)
-    : m_random(std::make_unique<YDRandomizer>(seed)), m_repertoire(std::move(repertoire)) {
+    : m_random(std::make_unique<YDRandomizer>(seed)), m_manaRandom(std::make_unique<YDRandomizer>(~seed)),
+      m_repertoire(std::move(repertoire)) {
     if (m_repertoire.empty()) {
         m_repertoire = LockstepCardIds();
         for (int id : GetRegisteredSpellIds())
@@ -68,8 +70,24 @@ int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
     if (m_stuck && !kernel.GetLocalPlayer()->GetOrders().HasPotent(m_stuck) && kernel.SetDiscardCard(m_stuck))
         ++m_discards;
     m_moves += Move_(kernel);
+    m_manaChoices += ChooseMana_(kernel);
     kernel.SubmitOrders();
     return cast;
+}
+
+int COrdersDriver::ChooseMana_(CMageDlg& kernel) {
+    // A square whose mana kind the player is to choose gets one now and then, of a kind drawn from a
+    // generator of the driver's own kept for these choices (its other orders draw as they did before);
+    // otherwise the kind it was given stays.
+    int chosen = 0;
+    for (CSquare* square : kernel.GetOwedManaChoices()) {
+        if (m_manaRandom->Roll(2) == 0)
+            continue;
+        const int kind = kManaOrder << m_manaRandom->Roll(5);
+        if (kernel.OrderManaChoice(square, kind))
+            ++chosen;
+    }
+    return chosen;
 }
 
 int COrdersDriver::Train_(CMageDlg& kernel) {

@@ -1,6 +1,7 @@
 // A seeded player: each turn it trains recruits from the free novices of its structures, casts cards from
 // its kernel's hand on legal targets of the board, paying what they cost, drops a card it could not cast
-// into the whirlpool, orders some of its groups to legal squares in their range, and hands the orders in.
+// into the whirlpool, orders some of its groups to legal squares in their range, now and then chooses the
+// mana kind of a square it is to choose for, and hands the orders in.
 // It draws from its own generator, never the game's, so it changes nothing both clients share except
 // through its orders. It plays a driven client's side (the headless client, the lockstep games); it is no
 // opponent for a person.
@@ -31,6 +32,8 @@ public:
     int MovesSoFar() const { return m_moves; }
     int TrainingsSoFar() const { return m_trainings; }
     int DiscardsSoFar() const { return m_discards; }
+    // The mana kinds it chose for squares it was to choose for.
+    int ManaChoicesSoFar() const { return m_manaChoices; }
     // How many times each card id was ordered cast.
     const std::map<int, int>& CastsByCard() const { return m_castsByCard; }
     const std::vector<int>& Repertoire() const { return m_repertoire; }
@@ -47,13 +50,16 @@ private:
     bool CastOne_(CMageDlg& kernel);
     int Train_(CMageDlg& kernel);
     int Move_(CMageDlg& kernel);
+    int ChooseMana_(CMageDlg& kernel);
 
     std::unique_ptr<YDRandomizer> m_random;
+    std::unique_ptr<YDRandomizer> m_manaRandom;
     std::vector<int> m_repertoire;
     int m_casts = 0;
     int m_moves = 0;
     int m_trainings = 0;
     int m_discards = 0;
+    int m_manaChoices = 0;
     std::map<int, int> m_castsByCard;
     bool m_attacking = false;
     CSpell* m_stuck = nullptr;

@@ -37,6 +37,9 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
       m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
       m_blue(std::make_unique<CTestWorld>(false)) {
     RegisterLockstepCards();
+    // The mana question is left unanswered: the drivers choose the kinds (now and then) as they order.
+    m_red->Presenter().SetDefaultManaKind(0);
+    m_blue->Presenter().SetDefaultManaKind(0);
     RedKernel().SetArrivalRules(m_redRules.get());
     BlueKernel().SetArrivalRules(m_blueRules.get());
     SetUpLockstepWorld(*m_red, seed, groups, board);

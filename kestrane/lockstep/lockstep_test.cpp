@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/entities/town.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
@@ -27,6 +30,10 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/spells/_support/child_sequence_mana.h"
+#include "kestrane/spells/_support/town_mana_art_layers.h"
+#include "kestrane/spells/register_spells.h"
+#include "kestrane/testing/test_kernel.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/board_generation.h"
@@ -920,10 +927,11 @@ TEST(Lockstep, TheDigestsInTheLogsNameWhereClientsParted) {
     }
 }
 
-// A neutral town that a player's group stands on is taken at the next turn's start. Against another client
-// neither client asks the taker for its mana (the other would never learn the kind): both keep the town's
-// production and stay in step, while the orders are live (the flag that lets a taking ask is on).
-TEST(Lockstep, ATownTakenAgainstAnotherClientAsksNothingAndStaysInStep) {
+// A neutral town that a player's group stands on is taken at the next turn's start. Only the taker's own
+// client asks it for the town's mana, as its next orders phase begins; until its orders are carried out both
+// keep the town's production. The choice travels with the taker's orders, and both clients then make the
+// chosen kind there and give the taker one of it at once, in step.
+TEST(Lockstep, ATownTakenIsAskedOfItsNewOwnerOnlyAndItsChoiceAppliedOnBoth) {
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     CLockstepGame game(23, 4);
@@ -940,21 +948,232 @@ TEST(Lockstep, ATownTakenAgainstAnotherClientAsksNothingAndStaysInStep) {
         world->PlaceRecruits(0, cell, 2);
     }
     const int kind = game.Red().Square(cell)->GetStructure()->GetManaKind();
+    const int chosen = kind == kManaWill ? kManaWorld : kManaWill;
+    game.Red().Presenter().ScriptManaKinds({chosen});
+    game.Blue().Presenter().ScriptManaKinds({kManaOrder});
     // No orders: the group stays on the town through the turn.
     game.RedKernel().SubmitOrders();
     game.BlueKernel().SubmitOrders();
     game.Settle();
     EXPECT_EQ(game.RedKernel().GetTurn(), 2);
     EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
+    EXPECT_EQ(game.Red().Presenter().Count("AskManaKind"), 1);
+    EXPECT_EQ(game.Blue().Presenter().Count("AskManaKind"), 0);
+    ASSERT_EQ(game.RedKernel().GetManaChoiceOrders().size(), 1u);
+    int pools[2] = {};
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
         CRecruitFactory* town = world->Square(cell)->GetStructure();
         ASSERT_NE(town, nullptr);
         EXPECT_EQ(town->GetOwner(), world->Red());
-        EXPECT_EQ(town->GetManaKind(), kind);
-        EXPECT_EQ(world->Presenter().Count("AskManaKind"), 0);
+        EXPECT_EQ(town->GetManaKind(), kind) << "nothing changes before the orders are carried out";
+        EXPECT_TRUE(world->Kernel().IsManaChoiceOwed(world->Square(cell), world->Red()));
+        pools[world == &game.Red() ? 0 : 1] = world->Red()->GetManaPool().GetRawCost(chosen);
     }
+    EXPECT_EQ(pools[0], pools[1]);
+    game.RedKernel().SubmitOrders();
+    game.BlueKernel().SubmitOrders();
+    game.Settle();
+    EXPECT_EQ(game.RedKernel().GetTurn(), 3);
+    EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
+    for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+        SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
+        CRecruitFactory* town = world->Square(cell)->GetStructure();
+        EXPECT_EQ(town->GetManaKind(), chosen);
+        EXPECT_EQ(town->GetManaProduction(chosen), 1);
+        EXPECT_FALSE(world->Kernel().IsManaChoiceOwed(world->Square(cell), world->Red()));
+        EXPECT_EQ(world->Kernel().CountBadOrders(), 0);
+    }
+    // Red's own client records the choice; blue's counts it into red's pool alike.
+    const std::vector<std::string>& redCalls = game.Red().Kernel().StandInCalls();
+    const std::vector<std::string>& blueCalls = game.Blue().Kernel().StandInCalls();
+    const std::string record = "ChooseMana " + std::to_string(chosen);
+    EXPECT_EQ(std::count(redCalls.begin(), redCalls.end(), record), 1);
+    EXPECT_EQ(std::count(blueCalls.begin(), blueCalls.end(), record), 0);
+    EXPECT_EQ(game.Red().Red()->GetManaPool().GetRawCost(chosen),
+              game.Blue().Red()->GetManaPool().GetRawCost(chosen));
+    EXPECT_EQ(game.Red().Presenter().Count("AskManaKind"), 1) << "asked once";
     EXPECT_TRUE(game.PlayTurn().InStep());
+}
+
+// Against the computer there is no other client: the player is asked as against one, its choice goes in
+// with its orders and applies when the turn carries them out.
+TEST(Lockstep, AGameAgainstTheComputerAppliesThePlayersChoiceWithItsOrders) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(23, 4);
+    CMageDlg& kernel = game.RedKernel();
+    CTestWorld& world = game.Red();
+    kernel.SetGameLink(nullptr);
+    kernel.SetPlayMode(EPlayMode::Local);
+    std::vector<CPoint> free;
+    for (int y = 3; y < 9; ++y)
+        for (int x = 3; x < 9; ++x)
+            if (CSquare* s = world.Square(x, y); s && !s->GetGroup() && !s->HasStructure())
+                free.emplace_back(x, y);
+    ASSERT_FALSE(free.empty());
+    CRecruitFactory* town = world.Square(free[0])->CreateTown(2);
+    ASSERT_NE(town, nullptr);
+    world.PlaceRecruits(0, free[0], 2);
+    const int chosen = town->GetManaKind() == kManaWill ? kManaWorld : kManaWill;
+    world.Presenter().ScriptManaKinds({chosen});
+    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    game.RunLoop();
+    ASSERT_EQ(kernel.GetTurn(), 2);
+    EXPECT_EQ(town->GetOwner(), world.Red());
+    EXPECT_EQ(world.Presenter().Count("AskManaKind"), 1);
+    const int pool = world.Red()->GetManaPool().GetRawCost(chosen);
+    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    game.RunLoop();
+    ASSERT_EQ(kernel.GetTurn(), 3);
+    EXPECT_EQ(town->GetManaKind(), chosen);
+    EXPECT_EQ(kernel.CountBadOrders(), 0);
+    const std::vector<std::string>& calls = world.Kernel().StandInCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ChooseMana " + std::to_string(chosen)), 1);
+    EXPECT_GE(world.Red()->GetManaPool().GetRawCost(chosen), pool + 1) << "one of it at once, then income";
+}
+
+// The spells that keep a mana take the relayed choice through the square's dispatch on both clients: the
+// owner who cast Djinni Debate on its town, or who holds a grown Golden Grove, swaps the kind of its house
+// it was given for the one it chooses (giving back the one it took of the first, taking one of the chosen),
+// and the djinn keep the kind the town had before them.
+TEST(Lockstep, AManaSpellsOwnerChoosesItsKindAndBothClientsApplyIt) {
+    struct SCase {
+        const char* what;
+        int card;
+    };
+    const SCase cases[] = {{"Djinni Debate on red's town", 559}, {"Golden Grove grown and held", 546}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        SGameSpellsScope spells;
+        CLockstepGame game(31, 4);
+        CPoint cell(-1, -1);
+        for (int y = 3; y < 9 && cell.x < 0; ++y)
+            for (int x = 3; x < 9 && cell.x < 0; ++x)
+                if (CSquare* s = game.Red().Square(x, y);
+                    s && !s->GetGroup() && !s->HasStructure() && s->GetTerrainOverride() == kTerrainPlains)
+                    cell = CPoint(x, y);
+        ASSERT_GE(cell.x, 0);
+        TCountedRef<CSpell> spell[2];
+        int townKind = 0;
+        for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+            const size_t side = world == &game.Red() ? 0 : 1;
+            CSquare* square = world->Square(cell);
+            if (c.card == 559) {
+                CRecruitFactory* town = square->CreateTown(0);
+                ASSERT_NE(town, nullptr);
+                town->SetManaKind(kManaClarity);
+                townKind = kManaClarity;
+            }
+            spell[side] = TCountedRef<CSpell>(
+                CastSpellOnSquare(CreateSpellById(c.card, world->Red()), square, nullptr, 0));
+            ASSERT_TRUE(spell[side]);
+            auto* keeper = dynamic_cast<ISetMana*>(spell[side].Get());
+            ASSERT_NE(keeper, nullptr);
+            if (c.card == 546)
+                for (int i = 0; i < 3; ++i)
+                    spell[side]->OnCommencePhase();
+            EXPECT_EQ(keeper->GetManaChooser(), world->Red());
+            EXPECT_TRUE(world->Kernel().IsManaChoiceOwed(square, world->Red()));
+        }
+        const int given = OwnersManaKind(game.Red().Red());
+        const int chosen = given == kManaWill ? kManaWorld : kManaWill;
+        ASSERT_NE(given, 0);
+        const int before[2] = {game.Red().Red()->GetManaPool().GetRawCost(given),
+                               game.Red().Red()->GetManaPool().GetRawCost(chosen)};
+        ASSERT_EQ(game.Blue().Red()->GetManaPool().GetRawCost(given), before[0]);
+        ASSERT_EQ(game.Blue().Red()->GetManaPool().GetRawCost(chosen), before[1]);
+        ASSERT_EQ(game.RedKernel().GetOwedManaChoices(), std::vector<CSquare*>{game.Red().Square(cell)});
+        EXPECT_TRUE(game.BlueKernel().GetOwedManaChoices().empty()) << "blue is to choose nothing";
+        const int incomes[2] = {game.Red().Red()->GetManaIncome(chosen),
+                                game.Blue().Red()->GetManaIncome(chosen)};
+        ASSERT_TRUE(game.RedKernel().OrderManaChoice(game.Red().Square(cell), chosen));
+        game.RedKernel().SubmitOrders();
+        game.BlueKernel().SubmitOrders();
+        game.Settle();
+        EXPECT_EQ(game.RedKernel().GetTurn(), 2);
+        for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
+            SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
+            CPlayer* red = world->Red();
+            EXPECT_EQ(world->Kernel().CountBadOrders(), 0);
+            EXPECT_EQ(red->GetManaPool().GetRawCost(given) - before[0], given == chosen ? 0 : -1);
+            EXPECT_EQ(red->GetManaPool().GetRawCost(chosen) - before[1], 1);
+            if (c.card == 559) {
+                EXPECT_EQ(world->Square(cell)->GetStructure()->GetManaKind(), chosen);
+                auto* djinn = dynamic_cast<TRechoosesTownMana<ESpell<CSpell, 4, 64>>*>(
+                    spell[world == &game.Red() ? 0 : 1].Get());
+                ASSERT_NE(djinn, nullptr);
+                EXPECT_EQ(djinn->GetRememberedKind(), townKind) << "the kind from before the djinn";
+            }
+            EXPECT_EQ(red->GetManaIncome(chosen), incomes[world == &game.Red() ? 0 : 1] + 1)
+                << "the chosen kind is made for red from now on";
+        }
+        EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
+        EXPECT_TRUE(game.PlayTurn().InStep());
+    }
+}
+
+// A relayed choice is refused, reported and left unapplied on the receiving client when its kind is none of
+// the six, its cell is off the board, the square is not the orderer's to choose for, nothing there takes a
+// choice, or the orderer was never asked for it.
+TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
+    enum EWhere { kTown, kEmpty, kBlueKeep, kOffBoard };
+    struct SCase {
+        const char* what;
+        int32_t type;
+        EWhere where;
+        int owner; // the packet's orderer
+        int townOwner;
+        bool owed;
+    };
+    const SCase cases[] = {
+        {"no mana kind", -3, kTown, 1, 1, true},
+        {"a kind past the six", -64, kTown, 1, 1, true},
+        {"the lowest number", INT32_MIN, kTown, 1, 1, true},
+        {"off the board", -kManaWill, kOffBoard, 1, 1, true},
+        {"red's town", -kManaWill, kTown, 1, 0, true},
+        {"chosen for red", -kManaWill, kTown, 0, 1, true},
+        {"an empty square", -kManaWill, kEmpty, 1, 1, true},
+        {"blue's keep", -kManaWill, kBlueKeep, 1, 1, true},
+        {"never asked", -kManaWill, kTown, 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CLockstepGame game(9, 4);
+        CMageDlg& red = game.RedKernel();
+        CTestWorld& world = game.Red();
+        std::vector<CPoint> free;
+        for (int y = 3; y < 9; ++y)
+            for (int x = 3; x < 9; ++x)
+                if (CSquare* s = world.Square(x, y); s && !s->GetGroup() && !s->HasStructure())
+                    free.emplace_back(x, y);
+        ASSERT_GE(free.size(), 2u);
+        CSquare* square = world.Square(free[0]);
+        CRecruitFactory* town = square->CreateTown(c.townOwner);
+        ASSERT_NE(town, nullptr);
+        town->SetManaKind(kManaClarity);
+        ASSERT_TRUE(red.IsManaChoiceOwed(square, world.Player(c.townOwner))) << "taking it owes a choice";
+        if (!c.owed)
+            red.SettleManaChoice(square);
+        ASSERT_NE(world.Blue()->GetKeep(), nullptr);
+        const CPoint cells[] = {free[0], free[1], world.Blue()->GetKeep()->GetSquare()->GetPos(), {40, -3}};
+        const int turn = red.GetTurn();
+        CMsgGameOrders orders(1, false, turn);
+        orders.m_training = std::make_unique<CTrainChain>();
+        orders.m_training->m_packets = {{c.type, 0, HalfTurn(cells[c.where]), c.owner}};
+        GiveRedTheseOrders(game, orders);
+        EXPECT_EQ(red.CountBadOrders(), 1);
+        EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
+        EXPECT_EQ(town->GetManaKind(), kManaClarity) << "not applied";
+        EXPECT_EQ(red.IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed) << "still to be chosen";
+        EXPECT_GE(presenter.Boxes().size(), 1u);
+    }
 }
 
 // A novice trained into mana whose number names no mana kind is refused and reported, never negated past
@@ -994,7 +1213,7 @@ TEST(Lockstep, ManySeededGames) {
     const int length = turns ? std::atoi(turns) : 100;
     int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
     int terrain = 0; // squares dealt another terrain than plains
-    int taken = 0, manaAsks = 0;
+    int taken = 0, manaAsks = 0, manaChoices = 0;
     // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
     // a drop on the board casts it.
     RegisterLockstepCards();
@@ -1017,7 +1236,7 @@ TEST(Lockstep, ManySeededGames) {
         const int inStep = game.Play(length);
         ended += game.Over() ? 1 : 0;
         played += inStep;
-        // Towns taken by a player: none asked for its mana, which only one client would know.
+        // Towns taken by a player: each taker was asked on its own client, and its choice relayed.
         for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
             if (CRecruitFactory* structure = (*cursor)->GetStructure())
                 taken += structure->GetStructureKind() == kStructureTown && structure->GetOwner() &&
@@ -1026,6 +1245,7 @@ TEST(Lockstep, ManySeededGames) {
                              : 0;
         manaAsks +=
             game.Red().Presenter().Count("AskManaKind") + game.Blue().Presenter().Count("AskManaKind");
+        manaChoices += game.RedDriver().ManaChoicesSoFar() + game.BlueDriver().ManaChoicesSoFar();
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
             << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
@@ -1059,7 +1279,8 @@ TEST(Lockstep, ManySeededGames) {
     EXPECT_GT(banners, 0) << "no card for a whole group was cast";
     EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";
     EXPECT_GT(taken, 0) << "no town was taken";
-    EXPECT_EQ(manaAsks, 0);
+    EXPECT_GT(manaAsks, 0) << "no new owner was asked for its mana";
+    EXPECT_GT(manaChoices, 0) << "no mana choice was relayed";
     std::string never;
     for (const auto& [id, n] : castsByCard)
         if (n == 0)
@@ -1069,8 +1290,9 @@ TEST(Lockstep, ManySeededGames) {
     std::printf(
         "lockstep: %d games of up to %d turns in step (%d turns, %d games ended) on generated boards (%d "
         "squares of terrain), %d casts (%d on whole groups), %d discards, %d moves, %d trainings, %d "
-        "battles, %.1f s\n",
-        count, length, played, ended, terrain, casts, banners, discards, moves, trainings, battles, seconds);
+        "battles, %d mana choices, %.1f s\n",
+        count, length, played, ended, terrain, casts, banners, discards, moves, trainings, battles,
+        manaChoices, seconds);
 }
 
 } // namespace

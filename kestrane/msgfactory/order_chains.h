@@ -22,13 +22,17 @@ struct CMovePacket {
     bool operator==(const CMovePacket&) const = default;
 };
 
-// A novice trained into mana at a keep travels as a training whose minion type is the negated mana bit.
+// A novice trained into mana at a keep travels as a training whose minion type is the negated mana bit. A
+// mana kind its owner chose for a square (a town's, or that of a spell there that keeps a mana) travels the
+// same way with no house: a training always names its novice's nation, so the two never meet, even on a
+// keep that holds such a spell.
 struct CTrainPacket {
     int32_t m_minionType = 0;
     int32_t m_house = 0;
     CPoint m_cell{-1, -1};
     int32_t m_owner = -1;
     bool operator==(const CTrainPacket&) const = default;
+    bool IsManaChoice() const { return m_minionType < 0 && m_house == 0; }
 };
 
 struct CSpellPacket {

@@ -75,6 +75,36 @@ TEST(OrderChains, EmptyChainsAndLooseSeparators) {
     }
 }
 
+// A mana choice travels as a training packet with a negated mana bit and no house; a novice trained into
+// mana always names its nation, so the two stay apart wherever they stand, and the lines read back alike.
+TEST(OrderChains, AManaChoiceIsATrainingPacketWithoutAHouse) {
+    struct SCase {
+        const char* what;
+        CTrainPacket packet;
+        bool choice;
+    };
+    const SCase cases[] = {
+        {"a kind chosen for a town", {-16, 0, {4, 5}, 1}, true},
+        {"a novice trained into mana", {-16, 8, {3, 2}, 1}, false},
+        {"a recruit trained", {1, 8, {3, 2}, 1}, false},
+        {"a recruit with no house", {2, 0, {3, 2}, 1}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.packet.IsManaChoice(), c.choice);
+        CTrainChain chain;
+        chain.m_packets = {c.packet};
+        YDStringList list;
+        chain.Write(list);
+        CTrainChain read;
+        SStringListReader reader(list);
+        ASSERT_TRUE(read.Read(reader));
+        ASSERT_EQ(read.m_packets.size(), 1u);
+        EXPECT_EQ(read.m_packets[0], c.packet);
+        EXPECT_EQ(read.m_packets[0].IsManaChoice(), c.choice);
+    }
+}
+
 TEST(OrderChains, DescriptionsAreLoggedAsEachPacketIsStored) {
     EXPECT_EQ(Describe(CMovePacket{{5, 4}, {3, 4}}), "CMovePacket : from (3,4) to (5,4)");
     EXPECT_EQ(Describe(CSpellPacket{301, 2, 1, 77, {6, 2}, 0, "Bm2", "0000002A!5"}),

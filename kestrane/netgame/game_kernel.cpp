@@ -10,11 +10,6 @@
 #include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
-namespace {
-// The level of the game's journal records.
-constexpr int kJournalLevel = kLogInfo;
-} // namespace
-
 CKSGameKernel::CKSGameKernel(int mapKind, bool localIsRed) : CMageDlg(nullptr), m_mapKind(mapKind) {
     SetUI(&m_presenter);
     CreateWorld();
@@ -57,14 +52,4 @@ void CKSGameKernel::ReturnToLobby() {
         return;
     }
     SetStateFlags(GetStateFlags() | kKernelLeaving);
-}
-
-void CKSGameKernel::ChooseMana(int manaKind, CSquare* chooser) {
-    CPlayer* local = GetLocalPlayer();
-    if (!local)
-        return;
-    local->AddMana(manaKind, 1);
-    if (IKSUI* ui = GetUI())
-        ui->UpdateManaDisplay();
-    WriteKio(kJournalLevel, SKioChooseMana(manaKind, chooser ? chooser->GetLocalViewPos() : CPoint{-1, -1}));
 }

@@ -31,8 +31,6 @@ public:
     int GetMapKind() override { return m_mapKind; }
     void ReturnToLobby() override;
     bool IsReturnDeferred() override { return false; }
-    // One of the kind joins the local pool; the journal records the choice.
-    void ChooseMana(int manaKind, CSquare* chooser) override;
 
 private:
     CHeadlessPresenter m_presenter;

@@ -1,10 +1,12 @@
 #include "kestrane/services/order_replay.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/hand.h"
@@ -12,7 +14,6 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/potents.h"
-#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
@@ -22,6 +23,7 @@
 #include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "orbhold/scard/card_manager.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_dirs.h"
@@ -235,6 +237,14 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
     if (orders.m_training)
         for (const CTrainPacket& packet : orders.m_training->m_packets) {
             CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
+            if (packet.IsManaChoice()) {
+                const int64_t kind = -static_cast<int64_t>(packet.m_minionType);
+                if (kind <= kManaWorld && kernel.OrderManaChoice(square, static_cast<int>(kind)))
+                    ++given;
+                else
+                    ++missed;
+                continue;
+            }
             CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
             const bool taken =
                 packet.m_minionType < 0

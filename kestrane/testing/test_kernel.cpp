@@ -27,6 +27,7 @@ bool CTestKernel::UncastLastPotentOfMana(int manaKind) {
     return CMageDlg::UncastLastPotentOfMana(manaKind);
 }
 
-void CTestKernel::ChooseMana(int manaKind, CSquare*) {
+void CTestKernel::ChooseMana(int manaKind, CSquare* chooser) {
     Record_("ChooseMana " + std::to_string(manaKind));
+    CMageDlg::ChooseMana(manaKind, chooser);
 }

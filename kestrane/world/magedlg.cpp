@@ -53,6 +53,8 @@ void CMageDlg::SetPlayMode(EPlayMode mode) {
 void CMageDlg::CreateWorld() {
     m_gameResult = 0;
     m_opponentResult = 0;
+    m_owedManaChoices.clear();
+    m_manaChoiceOrders.clear();
     m_game.ReadLogSwitches();
     m_game.ResetForNewGame();
     m_board = std::make_unique<CSquareArray>(m_game);
@@ -63,6 +65,8 @@ void CMageDlg::CreateWorld() {
 }
 
 void CMageDlg::DestroyWorld() {
+    m_owedManaChoices.clear();
+    m_manaChoiceOrders.clear();
     if (m_players.empty())
         return;
     // The squares and the world target let go of their spells while the spells' controllers still exist.

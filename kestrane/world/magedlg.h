@@ -130,6 +130,23 @@ public:
     // Binds the spell to its target, writes the journal, lets the target accept it, activates it and
     // settles it (a summoning, a manifestation or a hero leaves its target again); false when refused.
     bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) override;
+    // One of the kind joins the local pool, the mana display shows it and the journal records the choice.
+    void ChooseMana(int manaKind, CSquare* chooser) override;
+    void OweManaChoice(CSquare* square, CPlayer* player) override;
+
+    // --- mana choices (magedlg_mana.cpp) ---
+    // The squares whose mana kind the local player is still to choose and has not ordered this turn, in the
+    // order owed. Its client asks it once, as the orders phase after the change begins; a question left
+    // unanswered may still be answered by a later order.
+    std::vector<CSquare*> GetOwedManaChoices();
+    // The local player's choice of a mana kind for the square goes with its next orders, and both clients
+    // apply it when they carry them out; a later choice for the same square replaces it. False when the kind
+    // is none of the six or the square takes no choice of the local player's.
+    bool OrderManaChoice(CSquare* square, int manaKind);
+    bool IsManaChoiceOwed(const CSquare* square, const CPlayer* player) override;
+    void SettleManaChoice(const CSquare* square) override;
+    // The choices ordered so far this turn: local-view cells and kinds, in the order given.
+    const std::vector<std::pair<CPoint, int>>& GetManaChoiceOrders() const { return m_manaChoiceOrders; }
 
     // --- turns and orders (magedlg_kernel.cpp) ---
     // Game messages leave through the link (none: they are only handled here).
@@ -262,6 +279,7 @@ private:
     void SendGameResult_(int message);
     void TakeGameResult_(int message);
     void ReadyForOrders_();
+    void AskOwedManaChoices_();
     bool IsLeaving_() const { return (m_stateFlags & kKernelLeaving) != 0; }
     void ShowCastResult_(CSpellTarget* target, CSpell* spell, unsigned castFlags, bool executed);
     void SettleAfterActivation_(CSpellTarget* target, CSpell* spell);
@@ -301,6 +319,15 @@ private:
     int m_minionsAtOrders = 0;
     int m_spellsAtOrders = 0;
     int m_groupsAtOrders = 0;
+    // The mana choices owed, the same on both clients (one per square), and the local player's choices
+    // ordered this turn (local-view cells).
+    struct SOwedManaChoice_ {
+        const CSquare* square = nullptr;
+        const CPlayer* player = nullptr;
+        bool asked = false;
+    };
+    std::vector<SOwedManaChoice_> m_owedManaChoices;
+    std::vector<std::pair<CPoint, int>> m_manaChoiceOrders;
     int m_gameResult = 0;
     int m_opponentResult = 0;
     // The clocks and the wait state.

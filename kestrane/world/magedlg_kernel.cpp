@@ -82,7 +82,10 @@ void CMageDlg::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& l
     const std::vector<YDCreature*>& trainees = orders.GetTrainingOrders().GetSentList();
     // In the order they are read back and carried out: training, spells, moves.
     CMsgGameOrders message(who, edge, m_turn);
-    message.m_training = CTrainBatch::MakeChain(trainees, player->GetKeep());
+    static const std::vector<std::pair<CPoint, int>> kNoChoices;
+    message.m_training = CTrainBatch::MakeChain(trainees, player->GetKeep(),
+                                                player == GetLocalPlayer() ? m_manaChoiceOrders : kNoChoices,
+                                                player->GetIndex());
     message.m_spells = m_spellBatch->MakeChain(orders.GetPotents());
     message.m_moves = CMoveBatch::MakeChain(orders.GetMoves());
     // The opponent's client names cells in its own view, the half turn of ours.
@@ -122,6 +125,7 @@ bool CMageDlg::SubmitOrders() {
     }
     YDStringList list;
     WriteOrders_(local, GetLocalPlayerIndex(), LocalHasEdge(), list);
+    m_manaChoiceOrders.clear();
     Log(kLogInfo) << "** LOCAL PLAYER SUBMITS ORDERS FOR TURN " << m_turn << std::endl;
     m_ordersSentFor = m_turn;
     m_ordering = false;
@@ -633,4 +637,5 @@ void CMageDlg::ReadyForOrders_() {
     WriteKio(kLogInfo, SKioTurnPlayer(m_turn));
     m_ordering = IsLiveOrders();
     m_clocks->OrdersChanged(m_ordering);
+    AskOwedManaChoices_();
 }

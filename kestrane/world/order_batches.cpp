@@ -11,6 +11,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -55,11 +56,6 @@ public:
 private:
     const std::vector<T>& m_built;
 };
-
-// One of the six mana bits.
-bool IsOneManaKind(int kind) {
-    return kind >= kManaOrder && kind <= kManaWorld && (kind & (kind - 1)) == 0;
-}
 
 } // namespace
 
@@ -270,7 +266,9 @@ void CSpellBatch::HandOver(const BOrderChain* local, const BOrderChain* remote) 
 // --- training ---
 
 std::unique_ptr<CTrainChain> CTrainBatch::MakeChain(const std::vector<YDCreature*>& trainees,
-                                                    CRecruitFactory* keep) {
+                                                    CRecruitFactory* keep,
+                                                    const std::vector<std::pair<CPoint, int>>& choices,
+                                                    int orderer) {
     auto chain = std::make_unique<CTrainChain>();
     for (YDCreature* recruit : trainees) {
         CTrainPacket packet;
@@ -290,6 +288,8 @@ std::unique_ptr<CTrainChain> CTrainBatch::MakeChain(const std::vector<YDCreature
             if (novice && novice->GetManaOrder() != 0)
                 chain->m_packets.push_back({-novice->GetManaOrder(), novice->GetNation(),
                                             keep->GetSquare()->GetPos(), owner->GetIndex()});
+    for (const auto& [cell, kind] : choices)
+        chain->m_packets.push_back({-kind, 0, cell, orderer});
     if (chain->m_packets.empty())
         return nullptr;
     return chain;
@@ -301,9 +301,14 @@ void CTrainBatch::Replay_(const BOrderChain& chain, int side) {
     const CTrainChain* training = As<CTrainChain>(&chain);
     if (!KS_CHECK(training != nullptr))
         return;
+    m_choices[Slot_(side)].clear();
     CPlayer* player = m_agent.PlayerBySide(side);
     for (const CTrainPacket& packet : training->m_packets) {
         built.push_back(nullptr);
+        if (packet.IsManaChoice()) {
+            ReplayManaChoice_(packet, side);
+            continue;
+        }
         CSquare* square = m_agent.SquareAt(packet.m_cell, side);
         CRecruitFactory* structure = square ? square->GetStructure() : nullptr;
         const std::string what =
@@ -320,6 +325,35 @@ void CTrainBatch::Replay_(const BOrderChain& chain, int side) {
     }
 }
 
+void CTrainBatch::ReplayManaChoice_(const CTrainPacket& packet, int side) {
+    CPlayer* player = m_agent.PlayerBySide(side);
+    const int64_t kind = -static_cast<int64_t>(packet.m_minionType);
+    const std::string what = "The mana choice " + std::to_string(kind) + " at " + CellText(packet.m_cell);
+    if (kind > kManaWorld || !IsChosenManaKind(static_cast<int>(kind))) {
+        m_agent.BadOrder(what + ": no mana kind");
+        return;
+    }
+    CSquare* square = m_agent.SquareAt(packet.m_cell, side);
+    if (!square) {
+        m_agent.BadOrder(what + ": no square there");
+        return;
+    }
+    CPlayer* chooser = GetManaChooserAt(square);
+    if (!chooser) {
+        m_agent.BadOrder(what + ": nothing there takes a mana choice");
+        return;
+    }
+    if (!player || packet.m_owner != player->GetIndex() || chooser != player) {
+        m_agent.BadOrder(what + ": not the orderer's to choose");
+        return;
+    }
+    if (!m_agent.IsManaChoiceOwed(square, player)) {
+        m_agent.BadOrder(what + ": the orderer was not asked for it");
+        return;
+    }
+    m_choices[Slot_(side)].emplace_back(square, static_cast<int>(kind));
+}
+
 void CTrainBatch::HandOver(const BOrderChain*, const BOrderChain* remote) {
     // The local player's recruits were trained when the orders were given; the opponent's are trained now.
     m_trained.clear();
@@ -334,7 +368,8 @@ void CTrainBatch::HandOver(const BOrderChain*, const BOrderChain* remote) {
                 // A novice trained into mana: the pool and the keep's production grow on both clients. The
                 // number comes from outside: the lowest one has no negation.
                 const int kind = packet.m_minionType == INT32_MIN ? 0 : -packet.m_minionType;
-                if (!IsOneManaKind(kind) || !structures[i]->OrderManaTrainingAt(-1, packet.m_house, 1, kind))
+                if (!IsChosenManaKind(kind) ||
+                    !structures[i]->OrderManaTrainingAt(-1, packet.m_house, 1, kind))
                     m_agent.BadOrder("Training into mana " + std::to_string(kind) + " at " +
                                      CellText(packet.m_cell) + ": refused");
                 continue;
@@ -348,4 +383,17 @@ void CTrainBatch::HandOver(const BOrderChain*, const BOrderChain* remote) {
         }
     m_structures[0].clear();
     m_structures[1].clear();
+    // The mana choices of both players, red's first, alike on both clients: each square's spell that keeps
+    // the mana, else its structure, makes the chosen kind from now on.
+    CPlayer* players[2] = {m_agent.PlayerBySide(-1), m_agent.PlayerBySide(0)};
+    const size_t first = players[0] && players[0]->GetIndex() == 0 ? 0 : 1;
+    for (size_t slot : {first, 1 - first}) {
+        for (const auto& [square, kind] : m_choices[slot]) {
+            m_agent.SettleManaChoice(square);
+            if (!SetManaThroughInterface(square, kind, players[slot]))
+                m_agent.BadOrder("The mana choice " + std::to_string(kind) + " at " +
+                                 CellText(square->GetPos()) + ": refused");
+        }
+        m_choices[slot].clear();
+    }
 }

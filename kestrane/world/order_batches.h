@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kestrane/msgfactory/order_chains.h"
@@ -75,9 +76,12 @@ class CTrainBatch final : public COrderBatch {
 public:
     using COrderBatch::COrderBatch;
     // One packet per trainee in sending order, then one per novice of the keep trained into mana this
-    // turn (its minion type is the negated mana bit); null for none.
+    // turn (its minion type is the negated mana bit), then one per mana kind the orderer (a player index)
+    // chose for a square (a local-view cell), in the order chosen; null for none.
     static std::unique_ptr<CTrainChain> MakeChain(const std::vector<YDCreature*>& trainees,
-                                                  CRecruitFactory* keep = nullptr);
+                                                  CRecruitFactory* keep = nullptr,
+                                                  const std::vector<std::pair<CPoint, int>>& choices = {},
+                                                  int orderer = -1);
     // The opponent's recruits trained by the last hand-over, in sending order.
     const std::vector<YDCreature*>& Trained() const { return m_trained; }
 
@@ -86,6 +90,10 @@ protected:
     void HandOver(const BOrderChain* local, const BOrderChain* remote) override;
 
 private:
+    void ReplayManaChoice_(const CTrainPacket& packet, int side);
+
     std::vector<CRecruitFactory*> m_structures[2];
+    // Per side, the squares and kinds of the mana choices that passed their checks, in packet order.
+    std::vector<std::pair<CSquare*, int>> m_choices[2];
     std::vector<YDCreature*> m_trained;
 };

@@ -85,6 +85,11 @@ public:
     virtual bool UncastLastPotentOfMana(int manaKind) = 0;
     virtual bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) = 0;
     virtual void ChooseMana(int manaKind, CSquare* chooser) = 0;
+    // The player is to choose the mana kind of the square: its own client asks it when it next gives
+    // orders, and both clients take the choice with those orders. Noted alike on both clients.
+    virtual void OweManaChoice(CSquare* square, CPlayer* player) = 0;
+    // A kind given for the square settles the choice owed there (also noted alike on both clients).
+    virtual void SettleManaChoice(const CSquare* square) = 0;
 
     // The local deck.
     virtual void PeekDeck(std::vector<int>& cardIds, int n) = 0;
@@ -397,6 +402,10 @@ public:
     virtual CSpell* OwnPotent(uint32_t refId) = 0;
     // An order that names what this world does not have is reported out of sync and skipped.
     virtual void BadOrder(const std::string& what) = 0;
+    // Whether the player is still to choose the mana kind of the square.
+    virtual bool IsManaChoiceOwed(const CSquare* square, const CPlayer* player) = 0;
+    // The choice for the square is made: nobody is to choose it any more.
+    virtual void SettleManaChoice(const CSquare* square) = 0;
 };
 
 class IVictoryAgent {

@@ -15,7 +15,7 @@ SManaChoice ResolveManaChoice(CSquare* square, int flags, SManaChoice previous, 
     SManaChoice answer = ChooseManaKind(square, flags, previous, current, keeper);
     if (!answer.player || answer.kind != 0 || (keeper && keeper != answer.player))
         return answer;
-    // Nobody is asked: the other client could not learn the answer, and both must count the same mana.
+    // Both clients count the same mana until the owner's choice, if it makes one, comes with its orders.
     answer.kind = OwnersManaKind(answer.player);
     return answer;
 }

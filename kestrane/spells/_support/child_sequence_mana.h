@@ -3,17 +3,17 @@
 // owner (TRechoosesMana), added to the owner's income every turn and taken by the player whose group stands
 // on the spell's square (TCapturableMana).
 //
-// The kind of such a mana is not asked for: both clients must count the same mana, and the other client
-// could not learn an answer. A new owner takes the first mana kind of its house, on both clients alike; the
-// owner's own client records the choice ("MANA"), and a replay of its journal hands the recorded choice back
-// to the spell through SetManaThroughInterface.
+// Both clients must count the same mana, so a new owner first takes the first mana kind of its house on
+// both alike. The owner is asked for its own kind on its own client when it next gives orders; the choice
+// travels with those orders and reaches the spell on both clients through SetManaThroughInterface, which
+// then swaps the kind given by default for the chosen one.
 #pragma once
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/mana_choice.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
-#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -86,12 +86,34 @@ public:
         if (!newOwner)
             newOwner = oldOwner;
         CPlayer* keeper = newOwner == oldOwner ? this->GetController() : nullptr;
+        m_defaultKind = 0;
         const SManaChoice choice =
             ResolveManaChoice(GetSpellSquare(this), 0, {oldOwner, oldKind}, {newOwner, newKind}, keeper);
         if (choice == SManaChoice{})
             return;
         SetMana(choice.kind, newOwner);
+        if (newKind == 0 && IsChosenManaKind(choice.kind))
+            m_defaultKind = choice.kind;
     }
+    // The kind the owner was given by default and may still swap for one of its choice (0: none).
+    int GetDefaultManaKind() const { return m_defaultKind; }
+
+protected:
+    // A choice that replaces the kind given by default: the owner gives back the one of that kind it took at
+    // once (its pool may fall short, alike on both clients, as its potents stand sent). False when no kind
+    // given by default awaits the player's choice.
+    bool TakeBackDefault(CPlayer* player) {
+        if (m_defaultKind == 0 || !player)
+            return false;
+        player->GetManaPool().AddCost(m_defaultKind, -1);
+        if (IKSUI* ui = player->Game().UI())
+            ui->UpdateManaDisplayOf(player);
+        m_defaultKind = 0;
+        return true;
+    }
+
+private:
+    int m_defaultKind = 0;
 };
 
 // One extra mana of the chosen kind a turn for the owner, whoever controls the spell.
@@ -100,18 +122,16 @@ public:
     using TRechoosesMana<Base>::TRechoosesMana;
 
     // The owner takes one of the kind at once: its own client through the kernel, which records the
-    // choice, the other client directly, so that both count the same pool.
+    // choice, the other client directly, so that both count the same pool. The owner's choice in place of
+    // the kind it was given by default swaps the one it took then for one of the chosen kind.
     void SetMana(int manaKind, CPlayer* player) override {
+        if (player == m_owner)
+            this->TakeBackDefault(player);
         m_owner = player;
         m_kind = manaKind;
-        IKSKernel* kernel = player ? player->Game().Kernel() : nullptr;
-        if (!kernel || !IsChosenManaKind(manaKind))
-            return;
-        if (kernel->IsLocalPlayer(player))
-            kernel->ChooseMana(manaKind, GetSpellSquare(this));
-        else
-            player->AddMana(manaKind, 1);
+        GiveChosenMana(player, manaKind, GetSpellSquare(this));
     }
+    CPlayer* GetManaChooser() const override { return m_owner; }
     void AlterMana(CPlayer* player, int* amount, int manaKind) override {
         TRechoosesMana<Base>::AlterMana(player, amount, manaKind);
         if (amount && player && player == m_owner && (manaKind & m_kind) != 0)

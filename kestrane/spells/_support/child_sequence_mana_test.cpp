@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -160,16 +160,17 @@ struct SCaptureCase {
     int gained;    // the new owner's pool of its kind rose by this here
 };
 
-// Nobody is asked: the new owner takes its house's first kind on both clients, and takes one of it at once,
-// on its own client through the kernel (which records the choice) and on the other directly.
+// Nobody is asked at the capture: the new owner takes its house's first kind on both clients, and takes one
+// of it at once, on its own client through the kernel (which records the choice) and on the other directly;
+// both clients note that the new owner is to choose its kind with its next orders.
 TEST(CapturableMana, TheSquaresHolderTakesTheManaAndTheOldOwnerGivesItsManaBack) {
     const SCaptureCase cases[] = {
-        {"nobody on it: the fallback takes it", -1, 0, -1, 0, true, 0, kManaMystery, 0, true, 0},
+        {"nobody on it: the fallback takes it", -1, 0, -1, 0, true, 0, kManaMystery, 0, true, 1},
         {"nobody on it, no fallback", -1, 0, -1, -1, false, -1, 0, 0, false, 0},
         {"nobody on it, owned: the fallback waits", 1, kManaClarity, -1, 0, false, 1, kManaClarity, 0, false,
          0},
         {"the opponent's group takes it", 0, kManaMystery, 1, 0, true, 1, kManaClarity, 1, false, 1},
-        {"the local player's group takes it back", 1, kManaClarity, 0, 1, true, 0, kManaMystery, 1, true, 0},
+        {"the local player's group takes it back", 1, kManaClarity, 0, 1, true, 0, kManaMystery, 1, true, 1},
         {"the owner's own group changes nothing", 0, kManaMystery, 0, 1, false, 0, kManaMystery, 0, false, 0},
     };
     for (const SCaptureCase& c : cases) {
@@ -199,6 +200,7 @@ TEST(CapturableMana, TheSquaresHolderTakesTheManaAndTheOldOwnerGivesItsManaBack)
             EXPECT_EQ(w.Pool(newOwner, c.newKind), newBefore + c.gained);
         }
         EXPECT_EQ(w.world.Kernel().StandInCalls().size() > calls && w.Chosen(c.newKind), c.recorded);
+        EXPECT_EQ(newOwner && w.world.Kernel().IsManaChoiceOwed(w.Square(), newOwner), c.captured);
     }
 }
 

@@ -7,9 +7,9 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
-#include "kestrane/services/set_mana.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/child_sequence_mana.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
@@ -19,25 +19,25 @@
 // The structure under the spell takes the mana kinds handed to the spell, and its owner one of the kind at
 // once; the kind it had is remembered and comes back at the next rechoice. Both clients do it alike, so
 // that both count the same mana: the owner's own client through the kernel, which records the choice for a
-// replay, the other directly.
+// replay, the other directly. The owner's choice in place of the kind it was given by default swaps the one
+// it took then for one of the chosen kind, and the remembered kind stays the one from before.
 template <class Base> class TRechoosesTownMana : public TRechoosesMana<Base> {
 public:
     using TRechoosesMana<Base>::TRechoosesMana;
 
-    void SetMana(int manaKind, CPlayer*) override {
+    void SetMana(int manaKind, CPlayer* player) override {
         CRecruitFactory* structure = Structure_();
         if (!structure)
             return;
-        m_rememberedKind = structure->GetManaKind();
-        structure->SetManaKind(manaKind);
         CPlayer* owner = structure->GetOwner();
-        IKSKernel* kernel = owner ? owner->Game().Kernel() : nullptr;
-        if (!kernel || !IsChosenManaKind(manaKind))
-            return;
-        if (kernel->IsLocalPlayer(owner))
-            kernel->ChooseMana(manaKind, this->GetSquare());
-        else
-            owner->AddMana(manaKind, 1);
+        if (!(player == owner && this->TakeBackDefault(owner)))
+            m_rememberedKind = structure->GetManaKind();
+        structure->SetManaKind(manaKind);
+        GiveChosenMana(owner, manaKind, this->GetSquare());
+    }
+    CPlayer* GetManaChooser() const override {
+        CRecruitFactory* structure = Structure_();
+        return structure ? structure->GetOwner() : nullptr;
     }
     int GetRememberedKind() const { return m_rememberedKind; }
 
@@ -53,7 +53,8 @@ private:
 
 // When the spell takes effect and again when it stops, the structure's owner gives back one mana of its
 // kind and the structure makes the remembered kind; the first time, cast by the owner, the first kind of
-// the owner's house (nobody is asked), cast by another player, none until the spell stops.
+// the owner's house until the owner's choice comes with its next orders, cast by another player, none until
+// the spell stops.
 template <class Base> class TRechooseTownMana : public TRechoosesTownMana<Base> {
 public:
     using TRechoosesTownMana<Base>::TRechoosesTownMana;

@@ -234,7 +234,8 @@ TEST(CorLifeCards, GoldenGroveGrowsInThreeStagesIntoAForestThatYieldsMana) {
 }
 
 // A group that stands on the grown grove takes the mana for its player, the old owner giving back one of
-// its kind; the owner's own group changes nothing. Red's client counts blue's mana as blue's client does.
+// its kind and the new one taking one of its own at once; the owner's own group changes nothing. Red's
+// client counts both players' mana as blue's client does.
 TEST(CorLifeCards, GoldenGroveGoesToThePlayerWhoseGroupHoldsItsSquare) {
     SGroveWorld w;
     for (int i = 0; i < 3; ++i)
@@ -247,14 +248,14 @@ TEST(CorLifeCards, GoldenGroveGoesToThePlayerWhoseGroupHoldsItsSquare) {
     struct SVisit {
         const char* name;
         int holder;
-        int redGivesBack;
+        int redGains;  // Mystery, at once (given back: -1)
         int blueGains; // Clarity, at once
         int redIncomeDelta;
         int blueIncomeDelta;
     } visits[] = {
         {"the owner's own group", 0, 0, 0, 0, 0},
-        {"blue's group takes it", 1, 1, 1, -1, 1},
-        {"red's group takes it back", 0, 0, -1, 0, 0},
+        {"blue's group takes it", 1, -1, 1, -1, 1},
+        {"red's group takes it back", 0, 1, -1, 0, 0},
     };
     for (const SVisit& v : visits) {
         SCOPED_TRACE(v.name);
@@ -262,7 +263,7 @@ TEST(CorLifeCards, GoldenGroveGoesToThePlayerWhoseGroupHoldsItsSquare) {
         const int pool = w.Pool(0, mystery);
         const int bluePool = w.Pool(1, kManaClarity);
         CommenceLifeTurn(w);
-        EXPECT_EQ(w.Pool(0, mystery), pool - v.redGivesBack);
+        EXPECT_EQ(w.Pool(0, mystery), pool + v.redGains);
         EXPECT_EQ(w.Pool(1, kManaClarity), bluePool + v.blueGains);
         EXPECT_EQ(w.world.Red()->GetManaIncome(mystery), redIncome + v.redIncomeDelta);
         EXPECT_EQ(w.world.Blue()->GetManaIncome(kManaClarity), blueIncome + v.blueIncomeDelta);

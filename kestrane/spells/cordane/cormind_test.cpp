@@ -10,12 +10,12 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/player_services.h"
-#include "kestrane/services/set_mana.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -291,16 +291,18 @@ struct SDebateWorld {
     CRecruitFactory* town = nullptr;
 };
 
-// On either client alike, nobody asked: cast by the owner, the town makes the first kind of the owner's
-// house and the owner gives back one of the old kind and gains one of the new; cast by the opponent, it makes
-// nothing meanwhile. When the djinn go the old kind comes back the same way. The owner's own client records
-// each kind it gains; the other client adds it to the owner's pool itself.
+// On either client alike, nobody asked at once: cast by the owner, the town makes the first kind of the
+// owner's house until the owner's choice comes with its orders, and the owner gives back one of the old kind
+// and gains one of the new; cast by the opponent, it makes nothing meanwhile. When the djinn go the old kind
+// comes back the same way. The owner's own client records each kind it gains; both count the same pool.
 TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
     for (const bool localIsRed : {true, false})
         for (const int caster : {0, 1}) {
             SCOPED_TRACE(std::string(localIsRed ? "red's client" : "blue's client") + ", cast by " +
                          std::to_string(caster));
             SDebateWorld w(localIsRed);
+            // The town red was given when the board was made is chosen for already.
+            w.world.Kernel().SettleManaChoice(w.world.Square(5, 5));
             const int houseKind = OwnersManaKind(w.world.Red());
             ASSERT_NE(houseKind, kManaClarity);
             const int newKind = caster == 0 ? houseKind : 0;
@@ -311,14 +313,18 @@ TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
             EXPECT_EQ(w.Pool(0, kManaClarity), 1);
             if (newKind != 0) {
                 EXPECT_EQ(w.Recorded(newKind), localIsRed);
-                EXPECT_EQ(w.Pool(0, newKind), before + (localIsRed ? 0 : 1));
+                EXPECT_EQ(w.Pool(0, newKind), before + 1);
             }
+            EXPECT_EQ(w.world.Kernel().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()), caster == 0)
+                << "the owner who cast it is to choose";
             debate->Dispel();
             EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
+            EXPECT_FALSE(w.world.Kernel().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()))
+                << "the kind given back settles the choice";
             EXPECT_EQ(w.Recorded(kManaClarity), localIsRed);
-            EXPECT_EQ(w.Pool(0, kManaClarity), localIsRed ? 1 : 2);
+            EXPECT_EQ(w.Pool(0, kManaClarity), 2);
             if (newKind != 0) {
-                EXPECT_EQ(w.Pool(0, newKind), before - (localIsRed ? 1 : 0));
+                EXPECT_EQ(w.Pool(0, newKind), before);
             }
             EXPECT_EQ(w.Asked(), 0);
         }
