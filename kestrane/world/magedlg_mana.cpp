@@ -23,7 +23,9 @@ void CMageDlg::ChooseMana(int manaKind, CSquare* chooser) {
 }
 
 void CMageDlg::OweManaChoice(CSquare* square, CPlayer* player) {
-    if (!square || !player)
+    // A structure given its owner while the world is set up was made with its kind: only a change of owner
+    // in play owes a choice.
+    if (!square || !player || m_turn == 0)
         return;
     // One choice a square: a later change of owner replaces the one still owed.
     for (SOwedManaChoice_& owed : m_owedManaChoices)
