@@ -282,10 +282,12 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
         CSquare* further = world.Square(5, 7);
         CSquare* start = world.Square(5, 4);
         CGroup* first = c.setup == kNone ? nullptr : world.PlaceGroup(0, {5, 5}, {Swordsman()});
+        CGroup* slidOn = nullptr; // the group that ends elsewhere with its move to settle there
         switch (c.setup) {
         case kFirstSlides:
             rules.from[first] = start;
             rules.completeTo[first] = elsewhere;
+            slidOn = first;
             break;
         case kFriendsJoin: {
             CGroup* second = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
@@ -305,8 +307,10 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
             rules.from[second] = here; // it was here first: it has to make room
             if (c.setup != kEnemyRemoved && c.setup != kEnemyStaysWithThird)
                 rules.leapTo[second] = elsewhere;
-            if (c.setup == kLeapThenSlide)
+            if (c.setup == kLeapThenSlide) {
                 rules.completeTo[second] = further;
+                slidOn = second;
+            }
             if (c.setup == kEnemyStaysWithThird) {
                 rules.leapTo[second] = elsewhere;
                 world.PlaceGroup(1, {5, 5}, {Swordsman()});
@@ -316,7 +320,9 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
         default:
             break;
         }
-        EXPECT_EQ(here->ResolveArrivals(), c.code) << "case " << c.setup;
+        CGroup* slid = nullptr;
+        EXPECT_EQ(here->ResolveArrivals(&slid), c.code) << "case " << c.setup;
+        EXPECT_EQ(slid, slidOn) << "case " << c.setup;
         EXPECT_EQ(CSquare::CountGroups(here->GetGroups()), c.groupsLeft) << "case " << c.setup;
         if (c.setup == kFriendsJoin) {
             EXPECT_EQ(here->GetGroup()->GetSize(), 3);
