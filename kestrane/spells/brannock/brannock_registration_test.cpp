@@ -16,7 +16,20 @@ const std::vector<SCardSetFile>& CardFiles() {
         // abomination
         {&RegisterBraAbominationSpells, kHouseAbomination, {}},
         // body
-        {&RegisterBraBodySpells, kHouseBody, {}},
+        {&RegisterBraBodySpells,
+         kHouseBody,
+         {{1012, kEntryCard},
+          {4343, kEntryHelper},
+          {1015, kEntryCard},
+          {1008, kEntryCard},
+          {1009, kEntryCard},
+          {1010, kEntryCard},
+          {1011, kEntryCard},
+          {1013, kEntryCard},
+          {1014, kEntryCard},
+          {4344, kEntryHelper},
+          {4345, kEntryHelper},
+          {4347, kEntryHelper}}},
         // death
         {&RegisterBraDeathSpells, kHouseDeath, {}},
         // despair
@@ -35,7 +48,9 @@ const std::vector<SCardSetFile>& CardFiles() {
 
 // Helpers that only their mothers make: the factory does not know them.
 const std::vector<int>& MadeByTheirMothers() {
-    static const std::vector<int> ids = {};
+    static const std::vector<int> ids = {
+        4346, // Mountaindancer's climbing, made by the dancer for its group
+    };
     return ids;
 }
 
