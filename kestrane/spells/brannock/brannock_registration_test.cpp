@@ -18,7 +18,14 @@ const std::vector<SCardSetFile>& CardFiles() {
         // body
         {&RegisterBraBodySpells, kHouseBody, {}},
         // death
-        {&RegisterBraDeathSpells, kHouseDeath, {}},
+        {&RegisterBraDeathSpells,
+         kHouseDeath,
+         {{1016, kEntryCard},
+          {1017, kEntryCard},
+          {1018, kEntryCard},
+          {1019, kEntryCard},
+          {1020, kEntryCard},
+          {1023, kEntryCard}}},
         // despair
         {&RegisterBraDespairSpells, kHouseDespair, {}},
         // hope
