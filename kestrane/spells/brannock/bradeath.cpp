@@ -13,13 +13,19 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
+#include "kestrane/spells/_support/combat_beat_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/hel_death_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/keep_recruit_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
 #include "kestrane/spells/_support/pave_random_layers.h"
+#include "kestrane/spells/_support/recast_on_expire.h"
+#include "kestrane/spells/_support/recurse_cost.h"
 #include "kestrane/spells/_support/reveal_layers.h"
 #include "kestrane/spells/_support/squander_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -40,10 +46,14 @@ constexpr int kFamineSquares = kSqNoStructure | kSqExcludeTerrain | kSqNoFootpri
 constexpr int kDehydratedCause = kKillPreventable;
 // The stats and weapon flavour bits the garrote alters.
 constexpr int kStatMelee = 1;
+constexpr int kStatMissile = 2;
 constexpr int kStatFlavor = 64;
 constexpr int kFlavorMissileRound = 16;
 constexpr int kFlavorMeleeInMissileRound = 32;
 constexpr int kMissileRound = 1;
+// Slave Labor holds back its controller's spells on minions and groups.
+constexpr int kMinionOrGroupTargets =
+    kTargetRecruit | kTargetMonster | kTargetRecruitGroup | kTargetMonsterGroup;
 // Audience and display of the message to the player whose card went back.
 constexpr int kAudienceOwn = 2;
 constexpr int kShowAsMessage = 20;
@@ -110,6 +120,34 @@ public:
     void OnFuneral(YDCreature*, YDCreature*) override { AddRecruit(); }
 };
 
+// For good, once Slave Labor has run out: each structure of its controller makes 1 more of both Death mana.
+using HSlaveLabor = THelper<
+    4348, 1021,
+    TRealshift<TAddMana<THouseMana<1, kHouseDeathBit>, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>>;
+
+// Three turns without the controller's own spells on minions and groups, then the lasting mana.
+class SSlaveLabor final
+    : public TRecastOnExpire<
+          HSlaveLabor::kId, SCopyGlobe, TZoomDup<1, 1>,
+          TFinite2<
+              3, TSquander<TCmpAnd<TCmpCaster<kMatchSame>, TCmpTT<kMinionOrGroupTargets>>,
+                           ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>, kWalkNeutral, kWalkRefuse>>> {
+public:
+    using TRecastOnExpire::TRecastOnExpire;
+    KS_CARD_IDENTITY(1021, "Slave Labor")
+};
+
+// -1 melee and -1 missile damage; each play from the hand leaves a dearer copy in it.
+class STerrifyingMystery final
+    : public TExpanseCost<TAlterFixed<
+          kStatMelee, -1,
+          TAlterFixed<kStatMissile, -1,
+                      TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>>> {
+public:
+    using TExpanseCost::TExpanseCost;
+    KS_CARD_IDENTITY(1022, "Terrifying Mystery")
+};
+
 // Every squandered card played from a hand goes back into its owner's deck.
 class SWasteNot final
     : public TInsertsCardRandom<TPostSquanderOnce<ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>> {
@@ -132,5 +170,8 @@ void RegisterBraDeathSpells() {
     RegisterSpellCreator(SGarroteOfBesKandra::kId, CreateSpellOf<SGarroteOfBesKandra>);
     RegisterSpellCreator(SHarmMonster::kId, CreateSpellOf<SHarmMonster>);
     RegisterSpellCreator(SKeeperCode::kId, CreateSpellOf<SKeeperCode>);
+    RegisterSpellCreator(SSlaveLabor::kId, CreateSpellOf<SSlaveLabor>);
+    RegisterSpellCreator(STerrifyingMystery::kId, CreateSpellOf<STerrifyingMystery>);
     RegisterSpellCreator(SWasteNot::kId, CreateSpellOf<SWasteNot>);
+    RegisterHelperCreator(HSlaveLabor::kId, CreateSpellOf<HSlaveLabor>);
 }

@@ -13,6 +13,7 @@
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/random_facade.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/battle.h"
 #include "kestrane/services/combat_victims.h"
 #include "kestrane/services/player_services.h"
@@ -20,8 +21,11 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_support/mana_layers.h"
+#include "kestrane/spells/_support/recurse_cost.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/world/player.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/minions.h"
@@ -126,6 +130,75 @@ TEST(BraDeathCards, EachCardOnTheTestWorld) {
                  EXPECT_EQ(GetMinionClassCode(m), kClassSwordsman);
              }
              EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1);
+         }},
+        {"Slave Labor", [](SCardWorld& w, int id) { return DeathCastOnWorld(w, id); },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* mine = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
+             YDCreature* theirs = w.world.PlaceRecruits(1, {7, 7}, 1)->GetFirstMinion();
+             CSpellTarget* world = w.world.Kernel().GetWorldTarget();
+             const int shown = w.world.Presenter().Count("ShowSpellCard");
+             for (int turn = 1; turn <= 3; ++turn) {
+                 SCOPED_TRACE(turn);
+                 std::string reason;
+                 EXPECT_FALSE(CardLetsIn(w, mine, "Terrifying Mystery", 0, &reason));
+                 EXPECT_EQ(reason, "Slave Labor");
+                 EXPECT_FALSE(CardLetsIn(w, theirs, "Terrifying Mystery", 0));
+                 EXPECT_TRUE(CardLetsIn(w, mine, "Terrifying Mystery", 1)) << "the opponent's pass";
+                 EXPECT_TRUE(CardLetsIn(w, world, "Waste Not", 0)) << "a world spell passes";
+                 EXPECT_EQ(world->FindSpell(HelperId("Slave Labor")), nullptr);
+                 StartTurnOnWorld(w);
+             }
+             EXPECT_TRUE(card->IsDispelled());
+             EXPECT_TRUE(CardLetsIn(w, mine, "Terrifying Mystery", 0));
+             CSpell* labor = world->FindSpell(HelperId("Slave Labor"));
+             ASSERT_NE(labor, nullptr);
+             EXPECT_EQ(labor->GetController(), w.world.Red());
+             EXPECT_FALSE(labor->IsForced()) << "a lasting effect of its own";
+             EXPECT_EQ(labor->GetNameId(), CardId("Slave Labor")) << "shown as the card";
+             EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), shown + 1) << "the helper's card only";
+             for (int kind = 1; kind <= 32; kind <<= 1) {
+                 int red = 2;
+                 int blue = 2;
+                 labor->AlterMana(w.world.Red(), &red, kind);
+                 labor->AlterMana(w.world.Blue(), &blue, kind);
+                 EXPECT_EQ(red, (kind & HouseManaMask(kHouseDeath)) != 0 ? 3 : 2) << kind;
+                 EXPECT_EQ(blue, 2) << kind;
+             }
+             StartTurnOnWorld(w, 3);
+             EXPECT_EQ(world->FindSpell(HelperId("Slave Labor")), labor) << "for good";
+         }},
+        {"Terrifying Mystery",
+         [](SCardWorld& w, int id) {
+             EXPECT_TRUE(w.world.LoadCardSetData());
+             YDCreature* archer = w.world.PlaceGroup(1, {5, 5}, {Archer()})->GetFirstMinion();
+             archer->BaseStats().m_melee = 3;
+             return PlayerCastOnMinion(w, id, archer);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* m = card->GetCreature();
+             ASSERT_NE(m, nullptr);
+             EXPECT_EQ(m->GetMeleeDamage(), 2);
+             const int bow = m->GetRangeDamage(m->GetWeaponFlavor(2));
+             EXPECT_TRUE(card->IsMirageProof());
+             CSpell* copy = nullptr;
+             for (int slot = 0; slot < CHand::kSize; ++slot)
+                 if (CSpell* c = w.world.Kernel().GetHand().GetAt(slot); c && c->GetId() == card->GetId())
+                     copy = c;
+             ASSERT_NE(copy, nullptr) << "a copy in the caster's hand";
+             auto* tokens = dynamic_cast<IHasTokens*>(copy);
+             ASSERT_NE(tokens, nullptr);
+             EXPECT_EQ(tokens->GetTokens(), 2);
+             const CCardData* printed = GetCardManager().FindCardData(card->GetId());
+             ASSERT_NE(printed, nullptr);
+             EXPECT_EQ(copy->GetCost().GetTotal(), printed->cost.GetTotal() + 1);
+             TCountedRef<CSpell> plain(w.Card(card->GetId()));
+             plain->SetGame(&w.world.Game());
+             w.world.Kernel().GetHand().Clear();
+             ASSERT_NE(CastSpellOnMinion(plain.Get(), m, nullptr, 0), nullptr);
+             EXPECT_EQ(m->GetMeleeDamage(), 1);
+             EXPECT_EQ(m->GetRangeDamage(m->GetWeaponFlavor(2)), bow - 1);
+             for (int slot = 0; slot < CHand::kSize; ++slot)
+                 EXPECT_EQ(w.world.Kernel().GetHand().GetAt(slot), nullptr) << "a forced cast leaves no copy";
          }},
         {"Waste Not", [](SCardWorld& w, int id) { return DeathCastOnWorld(w, id); },
          [](SCardWorld& w, CSpell*) {

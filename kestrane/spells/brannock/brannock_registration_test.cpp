@@ -25,7 +25,10 @@ const std::vector<SCardSetFile>& CardFiles() {
           {1018, kEntryCard},
           {1019, kEntryCard},
           {1020, kEntryCard},
-          {1023, kEntryCard}}},
+          {1021, kEntryCard},
+          {1022, kEntryCard},
+          {1023, kEntryCard},
+          {4348, kEntryHelper}}},
         // despair
         {&RegisterBraDespairSpells, kHouseDespair, {}},
         // hope
