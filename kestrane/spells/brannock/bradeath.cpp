@@ -42,7 +42,7 @@ namespace {
 // The square filter bit of Desert: Famine passes over squares that are Desert already.
 constexpr uint32_t kSqDesert = 0x8000;
 constexpr int kFamineSquares = kSqNoStructure | kSqExcludeTerrain | kSqNoFootprint | kSqDesert;
-// Neither announced nor shown: the minion just drops.
+// A death that spells may prevent, announced to nobody.
 constexpr int kDehydratedCause = kKillPreventable;
 // The stats and weapon flavour bits the garrote alters.
 constexpr int kStatMelee = 1;
