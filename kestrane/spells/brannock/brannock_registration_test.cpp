@@ -31,7 +31,17 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4345, kEntryHelper},
           {4347, kEntryHelper}}},
         // death
-        {&RegisterBraDeathSpells, kHouseDeath, {}},
+        {&RegisterBraDeathSpells,
+         kHouseDeath,
+         {{1016, kEntryCard},
+          {1017, kEntryCard},
+          {1018, kEntryCard},
+          {1019, kEntryCard},
+          {1020, kEntryCard},
+          {1021, kEntryCard},
+          {1022, kEntryCard},
+          {1023, kEntryCard},
+          {4348, kEntryHelper}}},
         // despair
         {&RegisterBraDespairSpells, kHouseDespair, {}},
         // hope
