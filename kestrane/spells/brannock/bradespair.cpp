@@ -4,6 +4,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/extensions/minion_extensions.h"
+#include "kestrane/facades/random_facade.h"
 #include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
@@ -13,6 +14,8 @@
 #include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/aura_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/damage_sweep_pave_layers.h"
 #include "kestrane/spells/_support/damage_zero_layers.h"
 #include "kestrane/spells/_support/discard_sprite_layers.h"
@@ -24,14 +27,20 @@
 #include "kestrane/spells/_support/hel_justice_layers.h"
 #include "kestrane/spells/_support/hel_mind_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
+#include "kestrane/spells/_support/owner_layers.h"
+#include "kestrane/spells/_support/owner_test_layers.h"
+#include "kestrane/spells/_support/prehelper.h"
+#include "kestrane/spells/_support/recruit_groups.h"
 #include "kestrane/spells/_support/spell_cost_by_house.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
+#include "kestrane/spells/_support/victim_choice.h"
 #include "kestrane/spells/_support/war_layers.h"
 #include "kestrane/spells/brannock/brannock.h"
 #include "orbhold/selements/houses.h"
@@ -44,6 +53,50 @@ constexpr int kDespondCard = 528;
 constexpr int kDisorientCard = 55;
 // The living minions of every group the walk finds.
 using SGatherEveryMinion = TGatherMinions<SGroupAlways, SIsTrue>;
+
+// The hero strikes at random among friend and foe.
+using HOdar = THelper<
+    4349, 0,
+    TIsHero<TChooseVictim<SRandomBothVictim, ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>>>>;
+
+// Once the hero stands alone in its group, the group becomes the hero's controller's and no longer moves by
+// itself.
+using HOdarAlone = THelper<
+    4350, 0,
+    TAddOneSpell<
+        TMakeGroupSpell<HChangeOwner::kId, kOwnTargetType>,
+        TAddOneSpell<TMakeGroupSpell<HSuspendBot::kId, kOwnTargetType>,
+                     TTestedAddSpellsToGroup<TAddsSpellsToGroup_<TTestOwner<
+                         TGrSize_eq<1>, ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>>>>>>>;
+
+// A recruit of another player's group of three or more gives its place to the hero, who kills one of the
+// others at once.
+class XOdar final
+    : public TCheckReq<
+          TCheckIsFriendly<0>,
+          TCheckReq<TCheckAtLeastN<3, 1>,
+                    TReplacesRecruit<
+                        TAddHero<kHouseDespairBit, kClassSwordsman, HOdar::kId,
+                                 ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>, SCreaturePromote>>,
+                    kWalkNeutral, kWalkRefuse>,
+          kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(1028, "Odar")
+
+    void OnRecruitAdded(YDCreature* hero) override {
+        TCountedRef<CSpell> keep(this);
+        // The hero helper and the training; the placeholder of a lone target goes.
+        TCheckReq::OnRecruitAdded(hero);
+        if (!hero)
+            return;
+        CastSpellOnMinion(CreateHelperById(HOdarAlone::kId, GetController()), hero, this, 0);
+        CGroup* group = hero->GetGroup();
+        if (YDCreature* other =
+                group ? RandomMinionOfGroup(group, kAllHousesMask, kClassAnyMinion, hero) : nullptr)
+            other->Kick(hero, nullptr, kKillInCombat);
+    }
+};
 
 // For four turns one minion of another player's recruit group turns Despair at each turn start, and
 // Despair recruits deal each other no damage.
@@ -164,6 +217,9 @@ public:
 } // namespace
 
 void RegisterBraDespairSpells() {
+    RegisterSpellCreator(XOdar::kId, CreateSpellOf<XOdar>);
+    RegisterHelperCreator(HOdar::kId, CreateSpellOf<HOdar>);
+    RegisterHelperCreator(HOdarAlone::kId, CreateSpellOf<HOdarAlone>);
     RegisterSpellCreator(SComradesInDolor::kId, CreateSpellOf<SComradesInDolor>);
     RegisterSpellCreator(SLethargy::kId, CreateSpellOf<SLethargy>);
     RegisterSummoningCard<SNightmare>();

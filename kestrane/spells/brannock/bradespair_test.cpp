@@ -31,6 +31,10 @@
 
 namespace {
 
+constexpr int kOdarHero = 4349;
+constexpr int kOdarAlone = 4350;
+constexpr int kChangeOwnerHelper = 4258;
+constexpr int kSuspendBotHelper = 4260;
 constexpr int kNightmareNature = 4351;
 constexpr int kNightOfPassing = 4352;
 constexpr int kDespondCard = 528;
@@ -52,6 +56,19 @@ int AskEveryPlayer(SCardWorld& w, int event) {
     for (int i = 0; i < 3; ++i)
         CombineWalkInto(answer, w.world.Player(i)->RaiseEvent(event));
     return answer;
+}
+// The minion that carries the hero helper.
+YDCreature* HeroOf(CGroup* g) {
+    for (YDCreature* m : SCardWorld::Minions(g))
+        if (m->IsAlive() && m->FindSpell(kOdarHero))
+            return m;
+    return nullptr;
+}
+int LivingOfHouse(CGroup* g, int houseBit) {
+    int n = 0;
+    for (YDCreature* m : SCardWorld::Minions(g))
+        n += m->IsAlive() && m->GetHouse() == houseBit ? 1 : 0;
+    return n;
 }
 // A disoriented group has been given a step to a neighbouring square.
 bool PlansAStep(CGroup* g) {
@@ -106,6 +123,25 @@ TEST(BraDespairCards, EachCardTakesEffect) {
              ASSERT_NE(w.world.Square(3, 3)->GetGroup(), nullptr);
              EXPECT_EQ(w.world.Square(3, 3)->GetGroup()->GetSize(), 1);
          }},
+        // The targeted recruit of a blue group of three gives its place to the hero, who kills one other.
+        {"Odar",
+         [](SCardWorld& w, int id) {
+             CGroup* g = w.world.PlaceGroup(
+                 1, {5, 5},
+                 {Swordsman(kHouseMakingBit), Swordsman(kHouseMakingBit), Archer(kHouseMakingBit)});
+             return PlayerCastOnMinion(w, id, g->GetFirstMinion()->GetNext());
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(g->GetSize(), 2);
+             YDCreature* hero = HeroOf(g);
+             ASSERT_NE(hero, nullptr);
+             EXPECT_EQ(hero->GetHouse(), kHouseDespairBit);
+             EXPECT_EQ(hero->FindSpell(kOdarHero)->GetController(), w.world.Red());
+             EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+             EXPECT_EQ(RecruitTileFrom(hero, "plain"), "nations\\heroes\\1028\\");
+         }},
         // The group in the town is disoriented: it plans a step of its own.
         {"Panic",
          [](SCardWorld& w, int id) {
@@ -135,6 +171,96 @@ TEST(BraDespairCards, EachCardTakesEffect) {
          }},
     };
     PlayCardScenarios(scenarios);
+}
+
+// Odar takes the place of a recruit of another player's group of three or more.
+TEST(BraDespairCards, OdarWantsAnotherPlayersGroupOfThree) {
+    SCardWorld w;
+    CGroup* own = w.world.PlaceRecruits(0, {2, 2}, 3);
+    CGroup* pair = w.world.PlaceRecruits(1, {5, 5}, 2);
+    CGroup* three = w.world.PlaceRecruits(1, {8, 8}, 3);
+    EXPECT_FALSE(CardLetsIn(w, own->GetFirstMinion(), "Odar", 0));
+    EXPECT_FALSE(CardLetsIn(w, pair->GetFirstMinion(), "Odar", 0));
+    EXPECT_TRUE(CardLetsIn(w, three->GetFirstMinion(), "Odar", 0));
+}
+
+// The hero stays with one minion of the three; when that one dies in a combat, the group becomes red's as the
+// combat ends and the hero's watch is over.
+TEST(BraDespairCards, OdarsGroupTurnsToItsControllerWhenTheHeroStandsAlone) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 3);
+    ASSERT_NE(PlayerCastOnMinion(w, CardId("Odar"), g->GetFirstMinion()), nullptr);
+    YDCreature* hero = HeroOf(g);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_EQ(g->GetSize(), 2);
+    StartTurnOnWorld(w);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1) << "not alone yet";
+    CGroup* enemy = w.world.PlaceRecruits(0, {5, 6}, 1);
+    SCardWorld::BeginCombat(g, enemy);
+    for (YDCreature* m : SCardWorld::Minions(g))
+        if (m != hero)
+            m->Kick(nullptr, nullptr, kKillInCombat);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+    SCardWorld::EndCombat(g, enemy);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 0);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kChangeOwnerHelper), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kSuspendBotHelper), 1);
+    EXPECT_TRUE(w.world.Red()->OwnsGroup(g));
+}
+
+// Odar's effect on a target bound without the casting check, as when its group shrank after the cast was
+// allowed.
+TCountedRef<CSpell> TakeOdarsEffect(SCardWorld& w, YDCreature* target) {
+    TCountedRef<CSpell> card(w.Card(CardId("Odar")));
+    card->SetGame(&w.world.Game());
+    card->SetCreature(target);
+    card->Activate();
+    return card;
+}
+
+// A lone target: the placeholder holds the group until the hero stands and then goes; nobody else dies,
+// and the hero's group turns at the next turn start.
+TEST(BraDespairCards, OdarReplacingALoneRecruitLeavesNoPlaceholder) {
+    SCardWorld w;
+    CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Swordsman(kHouseMakingBit)});
+    EXPECT_FALSE(CardLetsIn(w, g->GetFirstMinion(), "Odar", 0)) << "a lone recruit is no target";
+    TCountedRef<CSpell> odar = TakeOdarsEffect(w, g->GetFirstMinion());
+    ASSERT_EQ(w.world.Square(5, 5)->GetGroup(), g);
+    EXPECT_EQ(g->GetSize(), 1);
+    YDCreature* hero = HeroOf(g);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(LivingOfHouse(g, kHouseJusticeBit), 0) << "the placeholder is gone";
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+    StartTurnOnWorld(w);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 0);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kChangeOwnerHelper), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kSuspendBotHelper), 1);
+}
+
+// A new Despair recruit dies as it is made: the target is gone, but neither a hero nor a placeholder stays
+// behind, and nobody else dies.
+TEST(BraDespairCards, OdarWhoseHeroCannotBeMadeLeavesNoPlaceholder) {
+    for (int size : {1, 3}) {
+        SCOPED_TRACE(size);
+        SCardWorld w;
+        CGroup* g = w.world.PlaceGroup(1, {5, 5}, {Swordsman(kHouseMakingBit)});
+        for (int i = 1; i < size; ++i)
+            w.world.AddMinion(g, Archer(kHouseMakingBit));
+        STestSpellScript stillborn;
+        stillborn.action = [&w](CSpell*, int event) {
+            if (event != ON_CREATE_RECRUIT)
+                return;
+            for (YDCreature* m : SCardWorld::Minions(w.world.Square(5, 5)->GetGroup()))
+                if (m->IsAlive() && m->GetHouse() == kHouseDespairBit)
+                    m->Kick(nullptr, nullptr, kKillRemove);
+        };
+        ASSERT_NE(CastSpell(new CTestWorldSpell(w.world.Blue(), 4982, &stillborn), nullptr, 0), nullptr);
+        TCountedRef<CSpell> odar = TakeOdarsEffect(w, g->GetFirstMinion());
+        CGroup* left = w.world.Square(5, 5)->GetGroup();
+        EXPECT_EQ(left ? left->GetSize() : 0, size - 1);
+        EXPECT_EQ(HeroOf(left), nullptr);
+        EXPECT_EQ(LivingOfHouse(left, kHouseJusticeBit), 0);
+    }
 }
 
 // One convert per turn start for four turns, never from the caster's groups nor from monster groups; a

@@ -22,7 +22,10 @@ const std::vector<SCardSetFile>& CardFiles() {
         // despair
         {&RegisterBraDespairSpells,
          kHouseDespair,
-         {{1024, kEntryCard},
+         {{1028, kEntryCard},
+          {4349, kEntryHelper},
+          {4350, kEntryHelper},
+          {1024, kEntryCard},
           {1025, kEntryCard},
           {1026, kEntryCard},
           {1027, kEntryCard},
