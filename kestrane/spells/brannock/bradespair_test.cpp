@@ -1,6 +1,7 @@
 // The despair cards of the set Brannock on the test world: one scenario per card, then the converts of
 // Comrades in Dolor, Nihil's Touch's reach, Panic's structures, the Nightmare in combat, Lethargy twice,
 // Pantogar's Failure's prices on each client and the night of Passing in the Night.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -284,10 +285,31 @@ TEST(BraDespairCards, ComradesInDolorConvertsOneOtherRecruitEachTurn) {
     }
     for (size_t i = 1; i < converted.size(); ++i)
         EXPECT_LE(converted[i] - converted[i - 1], 1) << "at most one a turn";
-    EXPECT_GE(converted.back(), 1);
+    EXPECT_GE(converted.back(), 2) << "one Despair recruit to begin with";
     EXPECT_TRUE(comrades->IsDispelled());
     EXPECT_EQ(own->GetFirstMinion()->GetHouse(), kHouseMakingBit);
     EXPECT_NE(monsters->GetFirstMinion()->GetHouse(), kHouseDespairBit);
+}
+
+// A pick that is of Despair already wastes the turn: over several seeds the first turn start converts either
+// the other recruit or nobody, never both nor a second pick.
+TEST(BraDespairCards, ComradesInDolorMakesNoSecondPick) {
+    std::vector<int> firstTurn;
+    for (int seed = 0; seed < 8; ++seed) {
+        SCardWorld w;
+        for (int i = 0; i < seed; ++i)
+            w.world.Game().Random().Roll(7);
+        CGroup* theirs =
+            w.world.PlaceGroup(1, {5, 5}, {Swordsman(kHouseDespairBit), Archer(kHouseMakingBit)});
+        ASSERT_NE(CastDespairWorldCard(w, CardId("Comrades in Dolor")), nullptr);
+        StartTurnOnWorld(w);
+        firstTurn.push_back(LivingOfHouse(theirs, kHouseDespairBit) - 1);
+    }
+    EXPECT_NE(std::find(firstTurn.begin(), firstTurn.end(), 0), firstTurn.end()) << "a wasted turn";
+    EXPECT_NE(std::find(firstTurn.begin(), firstTurn.end(), 1), firstTurn.end()) << "a convert";
+    EXPECT_EQ(std::count(firstTurn.begin(), firstTurn.end(), 0) +
+                  std::count(firstTurn.begin(), firstTurn.end(), 1),
+              static_cast<long>(firstTurn.size()));
 }
 
 TEST(BraDespairCards, ComradesInDolorIsOncePerPlayerAndSparesDespairBlows) {
