@@ -27,7 +27,7 @@ using HDespairTruce = THelper<4947, 0,
                                                       ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>;
 
 // Hit points taken by a blow of 3 past the armour (flag 8), with or without the spell-damage flag 4.
-int BlowTaken(YDCreature* victim, YDCreature* attacker, bool spellDamage) {
+int TruceBlowTaken(YDCreature* victim, YDCreature* attacker, bool spellDamage) {
     return victim->TakeDamage_(attacker, 3, spellDamage ? 12 : 8).second;
 }
 
@@ -60,15 +60,15 @@ TEST(DamageZeroLayers, OnlyDespairRecruitsStrikingDespairRecruitsAreSpared) {
         YDCreature* victim = world.PlaceGroup(0, {5, 5}, {sturdy})->GetFirstMinion();
         victim->SetHitPoints(10);
         YDCreature* attacker = world.PlaceGroup(c.attackerPlayer, {5, 6}, {c.attacker})->GetFirstMinion();
-        EXPECT_EQ(BlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), 3)
+        EXPECT_EQ(TruceBlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), 3)
             << "before the spell";
         victim->SetHitPoints(10);
         TCountedRef<CSpell> truce(CastSpell(new HDespairTruce(world.Red()), nullptr, 0));
         ASSERT_TRUE(truce);
-        EXPECT_EQ(BlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), c.taken);
+        EXPECT_EQ(TruceBlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), c.taken);
         truce->Dispel();
         victim->SetHitPoints(10);
-        EXPECT_EQ(BlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), 3)
+        EXPECT_EQ(TruceBlowTaken(victim, c.noAttacker ? nullptr : attacker, c.spellDamage), 3)
             << "after the spell";
     }
 }

@@ -26,15 +26,15 @@ public:
     std::string GetName() const override { return "Warden"; }
 };
 
-struct SDiscardAnswer {
+struct SWardenDiscardAnswer {
     int answer = kWalkNeutral;
     std::vector<std::string> reasons;
 };
 
 // What the spells of every player answer to a discard, combined as the asking side combines them.
-SDiscardAnswer AskDiscard(CTestWorld& world) {
+SWardenDiscardAnswer AskWardenDiscard(CTestWorld& world) {
     TCountedRef<CSpell> card(new CTestSquareSpell(world.Red(), 4950, nullptr));
-    SDiscardAnswer out;
+    SWardenDiscardAnswer out;
     for (int i = 0; i < 3; ++i)
         CombineWalkInto(out.answer,
                         world.Player(i)->RaiseSpellListEvent(ON_ALLOW_DISCARD, card.Get(), &out.reasons));
@@ -61,11 +61,11 @@ TEST(DiscardSpriteLayers, DiscardsAreRefusedOrAllowedByTheClient) {
                                      : new CDiscardWarden<6>(world.Red(), 4951, nullptr);
         TCountedRef<CSpell> held(CastSpell(warden, nullptr, 0));
         ASSERT_TRUE(held);
-        const SDiscardAnswer got = AskDiscard(world);
+        const SWardenDiscardAnswer got = AskWardenDiscard(world);
         EXPECT_EQ(got.answer, c.answer);
         EXPECT_EQ(got.reasons, c.reasons);
         held->Dispel();
-        EXPECT_EQ(AskDiscard(world).answer, kWalkNeutral) << "gone with the spell";
+        EXPECT_EQ(AskWardenDiscard(world).answer, kWalkNeutral) << "gone with the spell";
     }
 }
 
@@ -76,7 +76,7 @@ TEST(DiscardSpriteLayers, AnObjectionFromBelowStands) {
     script.answers[ON_ALLOW_DISCARD] = kWalkStrongRefuse;
     TCountedRef<CSpell> held(CastSpell(new CDiscardWarden<6>(world.Red(), 4951, &script), nullptr, 0));
     ASSERT_TRUE(held);
-    const SDiscardAnswer got = AskDiscard(world);
+    const SWardenDiscardAnswer got = AskWardenDiscard(world);
     EXPECT_EQ(got.answer, kWalkStrongRefuse);
     EXPECT_EQ(got.reasons, (std::vector<std::string>{"kept by 4951"}));
 }
@@ -88,7 +88,7 @@ public:
     int GetId() const override { return 4952; }
 };
 
-std::string GroupPicture(YDCreature* m) {
+std::string CopiedGroupPicture(YDCreature* m) {
     std::string picture = "nations\\own";
     m->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
     return picture;
@@ -114,30 +114,30 @@ TEST(DiscardSpriteLayers, TheCopiedPictureFollowsThePhases) {
         copier->SetCopiedId(c.copied);
         TCountedRef<CSpell> held(CastSpellOnMinion(copier, m, nullptr, 0));
         ASSERT_TRUE(held);
-        EXPECT_EQ(GroupPicture(m), c.duringCombat) << "before the first movement";
+        EXPECT_EQ(CopiedGroupPicture(m), c.duringCombat) << "before the first movement";
         world.Presenter().ClearCalls();
         for (int i = 0; i < 3; ++i)
             world.Player(i)->RaiseEvent(ON_PRE_MOVE_PHASE);
         EXPECT_TRUE(copier->IsMoving());
-        EXPECT_EQ(GroupPicture(m), c.duringMovement);
+        EXPECT_EQ(CopiedGroupPicture(m), c.duringMovement);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(world.Player(i)->RaiseEvent(ON_PRE_COMBAT_PHASE), kWalkNeutral);
         EXPECT_FALSE(copier->IsMoving());
-        EXPECT_EQ(GroupPicture(m), c.duringCombat);
+        EXPECT_EQ(CopiedGroupPicture(m), c.duringCombat);
         EXPECT_EQ(world.Presenter().Count("UpdateGroupSprite"), c.refreshes);
         for (const std::vector<int>& values : world.Presenter().ValuesOf("UpdateGroupSprite"))
             EXPECT_EQ(values.back(), 14);
     }
 }
 
-struct SCheckPasses {
+struct SPassingCheckForAnd {
     static inline int calls = 0;
     bool operator()(CSpell*, CSpellTarget*) const {
         ++calls;
         return true;
     }
 };
-struct SCheckFails {
+struct SFailingCheckForAnd {
     bool operator()(CSpell*, CSpellTarget*) const { return false; }
 };
 
@@ -156,12 +156,12 @@ TEST(DiscardSpriteLayers, StateAndConjunctionChecks) {
         spell->SetState(s.state);
         EXPECT_EQ(TCheckIsState<7>()(spell.Get(), nullptr), s.held) << s.state;
     }
-    SCheckPasses::calls = 0;
-    EXPECT_FALSE((TCheckAnd<SCheckFails, SCheckPasses>()(spell.Get(), nullptr)));
-    EXPECT_EQ(SCheckPasses::calls, 0) << "the second check is not asked";
-    EXPECT_TRUE((TCheckAnd<SCheckPasses, SCheckPasses>()(spell.Get(), nullptr)));
-    EXPECT_FALSE((TCheckAnd<SCheckPasses, SCheckFails>()(spell.Get(), nullptr)));
-    EXPECT_EQ(SCheckPasses::calls, 3);
+    SPassingCheckForAnd::calls = 0;
+    EXPECT_FALSE((TCheckAnd<SFailingCheckForAnd, SPassingCheckForAnd>()(spell.Get(), nullptr)));
+    EXPECT_EQ(SPassingCheckForAnd::calls, 0) << "the second check is not asked";
+    EXPECT_TRUE((TCheckAnd<SPassingCheckForAnd, SPassingCheckForAnd>()(spell.Get(), nullptr)));
+    EXPECT_FALSE((TCheckAnd<SPassingCheckForAnd, SFailingCheckForAnd>()(spell.Get(), nullptr)));
+    EXPECT_EQ(SPassingCheckForAnd::calls, 3);
 }
 
 } // namespace

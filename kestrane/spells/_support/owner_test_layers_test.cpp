@@ -66,7 +66,7 @@ struct SLoneWatchWorld {
     }
 };
 
-void RaiseOnEveryPlayer(CTestWorld& world, int event) {
+void RaiseForLoneWatch(CTestWorld& world, int event) {
     for (int i = 0; i < 3; ++i)
         world.Player(i)->RaiseEvent(event);
 }
@@ -77,9 +77,9 @@ TEST(OwnerTestLayers, ALoneMinionGetsTheGroupSpellsAtEachOfTheFivePoints) {
         const char* point;
         std::function<void(CTestWorld&, CGroup*)> raise;
     } cases[] = {
-        {"turn start", [](CTestWorld& w, CGroup*) { RaiseOnEveryPlayer(w, ON_COMMENCE_PHASE); }},
-        {"before movement", [](CTestWorld& w, CGroup*) { RaiseOnEveryPlayer(w, ON_PRE_MOVE_PHASE); }},
-        {"before combat", [](CTestWorld& w, CGroup*) { RaiseOnEveryPlayer(w, ON_PRE_COMBAT_PHASE); }},
+        {"turn start", [](CTestWorld& w, CGroup*) { RaiseForLoneWatch(w, ON_COMMENCE_PHASE); }},
+        {"before movement", [](CTestWorld& w, CGroup*) { RaiseForLoneWatch(w, ON_PRE_MOVE_PHASE); }},
+        {"before combat", [](CTestWorld& w, CGroup*) { RaiseForLoneWatch(w, ON_PRE_COMBAT_PHASE); }},
         {"combat begins", [](CTestWorld&, CGroup* g) { g->RaiseEvent(ON_BEGIN_COMBAT); }},
         {"combat ends", [](CTestWorld&, CGroup* g) { g->RaiseEvent(ON_END_COMBAT); }},
     };
@@ -98,7 +98,7 @@ TEST(OwnerTestLayers, ALoneMinionGetsTheGroupSpellsAtEachOfTheFivePoints) {
         EXPECT_EQ(g->GetFirstMinion()->FindSpell(kFirstGroupMarkId)->GetController(), w.world.Red());
         EXPECT_EQ(g_groupMarkScript.activations, 2);
         // It acts once: a further turn start casts nothing more.
-        RaiseOnEveryPlayer(w.world, ON_COMMENCE_PHASE);
+        RaiseForLoneWatch(w.world, ON_COMMENCE_PHASE);
         EXPECT_EQ(g_groupMarkScript.activations, 2);
     }
 }
@@ -110,8 +110,8 @@ TEST(OwnerTestLayers, AGroupLeftAloneByACombatIsCaughtAsTheCombatEnds) {
     CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
     TCountedRef<CSpell> watch = w.Watch_<HLoneWatch>(g->GetFirstMinion());
     ASSERT_TRUE(watch);
-    RaiseOnEveryPlayer(w.world, ON_COMMENCE_PHASE);
-    RaiseOnEveryPlayer(w.world, ON_PRE_MOVE_PHASE);
+    RaiseForLoneWatch(w.world, ON_COMMENCE_PHASE);
+    RaiseForLoneWatch(w.world, ON_PRE_MOVE_PHASE);
     g->SetEnemy(enemy);
     enemy->SetEnemy(g);
     g->RaiseEvent(ON_BEGIN_COMBAT);
@@ -137,7 +137,7 @@ TEST(OwnerTestLayers, AGroupSpellThatCannotBeMadeIsLeftOut) {
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 1);
     TCountedRef<CSpell> watch = w.Watch_<HLoneWatchWithGap>(g->GetFirstMinion());
     ASSERT_TRUE(watch);
-    RaiseOnEveryPlayer(w.world, ON_COMMENCE_PHASE);
+    RaiseForLoneWatch(w.world, ON_COMMENCE_PHASE);
     EXPECT_TRUE(watch->IsDispelled());
     EXPECT_EQ(SLoneWatchWorld::Marks(g, kFirstGroupMarkId), 1);
     EXPECT_EQ(SLoneWatchWorld::Marks(g, kSecondGroupMarkId), 1);

@@ -39,12 +39,13 @@ using HPlainDearer = THelper<4944, 0,
                              TAltersSpellCost<kChooseController, 1, 0, SOwnerHouse,
                                               ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>;
 
-struct SCostWorld {
+struct SHouseCostWorld {
     SGameSpellsScope spells;
     CTestWorld world;
     CGroup* redGroup;
 
-    explicit SCostWorld(bool localIsRed) : world(localIsRed), redGroup(world.PlaceRecruits(0, {5, 5}, 2)) {
+    explicit SHouseCostWorld(bool localIsRed)
+        : world(localIsRed), redGroup(world.PlaceRecruits(0, {5, 5}, 2)) {
         world.Red()->SetHouse(kHouseDespair);
         world.Blue()->SetHouse(kHouseMind);
     }
@@ -81,41 +82,42 @@ TEST(SpellCostByHouse, TheOpponentsPrimaryCostsOneMoreOnItsClientOnly) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SCostWorld w(c.localIsRed);
+        SHouseCostWorld w(c.localIsRed);
         TCountedRef<CSpell> blueCard = w.HandCard(w.world.Blue(), c.first, c.second);
         TCountedRef<CSpell> redCard = w.HandCard(w.world.Red(), 2, 0);
         TCountedRef<CSpell> dearer = w.CastOnRed<HDearerPrimary>(w.world.Red());
         ASSERT_TRUE(dearer);
-        EXPECT_EQ(SCostWorld::Pair(blueCard.Get()), c.whileInPlay);
+        EXPECT_EQ(SHouseCostWorld::Pair(blueCard.Get()), c.whileInPlay);
         if (c.localIsRed) {
-            EXPECT_EQ(SCostWorld::Pair(redCard.Get()), (std::vector<int>{2, 0})) << "the caster's own hand";
+            EXPECT_EQ(SHouseCostWorld::Pair(redCard.Get()), (std::vector<int>{2, 0}))
+                << "the caster's own hand";
         }
         dearer->Dispel();
-        EXPECT_EQ(SCostWorld::Pair(blueCard.Get()), (std::vector<int>{c.first, c.second}));
+        EXPECT_EQ(SHouseCostWorld::Pair(blueCard.Get()), (std::vector<int>{c.first, c.second}));
     }
 }
 
 // Blue's own spell adds the first kind before red's filter looks: the filter reads the card's own cost.
 TEST(SpellCostByHouse, TheFilterReadsTheSpellsOwnCost) {
-    SCostWorld w(false);
+    SHouseCostWorld w(false);
     TCountedRef<CSpell> blueCard = w.HandCard(w.world.Blue(), 0, 2);
     TCountedRef<CSpell> plain = w.CastOnRed<HPlainDearer>(w.world.Blue());
     ASSERT_TRUE(plain);
     static_cast<HPlainDearer*>(plain.Get())->SetActive(true);
     TCountedRef<CSpell> dearer = w.CastOnRed<HDearerPrimary>(w.world.Red());
     ASSERT_TRUE(dearer);
-    EXPECT_EQ(SCostWorld::Pair(blueCard.Get()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(SHouseCostWorld::Pair(blueCard.Get()), (std::vector<int>{1, 2}));
 }
 
 TEST(SpellCostByHouse, TwoCardsAddTwiceAndNoKindGoesBelowNothing) {
-    SCostWorld w(false);
+    SHouseCostWorld w(false);
     TCountedRef<CSpell> blueCard = w.HandCard(w.world.Blue(), 2, 0);
     ASSERT_TRUE(w.CastOnRed<HDearerPrimary>(w.world.Red()));
     ASSERT_TRUE(w.CastOnRed<HDearerPrimary>(w.world.Red()));
-    EXPECT_EQ(SCostWorld::Pair(blueCard.Get()), (std::vector<int>{4, 0}));
+    EXPECT_EQ(SHouseCostWorld::Pair(blueCard.Get()), (std::vector<int>{4, 0}));
     // Blue's own card takes one of each kind away: the second kind stays at 0.
     ASSERT_TRUE(w.CastOnRed<HCheaperBoth>(w.world.Blue()));
-    EXPECT_EQ(SCostWorld::Pair(blueCard.Get()), (std::vector<int>{3, 0}));
+    EXPECT_EQ(SHouseCostWorld::Pair(blueCard.Get()), (std::vector<int>{3, 0}));
     const CSpellCost cost = blueCard->GetCurrentCost();
     for (ManaType mana = kManaOrder; mana <= kManaWorld; mana <<= 1)
         EXPECT_GE(cost.GetRawCost(mana), 0) << mana;
@@ -131,7 +133,7 @@ TEST(SpellCostByHouse, TheHandIsRedrawnOnlyWhenTheChangeSwitches) {
     } cases[] = {{"blue's client", false, 1}, {"red's client", true, 0}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SCostWorld w(c.localIsRed);
+        SHouseCostWorld w(c.localIsRed);
         w.world.Presenter().ClearCalls();
         TCountedRef<CSpell> dearer = w.CastOnRed<HDearerPrimary>(w.world.Red());
         ASSERT_TRUE(dearer);
@@ -144,7 +146,7 @@ TEST(SpellCostByHouse, TheHandIsRedrawnOnlyWhenTheChangeSwitches) {
 }
 
 TEST(SpellCostByHouse, TheFunctorsReadTheController) {
-    SCostWorld w(true);
+    SHouseCostWorld w(true);
     TCountedRef<CSpell> blueCard = w.HandCard(w.world.Blue(), 1, 0);
     EXPECT_EQ(SOwnerHouse()(blueCard.Get(), nullptr), kHouseMind);
     EXPECT_TRUE(SSpHasPrimary()(blueCard.Get()));

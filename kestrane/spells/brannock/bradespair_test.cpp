@@ -32,19 +32,19 @@
 
 namespace {
 
-constexpr int kOdarHero = 4349;
-constexpr int kOdarAlone = 4350;
-constexpr int kChangeOwnerHelper = 4258;
-constexpr int kSuspendBotHelper = 4260;
-constexpr int kNightmareNature = 4351;
-constexpr int kNightOfPassing = 4352;
-constexpr int kDespondCard = 528;
-constexpr int kDisorientCard = 55;
+constexpr int kDespairTestOdarHero = 4349;
+constexpr int kDespairTestOdarAlone = 4350;
+constexpr int kDespairTestChangeOwner = 4258;
+constexpr int kDespairTestSuspendBot = 4260;
+constexpr int kDespairTestNightmare = 4351;
+constexpr int kDespairTestNight = 4352;
+constexpr int kDespairTestDespond = 528;
+constexpr int kDespairTestDisorient = 55;
 
 CSpell* CastDespairWorldCard(SCardWorld& w, int id, int player = 0) {
     return CastSpell(w.Card(id, player), nullptr, 0);
 }
-CSpellTarget* WorldOf(SCardWorld& w) {
+CSpellTarget* DespairWorldTarget(SCardWorld& w) {
     return w.world.Kernel().GetWorldTarget();
 }
 void LoadDespairNames(SCardWorld& w) {
@@ -52,31 +52,31 @@ void LoadDespairNames(SCardWorld& w) {
     ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
 }
 // Every player's spells asked at once, combined as the asking side does.
-int AskEveryPlayer(SCardWorld& w, int event) {
+int AskDespairPlayers(SCardWorld& w, int event) {
     int answer = kWalkNeutral;
     for (int i = 0; i < 3; ++i)
         CombineWalkInto(answer, w.world.Player(i)->RaiseEvent(event));
     return answer;
 }
 // The minion that carries the hero helper.
-YDCreature* HeroOf(CGroup* g) {
+YDCreature* OdarHeroIn(CGroup* g) {
     for (YDCreature* m : SCardWorld::Minions(g))
-        if (m->IsAlive() && m->FindSpell(kOdarHero))
+        if (m->IsAlive() && m->FindSpell(kDespairTestOdarHero))
             return m;
     return nullptr;
 }
-int LivingOfHouse(CGroup* g, int houseBit) {
+int LivingOfHouseInDespairTest(CGroup* g, int houseBit) {
     int n = 0;
     for (YDCreature* m : SCardWorld::Minions(g))
         n += m->IsAlive() && m->GetHouse() == houseBit ? 1 : 0;
     return n;
 }
 // A disoriented group has been given a step to a neighbouring square.
-bool PlansAStep(CGroup* g) {
+bool DespairPlansAStep(CGroup* g) {
     CSquare* to = g ? g->GetGroupMove()->GetToSquare() : nullptr;
     return to != nullptr && to != g->GetSquare();
 }
-SMinionSpec SwordsmanOfLevel(int houseBit, int level) {
+SMinionSpec DespairTestSwordsman(int houseBit, int level) {
     SMinionSpec spec = Swordsman(houseBit);
     spec.stats.m_level = level;
     return spec;
@@ -97,7 +97,7 @@ TEST(BraDespairCards, EachCardTakesEffect) {
          }},
         {"Lethargy",
          [](SCardWorld& w, int id) {
-             w.world.PlaceGroup(1, {5, 5}, {SwordsmanOfLevel(kHouseMakingBit, 3)});
+             w.world.PlaceGroup(1, {5, 5}, {DespairTestSwordsman(kHouseMakingBit, 3)});
              return CastDespairWorldCard(w, id);
          },
          [](SCardWorld& w, CSpell*) {
@@ -111,7 +111,7 @@ TEST(BraDespairCards, EachCardTakesEffect) {
              EXPECT_EQ(nightmare->GetBaseArt(), CardId("Nightmare"));
              EXPECT_EQ(nightmare->GetMaxHitPoints(), 10);
              EXPECT_EQ(nightmare->GetLevel(), 2);
-             EXPECT_EQ(SCardWorld::SpellsOf(nightmare, kNightmareNature), 1);
+             EXPECT_EQ(SCardWorld::SpellsOf(nightmare, kDespairTestNightmare), 1);
          }},
         {"Nihil's Touch",
          [](SCardWorld& w, int id) {
@@ -136,11 +136,11 @@ TEST(BraDespairCards, EachCardTakesEffect) {
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              ASSERT_NE(g, nullptr);
              EXPECT_EQ(g->GetSize(), 2);
-             YDCreature* hero = HeroOf(g);
+             YDCreature* hero = OdarHeroIn(g);
              ASSERT_NE(hero, nullptr);
              EXPECT_EQ(hero->GetHouse(), kHouseDespairBit);
-             EXPECT_EQ(hero->FindSpell(kOdarHero)->GetController(), w.world.Red());
-             EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+             EXPECT_EQ(hero->FindSpell(kDespairTestOdarHero)->GetController(), w.world.Red());
+             EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 1);
              EXPECT_EQ(RecruitTileFrom(hero, "plain"), "nations\\heroes\\1028\\");
          }},
         // The group in the town is disoriented: it plans a step of its own.
@@ -150,7 +150,7 @@ TEST(BraDespairCards, EachCardTakesEffect) {
              w.world.PlaceRecruits(0, {5, 5}, 2);
              return CastDespairWorldCard(w, id);
          },
-         [](SCardWorld& w, CSpell*) { EXPECT_TRUE(PlansAStep(w.world.Square(5, 5)->GetGroup())); }},
+         [](SCardWorld& w, CSpell*) { EXPECT_TRUE(DespairPlansAStep(w.world.Square(5, 5)->GetGroup())); }},
         {"Pantogar's Failure",
          [](SCardWorld& w, int id) {
              return w.OnMinion(id,
@@ -163,12 +163,12 @@ TEST(BraDespairCards, EachCardTakesEffect) {
         {"Passing in the Night", [](SCardWorld& w, int id) { return CastDespairWorldCard(w, id); },
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
-             EXPECT_EQ(SCardWorld::SpellsOf(WorldOf(w), kNightOfPassing), 0);
+             EXPECT_EQ(SCardWorld::SpellsOf(DespairWorldTarget(w), kDespairTestNight), 0);
              StartTurnOnWorld(w);
-             EXPECT_EQ(SCardWorld::SpellsOf(WorldOf(w), kNightOfPassing), 1);
+             EXPECT_EQ(SCardWorld::SpellsOf(DespairWorldTarget(w), kDespairTestNight), 1);
              StartTurnOnWorld(w);
              EXPECT_TRUE(card->IsDispelled());
-             EXPECT_EQ(SCardWorld::SpellsOf(WorldOf(w), kNightOfPassing), 0);
+             EXPECT_EQ(SCardWorld::SpellsOf(DespairWorldTarget(w), kDespairTestNight), 0);
          }},
     };
     PlayCardScenarios(scenarios);
@@ -191,21 +191,21 @@ TEST(BraDespairCards, OdarsGroupTurnsToItsControllerWhenTheHeroStandsAlone) {
     SCardWorld w;
     CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 3);
     ASSERT_NE(PlayerCastOnMinion(w, CardId("Odar"), g->GetFirstMinion()), nullptr);
-    YDCreature* hero = HeroOf(g);
+    YDCreature* hero = OdarHeroIn(g);
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(g->GetSize(), 2);
     StartTurnOnWorld(w);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1) << "not alone yet";
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 1) << "not alone yet";
     CGroup* enemy = w.world.PlaceRecruits(0, {5, 6}, 1);
     SCardWorld::BeginCombat(g, enemy);
     for (YDCreature* m : SCardWorld::Minions(g))
         if (m != hero)
             m->Kick(nullptr, nullptr, kKillInCombat);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 1);
     SCardWorld::EndCombat(g, enemy);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 0);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kChangeOwnerHelper), 1);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kSuspendBotHelper), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 0);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestChangeOwner), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestSuspendBot), 1);
     EXPECT_TRUE(w.world.Red()->OwnsGroup(g));
 }
 
@@ -228,14 +228,14 @@ TEST(BraDespairCards, OdarReplacingALoneRecruitLeavesNoPlaceholder) {
     TCountedRef<CSpell> odar = TakeOdarsEffect(w, g->GetFirstMinion());
     ASSERT_EQ(w.world.Square(5, 5)->GetGroup(), g);
     EXPECT_EQ(g->GetSize(), 1);
-    YDCreature* hero = HeroOf(g);
+    YDCreature* hero = OdarHeroIn(g);
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(LivingOfHouse(g, kHouseJusticeBit), 0) << "the placeholder is gone";
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 1);
+    EXPECT_EQ(LivingOfHouseInDespairTest(g, kHouseJusticeBit), 0) << "the placeholder is gone";
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 1);
     StartTurnOnWorld(w);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kOdarAlone), 0);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kChangeOwnerHelper), 1);
-    EXPECT_EQ(SCardWorld::SpellsOf(hero, kSuspendBotHelper), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestOdarAlone), 0);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestChangeOwner), 1);
+    EXPECT_EQ(SCardWorld::SpellsOf(hero, kDespairTestSuspendBot), 1);
 }
 
 // A new Despair recruit dies as it is made: the target is gone, but neither a hero nor a placeholder stays
@@ -259,8 +259,8 @@ TEST(BraDespairCards, OdarWhoseHeroCannotBeMadeLeavesNoPlaceholder) {
         TCountedRef<CSpell> odar = TakeOdarsEffect(w, g->GetFirstMinion());
         CGroup* left = w.world.Square(5, 5)->GetGroup();
         EXPECT_EQ(left ? left->GetSize() : 0, size - 1);
-        EXPECT_EQ(HeroOf(left), nullptr);
-        EXPECT_EQ(LivingOfHouse(left, kHouseJusticeBit), 0);
+        EXPECT_EQ(OdarHeroIn(left), nullptr);
+        EXPECT_EQ(LivingOfHouseInDespairTest(left, kHouseJusticeBit), 0);
     }
 }
 
@@ -303,7 +303,7 @@ TEST(BraDespairCards, ComradesInDolorMakesNoSecondPick) {
             w.world.PlaceGroup(1, {5, 5}, {Swordsman(kHouseDespairBit), Archer(kHouseMakingBit)});
         ASSERT_NE(CastDespairWorldCard(w, CardId("Comrades in Dolor")), nullptr);
         StartTurnOnWorld(w);
-        firstTurn.push_back(LivingOfHouse(theirs, kHouseDespairBit) - 1);
+        firstTurn.push_back(LivingOfHouseInDespairTest(theirs, kHouseDespairBit) - 1);
     }
     EXPECT_NE(std::find(firstTurn.begin(), firstTurn.end(), 0), firstTurn.end()) << "a wasted turn";
     EXPECT_NE(std::find(firstTurn.begin(), firstTurn.end(), 1), firstTurn.end()) << "a convert";
@@ -320,7 +320,7 @@ TEST(BraDespairCards, ComradesInDolorIsOncePerPlayerAndSparesDespairBlows) {
     TCountedRef<CSpell> comrades(CastDespairWorldCard(w, CardId("Comrades in Dolor")));
     ASSERT_TRUE(comrades);
     std::string reason;
-    EXPECT_FALSE(CardLetsIn(w, WorldOf(w), "Comrades in Dolor", 0, &reason));
+    EXPECT_FALSE(CardLetsIn(w, DespairWorldTarget(w), "Comrades in Dolor", 0, &reason));
     EXPECT_EQ(reason, "Comrades in Dolor");
     victim->SetHitPoints(3);
     EXPECT_EQ(victim->TakeDamage_(attacker, 2, 8).second, 0);
@@ -355,11 +355,11 @@ TEST(BraDespairCards, PanicDisorientsTheGroupsOnStructuresButKeeps) {
     w.world.BuildStructure(1, {8, 2}, kStructureTown);
     CGroup* monsters = w.world.PlaceGroup(2, {8, 2}, {Monster(1, 10)});
     ASSERT_NE(CastDespairWorldCard(w, CardId("Panic"), 1), nullptr);
-    EXPECT_TRUE(PlansAStep(inTown));
-    EXPECT_TRUE(PlansAStep(ownInTown));
-    EXPECT_FALSE(PlansAStep(inKeep));
-    EXPECT_FALSE(PlansAStep(outside));
-    EXPECT_FALSE(PlansAStep(monsters));
+    EXPECT_TRUE(DespairPlansAStep(inTown));
+    EXPECT_TRUE(DespairPlansAStep(ownInTown));
+    EXPECT_FALSE(DespairPlansAStep(inKeep));
+    EXPECT_FALSE(DespairPlansAStep(outside));
+    EXPECT_FALSE(DespairPlansAStep(monsters));
 }
 
 // At each combat start the enemy group despairs when its first minion is a recruit.
@@ -377,7 +377,7 @@ TEST(BraDespairCards, TheNightmareMakesTheEnemyDespondWhenARecruitLeads) {
         CGroup* enemy = c.recruitFirst ? w.world.PlaceGroup(1, {5, 6}, {Swordsman(), Monster(1, 10)})
                                        : w.world.PlaceGroup(1, {5, 6}, {Monster(1, 10), Swordsman()});
         SCardWorld::BeginCombat(nightmare, enemy);
-        EXPECT_EQ(SCardWorld::Carriers(enemy, kDespondCard), c.desponding);
+        EXPECT_EQ(SCardWorld::Carriers(enemy, kDespairTestDespond), c.desponding);
         SCardWorld::EndCombat(nightmare, enemy);
     }
 }
@@ -385,7 +385,7 @@ TEST(BraDespairCards, TheNightmareMakesTheEnemyDespondWhenARecruitLeads) {
 TEST(BraDespairCards, TwoLethargiesLowerEveryRecruitTwice) {
     SCardWorld w;
     YDCreature* recruit =
-        w.world.PlaceGroup(1, {5, 5}, {SwordsmanOfLevel(kHouseMakingBit, 3)})->GetFirstMinion();
+        w.world.PlaceGroup(1, {5, 5}, {DespairTestSwordsman(kHouseMakingBit, 3)})->GetFirstMinion();
     SMinionSpec strong = Monster(3, 10);
     YDCreature* monster = w.world.PlaceGroup(1, {7, 7}, {strong})->GetFirstMinion();
     ASSERT_NE(CastDespairWorldCard(w, CardId("Lethargy"), 0), nullptr);
@@ -453,10 +453,10 @@ TEST(BraDespairCards, PassingInTheNightStopsCombatEnchantmentsAndDiscardsForOneT
         return CardLetsIn(w, blue->GetFirstMinion(), "Pantogar's Failure", player, reason);
     };
     std::string reason;
-    EXPECT_EQ(AskEveryPlayer(w, ON_PRE_COMBAT_PHASE), kWalkNeutral) << "turn T";
+    EXPECT_EQ(AskDespairPlayers(w, ON_PRE_COMBAT_PHASE), kWalkNeutral) << "turn T";
     EXPECT_TRUE(allowed(0, &reason));
     StartTurnOnWorld(w);
-    EXPECT_EQ(AskEveryPlayer(w, ON_PRE_COMBAT_PHASE), kWalkRefuse) << "turn T+1";
+    EXPECT_EQ(AskDespairPlayers(w, ON_PRE_COMBAT_PHASE), kWalkRefuse) << "turn T+1";
     for (int player : {0, 1}) {
         EXPECT_FALSE(allowed(player, &reason)) << player;
         EXPECT_EQ(reason, "Passing in the Night");
@@ -465,7 +465,7 @@ TEST(BraDespairCards, PassingInTheNightStopsCombatEnchantmentsAndDiscardsForOneT
     EXPECT_EQ(answer, kWalkRefuse);
     EXPECT_EQ(reasons, (CStringList{"Passing in the Night"}));
     StartTurnOnWorld(w);
-    EXPECT_EQ(AskEveryPlayer(w, ON_PRE_COMBAT_PHASE), kWalkNeutral) << "turn T+2";
+    EXPECT_EQ(AskDespairPlayers(w, ON_PRE_COMBAT_PHASE), kWalkNeutral) << "turn T+2";
     EXPECT_TRUE(allowed(0, &reason));
     EXPECT_EQ(discardAnswer().first, kWalkNeutral);
 }
