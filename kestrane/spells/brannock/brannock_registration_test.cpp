@@ -43,7 +43,20 @@ const std::vector<SCardSetFile>& CardFiles() {
           {1023, kEntryCard},
           {4348, kEntryHelper}}},
         // despair
-        {&RegisterBraDespairSpells, kHouseDespair, {}},
+        {&RegisterBraDespairSpells,
+         kHouseDespair,
+         {{1028, kEntryCard},
+          {4349, kEntryHelper},
+          {4350, kEntryHelper},
+          {1024, kEntryCard},
+          {1025, kEntryCard},
+          {1026, kEntryCard},
+          {1027, kEntryCard},
+          {1029, kEntryCard},
+          {1030, kEntryCard},
+          {1031, kEntryCard},
+          {4351, kEntryHelper},
+          {4352, kEntryHelper}}},
         // hope
         {&RegisterBraHopeSpells, kHouseHope, {}},
         // justice
