@@ -20,7 +20,9 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/combat_test_support.h"
@@ -469,6 +471,26 @@ TEST(BraAbominationCards, WithoutAHopARescuedRecruitStaysAloneWithOneHitPoint) {
     square->RaiseEvent(ON_END_COMBAT);
     EXPECT_EQ(AbomSpellsOn(square, kSlaverGate), 0);
     w.world.Kernel().SetBattle(nullptr);
+}
+
+// A gate the kernel refuses (the enemy stands off the board, where nothing can be cast) takes no one, and
+// the slavers carry on.
+TEST(BraAbominationCards, ARefusedSlaverGateTakesNoOne) {
+    SCardWorld w;
+    CGroup* slavers = w.world.PlaceGroup(0, {5, 5}, {AbomBrute()});
+    CGroup* victims = w.world.PlaceGroup(1, {5, 6}, {Swordsman()});
+    ASSERT_TRUE(w.OnGroup(CardId("Slavers"), slavers));
+    ASSERT_TRUE(HopGroupOffBoard(victims, kHopForget));
+    CSquare* away = victims->GetSquare();
+    ASSERT_NE(away, nullptr);
+    ASSERT_EQ(CastSpellOnSquare(CreateHelperById(HelperId("Slaver Hop"), w.world.Red()), away, nullptr, 0),
+              nullptr)
+        << "a square spell is refused there";
+    slavers->RaiseEventWithGroups(ON_CREATE_BATTLE, slavers, victims);
+    EXPECT_EQ(AbomSpellsOn(away, kSlaverGate), 0);
+    EXPECT_EQ(AbomSpellsOn(w.world.Square(5, 6), kSlaverGate), 0);
+    EXPECT_EQ(SCardWorld::Carriers(slavers, CardId("Slavers")), 1);
+    ListAwayGroupAgain(victims);
 }
 
 // Without a death before the first mana it ends there; deaths after the first mana change nothing.
