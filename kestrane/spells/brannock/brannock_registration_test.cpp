@@ -14,7 +14,19 @@ namespace {
 const std::vector<SCardSetFile>& CardFiles() {
     static const std::vector<SCardSetFile> files = {
         // abomination
-        {&RegisterBraAbominationSpells, kHouseAbomination, {}},
+        {&RegisterBraAbominationSpells,
+         kHouseAbomination,
+         {{1000, kEntryCard},
+          {1001, kEntryCard},
+          {1002, kEntryCard},
+          {1003, kEntryCard},
+          {1004, kEntryCard},
+          {1005, kEntryCard},
+          {1006, kEntryCard},
+          {1007, kEntryCard},
+          {4339, kEntryHelper},
+          {4341, kEntryHelper},
+          {4342, kEntryHelper}}},
         // body
         {&RegisterBraBodySpells,
          kHouseBody,
@@ -73,6 +85,7 @@ const std::vector<SCardSetFile>& CardFiles() {
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
         4346, // Mountaindancer's climbing, made by the dancer for its group
+        4340, // the slaver gate: Slavers casts it on the enemy's square when a battle begins
     };
     return ids;
 }
