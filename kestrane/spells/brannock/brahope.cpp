@@ -1,4 +1,110 @@
 // The hope cards of the set Brannock.
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/cast_layers.h"
+#include "kestrane/spells/_support/check_functors.h"
+#include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/ducking_layers.h"
+#include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/novice_summoning_layers.h"
+#include "kestrane/spells/_support/square_appliers.h"
+#include "kestrane/spells/_support/summon_layers.h"
+#include "kestrane/spells/_support/sweep_layers.h"
+#include "kestrane/spells/_support/touch_layers.h"
 #include "kestrane/spells/brannock/brannock.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/spell_types.h"
+#include "orbhold/selements/walk.h"
 
-void RegisterBraHopeSpells() {}
+namespace {
+
+// The squares of the controller's groups led by a recruit.
+constexpr int kOwnRecruitGroupSquares = static_cast<int>(kSqGroup | kSqOwn | kSqNoMonsterGroup);
+// Recall's kick: no death throes, nothing to rescue.
+constexpr int kRecallKickCause = 4;
+constexpr int kArmorStat = 8;
+
+// One more armour until an enemy first hits the minion; it goes without a card.
+using HAurora = THelper<
+    4355, 1033,
+    TAlterFixed<
+        kArmorStat, 1,
+        TAlterRoot<TExpireNzWhenStruck<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>>>>>;
+
+// Every minion of the caster's recruit-led groups is armoured once.
+class SAurora final
+    : public THasHelper<
+          HAurora::kId,
+          TApplyToSquares<
+              kChooseController, kGatherBoard, kOwnRecruitGroupSquares,
+              TCastEachMinion<SIsTrue, SCastOnce, TVisible<TMakeSpell<HAurora::kId, kOwnTargetType>, 1>>,
+              ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(1033, "Aurora")
+};
+
+// The first attack of every combat round that would hit the recruit misses.
+class SCharmedExistence final
+    : public TAlwaysDucksN<1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+public:
+    using TAlwaysDucksN::TAlwaysDucksN;
+    KS_CARD_IDENTITY(1034, "Charmed Existence")
+};
+
+// One more armour for good.
+using HMasterArmorer = THelper<
+    4357, 1036,
+    TAlterFixed<kArmorStat, 1, TAlterRoot<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetRecruit>>>>;
+
+// Each swordsman or archer trained at a friendly structure from now on is armoured.
+class SMasterArmorer final
+    : public THasHelper<
+          HMasterArmorer::kId,
+          TCheckState<kSpellInHand | kSpellPlayed, TCheckIsFriendly<1>,
+                      TEquipTraineeIf<HMasterArmorer::kId, TMinionHouse<kAllHousesMask, kClassAnyRecruit>,
+                                      ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>,
+                      kWalkNeutral, kWalkRefuse>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(1036, "Master Armorer")
+};
+
+// A friendly recruit group leaves the board; its caster's keep gets as many novices to train.
+class SRecall final
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TDieGroup<kRecallKickCause, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                          kTargetRecruitGroup>>,
+                       kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(1037, "Recall")
+    KS_CARD_CLONE(SRecall)
+
+    void OnGroupDied(CSquare*, int count) override {
+        CPlayer* controller = GetController();
+        // The keep owner's house: the keep square's spells may alter it.
+        if (CRecruitFactory* keep = controller ? controller->GetKeep() : nullptr)
+            keep->AddNovices(count, 0, true);
+    }
+};
+
+} // namespace
+
+void RegisterBraHopeSpells() {
+    RegisterSpellCreator(SAurora::kId, CreateSpellOf<SAurora>);
+    RegisterSpellCreator(SCharmedExistence::kId, CreateSpellOf<SCharmedExistence>);
+    RegisterSpellCreator(SMasterArmorer::kId, CreateSpellOf<SMasterArmorer>);
+    RegisterSpellCreator(SRecall::kId, CreateSpellOf<SRecall>);
+    RegisterHelperCreator(HAurora::kId, CreateSpellOf<HAurora>);
+    RegisterHelperCreator(HMasterArmorer::kId, CreateSpellOf<HMasterArmorer>);
+}

@@ -22,7 +22,14 @@ const std::vector<SCardSetFile>& CardFiles() {
         // despair
         {&RegisterBraDespairSpells, kHouseDespair, {}},
         // hope
-        {&RegisterBraHopeSpells, kHouseHope, {}},
+        {&RegisterBraHopeSpells,
+         kHouseHope,
+         {{1033, kEntryCard},
+          {1034, kEntryCard},
+          {1036, kEntryCard},
+          {1037, kEntryCard},
+          {4355, kEntryHelper},
+          {4357, kEntryHelper}}},
         // justice
         {&RegisterBraJusticeSpells, kHouseJustice, {}},
         // life

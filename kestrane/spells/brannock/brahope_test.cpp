@@ -1,0 +1,179 @@
+// The hope cards of the set Brannock on the test world: one scenario each, with the edges that can go wrong.
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/recruits.h"
+#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/aldren/card_world_testing.h"
+#include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/testing/test_world.h"
+#include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/walk.h"
+
+namespace {
+
+// The armour of each minion of the group, in order.
+std::vector<int> ArmorOf(CGroup* g) {
+    std::vector<int> out;
+    for (YDCreature* m : SCardWorld::Minions(g))
+        out.push_back(m->GetArmor());
+    return out;
+}
+
+const SCardScenario kBraHopeScenarios[] = {
+    {"Aurora",
+     [](SCardWorld& w, int id) {
+         w.world.PlaceRecruits(0, {3, 3}, 2);
+         w.world.PlaceGroup(0, {4, 4}, {Monster(1, 5)});
+         w.world.PlaceRecruits(1, {7, 7}, 1);
+         return CastSpell(w.Card(id), nullptr, 0);
+     },
+     [](SCardWorld& w, CSpell*) {
+         const int glow = HelperId("Aurora");
+         CGroup* own = w.world.Square(3, 3)->GetGroup();
+         EXPECT_EQ(SCardWorld::Carriers(own, glow), 2);
+         EXPECT_EQ(SCardWorld::Carriers(w.world.Square(4, 4)->GetGroup(), glow), 0) << "monsters";
+         EXPECT_EQ(SCardWorld::Carriers(w.world.Square(7, 7)->GetGroup(), glow), 0) << "the opponent's";
+         EXPECT_TRUE(own->GetFirstMinion()->FindSpell(glow)->HasCard());
+     }},
+    {"Charmed Existence",
+     [](SCardWorld& w, int id) {
+         return w.OnMinion(id, w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion());
+     },
+     [](SCardWorld& w, CSpell*) {
+         YDCreature* charmed = w.world.Square(5, 5)->GetGroup()->GetFirstMinion();
+         YDCreature* attacker = w.world.PlaceRecruits(1, {5, 6}, 1)->GetFirstMinion();
+         EXPECT_FALSE(attacker->AttackWillHit(charmed));
+         EXPECT_TRUE(attacker->AttackWillHit(charmed));
+         charmed->BeginCombatRound(2);
+         EXPECT_FALSE(attacker->AttackWillHit(charmed)) << "every round anew";
+     }},
+    {"Master Armorer",
+     [](SCardWorld& w, int id) {
+         w.world.BuildStructure(0, {5, 5}, kStructureKeep);
+         return w.OnSquare(id, {5, 5});
+     },
+     [](SCardWorld& w, CSpell* card) {
+         EXPECT_EQ(card->GetHelperId(), HelperId("Master Armorer"));
+         YDCreature* r =
+             CreateRecruit(w.world.Game(), w.world.Red(), w.world.Square(5, 5), 2, kHouseWarBit, nullptr, -1);
+         ASSERT_NE(r, nullptr);
+         CSpell* plate = r->FindSpell(HelperId("Master Armorer"));
+         ASSERT_NE(plate, nullptr);
+         EXPECT_TRUE(plate->HasCard());
+     }},
+    {"Recall",
+     [](SCardWorld& w, int id) {
+         w.world.BuildStructure(0, {9, 9}, kStructureKeep);
+         return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 3));
+     },
+     [](SCardWorld& w, CSpell*) {
+         EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+         EXPECT_EQ(w.world.Red()->GetKeep()->GetNoviceCount(), 3);
+     }},
+};
+
+TEST(BraHopeCards, EachCardOnTheTestWorld) {
+    PlayCardScenarios(kBraHopeScenarios);
+}
+
+TEST(BraHopeCards, AuroraArmoursOnceAndTheFirstEnemyHitTakesItQuietly) {
+    SCardWorld w;
+    CGroup* own = w.world.PlaceRecruits(0, {3, 3}, 2);
+    const std::vector<int> bare = ArmorOf(own);
+    ASSERT_NE(CastSpell(w.Card(CardId("Aurora")), nullptr, 0), nullptr);
+    ASSERT_NE(CastSpell(w.Card(CardId("Aurora")), nullptr, 0), nullptr);
+    const int glow = HelperId("Aurora");
+    for (YDCreature* m : SCardWorld::Minions(own))
+        EXPECT_EQ(SCardWorld::SpellsOf(m, glow), 1) << "the second cast passes a carrier by";
+    EXPECT_EQ(ArmorOf(own), (std::vector<int>{bare[0] + 1, bare[1] + 1}));
+
+    YDCreature* struck = own->GetFirstMinion();
+    YDCreature* enemy = w.world.PlaceRecruits(1, {3, 4}, 1)->GetFirstMinion();
+    w.world.Presenter().ClearCalls();
+    struck->TakeDamage_(enemy, 0, 0);
+    EXPECT_EQ(struck->FindSpell(glow), nullptr);
+    EXPECT_EQ(ArmorOf(own), (std::vector<int>{bare[0], bare[1] + 1}));
+    EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
+}
+
+TEST(BraHopeCards, MasterArmorerEquipsOnlyRecruitsTrainedAfterIt) {
+    SCardWorld w;
+    w.world.BuildStructure(0, {5, 5}, kStructureKeep);
+    CSquare* keep = w.world.Square(5, 5);
+    YDCreature* before = CreateRecruit(w.world.Game(), w.world.Red(), keep, 1, kHouseHopeBit, nullptr, -1);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(w.OnSquare(CardId("Master Armorer"), {5, 5}), nullptr);
+    const int plate = HelperId("Master Armorer");
+    EXPECT_EQ(before->FindSpell(plate), nullptr);
+
+    YDCreature* swordsman =
+        CreateRecruit(w.world.Game(), w.world.Red(), keep, 1, kHouseDeathBit, nullptr, -1);
+    ASSERT_NE(swordsman, nullptr);
+    EXPECT_NE(swordsman->FindSpell(plate), nullptr);
+    EXPECT_EQ(swordsman->GetArmor(), before->GetArmor() + 1);
+
+    CGroup* monsters = w.world.PlaceGroup(0, {7, 7}, {Monster(1, 5)});
+    keep->RaiseEventWithMinion(ON_CREATE_RECRUIT, monsters->GetFirstMinion());
+    EXPECT_EQ(monsters->GetFirstMinion()->FindSpell(plate), nullptr) << "a monster gets nothing";
+}
+
+TEST(BraHopeCards, MasterArmorerAndRecallAskForAFriendlyTarget) {
+    SCardWorld w;
+    w.world.BuildStructure(1, {5, 5}, kStructureTown);
+    w.world.BuildStructure(2, {7, 7}, kStructureTown);
+    CGroup* theirs = w.world.PlaceRecruits(1, {3, 3}, 2);
+    for (const auto& [player, allowed] : {std::pair{0, false}, std::pair{1, true}}) {
+        TCountedRef<CSpell> armorer(w.Card(CardId("Master Armorer"), player));
+        armorer->SetGame(&w.world.Game());
+        EXPECT_EQ(ExecuteOnSquare(armorer.Get(), w.world.Square(5, 5), 0) != nullptr, allowed) << player;
+    }
+    TCountedRef<CSpell> recall(w.Card(CardId("Recall")));
+    recall->SetGame(&w.world.Game());
+    EXPECT_EQ(ExecuteOnGroup(recall.Get(), theirs, 0), nullptr);
+    EXPECT_EQ(theirs->GetSize(), 2);
+}
+
+// Fewer novices than minions when the keep is nearly full; a dead minion brings none.
+TEST(BraHopeCards, RecallGivesNovicesUpToTheKeepsLimit) {
+    struct SCase {
+        const char* what;
+        int novicesBefore;
+        int minions;
+        int dead;
+        int novicesAfter;
+    };
+    const SCase cases[] = {
+        {"three living minions", 0, 3, 0, 3},
+        {"a dead one among them", 0, 3, 1, 2},
+        {"the keep's limit", CRecruitFactory::kMaxNovices - 2, 3, 0, CRecruitFactory::kMaxNovices},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        w.world.BuildStructure(0, {9, 9}, kStructureKeep);
+        CRecruitFactory* keep = w.world.Red()->GetKeep();
+        ASSERT_NE(keep, nullptr);
+        keep->AddNovices(c.novicesBefore, 0, false);
+        CGroup* g = w.world.PlaceRecruits(0, {5, 5}, c.minions);
+        for (int i = 0; i < c.dead; ++i)
+            g->GetMinionAt(c.minions - 1 - i)->Kick(nullptr, nullptr, 3);
+        ASSERT_NE(w.OnGroup(CardId("Recall"), g), nullptr);
+        EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+        EXPECT_EQ(keep->GetNoviceCount(), c.novicesAfter);
+    }
+}
+
+} // namespace
