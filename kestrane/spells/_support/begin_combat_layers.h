@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
@@ -27,10 +28,18 @@ public:
     }
 };
 
+// Asks a group predicate; the owner tests' predicates take no spell (they are asked with 0 in its place).
+template <class Pred> bool AskGroupPredicate(const CSpell* spell, CGroup* group) {
+    if constexpr (std::is_invocable_r_v<bool, Pred, const CSpell*, CGroup*>)
+        return Pred()(spell, group);
+    else
+        return Pred()(0, group);
+}
+
 // Both predicates; the second is not asked when the first refuses.
 template <class A, class B> struct TSpGrAnd {
     bool operator()(const CSpell* spell, CGroup* group) const {
-        return A()(spell, group) && B()(spell, group);
+        return AskGroupPredicate<A>(spell, group) && AskGroupPredicate<B>(spell, group);
     }
 };
 

@@ -126,6 +126,24 @@ TEST(GetOnBeginCombat, ARejectedEnemyIsLeftAloneAndTheSecondTestIsNotAskedInVain
     }
 }
 
+// A predicate of the owner tests' shape, asked without the spell.
+struct SBcNoSpellLone {
+    bool operator()(int, const CGroup* group) const { return group && group->GetSize() == 1; }
+};
+
+TEST(SpGrAnd, PredicatesWithAndWithoutTheSpellJoin) {
+    CTestWorld world;
+    TCountedRef<CLoneEnemyNoter> spell(new CLoneEnemyNoter(world.Red()));
+    CGroup* lone = world.PlaceRecruits(1, {4, 4}, 1);
+    CGroup* pair = world.PlaceRecruits(1, {6, 6}, 2);
+    CGroup* own = world.PlaceRecruits(0, {8, 8}, 1);
+    using CBlueAndLone = TSpGrAnd<SBcIsBlue, SBcNoSpellLone>;
+    EXPECT_TRUE(CBlueAndLone()(spell.Get(), lone));
+    EXPECT_FALSE(CBlueAndLone()(spell.Get(), pair));
+    EXPECT_FALSE(CBlueAndLone()(spell.Get(), own));
+    SBeginCombatLog::Clear();
+}
+
 TEST(GroupCanAddRecruit, AGroupTakesARecruitWhileItHasRoom) {
     CTestWorld world;
     CGroup* some = world.PlaceRecruits(1, {4, 4}, 3);

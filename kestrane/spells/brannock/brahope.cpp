@@ -1,20 +1,31 @@
 // The hope cards of the set Brannock.
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade_list.h"
+#include "kestrane/services/minion_moves.h"
+#include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/abomination_layers.h"
 #include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/begin_combat_layers.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/ducking_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/novice_summoning_layers.h"
+#include "kestrane/spells/_support/owner_test_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -32,6 +43,55 @@ constexpr int kOwnRecruitGroupSquares = static_cast<int>(kSqGroup | kSqOwn | kSq
 // Recall's kick: no death throes, nothing to rescue.
 constexpr int kRecallKickCause = 4;
 constexpr int kArmorStat = 8;
+
+// The card the hero's group takes on: one less melee and missile damage for each of its minions.
+constexpr int kScarsOfKolekhId = 808;
+constexpr int kHeartsongFirstTurn = 26;
+
+// A lone enemy swordsman or archer joins the hero's group before the fight, room allowing.
+struct SApplyHeartsong {
+    int operator()(CSpell* spell, CGroup* own, CGroup* enemy, CSquare* enemySquare) const {
+        if (!own->HasRoom())
+            return kWalkNeutral;
+        TCountedRef<CSpell> keep(spell);
+        ShowSpellCard(spell, enemySquare);
+        YDCreature* convert = enemy->GetFirstMinion();
+        if (!KS_CHECK(convert != nullptr))
+            return kWalkNeutral;
+        LeaveGroup(convert, spell, nullptr);
+        RemoveGroupIfEmpty(enemy);
+        JoinGroup(convert, own, -1);
+        RemoveGroupIfEmpty(own);
+        return kWalkNeutral;
+    }
+};
+
+// On the hero: at each battle's start a lone enemy recruit is won over.
+using HHeartsong = THelper<
+    4353, 0,
+    TIsHero<TGetOnBeginCombat<
+        TSpGrAnd<TTestGroup<kMatchOther, kClassAnyRecruit>, TSpGrAnd<TGrSize_eq<1>, SGroupCanAddRecruit>>,
+        SApplyHeartsong, ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>>>>;
+
+// A trained Abomination swordsman, late in the game and on a square beside no structure; its group
+// fights weaker.
+class XHeartsong final
+    : public TCheckReq<TCheckAdjIter<TCheckStructure<1, 1>, kGatherAdjacent, 0, 1, 0>,
+                       TCheckReq<TCheckTurnAtLeast<kHeartsongFirstTurn>,
+                                 TAddHero<kHouseAbominationBit, kClassSwordsman, HHeartsong::kId,
+                                          ESpell<CSpell, kSpellTypeHero, kTargetSquare>, SCreaturePromote>,
+                                 kWalkNeutral, kWalkRefuse>,
+                       kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(1035, "Heartsong")
+
+    void OnRecruitAdded(YDCreature* recruit) override {
+        TCheckReq::OnRecruitAdded(recruit);
+        if (CSpell* scars = CreateSpellById(kScarsOfKolekhId, GetController()))
+            CastSpellOnGroup(scars, recruit->GetGroup(), nullptr, 0);
+    }
+};
 
 // One more armour until an enemy first hits the minion; it goes without a card.
 using HAurora = THelper<
@@ -101,6 +161,8 @@ public:
 } // namespace
 
 void RegisterBraHopeSpells() {
+    RegisterSpellCreator(XHeartsong::kId, CreateSpellOf<XHeartsong>);
+    RegisterHelperCreator(HHeartsong::kId, CreateSpellOf<HHeartsong>);
     RegisterSpellCreator(SAurora::kId, CreateSpellOf<SAurora>);
     RegisterSpellCreator(SCharmedExistence::kId, CreateSpellOf<SCharmedExistence>);
     RegisterSpellCreator(SMasterArmorer::kId, CreateSpellOf<SMasterArmorer>);

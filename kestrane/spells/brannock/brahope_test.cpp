@@ -1,4 +1,5 @@
 // The hope cards of the set Brannock on the test world: one scenario each, with the edges that can go wrong.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -6,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
@@ -15,12 +18,17 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
+#include "pombrel/ptdata/config_switches.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptdata/registry.h"
 
 namespace {
 
@@ -31,6 +39,9 @@ std::vector<int> ArmorOf(CGroup* g) {
         out.push_back(m->GetArmor());
     return out;
 }
+
+// The Heliad card Heartsong lays on its hero's group.
+constexpr int kScarsId = 808;
 
 const SCardScenario kBraHopeScenarios[] = {
     {"Aurora",
@@ -59,6 +70,23 @@ const SCardScenario kBraHopeScenarios[] = {
          EXPECT_TRUE(attacker->AttackWillHit(charmed));
          charmed->BeginCombatRound(2);
          EXPECT_FALSE(attacker->AttackWillHit(charmed)) << "every round anew";
+     }},
+    {"Heartsong",
+     [](SCardWorld& w, int id) {
+         w.world.Kernel().SetTurn(26);
+         return w.OnSquare(id, {5, 5});
+     },
+     [](SCardWorld& w, CSpell*) {
+         YDCreature* hero = LoneMinionAt(w, 5, 5);
+         ASSERT_NE(hero, nullptr);
+         EXPECT_EQ(hero->GetController(), w.world.Red());
+         EXPECT_EQ(hero->GetHouse(), kHouseAbominationBit);
+         EXPECT_EQ(GetMinionClassCode(hero), kClassSwordsman);
+         EXPECT_EQ(hero->GetTrainingState(), 3);
+         EXPECT_EQ(SCardWorld::SpellsOf(hero, HelperId("Heartsong")), 1);
+         EXPECT_EQ(RecruitTileFrom(hero, "nations\\abomination\\"), "nations\\heroes\\1035\\");
+         EXPECT_NE(hero->FindSpell(kScarsId), nullptr) << "the group carries the scars";
+         EXPECT_TRUE(GetOneInSetHelper(hero->GetGroup())->Contains(CardId("Heartsong")));
      }},
     {"Master Armorer",
      [](SCardWorld& w, int id) {
@@ -173,6 +201,101 @@ TEST(BraHopeCards, RecallGivesNovicesUpToTheKeepsLimit) {
         ASSERT_NE(w.OnGroup(CardId("Recall"), g), nullptr);
         EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
         EXPECT_EQ(keep->GetNoviceCount(), c.novicesAfter);
+    }
+}
+
+// Options of a game against another client.
+class CBraHopePeerOptions final : public PT::INinjaManager {
+public:
+    void SetOptions(uint32_t) override {}
+    std::pair<uint32_t, uint32_t> GetDifferences() const override { return {0, 0}; }
+    bool HasOptions(uint32_t) const override { return false; }
+};
+
+TEST(BraHopeCards, HeartsongComesLateAndAwayFromEveryStructure) {
+    orbtest::DataEnv env;
+    struct SCase {
+        const char* what;
+        int turn;
+        int delta;
+        bool peerGame;
+        CPoint cell;
+        int groupThere;
+        bool allowed;
+    };
+    const SCase cases[] = {
+        {"turn 25", 25, 0, false, {3, 3}, 0, false},
+        {"turn 26", 26, 0, false, {3, 3}, 0, true},
+        {"the developer's delta alone", 16, 10, false, {3, 3}, 0, true},
+        {"the delta in a game against another client", 16, 10, true, {3, 3}, 0, false},
+        {"beside a town", 26, 0, false, {5, 6}, 0, false},
+        {"beside a keep", 26, 0, false, {8, 7}, 0, false},
+        {"diagonal to the town", 26, 0, false, {6, 6}, 0, true},
+        {"a group with room", 26, 0, false, {3, 3}, 7, true},
+        {"a full group", 26, 0, false, {3, 3}, 8, false},
+    };
+    CBraHopePeerOptions peer;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("GameTurnDelta", c.delta);
+        w.world.Game().SetOptions(c.peerGame ? &peer : nullptr);
+        w.world.BuildStructure(2, {5, 5}, kStructureTown);
+        w.world.BuildStructure(1, {8, 8}, kStructureKeep);
+        if (c.groupThere > 0)
+            w.world.PlaceRecruits(0, c.cell, c.groupThere);
+        w.world.Kernel().SetTurn(c.turn);
+        TCountedRef<CSpell> card(w.Card(CardId("Heartsong")));
+        card->SetGame(&w.world.Game());
+        // Whether a square card may land on a group's square is the square's rule; here the card's own is
+        // asked.
+        EXPECT_EQ(ExecuteOnSquare(card.Get(), w.world.Square(c.cell), kCastOnGroupSquare) != nullptr,
+                  c.allowed);
+        w.world.Game().SetOptions(nullptr);
+    }
+    SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("GameTurnDelta", 0);
+}
+
+// The hero's group and the groups it meets: only a lone enemy recruit joins it, and only while it has room.
+TEST(BraHopeCards, HeartsongWinsOverALoneEnemyRecruit) {
+    struct SCase {
+        const char* what;
+        int enemyPlayer;
+        std::vector<SMinionSpec> enemy;
+        int heroGroupBefore;
+        bool joins;
+    };
+    const std::vector<SCase> cases = {
+        {"a lone swordsman", 1, {Swordsman()}, 0, true},
+        {"a lone archer of the neutral player", 2, {Archer()}, 0, true},
+        {"two recruits", 1, {Swordsman(), Archer()}, 0, false},
+        {"a monster", 1, {Monster(1, 5)}, 0, false},
+        {"a recruit of the hero's own side", 0, {Swordsman()}, 0, false},
+        {"a full hero group", 1, {Swordsman()}, 7, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        w.world.Kernel().SetTurn(26);
+        if (c.heroGroupBefore > 0)
+            w.world.PlaceRecruits(0, {5, 5}, c.heroGroupBefore);
+        ASSERT_NE(w.OnSquare(CardId("Heartsong"), {5, 5}), nullptr);
+        CGroup* heroes = w.world.Square(5, 5)->GetGroup();
+        const int size = heroes->GetSize();
+        CGroup* enemy = w.world.PlaceGroup(c.enemyPlayer, {5, 6}, {c.enemy.front()});
+        for (size_t i = 1; i < c.enemy.size(); ++i)
+            w.world.AddMinion(enemy, c.enemy[i]);
+        YDCreature* first = enemy->GetFirstMinion();
+        w.world.Presenter().ClearCalls();
+        SCardWorld::BeginCombat(heroes, enemy);
+        EXPECT_EQ(heroes->GetSize(), size + (c.joins ? 1 : 0));
+        EXPECT_EQ(w.world.Square(5, 6)->GetGroup() == nullptr, c.joins) << "the emptied group is gone";
+        EXPECT_EQ(first->GetGroup() == heroes, c.joins);
+        EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), c.joins ? 1 : 0);
+        if (c.joins) {
+            EXPECT_EQ(first->GetController(), w.world.Red());
+            EXPECT_EQ(NewestMinion(heroes), first);
+        }
     }
 }
 

@@ -24,7 +24,9 @@ const std::vector<SCardSetFile>& CardFiles() {
         // hope
         {&RegisterBraHopeSpells,
          kHouseHope,
-         {{1033, kEntryCard},
+         {{1035, kEntryCard},
+          {4353, kEntryHelper},
+          {1033, kEntryCard},
           {1034, kEntryCard},
           {1036, kEntryCard},
           {1037, kEntryCard},
