@@ -1,4 +1,6 @@
 // The hope cards of the set Brannock.
+#include <string>
+
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -18,21 +20,35 @@
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_beat_layers.h"
+#include "kestrane/spells/_support/combat_hopping.h"
+#include "kestrane/spells/_support/damage_zero_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
+#include "kestrane/spells/_support/discard_sprite_layers.h"
+#include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/ducking_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/finite.h"
+#include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/novice_summoning_layers.h"
 #include "kestrane/spells/_support/owner_test_layers.h"
+#include "kestrane/spells/_support/recast_layers.h"
+#include "kestrane/spells/_support/recast_on_expire.h"
+#include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/touch_layers.h"
+#include "kestrane/spells/_support/two_corner_art.h"
 #include "kestrane/spells/brannock/brannock.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
 
@@ -91,6 +107,66 @@ public:
         if (CSpell* scars = CreateSpellById(kScarsOfKolekhId, GetController()))
             CastSpellOnGroup(scars, recruit->GetGroup(), nullptr, 0);
     }
+};
+
+constexpr int kAbstentionTurns = 3;
+constexpr int kUpperRightCorner = 2;
+constexpr int kLowerRightCorner = 3;
+// Abstention's corner art is for its controller's eyes only.
+constexpr int kControllerSide = 1;
+// Abstention's discards are refused only on its controller's client.
+constexpr int kOpponentOrNeutral = 6;
+constexpr int kAbstentionManaBonus = 2;
+
+// Each structure of the controller yields two more Clarity for good.
+using HAbstention = THelper<4354, 1032,
+                            TRealshift<TAddMana<TOneMana<kAbstentionManaBonus, kManaClarity>,
+                                                ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>>;
+
+// For three turns its controller neither casts world spells nor discards; then the helper takes its place.
+class SAbstention final
+    : public TRecastOnExpire<
+          HAbstention::kId, SCopyGlobe, TZoomDup<1, 1>,
+          TFinite2<kAbstentionTurns,
+                   TSquander<TCmpAnd<TCmpCaster<1>, TCmpTT<kTargetWorld>>,
+                             TAllowDiscard<kOpponentOrNeutral,
+                                           TTwoBoardArt<kUpperRightCorner, kControllerSide, kLowerRightCorner,
+                                                        kControllerSide,
+                                                        ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>,
+                             kWalkNeutral, kWalkRefuse>>> {
+public:
+    using TRecastOnExpire::TRecastOnExpire;
+    KS_CARD_IDENTITY(1032, "Abstention")
+
+    const std::string& GetCornerArt(int corner) override {
+        static const std::string upper = "board_UR_abstention";
+        static const std::string lower = "board_LR_stillwater";
+        if (corner == kUpperRightCorner)
+            return upper;
+        if (corner == kLowerRightCorner)
+            return lower;
+        KS_CHECK(false);
+        return TRecastOnExpire::GetCornerArt(corner);
+    }
+};
+
+// On a group: one Hope archer joins it, for the group's controller.
+using HSpiritualAdvisers =
+    THelper<4356, 0,
+            TOwnerSentry<
+                kChooseTargetController,
+                TAddRecruit<kHouseHopeBit, kClassArcher,
+                            ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>>>;
+
+// Every recruit-led group on the board, of either player, gains an archer when it has room.
+class SSpiritualAdvisers final
+    : public TApplyToSquares<0, kGatherBoard, static_cast<int>(kSqGroup | kSqNoMonsterGroup),
+                             TCastEachGroup<SGroupAlways, SCastGroupAlways,
+                                            TMakeGroupSpell<HSpiritualAdvisers::kId, kOwnTargetType>>,
+                             ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {
+public:
+    using TApplyToSquares::TApplyToSquares;
+    KS_CARD_IDENTITY(1038, "Spiritual Advisers")
 };
 
 // One more armour until an enemy first hits the minion; it goes without a card.
@@ -163,10 +239,14 @@ public:
 void RegisterBraHopeSpells() {
     RegisterSpellCreator(XHeartsong::kId, CreateSpellOf<XHeartsong>);
     RegisterHelperCreator(HHeartsong::kId, CreateSpellOf<HHeartsong>);
+    RegisterSpellCreator(SAbstention::kId, CreateSpellOf<SAbstention>);
     RegisterSpellCreator(SAurora::kId, CreateSpellOf<SAurora>);
     RegisterSpellCreator(SCharmedExistence::kId, CreateSpellOf<SCharmedExistence>);
     RegisterSpellCreator(SMasterArmorer::kId, CreateSpellOf<SMasterArmorer>);
     RegisterSpellCreator(SRecall::kId, CreateSpellOf<SRecall>);
+    RegisterSpellCreator(SSpiritualAdvisers::kId, CreateSpellOf<SSpiritualAdvisers>);
+    RegisterHelperCreator(HAbstention::kId, CreateSpellOf<HAbstention>);
     RegisterHelperCreator(HAurora::kId, CreateSpellOf<HAurora>);
+    RegisterHelperCreator(HSpiritualAdvisers::kId, CreateSpellOf<HSpiritualAdvisers>);
     RegisterHelperCreator(HMasterArmorer::kId, CreateSpellOf<HMasterArmorer>);
 }

@@ -13,6 +13,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
+#include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -25,6 +26,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/walk.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
@@ -44,6 +46,14 @@ std::vector<int> ArmorOf(CGroup* g) {
 constexpr int kScarsId = 808;
 
 const SCardScenario kBraHopeScenarios[] = {
+    {"Abstention", [](SCardWorld& w, int id) { return CastSpell(w.Card(id), nullptr, 0); },
+     [](SCardWorld& w, CSpell* card) {
+         EXPECT_EQ(card->GetRemainingTurns(), 3);
+         EXPECT_EQ(w.world.Presenter().ValuesOf("PushBoardArt"), (std::vector<std::vector<int>>{{2}, {3}}));
+         std::string reason;
+         EXPECT_FALSE(CardLetsIn(w, w.world.Kernel().GetWorldTarget(), "Aurora", 0, &reason));
+         EXPECT_EQ(reason, "Abstention");
+     }},
     {"Aurora",
      [](SCardWorld& w, int id) {
          w.world.PlaceRecruits(0, {3, 3}, 2);
@@ -58,6 +68,31 @@ const SCardScenario kBraHopeScenarios[] = {
          EXPECT_EQ(SCardWorld::Carriers(w.world.Square(4, 4)->GetGroup(), glow), 0) << "monsters";
          EXPECT_EQ(SCardWorld::Carriers(w.world.Square(7, 7)->GetGroup(), glow), 0) << "the opponent's";
          EXPECT_TRUE(own->GetFirstMinion()->FindSpell(glow)->HasCard());
+     }},
+    {"Spiritual Advisers",
+     [](SCardWorld& w, int id) {
+         w.world.PlaceRecruits(0, {3, 3}, 2);
+         w.world.PlaceRecruits(1, {7, 7}, 1);
+         w.world.PlaceGroup(0, {4, 4}, {Monster(1, 5)});
+         w.world.PlaceRecruits(1, {8, 8}, kMaxGroupSize);
+         return CastSpell(w.Card(id), nullptr, 0);
+     },
+     [](SCardWorld& w, CSpell*) {
+         struct SGrown {
+             CPoint cell;
+             int size;
+             CPlayer* controller;
+         };
+         for (const SGrown& g : {SGrown{{3, 3}, 3, w.world.Red()}, SGrown{{7, 7}, 2, w.world.Blue()}}) {
+             CGroup* group = w.world.Square(g.cell)->GetGroup();
+             EXPECT_EQ(group->GetSize(), g.size) << g.cell.x;
+             YDCreature* archer = NewestMinion(group);
+             EXPECT_EQ(GetMinionClassCode(archer), kClassArcher) << g.cell.x;
+             EXPECT_EQ(archer->GetHouse(), kHouseHopeBit) << g.cell.x;
+             EXPECT_EQ(archer->GetController(), g.controller) << g.cell.x;
+         }
+         EXPECT_EQ(w.world.Square(4, 4)->GetGroup()->GetSize(), 1) << "monsters";
+         EXPECT_EQ(w.world.Square(8, 8)->GetGroup()->GetSize(), kMaxGroupSize) << "a full group";
      }},
     {"Charmed Existence",
      [](SCardWorld& w, int id) {
@@ -201,6 +236,88 @@ TEST(BraHopeCards, RecallGivesNovicesUpToTheKeepsLimit) {
         ASSERT_NE(w.OnGroup(CardId("Recall"), g), nullptr);
         EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
         EXPECT_EQ(keep->GetNoviceCount(), c.novicesAfter);
+    }
+}
+
+// What every player's spells answer to a discard of a red card, combined.
+std::pair<int, std::vector<std::string>> BraHopeDiscardAnswer(SCardWorld& w) {
+    TCountedRef<CSpell> card(w.Card(CardId("Aurora")));
+    std::pair<int, std::vector<std::string>> out{kWalkNeutral, {}};
+    for (int i = 0; i < 3; ++i)
+        CombineWalkInto(out.first,
+                        w.world.Player(i)->RaiseSpellListEvent(ON_ALLOW_DISCARD, card.Get(), &out.second));
+    return out;
+}
+
+// On red's client: red's Abstention binds red, blue's binds blue and is not seen here.
+TEST(BraHopeCards, AbstentionBindsOnlyItsController) {
+    struct SCase {
+        const char* what;
+        int caster;
+        bool worldSpellLetIn;
+        int discardAnswer;
+        int cornerPushes;
+    };
+    const SCase cases[] = {
+        {"the controller's own client", 0, false, kWalkRefuse, 2},
+        {"the opponent's Abstention", 1, true, kWalkAllow, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        ASSERT_NE(CastSpell(w.Card(CardId("Abstention"), c.caster), nullptr, 0), nullptr);
+        EXPECT_EQ(CardLetsIn(w, w.world.Kernel().GetWorldTarget(), "Aurora", 0), c.worldSpellLetIn);
+        EXPECT_FALSE(CardLetsIn(w, w.world.Kernel().GetWorldTarget(), "Aurora", c.caster))
+            << "the caster's own";
+        YDCreature* m = w.world.PlaceRecruits(c.caster, {5, 5}, 1)->GetFirstMinion();
+        EXPECT_TRUE(CardLetsIn(w, m, "Charmed Existence", c.caster)) << "a spell not on the world";
+        const auto [answer, reasons] = BraHopeDiscardAnswer(w);
+        EXPECT_EQ(answer, c.discardAnswer);
+        EXPECT_EQ(reasons, c.discardAnswer == kWalkRefuse ? std::vector<std::string>{"Abstention"}
+                                                          : std::vector<std::string>{});
+        EXPECT_EQ(w.world.Presenter().Count("PushBoardArt"), c.cornerPushes);
+    }
+}
+
+// After three turns the helper takes its place, its card shown and not Abstention's; each of the controller's
+// structures then counts two more Clarity. Cast for one member of a group but not the first, nothing follows.
+TEST(BraHopeCards, AbstentionLeavesItsHelperAfterThreeTurns) {
+    for (const unsigned flags : {0u, 0x20u}) {
+        SCOPED_TRACE(flags);
+        SCardWorld w;
+        TCountedRef<CSpell> card(CastSpell(w.Card(CardId("Abstention")), nullptr, flags));
+        ASSERT_TRUE(card);
+        StartTurnOnWorld(w, 2);
+        EXPECT_TRUE(card->IsInPlay());
+        w.world.Presenter().ClearCalls();
+        StartTurnOnWorld(w, 1);
+        EXPECT_FALSE(card->IsInPlay());
+        EXPECT_EQ(w.world.Presenter().Count("PopBoardArt"), 2);
+        CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Abstention"));
+        std::vector<std::vector<int>> shown;
+        for (const std::vector<int>& values : w.world.Presenter().ValuesOf("ShowSpellCard"))
+            shown.push_back({values.front()});
+        if (flags != 0) {
+            EXPECT_EQ(helper, nullptr);
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_NE(helper, nullptr);
+        EXPECT_EQ(shown, (std::vector<std::vector<int>>{{HelperId("Abstention")}}));
+        EXPECT_EQ(helper->GetNameId(), CardId("Abstention")) << "it shows the card's name";
+        EXPECT_FALSE(helper->IsForced());
+        struct SMana {
+            int player;
+            int kind;
+            int gain;
+        };
+        for (const SMana& m :
+             {SMana{0, kManaClarity, 2}, SMana{0, kManaOrder, 0}, SMana{1, kManaClarity, 0}}) {
+            int amount = 1;
+            w.world.Kernel().GetWorldTarget()->RaiseEventWithPlayerValueNumber(
+                ALTER_MANA, w.world.Player(m.player), &amount, m.kind);
+            EXPECT_EQ(amount, 1 + m.gain) << m.player << " " << m.kind;
+        }
     }
 }
 
