@@ -1,4 +1,5 @@
 // The hope cards of the set Brannock.
+#include <cstdint>
 #include <string>
 
 #include "kestrane/entities/entity_queries.h"
@@ -7,6 +8,8 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/random_facade.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/minion_moves.h"
 #include "kestrane/services/spell_services.h"
@@ -17,6 +20,7 @@
 #include "kestrane/spells/_support/abomination_layers.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/begin_combat_layers.h"
+#include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
@@ -35,11 +39,13 @@
 #include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/note_insert_layers.h"
 #include "kestrane/spells/_support/novice_summoning_layers.h"
 #include "kestrane/spells/_support/owner_test_layers.h"
 #include "kestrane/spells/_support/recast_layers.h"
 #include "kestrane/spells/_support/recast_on_expire.h"
 #include "kestrane/spells/_support/recruit_layers.h"
+#include "kestrane/spells/_support/rescue_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -169,6 +175,44 @@ public:
     KS_CARD_IDENTITY(1038, "Spiritual Advisers")
 };
 
+// An empty square with a town of the player's, else the player's keep.
+constexpr uint32_t kEscapeSquares = kSqNoGroup | kSqStructure | kSqOwn;
+constexpr int kEscapeTurns = 1;
+
+// Where an escaped minion comes back: one of its player's free towns, drawn, else its keep.
+CSquare* PickEscapeReturnSquare(CPlayer* player) {
+    if (!KS_CHECK(player != nullptr))
+        return nullptr;
+    SGatherContext context(player);
+    if (CSquare* town = PickRandomSquareAny(player->Game(), kEscapeSquares, &context))
+        return town;
+    CRecruitFactory* keep = player->GetKeep();
+    return keep ? keep->GetSquare() : nullptr;
+}
+
+// The first friendly recruit dying with hit points left leaves the board for a turn instead.
+class SZanasEscape final
+    : public TOnePerPlayer<
+          1039, TCancelTheirDying<TIsAnd<TIsFriendly<1>, TMinionHouse<kAllHousesMask, kClassAnyRecruit>>, 0,
+                                  0, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+public:
+    using TOnePerPlayer::TOnePerPlayer;
+    KS_CARD_IDENTITY(1039, "Zana's Escape")
+
+    // Its card shows where it is spent, below.
+    bool ShowsCardOnCancel() override { return false; }
+    void OnDeathCancelled(YDCreature* minion) override {
+        TCountedRef<CSpell> keep(this); // dispelled here
+        CGroup* group = minion->GetGroup();
+        CSquare* square = group ? group->GetSquare() : nullptr;
+        if (!KS_CHECK(square != nullptr))
+            return;
+        if (auto* hop = dynamic_cast<HBoardHop*>(HopMinionOffBoard(minion, kEscapeTurns, this, nullptr)))
+            hop->SetReturnChooser(PickEscapeReturnSquare);
+        DispelSpell(this, square);
+    }
+};
+
 // One more armour until an enemy first hits the minion; it goes without a card.
 using HAurora = THelper<
     4355, 1033,
@@ -245,6 +289,7 @@ void RegisterBraHopeSpells() {
     RegisterSpellCreator(SMasterArmorer::kId, CreateSpellOf<SMasterArmorer>);
     RegisterSpellCreator(SRecall::kId, CreateSpellOf<SRecall>);
     RegisterSpellCreator(SSpiritualAdvisers::kId, CreateSpellOf<SSpiritualAdvisers>);
+    RegisterSpellCreator(SZanasEscape::kId, CreateSpellOf<SZanasEscape>);
     RegisterHelperCreator(HAbstention::kId, CreateSpellOf<HAbstention>);
     RegisterHelperCreator(HAurora::kId, CreateSpellOf<HAurora>);
     RegisterHelperCreator(HSpiritualAdvisers::kId, CreateSpellOf<HSpiritualAdvisers>);

@@ -146,6 +146,14 @@ const SCardScenario kBraHopeScenarios[] = {
          EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
          EXPECT_EQ(w.world.Red()->GetKeep()->GetNoviceCount(), 3);
      }},
+    {"Zana's Escape", [](SCardWorld& w, int id) { return CastSpell(w.Card(id), nullptr, 0); },
+     [](SCardWorld& w, CSpell* card) {
+         EXPECT_TRUE(card->IsInPlay());
+         YDCreature* m = w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
+         m->Kick(nullptr, nullptr, 3);
+         EXPECT_TRUE(m->IsAlive());
+         EXPECT_FALSE(card->IsInPlay());
+     }},
 };
 
 TEST(BraHopeCards, EachCardOnTheTestWorld) {
@@ -318,6 +326,61 @@ TEST(BraHopeCards, AbstentionLeavesItsHelperAfterThreeTurns) {
                 ALTER_MANA, w.world.Player(m.player), &amount, m.kind);
             EXPECT_EQ(amount, 1 + m.gain) << m.player << " " << m.kind;
         }
+    }
+}
+
+struct SEscapeCase {
+    const char* what;
+    bool ownTown;
+    CPoint back;
+};
+
+// The first friendly recruit dying with hit points left leaves the board for a turn and comes back at a free
+// town of its player's, else at the keep; the spell is spent on it.
+TEST(BraHopeCards, ZanasEscapeSavesTheFirstFriendlyRecruitOnce) {
+    const SEscapeCase cases[] = {
+        {"to its player's free town", true, {2, 2}},
+        {"to the keep without one", false, {9, 9}},
+    };
+    for (const SEscapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        w.world.BuildStructure(0, {9, 9}, kStructureKeep);
+        w.world.BuildStructure(1, {3, 8}, kStructureTown);
+        if (c.ownTown)
+            w.world.BuildStructure(0, {2, 2}, kStructureTown);
+        TCountedRef<CSpell> escape(CastSpell(w.Card(CardId("Zana's Escape")), nullptr, 0));
+        ASSERT_TRUE(escape);
+        EXPECT_FALSE(CardLetsIn(w, w.world.Kernel().GetWorldTarget(), "Zana's Escape", 0)) << "one at a time";
+
+        YDCreature* monster = w.world.PlaceGroup(0, {4, 4}, {Monster(1, 5)})->GetFirstMinion();
+        YDCreature* theirs = w.world.PlaceRecruits(1, {6, 6}, 1)->GetFirstMinion();
+        for (YDCreature* unsaved : {monster, theirs}) {
+            unsaved->Kick(nullptr, nullptr, 3);
+            EXPECT_TRUE(unsaved->IsDead());
+        }
+        CGroup* recalled = w.world.PlaceRecruits(0, {7, 4}, 1);
+        ASSERT_NE(w.OnGroup(CardId("Recall"), recalled), nullptr);
+        EXPECT_TRUE(escape->IsInPlay()) << "a kick without death throes is not told";
+
+        CGroup* own = w.world.PlaceRecruits(0, {5, 5}, 2);
+        YDCreature* saved = own->GetFirstMinion();
+        YDCreature* next = NewestMinion(own);
+        w.world.Presenter().ClearCalls();
+        saved->Kick(nullptr, nullptr, 3);
+        EXPECT_TRUE(saved->IsAlive());
+        EXPECT_NE(saved->GetGroup(), own);
+        EXPECT_EQ(own->GetSize(), 1);
+        EXPECT_FALSE(escape->IsInPlay());
+        EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard").size(), 1u)
+            << "its card, once, where it is spent";
+        next->Kick(nullptr, nullptr, 3);
+        EXPECT_TRUE(next->IsDead()) << "the next one dies";
+
+        StartTurnOnWorld(w, 1);
+        ASSERT_NE(saved->GetGroup(), nullptr);
+        EXPECT_EQ(saved->GetGroup()->GetSquare(), w.world.Square(c.back));
+        EXPECT_TRUE(saved->IsAlive());
     }
 }
 

@@ -32,6 +32,7 @@ const std::vector<SCardSetFile>& CardFiles() {
           {1036, kEntryCard},
           {1037, kEntryCard},
           {1038, kEntryCard},
+          {1039, kEntryCard},
           {4354, kEntryHelper},
           {4355, kEntryHelper},
           {4356, kEntryHelper},
