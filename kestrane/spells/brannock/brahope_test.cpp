@@ -1,5 +1,6 @@
 // The hope cards of the set Brannock on the test world: one scenario each, with the edges that can go wrong.
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/orders_driver.h"
+#include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -25,9 +29,11 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
+#include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/walk.h"
+#include "platform/loop/presenter.h"
 #include "pombrel/ptdata/config_switches.h"
 #include "pombrel/ptdata/data_testing.h"
 #include "pombrel/ptdata/registry.h"
@@ -477,6 +483,34 @@ TEST(BraHopeCards, HeartsongWinsOverALoneEnemyRecruit) {
             EXPECT_EQ(NewestMinion(heroes), first);
         }
     }
+}
+
+// Two-kernel games of the sphere's cards stay in step, and every card is cast; the hero comes from turn 26.
+TEST(BraHopeLockstep, GamesOfTheSphereStayInStep) {
+    const std::vector<int> hope = {1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039};
+    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
+    std::map<int, int> casts;
+    for (const uint32_t seed : {5u, 23u, 61u, 97u}) {
+        SCOPED_TRACE(seed);
+        SGameSpellsScope spells;
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CTestWorld data;
+        std::string error;
+        ASSERT_TRUE(data.LoadCardSetData(&error)) << error;
+        CLockstepGame game(seed, 10, hope);
+        const int turns = 32;
+        const int played = game.Play(turns);
+        ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
+        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
+                  game.BlueKernel().Game().Random().GetRollCount());
+        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
+            for (const auto& [id, count] : driver->CastsByCard())
+                casts[id] += count;
+    }
+    for (const int id : hope)
+        EXPECT_GT(casts[id], 0) << "never cast: " << id;
 }
 
 } // namespace
