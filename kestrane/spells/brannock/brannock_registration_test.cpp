@@ -70,7 +70,21 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4351, kEntryHelper},
           {4352, kEntryHelper}}},
         // hope
-        {&RegisterBraHopeSpells, kHouseHope, {}},
+        {&RegisterBraHopeSpells,
+         kHouseHope,
+         {{1035, kEntryCard},
+          {4353, kEntryHelper},
+          {1032, kEntryCard},
+          {1033, kEntryCard},
+          {1034, kEntryCard},
+          {1036, kEntryCard},
+          {1037, kEntryCard},
+          {1038, kEntryCard},
+          {1039, kEntryCard},
+          {4354, kEntryHelper},
+          {4355, kEntryHelper},
+          {4356, kEntryHelper},
+          {4357, kEntryHelper}}},
         // justice
         {&RegisterBraJusticeSpells, kHouseJustice, {}},
         // life
