@@ -24,9 +24,27 @@ const std::vector<SCardSetFile>& CardFiles() {
         // hope
         {&RegisterBraHopeSpells, kHouseHope, {}},
         // justice
-        {&RegisterBraJusticeSpells, kHouseJustice, {}},
+        {&RegisterBraJusticeSpells,
+         kHouseJustice,
+         {{1042, kEntryCard},
+          {4358, kEntryHelper},
+          {1040, kEntryCard},
+          {1041, kEntryCard},
+          {1044, kEntryCard},
+          {1045, kEntryCard},
+          {1046, kEntryCard},
+          {1047, kEntryCard},
+          {4360, kEntryHelper}}},
         // life
-        {&RegisterBraLifeSpells, kHouseLife, {}},
+        {&RegisterBraLifeSpells,
+         kHouseLife,
+         {{1048, kEntryCard},
+          {1050, kEntryCard},
+          {1051, kEntryCard},
+          {1053, kEntryCard},
+          {1054, kEntryCard},
+          {1055, kEntryCard},
+          {4362, kEntryHelper}}},
         // making
         {&RegisterBraMakingSpells, kHouseMaking, {}},
     };
