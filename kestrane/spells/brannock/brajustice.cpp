@@ -17,8 +17,10 @@
 #include "kestrane/spells/_support/all_spells_layers.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/combat_beat_layers.h"
 #include "kestrane/spells/_support/combat_hopping.h"
 #include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/finite.h"
@@ -27,7 +29,10 @@
 #include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hop_square_pickers.h"
 #include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "kestrane/spells/_support/recast_layers.h"
+#include "kestrane/spells/_support/recast_on_expire.h"
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/structure_entry_layers.h"
@@ -127,6 +132,25 @@ public:
     }
 };
 
+// --- Preservation ---
+
+// Then, for good, each structure of its player gives one more of each Justice mana.
+using HPreservation = THelper<4359, 1043,
+                              TRealshift<TAddMana<THouseMana<1, kHouseJusticeBit>,
+                                                  ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>>;
+
+// For three turns its player casts nothing on squares or structures.
+class SPreservation final
+    : public TRecastOnExpire<
+          HPreservation::kId, SCopyGlobe, TZoomDup<1, 1>,
+          TFinite2<
+              3, TSquander<TCmpAnd<TCmpCaster<kMatchSame>, TCmpTT<kTargetSquare | kTargetStructure>>,
+                           ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>, kWalkNeutral, kWalkRefuse>>> {
+public:
+    using TRecastOnExpire::TRecastOnExpire;
+    KS_CARD_IDENTITY(1043, "Preservation")
+};
+
 // --- Road Building ---
 
 class SRoadBuilding;
@@ -198,9 +222,11 @@ void RegisterBraJusticeSpells() {
     RegisterHelperCreator(HOzande::kId, CreateSpellOf<HOzande>);
     RegisterSpellCreator(SBreakingTheChains::kId, CreateSpellOf<SBreakingTheChains>);
     RegisterSummoningCard<SGraniteGuardian>();
+    RegisterSpellCreator(SPreservation::kId, CreateSpellOf<SPreservation>);
     RegisterSpellCreator(SRoadBuilding::kId, CreateSpellOf<SRoadBuilding>);
     RegisterSpellCreator(SRuleByExample::kId, CreateSpellOf<SRuleByExample>);
     RegisterSpellCreator(SSummoningLicensure::kId, CreateSpellOf<SSummoningLicensure>);
     RegisterSpellCreator(STrump::kId, CreateSpellOf<STrump>);
+    RegisterHelperCreator(HPreservation::kId, CreateSpellOf<HPreservation>);
     RegisterHelperCreator(HRoadBuilding::kId, CreateSpellOf<HRoadBuilding>);
 }

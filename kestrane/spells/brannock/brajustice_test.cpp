@@ -9,6 +9,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -19,6 +20,7 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 
 namespace brajustice_test {
@@ -149,6 +151,42 @@ TEST(BraJusticeCards, EachCardTakesEffect) {
          }},
     };
     PlayCardScenarios(scenarios);
+}
+
+// For three turns its player's square and structure spells are refused; then it leaves a helper for good
+// that raises each Justice mana of its player's structures by one.
+TEST(BraJusticeCards, PreservationTurnsIntoMoreJusticeMana) {
+    SCardWorld w;
+    std::string error;
+    ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
+    TCountedRef<CSpell> card(PlayOnWorld(w, CardId("Preservation")));
+    ASSERT_TRUE(card);
+    w.world.BuildStructure(1, {5, 5}, kTown);
+    std::string reason;
+    EXPECT_FALSE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0, &reason));
+    EXPECT_EQ(reason, "Preservation");
+    EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Spy at Court", 0));
+    EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 1)) << "the opponent's";
+    StartTurnOnWorld(w, 2);
+    EXPECT_FALSE(card->IsDispelled());
+    w.world.Presenter().ClearCalls();
+    StartTurnOnWorld(w);
+    EXPECT_TRUE(card->IsDispelled());
+    EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard").size(), 1u);
+    CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Preservation"));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard")[0][0], helper->GetId());
+    EXPECT_FALSE(helper->IsForced());
+    EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0));
+    const int justice = GetHouseManaMask(kHouseJustice);
+    for (int kind = 1; kind <= 32; kind <<= 1) {
+        SCOPED_TRACE(kind);
+        for (int player : {0, 1}) {
+            int amount = 3;
+            helper->AlterMana(w.world.Player(player), &amount, kind);
+            EXPECT_EQ(amount, 3 + ((player == 0 && (kind & justice) != 0) ? 1 : 0)) << player;
+        }
+    }
 }
 
 // The newer of two played enchantments goes, by the order they were carried out; forced spells,

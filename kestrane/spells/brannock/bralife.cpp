@@ -15,18 +15,25 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
+#include "kestrane/spells/_support/combat_beat_layers.h"
 #include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/death_layers.h"
 #include "kestrane/spells/_support/deck_removal_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/group_appliers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/move_if_layers.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
 #include "kestrane/spells/_support/once_per_battle.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/recast_layers.h"
+#include "kestrane/spells/_support/recast_on_expire.h"
+#include "kestrane/spells/_support/recurse_cost.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
@@ -34,6 +41,7 @@
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
 
@@ -62,6 +70,26 @@ class SAdrielsPromise final
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(1048, "Adriel's Promise")
+};
+
+// --- Court Politics ---
+
+// Then, for good, its player's Clarity mana is two higher.
+using HCourtPolitics = THelper<
+    4361, 1049,
+    TRealshift<TAddMana<TOneMana<2, kManaClarity>, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>>>>;
+
+// For three turns its player casts nothing on its own minions or groups.
+class SCourtPolitics final
+    : public TRecastOnExpire<
+          HCourtPolitics::kId, SCopyGlobe, TZoomDup<1, 1>,
+          TFinite2<
+              3, TSquander<TCmpAnd<TCmpCaster<kMatchSame>,
+                                   TCmpAnd<TCmpOwner<kMatchSame>, TCmpTT<kTargetMinion | kTargetGroup>>>,
+                           ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>, kWalkNeutral, kWalkRefuse>>> {
+public:
+    using TRecastOnExpire::TRecastOnExpire;
+    KS_CARD_IDENTITY(1049, "Court Politics")
 };
 
 // --- Day of Mourning ---
@@ -112,6 +140,20 @@ class SFaerieGlade final
 public:
     explicit SFaerieGlade(CPlayer* owner) : THasHelper(owner) { SetMirageProof(true); }
     KS_CARD_IDENTITY(1051, "Faerie Glade")
+};
+
+// --- Greater Clarity ---
+
+// An archer shoots one harder; a dearer copy with one more token comes back to the hand.
+class SGreaterClarity final
+    : public TCheckReq<
+          TCheckMinionHouse<kAllHousesMask, kClassArcher>,
+          TAlterFixed<
+              2, 1, TAlterRoot<TExpanseCost<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>>,
+          kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(1052, "Greater Clarity")
 };
 
 // --- Spy at Court ---
@@ -180,10 +222,13 @@ public:
 
 void RegisterBraLifeSpells() {
     RegisterSpellCreator(SAdrielsPromise::kId, CreateSpellOf<SAdrielsPromise>);
+    RegisterSpellCreator(SCourtPolitics::kId, CreateSpellOf<SCourtPolitics>);
     RegisterSpellCreator(SDayOfMourning::kId, CreateSpellOf<SDayOfMourning>);
     RegisterSpellCreator(SFaerieGlade::kId, CreateSpellOf<SFaerieGlade>);
+    RegisterSpellCreator(SGreaterClarity::kId, CreateSpellOf<SGreaterClarity>);
     RegisterSpellCreator(SSpyAtCourt::kId, CreateSpellOf<SSpyAtCourt>);
     RegisterSpellCreator(SStandoff::kId, CreateSpellOf<SStandoff>);
     RegisterSpellCreator(SStrategicWithdrawals::kId, CreateSpellOf<SStrategicWithdrawals>);
+    RegisterHelperCreator(HCourtPolitics::kId, CreateSpellOf<HCourtPolitics>);
     RegisterHelperCreator(HFaerieGlade::kId, CreateSpellOf<HFaerieGlade>);
 }
