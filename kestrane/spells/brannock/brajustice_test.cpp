@@ -260,6 +260,33 @@ TEST(BraJusticeCards, GraniteGuardianEndsWithItsMonster) {
     EXPECT_EQ(GuardianOnBoard(w), nullptr);
 }
 
+// The roads go with their mother, and the mother with its last road; an enemy minion is no target for
+// Breaking the Chains.
+TEST(BraJusticeCards, RoadBuildingEndsWithItsLastRoad) {
+    SCardWorld w;
+    TCountedRef<CSpell> mother(w.OnSquare(CardId("Road Building"), {5, 5}));
+    ASSERT_TRUE(mother);
+    std::vector<TCountedRef<CSpell>> roads;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (CSquare* s = w.world.Square(x, y))
+                if (CSpell* road = s->FindSpell(HelperId("Road Building"))) {
+                    EXPECT_EQ(road->GetMother(), mother.Get());
+                    EXPECT_TRUE(x == 5 || y == 5) << x << "," << y;
+                    roads.emplace_back(road);
+                }
+    ASSERT_GE(roads.size(), 2u);
+    for (size_t i = 0; i < roads.size(); ++i) {
+        EXPECT_FALSE(mother->IsDispelled()) << i;
+        roads[i]->Dispel();
+    }
+    EXPECT_TRUE(mother->IsDispelled());
+
+    YDCreature* enemy = w.world.PlaceRecruits(1, {8, 8}, 1)->GetFirstMinion();
+    EXPECT_FALSE(CardLetsIn(w, enemy, "Breaking the Chains", 0));
+    EXPECT_TRUE(CardLetsIn(w, enemy, "Breaking the Chains", 1));
+}
+
 // A second hero card on the group brings no second Justicars; enemy groups are refused.
 TEST(BraJusticeCards, OzandeLeadsAGroupOnce) {
     SCardWorld w;
