@@ -31,7 +31,6 @@ struct SMoveRow {
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
     {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
     {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {1041, {5, 3, {4, 0, 15, 3, 1, 2, 0}, MoveDescript(-1, 0, 1, 1, 8, 5, 8, 0)}},  // SGraniteGuardian
 };
 
 // id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}

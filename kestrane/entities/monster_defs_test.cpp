@@ -38,16 +38,16 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
     ASSERT_EQ(waiting.size(), 4u);
     EXPECT_EQ(waiting.front(), 602);
-    EXPECT_EQ(waiting.back(), 1041);
+    EXPECT_EQ(waiting.back(), 1026);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)
         EXPECT_NE(FindMonsterDefn(id), nullptr) << id;
-    const MonsterDefn* guardian = FindMonsterDefn(1041);
-    ASSERT_NE(guardian, nullptr);
-    EXPECT_EQ(guardian->m_house, 5);
-    EXPECT_EQ(guardian->m_stats, (CritterStats{4, 0, 15, 3, 1, 2, 0}));
-    EXPECT_EQ(guardian->m_move.m_moveRange, 0);
-    EXPECT_EQ(guardian->m_move.m_priorityRule, 5);
+    const MonsterDefn* nightmare = FindMonsterDefn(1026);
+    ASSERT_NE(nightmare, nullptr);
+    EXPECT_EQ(nightmare->m_house, 9);
+    EXPECT_EQ(nightmare->m_stats, (CritterStats{3, 0, 10, 1, 1, 2, 0}));
+    EXPECT_EQ(nightmare->m_move.m_moveRange, 1);
+    EXPECT_EQ(nightmare->m_move.m_priorityRule, 4);
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
     EXPECT_EQ(FindMonsterDefn(433), nullptr);
     // The three kinds of one mixed summoning come with their card now.
@@ -60,7 +60,7 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
 }
 
 TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
-    const MonsterDefn* before = FindMonsterDefn(1041);
+    const MonsterDefn* before = FindMonsterDefn(1026);
     {
         SMonsterTableScope scope;
         EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
@@ -79,8 +79,8 @@ TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), kTestMonsterId), 1);
     }
     EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
-    ASSERT_NE(FindMonsterDefn(1041), nullptr);
-    EXPECT_EQ(FindMonsterDefn(1041)->m_stats, before->m_stats);
+    ASSERT_NE(FindMonsterDefn(1026), nullptr);
+    EXPECT_EQ(FindMonsterDefn(1026)->m_stats, before->m_stats);
 }
 
 TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault) {
