@@ -28,7 +28,16 @@ const std::vector<SCardSetFile>& CardFiles() {
         // life
         {&RegisterBraLifeSpells, kHouseLife, {}},
         // making
-        {&RegisterBraMakingSpells, kHouseMaking, {}},
+        {&RegisterBraMakingSpells,
+         kHouseMaking,
+         {{1056, kEntryCard},
+          {1057, kEntryCard},
+          {1058, kEntryCard},
+          {1059, kEntryCard},
+          {1060, kEntryCard},
+          {1062, kEntryCard},
+          {4364, kEntryHelper},
+          {4365, kEntryHelper}}},
     };
     return files;
 }
