@@ -26,12 +26,16 @@
 #include "kestrane/spells/_support/hel_justice_layers.h"
 #include "kestrane/spells/_support/hel_mind_layers.h"
 #include "kestrane/spells/_support/helper.h"
+#include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/making_functors.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/spells/_support/recruit_groups.h"
+#include "kestrane/spells/_support/recruit_layers.h"
+#include "kestrane/spells/_support/recurse_cost.h"
+#include "kestrane/spells/_support/spell_cost_by_house.h"
 #include "kestrane/spells/_support/structure_entry_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
@@ -46,6 +50,7 @@
 namespace {
 
 // Helper ids of this file.
+constexpr int kTheraldaHeroId = 4363;
 constexpr int kAppellantOfHopeId = 4364;
 constexpr int kFieldArmorerHelperId = 4365;
 constexpr int kFieldArmorerCard = 1059;
@@ -64,6 +69,26 @@ constexpr int kInfluenceTurns = 2;
 constexpr int kArmorStat = 8;
 // Relation flags of the player a deck belongs to: the local player's or the opponent's.
 constexpr int kLocalOrOpponent = 3;
+
+// --- Theralda Glaivesforge ---
+
+// While the hero lives, her player's spells of other houses that ask for Order or Will cost one less in each
+// mana kind of their house (on that player's client, which prices them).
+using HTheraldaGlaivesforge = THelper<
+    kTheraldaHeroId, 0,
+    TIsHero<TAlterSpellCostIf<kChooseController, -1, -1, SCostHouse, TSharesHouseCost<kHouseMakingBit>,
+                              ESpell<YDCreatureSpell, kSpellTypeHero, kTargetRecruit>>>>;
+
+// Once a game: a trained Making swordsman on a keep or town of the caster's (or nobody's) that has room.
+class XTheraldaGlaivesforge final
+    : public TCheckReq<TCheckIsFriendly<1>,
+                       TAddHero<kHouseMakingBit, kClassSwordsman, HTheraldaGlaivesforge::kId,
+                                ESpell<CSpell, kSpellTypeHero, kTargetStructure>, SCreaturePromote>,
+                       kWalkNeutral, kWalkRefuse> {
+public:
+    using TCheckReq::TCheckReq;
+    KS_CARD_IDENTITY(1063, "Theralda Glaivesforge")
+};
 
 // --- Appeal to Hope ---
 
@@ -201,6 +226,18 @@ public:
     KS_CARD_IDENTITY(1060, "Natural Defenses")
 };
 
+// --- Pinnacle of Order ---
+
+// One more armor; played from the hand it comes back with one more token, costing one more.
+class SPinnacleOfOrder final
+    : public TAlterFixed<
+          kArmorStat, 1,
+          TAlterRoot<TExpanseCost<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>>>> {
+public:
+    using TAlterFixed::TAlterFixed;
+    KS_CARD_IDENTITY(1061, "Pinnacle of Order")
+};
+
 // --- Quantum Mechanic ---
 
 // Both players' decks: the cards paid in one kind of mana come first, each group in its order.
@@ -214,11 +251,14 @@ public:
 } // namespace
 
 void RegisterBraMakingSpells() {
+    RegisterSpellCreator(XTheraldaGlaivesforge::kId, CreateSpellOf<XTheraldaGlaivesforge>);
+    RegisterHelperCreator(HTheraldaGlaivesforge::kId, CreateSpellOf<HTheraldaGlaivesforge>);
     RegisterSpellCreator(SAppealToHope::kId, CreateSpellOf<SAppealToHope>);
     RegisterSpellCreator(SBorethusInfluence::kId, CreateSpellOf<SBorethusInfluence>);
     RegisterSpellCreator(SDwarvenAirship::kId, CreateSpellOf<SDwarvenAirship>);
     RegisterSpellCreator(SFieldArmorer::kId, CreateSpellOf<SFieldArmorer>);
     RegisterSpellCreator(SNaturalDefenses::kId, CreateSpellOf<SNaturalDefenses>);
+    RegisterSpellCreator(SPinnacleOfOrder::kId, CreateSpellOf<SPinnacleOfOrder>);
     RegisterSpellCreator(SQuantumMechanic::kId, CreateSpellOf<SQuantumMechanic>);
     RegisterHelperCreator(HAppellantOfHope::kId, CreateSpellOf<HAppellantOfHope>);
     RegisterHelperCreator(HFieldArmorer::kId, CreateSpellOf<HFieldArmorer>);

@@ -14,6 +14,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/deck.h"
+#include "kestrane/ksdeck/hand.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -22,6 +23,8 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/prehelper_classes.h"
+#include "kestrane/spells/_support/recurse_cost.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/spells/register_spells.h"
@@ -29,8 +32,10 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "orbhold/scard/card_quantity.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/minions.h"
 
 namespace {
@@ -65,6 +70,14 @@ std::vector<SCardRef> MakingDeckOf(const std::vector<int>& ids) {
     for (int id : ids)
         cards.push_back({id, 0});
     return cards;
+}
+
+int MakingHandCount(CTestWorld& world, int id) {
+    int n = 0;
+    for (int slot = 0; slot < CHand::kSize; ++slot)
+        if (CSpell* card = world.Kernel().GetHand().GetAt(slot); card && card->GetId() == id)
+            ++n;
+    return n;
 }
 
 TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
@@ -222,6 +235,21 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
              ASSERT_NE(w.OnSquare(CardId("Natural Defenses"), {5, 6}), nullptr);
              EXPECT_EQ(SCardWorld::SpellsOf(square, kMakingMountainHelper), 1) << "already a mountain";
          }},
+        // One more armor; cast by a spell it puts no copy into the hand.
+        {"Pinnacle of Order",
+         [](SCardWorld& w, int id) {
+             CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 1);
+             w.world.Kernel().GetHand().Clear();
+             return w.OnMinion(id, g->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             YDCreature* m = w.world.Square(5, 5)->GetGroup()->GetFirstMinion();
+             const int armored = m->GetArmor();
+             EXPECT_EQ(MakingHandCount(w.world, card->GetId()), 0);
+             card->Dispel();
+             EXPECT_EQ(m->GetArmor(), armored - 1);
+         }},
         // The caster's deck: the cards paid in one kind of mana first, the cards put on top merged first.
         {"Quantum Mechanic",
          [](SCardWorld& w, int id) {
@@ -295,6 +323,137 @@ TEST(BraMakingCards, BorethusInfluenceCopiesOnThePlayersClientOnly) {
         EXPECT_EQ(PeekDeckCards(world.Kernel(), 5),
                   localIsRed ? std::vector<int>{CardId("Dwarven Airship")} : std::vector<int>{});
         EXPECT_EQ(world.Presenter().Texts().size(), localIsRed ? 1u : 0u);
+    }
+}
+
+// Once a game, on a keep or town of the caster's or nobody's with room: a trained Making swordsman at the end
+// of the group, carrying the hero helper with the card's pictures.
+TEST(BraMakingCards, TheraldaGlaivesforgeArrivesOnceAGame) {
+    const struct {
+        const char* what;
+        int owner;
+        int groupSize;
+        bool cast;
+    } cases[] = {{"own town", 0, 0, true},
+                 {"own group in the town", 0, 3, true},
+                 {"nobody's town", -1, 0, true},
+                 {"the opponent's town", 1, 0, false},
+                 {"a full square", 0, 8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        const int id = CardId("Theralda Glaivesforge");
+        w.world.BuildStructure(c.owner, {5, 5}, kStructureTown);
+        if (c.groupSize)
+            w.world.PlaceRecruits(0, {5, 5}, c.groupSize);
+        CSpell* card = w.OnSquare(id, {5, 5});
+        CGroup* g = w.world.Square(5, 5)->GetGroup();
+        if (!c.cast) {
+            EXPECT_EQ(card, nullptr);
+            EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Theralda Glaivesforge", 0));
+            EXPECT_EQ(g ? g->GetSize() : 0, c.groupSize);
+            EXPECT_FALSE(GetOneInSetHelper(w.world.Square(5, 5))->Contains(id));
+            continue;
+        }
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->GetSize(), c.groupSize + 1);
+        YDCreature* hero = NewestMinion(g);
+        EXPECT_EQ(hero->GetHouse(), kHouseMakingBit);
+        EXPECT_EQ(GetMinionClassCode(hero), kClassSwordsman);
+        EXPECT_EQ(hero->GetTrainingState(), 3);
+        const int helper = HelperId("Theralda Glaivesforge");
+        ASSERT_EQ(SCardWorld::SpellsOf(hero, helper), 1);
+        EXPECT_EQ(hero->FindSpell(helper)->GetArtId(), id);
+        EXPECT_EQ(RecruitTileFrom(hero, "nations\\making\\"), "nations\\heroes\\1063\\");
+        EXPECT_TRUE(GetOneInSetHelper(g)->Contains(id));
+        w.world.BuildStructure(0, {2, 2}, kStructureTown);
+        w.world.BuildStructure(1, {6, 1}, kStructureTown);
+        EXPECT_FALSE(CardLetsIn(w, w.world.Square(2, 2), "Theralda Glaivesforge", 0))
+            << "a second one this game";
+        EXPECT_FALSE(CardLetsIn(w, w.world.Square(6, 1), "Theralda Glaivesforge", 1)) << "by either player";
+    }
+}
+
+// While the hero lives, on her player's client only, the cards of other houses that ask for Order or Will
+// cost one less in each mana kind of their house, never below 0; Making cards and cards wholly in other
+// kinds keep their cost; the costs come back when she goes.
+TEST(BraMakingCards, TheraldaCutsCostsOnHerPlayersClientOnly) {
+    const struct {
+        const char* name;
+        int cut; // the total when cut
+    } cards[] = {
+        {"Emancipation", 2}, // Hope: 3 Clarity, 1 Order -> 2, 0
+        {"Sublimity", 2},    // Hope: 2 Clarity only
+        {"Reaper", 0},       // Death: 1 Mystery, 1 Will -> 0, 0
+        {"Sandstorm", 2},    // Death: 2 Mystery only
+        {"Cadre", 2},        // Life: Clarity and World
+        {"Domed City", 3},   // Making
+    };
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        std::string error;
+        ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+        std::vector<TCountedRef<CSpell>> hand;
+        std::vector<int> totals;
+        for (const auto& c : cards) {
+            hand.emplace_back(CreateSpellById(CardId(c.name), world.Red()));
+            hand.back()->SetState(kSpellInHand);
+            totals.push_back(hand.back()->GetCurrentCost().GetTotal());
+            ASSERT_GT(totals.back(), 0) << c.name;
+        }
+        world.BuildStructure(0, {5, 5}, kStructureTown);
+        ASSERT_NE(CastSpellOnSquare(CreateSpellById(CardId("Theralda Glaivesforge"), world.Red()),
+                                    world.Square(5, 5), nullptr, 0),
+                  nullptr);
+        CSpell* hero =
+            NewestMinion(world.Square(5, 5)->GetGroup())->FindSpell(HelperId("Theralda Glaivesforge"));
+        ASSERT_NE(hero, nullptr);
+        for (size_t i = 0; i < hand.size(); ++i) {
+            SCOPED_TRACE(cards[i].name);
+            const CSpellCost cost = hand[i]->GetCurrentCost();
+            EXPECT_EQ(cost.GetTotal(), localIsRed ? cards[i].cut : totals[i]);
+            for (ManaType kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+                EXPECT_GE(cost.GetCost(kind), 0);
+        }
+        hero->Dispel();
+        for (size_t i = 0; i < hand.size(); ++i)
+            EXPECT_EQ(hand[i]->GetCurrentCost().GetTotal(), totals[i]) << cards[i].name;
+    }
+}
+
+// Played from the hand, on the caster's client only, the card comes back with two tokens, costing one Order
+// more.
+TEST(BraMakingCards, PinnacleOfOrderComesBackWithOneMoreToken) {
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SGameSpellsScope spells;
+        CTestWorld world(localIsRed);
+        std::string error;
+        ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+        const int id = CardId("Pinnacle of Order");
+        world.Kernel().GetHand().Clear();
+        CGroup* g = world.PlaceRecruits(0, {5, 5}, 1);
+        TCountedRef<CSpell> card(CreateSpellById(id, world.Red()));
+        card->SetGame(&world.Game());
+        const int bare = g->GetFirstMinion()->GetArmor();
+        ASSERT_NE(ExecuteOnMinion(card.Get(), g->GetFirstMinion(), 0), nullptr);
+        EXPECT_EQ(g->GetFirstMinion()->GetArmor(), bare + 1);
+        ASSERT_EQ(MakingHandCount(world, id), localIsRed ? 1 : 0);
+        if (!localIsRed)
+            continue;
+        CSpell* copy = nullptr;
+        for (int slot = 0; slot < CHand::kSize; ++slot)
+            if (CSpell* held = world.Kernel().GetHand().GetAt(slot); held && held->GetId() == id)
+                copy = held;
+        ASSERT_NE(copy, nullptr);
+        auto* tokens = dynamic_cast<IHasTokens*>(copy);
+        ASSERT_NE(tokens, nullptr);
+        EXPECT_EQ(tokens->GetTokens(), 2);
+        EXPECT_EQ(copy->GetBaseCost().GetCost(kManaOrder), 2);
+        EXPECT_EQ(copy->GetBaseCost().GetTotal(), 2);
     }
 }
 
