@@ -93,7 +93,7 @@ public:
 
 TEST(WorldSpellCopy, TheRecastSpellKeepsItsConstructorsState) {
     SSpellRegistryScope registry;
-    RegisterSpellCreator(kGlobeMadeId, [](CPlayer* owner) -> CSpell* { return new SGlobeMade(owner); });
+    RegisterHelperCreator(kGlobeMadeId, [](CPlayer* owner) -> CSpell* { return new SGlobeMade(owner); });
     CTestWorld world;
     TCountedRef<CSpell> source(new SGlobeSource(world.Red()));
     source->SetQuantity(7);
