@@ -134,7 +134,7 @@ public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(1057, "Boret'hu's Influence")
 
-    // Only the caster's client holds the deck the copy goes to.
+    // The copy goes to the deck of the card's player, which only that player's client holds.
     void OnNoted(CSpell* noted) override {
         if (!noted || !IsLocalPlayer(noted->GetController()))
             return;
