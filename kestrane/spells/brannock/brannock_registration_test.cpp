@@ -113,7 +113,19 @@ const std::vector<SCardSetFile>& CardFiles() {
           {4361, kEntryHelper},
           {4362, kEntryHelper}}},
         // making
-        {&RegisterBraMakingSpells, kHouseMaking, {}},
+        {&RegisterBraMakingSpells,
+         kHouseMaking,
+         {{1063, kEntryCard},
+          {4363, kEntryHelper},
+          {1056, kEntryCard},
+          {1057, kEntryCard},
+          {1058, kEntryCard},
+          {1059, kEntryCard},
+          {1060, kEntryCard},
+          {1061, kEntryCard},
+          {1062, kEntryCard},
+          {4364, kEntryHelper},
+          {4365, kEntryHelper}}},
     };
     return files;
 }
