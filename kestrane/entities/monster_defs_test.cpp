@@ -36,8 +36,8 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 5u);
-    EXPECT_EQ(waiting.front(), 602);
+    ASSERT_EQ(waiting.size(), 4u);
+    EXPECT_EQ(waiting.front(), 606);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)
