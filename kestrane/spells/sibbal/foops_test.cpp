@@ -13,17 +13,17 @@
 
 namespace {
 
-// A group carrying both printings, one on each minion set; dispelling one copy of `dispelled` on the first
-// minion leaves the other printing's copies only when that printing is not the dispelled one's twin.
+// A group carrying both printings; dispelling the copy of `dispelled` on the first minion takes the twin's
+// copies on the other minions along, but only from the older card to its re-issue.
 TEST(SibFoopsCards, DispellingTheOlderCardTakesItsReissueAlong) {
     struct SCase {
         const char* dispelled;
         const char* other;
-        int otherLeft; // copies of the other printing left on the group of 3
+        int otherLeft; // copies of the other printing left on the group of 3 (the first minion's stays)
     } cases[] = {
-        {"Sword of Zana", "Sword of Zana II", 0},
+        {"Sword of Zana", "Sword of Zana II", 1},
         {"Sword of Zana II", "Sword of Zana", 3},
-        {"Water Breathing", "Water Walking", 0},
+        {"Water Breathing", "Water Walking", 1},
         {"Water Walking", "Water Breathing", 3},
     };
     for (const SCase& c : cases) {
@@ -41,6 +41,7 @@ TEST(SibFoopsCards, DispellingTheOlderCardTakesItsReissueAlong) {
         copy->Dispel();
         EXPECT_EQ(SCardWorld::Carriers(g, CardId(c.dispelled)), 0);
         EXPECT_EQ(SCardWorld::Carriers(g, CardId(c.other)), c.otherLeft);
+        EXPECT_NE(g->GetFirstMinion()->FindSpell(CardId(c.other)), nullptr);
     }
 }
 

@@ -7,14 +7,17 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/world/player.h"
-#include "orbhold/scard/card_manager.h"
+#include "mirovane/mvdata/game_constants.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/sounds.h"
+#include "pombrel/ptdata/config_switches.h"
 
 namespace {
 
@@ -29,9 +32,12 @@ struct SJesterTurn {
 
 SJesterTurn JesterTurnOn(bool localIsRed, int topCard) {
     SJesterTurn out;
+    SLocalManager_ options; // outlives the world that points to it
     SCardWorld w{{}, CTestWorld(localIsRed)};
     std::string error;
     EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
+    options.SetOptions(kAllCardSetsMask);
+    w.world.Game().SetOptions(&options);
     w.world.Square(5, 5)->CreateTown(0);
     if (topCard != 0)
         w.world.Kernel().InsertCardInDeck(topCard, 0, 0);
@@ -43,6 +49,7 @@ SJesterTurn JesterTurnOn(bool localIsRed, int topCard) {
     out.draws = w.world.Game().Random().GetRollCount() - before;
     out.texts = w.world.Presenter().Texts();
     out.routes = w.world.Presenter().ValuesOf("ShowSpeech");
+    w.world.Game().SetOptions(nullptr);
     return out;
 }
 
@@ -72,18 +79,23 @@ TEST(SibNipsCards, TheJesterDrawsOnBothClientsAndSpeaksOnItsOwners) {
     EXPECT_EQ(onTop.draws, 1);
     ASSERT_EQ(onTop.texts.size(), 2u);
     EXPECT_NE(onTop.texts[0], red.texts[0]);
-    EXPECT_EQ(onTop.texts[0].find(GetCardManager().GetCardName(topCard) + "!"), std::string::npos);
+    EXPECT_EQ(onTop.texts[0].find(named), std::string::npos) << onTop.texts[0];
 }
 
-// A second Jester of the same player is refused on a town that holds one, by the first one.
+// A second Jester of the same player is refused on a town that holds one, by the first one; the other
+// player's is no concern of the first.
 TEST(SibNipsCards, OneJesterOfAPlayerPerStructure) {
     SCardWorld w;
     w.world.Square(5, 5)->CreateTown(0);
-    ASSERT_NE(w.OnSquare(CardId("Jester at Court"), {5, 5}), nullptr);
+    CSpell* jester = w.OnSquare(CardId("Jester at Court"), {5, 5});
+    ASSERT_NE(jester, nullptr);
     std::string reason;
     EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Jester at Court", 0, &reason));
     EXPECT_EQ(reason, "Jester at Court");
-    EXPECT_TRUE(CardLetsIn(w, w.world.Square(5, 5), "Jester at Court", 1));
+    TCountedRef<CSpell> theirs(w.Card(CardId("Jester at Court"), 1));
+    CStringList reasons;
+    EXPECT_EQ(jester->OnAllowEnchant(theirs.Get(), &reasons), kWalkNeutral);
+    EXPECT_TRUE(reasons.empty());
 }
 
 TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
@@ -118,9 +130,9 @@ TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, int id) {
              return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 3));
          },
-         [](SCardWorld& w, CSpell* card) {
+         [](SCardWorld& w, CSpell*) {
              w.world.Presenter().ClearCalls();
-             card->GetCreature()->GetGroup()->RaiseEvent(ON_WIN_BATTLE);
+             w.world.Square(5, 5)->GetGroup()->RaiseEvent(ON_WIN_BATTLE);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
                        (std::vector<std::vector<int>>{{kSoundMusicDrumroll}}));
          }},
@@ -129,10 +141,10 @@ TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, int id) {
              return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
          },
-         [](SCardWorld& w, CSpell* card) {
+         [](SCardWorld& w, CSpell*) {
              CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
              w.world.Presenter().ClearCalls();
-             SCardWorld::BeginCombat(card->GetCreature()->GetGroup(), enemy);
+             SCardWorld::BeginCombat(w.world.Square(5, 5)->GetGroup(), enemy);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
                        (std::vector<std::vector<int>>{{kSoundMusicBagpipes}}));
          }},

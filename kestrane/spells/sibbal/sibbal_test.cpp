@@ -128,8 +128,8 @@ TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, int id) {
              return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
          },
-         [](SCardWorld& w, CSpell* card) {
-             const std::vector<YDCreature*> minions = SCardWorld::Minions(card->GetCreature()->GetGroup());
+         [](SCardWorld& w, CSpell*) {
+             const std::vector<YDCreature*> minions = SCardWorld::Minions(w.world.Square(5, 5)->GetGroup());
              ASSERT_EQ(minions.size(), 2u);
              CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
              const int plain = enemy->GetFirstMinion()->GetAttacks();
