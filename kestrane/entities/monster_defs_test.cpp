@@ -36,7 +36,7 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 4u);
+    ASSERT_EQ(waiting.size(), 3u);
     EXPECT_EQ(waiting.front(), 606);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));

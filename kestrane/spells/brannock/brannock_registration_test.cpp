@@ -20,7 +20,17 @@ const std::vector<SCardSetFile>& CardFiles() {
         // death
         {&RegisterBraDeathSpells, kHouseDeath, {}},
         // despair
-        {&RegisterBraDespairSpells, kHouseDespair, {}},
+        {&RegisterBraDespairSpells,
+         kHouseDespair,
+         {{1024, kEntryCard},
+          {1025, kEntryCard},
+          {1026, kEntryCard},
+          {1027, kEntryCard},
+          {1029, kEntryCard},
+          {1030, kEntryCard},
+          {1031, kEntryCard},
+          {4351, kEntryHelper},
+          {4352, kEntryHelper}}},
         // hope
         {&RegisterBraHopeSpells, kHouseHope, {}},
         // justice
