@@ -29,9 +29,8 @@ struct SMoveRow {
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},   // SCarnivorousPlant
-    {1041, {5, 3, {4, 0, 15, 3, 1, 2, 0}, MoveDescript(-1, 0, 1, 1, 8, 5, 8, 0)}},  // SGraniteGuardian
+    {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},  // SCarnivorousPlant
+    {1041, {5, 3, {4, 0, 15, 3, 1, 2, 0}, MoveDescript(-1, 0, 1, 1, 8, 5, 8, 0)}}, // SGraniteGuardian
 };
 
 // id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}

@@ -36,8 +36,8 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
 
 TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 3u);
-    EXPECT_EQ(waiting.front(), 606);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting.front(), 1008);
     EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)

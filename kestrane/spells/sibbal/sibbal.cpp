@@ -11,6 +11,7 @@
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/facades/squares_facade.h"
@@ -25,10 +26,12 @@
 #include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_support/abomination_layers.h"
 #include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/board_corner_art.h"
 #include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/discard_sprite_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/gaze_layers.h"
@@ -36,8 +39,11 @@
 #include "kestrane/spells/_support/hel_despair_layers.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hope_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
+#include "kestrane/spells/_support/nature_layers.h"
 #include "kestrane/spells/_support/occupant_layers.h"
+#include "kestrane/spells/_support/pave_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/sibbal/sibbal.h"
@@ -51,6 +57,13 @@
 namespace {
 
 constexpr int kIceTerrainHelperId = 4103;
+constexpr int kLavaTerrainHelperId = 4155;
+constexpr int kDoppelgangerCard = 606;
+// Where the lava flows: a square beside it with no structure, outside a keep, not Mountain or Volcano.
+constexpr uint32_t kLavaFlowsTo =
+    kSqNoStructure | kSqExcludeTerrain | kSqNoFootprint | 0x4000 /* mountain */ | 0x20000 /* volcano */;
+// The group's picture moves, shows and is made anew.
+constexpr int kSpriteRenewed = 2 | 4 | 8;
 constexpr int kDisorientHelperId = 4271;
 constexpr int kGorgonsGazeId = 4183;
 // A minion kicked by a card's effect.
@@ -312,6 +325,113 @@ public:
     KS_CARD_IDENTITY(614, "Shield of Vela")
 };
 
+// --- Destiny Manifest: for four turns nobody discards ---
+
+class SDestinyManifest final
+    : public TFinite2<
+          4,
+          TAllowDiscard<0, TBoardArt<3, kArtSidesAll, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>> {
+public:
+    using TFinite2::TFinite2;
+    KS_CARD_IDENTITY(601, "Destiny Manifest")
+    const std::string& GetBoardArt() override {
+        static const std::string art = "board_LR_stillwater";
+        return art;
+    }
+};
+
+// --- Doppelganger: becomes the monster it fights, and kills it ---
+
+// As each battle begins the doppelganger takes the stats, kind, bow and picture of a random enemy monster,
+// heals fully and kills that monster. The copy lasts until the next battle's.
+class HDoppelganger final
+    : public TCloneAs<
+          HDoppelganger,
+          THelper<4237, 0, TCopiesSprite<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>> {
+public:
+    explicit HDoppelganger(CPlayer* owner) : TCloneAs(owner) { SetCopiedId(kDoppelgangerCard); }
+    int OnBeginCombat() override {
+        YDCreature* minion = GetCreature();
+        if (!KS_CHECK(minion != nullptr))
+            return kWalkNeutral;
+        YDCreature* victim = RandomMinionOfEnemyGroup(minion, kAllHousesMask, kClassMonster);
+        if (!victim)
+            return kWalkNeutral;
+        TCountedRef<CSpell> keep(this);
+        HealMinion(minion, -1);
+        // The wounds it keeps (none after the heal) count against its new hit points.
+        const int wounds = minion->GetWounds();
+        minion->BaseStats() = victim->GetStats();
+        minion->SetHitPoints(minion->GetMaxHitPoints() - wounds);
+        minion->SetMinionType(victim->GetMinionType());
+        SetMinionBow(minion, MinionHasMissileAttack(victim));
+        SetCopiedId(victim->GetArt());
+        if (CGroup* group = minion->GetGroup())
+            group->UpdateSprite(kSpriteRenewed);
+        KillMinionBySpell(this, victim, minion, nullptr, nullptr);
+        return kWalkNeutral;
+    }
+};
+
+class SDoppelganger final
+    : public TAddOneSpell<TMakeSpell<HDoppelganger::kId, kOwnTargetType>,
+                          TCreateMonsterGroup<kChooseTargetController, 1,
+                                              THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetSquare>>>> {
+public:
+    using TAddOneSpell::TAddOneSpell;
+    KS_CARD_IDENTITY(606, "Doppelganger")
+    static constexpr MonsterDefn kMonster = {
+        kHouseAbomination,
+        kMonsterGroupRoams,
+        {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 2},
+        {-1, 1, 2, 1, 8, 3, 11, 3}};
+};
+
+// --- Lava Flow: a volcano whose lava runs over the squares beside it ---
+
+// Three turns of lava, then barren rock.
+using HLavaFlow = THelper<4238, 0,
+                          TTempTerrain<kTerrainLava, kTerrainBarren,
+                                       TFinite2<3, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>>;
+
+// Cast on a volcano, or on a mountain that becomes one. One turn in three on average the lava runs onto one
+// or two squares beside it.
+class SLavaFlow final
+    : public THasHelper<
+          kLavaTerrainHelperId,
+          TCheckReq<
+              TCheckOr<TCheckTerrain<kTerrainVolcano, 1>,
+                       TCheckAnd<TCheckIsState<kSpellInHand | kSpellPlayed | kSpellBeingCast>,
+                                 TCheckTerrain<kTerrainMountain, 1>>>,
+              TPave<kPaveOnActivate, kTerrainVolcano, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+              kWalkNeutral, kWalkRefuse>> {
+public:
+    using THasHelper::THasHelper;
+    KS_CARD_IDENTITY(608, "Lava Flow")
+    void OnCommencePhase() override {
+        THasHelper::OnCommencePhase();
+        CGameContext* game = Game();
+        CSquare* square = GetSquare();
+        if (!game || !square || RandomIndex(*game, 3) != 0)
+            return;
+        YDNode<CSquare>* gathered =
+            GatherSquares(*game, kGatherAdjacent, square, kLavaFlowsTo, nullptr, nullptr);
+        std::vector<CSquare*> squares = SquareListToVector(gathered);
+        if (squares.empty())
+            return;
+        TCountedRef<CSpell> keep(this);
+        for (int n = 1 + RandomIndex(*game, 2); n > 0 && !squares.empty(); --n) {
+            const auto picked = squares.begin() + RandomIndex(*game, static_cast<int>(squares.size()));
+            CSquare* target = *picked;
+            squares.erase(picked);
+            if (auto* lava = new (std::nothrow) HLavaFlow(GetController())) {
+                lava->SetGame(game);
+                CastSpellOnSquare(lava, target, this, 0);
+            }
+        }
+    }
+};
+
 // --- Firewalking ---
 
 // Every minion of the group walks through fire. Salamander and Firewyrm give it to the monsters they summon.
@@ -328,16 +448,20 @@ public:
 // The set's order: 606, 611, 613, 604, 612, 614, 601, 603, 609, 607, 610, 602, 605, 608, then the helpers
 // 4236 and 4237.
 void RegisterSibbalSpells() {
+    RegisterSummoningCard<SDoppelganger>();
     RegisterSpellCreator(SCessaoSpiral::kId, CreateSpellOf<SCessaoSpiral>);
     RegisterSpellCreator(SPyre::kId, CreateSpellOf<SPyre>);
     RegisterSpellCreator(SIceAge::kId, CreateSpellOf<SIceAge>);
     RegisterSpellCreator(SOblivion::kId, CreateSpellOf<SOblivion>);
     RegisterSpellCreator(SShieldOfVela::kId, CreateSpellOf<SShieldOfVela>);
+    RegisterSpellCreator(SDestinyManifest::kId, CreateSpellOf<SDestinyManifest>);
     RegisterSpellCreator(SSeelieCourt::kId, CreateSpellOf<SSeelieCourt>);
     RegisterSpellCreator(SFuligin::kId, CreateSpellOf<SFuligin>);
     RegisterSpellCreator(SFireWalking::kId, CreateSpellOf<SFireWalking>);
     RegisterSpellCreator(SSyzygy::kId, CreateSpellOf<SSyzygy>);
     RegisterSummoningCard<SGatemouth>();
     RegisterSpellCreator(SZurzavar::kId, CreateSpellOf<SZurzavar>);
+    RegisterSpellCreator(SLavaFlow::kId, CreateSpellOf<SLavaFlow>);
     RegisterHelperCreator(HGatemouth::kId, CreateSpellOf<HGatemouth>);
+    RegisterHelperCreator(HDoppelganger::kId, CreateSpellOf<HDoppelganger>);
 }

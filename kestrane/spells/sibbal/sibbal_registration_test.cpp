@@ -22,18 +22,22 @@ const std::vector<SCardSetFile>& SibbalFiles() {
         {&RegisterPromotionalsSpells, kHouseNone, {{43, kEntryCard}, {618, kEntryCard}}},
         {&RegisterSibbalSpells,
          kHouseNone,
-         {{611, kEntryCard},
+         {{606, kEntryCard},
+          {611, kEntryCard},
           {613, kEntryCard},
           {604, kEntryCard},
           {612, kEntryCard},
           {614, kEntryCard},
+          {601, kEntryCard},
           {603, kEntryCard},
           {609, kEntryCard},
           {607, kEntryCard},
           {610, kEntryCard},
           {602, kEntryCard},
           {605, kEntryCard},
-          {4236, kEntryHelper}}},
+          {608, kEntryCard},
+          {4236, kEntryHelper},
+          {4237, kEntryHelper}}},
     };
     return files;
 }
@@ -43,13 +47,22 @@ TEST(SibbalCards, EachFileRegistersInItsOrder) {
         EXPECT_EQ(EntriesRegisteredBy(file.registerFile), file.entries);
 }
 
+// Helpers that only their mothers make: the factory does not know them.
+const std::vector<int>& MadeByTheirMothers() {
+    // Lava Flow's three turns of lava on each square the flow reaches.
+    static const std::vector<int> ids = {4238};
+    return ids;
+}
+
 // Each id is registered once in the game and made as its data row says; each file has no row without its
 // class; the set's own cards lie in the set's id range.
 TEST(SibbalCards, EveryClassAgreesWithItsDataRow) {
     const char* prefixes[] = {"foops", "nips", "promotionals", "sib"};
     for (size_t i = 0; i < SibbalFiles().size(); ++i) {
         SCOPED_TRACE(prefixes[i]);
-        ExpectEveryClassAgreesWithItsDataRow({SibbalFiles()[i]}, {}, prefixes[i]);
+        const bool set = i + 1 == SibbalFiles().size();
+        ExpectEveryClassAgreesWithItsDataRow({SibbalFiles()[i]},
+                                             set ? MadeByTheirMothers() : std::vector<int>{}, prefixes[i]);
     }
     for (const auto& [id, helper] : SibbalFiles().back().entries)
         if (!helper) {

@@ -26,6 +26,9 @@
 
 namespace {
 
+// The lava a Lava Flow lays on each square it reaches.
+constexpr int kLavaOnASquare = 4238;
+
 constexpr int kWalkKinds[] = {kWalkDesert, kWalkSwimming, kWalkClimbing, kWalkSwamp, kWalkFlame, kWalkFlying};
 
 // The walk kinds each minion of the group has.
@@ -198,6 +201,96 @@ TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
          }},
     };
     PlayCardScenarios(scenarios);
+}
+
+// Nobody discards while it lies on the world, on either client; its picture holds the lower right corner
+// until its four turns are over.
+TEST(SibbalCards, DestinyManifestForbidsDiscardsForFourTurns) {
+    for (const bool localIsRed : {true, false}) {
+        SCOPED_TRACE(localIsRed);
+        SCardWorld w{{}, CTestWorld(localIsRed)};
+        TCountedRef<CSpell> card(CastSpell(w.Card(CardId("Destiny Manifest"), 0), nullptr, 0));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(w.world.Presenter().ValuesOf("PushBoardArt"), (std::vector<std::vector<int>>{{3}}));
+        TCountedRef<CSpell> discarded(w.Card(CardId("Pyre"), 1));
+        CStringList reasons;
+        EXPECT_EQ(card->OnAllowDiscard(discarded.Get(), &reasons), kWalkRefuse);
+        EXPECT_EQ(reasons, CStringList{"Destiny Manifest"});
+        StartTurnOnWorld(w, 3);
+        EXPECT_TRUE(card->IsInPlay());
+        EXPECT_EQ(w.world.Presenter().Count("PopBoardArt"), 0);
+        StartTurnOnWorld(w);
+        EXPECT_FALSE(card->IsInPlay());
+        EXPECT_EQ(w.world.Presenter().ValuesOf("PopBoardArt"), (std::vector<std::vector<int>>{{3}}));
+    }
+}
+
+// As the battle begins the doppelganger becomes a random enemy monster and kills it; against recruits
+// nothing happens.
+TEST(SibbalCards, DoppelgangerBecomesTheMonsterItFights) {
+    SCardWorld w;
+    ASSERT_NE(w.OnSquare(CardId("Doppelganger"), {5, 5}), nullptr);
+    CGroup* own = w.world.Square(5, 5)->GetGroup();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetController(), w.world.Red());
+    YDCreature* doppel = own->GetFirstMinion();
+    EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Doppelganger")), 1);
+    const CritterStats before = doppel->GetStats();
+
+    CGroup* recruits = w.world.PlaceRecruits(1, {5, 6}, 2);
+    SCardWorld::BeginCombat(own, recruits);
+    EXPECT_EQ(doppel->GetStats(), before);
+    EXPECT_EQ(recruits->GetSize(), 2);
+    SCardWorld::EndCombat(own, recruits);
+
+    CGroup* monsters = w.world.PlaceGroup(1, {6, 5}, {Monster(4, 22)});
+    YDCreature* victim = monsters->GetFirstMinion();
+    const CritterStats copied = victim->GetStats();
+    doppel->SetHitPoints(doppel->GetHitPoints() - 3);
+    SCardWorld::BeginCombat(own, monsters);
+    EXPECT_EQ(doppel->GetStats(), copied);
+    EXPECT_EQ(doppel->GetMaxHitPoints(), 22);
+    EXPECT_EQ(doppel->GetHitPoints(), 22);
+    EXPECT_FALSE(victim->IsAlive());
+}
+
+// Cast on a volcano, or a mountain that becomes one; the lava runs onto free squares beside it, never onto
+// a mountain or a structure, stays three turns and leaves barren rock.
+TEST(SibbalCards, LavaFlowRunsOverItsNeighbours) {
+    SCardWorld w;
+    // As a card in the hand asks.
+    const auto letsIn = [&w](CSquare* square) {
+        TCountedRef<CSpell> probe(w.Card(CardId("Lava Flow")));
+        probe->SetGame(&w.world.Game());
+        probe->SetState(kSpellInHand);
+        return square->IC(probe.Get(), 0, nullptr);
+    };
+    EXPECT_FALSE(letsIn(w.world.Square(5, 5)));
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
+    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 6), kTerrainMountain, w.world.Neutral(), 0, false));
+    w.world.Square(6, 5)->CreateTown(1);
+    EXPECT_TRUE(letsIn(w.world.Square(5, 5)));
+    CSpell* flow = w.OnSquare(CardId("Lava Flow"), {5, 5});
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
+    const CPoint open[] = {{4, 5}, {5, 4}};
+    bool flowed = false;
+    for (int turn = 0; turn < 40; ++turn) {
+        StartTurnOnWorld(w);
+        EXPECT_EQ(w.world.Square(5, 6)->GetTerrainOverride(), kTerrainMountain);
+        EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
+        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(6, 5), kLavaOnASquare), 0);
+        for (CPoint cell : open)
+            flowed = flowed || w.world.Square(cell)->GetTerrainOverride() == kTerrainLava;
+    }
+    EXPECT_TRUE(flowed);
+    // With no more flows, every lava square turns barren within three turns.
+    flow->Dispel();
+    StartTurnOnWorld(w, 3);
+    for (CPoint cell : open) {
+        const int terrain = w.world.Square(cell)->GetTerrainOverride();
+        EXPECT_TRUE(terrain == kTerrainBarren || terrain == kTerrainPlains) << terrain;
+    }
 }
 
 // The maw shrinks by one each turn and throws each group beside it to a bare square out of its reach.
