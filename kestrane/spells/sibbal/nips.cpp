@@ -10,6 +10,8 @@
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_interface/game_music.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/card_pools.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
@@ -36,16 +38,44 @@ public:
     KS_CARD_IDENTITY(666, "Beta Mana")
 };
 
-// Bagpipes as the group's battle begins, once for the group however many pipers it has.
+// Music through a presenter that can repeat it; once through one that cannot.
+void PlayMusic(const CSpellTarget* context, int sound, bool looping) {
+    IKSUI* ui = context ? context->UI() : nullptr;
+    if (auto* music = dynamic_cast<IGameMusic*>(ui))
+        music->PlayGameMusic(sound, looping);
+    else if (ui)
+        ui->PlayGameSound(sound);
+}
+void StopMusic(const CSpellTarget* context, int sound) {
+    if (auto* music = dynamic_cast<IGameMusic*>(context ? context->UI() : nullptr))
+        music->StopGameMusic(sound);
+}
+
+// Bagpipes while the group fights: on and on for the opponent's group, once for the local player's. The
+// group's first piper plays for all of them.
 class SElvenPiper final : public ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup> {
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(672, "Elven Piper")
     KS_CARD_CLONE(SElvenPiper)
+
     int OnBeginCombat() override {
-        if (TryBecomeActiveCopy())
-            PlayGameSound(this, kSoundMusicBagpipes);
+        if (TryBecomeActiveCopy()) {
+            YDCreature* minion = GetCreature();
+            PlayMusic(this, kSoundMusicBagpipes, minion && !IsLocalPlayer(minion->GetController()));
+        }
         return kWalkNeutral;
+    }
+    void OnEndCombat() override {
+        if (TryBecomeActiveCopy())
+            StopMusic(this, kSoundMusicBagpipes);
+    }
+    // The last piper of a fighting group takes the music with it.
+    void Deactivate() override {
+        YDCreature* minion = GetCreature();
+        CGroup* group = minion ? minion->GetGroup() : nullptr;
+        if (group && group->GetEnemy() && !GroupHasSpellIdExcept(group, kId, minion))
+            StopMusic(this, kSoundMusicBagpipes);
     }
 };
 

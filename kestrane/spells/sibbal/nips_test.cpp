@@ -98,6 +98,41 @@ TEST(SibNipsCards, OneJesterOfAPlayerPerStructure) {
     EXPECT_TRUE(reasons.empty());
 }
 
+// The pipes play as the battle begins, on and on for the opponent's group and once for the local player's,
+// and stop as it ends, or with the group's last piper.
+TEST(SibNipsCards, TheElvenPiperPlaysThroughTheBattle) {
+    struct SCase {
+        int player;
+        bool lastPiperGoes;
+        std::vector<std::vector<int>> played;
+        int stopped;
+    } cases[] = {{0, false, {{kSoundMusicBagpipes, 0}}, 1},
+                 {1, false, {{kSoundMusicBagpipes, 1}}, 1},
+                 {1, true, {{kSoundMusicBagpipes, 1}}, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.player * 10 + c.lastPiperGoes);
+        SCardWorld w;
+        CGroup* pipers = w.world.PlaceRecruits(c.player, {5, 5}, 2);
+        ASSERT_NE(w.OnGroup(CardId("Elven Piper"), pipers, c.player), nullptr);
+        CGroup* enemy = w.world.PlaceRecruits(1 - c.player, {5, 6}, 1);
+        w.world.Presenter().ClearCalls();
+        SCardWorld::BeginCombat(pipers, enemy);
+        EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameMusic"), c.played);
+        EXPECT_EQ(w.world.Presenter().Count("StopGameMusic"), 0);
+        if (c.lastPiperGoes) {
+            // The first piper's copy goes: the second still plays; then the second's, and the music ends.
+            const std::vector<YDCreature*> minions = SCardWorld::Minions(pipers);
+            minions[0]->FindSpell(CardId("Elven Piper"))->DispelFromTarget();
+            EXPECT_EQ(w.world.Presenter().Count("StopGameMusic"), 0);
+            minions[1]->FindSpell(CardId("Elven Piper"))->DispelFromTarget();
+        } else {
+            SCardWorld::EndCombat(pipers, enemy);
+        }
+        EXPECT_EQ(w.world.Presenter().Count("StopGameMusic"), c.stopped);
+        EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameMusic"), c.played);
+    }
+}
+
 TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
     const SCardScenario scenarios[] = {
         // Five more of every mana kind for the controller's structures, none for the opponent's.
@@ -135,18 +170,6 @@ TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
              w.world.Square(5, 5)->GetGroup()->RaiseEvent(ON_WIN_BATTLE);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
                        (std::vector<std::vector<int>>{{kSoundMusicDrumroll}}));
-         }},
-        // The pipes once as the battle begins.
-        {"Elven Piper",
-         [](SCardWorld& w, int id) {
-             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
-         },
-         [](SCardWorld& w, CSpell*) {
-             CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
-             w.world.Presenter().ClearCalls();
-             SCardWorld::BeginCombat(w.world.Square(5, 5)->GetGroup(), enemy);
-             EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
-                       (std::vector<std::vector<int>>{{kSoundMusicBagpipes}}));
          }},
     };
     PlayCardScenarios(scenarios);
