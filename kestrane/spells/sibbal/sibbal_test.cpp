@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
@@ -17,8 +18,12 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/testing/test_spells.h"
+#include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/sounds.h"
 #include "orbhold/selements/walk.h"
@@ -291,6 +296,77 @@ TEST(SibbalCards, LavaFlowRunsOverItsNeighbours) {
         const int terrain = w.world.Square(cell)->GetTerrainOverride();
         EXPECT_TRUE(terrain == kTerrainBarren || terrain == kTerrainPlains) << terrain;
     }
+}
+
+// For the next turn the caster's house costs one less in each of its two mana kinds, on the caster's client
+// only (the other client reckons none of his costs); a cost never falls below 0.
+TEST(SibbalCards, SyzygyLowersTheCastersCostsForTheNextTurn) {
+    struct SCase {
+        const char* name;
+        bool localIsRed;
+        std::vector<int> duringNextTurn;
+    } cases[] = {{"the caster's client", true, {1, 0}}, {"the opponent's client", false, {2, 1}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SGameSpellsScope spells;
+        CTestWorld world(c.localIsRed);
+        world.Red()->SetHouse(kHouseMaking);
+        TCountedRef<CSpell> redCard(new CTestSquareSpell(world.Red(), 4980, nullptr));
+        CSpellCost cost;
+        cost.SetForHouse(kHouseMaking, 2, 1, 0);
+        redCard->SetCost(cost);
+        redCard->SetState(kSpellInHand);
+        const auto costs = [&] {
+            const CSpellCost now = redCard->GetCurrentCost();
+            return std::vector<int>{now.GetCost(kHouseFirstMana), now.GetCost(kHouseSecondMana)};
+        };
+        world.Kernel().SetTurn(5);
+        TCountedRef<CSpell> syzygy(CastSpell(CreateSpellById(CardId("Syzygy"), world.Red()), nullptr, 0));
+        ASSERT_TRUE(syzygy);
+        EXPECT_EQ(costs(), (std::vector<int>{2, 1}));
+        world.Kernel().SetTurn(6);
+        for (int i = 0; i < 3; ++i)
+            world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
+        EXPECT_EQ(costs(), c.duringNextTurn);
+        for (int i = 0; i < 3; ++i)
+            world.Player(i)->RaiseEvent(ON_PRE_MOVE_PHASE);
+        EXPECT_TRUE(syzygy->IsDispelled());
+        EXPECT_EQ(costs(), (std::vector<int>{2, 1}));
+    }
+}
+
+// A group on the structure as a movement phase starts is sent astray; the structure's own turns are four.
+TEST(SibbalCards, ZurzavarDisorientsItsVisitors) {
+    SCardWorld w;
+    w.world.Square(5, 5)->CreateTown(0);
+    TCountedRef<CSpell> card(w.OnSquare(CardId("Zurzavar"), {5, 5}));
+    ASSERT_TRUE(card);
+    SibPhase(w, ON_PRE_MOVE_PHASE);
+    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
+    const auto plannedAway = [g] {
+        const CGroupMove* move = g->GetGroupMove();
+        return move && move->GetToSquare() && !move->IsStationary();
+    };
+    EXPECT_FALSE(plannedAway());
+    SibPhase(w, ON_PRE_MOVE_PHASE);
+    EXPECT_TRUE(plannedAway());
+    StartTurnOnWorld(w, 3);
+    EXPECT_TRUE(card->IsInPlay());
+    StartTurnOnWorld(w);
+    EXPECT_FALSE(card->IsInPlay());
+}
+
+// On a keep the court holds nothing: the keep stays and the court only guards the square.
+TEST(SibbalCards, SeelieCourtCannotTakeAKeep) {
+    SCardWorld w;
+    CSquare* square = w.world.Square(5, 5);
+    ASSERT_NE(square->CreateKeep(0), nullptr);
+    TCountedRef<CSpell> court(w.OnSquare(CardId("Seelie Court"), {5, 5}));
+    ASSERT_TRUE(court);
+    EXPECT_TRUE(square->HasStructure());
+    StartTurnOnWorld(w, 4);
+    EXPECT_TRUE(square->HasStructure());
+    EXPECT_TRUE(court->IsInPlay());
 }
 
 // The maw shrinks by one each turn and throws each group beside it to a bare square out of its reach.
