@@ -172,13 +172,13 @@ private:
     }
     void RestoreStructure() {
         CSquare* square = GetSquare();
-        // Put back as a structure spell at once: the structure's arrival clears the square of the card
-        // enchantments, and of the square spells that a structure square does not take.
+        // The structure's arrival clears the square of the card enchantments: for that moment the court
+        // stands for no card, so that it stays.
         SetHasCard(false);
-        SetTargetType(kTargetStructure);
         square->PlaceStructure(std::move(m_held));
         SetHasCard(true);
         square->RedrawStructureArea();
+        SetTargetType(kTargetStructure);
         RestartCountdown();
     }
     void RestartCountdown() {
