@@ -356,9 +356,21 @@ TEST(SibbalCards, ZurzavarDisorientsItsVisitors) {
     EXPECT_FALSE(card->IsInPlay());
 }
 
-// On a keep the court holds nothing: the keep stays and the court only guards the square.
-TEST(SibbalCards, SeelieCourtCannotTakeAKeep) {
+// A colony town refuses the court from the hand; on a keep the court holds nothing: the keep stays and the
+// court only guards the square.
+TEST(SibbalCards, SeelieCourtCannotTakeAColonyOrAKeep) {
     SCardWorld w;
+    const auto letsIn = [&w](CSquare* target) {
+        TCountedRef<CSpell> probe(w.Card(CardId("Seelie Court")));
+        probe->SetGame(&w.world.Game());
+        probe->SetState(kSpellInHand);
+        return target->IC(probe.Get(), 0, nullptr);
+    };
+    TCountedRef<CSpell> founder(w.Card(CardId("Seelie Court")));
+    w.world.Square(8, 8)->CreateColony(0, founder.Get());
+    w.world.Square(2, 2)->CreateTown(0);
+    EXPECT_FALSE(letsIn(w.world.Square(8, 8)));
+    EXPECT_TRUE(letsIn(w.world.Square(2, 2)));
     CSquare* square = w.world.Square(5, 5);
     ASSERT_NE(square->CreateKeep(0), nullptr);
     TCountedRef<CSpell> court(w.OnSquare(CardId("Seelie Court"), {5, 5}));
