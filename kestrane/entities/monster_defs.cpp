@@ -29,8 +29,6 @@ struct SMoveRow {
 // id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
 //      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
 const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
-    {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
 };
 
 // id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}

@@ -39,6 +39,9 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
     ASSERT_EQ(waiting.size(), 4u);
     EXPECT_EQ(waiting.front(), 602);
     EXPECT_EQ(waiting.back(), 1026);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting.front(), 1008);
+    EXPECT_EQ(waiting.back(), 1041);
     EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
     for (int id : waiting)
         EXPECT_NE(FindMonsterDefn(id), nullptr) << id;

@@ -40,6 +40,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
+#include "platform/media/sound.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_levels.h"
@@ -504,6 +505,15 @@ void CGameScreen::DestroyGroupSprite(CGroup* group) {
 void CGameScreen::PlayGameSound(int sound) {
     m_sounds.push_back(sound);
     ::PlayGameSound(sound);
+}
+
+void CGameScreen::PlayGameMusic(int sound, bool looping) {
+    m_sounds.push_back(sound);
+    ::PlayGameSound(sound, looping ? plat::DSBPLAY_LOOPING : 0);
+}
+
+void CGameScreen::StopGameMusic(int sound) {
+    ::StopGameSound(sound);
 }
 
 void CGameScreen::PlayCardSound(int cardId) {
