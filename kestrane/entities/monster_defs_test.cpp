@@ -34,28 +34,9 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
     return row;
 }
 
-TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
-    const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 4u);
-    EXPECT_EQ(waiting.front(), 602);
-    EXPECT_EQ(waiting.back(), 1026);
-    ASSERT_EQ(waiting.size(), 2u);
-    EXPECT_EQ(waiting.front(), 1008);
-    EXPECT_EQ(waiting.back(), 1041);
-    EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
-    for (int id : waiting)
-        EXPECT_NE(FindMonsterDefn(id), nullptr) << id;
-    const MonsterDefn* nightmare = FindMonsterDefn(1026);
-    ASSERT_NE(nightmare, nullptr);
-    EXPECT_EQ(nightmare->m_house, 9);
-    EXPECT_EQ(nightmare->m_stats, (CritterStats{3, 0, 10, 1, 1, 2, 0}));
-    EXPECT_EQ(nightmare->m_move.m_moveRange, 1);
-    EXPECT_EQ(nightmare->m_move.m_priorityRule, 4);
+TEST(MonsterTables, HoldTheMovesOfMonstersWithoutADefinitionOfTheirOwn) {
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
     EXPECT_EQ(FindMonsterDefn(433), nullptr);
-    // The three kinds of one mixed summoning come with their card now.
-    for (int mixed : {451, 461, 471})
-        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), mixed), 0) << mixed;
 
     const std::vector<int> moves = MoveDescTableIds();
     ASSERT_GE(moves.size(), 10u);
@@ -63,7 +44,13 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
 }
 
 TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
-    const MonsterDefn* before = FindMonsterDefn(1026);
+    // A row entered before the scope, as a card's registration enters its monsters before the first game.
+    SMonsterTableScope outer;
+    constexpr int kEarlierId = kTestMonsterId + 1;
+    MonsterDefn earlier = kTestMonster;
+    earlier.m_stats.m_level = 2;
+    RegisterMonsterDefn(kEarlierId, earlier);
+    const MonsterDefn* before = FindMonsterDefn(kEarlierId);
     {
         SMonsterTableScope scope;
         EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
@@ -82,8 +69,9 @@ TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), kTestMonsterId), 1);
     }
     EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
-    ASSERT_NE(FindMonsterDefn(1026), nullptr);
-    EXPECT_EQ(FindMonsterDefn(1026)->m_stats, before->m_stats);
+    ASSERT_NE(FindMonsterDefn(kEarlierId), nullptr);
+    EXPECT_EQ(FindMonsterDefn(kEarlierId)->m_stats, earlier.m_stats);
+    EXPECT_EQ(FindMonsterDefn(kEarlierId), before);
 }
 
 TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault) {

@@ -10,6 +10,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
@@ -80,6 +81,17 @@ SMinionSpec DespairTestSwordsman(int houseBit, int level) {
     SMinionSpec spec = Swordsman(houseBit);
     spec.stats.m_level = level;
     return spec;
+}
+
+// The Nightmare's monsters come with its card.
+TEST(BraDespairCards, TheNightmaresMonsterRowComesWithItsCard) {
+    SGameSpellsScope spells;
+    const MonsterDefn* nightmare = FindMonsterDefn(CardId("Nightmare"));
+    ASSERT_NE(nightmare, nullptr);
+    EXPECT_EQ(nightmare->m_house, 9);
+    EXPECT_EQ(nightmare->m_stats, (CritterStats{3, 0, 10, 1, 1, 2, 0}));
+    EXPECT_EQ(nightmare->m_move.m_moveRange, 1);
+    EXPECT_EQ(nightmare->m_move.m_priorityRule, 4);
 }
 
 TEST(BraDespairCards, EachCardTakesEffect) {

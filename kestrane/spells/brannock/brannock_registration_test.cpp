@@ -133,8 +133,8 @@ const std::vector<SCardSetFile>& CardFiles() {
 // Helpers that only their mothers make: the factory does not know them.
 const std::vector<int>& MadeByTheirMothers() {
     static const std::vector<int> ids = {
-        4346, // Mountaindancer's climbing, made by the dancer for its group
         4340, // the slaver gate: Slavers casts it on the enemy's square when a battle begins
+        4346, // Mountaindancer's climbing, made by the dancer for its group
     };
     return ids;
 }
