@@ -122,6 +122,9 @@ int CSquare::ResolveArrivals(CGroup** slid) {
         rules->CompleteMove(second);
         if (!landing || !landing->HasGroup(second))
             return SlidAway_(second, slid, kMoveLeapedAndSlid);
+        // Where it lands (over ice, maybe not where it was put) is for its own square to settle.
+        if (slid)
+            *slid = second;
         return settled(kMoveLeaped);
     }
     return settled(kMoveRemoved);

@@ -110,8 +110,8 @@ public:
     virtual void Repaint(int flags);
 
     // --- settling the groups that arrived in the movement phase ---
-    // A group that slid on (over ice) stands elsewhere with its move pending: it is named in *slid, so that
-    // its new square is settled too.
+    // A group made to leap, or that slid on over ice, stands elsewhere with its move maybe pending: it is
+    // named in *slid, so that its new square is settled too.
     int ResolveArrivals(CGroup** slid = nullptr);
 
     // --- spell target ---

@@ -282,7 +282,7 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
         CSquare* further = world.Square(5, 7);
         CSquare* start = world.Square(5, 4);
         CGroup* first = c.setup == kNone ? nullptr : world.PlaceGroup(0, {5, 5}, {Swordsman()});
-        CGroup* slidOn = nullptr; // the group that ends elsewhere with its move to settle there
+        CGroup* slidOn = nullptr; // the group that ends elsewhere, for its new square to settle
         switch (c.setup) {
         case kFirstSlides:
             rules.from[first] = start;
@@ -307,10 +307,10 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
             rules.from[second] = here; // it was here first: it has to make room
             if (c.setup != kEnemyRemoved && c.setup != kEnemyStaysWithThird)
                 rules.leapTo[second] = elsewhere;
-            if (c.setup == kLeapThenSlide) {
+            if (c.setup == kLeapThenSlide)
                 rules.completeTo[second] = further;
+            if (c.setup != kEnemyRemoved)
                 slidOn = second;
-            }
             if (c.setup == kEnemyStaysWithThird) {
                 rules.leapTo[second] = elsewhere;
                 world.PlaceGroup(1, {5, 5}, {Swordsman()});
