@@ -341,7 +341,9 @@ public:
 };
 
 // While no minion has died since it came, it waits; at the first mana it either ends or, having seen a death,
-// adds 1 to each Will amount of its controller's structures from then on.
+// adds 1 to each Will amount of its controller's structures from then on. A town's pane or a text may ask
+// for the income on one client only, so the mana hook only answers; the choice is made where both clients
+// produce the turn's mana, after the amounts it altered.
 class SSongOfTheDoomed final
     : public TTypeshift<0, kSpellTypeConjuration,
                         TCountDiesIf<kMatchAny, TSpDur_eq<0>,
@@ -352,15 +354,27 @@ public:
     KS_CARD_IDENTITY(1005, "Song of the Doomed")
 
     void AlterMana(CPlayer* player, int* amount, int kind) override {
-        if (GetRemainingTurns() == 0) {
-            if (GetQuantity() == 0) {
-                TCountedRef<CSpell> keep(this);
-                Dispel();
-                return;
-            }
-            SetRemainingTurns(1);
+        if (GetRemainingTurns() != 0) {
+            TTypeshift::AlterMana(player, amount, kind);
+            return;
         }
+        if (GetQuantity() == 0)
+            return;
+        // As it will be once the turn's mana is produced.
+        SetRemainingTurns(1);
         TTypeshift::AlterMana(player, amount, kind);
+        SetRemainingTurns(0);
+    }
+    void AlterMana2(CPlayer* player, CSpellCost* income) override {
+        TTypeshift::AlterMana2(player, income);
+        if (GetRemainingTurns() != 0)
+            return;
+        if (GetQuantity() == 0) {
+            TCountedRef<CSpell> keep(this);
+            Dispel();
+            return;
+        }
+        SetRemainingTurns(1);
     }
 };
 

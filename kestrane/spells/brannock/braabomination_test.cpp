@@ -493,7 +493,9 @@ TEST(BraAbominationCards, ARefusedSlaverGateTakesNoOne) {
     ListAwayGroupAgain(victims);
 }
 
-// Without a death before the first mana it ends there; deaths after the first mana change nothing.
+// Without a death before the first mana it ends there; deaths after the first mana change nothing. An income
+// asked for before it (a town's pane, on one client only) decides nothing: the turn's production does, on
+// both clients alike.
 TEST(BraAbominationCards, SongOfTheDoomedCountsOnlyUntilTheFirstMana) {
     for (const bool death : {false, true}) {
         SCOPED_TRACE(death ? "a death" : "no death");
@@ -501,16 +503,22 @@ TEST(BraAbominationCards, SongOfTheDoomedCountsOnlyUntilTheFirstMana) {
         w.world.BuildStructure(0, {3, 3}, kStructureTown, 1);
         TCountedRef<CSpell> song(CastSpell(w.Card(CardId("Song of the Doomed"), 0), nullptr, 0));
         ASSERT_TRUE(song);
+        EXPECT_EQ(w.world.Red()->GetManaIncome(kManaWill), 1);
+        EXPECT_FALSE(song->IsDispelled()) << "a pane's question ended it";
         if (death)
             w.world.PlaceGroup(1, {6, 6}, {Swordsman()})
                 ->GetFirstMinion()
                 ->Kick(nullptr, nullptr, kKillPreventable);
         EXPECT_EQ(w.world.Red()->GetManaIncome(kManaWill), death ? 2 : 1);
+        w.world.Blue()->ProduceMana();
+        w.world.Red()->ProduceMana();
+        EXPECT_EQ(w.world.Red()->GetManaPool().GetRawCost(kManaWill), death ? 2 : 1);
         EXPECT_EQ(song->IsDispelled(), !death);
         w.world.PlaceGroup(1, {7, 7}, {Swordsman()})
             ->GetFirstMinion()
             ->Kick(nullptr, nullptr, kKillPreventable);
         EXPECT_EQ(song->GetQuantity(), death ? 1 : 0);
+        EXPECT_EQ(w.world.Red()->GetManaIncome(kManaWill), death ? 2 : 1);
         EXPECT_EQ(w.world.Blue()->GetManaIncome(kManaWill), 0) << "only its controller's structures";
     }
 }
