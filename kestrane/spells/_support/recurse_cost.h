@@ -11,6 +11,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/finite.h"
 #include "orbhold/scost/spell_cost.h"
 
 class IHasTokens {
@@ -26,11 +27,6 @@ inline bool CastFlagsRecurse(int flags) {
     if ((flags & 1) != 0 || (flags & 0x100) != 0)
         return false;
     return (flags & 0x20) == 0 || (flags & 0x40) != 0;
-}
-
-inline const std::string& TokensLabel() {
-    static const std::string kLabel = "Tokens";
-    return kLabel;
 }
 
 template <int kN, class Chain> class TRecurseCost : public Chain, public IHasTokens {
