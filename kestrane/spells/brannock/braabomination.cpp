@@ -276,13 +276,18 @@ public:
         const int rescued = HSlaverGateBase::OnDying(minion);
         if (rescued >= kWalkNeutral)
             return kWalkNeutral;
+        // Without a hop the minion stays in its group with its one hit point: split off there, it would be a
+        // second group of one player on one square.
+        HSlaverHop* hop = GetHop();
+        if (!hop) {
+            minion->SetHitPoints(1);
+            return rescued;
+        }
         CGroup* alone = SplitMinionFromGroup(minion, nullptr);
         if (minion->IsDead())
             return kWalkNeutral;
         minion->SetHitPoints(1);
-        // Without a hop, or a group to carry, the minion stays where it is, alone.
-        HSlaverHop* hop = alone ? GetHop() : nullptr;
-        if (!hop)
+        if (!alone)
             return rescued;
         if (CGroup* held = hop->GetAwayGroup())
             HopGroupInto(alone, held, GetArtId());

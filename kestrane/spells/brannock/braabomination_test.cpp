@@ -437,8 +437,8 @@ TEST(BraAbominationCards, SlaversTakeNoOneFromAGroupLedByAMonster) {
 }
 
 // The gate on the enemy's square takes only the enemy's recruits; with its hop gone, a rescued recruit
-// stays where it fell, alone, with 1 hit point.
-TEST(BraAbominationCards, WithoutAHopARescuedRecruitStaysAloneWithOneHitPoint) {
+// stays in its group, with 1 hit point.
+TEST(BraAbominationCards, WithoutAHopARescuedRecruitStaysInItsGroupWithOneHitPoint) {
     SCardWorld w;
     CGroup* slavers = w.world.PlaceGroup(0, {5, 5}, {AbomBrute()});
     CGroup* victims = w.world.PlaceGroup(1, {5, 6}, {Swordsman(), Swordsman(), Swordsman()});
@@ -461,10 +461,8 @@ TEST(BraAbominationCards, WithoutAHopARescuedRecruitStaysAloneWithOneHitPoint) {
     m[1]->Kick(nullptr, nullptr, kKillInCombat);
     EXPECT_TRUE(m[1]->IsAlive());
     EXPECT_EQ(m[1]->GetHitPoints(), 1);
-    ASSERT_NE(m[1]->GetGroup(), nullptr);
-    EXPECT_NE(m[1]->GetGroup(), victims);
-    EXPECT_EQ(m[1]->GetGroup()->GetSize(), 1);
-    EXPECT_EQ(m[1]->GetGroup()->GetSquare(), square);
+    EXPECT_EQ(m[1]->GetGroup(), victims);
+    EXPECT_EQ(CSquare::CountGroups(square->GetGroups()), 1) << "a second group of one player on one square";
     EXPECT_EQ(AbomSpellsOn(square, HelperId("Slaver Hop")), 0);
 
     // The gate goes at the end of the combat, taking nobody else.

@@ -138,6 +138,8 @@ TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
         // Five more of every mana kind for the controller's structures, none for the opponent's.
         {"Beta Mana", [](SCardWorld& w, int id) { return w.Card(id, 0); },
          [](SCardWorld& w, CSpell* card) {
+             // Never cast, the card belongs to this check.
+             TCountedRef<CSpell> held(card);
              card->SetGame(&w.world.Game());
              for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1) {
                  int own = 1, other = 1;
