@@ -24,6 +24,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
+#include "kestrane/spells/aldren/card_lockstep_testing.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_world.h"
@@ -488,29 +489,7 @@ TEST(BraHopeCards, HeartsongWinsOverALoneEnemyRecruit) {
 // Two-kernel games of the sphere's cards stay in step, and every card is cast; the hero comes from turn 26.
 TEST(BraHopeLockstep, GamesOfTheSphereStayInStep) {
     const std::vector<int> hope = {1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039};
-    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
-    std::map<int, int> casts;
-    for (const uint32_t seed : {5u, 23u, 61u, 97u}) {
-        SCOPED_TRACE(seed);
-        SGameSpellsScope spells;
-        plat::ScriptedPresenter presenter;
-        plat::PresenterScope scope(presenter);
-        CTestWorld data;
-        std::string error;
-        ASSERT_TRUE(data.LoadCardSetData(&error)) << error;
-        CLockstepGame game(seed, 10, hope);
-        const int turns = 32;
-        const int played = game.Play(turns);
-        ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
-        EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
-                  game.BlueKernel().Game().Random().GetRollCount());
-        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
-            for (const auto& [id, count] : driver->CastsByCard())
-                casts[id] += count;
-    }
-    for (const int id : hope)
-        EXPECT_GT(casts[id], 0) << "never cast: " << id;
+    ExpectSeededGamesCastInStep(hope, {5u, 23u, 61u, 97u}, 32);
 }
 
 } // namespace
