@@ -15,6 +15,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/internal_error_counter.h"
@@ -196,54 +197,6 @@ TEST_F(SquareTest, TheExceptFilterMatchesCardEnchantmentsOfTheMaskedTargetTypes)
     EXPECT_TRUE(SExceptSpell(nullptr, 1)(minion.Get()));
     EXPECT_FALSE(SExceptSpell(nullptr)(sorcery.Get()));
 }
-
-// Movement rules played from a table: which groups are stationary, where each move started, and where a
-// completed move, a bounce or a leap puts a group.
-class CScriptedArrivals : public IArrivalRules {
-public:
-    std::map<CGroup*, CSquare*> from;       // start of each moving group's move
-    std::map<CGroup*, CSquare*> completeTo; // a completed move ends here (absent: stays)
-    std::map<CGroup*, CSquare*> leapTo;     // absent: no legal square, the group leaves the game
-    std::vector<std::string> calls;
-
-    std::pair<CGroup*, CGroup*> LeadingGroupsOfSquare(CSquare* square) override {
-        const YDNode<CGroup>* head = square->GetGroups();
-        return {head ? head->GetValue() : nullptr,
-                head && head->GetNext() ? head->GetNext()->GetValue() : nullptr};
-    }
-    bool IsMoveStationary(CGroup* group) override { return from.count(group) == 0; }
-    CSquare* GetMoveFromSquare(CGroup* group) override { return from.count(group) ? from[group] : nullptr; }
-    void CompleteMove(CGroup* group) override {
-        calls.push_back("complete");
-        if (completeTo.count(group))
-            Relocate(group, completeTo[group]);
-    }
-    void BounceBack(CGroup* group) override {
-        calls.push_back("bounce");
-        Relocate(group, from[group]);
-    }
-    bool LeapAway(CGroup* group) override {
-        calls.push_back("leap");
-        if (!leapTo.count(group)) {
-            group->GetSquare()->RemoveGroup(group);
-            m_removed.push_back(group);
-            return false;
-        }
-        Relocate(group, leapTo[group]);
-        return true;
-    }
-    ~CScriptedArrivals() override {
-        for (CGroup* g : m_removed)
-            g->GetSquare()->AddGroup(g); // back on a square, so that the world clears it
-    }
-
-private:
-    static void Relocate(CGroup* group, CSquare* to) {
-        group->GetSquare()->RemoveGroup(group);
-        to->AddGroup(group);
-    }
-    std::vector<CGroup*> m_removed;
-};
 
 TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
     enum Setup {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "kestrane/entities/arrival_rules.h"
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -16,6 +15,7 @@
 #include "kestrane/services/minion_moves.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/combat_test_support.h"
+#include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "platform/loop/event_loop.h"
@@ -89,51 +89,22 @@ TEST(TurnRules, MovesArriveBounceAndJoin) {
     }
 }
 
-// Arrivals as in a game where an arrival makes a group that was there first leap, and the leap ends on
-// ice that slides it on: the group stops beside another group with its move still to settle.
-class CLeapOntoIce : public IArrivalRules {
-public:
-    CGroup* leaper = nullptr;
-    CSquare *leapTo = nullptr, *slideTo = nullptr;
-
-    std::pair<CGroup*, CGroup*> LeadingGroupsOfSquare(CSquare* square) override {
-        const YDNode<CGroup>* head = square->GetGroups();
-        return {head ? head->GetValue() : nullptr,
-                head && head->GetNext() ? head->GetNext()->GetValue() : nullptr};
-    }
-    bool IsMoveStationary(CGroup* group) override { return group != leaper; }
-    CSquare* GetMoveFromSquare(CGroup* group) override { return group->GetSquare(); }
-    void CompleteMove(CGroup* group) override {
-        if (group == leaper && group->GetSquare() == leapTo)
-            Relocate(group, slideTo);
-    }
-    void BounceBack(CGroup*) override {}
-    bool LeapAway(CGroup* group) override {
-        Relocate(group, leapTo);
-        return true;
-    }
-
-private:
-    static void Relocate(CGroup* group, CSquare* to) {
-        group->GetSquare()->RemoveGroup(group);
-        to->AddGroup(group);
-    }
-};
-
 // The other player's group that leaped and slid on is settled where it stopped, while this player's moves
 // are: onto a group of its own player it joins it, so no player has two groups on one square.
 TEST(TurnRules, AGroupMadeToLeapAndSlideOnSettlesWhereItStops) {
     CTestWorld world;
-    CLeapOntoIce rules;
+    CScriptedArrivals rules;
     world.Game().SetArrivals(&rules);
     CGroup* arriving = world.PlaceRecruits(1, {5, 4}, 1);
     MoveGroupTo(arriving, world.Square(5, 5));
     arriving->UpdateMoveDelta();
     ASSERT_EQ(arriving->GetSquare(), world.Square(5, 5));
-    rules.leaper = world.PlaceRecruits(0, {5, 5}, 2);
+    // Red's group was there first: it leaps to (5, 6), which is ice, and slides on to (5, 8).
+    CGroup* leaper = world.PlaceRecruits(0, {5, 5}, 2);
     CGroup* waiting = world.PlaceRecruits(0, {5, 8}, 2);
-    rules.leapTo = world.Square(5, 6);
-    rules.slideTo = world.Square(5, 8);
+    rules.from[leaper] = world.Square(5, 5);
+    rules.leapTo[leaper] = world.Square(5, 6);
+    rules.completeTo[leaper] = world.Square(5, 8);
     world.Blue()->ExecuteMoves({});
     EXPECT_EQ(arriving->GetSquare(), world.Square(5, 5));
     ASSERT_EQ(CSquare::CountGroups(world.Square(5, 8)->GetGroups()), 1);
