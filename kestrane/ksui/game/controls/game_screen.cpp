@@ -885,7 +885,8 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     // The structure knows its pane is shown (a town then keeps the production it shows).
     structure->Show();
     ShowSideBar(m_rightBar.get());
-    Log(kLogInfo) << "} // CMD: open right bar: done" << std::endl;
+    Log(kLogInfo) << "} // CMD: open right bar: done, " << structure->CountFreeNovices() << " idle novices"
+                  << std::endl;
 }
 
 void CGameScreen::CloseRightBar() {
