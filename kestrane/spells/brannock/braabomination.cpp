@@ -278,8 +278,10 @@ public:
             return kWalkNeutral;
         // Without a hop the minion stays in its group with its one hit point: split off there, it would be a
         // second group of one player on one square.
+        // So does a minion that may not join the group already carried off (a spell forbids joining).
         HSlaverHop* hop = GetHop();
-        if (!hop) {
+        CGroup* carried = hop ? hop->GetAwayGroup() : nullptr;
+        if (!hop || (carried && !carried->CanAcceptMinion(minion))) {
             minion->SetHitPoints(1);
             return rescued;
         }
@@ -289,8 +291,8 @@ public:
         minion->SetHitPoints(1);
         if (!alone)
             return rescued;
-        if (CGroup* held = hop->GetAwayGroup())
-            HopGroupInto(alone, held, GetArtId());
+        if (carried)
+            HopGroupInto(alone, carried, GetArtId());
         else if (HopGroupOffBoard(alone, kHopForget))
             hop->SetAwayGroup(alone);
         return rescued;

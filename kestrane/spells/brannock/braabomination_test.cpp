@@ -471,6 +471,37 @@ TEST(BraAbominationCards, WithoutAHopARescuedRecruitStaysInItsGroupWithOneHitPoi
     w.world.Kernel().SetBattle(nullptr);
 }
 
+// While a spell forbids joining, the recruits rescued after the first one cannot join the group carried off:
+// they stay in their group with 1 hit point instead of standing beside it as groups of their own.
+TEST(BraAbominationCards, RescuedRecruitsThatMayNotJoinTheCarriedGroupStayInTheirs) {
+    SCardWorld w;
+    CGroup* slavers = w.world.PlaceGroup(0, {5, 5}, {AbomBrute()});
+    CGroup* victims = w.world.PlaceGroup(1, {5, 6}, {Swordsman(), Swordsman(), Swordsman()});
+    ASSERT_TRUE(w.OnGroup(CardId("Slavers"), slavers));
+    TCountedRef<CSpell> paranoia(CastSpell(w.Card(CardId("Paranoia"), 1), nullptr, 0));
+    ASSERT_NE(paranoia.Get(), nullptr);
+    CBattle battle(nullptr, slavers, victims);
+    w.world.Kernel().SetBattle(&battle);
+    slavers->RaiseEventWithGroups(ON_CREATE_BATTLE, slavers, victims);
+    CSquare* square = w.world.Square(5, 6);
+    std::vector<YDCreature*> m = SCardWorld::Minions(victims);
+
+    m[0]->Kick(nullptr, nullptr, kKillInCombat);
+    ASSERT_TRUE(m[0]->IsAlive());
+    ASSERT_NE(m[0]->GetGroup(), victims) << "the first rescued recruit is carried off";
+    for (YDCreature* rescued : {m[1], m[2]}) {
+        rescued->Kick(nullptr, nullptr, kKillInCombat);
+        EXPECT_TRUE(rescued->IsAlive());
+        EXPECT_EQ(rescued->GetHitPoints(), 1);
+        EXPECT_EQ(rescued->GetGroup(), victims);
+    }
+    EXPECT_EQ(CSquare::CountGroups(square->GetGroups()), 1) << "a second group of one player on one square";
+    EXPECT_EQ(SCardWorld::Minions(m[0]->GetGroup()).size(), 1u);
+
+    square->RaiseEvent(ON_END_COMBAT);
+    w.world.Kernel().SetBattle(nullptr);
+}
+
 // A gate the kernel refuses (the enemy stands off the board, where nothing can be cast) takes no one, and
 // the slavers carry on.
 TEST(BraAbominationCards, ARefusedSlaverGateTakesNoOne) {
