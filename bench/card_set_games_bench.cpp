@@ -9,8 +9,10 @@
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/brannock/brannock.h"
 #include "kestrane/spells/cordane/cordane.h"
 #include "kestrane/spells/heliad/heliad.h"
+#include "kestrane/spells/sibbal/sibbal.h"
 #include "kestrane/spells/vessary/vessary.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
@@ -95,5 +97,17 @@ void BM_HeliadFullGame(benchmark::State& state) {
         5, kHouseJustice, kHouseMaking);
 }
 BENCHMARK(BM_HeliadFullGame)->Unit(benchmark::kMillisecond);
+
+// Brannock's eight sphere files with Sibbal and the re-issued, odd-numbered and promotional cards.
+void BM_BrannockSibbalFullGame(benchmark::State& state) {
+    RunSetGames(
+        state,
+        CardIdsRegisteredBy({&RegisterBraAbominationSpells, &RegisterBraBodySpells, &RegisterBraDeathSpells,
+                             &RegisterBraDespairSpells, &RegisterBraHopeSpells, &RegisterBraJusticeSpells,
+                             &RegisterBraLifeSpells, &RegisterBraMakingSpells, &RegisterFoopsSpells,
+                             &RegisterNipsSpells, &RegisterPromotionalsSpells, &RegisterSibbalSpells}),
+        5, kHouseJustice, kHouseMaking);
+}
+BENCHMARK(BM_BrannockSibbalFullGame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,18 +24,6 @@ struct SMoveRow {
     MoveDescript move;
 };
 
-// The monsters of cards whose set is not written yet; each row moves into its card's class (kMonster) when
-// the card is written.
-// id, {house, group kind, {melee, missile, hit points, armour, attacks, level, house 0},
-//      {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}}
-const SMonsterRow kMonstersAwaitingTheirCards[] = {
-    {602, {7, 2, {1, 0, 3, 0, 1, 0, 0}, MoveDescript(-1, 1, 3, 1, 8, 3, 5, 3)}},    // SGatemouth
-    {606, {10, 2, {2, 0, 15, 0, 2, 2, 0}, MoveDescript(-1, 1, 2, 1, 8, 3, 11, 3)}}, // SDoppelganger
-    {1008, {6, 0, {0, 0, 15, 1, 1, 1, 0}, MoveDescript(0, 0, 3, 1, 0, 9, 0, 0)}},   // SCarnivorousPlant
-    {1026, {9, 2, {3, 0, 10, 1, 1, 2, 0}, MoveDescript(-1, 1, 1, 1, 8, 4, 8, 3)}},  // SNightmare
-    {1041, {5, 3, {4, 0, 15, 3, 1, 2, 0}, MoveDescript(-1, 0, 1, 1, 8, 5, 8, 0)}},  // SGraniteGuardian
-};
-
 // id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}
 const SMoveRow kMoves[] = {
     {433, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SRenegades
@@ -52,12 +40,7 @@ const SMoveRow kMoves[] = {
 
 // Entries keep their address while the table grows, so a definition handed out stays valid.
 std::map<int, MonsterDefn>& MonsterTable() {
-    static std::map<int, MonsterDefn> table = [] {
-        std::map<int, MonsterDefn> t;
-        for (const SMonsterRow& row : kMonstersAwaitingTheirCards)
-            t.emplace(row.id, row.defn);
-        return t;
-    }();
+    static std::map<int, MonsterDefn> table;
     return table;
 }
 
@@ -103,13 +86,6 @@ std::vector<int> MonsterTableIds() {
 
 void RegisterMonsterDefn(int id, const MonsterDefn& defn) {
     MonsterTable()[id] = defn;
-}
-
-std::vector<int> MonsterIdsAwaitingTheirCards() {
-    std::vector<int> ids;
-    for (const SMonsterRow& row : kMonstersAwaitingTheirCards)
-        ids.push_back(row.id);
-    return ids;
 }
 
 SMonsterTableScope::SMonsterTableScope() {

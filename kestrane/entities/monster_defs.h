@@ -33,9 +33,6 @@ struct SMonsterRow {
 // registration functions do this (RegisterSummoningCard) before the first game; like the spell creators,
 // the rows are code, shared by every game of the process.
 void RegisterMonsterDefn(int id, const MonsterDefn& defn);
-// The ids of the rows this file keeps for cards not written yet (a card that is written takes its row
-// into its class).
-std::vector<int> MonsterIdsAwaitingTheirCards();
 
 // Tests: the monster table as it is now comes back when the scope ends.
 class SMonsterTableScope {

@@ -34,25 +34,9 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
     return row;
 }
 
-TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
-    const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    ASSERT_EQ(waiting.size(), 5u);
-    EXPECT_EQ(waiting.front(), 602);
-    EXPECT_EQ(waiting.back(), 1041);
-    EXPECT_TRUE(std::is_sorted(waiting.begin(), waiting.end()));
-    for (int id : waiting)
-        EXPECT_NE(FindMonsterDefn(id), nullptr) << id;
-    const MonsterDefn* guardian = FindMonsterDefn(1041);
-    ASSERT_NE(guardian, nullptr);
-    EXPECT_EQ(guardian->m_house, 5);
-    EXPECT_EQ(guardian->m_stats, (CritterStats{4, 0, 15, 3, 1, 2, 0}));
-    EXPECT_EQ(guardian->m_move.m_moveRange, 0);
-    EXPECT_EQ(guardian->m_move.m_priorityRule, 5);
+TEST(MonsterTables, HoldTheMovesOfMonstersWithoutADefinitionOfTheirOwn) {
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
     EXPECT_EQ(FindMonsterDefn(433), nullptr);
-    // The three kinds of one mixed summoning come with their card now.
-    for (int mixed : {451, 461, 471})
-        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), mixed), 0) << mixed;
 
     const std::vector<int> moves = MoveDescTableIds();
     ASSERT_GE(moves.size(), 10u);
@@ -60,7 +44,13 @@ TEST(MonsterTables, HoldTheRowsOfCardsNotWrittenFromFirstToLast) {
 }
 
 TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
-    const MonsterDefn* before = FindMonsterDefn(1041);
+    // A row entered before the scope, as a card's registration enters its monsters before the first game.
+    SMonsterTableScope outer;
+    constexpr int kEarlierId = kTestMonsterId + 1;
+    MonsterDefn earlier = kTestMonster;
+    earlier.m_stats.m_level = 2;
+    RegisterMonsterDefn(kEarlierId, earlier);
+    const MonsterDefn* before = FindMonsterDefn(kEarlierId);
     {
         SMonsterTableScope scope;
         EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
@@ -79,8 +69,9 @@ TEST(MonsterTables, ARegisteredRowIsFoundUntilItsScopeEnds) {
         EXPECT_EQ(std::count(ids.begin(), ids.end(), kTestMonsterId), 1);
     }
     EXPECT_EQ(FindMonsterDefn(kTestMonsterId), nullptr);
-    ASSERT_NE(FindMonsterDefn(1041), nullptr);
-    EXPECT_EQ(FindMonsterDefn(1041)->m_stats, before->m_stats);
+    ASSERT_NE(FindMonsterDefn(kEarlierId), nullptr);
+    EXPECT_EQ(FindMonsterDefn(kEarlierId)->m_stats, earlier.m_stats);
+    EXPECT_EQ(FindMonsterDefn(kEarlierId), before);
 }
 
 TEST(MonsterTables, MoveDescriptionsComeFromTheMonsterThenTheTableThenTheDefault) {

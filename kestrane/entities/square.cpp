@@ -83,7 +83,13 @@ void CSquare::Repaint(int flags) {
         ui->RepaintSquare(this, flags);
 }
 
-int CSquare::ResolveArrivals() {
+int CSquare::SlidAway_(CGroup* group, CGroup** slid, int result) {
+    if (slid)
+        *slid = group;
+    return result;
+}
+
+int CSquare::ResolveArrivals(CGroup** slid) {
     CGameContext* game = Game();
     IArrivalRules* rules = game ? game->Arrivals() : nullptr;
     if (!KS_CHECK(rules != nullptr))
@@ -94,7 +100,7 @@ int CSquare::ResolveArrivals() {
     if (!rules->IsMoveStationary(first)) {
         rules->CompleteMove(first);
         if (!HasGroup(first))
-            return kMoveSlidAway;
+            return SlidAway_(first, slid, kMoveSlidAway);
     }
     if (!second)
         return kMoveAlone;
@@ -103,7 +109,7 @@ int CSquare::ResolveArrivals() {
         second->CanJoin(first)) {
         rules->CompleteMove(second);
         if (!HasGroup(second))
-            return kMoveSlidAway;
+            return SlidAway_(second, slid, kMoveSlidAway);
         second->JoinInto(first);
         return settled(kMoveJoined);
     }
@@ -115,7 +121,10 @@ int CSquare::ResolveArrivals() {
         CSquare* landing = second->GetSquare();
         rules->CompleteMove(second);
         if (!landing || !landing->HasGroup(second))
-            return kMoveLeapedAndSlid;
+            return SlidAway_(second, slid, kMoveLeapedAndSlid);
+        // Where it lands (over ice, maybe not where it was put) is for its own square to settle.
+        if (slid)
+            *slid = second;
         return settled(kMoveLeaped);
     }
     return settled(kMoveRemoved);

@@ -110,7 +110,9 @@ public:
     virtual void Repaint(int flags);
 
     // --- settling the groups that arrived in the movement phase ---
-    int ResolveArrivals();
+    // A group made to leap, or that slid on over ice, stands elsewhere with its move maybe pending: it is
+    // named in *slid, so that its new square is settled too.
+    int ResolveArrivals(CGroup** slid = nullptr);
 
     // --- spell target ---
     bool AddSpell(CSpell* spell) override;
@@ -128,6 +130,7 @@ public:
     CSpellTarget* GetParentTarget() const override;
 
 private:
+    static int SlidAway_(CGroup* group, CGroup** slid, int result);
     void ReplaceTerrainSpell_();
 
     CPoint m_pos{-1, -1};

@@ -15,6 +15,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/internal_error_counter.h"
@@ -197,54 +198,6 @@ TEST_F(SquareTest, TheExceptFilterMatchesCardEnchantmentsOfTheMaskedTargetTypes)
     EXPECT_FALSE(SExceptSpell(nullptr)(sorcery.Get()));
 }
 
-// Movement rules played from a table: which groups are stationary, where each move started, and where a
-// completed move, a bounce or a leap puts a group.
-class CScriptedArrivals : public IArrivalRules {
-public:
-    std::map<CGroup*, CSquare*> from;       // start of each moving group's move
-    std::map<CGroup*, CSquare*> completeTo; // a completed move ends here (absent: stays)
-    std::map<CGroup*, CSquare*> leapTo;     // absent: no legal square, the group leaves the game
-    std::vector<std::string> calls;
-
-    std::pair<CGroup*, CGroup*> LeadingGroupsOfSquare(CSquare* square) override {
-        const YDNode<CGroup>* head = square->GetGroups();
-        return {head ? head->GetValue() : nullptr,
-                head && head->GetNext() ? head->GetNext()->GetValue() : nullptr};
-    }
-    bool IsMoveStationary(CGroup* group) override { return from.count(group) == 0; }
-    CSquare* GetMoveFromSquare(CGroup* group) override { return from.count(group) ? from[group] : nullptr; }
-    void CompleteMove(CGroup* group) override {
-        calls.push_back("complete");
-        if (completeTo.count(group))
-            Relocate(group, completeTo[group]);
-    }
-    void BounceBack(CGroup* group) override {
-        calls.push_back("bounce");
-        Relocate(group, from[group]);
-    }
-    bool LeapAway(CGroup* group) override {
-        calls.push_back("leap");
-        if (!leapTo.count(group)) {
-            group->GetSquare()->RemoveGroup(group);
-            m_removed.push_back(group);
-            return false;
-        }
-        Relocate(group, leapTo[group]);
-        return true;
-    }
-    ~CScriptedArrivals() override {
-        for (CGroup* g : m_removed)
-            g->GetSquare()->AddGroup(g); // back on a square, so that the world clears it
-    }
-
-private:
-    static void Relocate(CGroup* group, CSquare* to) {
-        group->GetSquare()->RemoveGroup(group);
-        to->AddGroup(group);
-    }
-    std::vector<CGroup*> m_removed;
-};
-
 TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
     enum Setup {
         kNone,
@@ -282,10 +235,12 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
         CSquare* further = world.Square(5, 7);
         CSquare* start = world.Square(5, 4);
         CGroup* first = c.setup == kNone ? nullptr : world.PlaceGroup(0, {5, 5}, {Swordsman()});
+        CGroup* slidOn = nullptr; // the group that ends elsewhere, for its new square to settle
         switch (c.setup) {
         case kFirstSlides:
             rules.from[first] = start;
             rules.completeTo[first] = elsewhere;
+            slidOn = first;
             break;
         case kFriendsJoin: {
             CGroup* second = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
@@ -307,6 +262,8 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
                 rules.leapTo[second] = elsewhere;
             if (c.setup == kLeapThenSlide)
                 rules.completeTo[second] = further;
+            if (c.setup != kEnemyRemoved)
+                slidOn = second;
             if (c.setup == kEnemyStaysWithThird) {
                 rules.leapTo[second] = elsewhere;
                 world.PlaceGroup(1, {5, 5}, {Swordsman()});
@@ -316,7 +273,9 @@ TEST_F(SquareTest, ResolvingArrivalsFollowsTheGroupsMoves) {
         default:
             break;
         }
-        EXPECT_EQ(here->ResolveArrivals(), c.code) << "case " << c.setup;
+        CGroup* slid = nullptr;
+        EXPECT_EQ(here->ResolveArrivals(&slid), c.code) << "case " << c.setup;
+        EXPECT_EQ(slid, slidOn) << "case " << c.setup;
         EXPECT_EQ(CSquare::CountGroups(here->GetGroups()), c.groupsLeft) << "case " << c.setup;
         if (c.setup == kFriendsJoin) {
             EXPECT_EQ(here->GetGroup()->GetSize(), 3);

@@ -196,6 +196,12 @@ void CHeadlessPresenter::PlayGameSound(int sound) {
 void CHeadlessPresenter::PlayCardSound(int cardId) {
     Record_("PlayCardSound", {cardId});
 }
+void CHeadlessPresenter::PlayGameMusic(int sound, bool looping) {
+    Record_("PlayGameMusic", {sound, looping ? 1 : 0});
+}
+void CHeadlessPresenter::StopGameMusic(int sound) {
+    Record_("StopGameMusic", {sound});
+}
 
 void CHeadlessPresenter::AnchorGroupSprite(CGroup*, CSquare* square) {
     Record_("AnchorGroupSprite", {square ? 1 : 0});

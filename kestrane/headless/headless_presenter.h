@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/spells/_interface/game_music.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 
-class CHeadlessPresenter : public IKSUI {
+class CHeadlessPresenter : public IKSUI, public IGameMusic {
 public:
     // Answers of AskManaKind, in order; an empty script answers the default kind.
     void ScriptManaKinds(std::vector<int> kinds);
@@ -84,6 +85,9 @@ public:
     BSubscriber* CreateSubscriber(CSpellTarget*, int) override { return nullptr; }
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
+    // Recorded with the sound and the looping flag as 1 or 0.
+    void PlayGameMusic(int sound, bool looping) override;
+    void StopGameMusic(int sound) override;
     // Recorded with 1 for a square, 0 for a release.
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     // Recorded with the two flags as 1 or 0.

@@ -38,6 +38,19 @@ pointer_to() { # window x y
     timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
         fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
+# As click_in, for a window that may close by itself meanwhile (a card that goes once shown long enough):
+# a window already gone is no fault.
+click_in_if_shown() { # window x y
+    local X='' Y='' at
+    xdotool windowraise "$1" 2>/dev/null || return 0
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y)=')"
+    [ -n "$X" ] && [ -n "$Y" ] || return 0
+    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
+    if [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ]; then
+        timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || return 0
+    fi
+    xdotool click 1
+}
 # A click of the left button at a point of the window, once the pointer is there.
 click_in() { # window x y
     xdotool windowraise "$1"

@@ -293,7 +293,7 @@ echo "computer_game_check: red's group on $(cell_text $red_x $red_y), the comput
 # opens its pane, each novice is dragged onto its target (a novice trained in this turn keeps its slot),
 # a click beside the pane closes it.
 train() { # mana bit [recruits]
-    local trained closed opened recruits=${2:-0} i recruited
+    local trained closed opened recruits=${2:-0} i recruited idle
     trained=$(log_count ':kernel TRMA :')
     opened=$(log_count '} // CMD: open right bar: done')
     # shellcheck disable=SC2046 # a point is two words
@@ -301,6 +301,15 @@ train() { # mana bit [recruits]
     wait_for 10 logged_times '} // CMD: open right bar: done' $((opened + 1)) || fail "a click on the keep opened no pane"
     sleep 0.3
     shot "keep-pane"
+    # A keep makes a novice only every few turns: a long game can use them all up before a card is cast.
+    idle=$(log_text | grep -a -o 'open right bar: done, [0-9]* idle' | tail -1 | awk '{print $(NF - 1)}')
+    if [ "${idle:-0}" -le "$recruits" ]; then
+        echo "computer_game_check: the keep has $idle idle novices; none is trained this turn"
+        closed=$(log_count '} // CMD: close right bar')
+        click_in "$game" 400 300
+        wait_for 10 logged_times '} // CMD: close right bar' $((closed + 1)) || fail "a click beside the pane did not close it"
+        return
+    fi
     for ((i = 0; i < recruits; i++)); do
         recruited=$(log_count ':kernel TRRE :')
         # shellcheck disable=SC2046 # each point is two words

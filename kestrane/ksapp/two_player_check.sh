@@ -677,9 +677,12 @@ dismiss_cards() {
         ! log_has "$who" 'Local player has' || continue
         w=$(popup_of "$who")
         [ -n "$w" ] || continue
-        eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
+        # The card may go by itself between finding its window and measuring it.
+        WIDTH='' HEIGHT=''
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+        [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || continue
         [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
-        click_in "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
+        click_in_if_shown "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
     done
 }
 # The player's result picture is up and drawn: a window above the game that is not all black.

@@ -15,6 +15,7 @@
 #include "kestrane/services/minion_moves.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/combat_test_support.h"
+#include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "platform/loop/event_loop.h"
@@ -86,6 +87,30 @@ TEST(TurnRules, MovesArriveBounceAndJoin) {
             }
         }
     }
+}
+
+// The other player's group that leaped and slid on is settled where it stopped, while this player's moves
+// are: onto a group of its own player it joins it, so no player has two groups on one square.
+TEST(TurnRules, AGroupMadeToLeapAndSlideOnSettlesWhereItStops) {
+    CTestWorld world;
+    CScriptedArrivals rules;
+    world.Game().SetArrivals(&rules);
+    CGroup* arriving = world.PlaceRecruits(1, {5, 4}, 1);
+    MoveGroupTo(arriving, world.Square(5, 5));
+    arriving->UpdateMoveDelta();
+    ASSERT_EQ(arriving->GetSquare(), world.Square(5, 5));
+    // Red's group was there first: it leaps to (5, 6), which is ice, and slides on to (5, 8).
+    CGroup* leaper = world.PlaceRecruits(0, {5, 5}, 2);
+    CGroup* waiting = world.PlaceRecruits(0, {5, 8}, 2);
+    rules.from[leaper] = world.Square(5, 5);
+    rules.leapTo[leaper] = world.Square(5, 6);
+    rules.completeTo[leaper] = world.Square(5, 8);
+    world.Blue()->ExecuteMoves({});
+    EXPECT_EQ(arriving->GetSquare(), world.Square(5, 5));
+    ASSERT_EQ(CSquare::CountGroups(world.Square(5, 8)->GetGroups()), 1);
+    EXPECT_EQ(world.Square(5, 8)->GetGroup(), waiting);
+    EXPECT_EQ(waiting->GetSize(), 4);
+    world.Game().SetArrivals(nullptr);
 }
 
 TEST(TurnRules, AComputerGroupTakesTheStepItsPlannerChooses) {

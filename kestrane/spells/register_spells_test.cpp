@@ -19,13 +19,8 @@
 
 namespace {
 
-bool IsAwaitingItsCard(int id) {
-    const std::vector<int> waiting = MonsterIdsAwaitingTheirCards();
-    return std::find(waiting.begin(), waiting.end(), id) != waiting.end();
-}
-
 // A summoning card holds its monsters' row in its class: the registration enters it, in the house of the
-// card's data row, and the table of monster_defs.cpp no longer keeps a row of its own for it.
+// card's data row.
 TEST(GameRegistration, EverySummoningCardBringsItsMonstersInItsHouse) {
     SGameSpellsScope spells;
     CTestWorld world;
@@ -38,8 +33,6 @@ TEST(GameRegistration, EverySummoningCardBringsItsMonstersInItsHouse) {
             continue;
         SCOPED_TRACE(id);
         ++summoning;
-        EXPECT_FALSE(IsAwaitingItsCard(id)) << "the card is written: its row moves into its class (kMonster) "
-                                               "and its registration becomes RegisterSummoningCard";
         const MonsterDefn* defn = FindMonsterDefn(id);
         ASSERT_NE(defn, nullptr) << "a summoning card without its monsters' row";
         EXPECT_EQ(defn->m_house, data->cost.GetHouse());

@@ -226,6 +226,10 @@ void CLocalCards::PartitionDeck(int option) {
     });
 }
 
+void CLocalCards::PartitionDeck(const ICardPred& pred) {
+    m_deck->Partition([&pred](const SCardRef& card) { return pred.Matches(card.cardId); });
+}
+
 SCardRef CLocalCards::DrawFromDeck() {
     return m_deck->Draw();
 }

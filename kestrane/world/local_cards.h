@@ -71,6 +71,7 @@ public:
     void InsertCardInDeck(int cardId, int house, int position);
     // Option 1: the cards whose cost is of one mana kind come first; any other option keeps the order.
     void PartitionDeck(int option);
+    void PartitionDeck(const ICardPred& pred);
     SCardRef DrawFromDeck();
 
     CSpell* GetHandActiveSpell() const { return m_handActive; }

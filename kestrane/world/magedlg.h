@@ -201,6 +201,7 @@ public:
     void AppendCardToDeck(SCardRef card) override;
     void InsertCardInDeck(int cardId, int house, int position) override;
     void PartitionDeck(int option) override;
+    void PartitionDeck(const ICardPred& pred) override;
     SCardRef DrawFromDeck() override;
     void SetHandMode(bool refill) override;
     CSpell* GetHandActiveSpell() override;

@@ -99,6 +99,10 @@ void CMageDlg::PartitionDeck(int option) {
     m_cards->PartitionDeck(option);
 }
 
+void CMageDlg::PartitionDeck(const ICardPred& pred) {
+    m_cards->PartitionDeck(pred);
+}
+
 SCardRef CMageDlg::DrawFromDeck() {
     return m_cards->DrawFromDeck();
 }

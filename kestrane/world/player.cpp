@@ -4,6 +4,7 @@
 #include "kestrane/world/orders.h"
 #include "kestrane/world/turn_rules.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -571,11 +572,16 @@ bool CPlayer::ExecuteMoves(const Halt& halt) {
         std::vector<CGroup*> again;
         for (CGroup* group : pending) {
             CSquare* square = group->GetSquare();
-            const int result = square ? square->ResolveArrivals() : 0;
+            CGroup* slid = nullptr;
+            const int result = square ? square->ResolveArrivals(&slid) : 0;
             Log(kLogDetail) << "  " << PrintedTarget(square) << ": " << PrintedTarget(group) << ": "
                             << kStepNames[result] << "." << std::endl;
             if (result >= 5)
                 again.push_back(group);
+            // Another group made to leap, and slid on over ice, may be the other player's: this player
+            // settles where it stopped, or it would stay there beside a group of its own player.
+            if (slid && slid != group && std::find(again.begin(), again.end(), slid) == again.end())
+                again.push_back(slid);
             if (halt && halt())
                 return true;
         }

@@ -48,6 +48,7 @@ void CGameContext::ResetForNewGame() {
     m_alteringCosts = false;
     m_assay = CSpellAssay();
     m_cardPools.reset();
+    m_cardPlayerCounters.clear();
 }
 
 CCardPools& CGameContext::CardPools() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -150,6 +151,9 @@ public:
 
     // The random card pools of this game, built as cards ask for them; a new game starts without any.
     CCardPools& CardPools();
+    // The counters a card class keeps for the players (0 red, 1 blue, 2 neutral), shared by all its copies
+    // in this game; a new game starts them at 0.
+    std::array<uint32_t, 3>& CardPlayerCounters(int cardId) { return m_cardPlayerCounters[cardId]; }
     void CountSpellEvent(int event) { m_assay.CountSpellEvent(event); }
 
 private:
@@ -178,6 +182,7 @@ private:
     STraceSwitches m_traces;
     CSpellAssay m_assay;
     std::unique_ptr<CCardPools> m_cardPools;
+    std::map<int, std::array<uint32_t, 3>> m_cardPlayerCounters;
 };
 
 // What an archive of the game's state carries besides its bytes (set as the archive's context while it

@@ -1,5 +1,8 @@
 #include "kestrane/spells/_base/game_context.h"
 
+#include <array>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
@@ -60,7 +63,9 @@ TEST(GameContext, ANewGameStartsItsCountersOver) {
     game.NextGroupNumber();
     game.SeedRandom(5);
     game.SetCreatingRecruit(true);
+    game.CardPlayerCounters(1000) = {2, 1, 3};
     game.ResetForNewGame();
+    EXPECT_EQ(game.CardPlayerCounters(1000), (std::array<uint32_t, 3>{0, 0, 0}));
     EXPECT_EQ(game.NextMinionNumber(), 1);
     EXPECT_EQ(game.NextGroupNumber(), 1);
     EXPECT_FALSE(game.HasRandom());

@@ -16,6 +16,7 @@
 #include "orbhold/scard/card_quantity.h" // SCardRef
 #include "platform/core/geometry.h"
 
+class ICardPred;
 class IPane;
 class CAnimatedSprite;
 class BSubscriber;
@@ -99,6 +100,8 @@ public:
     virtual void AppendCardToDeck(SCardRef card) = 0;
     virtual void InsertCardInDeck(int cardId, int house, int position) = 0;
     virtual void PartitionDeck(int option) = 0;
+    // The cards the predicate accepts come first, each group in its order.
+    virtual void PartitionDeck(const ICardPred& pred) = 0;
     virtual SCardRef DrawFromDeck() = 0;
 
     // The local hand.

@@ -160,10 +160,10 @@ CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare*
         SpellAnnounceString(spell, name + " died while losing group spells!", 2, 20);
         return nullptr;
     }
-    return HopGroupOffBoard(minion->GetGroup(), turns, spell, returnSquare);
+    return HopWholeGroupOffBoard(minion->GetGroup(), turns, spell, returnSquare);
 }
 
-CSpell* HopGroupOffBoard(CGroup* group, int turns, CSpell* spell, CSquare* returnSquare) {
+CSpell* HopWholeGroupOffBoard(CGroup* group, int turns, CSpell* spell, CSquare* returnSquare) {
     CSquare* square = group ? group->GetSquare() : nullptr;
     if (!square)
         return nullptr;

@@ -156,6 +156,6 @@ using HBoardHop =
 // The minion alone, away for that many turns on the helper; the helper, or null.
 CSpell* HopMinionOffBoard(YDCreature* minion, int turns, CSpell* spell, CSquare* returnSquare);
 // The whole group, away for that many turns on the helper; the helper, or null.
-CSpell* HopGroupOffBoard(CGroup* group, int turns, CSpell* spell, CSquare* returnSquare);
+CSpell* HopWholeGroupOffBoard(CGroup* group, int turns, CSpell* spell, CSquare* returnSquare);
 
 void RegisterBoardHopHelpers();

@@ -33,10 +33,12 @@ template <int kTerrain, int kEqual> struct TCheckTerrain {
     }
 };
 
-// Without a candidate it passes; else a square gathered around the candidate must pass a fresh Check.
+// Without a candidate it passes; else a square gathered around the candidate must pass a fresh Check
+// (kCountMatch 1), or none of them may (kCountMatch 0).
 template <class Check, int kGatherType, int kGatherArgument, int kNoCandidate, int kCountMatch>
 struct TCheckAdjIter {
-    static_assert(kNoCandidate == 1 && kCountMatch == 1, "only the passing forms are defined");
+    static_assert(kNoCandidate == 1 && (kCountMatch == 1 || kCountMatch == 0),
+                  "only these forms are defined");
 
     bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
         auto* origin = dynamic_cast<CSquare*>(candidate);
@@ -51,7 +53,7 @@ struct TCheckAdjIter {
         for (YDNode<CSquare>* n = squares; n && !found; n = n->GetNext())
             found = Check()(spell, n->GetValue());
         YDNode<CSquare>::DeleteList(squares);
-        return found;
+        return found == (kCountMatch == 1);
     }
 };
 

@@ -68,10 +68,11 @@ public:
     bool IsCheckActive() override { return SpellHasState(kStateBits, this); }
 };
 
-// The spell's target group has at least n living minions; with kCandidatePasses any candidate passes.
+// The spell's target group has at least n living minions. kCandidatePasses 1: any candidate passes; 2: a
+// call without a candidate passes.
 template <int kN, int kCandidatePasses> struct TCheckAtLeastN {
-    bool operator()(CSpell* spell, CSpellTarget* candidate) const {
-        if (kCandidatePasses == 1 && candidate)
+    bool operator()(const CSpell* spell, const CSpellTarget* candidate) const {
+        if ((kCandidatePasses == 1 && candidate) || (kCandidatePasses == 2 && !candidate))
             return true;
         const CGroup* group = GetSpellTargetGroup(spell);
         return group && group->GetSize() >= kN;

@@ -1,8 +1,9 @@
-// The requirement checks on small chains: the size limit of a group, with and without a candidate.
+// The requirement checks on small chains: the size limits of a group, with and without a candidate.
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/helper.h"
@@ -44,6 +45,30 @@ TEST(CheckLayers, AtMostNCountsTheGroupInItsOwnForm) {
         };
         EXPECT_EQ(ask(two.Get()), c.form2);
         EXPECT_EQ(ask(one.Get()), c.form1);
+    }
+}
+
+// Form 1 lets any candidate pass and counts the group without one; form 2 the other way round.
+TEST(CheckLayers, AtLeastNCountsTheGroupInItsOwnForm) {
+    struct SCase {
+        int size;
+        bool candidate;
+        bool form1, form2;
+    } cases[] = {
+        {1, true, true, false},
+        {2, true, true, true},
+        {1, false, false, true},
+        {2, false, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.size * 10 + c.candidate);
+        CTestWorld world;
+        CGroup* g = world.PlaceRecruits(0, {5, 5}, c.size);
+        TCountedRef<CSpell> spell(new CAtMostTwo<1>(world.Red()));
+        spell->SetCreature(g->GetFirstMinion());
+        CSpellTarget* candidate = c.candidate ? world.Square(5, 5) : nullptr;
+        EXPECT_EQ((TCheckAtLeastN<2, 1>()(spell.Get(), candidate)), c.form1);
+        EXPECT_EQ((TCheckAtLeastN<2, 2>()(spell.Get(), candidate)), c.form2);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/empty_random_functors.h"

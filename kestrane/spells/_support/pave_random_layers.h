@@ -19,9 +19,10 @@ public:
 
     // The number of squares whose terrain changed.
     int PaveRandomSquares() {
+        // A world spell has no square: its gathering then has no reference square.
         CSquare* centre = GetSpellSquare(this);
         CGameContext* game = this->Game();
-        if (!KS_CHECK(centre != nullptr) || !game)
+        if (!KS_CHECK(centre != nullptr || this->GetTargetType() == kTargetWorld) || !game)
             return 0;
         SGatherContext context(GetTargetController(this));
         const uint32_t filter = ClassifySquare(centre, static_cast<uint32_t>(kFlags), &context);

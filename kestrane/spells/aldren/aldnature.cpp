@@ -105,7 +105,7 @@ public:
         YDCreature* fresh =
             CreateRecruit(*Game(), m_controller, m_rememberedSquare, m_type, m_house, group, -1);
         if (fresh && fresh->GetGroup())
-            HopGroupOffBoard(fresh->GetGroup(), 4, this, nullptr);
+            HopWholeGroupOffBoard(fresh->GetGroup(), 4, this, nullptr);
         else
             RemoveGroupIfEmpty(group);
     }

@@ -84,6 +84,36 @@ inline void ExpectEveryCardCastInStep(const std::vector<int>& cards, uint32_t se
     EXPECT_EQ(never, "") << "cards the drivers never cast";
 }
 
+// Games of the given seeds, each side's deck of these cards, with the card data there before the hands are
+// dealt, as in a game (a card whose effect counts its cost reads it from the hand on the caster's side and
+// from the order on the other); each in step for its turns (or over), no order refused, the same draws on
+// both kernels, and every card cast in one of them.
+inline void ExpectSeededGamesCastInStep(const std::vector<int>& cards, std::initializer_list<uint32_t> seeds,
+                                        int turns) {
+    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
+    std::map<int, int> casts;
+    for (const uint32_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SGameSpellsScope spells;
+        plat::ScriptedPresenter presenter;
+        plat::PresenterScope scope(presenter);
+        CTestWorld data;
+        std::string error;
+        ASSERT_TRUE(data.LoadCardSetData(&error)) << error;
+        CLockstepGame game(seed, 10, cards);
+        const int played = game.Play(turns);
+        ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
+        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
+                  game.BlueKernel().Game().Random().GetRollCount());
+        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
+            for (const auto& [id, count] : driver->CastsByCard())
+                casts[id] += count;
+    }
+    for (const int id : cards)
+        EXPECT_GT(casts[id], 0) << "never cast: " << id;
+}
+
 // The cards a kernel holds in its deck and hand.
 inline std::vector<int> DeckAndHand(CMageDlg& kernel) {
     std::vector<int> ids;

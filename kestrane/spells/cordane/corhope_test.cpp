@@ -248,7 +248,8 @@ TEST(CorHopeCards, InspirationPutsAMakeableOriginalOnTheCastersDeck) {
         const std::vector<int> deck = PeekDeckCards(world.Kernel(), 100);
         const std::set<int> seen(deck.begin(), deck.end());
         if (localIsRed)
-            EXPECT_EQ(seen, (std::set<int>{12, 22})) << "615 is 22's other printing, but not made here";
+            EXPECT_EQ(seen, (std::set<int>{12, 22, 615}))
+                << "615, 22's other printing, comes in one draw of two";
         else
             EXPECT_TRUE(seen.empty() || seen == std::set<int>{0}) << "blue's client holds no deck of red's";
         draws.push_back(RandomIndex(world.Game(), 1 << 30));

@@ -598,29 +598,7 @@ TEST_F(HelHopeVolunteers, GroupsAreServedByTheTraineesNumbers) {
 // hand on the caster's side and from the order on the other.
 TEST(HelHopeLockstep, GamesOfTheSphereStayInStep) {
     const std::vector<int> hope = {841, 842, 843, 844, 845, 846, 847, 848, 849, 850};
-    RegisterLockstepCards(); // once per process, before the scope that puts the registries back
-    std::map<int, int> casts;
-    for (const uint32_t seed : {5u, 23u, 61u, 97u}) {
-        SCOPED_TRACE(seed);
-        SGameSpellsScope spells;
-        plat::ScriptedPresenter presenter;
-        plat::PresenterScope scope(presenter);
-        CTestWorld data;
-        std::string error;
-        ASSERT_TRUE(data.LoadCardSetData(&error)) << error;
-        CLockstepGame game(seed, 10, hope);
-        const int turns = 20;
-        const int played = game.Play(turns);
-        ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
-        EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
-                  game.BlueKernel().Game().Random().GetRollCount());
-        for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
-            for (const auto& [id, count] : driver->CastsByCard())
-                casts[id] += count;
-    }
-    for (const int id : hope)
-        EXPECT_GT(casts[id], 0) << "never cast: " << id;
+    ExpectSeededGamesCastInStep(hope, {5u, 23u, 61u, 97u}, 20);
 }
 
 } // namespace

@@ -37,8 +37,7 @@
 namespace {
 
 constexpr int kMirroredArmorId = 123;
-constexpr int kShieldOfVelaId = 614; // the other card whose counter the gorgon's gaze is
-constexpr int kIceHelperId = 4103;   // the terrain spell of ice squares
+constexpr int kIceHelperId = 4103; // the terrain spell of ice squares
 
 // For three turns the minion strikes with as much less as the curse has turns left.
 using HNihilsCurse = THelper<
@@ -114,24 +113,6 @@ class SFreeze final
 public:
     using THasHelper::THasHelper;
     KS_CARD_IDENTITY(454, "Freeze")
-};
-
-// The gaze counter on a minion: the count comes off both weapons and onto the armour. A copy starts again
-// at one.
-class HGorgonsGaze final
-    : public TCloneAs<
-          HGorgonsGaze,
-          THelper<4183, kShieldOfVelaId,
-                  TAlterQuantity<
-                      1, SSubQuantity,
-                      TAlterQuantity<
-                          2, SSubQuantity,
-                          TAlterQuantity<8, SAddQuantity,
-                                         TAlterRoot<THasQuantity<ESpell<YDCreatureSpell, kSpellTypeAlteration,
-                                                                        kTargetMinion>>>>>>>> {
-public:
-    using TCloneAs::TCloneAs;
-    std::string GetName() const override { return "Gorgon's Gaze"; }
 };
 
 // The swordsman that kills the gaze's carrier takes the head, unless it has one already.

@@ -40,6 +40,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
+#include "platform/media/sound.h"
 #include "platform/ui/dc.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/log_levels.h"
@@ -506,6 +507,15 @@ void CGameScreen::PlayGameSound(int sound) {
     ::PlayGameSound(sound);
 }
 
+void CGameScreen::PlayGameMusic(int sound, bool looping) {
+    m_sounds.push_back(sound);
+    ::PlayGameSound(sound, looping ? plat::DSBPLAY_LOOPING : 0);
+}
+
+void CGameScreen::StopGameMusic(int sound) {
+    ::StopGameSound(sound);
+}
+
 void CGameScreen::PlayCardSound(int cardId) {
     if (CardSoundPlayer player = GetCardSoundPlayer())
         player(cardId);
@@ -875,7 +885,8 @@ void CGameScreen::OpenRightBar(CSquare* square) {
     // The structure knows its pane is shown (a town then keeps the production it shows).
     structure->Show();
     ShowSideBar(m_rightBar.get());
-    Log(kLogInfo) << "} // CMD: open right bar: done" << std::endl;
+    Log(kLogInfo) << "} // CMD: open right bar: done, " << structure->CountFreeNovices() << " idle novices"
+                  << std::endl;
 }
 
 void CGameScreen::CloseRightBar() {

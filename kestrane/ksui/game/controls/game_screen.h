@@ -28,6 +28,7 @@
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/services/square_animation_host.h"
+#include "kestrane/spells/_interface/game_music.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/board_switch_view.h"
@@ -78,6 +79,7 @@ std::string TooltipShown(const std::string& text);
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
+                    public IGameMusic,
                     public IMapHost,
                     public IChatRouterHost,
                     public IBoardDragHost,
@@ -246,6 +248,8 @@ public:
     BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) override;
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
+    void PlayGameMusic(int sound, bool looping) override;
+    void StopGameMusic(int sound) override;
     void AnchorGroupSprite(CGroup* group, CSquare* square) override;
     // A move walks the strip ("Animation" on) or slides in SlideStepCount steps from the from square's
     // sprite point to the to square's.
