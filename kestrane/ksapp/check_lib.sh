@@ -51,6 +51,19 @@ click_in_if_shown() { # window x y
     fi
     xdotool click 1
 }
+# The box that asks a new owner for a town's mana kind grows to its size, then shows its buttons: its OK
+# keeps the kind it offers, the first of the player's house.
+answer_mana_box() { # window
+    local i WIDTH HEIGHT
+    for ((i = 0; i < 50; i++)); do
+        WIDTH='' HEIGHT=''
+        eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "${WIDTH:-0}" -lt 255 ] || [ "${HEIGHT:-0}" -lt 146 ] || break
+        sleep 0.1
+    done
+    sleep 0.3
+    click_in "$1" 187 124
+}
 # A click of the left button at a point of the window, once the pointer is there.
 click_in() { # window x y
     xdotool windowraise "$1"

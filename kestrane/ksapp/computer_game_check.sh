@@ -332,6 +332,20 @@ train() { # mana bit [recruits]
     wait_for 10 logged_times '} // CMD: close right bar' $((closed + 1)) || fail "a click beside the pane did not close it"
 }
 
+# A town taken in play asks its new owner for its mana kind as the next turn's orders begin, one box a town.
+answer_mana_kinds() {
+    local answered
+    while answered=$(log_count '} // CMD: mana kind asked') &&
+        [ "$answered" -lt "$(log_count '{ // CMD: mana kind asked')" ]; do
+        wait_for 10 another_window "$main" "$game" || fail "the box asking the mana kind did not show"
+        answer_mana_box "$(newest_window)"
+        wait_for 10 logged_times '} // CMD: mana kind asked' $((answered + 1)) ||
+            fail "the box asking the mana kind did not take its OK"
+        echo "computer_game_check: $(log_text | grep -a -o 'CMD: mana kind asked: .*' | tail -1)"
+        shot "mana-kind-chosen"
+    done
+}
+
 # The card of each hand slot as the log's hand lines last named it ("-" for none).
 hand_cards() {
     log_text | grep -a -oE 'HAND :[0-9:]+@[0-9]+' |
@@ -458,7 +472,10 @@ won=""
 for ((turn = 1; turn <= turn_limit; turn++)); do
     step="turn $turn"
     wait_for 30 logged_times ':kernel COMMENCE :' "$turn" || fail "turn $turn did not begin"
+    wait_for 10 logged_times ':kernel PLAYER :' "$turn" || fail "the orders of turn $turn did not begin"
     sleep 0.3
+    step="turn $turn: the mana kind of a town taken"
+    answer_mana_kinds
     if [ -z "$cast_done" ]; then
         # One novice a turn, into each of the house's kinds in turn, until a card is cast.
         step="turn $turn: training"

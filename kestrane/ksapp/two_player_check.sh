@@ -675,6 +675,7 @@ dismiss_cards() {
     for who in red blue; do
         # Once the game is over the window above the game is the result's picture, not a card.
         ! log_has "$who" 'Local player has' || continue
+        answer_mana_kinds "$who"
         w=$(popup_of "$who")
         [ -n "$w" ] || continue
         # The card may go by itself between finding its window and measuring it.
@@ -683,6 +684,21 @@ dismiss_cards() {
         [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || continue
         [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
         click_in_if_shown "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
+    done
+}
+# A town taken in play asks its new owner for its mana kind as the owner's next orders begin, one box a town.
+mana_asked() { # who
+    [ "$(log_count "$1" '} // CMD: mana kind asked')" -lt "$(log_count "$1" '{ // CMD: mana kind asked')" ]
+}
+answer_mana_kinds() { # who
+    local answered
+    while mana_asked "$1"; do
+        answered=$(log_count "$1" '} // CMD: mana kind asked')
+        wait_for 10 popup_shown "$1" || fail "$1: the box asking the mana kind did not show"
+        answer_mana_box "$(popup_of "$1")"
+        wait_for 10 logged_times "$1" '} // CMD: mana kind asked' $((answered + 1)) ||
+            fail "$1: the box asking the mana kind did not take its OK"
+        echo "two_player_check: $1: $(cat "$work/$1/install/Logs"/*.txt | grep -a -o 'CMD: mana kind asked: .*' | tail -1)"
     done
 }
 # The player's result picture is up and drawn: a window above the game that is not all black.
@@ -943,8 +959,9 @@ for ((turn = 1; ; turn++)); do
     for who in red blue; do
         # The game's start logs a checksum too: the one that opens turn t, once the moves and battles of the
         # turn before have been shown, is the t-th.
-        wait_for 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
+        wait_past_cards 20 bash -c "[ \$(cat $work/$who/install/Logs/*.txt | grep -c 'CHECKSUM: ok') -ge $turn ]" ||
             fail "$who: no checksum for turn $((turn - 1))"
+        answer_mana_kinds "$who"
         if [ "$who" = red ]; then play_with_mouse "$turn"; fi
         if [ "$who" = red ] && [ "$turn" -eq 1 ] && [ -n "$shots" ]; then
             check_game_menu

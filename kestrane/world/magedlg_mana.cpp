@@ -88,7 +88,10 @@ void CMageDlg::AskOwedManaChoices_() {
         if (owed == m_owedManaChoices.end() || owed->asked || owed->player != local)
             continue;
         owed->asked = true;
+        Log(kLogInfo) << "{ // CMD: mana kind asked at " << square->GetLocalViewPos().x << ","
+                      << square->GetLocalViewPos().y << std::endl;
         const int manaKind = m_ui->AskManaKind(square, 1);
+        Log(kLogInfo) << "} // CMD: mana kind asked: " << manaKind << std::endl;
         if (IsChosenManaKind(manaKind))
             OrderManaChoice(square, manaKind);
     }

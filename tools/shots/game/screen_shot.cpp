@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_screen_shot: cannot build the structures\n");
         return 1;
     }
-    redTown->ChooseManaKind(kManaWill);
+    redTown->SetManaKind(kManaWill);
     redTown->AddBasicMana(kManaOrder, 2);
     redTown->AddBasicMana(kManaWorld, 1);
     redTown->AddNovices(2, 0, false);
