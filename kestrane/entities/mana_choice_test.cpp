@@ -45,6 +45,7 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTestWorld world;
+        world.Kernel().SetTurn(1);
         CPlayer* players[] = {nullptr, world.Red(), world.Blue(), world.Neutral()};
         world.Kernel().SetPlayMode(c.session == kHere     ? EPlayMode::Local
                                    : c.session == kOnline ? EPlayMode::Online
@@ -67,6 +68,7 @@ TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
     for (const bool local : {true, false}) {
         SCOPED_TRACE(local ? "the local player" : "the opponent");
         CTestWorld world;
+        world.Kernel().SetTurn(1);
         world.Kernel().SetOrdersMode(EOrdersMode::Live);
         CPlayer* player = local ? world.Red() : world.Blue();
         ChooseManaKind(world.Square(4, 4), 1, {}, {player, 0}, nullptr);
@@ -75,6 +77,19 @@ TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
         ChooseManaKind(world.Square(4, 4), 1, {}, {player, kManaWill}, nullptr);
         EXPECT_FALSE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
         EXPECT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 5), player)) << "another square's stays";
+    }
+}
+
+// A structure given its owner while the world is set up (before the first turn) was made with its kind: it
+// owes no choice, so that no client asks for one and nothing is given back for it.
+TEST(ManaChoice, AnOwnerGivenAtSetUpOwesNoChoice) {
+    for (const int turn : {0, 1}) {
+        SCOPED_TRACE(turn);
+        CTestWorld world;
+        world.Kernel().SetTurn(turn);
+        world.Kernel().SetOrdersMode(EOrdersMode::Live);
+        ChooseManaKind(world.Square(4, 4), 1, {}, {world.Red(), 0}, nullptr);
+        EXPECT_EQ(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), world.Red()), turn != 0);
     }
 }
 

@@ -121,6 +121,7 @@ struct SManaWorld {
     CPlayer* blue = world.Blue();
 
     SManaWorld() {
+        world.Kernel().SetTurn(1); // in play: a change of owner owes its new owner a choice
         red->SetHouse(kHouseDeath);
         blue->SetHouse(kHouseLife);
         CastSpellOnSquare(spell.Get(), Square(), nullptr, 0);

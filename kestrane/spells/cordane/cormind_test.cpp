@@ -268,6 +268,7 @@ struct SDebateWorld {
     explicit SDebateWorld(bool localIsRed = true) : world(localIsRed) {
         town = world.Square(5, 5)->CreateTown(0);
         town->SetManaKind(kManaClarity);
+        world.Kernel().SetTurn(1); // the game is under way from here
         for (CPlayer* p : {world.Red(), world.Blue()})
             for (int kind : {kManaClarity, kManaMystery, kManaWill})
                 p->AddMana(kind, 2);
