@@ -1,14 +1,12 @@
 #include "servers/accounts/account_store.h"
 
 #include <argon2.h>
-#include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "servers/accounts/store_backend.h"
 
 namespace orbsrv {
 
@@ -19,7 +17,7 @@ constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
 // Each step takes the file from the version before it to its own.
-const char* const kSteps[] = {
+const char* const kSqliteSteps[] = {
     R"sql(
 CREATE TABLE accounts (
     login         TEXT    NOT NULL PRIMARY KEY COLLATE NOCASE,
@@ -50,113 +48,104 @@ PRAGMA user_version = 3;
 )sql",
 };
 
-} // namespace
-
-// One prepared statement, finalised on the way out.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return m_stmt != nullptr; }
-    Statement& Bind(int i, const std::string& text) {
-        sqlite3_bind_text(m_stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, int value) {
-        sqlite3_bind_int(m_stmt, i, value);
-        return *this;
-    }
-    Statement& Bind(int i, uint32_t value) {
-        sqlite3_bind_int64(m_stmt, i, value);
-        return *this;
-    }
-
-    int Step() { return sqlite3_step(m_stmt); }
-    std::string Text(int column) const {
-        const unsigned char* t = sqlite3_column_text(m_stmt, column);
-        return t ? reinterpret_cast<const char*>(t) : std::string();
-    }
-    int Int(int column) const { return sqlite3_column_int(m_stmt, column); }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
+// The same steps in PostgreSQL: logins compare as chat nicks do through a collation that ignores case,
+// numbers are 64 bits as SQLite's, and the version is kept in a table of its own.
+const char* const kPostgresSteps[] = {
+    R"sql(
+CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+CREATE TABLE accounts (
+    login         TEXT    COLLATE nocase NOT NULL PRIMARY KEY,
+    password_hash TEXT    NOT NULL,
+    disabled      BIGINT  NOT NULL DEFAULT 0,
+    created       TEXT    NOT NULL DEFAULT (to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD"T"HH24:MI:SS"Z"'))
+);
+CREATE TABLE store_schema (version INTEGER NOT NULL);
+INSERT INTO store_schema (version) VALUES (1);
+)sql",
+    R"sql(
+ALTER TABLE accounts ADD COLUMN card_hash BIGINT;
+CREATE TABLE collections (
+    login   TEXT    COLLATE nocase NOT NULL REFERENCES accounts (login) ON DELETE CASCADE,
+    card_id BIGINT  NOT NULL,
+    count   BIGINT  NOT NULL CHECK (count > 0),
+    PRIMARY KEY (login, card_id)
+);
+UPDATE store_schema SET version = 2;
+)sql",
+    R"sql(
+CREATE TABLE persons (
+    login TEXT    COLLATE nocase NOT NULL PRIMARY KEY REFERENCES accounts (login) ON DELETE CASCADE,
+    badge BIGINT  NOT NULL DEFAULT 0,
+    stats TEXT    NOT NULL,
+    brag  TEXT    NOT NULL DEFAULT ''
+);
+UPDATE store_schema SET version = 3;
+)sql",
 };
-
-namespace {
 
 void Say(std::string* why, const std::string& text) {
     if (why)
         *why = text;
 }
 
-// The file holds every password hash. A new one is its owner's alone (SQLite gives its journals the
-// file's permissions); an existing one that others may read loses their rights (a group the owner gave
-// access keeps it). Only the owner can change them: for another program the file stays as it is.
-void GuardFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    struct stat st {};
-    if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0007) != 0)
-        ::chmod(path.c_str(), st.st_mode & 0770);
+int Number(const std::string& text) {
+    return static_cast<int>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 } // namespace
 
-AccountStore::~AccountStore() {
-    if (m_db)
-        sqlite3_close(m_db);
+bool IsPostgresTarget(const std::string& where) {
+    return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
 }
 
-bool AccountStore::Open(const std::string& path, std::string* why) {
+std::unique_ptr<StoreBackend> OpenStoreBackend(const std::string& where, std::string* why) {
+    return IsPostgresTarget(where) ? OpenPostgresBackend(where, why) : OpenSqliteBackend(where, why);
+}
+
+AccountStore::AccountStore() = default;
+AccountStore::~AccountStore() = default;
+
+bool AccountStore::Open(const std::string& where, std::string* why) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    if (m_db) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-    GuardFile(path);
-    if (sqlite3_open_v2(path.c_str(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        Say(why, std::string("cannot open ") + path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory"));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        return false;
-    }
-    // The chat server, the web service and the admin tool share the file.
-    sqlite3_busy_timeout(m_db, 5000);
-    return Exec_("PRAGMA journal_mode = WAL;", why) && Migrate_(why);
+    m_db.reset();
+    m_cardTokensReady = false;
+    m_db = OpenStoreBackend(where, why);
+    if (m_db && Migrate_(why))
+        return true;
+    m_db.reset();
+    return false;
 }
 
 bool AccountStore::Migrate_(std::string* why) {
-    int version = -1;
-    {
-        Statement query(m_db, "PRAGMA user_version;");
-        if (query.Ok() && query.Step() == SQLITE_ROW)
-            version = query.Int(0);
-    }
+    const bool postgres = m_db->Dialect() == SqlDialect::Postgres;
+    int version = m_db->SchemaVersion(why);
     if (version < 0 || version > kSchemaVersion) {
-        Say(why, "the file is not an account store of schema version " + std::to_string(kSchemaVersion));
+        Say(why, "the store is not an account store of schema version " + std::to_string(kSchemaVersion));
         return false;
     }
     for (; version < kSchemaVersion; ++version) {
-        if (!Exec_("BEGIN IMMEDIATE;", why))
+        if (!m_db->Begin(true, why))
             return false;
-        // Another program may have upgraded the file meanwhile.
-        Statement again(m_db, "PRAGMA user_version;");
-        const int now = again.Ok() && again.Step() == SQLITE_ROW ? again.Int(0) : -1;
-        if (now == version && !Exec_(kSteps[version], why)) {
-            Exec_("ROLLBACK;", nullptr);
+        // Another program may have upgraded the store meanwhile.
+        const int now = m_db->SchemaVersion(why);
+        if (now < 0 ||
+            (now == version && !m_db->Script((postgres ? kPostgresSteps : kSqliteSteps)[version], why))) {
+            m_db->Rollback();
             return false;
         }
-        if (!Exec_("COMMIT;", why))
+        if (!m_db->Commit(why))
             return false;
     }
     return true;
+}
+
+bool AccountStore::Run_(const char* sql, const std::vector<SqlParam>& params, SqlResult* out,
+                        std::string* why) {
+    if (!m_db) {
+        Say(why, "the store is not open");
+        return false;
+    }
+    return m_db->Run(sql, params, out, why);
 }
 
 uint32_t CardHashOf(const std::string& password, const CardHash& constants) {
@@ -167,15 +156,6 @@ uint32_t CardHashOf(const std::string& password, const CardHash& constants) {
         value = (lower * value) % modulus + constants.addend;
     }
     return static_cast<uint32_t>(value);
-}
-
-bool AccountStore::Exec_(const char* sql, std::string* why) {
-    char* error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
-        return true;
-    Say(why, error ? error : "SQL error");
-    sqlite3_free(error);
-    return false;
 }
 
 bool AccountStore::IsValidLogin(const std::string& login) {
@@ -233,10 +213,10 @@ bool AccountStore::Add(const std::string& login, const std::string& password, st
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement insert(m_db, "INSERT INTO accounts (login, password_hash, card_hash) VALUES (?1, ?2, ?3);");
-    if (!insert.Ok() ||
-        insert.Bind(1, login).Bind(2, hash).Bind(3, CardHashOf(password, m_cardHash)).Step() != SQLITE_DONE) {
-        Say(why, "cannot add " + login + ": " + sqlite3_errmsg(m_db));
+    std::string reason;
+    if (!Run_("INSERT INTO accounts (login, password_hash, card_hash) VALUES (?1, ?2, ?3);",
+              {login, hash, int64_t{CardHashOf(password, m_cardHash)}}, nullptr, &reason)) {
+        Say(why, "cannot add " + login + ": " + reason);
         return false;
     }
     return true;
@@ -247,54 +227,65 @@ bool AccountStore::SetPassword(const std::string& login, const std::string& pass
     if (hash.empty())
         return false;
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement update(m_db, "UPDATE accounts SET password_hash = ?2, card_hash = ?3 WHERE login = ?1;");
-    update.Bind(2, hash).Bind(3, CardHashOf(password, m_cardHash));
-    return UpdateOne_(update, login, why);
+    return UpdateOne_("UPDATE accounts SET password_hash = ?2, card_hash = ?3 WHERE login = ?1;",
+                      {hash, int64_t{CardHashOf(password, m_cardHash)}}, login, why);
 }
 
 bool AccountStore::SetDisabled(const std::string& login, bool disabled, std::string* why) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement update(m_db, "UPDATE accounts SET disabled = ?2 WHERE login = ?1;");
-    update.Bind(2, disabled ? 1 : 0);
-    return UpdateOne_(update, login, why);
+    return UpdateOne_("UPDATE accounts SET disabled = ?2 WHERE login = ?1;", {int64_t{disabled ? 1 : 0}},
+                      login, why);
 }
 
-bool AccountStore::UpdateOne_(Statement& update, const std::string& login, std::string* why) {
-    if (!update.Ok() || update.Bind(1, login).Step() != SQLITE_DONE) {
-        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+bool AccountStore::UpdateOne_(const char* sql, std::vector<SqlParam> params, const std::string& login,
+                              std::string* why) {
+    params.insert(params.begin(), login);
+    SqlResult result;
+    std::string reason;
+    if (!Run_(sql, params, &result, &reason)) {
+        Say(why, "cannot update: " + reason);
         return false;
     }
-    if (sqlite3_changes(m_db) == 0) {
+    if (result.changed == 0) {
         Say(why, "no account " + login);
         return false;
     }
     return true;
 }
 
+bool AccountStore::Known_(const std::string& login, std::string* why) {
+    SqlResult found;
+    if (Run_("SELECT 1 FROM accounts WHERE login = ?1;", {login}, &found, why) && !found.rows.empty())
+        return true;
+    Say(why, "no account " + login);
+    return false;
+}
+
 std::vector<AccountInfo> AccountStore::List() {
     std::lock_guard<std::mutex> hold(m_mutex);
     std::vector<AccountInfo> out;
-    Statement select(m_db, "SELECT login, disabled, created FROM accounts ORDER BY login COLLATE NOCASE;");
-    while (select.Ok() && select.Step() == SQLITE_ROW)
-        out.push_back({select.Text(0), select.Int(1) != 0, select.Text(2)});
+    // By the login's letters in lower case, byte by byte, on both databases.
+    SqlResult rows;
+    const bool postgres = m_db && m_db->Dialect() == SqlDialect::Postgres;
+    Run_(postgres ? "SELECT login, disabled, created FROM accounts ORDER BY lower(login) COLLATE \"C\";"
+                  : "SELECT login, disabled, created FROM accounts ORDER BY login COLLATE NOCASE;",
+         {}, &rows, nullptr);
+    for (const auto& row : rows.rows)
+        out.push_back({row[0], Number(row[1]) != 0, row[2]});
     return out;
 }
 
 CheckResult AccountStore::Stored_(const char* column, const std::string& login, std::string& secret) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    if (!m_db)
+    SqlResult found;
+    // column is one of the store's own names, never a caller's text.
+    if (!Run_((std::string("SELECT ") + column + ", disabled FROM accounts WHERE login = ?1;").c_str(),
+              {login}, &found, nullptr))
         return CheckResult::StoreError;
-    Statement select(
-        m_db, (std::string("SELECT ") + column + ", disabled FROM accounts WHERE login = ?1;").c_str());
-    if (!select.Ok())
-        return CheckResult::StoreError;
-    const int rc = select.Bind(1, login).Step();
-    if (rc == SQLITE_DONE)
+    if (found.rows.empty())
         return CheckResult::NoSuchLogin;
-    if (rc != SQLITE_ROW)
-        return CheckResult::StoreError;
-    secret = select.Text(0);
-    return select.Int(1) != 0 ? CheckResult::Disabled : CheckResult::Ok;
+    secret = found.rows[0][0];
+    return Number(found.rows[0][1]) != 0 ? CheckResult::Disabled : CheckResult::Ok;
 }
 
 CheckResult AccountStore::Check(const std::string& login, const std::string& password) {
@@ -335,45 +326,37 @@ bool AccountStore::SetCardCounts(const std::string& login, const std::vector<std
         }
     }
     std::lock_guard<std::mutex> hold(m_mutex);
-    {
-        Statement known(m_db, "SELECT 1 FROM accounts WHERE login = ?1;");
-        if (!known.Ok() || known.Bind(1, login).Step() != SQLITE_ROW) {
-            Say(why, "no account " + login);
-            return false;
-        }
-    }
+    if (!Known_(login, why))
+        return false;
     // One commit for the lot: a commit waits for the disk, and the sample collections hold a few hundred
     // cards.
-    if (!Exec_("BEGIN IMMEDIATE;", why))
+    if (!m_db->Begin(false, why))
         return false;
     for (const auto& [cardId, count] : counts) {
-        Statement change(m_db, count == 0
-                                   ? "DELETE FROM collections WHERE login = ?1 AND card_id = ?2;"
-                                   : "INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
-                                     "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;");
-        change.Bind(1, login).Bind(2, cardId);
-        if (count > 0)
-            change.Bind(3, count);
-        if (!change.Ok() || change.Step() != SQLITE_DONE) {
-            Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
-            Exec_("ROLLBACK;", nullptr);
+        std::string reason;
+        const bool done = count == 0
+                              ? Run_("DELETE FROM collections WHERE login = ?1 AND card_id = ?2;",
+                                     {login, int64_t{cardId}}, nullptr, &reason)
+                              : Run_("INSERT INTO collections (login, card_id, count) VALUES (?1, ?2, ?3) "
+                                     "ON CONFLICT (login, card_id) DO UPDATE SET count = excluded.count;",
+                                     {login, int64_t{cardId}, int64_t{count}}, nullptr, &reason);
+        if (!done) {
+            Say(why, "cannot update: " + reason);
+            m_db->Rollback();
             return false;
         }
     }
-    if (!Exec_("COMMIT;", why)) {
-        Exec_("ROLLBACK;", nullptr);
-        return false;
-    }
-    return true;
+    return m_db->Commit(why);
 }
 
 std::vector<std::pair<int, int>> AccountStore::Collection(const std::string& login) {
     std::lock_guard<std::mutex> hold(m_mutex);
     std::vector<std::pair<int, int>> out;
-    Statement select(m_db, "SELECT card_id, count FROM collections WHERE login = ?1 ORDER BY card_id;");
-    select.Bind(1, login);
-    while (select.Ok() && select.Step() == SQLITE_ROW)
-        out.emplace_back(select.Int(0), select.Int(1));
+    SqlResult rows;
+    Run_("SELECT card_id, count FROM collections WHERE login = ?1 ORDER BY card_id;", {login}, &rows,
+         nullptr);
+    for (const auto& row : rows.rows)
+        out.emplace_back(Number(row[0]), Number(row[1]));
     return out;
 }
 
@@ -431,21 +414,14 @@ bool AccountStore::SetPerson(const std::string& login, const PersonInfo& person,
         return false;
     }
     std::lock_guard<std::mutex> hold(m_mutex);
-    {
-        Statement known(m_db, "SELECT 1 FROM accounts WHERE login = ?1;");
-        if (!known.Ok() || known.Bind(1, login).Step() != SQLITE_ROW) {
-            Say(why, "no account " + login);
-            return false;
-        }
-    }
-    Statement change(m_db,
-                     "INSERT INTO persons (login, badge, stats, brag) VALUES (?1, ?2, ?3, ?4) "
-                     "ON CONFLICT (login) DO UPDATE SET badge = excluded.badge, stats = excluded.stats, "
-                     "brag = excluded.brag;");
-    if (!change.Ok() ||
-        change.Bind(1, login).Bind(2, person.badge).Bind(3, person.stats).Bind(4, person.brag).Step() !=
-            SQLITE_DONE) {
-        Say(why, std::string("cannot update: ") + sqlite3_errmsg(m_db));
+    if (!Known_(login, why))
+        return false;
+    std::string reason;
+    if (!Run_("INSERT INTO persons (login, badge, stats, brag) VALUES (?1, ?2, ?3, ?4) "
+              "ON CONFLICT (login) DO UPDATE SET badge = excluded.badge, stats = excluded.stats, "
+              "brag = excluded.brag;",
+              {login, int64_t{person.badge}, person.stats, person.brag}, nullptr, &reason)) {
+        Say(why, "cannot update: " + reason);
         return false;
     }
     return true;
@@ -454,14 +430,13 @@ bool AccountStore::SetPerson(const std::string& login, const PersonInfo& person,
 PersonInfo AccountStore::Person(const std::string& login) {
     std::lock_guard<std::mutex> hold(m_mutex);
     PersonInfo out;
-    if (!m_db)
-        return out;
-    Statement select(m_db, "SELECT badge, stats, brag FROM persons WHERE login = ?1;");
-    if (select.Ok() && select.Bind(1, login).Step() == SQLITE_ROW) {
+    SqlResult rows;
+    if (Run_("SELECT badge, stats, brag FROM persons WHERE login = ?1;", {login}, &rows, nullptr) &&
+        !rows.rows.empty()) {
         PersonInfo stored;
-        stored.badge = static_cast<uint32_t>(select.Int(0));
-        stored.stats = select.Text(1);
-        stored.brag = select.Text(2);
+        stored.badge = static_cast<uint32_t>(std::strtoull(rows.rows[0][0].c_str(), nullptr, 10));
+        stored.stats = rows.rows[0][1];
+        stored.brag = rows.rows[0][2];
         // A row written by hand that the client could not read is left out.
         if (IsValidStats(stored.stats) && IsValidBrag(stored.brag))
             out = stored;
@@ -471,9 +446,10 @@ PersonInfo AccountStore::Person(const std::string& login) {
 
 std::string AccountStore::StoredHash(const std::string& login) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    Statement select(m_db, "SELECT password_hash FROM accounts WHERE login = ?1;");
-    if (select.Ok() && select.Bind(1, login).Step() == SQLITE_ROW)
-        return select.Text(0);
+    SqlResult rows;
+    if (Run_("SELECT password_hash FROM accounts WHERE login = ?1;", {login}, &rows, nullptr) &&
+        !rows.rows.empty())
+        return rows.rows[0][0];
     return {};
 }
 

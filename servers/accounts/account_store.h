@@ -1,20 +1,22 @@
-// The account store shared by the chat server and the web service: one SQLite file, one row per account,
-// passwords kept only as salted argon2id hashes. The schema is in servers/accounts/README.md.
+// The account store shared by the chat server and the web service: an SQLite file on one machine, a
+// PostgreSQL database for a network of servers; one row per account, passwords kept only as salted
+// argon2id hashes. The schema is in servers/accounts/README.md.
 // Thread-safe: one connection, one lock. Files: account_store.cpp (accounts, collections, persons),
-// card_tokens.cpp (the card site's tokens).
+// card_tokens.cpp (the card site's tokens), store_backend.h and its two databases.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
-
-struct sqlite3;
 
 namespace orbsrv {
 
-class Statement;
+class StoreBackend;
+struct SqlResult;
 
 // The cost of a new password hash (the stored hash records its own cost, so changing it affects only
 // passwords set afterwards).
@@ -55,13 +57,15 @@ struct AccountInfo {
 
 class AccountStore {
 public:
-    AccountStore() = default;
+    AccountStore();
     ~AccountStore();
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
-    // Opens the file, creating it and its schema when new. False, with the reason, when it cannot be used.
-    bool Open(const std::string& path, std::string* why = nullptr);
+    // Opens the store, making its schema when new: an SQLite file's path, or a PostgreSQL connection string
+    // ("postgresql://user@host/database?..."; a password in it is never repeated). False, with the reason,
+    // when it cannot be used.
+    bool Open(const std::string& where, std::string* why = nullptr);
     void SetHashCost(const HashCost& cost) { m_cost = cost; }
     // Used when a password is set: the store keeps the card hash beside the argon2 hash.
     void SetCardHash(const CardHash& constants) { m_cardHash = constants; }
@@ -109,18 +113,23 @@ public:
     std::string StoredHash(const std::string& login);
 
 private:
-    bool Exec_(const char* sql, std::string* why);
+    // One statement on the open store, parameters ?1, ?2, ...; under the lock.
+    bool Run_(const char* sql, const std::vector<std::variant<std::string, int64_t>>& params, SqlResult* out,
+              std::string* why);
     // Runs an UPDATE of one account (?1 the login); false when it failed or no account has that login.
-    bool UpdateOne_(Statement& update, const std::string& login, std::string* why);
+    bool UpdateOne_(const char* sql, std::vector<std::variant<std::string, int64_t>> params,
+                    const std::string& login, std::string* why);
+    // Whether the account exists; under the lock.
+    bool Known_(const std::string& login, std::string* why);
     std::string Hash_(const std::string& password, std::string* why) const;
 
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<StoreBackend> m_db;
     bool Migrate_(std::string* why);
     // The stored value of a column of the account and whether it may log in: Ok, NoSuchLogin, Disabled or
     // StoreError.
     CheckResult Stored_(const char* column, const std::string& login, std::string& secret);
 
-    // Makes the token table when the file has none yet; under the lock.
+    // Makes the token table when the store has none yet; under the lock.
     bool CardTokensReady_(std::string* why);
 
     HashCost m_cost;

@@ -8,29 +8,48 @@
 #include <filesystem>
 
 #include "platform/core/process_testing.h"
+#include "servers/accounts/store_testing.h"
 
 namespace {
 
 using orbsrv::AccountStore;
 using orbsrv::CheckResult;
+using orbtest::StoreKind;
 
-class AccountStoreTest : public ::testing::Test {
+// Each case runs on an SQLite file and on a PostgreSQL database.
+class AccountStoreTest : public ::testing::TestWithParam<StoreKind> {
 protected:
+    AccountStoreTest() : AccountStoreTest(GetParam()) {}
+    explicit AccountStoreTest(StoreKind kind) : target(kind) {}
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "orbacct-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir = templ;
-        db = dir + "/accounts.db";
-        ASSERT_TRUE(store.Open(db));
+        ORB_REQUIRE_STORE(target);
+        dir = target.Folder();
+        db = target.Where();
+        std::string why;
+        ASSERT_TRUE(store.Open(db, &why)) << why;
         store.SetHashCost({1, 1024, 1});
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    orbtest::StoreTarget target;
     std::string dir;
     std::string db;
     AccountStore store;
 };
 
-TEST_F(AccountStoreTest, AddCheckDisablePasswd) {
+INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         orbtest::StoreKindName);
+
+// What only an SQLite file has: its rights, and files of older versions.
+class AccountStoreFileTest : public AccountStoreTest {
+protected:
+    AccountStoreFileTest() : AccountStoreTest(StoreKind::Sqlite) {}
+};
+
+class AccountStorePostgresTest : public AccountStoreTest {
+protected:
+    AccountStorePostgresTest() : AccountStoreTest(StoreKind::Postgres) {}
+};
+
+TEST_P(AccountStoreTest, AddCheckDisablePasswd) {
     ASSERT_TRUE(store.Add("Bob", "s3cret!"));
     const struct {
         const char* login;
@@ -57,11 +76,19 @@ TEST_F(AccountStoreTest, AddCheckDisablePasswd) {
     EXPECT_EQ(store.Check("Bob", "n3w-one"), CheckResult::Ok);
     EXPECT_FALSE(store.SetPassword("Nobody", "x1", &why));
     EXPECT_FALSE(store.SetDisabled("Nobody", true, &why));
+
+    // Listed by the login in lower case, byte by byte, whichever database holds them.
+    for (const char* login : {"Zed", "b_x", "alice", "b-x"})
+        ASSERT_TRUE(store.Add(login, "pw"));
+    std::vector<std::string> listed;
+    for (const orbsrv::AccountInfo& account : store.List())
+        listed.push_back(account.login);
+    EXPECT_EQ(listed, (std::vector<std::string>{"alice", "b-x", "b_x", "Bob", "Zed"}));
 }
 
 // The file holds every password hash: only its owner (the chat server's user) reads a new one, and a file
 // that others could read loses their rights when it is opened.
-TEST_F(AccountStoreTest, OthersCannotReadTheStore) {
+TEST_F(AccountStoreFileTest, OthersCannotReadTheStore) {
     const auto mode = [](const std::string& path) {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
@@ -82,7 +109,7 @@ TEST_F(AccountStoreTest, OthersCannotReadTheStore) {
     EXPECT_EQ(mode(shared), 0640);
 }
 
-TEST_F(AccountStoreTest, HashesAreSaltedAndSlow) {
+TEST_P(AccountStoreTest, HashesAreSaltedAndSlow) {
     ASSERT_TRUE(store.Add("alice", "same-pass"));
     ASSERT_TRUE(store.Add("bruno", "same-pass"));
     const std::string a = store.StoredHash("alice");
@@ -92,7 +119,7 @@ TEST_F(AccountStoreTest, HashesAreSaltedAndSlow) {
     EXPECT_EQ(a.find("same-pass"), std::string::npos);
 }
 
-TEST_F(AccountStoreTest, RefusesWhatTheClientCannotUse) {
+TEST_P(AccountStoreTest, RefusesWhatTheClientCannotUse) {
     std::string why;
     for (const char* login :
          {"", "9lives", "bob smith", "../x", "bob/x", "a:b", "averyveryverylongloginnamethatgoeson"})
@@ -103,7 +130,7 @@ TEST_F(AccountStoreTest, RefusesWhatTheClientCannotUse) {
     EXPECT_EQ(store.List().size(), 1u);
 }
 
-TEST_F(AccountStoreTest, SharedBetweenConnections) {
+TEST_P(AccountStoreTest, SharedBetweenConnections) {
     ASSERT_TRUE(store.Add("bob", "pw1"));
     AccountStore other;
     ASSERT_TRUE(other.Open(db));
@@ -111,15 +138,15 @@ TEST_F(AccountStoreTest, SharedBetweenConnections) {
     other.SetDisabled("bob", true);
     EXPECT_EQ(store.Check("bob", "pw1"), CheckResult::Disabled);
 
-    std::filesystem::create_directories(dir + "/folder");
     std::string why;
     AccountStore broken;
-    EXPECT_FALSE(broken.Open(dir + "/folder", &why));
+    EXPECT_FALSE(broken.Open(target.Unusable(), &why));
+    EXPECT_NE(why, "");
     EXPECT_EQ(broken.Check("bob", "pw1"), CheckResult::StoreError);
 }
 
 // The card site's hash stands in for the password: kept beside the argon2 hash, set with the password.
-TEST_F(AccountStoreTest, CardHashAndCollection) {
+TEST_P(AccountStoreTest, CardHashAndCollection) {
     const orbsrv::CardHash constants;
     // 17 -> (97 * 17) % 9973 + 31 = 1680 -> (98 * 1680) % 9973 + 31 = 5103
     EXPECT_EQ(orbsrv::CardHashOf("aB", constants), 5103u);
@@ -171,7 +198,7 @@ TEST_F(AccountStoreTest, CardHashAndCollection) {
     EXPECT_EQ(store.Collection("Bob"), (std::vector<std::pair<int, int>>{{40, 3}, {300, 1}}));
 }
 
-TEST_F(AccountStoreTest, PersonsKeepBadgeStatisticsAndBrag) {
+TEST_P(AccountStoreTest, PersonsKeepBadgeStatisticsAndBrag) {
     const struct {
         const char* stats;
         bool valid;
@@ -216,7 +243,7 @@ TEST_F(AccountStoreTest, PersonsKeepBadgeStatisticsAndBrag) {
 }
 
 // A file of the first schema gains the card hashes; its accounts need a new password for the card site.
-TEST_F(AccountStoreTest, UpgradesTheFirstSchema) {
+TEST_F(AccountStoreFileTest, UpgradesTheFirstSchema) {
     const std::string old = dir + "/old.db";
     {
         sqlite3* db = nullptr;
@@ -252,8 +279,41 @@ TEST_F(AccountStoreTest, UpgradesTheFirstSchema) {
     EXPECT_FALSE(newer.Open(old, &why));
 }
 
+// A store of a later version than this program knows is left alone.
+TEST_P(AccountStoreTest, RefusesANewerSchema) {
+    ASSERT_TRUE(store.Add("ann", "pw"));
+    ASSERT_TRUE(target.Direct(GetParam() == StoreKind::Sqlite ? "PRAGMA user_version = 9;"
+                                                              : "UPDATE store_schema SET version = 9;"));
+    std::string why;
+    AccountStore newer;
+    EXPECT_FALSE(newer.Open(db, &why));
+    EXPECT_NE(why.find("schema version"), std::string::npos) << why;
+    EXPECT_EQ(newer.Check("ann", "pw"), CheckResult::StoreError);
+}
+
+// The database's password comes from the setting and never shows in a message.
+TEST_F(AccountStorePostgresTest, PasswordFromTheConnectionString) {
+    const std::string right = target.Password();
+    AccountStore withPassword;
+    std::string why;
+    ASSERT_TRUE(withPassword.Open(target.WhereWithPassword(right), &why)) << why;
+    ASSERT_TRUE(withPassword.Add("ann", "pw"));
+    EXPECT_EQ(store.Check("ann", "pw"), CheckResult::Ok);
+
+    const std::string wrong = "Wr0ng-" + right.substr(0, 8);
+    AccountStore refused;
+    EXPECT_FALSE(refused.Open(target.WhereWithPassword(wrong), &why));
+    EXPECT_NE(why.find("password authentication failed"), std::string::npos) << why;
+    EXPECT_EQ(why.find(wrong), std::string::npos) << why;
+    EXPECT_EQ(refused.Check("ann", "pw"), CheckResult::StoreError);
+    // libpq's complaint about a malformed string would quote it.
+    const std::string malformed = "postgresql://orbhold:" + wrong + "%zz@/x";
+    EXPECT_FALSE(refused.Open(malformed, &why));
+    EXPECT_EQ(why.find(wrong), std::string::npos) << why;
+}
+
 // The admin tool reads passwords from standard input, never from its arguments.
-TEST_F(AccountStoreTest, AdminTool) {
+TEST_P(AccountStoreTest, AdminTool) {
     using orbtest::RunTool;
     const std::vector<std::string> base = {"--db", db, "--hash-time", "1", "--hash-memory", "1024"};
     auto run = [&](std::vector<std::string> args, const std::string& input = std::string()) {

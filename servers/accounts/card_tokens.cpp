@@ -1,8 +1,8 @@
 #include <argon2.h>
-#include <sqlite3.h>
 #include <sys/random.h>
 
 #include "servers/accounts/account_store.h"
+#include "servers/accounts/store_backend.h"
 
 namespace orbsrv {
 
@@ -12,12 +12,20 @@ constexpr size_t kTokenBytes = 32;
 // Live tokens an account keeps; issuing another drops the oldest.
 constexpr int kTokensPerAccount = 8;
 
-// The table lives beside the versioned schema: a file without it gets it on first use.
-const char* const kTokenTable = R"sql(
+// The table lives beside the versioned schema: a store without it gets it on first use.
+const char* const kSqliteTokenTable = R"sql(
 CREATE TABLE IF NOT EXISTS card_tokens (
     token_hash TEXT    NOT NULL PRIMARY KEY,
     login      TEXT    NOT NULL COLLATE NOCASE,
     expires    INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS card_tokens_login ON card_tokens (login, expires);
+)sql";
+const char* const kPostgresTokenTable = R"sql(
+CREATE TABLE IF NOT EXISTS card_tokens (
+    token_hash TEXT    NOT NULL PRIMARY KEY,
+    login      TEXT    COLLATE nocase NOT NULL,
+    expires    BIGINT  NOT NULL
 );
 CREATE INDEX IF NOT EXISTS card_tokens_login ON card_tokens (login, expires);
 )sql";
@@ -48,32 +56,6 @@ std::string TokenHash(const std::string& token) {
     return Hex(hash, sizeof hash);
 }
 
-class Query {
-public:
-    Query(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Query() { sqlite3_finalize(m_stmt); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    bool Ok() const { return m_stmt != nullptr; }
-    Query& Bind(int i, const std::string& text) {
-        sqlite3_bind_text(m_stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& Bind(int i, int64_t value) {
-        sqlite3_bind_int64(m_stmt, i, value);
-        return *this;
-    }
-    int Step() { return m_stmt != nullptr ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    std::string Text(int column) const {
-        const unsigned char* t = sqlite3_column_text(m_stmt, column);
-        return t ? reinterpret_cast<const char*>(t) : std::string();
-    }
-    int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
 void SayWhy(std::string* why, const std::string& text) {
     if (why)
         *why = text;
@@ -88,7 +70,15 @@ bool AccountStore::CardTokensReady_(std::string* why) {
         SayWhy(why, "the store is not open");
         return false;
     }
-    m_cardTokensReady = Exec_(kTokenTable, why);
+    // Under the schema's lock: two servers making the table at once would collide on PostgreSQL.
+    if (!m_db->Begin(true, why))
+        return false;
+    if (!m_db->Script(m_db->Dialect() == SqlDialect::Postgres ? kPostgresTokenTable : kSqliteTokenTable,
+                      why)) {
+        m_db->Rollback();
+        return false;
+    }
+    m_cardTokensReady = m_db->Commit(why);
     return m_cardTokensReady;
 }
 
@@ -108,25 +98,30 @@ std::string AccountStore::IssueCardToken(const std::string& login, int64_t lifet
     std::lock_guard<std::mutex> hold(m_mutex);
     if (hash.empty() || !CardTokensReady_(why))
         return {};
-    std::string stored;
-    {
-        Query account(m_db, "SELECT login FROM accounts WHERE login = ?1 AND disabled = 0;");
-        if (account.Bind(1, login).Step() != SQLITE_ROW) {
-            SayWhy(why, "no enabled account " + login);
-            return {};
-        }
-        stored = account.Text(0);
-    }
-    Query expired(m_db, "DELETE FROM card_tokens WHERE expires <= ?1;");
-    Query oldest(m_db, "DELETE FROM card_tokens WHERE login = ?1 AND token_hash NOT IN (SELECT token_hash "
-                       "FROM card_tokens WHERE login = ?1 ORDER BY expires DESC LIMIT ?2);");
-    Query insert(m_db, "INSERT INTO card_tokens (token_hash, login, expires) VALUES (?1, ?2, ?3);");
-    if (expired.Bind(1, now).Step() != SQLITE_DONE ||
-        oldest.Bind(1, stored).Bind(2, static_cast<int64_t>(kTokensPerAccount - 1)).Step() != SQLITE_DONE ||
-        insert.Bind(1, hash).Bind(2, stored).Bind(3, now + lifetimeSeconds).Step() != SQLITE_DONE) {
-        SayWhy(why, std::string("cannot keep the token: ") + sqlite3_errmsg(m_db));
+    SqlResult account;
+    if (!Run_("SELECT login FROM accounts WHERE login = ?1 AND disabled = 0;", {login}, &account, why))
+        return {};
+    if (account.rows.empty()) {
+        SayWhy(why, "no enabled account " + login);
         return {};
     }
+    const std::string stored = account.rows[0][0];
+    std::string reason;
+    // The three at once: an account never holds more than its few tokens, whoever else issues one.
+    if (!m_db->Begin(false, why))
+        return {};
+    if (!Run_("DELETE FROM card_tokens WHERE expires <= ?1;", {now}, nullptr, &reason) ||
+        !Run_("DELETE FROM card_tokens WHERE login = ?1 AND token_hash NOT IN (SELECT token_hash "
+              "FROM card_tokens WHERE login = ?1 ORDER BY expires DESC LIMIT ?2);",
+              {stored, int64_t{kTokensPerAccount - 1}}, nullptr, &reason) ||
+        !Run_("INSERT INTO card_tokens (token_hash, login, expires) VALUES (?1, ?2, ?3);",
+              {hash, stored, now + lifetimeSeconds}, nullptr, &reason)) {
+        m_db->Rollback();
+        SayWhy(why, "cannot keep the token: " + reason);
+        return {};
+    }
+    if (!m_db->Commit(why))
+        return {};
     return token;
 }
 
@@ -141,11 +136,11 @@ CheckResult AccountStore::CheckCardToken(const std::string& login, const std::st
     std::lock_guard<std::mutex> hold(m_mutex);
     if (hash.empty() || !CardTokensReady_(nullptr))
         return CheckResult::StoreError;
-    Query live(m_db, "SELECT 1 FROM card_tokens WHERE token_hash = ?1 AND login = ?2 AND expires > ?3;");
-    const int rc = live.Bind(1, hash).Bind(2, stored).Bind(3, now).Step();
-    if (rc == SQLITE_ROW)
-        return CheckResult::Ok;
-    return rc == SQLITE_DONE ? CheckResult::BadPassword : CheckResult::StoreError;
+    SqlResult live;
+    if (!Run_("SELECT 1 FROM card_tokens WHERE token_hash = ?1 AND login = ?2 AND expires > ?3;",
+              {hash, stored, now}, &live, nullptr))
+        return CheckResult::StoreError;
+    return live.rows.empty() ? CheckResult::BadPassword : CheckResult::Ok;
 }
 
 } // namespace orbsrv

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <set>
 
 #include "platform/core/file_testing.h"
 #include "servers/accounts/account_store.h"
+#include "servers/accounts/store_testing.h"
 
 namespace {
 
@@ -15,19 +14,26 @@ using orbsrv::CheckResult;
 
 constexpr int64_t kNow = 1'900'000'000;
 
-class CardTokensTest : public ::testing::Test {
+// Each case runs on an SQLite file and on a PostgreSQL database.
+class CardTokensTest : public ::testing::TestWithParam<orbtest::StoreKind> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(store.Open(dir / "accounts.db"));
+        ORB_REQUIRE_STORE(target);
+        std::string why;
+        ASSERT_TRUE(store.Open(target.Where(), &why)) << why;
         store.SetHashCost({1, 1024, 1});
         ASSERT_TRUE(store.Add("Bob", "pw-bob"));
         ASSERT_TRUE(store.Add("cleo", "pw-cleo"));
     }
-    orbtest::TempDir dir;
+    orbtest::StoreTarget target{GetParam()};
     AccountStore store;
 };
 
-TEST_F(CardTokensTest, ATokenOpensOnlyItsAccountWhileItLives) {
+INSTANTIATE_TEST_SUITE_P(Stores, CardTokensTest,
+                         ::testing::Values(orbtest::StoreKind::Sqlite, orbtest::StoreKind::Postgres),
+                         orbtest::StoreKindName);
+
+TEST_P(CardTokensTest, ATokenOpensOnlyItsAccountWhileItLives) {
     const std::string bob = store.IssueCardToken("bob", 600, kNow);
     const std::string cleo = store.IssueCardToken("cleo", 600, kNow);
     ASSERT_EQ(bob.size(), 64u);
@@ -66,7 +72,7 @@ TEST_F(CardTokensTest, ATokenOpensOnlyItsAccountWhileItLives) {
 }
 
 // Every token is new, and an account keeps only its latest few: issuing more drops the oldest.
-TEST_F(CardTokensTest, TokensAreFreshAndAFewPerAccount) {
+TEST_P(CardTokensTest, TokensAreFreshAndAFewPerAccount) {
     std::vector<std::string> issued;
     std::set<std::string> distinct;
     for (int i = 0; i < 12; ++i) {
@@ -80,39 +86,29 @@ TEST_F(CardTokensTest, TokensAreFreshAndAFewPerAccount) {
             << i;
 }
 
-// The file keeps hashes only: a copy of it hands out no working token.
-TEST_F(CardTokensTest, TheFileHoldsNoToken) {
+// The store keeps hashes only: a copy of it hands out no working token.
+TEST_P(CardTokensTest, TheStoreHoldsNoToken) {
     const std::string token = store.IssueCardToken("bob", 600, kNow);
     ASSERT_FALSE(token.empty());
     AccountStore other;
-    ASSERT_TRUE(other.Open(dir / "accounts.db"));
-    EXPECT_EQ(other.CheckCardToken("bob", token, kNow), CheckResult::Ok); // kept in the file, not in memory
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "accounts.db").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* rows = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT token_hash, login FROM card_tokens;", -1, &rows, nullptr),
-              SQLITE_OK);
-    int count = 0;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        ++count;
-        const std::string stored = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-        EXPECT_NE(stored, token);
-        EXPECT_EQ(stored.find(token.substr(0, 16)), std::string::npos);
+    ASSERT_TRUE(other.Open(target.Where()));
+    EXPECT_EQ(other.CheckCardToken("bob", token, kNow), CheckResult::Ok); // kept in the store, not in memory
+    orbsrv::SqlResult rows;
+    ASSERT_TRUE(target.Direct("SELECT token_hash, login FROM card_tokens;", &rows));
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_NE(rows.rows[0][0], token);
+    EXPECT_EQ(rows.rows[0][0].find(token.substr(0, 16)), std::string::npos);
+    EXPECT_EQ(rows.rows[0][1], "Bob");
+    if (GetParam() == orbtest::StoreKind::Sqlite) {
+        EXPECT_EQ(orbtest::ReadFile(target.Where()).find(token), std::string::npos);
     }
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(orbtest::ReadFile(dir / "accounts.db").find(token), std::string::npos);
 }
 
-// A file made before tokens existed gets their table on first use.
-TEST_F(CardTokensTest, AnOlderFileGetsTheTable) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "accounts.db").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "SELECT 1 FROM card_tokens;", nullptr, nullptr, nullptr), SQLITE_ERROR);
-    sqlite3_close(db);
+// A store made before tokens existed gets their table on first use.
+TEST_P(CardTokensTest, AnOlderStoreGetsTheTable) {
+    EXPECT_FALSE(target.Direct("SELECT 1 FROM card_tokens;"));
     AccountStore reopened;
-    ASSERT_TRUE(reopened.Open(dir / "accounts.db"));
+    ASSERT_TRUE(reopened.Open(target.Where()));
     EXPECT_EQ(reopened.CheckCardToken("bob", std::string(64, 'a'), kNow), CheckResult::BadPassword);
     EXPECT_EQ(reopened.CheckCardToken("bob", reopened.IssueCardToken("bob", 60, kNow), kNow),
               CheckResult::Ok);
