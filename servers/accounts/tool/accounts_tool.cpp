@@ -16,7 +16,7 @@ namespace {
 
 int Usage() {
     std::cerr
-        << "usage: orbhold-accounts --db FILE [--hash-time N] [--hash-memory KIB]\n"
+        << "usage: orbhold-accounts --db FILE|postgresql://... [--hash-time N] [--hash-memory KIB]\n"
            "                        [--card-hash-start N] [--card-hash-modulus N] [--card-hash-addend N]\n"
            "                        COMMAND\n"
            "  add LOGIN        add an account; the password is read from standard input\n"

@@ -14,8 +14,9 @@ namespace {
 int Usage() {
     std::cerr
         << "usage: orbhold-web --root DIR --cert FILE --key FILE [--bind HOST] [--port N] [--product NAME]\n"
-           "                   [--accounts FILE] [--costs FILE] [--www HOST:PORT]... [--lobby HOST:PORT]...\n"
-           "                   [--log FILE] [--token-seconds N] [--free-failures N] [--failure-wait-ms N]\n";
+           "                   [--accounts STORE] [--costs FILE] [--www HOST:PORT]...\n"
+           "                   [--lobby HOST:PORT]... [--log FILE] [--token-seconds N]\n"
+           "                   [--free-failures N] [--failure-wait-ms N]\n";
     return 2;
 }
 
