@@ -31,9 +31,6 @@ SManaChoice ChooseManaKind(CSquare* square, int /*flags*/, SManaChoice previous,
         kernel->OweManaChoice(square, current.player);
     else if (square && current.kind != 0)
         kernel->SettleManaChoice(square);
-    if (!kernel->IsLocalPlayer(current.player))
-        return current;
-    if (!kernel->IsSpellPhase())
-        return {};
+    // A replayed log answers as the game did: the choice itself comes with the replayed orders.
     return current;
 }

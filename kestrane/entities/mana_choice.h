@@ -13,7 +13,7 @@ struct SManaChoice {
 };
 
 // Gives back the previous choice's mana (kinds 1 to 63), then answers current as it stands, on the
-// opponent's client as on the player's; {null, 0} for the local player while a log is replayed. When a player
+// opponent's client as on the player's, in a replayed log as in the game. When a player
 // (the required one, if given) other than the neutral one is to choose a kind, the kernel notes the square
 // for that player's next orders (noted alike on both clients); a kind given settles a choice owed there.
 SManaChoice ChooseManaKind(CSquare* square, int flags, SManaChoice previous, SManaChoice current,

@@ -9,7 +9,8 @@
 namespace {
 
 // Red is the local player of the test world. Nobody is asked at once, in no session: each client answers the
-// choice as it stands, and a replayed log (orders mode 2) gives nothing for the local player. A player who
+// choice as it stands, and a replayed log (orders mode 2) answers as the game did, for the local player too,
+// since the choice itself comes with the replayed orders. A player who
 // has no kind yet (the required one, if given) is noted on every client as owing its choice, which it makes
 // with its next orders; the neutral player chooses nothing.
 TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
@@ -34,8 +35,8 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
         {"local, against another client, kind kept", kOnline, kRed, kManaOrder, kNone, kRed, kManaOrder,
          false},
         {"remote, against another client", kOnline, kBlue, 0, kNone, kBlue, 0, true},
-        {"local, replayed", kReplay, kRed, kManaOrder, kNone, kNone, 0, false},
-        {"local, replayed, no kind yet", kReplay, kRed, 0, kNone, kNone, 0, true},
+        {"local, replayed", kReplay, kRed, kManaOrder, kNone, kRed, kManaOrder, false},
+        {"local, replayed, no kind yet", kReplay, kRed, 0, kNone, kRed, 0, true},
         {"remote, replayed", kReplay, kBlue, kManaOrder, kNone, kBlue, kManaOrder, false},
         {"local, another player required", kHere, kRed, 0, kBlue, kRed, 0, false},
         {"local, kind chosen already", kHere, kRed, kManaOrder, kNone, kRed, kManaOrder, false},

@@ -33,31 +33,48 @@ SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups) {
     SGameRecording recording;
     recording.seed = seed;
     recording.groups = groups;
-    CLockstepGame game(seed, groups);
+    const std::unique_ptr<CLockstepGame> game = MakeRecordedGame(recording);
+    RecordTurns(*game, turns, recording);
+    return recording;
+}
+
+std::unique_ptr<CLockstepGame> MakeRecordedGame(const SGameRecording& recording) {
+    auto game = std::make_unique<CLockstepGame>(recording.seed, recording.groups, recording.deck);
+    if (recording.setUp)
+        recording.setUp(*game);
+    return game;
+}
+
+bool RecordTurns(CLockstepGame& game, int turns, SGameRecording& recording) {
     for (int t = 0; t < turns && !game.Over(); ++t) {
         if (!game.PlayTurn().InStep()) {
             recording.redDigests.clear();
-            return recording;
+            return false;
         }
         recording.redDigests.push_back(StateDigest(game.RedKernel()));
         recording.redCards.push_back(game.Turns().back().redCards);
         recording.redCastSlots.push_back(game.Turns().back().redCastSlots);
         recording.redDiscardSlots.push_back(game.Turns().back().redDiscardSlot);
     }
+    recording.orders.clear();
     for (const auto& sent : game.Relay().History())
         if (sent.message.GetType() == kMsgGameOrders)
             recording.orders.push_back(
                 SGameRecording::SOrders{sent.message, sent.fromRed, ReadOrders(sent.message).m_turn});
-    return recording;
+    return true;
 }
 
 CGameReplay::CGameReplay(const SGameRecording& recording)
-    : m_recording(recording), m_game(std::make_unique<CLockstepGame>(recording.seed, recording.groups)) {
+    : m_recording(recording),
+      m_game(std::make_unique<CLockstepGame>(recording.seed, recording.groups, recording.deck)) {
     // Only the red kernel of the fresh game plays; nothing it does reaches the blue one.
     CMageDlg& kernel = Kernel();
     kernel.SetGameLink(nullptr);
     kernel.SetPlayMode(EPlayMode::Replay);
     kernel.SetOrdersMode(EOrdersMode::Replayed);
+    // The replaying kernel takes its set-up as a replay, as it takes everything after.
+    if (recording.setUp)
+        recording.setUp(*m_game);
 }
 
 CGameReplay::~CGameReplay() = default;

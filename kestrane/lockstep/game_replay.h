@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ class CMageDlg;
 struct SGameRecording {
     uint32_t seed = 0;
     int groups = 8;
+    // The cards both decks are made of (empty: the drivers' default repertoire), and what a test changes on
+    // both boards before the first orders (none: the game as dealt). The replay's game is made alike.
+    std::vector<int> deck;
+    std::function<void(CLockstepGame&)> setUp;
     struct SOrders {
         YDStringList message;
         bool fromRed = false;
@@ -35,6 +40,11 @@ struct SGameRecording {
 // Plays a lockstep game of that many turns (fewer when it ends before) and records it; empty digests when
 // it left step.
 SGameRecording RecordLockstepGame(uint32_t seed, int turns, int groups = 8);
+// The game of the recording's seed, groups and deck, set up as it says.
+std::unique_ptr<CLockstepGame> MakeRecordedGame(const SGameRecording& recording);
+// Plays that game for that many turns (fewer when it ends before) and records them into the recording; false
+// (and empty digests) when it left step.
+bool RecordTurns(CLockstepGame& game, int turns, SGameRecording& recording);
 
 class CGameReplay {
 public:
@@ -48,6 +58,8 @@ public:
     // Turns replayed so far.
     int Turns() const { return m_turns; }
     CMageDlg& Kernel();
+    // The game whose red kernel replays.
+    CLockstepGame& Game() { return *m_game; }
     uint64_t Digest();
     // The replaying client's own deck and hand.
     uint64_t CardsDigest();

@@ -68,9 +68,9 @@ private:
 // opponent's.
 int OwnersManaKind(const CPlayer* owner);
 
-// Gives the old owner's mana back and settles the new pair as ChooseManaKind answers it (empty for the
-// local player while a log is replayed); a new owner with no kind given, and no other keeper, takes the
-// first mana kind of its house.
+// Gives the old owner's mana back and settles the new pair as ChooseManaKind answers it (empty for no
+// owner); a new owner with no kind given, and no other keeper, takes the first mana kind of its house, in a
+// replayed log as in the game.
 SManaChoice ResolveManaChoice(CSquare* square, int flags, SManaChoice previous, SManaChoice current,
                               CPlayer* keeper);
 
@@ -81,7 +81,7 @@ public:
 
     // Moves the mana from the old owner (who gives back one of the old kind) to the new one (null: the old
     // owner again, then the controller keeps the choice), and hands on the kind that comes back; nothing
-    // when the choice comes back empty (the local player while a log is replayed).
+    // when the choice comes back empty (no owner).
     void RechooseMana(CPlayer* oldOwner, int oldKind, CPlayer* newOwner, int newKind) {
         if (!newOwner)
             newOwner = oldOwner;

@@ -226,19 +226,31 @@ TEST(CapturableMana, TheOwnerEarnsOneOfTheChosenKindPerIncome) {
     EXPECT_EQ(w.red->GetManaIncome(kManaClarity), redClarity + 1);
 }
 
-// While a log is replayed the local player's capture changes nothing; the recorded choice then comes
-// through the square.
-TEST(CapturableMana, ARecordedChoiceReachesTheSpellThroughItsSquare) {
-    SManaWorld w;
-    w.world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
-    EXPECT_TRUE(w.spell->CaptureBySquareHolder(w.red));
-    EXPECT_EQ(w.spell->GetManaOwner(), nullptr);
-    EXPECT_EQ(w.world.Presenter().Count("AskManaKind"), 0);
-
-    EXPECT_TRUE(SetManaThroughInterface(w.Square(), kManaWill, w.red));
-    EXPECT_EQ(w.spell->GetManaOwner(), w.red);
-    EXPECT_EQ(w.spell->GetManaKind(), kManaWill);
-    EXPECT_TRUE(w.Chosen(kManaWill));
+// While a log is replayed the local player's capture gives it the first mana of its house at once, as in
+// the game, and its choice, replayed with its orders, then comes through the square: the replay ends with
+// the pools, the owner and the kind of the game.
+TEST(CapturableMana, AReplayedCaptureAndChoiceEndAsInTheGame) {
+    SManaWorld live;
+    SManaWorld replayed;
+    replayed.world.Kernel().SetOrdersMode(EOrdersMode::Replayed);
+    for (SManaWorld* w : {&live, &replayed}) {
+        SCOPED_TRACE(w == &live ? "live" : "replayed");
+        EXPECT_TRUE(w->spell->CaptureBySquareHolder(w->red));
+        EXPECT_EQ(w->spell->GetManaOwner(), w->red);
+        EXPECT_EQ(w->spell->GetManaKind(), kManaMystery);
+        EXPECT_EQ(w->Pool(w->red, kManaMystery), 3);
+        EXPECT_EQ(w->world.Presenter().Count("AskManaKind"), 0);
+        EXPECT_TRUE(w->world.Kernel().IsManaChoiceOwed(w->Square(), w->red));
+        EXPECT_TRUE(SetManaThroughInterface(w->Square(), kManaWill, w->red));
+    }
+    EXPECT_EQ(replayed.spell->GetManaOwner(), replayed.red);
+    EXPECT_EQ(replayed.spell->GetManaKind(), kManaWill);
+    EXPECT_TRUE(replayed.Chosen(kManaWill));
+    for (int kind : {kManaMystery, kManaWill}) {
+        EXPECT_EQ(replayed.Pool(replayed.red, kind), live.Pool(live.red, kind)) << kind;
+        EXPECT_EQ(replayed.red->GetManaIncome(kind), live.red->GetManaIncome(kind)) << kind;
+    }
+    EXPECT_EQ(replayed.Pool(replayed.red, kManaMystery), 2) << "the kind given at once was swapped";
 }
 
 // The town spell is asked before the grove; a spell under either id that keeps no mana is passed over, and

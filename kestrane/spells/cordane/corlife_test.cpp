@@ -305,9 +305,10 @@ TEST(CorLifeCards, GoldenGroveTakesItsStageAlongWhenItGoes) {
     EXPECT_GE(w.world.Presenter().Count("RepaintSquare"), 1);
 }
 
-// The kind chosen on the owner's client is recorded with the grove's square; a replay of that client's log
-// hands the recorded kind to the grove, which has asked nobody there. A record of no mana kind is refused
-// and changes nothing.
+// The kind the owner's client gave the grown grove is recorded with the grove's square. A replay of that
+// client's log grows the grove and gives the owner that kind as the game did, asking nobody; the record
+// handed back to the grove then leaves it as the game left it. A record of no mana kind is refused and
+// changes nothing.
 TEST(CorLifeCards, GoldenGroveTakesTheRecordedChoiceOfItsOwnersClient) {
     SGroveWorld live;
     for (int i = 0; i < 3; ++i)
@@ -321,6 +322,8 @@ TEST(CorLifeCards, GoldenGroveTakesTheRecordedChoiceOfItsOwnersClient) {
         CommenceLifeTurn(replayed);
     EXPECT_EQ(replayed.world.Presenter().Count("AskManaKind"), 0);
     const int income = replayed.world.Red()->GetManaIncome(kManaMystery);
+    EXPECT_EQ(income, live.world.Red()->GetManaIncome(kManaMystery));
+    EXPECT_EQ(replayed.Pool(0, kManaMystery), live.Pool(0, kManaMystery));
 
     struct SNoDeck final : IHand {
         SCardRef DrawCard() override { return {}; }
@@ -334,8 +337,11 @@ TEST(CorLifeCards, GoldenGroveTakesTheRecordedChoiceOfItsOwnersClient) {
         EXPECT_EQ(replayed.world.Red()->GetManaIncome(kManaMystery), income) << bad;
     }
     EXPECT_EQ(replay.ReplayChooseMana(record), 1);
-    EXPECT_EQ(replayed.world.Red()->GetManaIncome(kManaMystery), income + 1);
     EXPECT_TRUE(LifeKernelCalled(replayed, "ChooseMana " + std::to_string(kManaMystery)));
+    for (int kind : {kManaMystery, kManaClarity}) {
+        EXPECT_EQ(replayed.world.Red()->GetManaIncome(kind), live.world.Red()->GetManaIncome(kind)) << kind;
+        EXPECT_EQ(replayed.Pool(0, kind), live.Pool(0, kind)) << kind;
+    }
     hand.Clear();
 }
 
