@@ -31,6 +31,9 @@ public:
     void UiUpdateWindow() override;
     CStrategicMap* GetStrategicMap() override { return nullptr; }
     CGroupBar* GetGroupBar() override { return nullptr; }
+    // No bar unless one is set up: the entry a bar would have selected, -1 for no bar.
+    int GetGroupBarEntry() override { return m_groupBarEntry; }
+    void SetGroupBarEntry(int entry) { m_groupBarEntry = entry; }
     void ShowMinionHelp(YDCreature* minion) override;
     void ShowMinionHelpById(int kindId) override;
     IPane* GetPopupHost() override { return nullptr; }
@@ -109,4 +112,5 @@ private:
     std::deque<int> m_minionChoices;
     int m_defaultManaKind = 1;
     bool m_battleTicks = false;
+    int m_groupBarEntry = -1;
 };

@@ -129,6 +129,8 @@ public:
     virtual void UiUpdateWindow() = 0;
     virtual CStrategicMap* GetStrategicMap() = 0;
     virtual CGroupBar* GetGroupBar() = 0;
+    // The entry the group bar has selected (8 the whirlpool's, 9 the world's); -1 without a group bar.
+    virtual int GetGroupBarEntry() { return -1; }
     virtual void ShowMinionHelp(YDCreature* minion) = 0;
     virtual void ShowMinionHelpById(int kindId) = 0;
     virtual IPane* GetPopupHost() = 0;

@@ -28,6 +28,7 @@
 #include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/walk.h"
 #include "pombrel/ptlog/log_testing.h"
 
 namespace {
@@ -41,9 +42,6 @@ constexpr int kPoolRule = 4229;
 
 CSpell* NoSpell(CPlayer*) {
     return nullptr;
-}
-CSpell* WaterWalkingStandIn(CPlayer* owner) {
-    return new CTestMinionSpell(owner, kWaterWalking, nullptr);
 }
 
 // The card on the world's rule target, if any.
@@ -89,12 +87,9 @@ TEST(CorBodyCards, EachCardTakesEffect) {
              EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Ancestral Home")), home);
              EXPECT_EQ(home->GetController(), w.world.Blue());
          }},
-        // Water Walking is not in the game yet: a stand-in shows the auk gets it.
         {"Blue Auk",
          [](SCardWorld& w, int id) {
              EXPECT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainWater, w.world.Neutral(), 0, false));
-             SSpellRegistryScope withWaterWalking;
-             RegisterSpellCreator(kWaterWalking, WaterWalkingStandIn);
              return w.OnSquare(id, {5, 5});
          },
          [](SCardWorld& w, CSpell*) {
@@ -364,6 +359,37 @@ TEST(CorBodyCards, BlueAukNeedsWaterNearby) {
         EXPECT_EQ(auk->CheckRequirementOn(w.world.Square(c.candidate)), c.code);
         EXPECT_EQ(auk->CheckRequirementOn(nullptr), kWalkNeutral);
     }
+}
+
+// The auk comes with Water Walking on its group: it lives on the water where a monster without it drowns,
+// until that spell is taken from it.
+TEST(CorBodyCards, BlueAukWalksOnWaterWhileItKeepsWaterWalking) {
+    SCardWorld w;
+    for (CPoint cell : {CPoint(5, 5), CPoint(8, 8)}) {
+        ASSERT_TRUE(SetSquareTerrain(w.world.Square(cell), kTerrainWater, w.world.Neutral(), 0, false));
+    }
+    ASSERT_NE(w.OnSquare(CardId("Blue Auk"), {5, 5}), nullptr);
+    CGroup* g = w.world.Square(5, 5)->GetGroup();
+    ASSERT_NE(g, nullptr);
+    YDCreature* auk = g->GetFirstMinion();
+    CSpell* walking = auk->FindSpell(kWaterWalking);
+    ASSERT_NE(walking, nullptr);
+    EXPECT_EQ(walking->GetName(), "Water Walking");
+    EXPECT_EQ(walking->GetController(), w.world.Red());
+    EXPECT_TRUE(auk->QueryFlag(kWalkSwimming));
+    YDCreature* drowning = w.world.PlaceGroup(1, {8, 8}, {Monster(2, 10)})->GetFirstMinion();
+    const auto waterTakesItsToll = [&w] {
+        for (int i = 0; i < 3; ++i)
+            w.world.Player(i)->RaiseEvent(ON_POST_COMMENCE_PHASE);
+    };
+    waterTakesItsToll();
+    EXPECT_TRUE(auk->IsAlive());
+    EXPECT_FALSE(drowning->IsAlive());
+    walking->Dispel();
+    EXPECT_EQ(auk->FindSpell(kWaterWalking), nullptr);
+    EXPECT_FALSE(auk->QueryFlag(kWalkSwimming));
+    waterTakesItsToll();
+    EXPECT_FALSE(auk->IsAlive());
 }
 
 // The thresholds of the rift's recruits: a float chance times 100 in double precision, truncated.

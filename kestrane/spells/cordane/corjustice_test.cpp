@@ -360,6 +360,88 @@ TEST(CorJusticeCards, HoundsOffTheBoardDispelInsteadOfDying) {
     }
 }
 
+// However many copies of its side the bound group carries, each copy of the partner's side hears of a
+// merge once and of the group's end once: one line per guardian or hound, not per pair of copies.
+TEST(CorJusticeCards, ARelationHearsOncePerPartnerCopyWhateverTheGroupsSize) {
+    struct SCase {
+        const char* card;
+        int side;
+        int partnerSide;
+        int wardSize;
+        int partnerCopies;
+        const char* endLine;
+    };
+    const SCase cases[] = {
+        {"Alabaster Guardian", kWardSide, kGuardianSide, 3, 1, ": Dispels."},
+        {"Tindelhunden", kQuarrySide, kHoundSide, 3, 2, ": Commits suicide!"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.card);
+        SCardWorld w;
+        CGroup* target = w.world.PlaceRecruits(0, {5, 5}, c.wardSize);
+        CGroup* other = w.world.PlaceRecruits(0, {5, 6}, 1);
+        ASSERT_NE(w.OnGroup(CardId(c.card), target), nullptr);
+        CGroup* partner = PartnerOf(target, c.side);
+        ASSERT_NE(partner, nullptr);
+        ASSERT_EQ(SCardWorld::Carriers(partner, c.partnerSide), c.partnerCopies);
+        {
+            orbtest::LogCapture log(kLogInfo);
+            target->JoinInto(other);
+            EXPECT_EQ(Occurrences(log.Text(), ": Updated "), c.partnerCopies);
+        }
+        EXPECT_EQ(SCardWorld::Carriers(other, c.side), c.wardSize + 1);
+        for (YDCreature* m : SCardWorld::Minions(partner))
+            EXPECT_EQ(Relation(m, c.partnerSide)->GetPartner(), other);
+        // The merged group is refused a second card of the kind.
+        EXPECT_EQ(PlayerCastOnGroup(w, CardId(c.card), other), nullptr);
+        EXPECT_EQ(PartnerOf(other, c.side), partner);
+        orbtest::LogCapture log(kLogInfo);
+        for (YDCreature* m : SCardWorld::Minions(other))
+            m->Kick(nullptr, nullptr, 1);
+        EXPECT_EQ(Occurrences(log.Text(), c.endLine), c.partnerCopies);
+        for (YDCreature* m : SCardWorld::Minions(partner))
+            EXPECT_EQ(m->FindSpell(c.partnerSide), nullptr);
+    }
+}
+
+// Two groups each hunted by its own pack, or each guarded by its own guardian, never become one group; a
+// group with none may join either.
+TEST(CorJusticeCards, GroupsBoundToDifferentPartnersStayApart) {
+    for (const char* card : {"Tindelhunden", "Alabaster Guardian"}) {
+        SCOPED_TRACE(card);
+        SCardWorld w;
+        CGroup* a = w.world.PlaceRecruits(0, {3, 3}, 1);
+        CGroup* b = w.world.PlaceRecruits(0, {3, 4}, 1);
+        CGroup* free = w.world.PlaceRecruits(0, {8, 8}, 1);
+        ASSERT_NE(w.OnGroup(CardId(card), a), nullptr);
+        ASSERT_NE(w.OnGroup(CardId(card), b), nullptr);
+        EXPECT_FALSE(a->CanJoin(b));
+        EXPECT_FALSE(b->CanJoin(a));
+        EXPECT_TRUE(free->CanJoin(a));
+    }
+}
+
+// The guardian taken off the board when its ward goes: its side dispels with the off-board mark, and the
+// guardian lives on, resting.
+TEST(CorJusticeCards, AGuardianOffTheBoardLetsGoOfItsWard) {
+    SCardWorld w;
+    CGroup* ward = w.world.PlaceRecruits(0, {5, 5}, 2);
+    ASSERT_NE(w.OnGroup(CardId("Alabaster Guardian"), ward), nullptr);
+    CGroup* guardian = PartnerOf(ward, kWardSide);
+    ASSERT_NE(guardian, nullptr);
+    CPlayer* owner = guardian->GetController();
+    owner->ForgetGroup(guardian);
+    orbtest::LogCapture log(kLogInfo);
+    for (YDCreature* m : SCardWorld::Minions(ward))
+        m->Kick(nullptr, nullptr, 1);
+    owner->AddGroup(guardian);
+    EXPECT_EQ(Occurrences(log.Text(), ": Dispels (Off the board)."), 1);
+    YDCreature* monster = guardian->GetFirstMinion();
+    EXPECT_TRUE(monster->IsAlive());
+    EXPECT_EQ(monster->FindSpell(kGuardianSide), nullptr);
+    EXPECT_EQ(SCardWorld::Carriers(guardian, kSuspendBot), 1);
+}
+
 // Cast on the caster's own group, the hounds hunt it for the opponent from the next movement phase on.
 TEST(CorJusticeCards, HoundsBelongToTheOpponentOfTheQuarrysPlayer) {
     SCardWorld w;

@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/board_corner_art.h"
 #include "kestrane/spells/_support/check_functors.h"
@@ -59,6 +60,21 @@ public:
     const std::string& GetBoardArt() override {
         static const std::string art = "board_UR_void";
         return art;
+    }
+    // The world's entry of the group bar shows another picture while the spell lies there: an entry showing
+    // it is selected again when the spell comes and when it goes.
+    void Activate() override {
+        TFinite2::Activate();
+        RefreshGlobeEntry();
+    }
+    void OnFiniteExpired() override { RefreshGlobeEntry(); }
+
+private:
+    static constexpr int kWorldEntry = 9;
+    void RefreshGlobeEntry() {
+        IKSUI* ui = UI();
+        if (ui && ui->GetGroupBarEntry() == kWorldEntry)
+            ui->GroupBarSelect(kWorldEntry);
     }
 };
 

@@ -144,6 +144,61 @@ TEST(CorLifeCards, EachCardPlaysAsItsRulesSay) {
     PlayCardScenarios(scenarios);
 }
 
+// The group bar's world entry is selected again when the Glamour comes and when it runs out, only while the
+// bar shows that entry; its corner art goes when it is dispelled before its time.
+TEST(CorLifeCards, AdrielsGlamourRefreshesTheWorldEntryOfTheGroupBar) {
+    struct SCase {
+        const char* name;
+        int barEntry; // -1: no group bar
+        bool refreshes;
+    } cases[] = {
+        {"no group bar", -1, false},
+        {"a square's entry", 3, false},
+        {"the whirlpool's entry", 8, false},
+        {"the world's entry", 9, true},
+    };
+    // Casting onto the world selects its entry once, whatever the bar shows.
+    const int fromCasting = [] {
+        SCardWorld w;
+        TCountedRef<CSpell> other(w.Card(CardId("Intercession")));
+        if (!CastSpell(other.Get(), nullptr, 0))
+            ADD_FAILURE() << "a plain world spell is cast";
+        return w.world.Presenter().Count("GroupBarSelect");
+    }();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCardWorld w;
+        w.world.Presenter().SetGroupBarEntry(c.barEntry);
+        TCountedRef<CSpell> glamour(CastSpell(w.Card(CardId("Adriel's Glamour")), nullptr, 0));
+        ASSERT_TRUE(glamour);
+        const int refresh = c.refreshes ? 1 : 0;
+        EXPECT_EQ(w.world.Presenter().Count("GroupBarSelect"), fromCasting + refresh);
+        for (const auto& values : w.world.Presenter().ValuesOf("GroupBarSelect"))
+            EXPECT_EQ(values, std::vector<int>{9});
+        w.world.Presenter().ClearCalls();
+        StartTurnOnWorld(w, 4);
+        EXPECT_EQ(w.world.Presenter().Count("GroupBarSelect"), 0);
+        StartTurnOnWorld(w);
+        ASSERT_TRUE(glamour->IsDispelled());
+        EXPECT_EQ(w.world.Presenter().Count("GroupBarSelect"), refresh);
+    }
+    // Dispelled before its time: the corner art goes, and the bar is left alone.
+    SCardWorld w;
+    w.world.Presenter().SetGroupBarEntry(9);
+    TCountedRef<CSpell> glamour(CastSpell(w.Card(CardId("Adriel's Glamour")), nullptr, 0));
+    ASSERT_TRUE(glamour);
+    // A second Glamour is a world spell too.
+    TCountedRef<CSpell> second(w.Card(CardId("Adriel's Glamour"), 1));
+    second->SetGame(&w.world.Game());
+    SCastVerdict verdict;
+    EXPECT_FALSE(w.world.Kernel().GetWorldTarget()->IC(second.Get(), 0, &verdict));
+    w.world.Presenter().ClearCalls();
+    glamour->Dispel();
+    EXPECT_EQ(w.world.Presenter().ValuesOf("PopBoardArt"), (std::vector<std::vector<int>>{{2}}));
+    EXPECT_EQ(w.world.Presenter().Count("GroupBarSelect"), 0);
+    EXPECT_TRUE(w.world.Kernel().GetWorldTarget()->IC(second.Get(), 0, &verdict));
+}
+
 // The yeoman's helper kills a Death recruit it shoots and goes; anything else it strikes lives on.
 TEST(CorLifeCards, YeomanKillsOneDeathRecruitWithAMissile) {
     struct SCase {

@@ -303,6 +303,24 @@ TEST(CorMakingCards, LostMineDispelledWhileHoldingAGroup) {
     EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
 }
 
+// With a structure on every square there is nowhere to come back to: the mine goes at once and never takes
+// the group standing on it.
+TEST(CorMakingCards, LostMineWithoutAReturnSquareGoesAtOnce) {
+    SCardWorld w;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y)
+            if (w.world.Square(x, y))
+                w.world.BuildStructure(-1, {x, y});
+    CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
+    TCountedRef<CSpell> mine(w.Card(CardId("Lost Mine")));
+    CastSpellOnSquare(mine.Get(), w.world.Square(5, 5), nullptr, 0);
+    EXPECT_TRUE(mine->IsDispelled());
+    EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Lost Mine")), nullptr);
+    StartTurnOnWorld(w, 5);
+    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), g);
+    EXPECT_TRUE(w.world.Red()->OwnsGroup(g));
+}
+
 // A monster group or the opponent's group on the mine stays where it is.
 TEST(CorMakingCards, LostMineLeavesOtherGroups) {
     for (const bool monsters : {true, false}) {

@@ -196,6 +196,7 @@ public:
     void UiUpdateWindow() override;
     CStrategicMap* GetStrategicMap() override { return &m_map; }
     CGroupBar* GetGroupBar() override { return m_groupBar.get(); }
+    int GetGroupBarEntry() override { return m_groupBar ? m_groupBar->GetPlace() : -1; }
     void ShowMinionHelp(YDCreature* minion) override;
     void ShowMinionHelpById(int kindId) override;
     // The running choose-minion dialog: pane updates go to it while it runs.
