@@ -349,7 +349,7 @@ public:
     // --- IGroupBarHost ---
     CPlayer* GetLocalPlayer() override { return LocalPlayer_(); }
     bool InBattle() override { return m_battle.IsShown(); }
-    int MapMoveCode(int code) override { return code; }
+    int MapMoveCode(int code) override;
     CSpellTarget* ResetMapAndDrag(int code) override;
     CSpellTarget* SpecialTarget(int code) override;
     CSpell* ActiveSpellFor(CSpellTarget* object) override;

@@ -204,6 +204,17 @@ CSpellTarget* CGameScreen::GetWorldTarget() {
 
 // --- the group bar ---
 
+namespace {
+// Adriel's Glamour: while it lies on the world, the world's entry of the group bar shows a terrain.
+constexpr int kGlamourCardId = 548;
+constexpr int kGlamourWorldPicture = 6;
+} // namespace
+
+int CGameScreen::MapMoveCode(int code) {
+    CSpellTarget* world = code == kPlaceWorld ? GetWorldTarget() : nullptr;
+    return world && world->FindSpell(kGlamourCardId) ? kGlamourWorldPicture : code;
+}
+
 CSpellTarget* CGameScreen::SpecialTarget(int code) {
     if (code == kPlaceWhirlpool)
         return GetWhirlpool();

@@ -30,7 +30,11 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/services/group_movement.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
@@ -360,6 +364,21 @@ TEST_F(GameScreenTest, ManaPanelShowsTheLocalPool) {
     EXPECT_EQ(picture->GetPixel(CPoint(41 + 100, 37 + 5)), second->GetPixel(CPoint(38, 5)));
     EXPECT_EQ(picture->GetPixel(CPoint(41 + 20, 37 + 5)), empty->GetPixel(CPoint(20, 5)));
     screen.Detach();
+}
+
+// While Adriel's Glamour lies on the world, the group bar's world entry shows a terrain's picture; the other
+// entries, and the world's once the card is gone, show their own.
+TEST_F(GameScreenTest, TheGlamourShowsTheWorldEntryAsATerrain) {
+    SGameSpellsScope spells;
+    CTestWorld world;
+    CGameScreen screen(world.Kernel());
+    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), kPlaceWorld);
+    TCountedRef<CSpell> glamour(CastSpell(CreateSpellById(548, world.Red()), nullptr, 0));
+    ASSERT_NE(glamour.Get(), nullptr);
+    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), 6);
+    EXPECT_EQ(screen.MapMoveCode(kPlaceWhirlpool), kPlaceWhirlpool);
+    glamour->Dispel();
+    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), kPlaceWorld);
 }
 
 // The mouse over a small world: red's keep and group, blue's group.

@@ -113,11 +113,13 @@ bool CCreatureBar::ReleaseIfShown(CSquare* square) {
 }
 
 bool CCreatureBar::SetPlace(int code) {
-    if (code == m_place)
+    // The same place may be shown by another picture now (the world's, while a card hides it).
+    const std::string art =
+        "sidebars\\terrain\\" + GetTerrainName(static_cast<EnumTerrain>(m_owner->MapMoveCode(code))) + ".jpg";
+    if (code == m_place && art == GetArtPath())
         return false;
     m_place = code;
-    SetArtPath("sidebars\\terrain\\" + GetTerrainName(static_cast<EnumTerrain>(m_owner->MapMoveCode(code))) +
-               ".jpg");
+    SetArtPath(art);
     if (GetState() != kClosed)
         BuildImage();
     return true;

@@ -42,7 +42,7 @@ class CFakeBarHost : public IGroupBarHost {
 public:
     CPlayer* GetLocalPlayer() override { return nullptr; }
     bool InBattle() override { return inBattle; }
-    int MapMoveCode(int code) override { return code; }
+    int MapMoveCode(int code) override { return code == kPlaceWorld ? worldPicture : code; }
     CSpellTarget* ResetMapAndDrag(int code) override { return SpecialTarget(code); }
     CSpellTarget* SpecialTarget(int code) override { return code == kPlaceWhirlpool ? whirlpool : nullptr; }
     CSpell* ActiveSpellFor(CSpellTarget* object) override { return object == whirlpool ? active : nullptr; }
@@ -59,6 +59,7 @@ public:
     void InvalidateBar(const CRect&) override { ++invalidations; }
 
     bool inBattle = false;
+    int worldPicture = kPlaceWorld;
     CSpellTarget* whirlpool = nullptr;
     CSpell* active = nullptr;
     std::vector<CSpell*> popups;
@@ -117,6 +118,23 @@ TEST_F(CreatureBarTest, ShowingASquareTilesItsGroupOverItsTerrain) {
     m_bar->ShowSquare(Square());
     EXPECT_FALSE(m_bar->SetPlace(m_bar->GetPlace()));
     EXPECT_EQ(m_bar->GetImageBuilds(), builds);
+}
+
+// The world's entry selected again shows the picture the game window now gives it (a card may hide the
+// world behind a terrain's picture, and lift it again); the same picture builds nothing.
+TEST_F(CreatureBarTest, SelectingThePlaceAgainShowsItsPictureOfNow) {
+    m_bar->SelectPlace(kPlaceWorld);
+    const std::string world = m_bar->GetArtPath();
+    const int builds = m_bar->GetImageBuilds();
+    m_bar->SelectPlace(kPlaceWorld);
+    EXPECT_EQ(m_bar->GetImageBuilds(), builds);
+    m_host.worldPicture = 6;
+    m_bar->SelectPlace(kPlaceWorld);
+    EXPECT_NE(m_bar->GetArtPath(), world);
+    EXPECT_EQ(m_bar->GetPlace(), kPlaceWorld);
+    m_host.worldPicture = kPlaceWorld;
+    m_bar->SelectPlace(kPlaceWorld);
+    EXPECT_EQ(m_bar->GetArtPath(), world);
 }
 
 TEST_F(CreatureBarTest, SelectingAgainRepaintsNothing) {
