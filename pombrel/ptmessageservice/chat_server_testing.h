@@ -58,10 +58,12 @@ public:
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
-        std::string accountStore;    // share another run's account store (linked servers)
-        std::string realms;          // the realm file's text (none: no realms)
-        int challengeTimeout = 0;    // seconds; 0 keeps the server's default
-        std::string orbholdSettings; // further attributes of <orbhold ...>
+        bool linkTls = false;                  // the link speaks TLS (the server's certificate on both ends)
+        std::string linkPassword = "linkpass"; // sent and expected on the link
+        std::string accountStore;              // share another run's account store (linked servers)
+        std::string realms;                    // the realm file's text (none: no realms)
+        int challengeTimeout = 0;              // seconds; 0 keeps the server's default
+        std::string orbholdSettings;           // further attributes of <orbhold ...>
         struct Person {
             std::string login, badge, stats, brag;
         };
@@ -288,14 +290,20 @@ private:
         c += ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0)
             c += "<module name=\"spanningtree\">\n";
+        const std::string linkTls = m_options.linkTls ? " sslprofile=\"Servers\"" : "";
+        if (m_options.linkTls)
+            c += "<sslprofile name=\"Servers\" provider=\"gnutls\" certfile=\"" + d +
+                 "/tls/server.pem\" keyfile=\"" + d +
+                 "/tls/server.key\" dhfile=\"\" requestclientcert=\"yes\" "
+                 "priority=\"NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2\">\n";
         if (m_options.acceptLinks)
-            c +=
-                "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_linkPort) + "\" type=\"servers\">\n";
+            c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_linkPort) + "\" type=\"servers\"" +
+                 linkTls + ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0) {
             const int port = m_options.linkToPort != 0 ? m_options.linkToPort : 7000;
             c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" +
-                 std::to_string(port) +
-                 "\" allowmask=\"127.0.0.0/8\" sendpass=\"linkpass\" recvpass=\"linkpass\">\n";
+                 std::to_string(port) + "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword +
+                 "\" recvpass=\"" + m_options.linkPassword + "\"" + linkTls + ">\n";
         }
         if (m_options.linkToPort != 0)
             c += "<autoconnect period=\"1s\" server=\"" + m_options.linkPeer + "\">\n";

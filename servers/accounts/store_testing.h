@@ -132,6 +132,9 @@ public:
         return false;
     }
     const std::string& Password() const { return m_password; }
+    // Programs of other users (a chat server run as `irc`) may reach the socket; they still need the
+    // password.
+    bool OpenSocketToOthers() const { return !m_dir.empty() && ::chmod(m_dir.c_str(), 0711) == 0; }
     // The password comes from a pass file, so that the string can be shown.
     std::string Uri(const std::string& database) const {
         return "postgresql:///" + database + "?host=" + Encoded(m_dir) + "&user=" + kUser +
@@ -359,6 +362,7 @@ public:
     std::string WhereWithPassword(const std::string& password) const {
         return storedetail::PrivatePostgres::Get().UriWithPassword(m_database, password);
     }
+    bool OpenSocketToOthers() const { return storedetail::PrivatePostgres::Get().OpenSocketToOthers(); }
     // The right password of the PostgreSQL server's user.
     std::string Password() const { return storedetail::PrivatePostgres::Get().Password(); }
     // A store that cannot be opened.

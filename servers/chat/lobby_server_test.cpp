@@ -124,25 +124,26 @@ TEST_F(LobbyServerTest, AnAcceptedChallengeMakesAGameOfTheTwo) {
     const std::string port = std::to_string(m_server->Port());
     EXPECT_EQ(playBob.substr(0, 8), ":Warden!") << playBob;
     EXPECT_EQ(playBob.substr(playBob.find(" PRIVMSG ")),
-              " PRIVMSG bob :PLAY_bob_alice_127.0.0.1_" + port + "_#gc1_1");
+              " PRIVMSG bob :PLAY_bob_alice_127.0.0.1_" + port + "_#gc1-1OT_1");
     EXPECT_EQ(playAlice.substr(playAlice.find(" PRIVMSG ")),
-              " PRIVMSG alice :PLAY_alice_bob_127.0.0.1_" + port + "_#gc1_0");
+              " PRIVMSG alice :PLAY_alice_bob_127.0.0.1_" + port + "_#gc1-1OT_0");
     for (const std::string& line : carol->SyncLines())
         EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
 
-    // The game channel is theirs alone; the referee says "ready" when both are in.
-    carol->Send("JOIN #gc1");
+    // The game channel (named with the server's id, unique in a network) is theirs alone; the referee says
+    // "ready" when both are in.
+    carol->Send("JOIN #gc1-1OT");
     EXPECT_NE(carol->ExpectWord(1, "473"), "");
-    alice->Send("JOIN #gc1");
-    bob->Send("JOIN #gc1");
-    EXPECT_NE(alice->ExpectText("PRIVMSG #gc1 :G_30_"), "");
-    EXPECT_NE(bob->ExpectText("PRIVMSG #gc1 :G_30_"), "");
+    alice->Send("JOIN #gc1-1OT");
+    bob->Send("JOIN #gc1-1OT");
+    EXPECT_NE(alice->ExpectText("PRIVMSG #gc1-1OT :G_30_"), "");
+    EXPECT_NE(bob->ExpectText("PRIVMSG #gc1-1OT :G_30_"), "");
     // A second acceptance of the same challenge is no second game.
     alice->Send("PRIVMSG bob,#Orbhold :ACPT_bob_Novices_N_C1800+10_5_3_0");
     for (const std::string& line : bob->SyncLines())
         EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
     alice->Send("NAMES");
-    EXPECT_NE(alice->ExpectText(" = #gc1 :"), "");
+    EXPECT_NE(alice->ExpectText(" = #gc1-1OT :"), "");
 }
 
 TEST_F(LobbyServerTest, UnansweredChallengesTimeOut) {

@@ -98,6 +98,18 @@ public:
     RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
 };
 
+// ORBGAME <#channel> <red> <blue>, from the server where a challenge was accepted (inside ENCAP): every
+// server's referee opens the game, and each server tells its own players.
+class CommandOrbGame : public Command {
+public:
+    ModuleOrbhold& m_mod;
+    CommandOrbGame(Module* creator, ModuleOrbhold& mod) : Command(creator, "ORBGAME", 3, 3), m_mod(mod) {
+        flags_needed = FLAG_SERVERONLY;
+    }
+    CmdResult Handle(User* user, const Params& parameters) CXX11_OVERRIDE;
+    RouteDescriptor GetRouting(User*, const Params&) CXX11_OVERRIDE { return ROUTE_LOCALONLY; }
+};
+
 // WARDEN GAME <#channel> <red> <blue> | SEND <#channel|nick> <type> [line]
 //      | NOTICE <nick|#channel> [<kind>] :<text> | RESTART [<nick|#channel>] | KILL <nick> :<reason>
 //      | DROP <nick> | REFUSE <nick> <433|471>
@@ -205,10 +217,13 @@ public:
     SimpleExtItem<SPerson> m_person;
     // The account a user proved at registration; crosses server links, so that every referee knows it.
     StringExtItem m_account;
+    // The person text of a user, so that every server shows remote players as their own server does.
+    StringExtItem m_personText;
     ClientProtocol::EventProvider m_gmsgEvent;
     ClientProtocol::EventProvider m_killEvent;
     CommandGmsg m_gmsg;
     CommandOrbGmsg m_orbGmsg;
+    CommandOrbGame m_orbGame;
     CommandWarden m_warden;
     RefereeTimer m_timer;
     ChanModeReference m_noExternal;
@@ -219,9 +234,10 @@ public:
     ModuleOrbhold()
         : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
           m_person("orbhold_person", ExtensionItem::EXT_USER, this),
-          m_account("orbhold_account", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
-          m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_warden(this, *this),
-          m_timer(*this), m_noExternal(this, "noextmsg"), m_joinHook(this, *this),
+          m_account("orbhold_account", ExtensionItem::EXT_USER, this),
+          m_personText("orbhold_person_text", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
+          m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_orbGame(this, *this),
+          m_warden(this, *this), m_timer(*this), m_noExternal(this, "noextmsg"), m_joinHook(this, *this),
           m_whoListener(this, *this) {}
 
     void init() CXX11_OVERRIDE {
@@ -411,6 +427,8 @@ public:
         if (!user->ChangeNick(s->wantedNick))
             return MOD_RES_DENY;
         m_account.set(user, s->wantedNick);
+        // Before the welcome: the server introduces the user to the network with what is set by then.
+        LoadPerson(user);
         return MOD_RES_PASSTHRU;
     }
 
@@ -533,7 +551,7 @@ public:
 
     // ---- the lobby ----
 
-    void OnUserConnect(LocalUser* user) CXX11_OVERRIDE {
+    void LoadPerson(LocalUser* user) {
         const orbsrv::PersonInfo info = m_accounts.Person(user->nick);
         SPerson* person = new SPerson;
         person->badge = info.badge;
@@ -541,13 +559,17 @@ public:
         person->brag = info.brag;
         person->flags = info.Flags();
         m_person.set(user, person);
+        m_personText.set(user, PersonText(person->badge, person->stats, person->brag));
     }
 
     std::string PersonTextOf(User* user) {
         SPerson* person = m_person.get(user);
-        if (person == NULL)
-            return PersonText(0, orbsrv::PersonInfo().stats, std::string());
-        return PersonText(person->badge, person->stats, person->brag);
+        if (person != NULL)
+            return PersonText(person->badge, person->stats, person->brag);
+        const std::string* remote = m_personText.get(user);
+        if (remote != NULL && !remote->empty())
+            return *remote;
+        return PersonText(0, orbsrv::PersonInfo().stats, std::string());
     }
 
     const SRealm* FindRealm(const std::string& channel) const {
@@ -601,37 +623,63 @@ public:
         return MOD_RES_DENY;
     }
 
-    // A challenge accepted: a game channel for the two, and PLAY to each with complementary sides.
+    // A challenge accepted on this server (the accepter is ours, the challenger anywhere in the network):
+    // a game channel for the two that no other server names (its id in the name), opened on every server.
     void StartGame(const std::string& challenger, const std::string& accepter) {
-        LocalUser* red = IS_LOCAL(ServerInstance->FindNickOnly(challenger));
+        User* red = ServerInstance->FindNickOnly(challenger);
         LocalUser* blue = IS_LOCAL(ServerInstance->FindNickOnly(accepter));
-        if (red == NULL || blue == NULL)
+        if (red == NULL || red->registered != REG_ALL || blue == NULL)
+            return;
+        const std::string redAccount = AccountOf(red);
+        const std::string blueAccount = AccountOf(blue);
+        if (redAccount.empty() || blueAccount.empty())
             return;
         std::string channel;
         do
-            channel = "#gc" + ConvToStr(++m_gameNumber);
+            channel = "#gc" + ConvToStr(++m_gameNumber) + "-" + ServerInstance->Config->GetSID();
         while (m_referee.Find(channel) != NULL || ServerInstance->FindChan(channel) != NULL);
-        if (!m_referee.OpenGame(channel, AccountOf(red), AccountOf(blue)))
-            return;
-        SendAsReferee(
-            red->nick,
-            PlayText(red->nick, blue->nick, red->server_sa.addr(), red->server_sa.port(), channel, true),
-            MSG_PRIVMSG);
-        SendAsReferee(
-            blue->nick,
-            PlayText(blue->nick, red->nick, blue->server_sa.addr(), blue->server_sa.port(), channel, false),
-            MSG_PRIVMSG);
+        CommandBase::Params game;
+        game.push_back(channel);
+        game.push_back(redAccount);
+        game.push_back(blueAccount);
+        ServerInstance->PI->SendEncapsulatedData("*", "ORBGAME", game);
+        OpenGame(channel, redAccount, blueAccount);
     }
 
-    // What the server follows of the lobby's private messages once they were delivered.
+    // A game of the network: the referee follows it here too, the two players' offers end, and those of
+    // them on this server get PLAY with this server's address, the challenger red.
+    void OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
+        if (m_referee.Find(channel) != NULL || !m_referee.OpenGame(channel, red, blue))
+            return;
+        m_challenges.End(red, blue);
+        for (int side = 0; side < 2; ++side) {
+            LocalUser* user = IS_LOCAL(ServerInstance->FindNickOnly(side == 0 ? red : blue));
+            if (user == NULL || user->registered != REG_ALL)
+                continue;
+            const std::string& opponent = side == 0 ? blue : red;
+            SendAsReferee(user->nick,
+                          PlayText(user->nick, opponent, user->server_sa.addr(), user->server_sa.port(),
+                                   channel, side == 0),
+                          MSG_PRIVMSG);
+        }
+    }
+
+    // What the server follows of the lobby's private messages once they were delivered. Offers are followed
+    // on the servers of both players, so that each can time them out for its own; a game starts on the
+    // accepter's server.
     void OnLobbyText(User* user, const MessageTarget& target, const std::string& text) {
         const SPrivText priv = ReadPrivText(text);
         const std::string name = target.GetName();
+        LocalUser* local = IS_LOCAL(user);
         if (priv.verb == "BRAG" && target.type == MessageTarget::TYPE_CHANNEL) {
-            SPerson* person = m_person.get(user);
+            SPerson* person = local != NULL ? m_person.get(local) : NULL;
             const std::string brag = ChatPayload(priv);
-            if (person != NULL && orbsrv::AccountStore::IsValidBrag(brag))
+            if (person != NULL && orbsrv::AccountStore::IsValidBrag(brag)) {
                 person->brag = brag;
+                const std::string personText = PersonText(person->badge, person->stats, person->brag);
+                m_personText.set(local, personText);
+                ServerInstance->PI->SendMetaData(local, m_personText.name, personText);
+            }
             return;
         }
         if (target.type == MessageTarget::TYPE_USER) {
@@ -640,7 +688,7 @@ public:
             else if (priv.verb == "DCLN" || priv.verb == "CLUCK")
                 m_challenges.End(user->nick, name);
         }
-        if (priv.verb == "ACPT") {
+        if (priv.verb == "ACPT" && local != NULL) {
             const std::string challenger = AcceptedChallenger(priv);
             if (m_challenges.Accept(user->nick, challenger))
                 StartGame(challenger, user->nick);
@@ -708,8 +756,7 @@ public:
         if (target.type == MessageTarget::TYPE_CHANNEL &&
             Lower(target.GetName()) == Lower(m_launchErrorChannel))
             ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT, LaunchErrorLogLine(user->nick, details.text));
-        if (IS_LOCAL(user) != NULL)
-            OnLobbyText(user, target, details.text);
+        OnLobbyText(user, target, details.text);
     }
 
     // A private-message text that reached a channel: the referee watches the game's results.
@@ -868,6 +915,13 @@ CmdResult CommandOrbGmsg::Handle(User* user, const Params& parameters) {
     m_mod.DeliverGmsg(user, parameters[0], parameters[1]);
     if (!parameters[0].empty() && parameters[0][0] == '#')
         m_mod.OnGameText(user, parameters[0], parameters[1]);
+    return CMD_SUCCESS;
+}
+
+CmdResult CommandOrbGame::Handle(User* user, const Params& parameters) {
+    if (IS_LOCAL(user) != NULL)
+        return CMD_FAILURE;
+    m_mod.OpenGame(parameters[0], parameters[1], parameters[2]);
     return CMD_SUCCESS;
 }
 
