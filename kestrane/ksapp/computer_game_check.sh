@@ -444,8 +444,10 @@ candidates() {
     done | awk '!seen[$0]++'
 }
 
-turn_over() { # next turn: it began, or the game is over
-    logged_times ':kernel COMMENCE :' "$1" || log_has 'Local player has won' || log_has 'Local player has lost'
+# The turn's start finds a taken keep after its commencement is logged and before its orders begin: only its
+# orders tell that the game goes on.
+turn_over() { # next turn: its orders began, or the game is over
+    logged_times ':kernel PLAYER :' "$1" || log_has 'Local player has won' || log_has 'Local player has lost'
 }
 # The minions alive on each side when the last battle ended: its first trace line shows the group's side
 # and the defenders' in braces (a living minion as its numbers), and each death is logged by side.

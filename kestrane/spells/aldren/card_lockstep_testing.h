@@ -162,7 +162,17 @@ inline void ExpectBuiltDeckGamesRunToTheirEnd(const std::vector<int>& cards,
         }
         game.SetAttacking(true);
         const int limit = 400;
-        const int played = game.Play(limit);
+        // A card of the set may bring others into its player's deck or hand (Inspiration's original card of
+        // any set): those may be cast, never one the deal brought.
+        std::set<int> broughtIn;
+        int played = 0;
+        while (played < limit && !game.Over() && game.PlayTurn().InStep()) {
+            ++played;
+            for (CMageDlg* kernel : {&game.RedKernel(), &game.BlueKernel()})
+                for (int id : DeckAndHand(*kernel))
+                    if (set.count(id) == 0)
+                        broughtIn.insert(id);
+        }
         ASSERT_EQ(played, static_cast<int>(game.Turns().size())) << game.DigestDifference();
         ASSERT_TRUE(game.Over()) << "no keep fell in " << limit << " turns";
         const int red = game.RedKernel().GetGameResult();
@@ -175,7 +185,7 @@ inline void ExpectBuiltDeckGamesRunToTheirEnd(const std::vector<int>& cards,
         int casts = 0;
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
             for (const auto& [id, count] : driver->CastsByCard()) {
-                EXPECT_EQ(set.count(id), 1u) << "cast from outside the set: " << id;
+                EXPECT_EQ(set.count(id) + broughtIn.count(id), 1u) << "cast from outside the set: " << id;
                 casts += count;
             }
         EXPECT_GT(casts, played / 2) << "the drivers hardly played";
