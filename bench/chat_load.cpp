@@ -340,7 +340,8 @@ int main(int argc, char** argv) {
             SendLine(op, "PING :games");
         }
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>((loginPid > 0 ? loginsStart : Clock::now()) - start).count();
     if (donePairs < pairs || trips.empty()) {
         std::fprintf(stderr, "chat_load: only %d of %d pairs finished (%zu round trips)\n", donePairs, pairs,
                      trips.size());
