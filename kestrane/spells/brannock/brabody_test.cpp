@@ -34,6 +34,7 @@
 #include "orbhold/selements/internal_error_counter.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(BraBodyCards, EachCardTakesEffect) {
 
 // The hero joins only an empty friendly or unowned structure when played from the hand; a cast by another
 // spell may bring him into a group there. Only the hand's card calls Vlad, whose card this program may lack:
-// then Oro comes alone, with no internal error.
+// then Oro comes alone, with one line in the log and no internal error.
 TEST(BraBodyCards, OroAndVladPlacement) {
     struct SCase {
         const char* what;
@@ -199,16 +200,33 @@ TEST(BraBodyCards, OroAndVladPlacement) {
             w.world.PlaceRecruits(0, {5, 5}, 1);
         const int before = c.occupied ? 1 : 0;
         CInternalErrorCounter errors;
-        if (c.fromHand)
-            FromHandOnSquare(w, CardId("Oro and Vlad"), {5, 5});
-        else
-            w.OnSquare(CardId("Oro and Vlad"), {5, 5});
+        std::vector<std::string> lines;
+        {
+            orbtest::LogCapture log(kLogInfo);
+            if (c.fromHand)
+                FromHandOnSquare(w, CardId("Oro and Vlad"), {5, 5});
+            else
+                w.OnSquare(CardId("Oro and Vlad"), {5, 5});
+            lines = log.Bodies();
+        }
         CGroup* g = w.world.Square(5, 5)->GetGroup();
         const int size = g ? g->GetSize() : 0;
         EXPECT_EQ(size, before + (c.joins ? 1 : 0));
         EXPECT_EQ(errors.Count(), 0);
         if (c.joins) {
             EXPECT_NE(NewestMinion(g)->FindSpell(HelperId("Oro")), nullptr);
+        }
+        // Vlad is called once, by the hand's card only: that one line, the last, and nothing cast for him.
+        const std::string alone = "Oro and Vlad: card 1096 cannot be made; Oro comes alone";
+        const bool called = c.fromHand && c.joins;
+        std::vector<std::string> aboutVlad;
+        for (const std::string& line : lines)
+            if (line.find("1096") != std::string::npos)
+                aboutVlad.push_back(line);
+        EXPECT_EQ(aboutVlad, called ? std::vector<std::string>{alone} : std::vector<std::string>{});
+        if (called) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), alone);
         }
     }
 }

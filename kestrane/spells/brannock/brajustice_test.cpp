@@ -115,6 +115,43 @@ TEST(BraJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(SCardWorld::Carriers(g, kJusticars), 3);
          }},
         // Paved squares take no square spell of anyone; the mother goes with its last road.
+        // For three turns its player's square and structure spells are refused; then it leaves a helper for
+        // good that raises each Justice mana of its player's structures by one.
+        {"Preservation",
+         [](SCardWorld& w, int id) {
+             std::string error;
+             EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
+             return PlayOnWorld(w, id);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             w.world.BuildStructure(1, {5, 5}, kTown);
+             std::string reason;
+             EXPECT_FALSE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0, &reason));
+             EXPECT_EQ(reason, "Preservation");
+             EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Spy at Court", 0));
+             EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 1)) << "the opponent's";
+             StartTurnOnWorld(w, 2);
+             EXPECT_FALSE(card->IsDispelled());
+             w.world.Presenter().ClearCalls();
+             StartTurnOnWorld(w);
+             EXPECT_TRUE(card->IsDispelled());
+             EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard").size(), 1u);
+             CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Preservation"));
+             ASSERT_NE(helper, nullptr);
+             EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard")[0][0], helper->GetId());
+             EXPECT_FALSE(helper->IsForced());
+             EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0));
+             const int justice = GetHouseManaMask(kHouseJustice);
+             for (int kind = 1; kind <= 32; kind <<= 1) {
+                 SCOPED_TRACE(kind);
+                 for (int player : {0, 1}) {
+                     int amount = 3;
+                     helper->AlterMana(w.world.Player(player), &amount, kind);
+                     EXPECT_EQ(amount, 3 + ((player == 0 && (kind & justice) != 0) ? 1 : 0)) << player;
+                 }
+             }
+         }},
         {"Road Building", CastOnSquareAt(5, 5),
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
@@ -151,42 +188,6 @@ TEST(BraJusticeCards, EachCardTakesEffect) {
          }},
     };
     PlayCardScenarios(scenarios);
-}
-
-// For three turns its player's square and structure spells are refused; then it leaves a helper for good
-// that raises each Justice mana of its player's structures by one.
-TEST(BraJusticeCards, PreservationTurnsIntoMoreJusticeMana) {
-    SCardWorld w;
-    std::string error;
-    ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
-    TCountedRef<CSpell> card(PlayOnWorld(w, CardId("Preservation")));
-    ASSERT_TRUE(card);
-    w.world.BuildStructure(1, {5, 5}, kTown);
-    std::string reason;
-    EXPECT_FALSE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0, &reason));
-    EXPECT_EQ(reason, "Preservation");
-    EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Spy at Court", 0));
-    EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 1)) << "the opponent's";
-    StartTurnOnWorld(w, 2);
-    EXPECT_FALSE(card->IsDispelled());
-    w.world.Presenter().ClearCalls();
-    StartTurnOnWorld(w);
-    EXPECT_TRUE(card->IsDispelled());
-    EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard").size(), 1u);
-    CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Preservation"));
-    ASSERT_NE(helper, nullptr);
-    EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard")[0][0], helper->GetId());
-    EXPECT_FALSE(helper->IsForced());
-    EXPECT_TRUE(CardLetsIn(w, w.world.Square(6, 6), "Ebon Guardian", 0));
-    const int justice = GetHouseManaMask(kHouseJustice);
-    for (int kind = 1; kind <= 32; kind <<= 1) {
-        SCOPED_TRACE(kind);
-        for (int player : {0, 1}) {
-            int amount = 3;
-            helper->AlterMana(w.world.Player(player), &amount, kind);
-            EXPECT_EQ(amount, 3 + ((player == 0 && (kind & justice) != 0) ? 1 : 0)) << player;
-        }
-    }
 }
 
 // The newer of two played enchantments goes, by the order they were carried out; forced spells,

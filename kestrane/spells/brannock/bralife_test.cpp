@@ -71,6 +71,40 @@ TEST(BraLifeCards, EachCardTakesEffect) {
              EXPECT_TRUE(card->IsDispelled());
              EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1);
          }},
+        // For three turns its player's spells on its own minions are refused; then, quietly, a helper for
+        // good that gives its player two more Clarity mana.
+        {"Court Politics",
+         [](SCardWorld& w, int id) {
+             LoadLifeNames(w);
+             return LifeOnWorld(w, id);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             YDCreature* own = w.world.PlaceRecruits(0, {3, 3}, 1)->GetFirstMinion();
+             YDCreature* enemy = w.world.PlaceRecruits(1, {8, 8}, 1)->GetFirstMinion();
+             std::string reason;
+             EXPECT_FALSE(CardLetsIn(w, own, "Filigreed Armor", 0, &reason));
+             EXPECT_EQ(reason, "Court Politics");
+             EXPECT_TRUE(CardLetsIn(w, enemy, "Filigreed Armor", 0));
+             EXPECT_TRUE(CardLetsIn(w, enemy, "Filigreed Armor", 1));
+             w.world.Presenter().ClearCalls();
+             StartTurnOnWorld(w, 3);
+             EXPECT_TRUE(card->IsDispelled());
+             CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Court Politics"));
+             ASSERT_NE(helper, nullptr);
+             EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard"),
+                       (std::vector<std::vector<int>>{
+                           {helper->GetId(), w.world.Presenter().ValuesOf("ShowSpellCard")[0][1]}}))
+                 << "the helper's card only";
+             EXPECT_TRUE(CardLetsIn(w, own, "Filigreed Armor", 0));
+             for (int kind = 1; kind <= 32; kind <<= 1)
+                 for (int player : {0, 1}) {
+                     int amount = 1;
+                     helper->AlterMana(w.world.Player(player), &amount, kind);
+                     EXPECT_EQ(amount, 1 + ((player == 0 && kind == kManaClarity) ? 2 : 0))
+                         << kind << " " << player;
+                 }
+         }},
         // A dying recruit of this client's player costs the top card of its deck.
         {"Day of Mourning",
          [](SCardWorld& w, int id) {
@@ -110,6 +144,31 @@ TEST(BraLifeCards, EachCardTakesEffect) {
              EXPECT_EQ(g->GetFirstMinion()->GetLevel(), recruitLevel + 1);
              EXPECT_EQ(g->GetMinionAt(1)->GetLevel(), monsterLevel);
          }},
+        // An archer's missiles strike one harder, and a copy comes back to the hand; no one else may carry
+        // it.
+        {"Greater Clarity",
+         [](SCardWorld& w, int id) {
+             CGroup* g = w.world.PlaceGroup(0, {4, 4}, {Archer(), Swordsman(), Monster(2, 5)});
+             CSpell* card = w.Card(id);
+             card->SetGame(&w.world.Game());
+             return ExecuteOnMinion(card, g->GetFirstMinion(), 0);
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(4, 4)->GetGroup();
+             YDCreature* archer = g->GetFirstMinion();
+             const int missile =
+                 w.world.PlaceGroup(0, {8, 8}, {Archer()})->GetFirstMinion()->GetMissileDamage();
+             EXPECT_EQ(archer->GetMissileDamage(), missile + 1);
+             std::vector<int> hand;
+             w.world.Kernel().GetHandCards(hand, 10);
+             EXPECT_EQ(hand, (std::vector<int>{CardId("Greater Clarity")})) << "its copy";
+             for (YDCreature* other : {g->GetMinionAt(1), g->GetMinionAt(2)}) {
+                 TCountedRef<CSpell> probe(w.Card(CardId("Greater Clarity")));
+                 probe->SetGame(&w.world.Game());
+                 probe->SetCreature(other);
+                 EXPECT_LT(probe->CheckRequirement(), kWalkNeutral);
+             }
+         }},
         // An opponent's spy on this client's town sends the top card of this client's deck.
         {"Spy at Court",
          [](SCardWorld& w, int id) {
@@ -147,59 +206,6 @@ TEST(BraLifeCards, EachCardTakesEffect) {
          }},
     };
     PlayCardScenarios(scenarios);
-}
-
-// For three turns its player's spells on its own minions are refused; then, quietly, a helper for good that
-// gives its player two more Clarity mana.
-TEST(BraLifeCards, CourtPoliticsTurnsIntoClarity) {
-    SCardWorld w;
-    LoadLifeNames(w);
-    TCountedRef<CSpell> card(LifeOnWorld(w, CardId("Court Politics")));
-    ASSERT_TRUE(card);
-    YDCreature* own = w.world.PlaceRecruits(0, {3, 3}, 1)->GetFirstMinion();
-    YDCreature* enemy = w.world.PlaceRecruits(1, {8, 8}, 1)->GetFirstMinion();
-    std::string reason;
-    EXPECT_FALSE(CardLetsIn(w, own, "Filigreed Armor", 0, &reason));
-    EXPECT_EQ(reason, "Court Politics");
-    EXPECT_TRUE(CardLetsIn(w, enemy, "Filigreed Armor", 0));
-    EXPECT_TRUE(CardLetsIn(w, enemy, "Filigreed Armor", 1));
-    w.world.Presenter().ClearCalls();
-    StartTurnOnWorld(w, 3);
-    EXPECT_TRUE(card->IsDispelled());
-    CSpell* helper = w.world.Kernel().GetWorldTarget()->FindSpell(HelperId("Court Politics"));
-    ASSERT_NE(helper, nullptr);
-    EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpellCard"),
-              (std::vector<std::vector<int>>{
-                  {helper->GetId(), w.world.Presenter().ValuesOf("ShowSpellCard")[0][1]}}))
-        << "the helper's card only";
-    EXPECT_TRUE(CardLetsIn(w, own, "Filigreed Armor", 0));
-    for (int kind = 1; kind <= 32; kind <<= 1)
-        for (int player : {0, 1}) {
-            int amount = 1;
-            helper->AlterMana(w.world.Player(player), &amount, kind);
-            EXPECT_EQ(amount, 1 + ((player == 0 && kind == kManaClarity) ? 2 : 0)) << kind << " " << player;
-        }
-}
-
-// An archer's missiles strike one harder, and a copy comes back to the hand; no one else may carry it.
-TEST(BraLifeCards, GreaterClarityIsForArchers) {
-    SCardWorld w;
-    CGroup* g = w.world.PlaceGroup(0, {4, 4}, {Archer(), Swordsman(), Monster(2, 5)});
-    YDCreature* archer = g->GetFirstMinion();
-    const int missile = archer->GetMissileDamage();
-    CSpell* card = w.Card(CardId("Greater Clarity"));
-    card->SetGame(&w.world.Game());
-    ASSERT_NE(ExecuteOnMinion(card, archer, 0), nullptr);
-    EXPECT_EQ(archer->GetMissileDamage(), missile + 1);
-    std::vector<int> hand;
-    w.world.Kernel().GetHandCards(hand, 10);
-    EXPECT_EQ(hand, (std::vector<int>{CardId("Greater Clarity")})) << "its copy";
-    for (YDCreature* other : {g->GetMinionAt(1), g->GetMinionAt(2)}) {
-        TCountedRef<CSpell> probe(w.Card(CardId("Greater Clarity")));
-        probe->SetGame(&w.world.Game());
-        probe->SetCreature(other);
-        EXPECT_LT(probe->CheckRequirement(), kWalkNeutral);
-    }
 }
 
 // Two spies of the opponent on this client's towns send the first and then the second card of the deck,

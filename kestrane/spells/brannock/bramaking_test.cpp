@@ -265,6 +265,21 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
                        (std::vector<int>{CardId("Natural Defenses"), CardId("Quantum Mechanic"),
                                          CardId("Dwarven Airship")}));
          }},
+        // Once a game, on the caster's town: a trained Making swordsman joins, carrying the hero helper.
+        {"Theralda Glaivesforge",
+         [](SCardWorld& w, int id) {
+             w.world.BuildStructure(0, {5, 5}, kStructureTown);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             YDCreature* hero = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(hero, nullptr);
+             EXPECT_EQ(hero->GetHouse(), kHouseMakingBit);
+             EXPECT_EQ(GetMinionClassCode(hero), kClassSwordsman);
+             EXPECT_EQ(SCardWorld::SpellsOf(hero, HelperId("Theralda Glaivesforge")), 1);
+             w.world.BuildStructure(0, {2, 2}, kStructureTown);
+             EXPECT_FALSE(CardLetsIn(w, w.world.Square(2, 2), "Theralda Glaivesforge", 0)) << "a second one";
+         }},
     };
     PlayCardScenarios(scenarios);
 }

@@ -27,6 +27,7 @@
 #include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/internal_error_counter.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/sounds.h"
 #include "platform/loop/presenter.h"
@@ -395,6 +396,57 @@ TEST(HelAbominationCards, GroupDamageSparesTheBearer) {
     ASSERT_EQ(harmless->GetFirstMinion()->GetCombatDamage(), 0);
     EXPECT_TRUE(w.OnMinion(CardId("Dissention"), harmless->GetFirstMinion()));
     EXPECT_EQ(SCardWorld::Wounds(harmless), (std::vector<int>{0, 0}));
+}
+
+// A second Implosion card on the group is refused by the first; a second one that is no card (a copy another
+// spell casts) lands beside it, and still the group implodes once: one blast of twice its size, one sound,
+// and both go with the group.
+TEST(HelAbominationCards, ImplosionActsOncePerGroup) {
+    enum ESecond { kNone, kCard, kNoCard };
+    struct SCase {
+        const char* what;
+        ESecond second;
+        bool lands;
+    };
+    const SCase cases[] = {
+        {"one card", kNone, false},
+        {"a second card from the hand", kCard, false},
+        {"a second one that is no card", kNoCard, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        CGroup* g =
+            w.world.PlaceGroup(0, {5, 5}, {Monster(1, 10), Monster(1, 10), Monster(1, 10), Monster(1, 10)});
+        std::vector<TCountedRef<CSpell>> cast;
+        cast.emplace_back(PlayerCastOnGroup(w, CardId("Implosion"), g));
+        ASSERT_TRUE(cast.back());
+        if (c.second == kCard) {
+            EXPECT_EQ(PlayerCastOnGroup(w, CardId("Implosion"), g), nullptr);
+        } else if (c.second == kNoCard) {
+            CSpell* copy = w.Card(CardId("Implosion"));
+            copy->SetHasCard(false);
+            cast.emplace_back(CastSpellOnGroup(copy, g, cast.front().Get(), 0));
+            EXPECT_TRUE(cast.back());
+        }
+        EXPECT_EQ(SCardWorld::SpellsOf(g->GetFirstMinion(), CardId("Implosion")), c.lands ? 2 : 1);
+        CGroup* beside = w.world.PlaceGroup(1, {5, 6}, {Monster(1, 40), Monster(1, 40)});
+        CInternalErrorCounter errors;
+        w.world.Presenter().ClearCalls();
+        for (int i = 0; i < 3; ++i)
+            w.world.Player(i)->RaiseEvent(ON_PRE_COMBAT_PHASE);
+        EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+        EXPECT_EQ(SCardWorld::Wounds(beside), (std::vector<int>{8, 8}));
+        EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
+                  (std::vector<std::vector<int>>{{kSoundAbominationImplodes}}));
+        for (const TCountedRef<CSpell>& spell : cast)
+            EXPECT_TRUE(!spell || spell->IsDispelled());
+        // A later combat phase finds nothing left to implode.
+        for (int i = 0; i < 3; ++i)
+            w.world.Player(i)->RaiseEvent(ON_PRE_COMBAT_PHASE);
+        EXPECT_EQ(SCardWorld::Wounds(beside), (std::vector<int>{8, 8}));
+        EXPECT_EQ(errors.Count(), 0);
+    }
 }
 
 // The card is refused on an enemy's group. The scars pass on only when the last bearer dies in a combat,

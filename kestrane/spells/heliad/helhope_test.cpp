@@ -35,6 +35,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
@@ -297,6 +298,65 @@ TEST(HelHopeCards, HandOfZanaRevolvesInTheHand) {
     EXPECT_EQ(card->GetCost().GetCost(kManaOrder), 1);
     EXPECT_EQ(card->GetCost().GetCost(kManaClarity), 2);
     EXPECT_EQ(card->GetRemainingTurns(), 3);
+}
+
+// The cost revolves in its owner's hand only: a card drawn from the deck after those turns comes with its
+// printed cost, and a card in play keeps the cost it was cast with, and so the turns it lasts.
+TEST(HelHopeCards, HandOfZanaRevolvesOnlyInTheHand) {
+    enum EWhere { kInTheHand, kInTheDeck, kInPlay };
+    struct SCase {
+        const char* what;
+        EWhere where;
+        int climbed; // by how much the first costed kind has climbed after two turns
+    };
+    const SCase cases[] = {
+        {"in the hand", kInTheHand, 2},
+        {"in the deck", kInTheDeck, 0},
+        {"in play", kInPlay, 0},
+    };
+    constexpr int kTurns = 2;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        std::string error;
+        ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
+        CTestKernel& kernel = w.world.Kernel();
+        CPlayer* local = kernel.GetLocalPlayer();
+        ASSERT_EQ(local, w.world.Red());
+        const int id = CardId("Hand of Zana");
+        const CSpellCost printed = GetCardManager().GetSpellCost(id);
+        const ManaType kind = printed.GetFirstManaType();
+        ASSERT_NE(kind, kNoMana);
+        kernel.ClearHand(nullptr);
+        TCountedRef<CSpell> card;
+        int turnsLeft = 0;
+        if (c.where == kInTheHand) {
+            card = kernel.AddCardToHand(local, id, 0);
+        } else if (c.where == kInTheDeck) {
+            kernel.SetupDeck(kHouseHope, {{id, 0}}, 0);
+        } else {
+            CSpell* cast = w.Card(id);
+            cast->SetCost(printed);
+            card = CastSpell(cast, nullptr, 0);
+            ASSERT_TRUE(card);
+            turnsLeft = card->GetRemainingTurns();
+            ASSERT_EQ(turnsLeft, printed.GetTotal());
+        }
+        for (int turn = 0; turn < kTurns; ++turn)
+            local->BeginTurn();
+        if (c.where == kInTheDeck) {
+            kernel.SetHandMode(true);
+            kernel.RefillHand();
+            card = kernel.GetHand().GetAt(0);
+        }
+        ASSERT_TRUE(card);
+        ASSERT_EQ(card->GetId(), id);
+        EXPECT_EQ(card->GetCost().GetCost(kind), printed.GetCost(kind) + c.climbed);
+        EXPECT_EQ(card->GetCost().GetTotal(), printed.GetTotal() + c.climbed);
+        if (c.where == kInPlay) {
+            EXPECT_EQ(card->GetRemainingTurns(), turnsLeft);
+        }
+    }
 }
 
 // Only the group spells of another player, while they are being played, are turned away; their whole cost

@@ -309,6 +309,47 @@ TEST(HelMindCards, ChtaiExchangeNeedsAWillingGroup) {
     EXPECT_EQ(monsterPicked, 1);
 }
 
+// The target's group must have room, whoever casts the card: a full one refuses it, and nothing changes. The
+// exchange is one for one, so a full group of the other side still gives its minion.
+TEST(HelMindCards, ChtaiExchangeWithAFullGroup) {
+    struct SCase {
+        const char* what;
+        int own;   // the size of the target's group
+        int their; // the size of the other side's group
+        bool fromHand;
+        bool cast;
+        bool exchanged;
+    };
+    const SCase cases[] = {
+        {"room on both sides", 2, 2, true, true, true},
+        {"the target's group full, from the hand", kMaxGroupSize, 2, true, false, false},
+        {"the target's group full, cast by a spell", kMaxGroupSize, 2, false, false, false},
+        {"the other group full", 2, kMaxGroupSize, true, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        CGroup* own = w.world.PlaceRecruits(0, {5, 5}, c.own);
+        CGroup* theirs = w.world.PlaceGroup(1, {8, 8}, {});
+        for (int i = 0; i < c.their; ++i)
+            w.world.AddMinion(theirs, Archer(kHouseLifeBit));
+        ASSERT_EQ(own->GetSize(), c.own);
+        ASSERT_EQ(theirs->GetSize(), c.their);
+        YDCreature* target = own->GetFirstMinion();
+        const int id = CardId("Ch'tai Exchange");
+        CSpell* card = c.fromHand ? PlayerCastOnMinion(w, id, target) : w.OnMinion(id, target);
+        EXPECT_EQ(card != nullptr, c.cast);
+        EXPECT_EQ(own->GetSize(), c.own);
+        EXPECT_EQ(theirs->GetSize(), c.their);
+        EXPECT_EQ(target->GetGroup(), c.exchanged ? theirs : own);
+        int newcomers = 0;
+        for (YDCreature* m : SCardWorld::Minions(own))
+            newcomers += m->GetHouse() == kHouseLifeBit ? 1 : 0;
+        EXPECT_EQ(newcomers, c.exchanged ? 1 : 0);
+        EXPECT_TRUE(w.world.Presenter().Texts().empty()) << "nobody is told of no candidate";
+    }
+}
+
 // The opponent's income of each kind, as the opponent's client knows it, sent to the caster; the caster's
 // own client says nothing.
 TEST(HelMindCards, FarseeingIsToldByTheOpponentsClient) {

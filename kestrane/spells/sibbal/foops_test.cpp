@@ -7,9 +7,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/recruit_factory.h"
+#include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "orbhold/selements/walk.h"
 
 namespace {
 
@@ -75,8 +78,62 @@ TEST(SibFoopsCards, EachCardPlaysAsItsOlderCard) {
              for (YDCreature* m : SCardWorld::Minions(g))
                  EXPECT_TRUE(m->QueryFlag(kWalkSwimming));
          }},
+        // Used up as its group's battle begins: every minion of the enemy group dies; it shows the older
+        // card's picture.
+        {"Sword of Zana II",
+         [](SCardWorld& w, int id) {
+             return PlayerCastOnGroup(w, id, w.world.PlaceRecruits(0, {5, 5}, 2));
+         },
+         [](SCardWorld& w, CSpell* card) {
+             EXPECT_EQ(card->GetArtId(), CardId("Sword of Zana"));
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sword of Zana II")), 2);
+             CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 3);
+             const std::vector<YDCreature*> foes = SCardWorld::Minions(enemy);
+             SCardWorld::BeginCombat(g, enemy);
+             for (const YDCreature* foe : foes)
+                 EXPECT_FALSE(foe->IsAlive());
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sword of Zana II")), 0);
+             EXPECT_EQ(g->GetSize(), 2);
+         }},
     };
     PlayCardScenarios(scenarios);
+}
+
+// The sword is refused on a group inside a structure, whoever's, while it is played; a sword already on its
+// group is not asked again.
+TEST(SibFoopsCards, SwordOfZanaIIIsRefusedInsideAStructure) {
+    constexpr int kNoStructure = -2;
+    struct SCase {
+        const char* what;
+        int structureOwner;
+        int state;
+        bool allowed;
+    };
+    const SCase cases[] = {
+        {"open ground, from the hand", kNoStructure, kSpellInHand, true},
+        {"its player's town, from the hand", 0, kSpellInHand, false},
+        {"the opponent's town, from the hand", 1, kSpellInHand, false},
+        {"nobody's town, from the hand", -1, kSpellInHand, false},
+        {"its player's town, being played", 0, kSpellPlayed, false},
+        {"its player's town, in play", 0, kSpellInPlay, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        if (c.structureOwner != kNoStructure)
+            w.world.BuildStructure(c.structureOwner, {5, 5}, kStructureTown);
+        CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
+        TCountedRef<CSpell> sword(w.Card(CardId("Sword of Zana II")));
+        sword->SetGame(&w.world.Game());
+        sword->SetState(c.state);
+        EXPECT_EQ(sword->CheckRequirementOn(w.world.Square(5, 5)) >= kWalkNeutral, c.allowed);
+        if (c.state != kSpellInHand)
+            continue;
+        // Played as a card: it lands on the whole group or on nobody.
+        EXPECT_EQ(PlayerCastOnGroup(w, CardId("Sword of Zana II"), g) != nullptr, c.allowed);
+        EXPECT_EQ(SCardWorld::Carriers(g, CardId("Sword of Zana II")), c.allowed ? 2 : 0);
+    }
 }
 
 } // namespace

@@ -82,22 +82,6 @@ TEST(SibNipsCards, TheJesterDrawsOnBothClientsAndSpeaksOnItsOwners) {
     EXPECT_EQ(onTop.texts[0].find(named), std::string::npos) << onTop.texts[0];
 }
 
-// A second Jester of the same player is refused on a town that holds one, by the first one; the other
-// player's is no concern of the first.
-TEST(SibNipsCards, OneJesterOfAPlayerPerStructure) {
-    SCardWorld w;
-    w.world.Square(5, 5)->CreateTown(0);
-    CSpell* jester = w.OnSquare(CardId("Jester at Court"), {5, 5});
-    ASSERT_NE(jester, nullptr);
-    std::string reason;
-    EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Jester at Court", 0, &reason));
-    EXPECT_EQ(reason, "Jester at Court");
-    TCountedRef<CSpell> theirs(w.Card(CardId("Jester at Court"), 1));
-    CStringList reasons;
-    EXPECT_EQ(jester->OnAllowEnchant(theirs.Get(), &reasons), kWalkNeutral);
-    EXPECT_TRUE(reasons.empty());
-}
-
 // The pipes play as the battle begins, on and on for the opponent's group and once for the local player's,
 // and stop as it ends, or with the group's last piper.
 TEST(SibNipsCards, TheElvenPiperPlaysThroughTheBattle) {
@@ -172,6 +156,37 @@ TEST(SibNipsCards, EachCardPlaysAsItsRulesSay) {
              w.world.Square(5, 5)->GetGroup()->RaiseEvent(ON_WIN_BATTLE);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
                        (std::vector<std::vector<int>>{{kSoundMusicDrumroll}}));
+         }},
+        // The pipes play once as the battle of the local player's group begins, and stop as it ends.
+        {"Elven Piper",
+         [](SCardWorld& w, int id) {
+             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* pipers = w.world.Square(5, 5)->GetGroup();
+             CGroup* enemy = w.world.PlaceRecruits(1, {5, 6}, 1);
+             w.world.Presenter().ClearCalls();
+             SCardWorld::BeginCombat(pipers, enemy);
+             EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameMusic"),
+                       (std::vector<std::vector<int>>{{kSoundMusicBagpipes, 0}}));
+             SCardWorld::EndCombat(pipers, enemy);
+             EXPECT_EQ(w.world.Presenter().Count("StopGameMusic"), 1);
+         }},
+        // A second Jester of the same player is refused on a town that holds one, by the first one; the
+        // other player's is no concern of the first.
+        {"Jester at Court",
+         [](SCardWorld& w, int id) {
+             w.world.Square(5, 5)->CreateTown(0);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* jester) {
+             std::string reason;
+             EXPECT_FALSE(CardLetsIn(w, w.world.Square(5, 5), "Jester at Court", 0, &reason));
+             EXPECT_EQ(reason, "Jester at Court");
+             TCountedRef<CSpell> theirs(w.Card(CardId("Jester at Court"), 1));
+             CStringList reasons;
+             EXPECT_EQ(jester->OnAllowEnchant(theirs.Get(), &reasons), kWalkNeutral);
+             EXPECT_TRUE(reasons.empty());
          }},
     };
     PlayCardScenarios(scenarios);

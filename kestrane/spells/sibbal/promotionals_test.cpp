@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "orbhold/selements/board.h"
@@ -36,15 +39,8 @@ TEST(SibPromotionalsCards, NebsMirageOnlyOnTheDesert) {
     }
 }
 
-// Water Walking gives swimming to the group; Blue Auk's monster carries it.
-TEST(SibPromotionalsCards, WaterWalkingSwimsAndTheBlueAukCarriesIt) {
-    {
-        SCardWorld w;
-        CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 2);
-        ASSERT_NE(w.OnGroup(CardId("Water Walking"), g), nullptr);
-        for (YDCreature* m : SCardWorld::Minions(g))
-            EXPECT_TRUE(m->QueryFlag(kWalkSwimming));
-    }
+// Blue Auk's monster carries Water Walking: the card it is given is made by id without a complaint.
+TEST(SibPromotionalsCards, TheBlueAukCarriesWaterWalking) {
     SCardWorld w;
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
@@ -56,6 +52,44 @@ TEST(SibPromotionalsCards, WaterWalkingSwimsAndTheBlueAukCarriesIt) {
     EXPECT_TRUE(g->GetFirstMinion()->QueryFlag(kWalkSwimming));
     for (const auto& box : presenter.Boxes())
         ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+}
+
+TEST(SibPromotionalsCards, EachCardPlaysAsItsRulesSay) {
+    const SCardScenario scenarios[] = {
+        // Every minion of the group swims, under the older card's picture.
+        {"Water Walking",
+         [](SCardWorld& w, int id) {
+             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 2));
+         },
+         [](SCardWorld& w, CSpell* card) {
+             EXPECT_EQ(card->GetArtId(), CardId("Water Breathing"));
+             for (YDCreature* m : SCardWorld::Minions(w.world.Square(5, 5)->GetGroup()))
+                 EXPECT_TRUE(m->QueryFlag(kWalkSwimming));
+         }},
+        // On the desert, a lure on each square beside it orders the group there onto the mirage; the first
+        // group entering ends it.
+        {"Neb's Mirage",
+         [](SCardWorld& w, int id) {
+             EXPECT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainDesert, w.world.Neutral(), 0, false));
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             EXPECT_EQ(card->GetArtId(), CardId("Mirage"));
+             CSquare* own = w.world.Square(5, 5);
+             int lures = 0;
+             for (CPoint cell : {CPoint{4, 5}, CPoint{6, 5}, CPoint{5, 4}, CPoint{5, 6}, CPoint{6, 6}})
+                 lures += w.world.Square(cell)->FindSpell(HelperId("Mirage's Lure")) ? 1 : 0;
+             EXPECT_EQ(lures, 4);
+             CGroup* enemy = w.world.PlaceRecruits(1, {4, 5}, 1);
+             w.world.Square(4, 5)->RaiseEvent(ON_PRE_MOVE_PHASE);
+             ASSERT_NE(enemy->PeekGroupMove(), nullptr);
+             EXPECT_EQ(enemy->PeekGroupMove()->GetToSquare(), own);
+             own->RaiseEventWithGroupSquare(ON_ENTER, enemy, own);
+             EXPECT_TRUE(card->IsDispelled());
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 } // namespace

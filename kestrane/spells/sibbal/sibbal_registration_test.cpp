@@ -1,5 +1,9 @@
 // The set's cards, and those of the re-issued, odd-numbered and promotional files, against the spell
 // factory and the authored card data.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -7,7 +11,13 @@
 
 #include "kestrane/spells/card_set_conformance_testing.h"
 #include "kestrane/spells/sibbal/sibbal.h"
+#include "orb_test_paths.h"
+#include "orbhold/scard/card_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "orbhold/scard/card_set_file.h"
+#include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 #include "orbhold/selements/rarity.h"
 
 namespace {
@@ -79,6 +89,50 @@ TEST(SibbalCards, ReissuesShowTheOlderCardsPictures) {
         TCountedRef<CSpell> card(CreateSpellById(id, world.Red()));
         ASSERT_TRUE(card) << id;
         EXPECT_EQ(card->GetArtId(), art) << id;
+    }
+}
+
+// A re-issued or promotional card costs what the card it repeats or varies costs, in the same house and
+// rarity: in the rows the build makes the clients' card data of, and in that card data as a client loads it.
+TEST(SibbalCards, ReissuesCostWhatTheirOlderCardsCost) {
+    const std::pair<int, int> reissues[] = {{615, 22}, {616, 333}, {617, 210}, {43, 83}, {618, 170}};
+    std::vector<SCardSetRow> read;
+    for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
+        if (entry.path().extension() != ".tsv")
+            continue;
+        std::ifstream in(entry.path());
+        std::string error;
+        ASSERT_TRUE(ReadCardSetFile(in, read, &error)) << entry.path() << ": " << error;
+    }
+    std::map<int, const CCardData*> rows;
+    for (const SCardSetRow& row : read)
+        rows[row.data.defn.id] = &row.data;
+    SGameSpellsScope spells;
+    CTestWorld world;
+    std::string error;
+    ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
+    const auto amounts = [](const CSpellCost& cost) {
+        std::vector<int> out;
+        for (ManaType kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+            out.push_back(cost.GetRawCost(kind));
+        return out;
+    };
+    for (const auto& [reissue, older] : reissues) {
+        SCOPED_TRACE(reissue);
+        ASSERT_EQ(rows.count(reissue), 1u);
+        ASSERT_EQ(rows.count(older), 1u);
+        EXPECT_EQ(rows.at(older)->defn.GetEquivalentId(), reissue) << "the card data pairs them";
+        const CSpellCost& mine = rows.at(reissue)->cost;
+        const CSpellCost& theirs = rows.at(older)->cost;
+        EXPECT_GT(theirs.GetTotal(), 0);
+        EXPECT_EQ(mine.GetHouse(), theirs.GetHouse());
+        EXPECT_EQ(mine.GetRarity(), theirs.GetRarity());
+        EXPECT_EQ(amounts(mine), amounts(theirs));
+        const CSpellCost& loaded = GetCardManager().GetSpellCost(reissue);
+        EXPECT_EQ(loaded.GetHouse(), theirs.GetHouse());
+        EXPECT_EQ(loaded.GetRarity(), theirs.GetRarity());
+        EXPECT_EQ(amounts(loaded), amounts(theirs));
+        EXPECT_EQ(amounts(GetCardManager().GetSpellCost(older)), amounts(theirs));
     }
 }
 

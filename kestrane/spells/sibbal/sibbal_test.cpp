@@ -99,6 +99,7 @@ void SibPhase(SCardWorld& w, int event) {
 }
 
 TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
+    CRecruitFactory* seelieTown = nullptr; // the town the court hides and brings back
     const SCardScenario scenarios[] = {
         // Water freezes as the movement phase starts, water made later at the next one; nothing else.
         {"Ice Age",
@@ -204,6 +205,224 @@ TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
              std::string reason;
              EXPECT_FALSE(CardLetsIn(w, other, "Shield of Vela", 1, &reason));
          }},
+        // Nobody discards while it lies on the world; it goes after its four turns.
+        {"Destiny Manifest", [](SCardWorld& w, int id) { return CastSpell(w.Card(id, 0), nullptr, 0); },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             TCountedRef<CSpell> discarded(w.Card(CardId("Pyre"), 0));
+             CStringList reasons;
+             EXPECT_EQ(card->OnAllowDiscard(discarded.Get(), &reasons), kWalkRefuse)
+                 << "its own player's too";
+             EXPECT_EQ(reasons, CStringList{"Destiny Manifest"});
+             StartTurnOnWorld(w, 3);
+             EXPECT_TRUE(card->IsInPlay());
+             StartTurnOnWorld(w);
+             EXPECT_FALSE(card->IsInPlay());
+         }},
+        // The maw shrinks by one each turn and throws each group beside it to a bare square out of its
+        // reach.
+        {"Gatemouth", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* maw = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(maw, nullptr);
+             EXPECT_EQ(maw->GetController(), w.world.Neutral());
+             YDCreature* monster = maw->GetFirstMinion();
+             const int hp = monster->GetMaxHitPoints();
+             StartTurnOnWorld(w, 2);
+             EXPECT_EQ(monster->GetMaxHitPoints(), hp - 2);
+             CGroup* near = w.world.PlaceRecruits(0, {5, 6}, 2);
+             CGroup* far = w.world.PlaceRecruits(1, {9, 9}, 1);
+             w.world.Square(2, 2)->CreateTown(1);
+             w.world.Presenter().ClearCalls();
+             SibPhase(w, ON_PRE_COMBAT_PHASE);
+             EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), maw);
+             EXPECT_EQ(far->GetSquare(), w.world.Square(9, 9));
+             CSquare* landed = near->GetSquare();
+             ASSERT_NE(landed, nullptr);
+             EXPECT_NE(landed, w.world.Square(5, 6));
+             EXPECT_FALSE(SquaresAreAdjacent(w.world.Square(5, 5), landed));
+             EXPECT_FALSE(landed->HasStructure());
+             EXPECT_EQ(landed->GetGroup(), near);
+             EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
+                       (std::vector<std::vector<int>>{{kSoundMoveGatemouth}}));
+         }},
+        // The court takes the town off the board and puts it back after one to three turns, not while a
+        // group stands on the square; hidden, the town still makes its owner's mana.
+        {"Seelie Court",
+         [&seelieTown](SCardWorld& w, int id) {
+             seelieTown = w.world.Square(5, 5)->CreateTown(0);
+             EXPECT_NE(seelieTown, nullptr);
+             return w.OnSquare(id, {5, 5});
+         },
+         [&seelieTown](SCardWorld& w, CSpell* court) {
+             TCountedRef<CSpell> keep(court);
+             CSquare* square = w.world.Square(5, 5);
+             CRecruitFactory* town = seelieTown;
+             ASSERT_NE(town, nullptr);
+             EXPECT_FALSE(square->HasStructure());
+             EXPECT_EQ(court->GetTargetType(), kTargetSquare);
+             EXPECT_EQ(town->GetOwner(), w.world.Red());
+             const int kind = town->GetManaKind() > 0 ? town->GetManaKind() : kManaOrder;
+             int own = 0, other = 0;
+             court->AlterMana(w.world.Red(), &own, kind);
+             court->AlterMana(w.world.Blue(), &other, kManaOrder);
+             EXPECT_EQ(own, town->GetManaProduction(kind));
+             EXPECT_EQ(other, 0);
+             // A group on the square keeps the town away.
+             CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
+             StartTurnOnWorld(w, 4);
+             EXPECT_FALSE(square->HasStructure());
+             g->KickAll(nullptr, nullptr, 4, nullptr);
+             ASSERT_EQ(square->GetGroup(), nullptr);
+             StartTurnOnWorld(w);
+             ASSERT_TRUE(square->HasStructure());
+             EXPECT_EQ(square->GetStructure(), town);
+             EXPECT_EQ(court->GetTargetType(), kTargetStructure);
+             EXPECT_TRUE(court->IsInPlay());
+             EXPECT_EQ(square->FindSpell(CardId("Seelie Court")), court);
+             // Square and structure spells stay off while it lies there.
+             EXPECT_FALSE(CardLetsIn(w, square, "Cessao Spiral", 1));
+         }},
+        // A group on the structure as a movement phase starts is sent astray; the structure's own turns are
+        // four.
+        {"Zurzavar",
+         [](SCardWorld& w, int id) {
+             w.world.Square(5, 5)->CreateTown(0);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             SibPhase(w, ON_PRE_MOVE_PHASE);
+             CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
+             const auto plannedAway = [g] {
+                 const CGroupMove* move = g->GetGroupMove();
+                 return move && move->GetToSquare() && !move->IsStationary();
+             };
+             EXPECT_FALSE(plannedAway());
+             SibPhase(w, ON_PRE_MOVE_PHASE);
+             EXPECT_TRUE(plannedAway());
+             StartTurnOnWorld(w, 3);
+             EXPECT_TRUE(card->IsInPlay());
+             StartTurnOnWorld(w);
+             EXPECT_FALSE(card->IsInPlay());
+         }},
+        // As the battle begins the doppelganger becomes a random enemy monster and kills it; against
+        // recruits nothing happens.
+        {"Doppelganger", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* own = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(own, nullptr);
+             EXPECT_EQ(own->GetController(), w.world.Red());
+             YDCreature* doppel = own->GetFirstMinion();
+             EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Doppelganger")), 1);
+             const CritterStats before = doppel->GetStats();
+
+             CGroup* recruits = w.world.PlaceRecruits(1, {5, 6}, 2);
+             SCardWorld::BeginCombat(own, recruits);
+             EXPECT_EQ(doppel->GetStats(), before);
+             EXPECT_EQ(recruits->GetSize(), 2);
+             SCardWorld::EndCombat(own, recruits);
+
+             CGroup* monsters = w.world.PlaceGroup(1, {6, 5}, {Monster(4, 22)});
+             YDCreature* victim = monsters->GetFirstMinion();
+             const CritterStats copied = victim->GetStats();
+             doppel->SetHitPoints(doppel->GetHitPoints() - 3);
+             SCardWorld::BeginCombat(own, monsters);
+             EXPECT_EQ(doppel->GetStats(), copied);
+             EXPECT_EQ(doppel->GetMaxHitPoints(), 22);
+             EXPECT_EQ(doppel->GetHitPoints(), 22);
+             EXPECT_FALSE(victim->IsAlive());
+         }},
+        // Every minion of the group walks through fire.
+        {"Firewalking",
+         [](SCardWorld& w, int id) {
+             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 3));
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             for (YDCreature* m : SCardWorld::Minions(g))
+                 EXPECT_TRUE(m->QueryFlag(kWalkFlame));
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Firewalking")), 3);
+         }},
+        // Cast on a volcano, or a mountain that becomes one; the lava runs onto free squares beside it, never
+        // onto a mountain or a structure, stays three turns and leaves barren rock. The lava shows as the
+        // card: its name and picture.
+        {"Lava Flow",
+         [](SCardWorld& w, int id) {
+             std::string error;
+             EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
+             // As a card in the hand asks.
+             const auto letsIn = [&w, id](CSquare* square) {
+                 TCountedRef<CSpell> probe(w.Card(id));
+                 probe->SetGame(&w.world.Game());
+                 probe->SetState(kSpellInHand);
+                 return square->IC(probe.Get(), 0, nullptr);
+             };
+             EXPECT_FALSE(letsIn(w.world.Square(5, 5)));
+             EXPECT_TRUE(
+                 SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
+             EXPECT_TRUE(
+                 SetSquareTerrain(w.world.Square(5, 6), kTerrainMountain, w.world.Neutral(), 0, false));
+             w.world.Square(6, 5)->CreateTown(1);
+             EXPECT_TRUE(letsIn(w.world.Square(5, 5)));
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* flow) {
+             TCountedRef<CSpell> keep(flow);
+             EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
+             const CPoint open[] = {{4, 5}, {5, 4}};
+             bool flowed = false;
+             for (int turn = 0; turn < 40; ++turn) {
+                 StartTurnOnWorld(w);
+                 EXPECT_EQ(w.world.Square(5, 6)->GetTerrainOverride(), kTerrainMountain);
+                 EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
+                 EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(6, 5), kLavaOnASquare), 0);
+                 for (CPoint cell : open) {
+                     CSquare* square = w.world.Square(cell);
+                     if (square->GetTerrainOverride() != kTerrainLava)
+                         continue;
+                     if (const CSpell* lava = square->FindSpell(kLavaOnASquare); lava && !flowed) {
+                         EXPECT_EQ(lava->GetArtId(), CardId("Lava Flow"));
+                         EXPECT_EQ(lava->GetName(), "Lava Flow");
+                     }
+                     flowed = true;
+                 }
+             }
+             EXPECT_TRUE(flowed);
+             // With no more flows, every lava square turns barren within three turns.
+             flow->Dispel();
+             StartTurnOnWorld(w, 3);
+             for (CPoint cell : open) {
+                 const int terrain = w.world.Square(cell)->GetTerrainOverride();
+                 EXPECT_TRUE(terrain == kTerrainBarren || terrain == kTerrainPlains) << terrain;
+             }
+         }},
+        // For the next turn the caster's house costs one less in each of its two mana kinds.
+        {"Syzygy",
+         [](SCardWorld& w, int id) {
+             w.world.Red()->SetHouse(kHouseMaking);
+             w.world.Kernel().SetTurn(5);
+             return CastSpell(w.Card(id), nullptr, 0);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> keep(card);
+             TCountedRef<CSpell> held(new CTestSquareSpell(w.world.Red(), 4980, nullptr));
+             CSpellCost cost;
+             cost.SetForHouse(kHouseMaking, 2, 1, 0);
+             held->SetCost(cost);
+             held->SetState(kSpellInHand);
+             const auto costs = [&held] {
+                 const CSpellCost now = held->GetCurrentCost();
+                 return std::vector<int>{now.GetCost(kHouseFirstMana), now.GetCost(kHouseSecondMana)};
+             };
+             EXPECT_EQ(costs(), (std::vector<int>{2, 1})) << "not in the turn it is cast";
+             w.world.Kernel().SetTurn(6);
+             StartTurnOnWorld(w);
+             EXPECT_EQ(costs(), (std::vector<int>{1, 0}));
+             SibPhase(w, ON_PRE_MOVE_PHASE);
+             EXPECT_TRUE(card->IsDispelled());
+             EXPECT_EQ(costs(), (std::vector<int>{2, 1}));
+         }},
     };
     PlayCardScenarios(scenarios);
 }
@@ -227,74 +446,6 @@ TEST(SibbalCards, DestinyManifestForbidsDiscardsForFourTurns) {
         StartTurnOnWorld(w);
         EXPECT_FALSE(card->IsInPlay());
         EXPECT_EQ(w.world.Presenter().ValuesOf("PopBoardArt"), (std::vector<std::vector<int>>{{3}}));
-    }
-}
-
-// As the battle begins the doppelganger becomes a random enemy monster and kills it; against recruits
-// nothing happens.
-TEST(SibbalCards, DoppelgangerBecomesTheMonsterItFights) {
-    SCardWorld w;
-    ASSERT_NE(w.OnSquare(CardId("Doppelganger"), {5, 5}), nullptr);
-    CGroup* own = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->GetController(), w.world.Red());
-    YDCreature* doppel = own->GetFirstMinion();
-    EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Doppelganger")), 1);
-    const CritterStats before = doppel->GetStats();
-
-    CGroup* recruits = w.world.PlaceRecruits(1, {5, 6}, 2);
-    SCardWorld::BeginCombat(own, recruits);
-    EXPECT_EQ(doppel->GetStats(), before);
-    EXPECT_EQ(recruits->GetSize(), 2);
-    SCardWorld::EndCombat(own, recruits);
-
-    CGroup* monsters = w.world.PlaceGroup(1, {6, 5}, {Monster(4, 22)});
-    YDCreature* victim = monsters->GetFirstMinion();
-    const CritterStats copied = victim->GetStats();
-    doppel->SetHitPoints(doppel->GetHitPoints() - 3);
-    SCardWorld::BeginCombat(own, monsters);
-    EXPECT_EQ(doppel->GetStats(), copied);
-    EXPECT_EQ(doppel->GetMaxHitPoints(), 22);
-    EXPECT_EQ(doppel->GetHitPoints(), 22);
-    EXPECT_FALSE(victim->IsAlive());
-}
-
-// Cast on a volcano, or a mountain that becomes one; the lava runs onto free squares beside it, never onto
-// a mountain or a structure, stays three turns and leaves barren rock.
-TEST(SibbalCards, LavaFlowRunsOverItsNeighbours) {
-    SCardWorld w;
-    // As a card in the hand asks.
-    const auto letsIn = [&w](CSquare* square) {
-        TCountedRef<CSpell> probe(w.Card(CardId("Lava Flow")));
-        probe->SetGame(&w.world.Game());
-        probe->SetState(kSpellInHand);
-        return square->IC(probe.Get(), 0, nullptr);
-    };
-    EXPECT_FALSE(letsIn(w.world.Square(5, 5)));
-    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
-    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 6), kTerrainMountain, w.world.Neutral(), 0, false));
-    w.world.Square(6, 5)->CreateTown(1);
-    EXPECT_TRUE(letsIn(w.world.Square(5, 5)));
-    CSpell* flow = w.OnSquare(CardId("Lava Flow"), {5, 5});
-    ASSERT_NE(flow, nullptr);
-    EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
-    const CPoint open[] = {{4, 5}, {5, 4}};
-    bool flowed = false;
-    for (int turn = 0; turn < 40; ++turn) {
-        StartTurnOnWorld(w);
-        EXPECT_EQ(w.world.Square(5, 6)->GetTerrainOverride(), kTerrainMountain);
-        EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainVolcano);
-        EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(6, 5), kLavaOnASquare), 0);
-        for (CPoint cell : open)
-            flowed = flowed || w.world.Square(cell)->GetTerrainOverride() == kTerrainLava;
-    }
-    EXPECT_TRUE(flowed);
-    // With no more flows, every lava square turns barren within three turns.
-    flow->Dispel();
-    StartTurnOnWorld(w, 3);
-    for (CPoint cell : open) {
-        const int terrain = w.world.Square(cell)->GetTerrainOverride();
-        EXPECT_TRUE(terrain == kTerrainBarren || terrain == kTerrainPlains) << terrain;
     }
 }
 
@@ -335,27 +486,6 @@ TEST(SibbalCards, SyzygyLowersTheCastersCostsForTheNextTurn) {
     }
 }
 
-// A group on the structure as a movement phase starts is sent astray; the structure's own turns are four.
-TEST(SibbalCards, ZurzavarDisorientsItsVisitors) {
-    SCardWorld w;
-    w.world.Square(5, 5)->CreateTown(0);
-    TCountedRef<CSpell> card(w.OnSquare(CardId("Zurzavar"), {5, 5}));
-    ASSERT_TRUE(card);
-    SibPhase(w, ON_PRE_MOVE_PHASE);
-    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 2);
-    const auto plannedAway = [g] {
-        const CGroupMove* move = g->GetGroupMove();
-        return move && move->GetToSquare() && !move->IsStationary();
-    };
-    EXPECT_FALSE(plannedAway());
-    SibPhase(w, ON_PRE_MOVE_PHASE);
-    EXPECT_TRUE(plannedAway());
-    StartTurnOnWorld(w, 3);
-    EXPECT_TRUE(card->IsInPlay());
-    StartTurnOnWorld(w);
-    EXPECT_FALSE(card->IsInPlay());
-}
-
 // A colony town refuses the court from the hand; on a keep the court holds nothing: the keep stays and the
 // court only guards the square.
 TEST(SibbalCards, SeelieCourtCannotTakeAColonyOrAKeep) {
@@ -379,67 +509,6 @@ TEST(SibbalCards, SeelieCourtCannotTakeAColonyOrAKeep) {
     StartTurnOnWorld(w, 4);
     EXPECT_TRUE(square->HasStructure());
     EXPECT_TRUE(court->IsInPlay());
-}
-
-// The maw shrinks by one each turn and throws each group beside it to a bare square out of its reach.
-TEST(SibbalCards, GatemouthThrowsItsNeighboursAway) {
-    SCardWorld w;
-    ASSERT_NE(w.OnSquare(CardId("Gatemouth"), {5, 5}), nullptr);
-    CGroup* maw = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(maw, nullptr);
-    EXPECT_EQ(maw->GetController(), w.world.Neutral());
-    YDCreature* monster = maw->GetFirstMinion();
-    const int hp = monster->GetMaxHitPoints();
-    StartTurnOnWorld(w, 2);
-    EXPECT_EQ(monster->GetMaxHitPoints(), hp - 2);
-    CGroup* near = w.world.PlaceRecruits(0, {5, 6}, 2);
-    CGroup* far = w.world.PlaceRecruits(1, {9, 9}, 1);
-    w.world.Square(2, 2)->CreateTown(1);
-    w.world.Presenter().ClearCalls();
-    SibPhase(w, ON_PRE_COMBAT_PHASE);
-    EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), maw);
-    EXPECT_EQ(far->GetSquare(), w.world.Square(9, 9));
-    CSquare* landed = near->GetSquare();
-    ASSERT_NE(landed, nullptr);
-    EXPECT_NE(landed, w.world.Square(5, 6));
-    EXPECT_FALSE(SquaresAreAdjacent(w.world.Square(5, 5), landed));
-    EXPECT_FALSE(landed->HasStructure());
-    EXPECT_EQ(landed->GetGroup(), near);
-    EXPECT_EQ(w.world.Presenter().ValuesOf("PlayGameSound"),
-              (std::vector<std::vector<int>>{{kSoundMoveGatemouth}}));
-}
-
-// The court takes the town off the board and puts it back after one to three turns, not while a group
-// stands on the square; hidden, the town still makes its owner's mana.
-TEST(SibbalCards, SeelieCourtHidesAndRestoresTheTown) {
-    SCardWorld w;
-    CSquare* square = w.world.Square(5, 5);
-    CRecruitFactory* town = square->CreateTown(0);
-    ASSERT_NE(town, nullptr);
-    TCountedRef<CSpell> court(w.OnSquare(CardId("Seelie Court"), {5, 5}));
-    ASSERT_TRUE(court);
-    EXPECT_FALSE(square->HasStructure());
-    EXPECT_EQ(court->GetTargetType(), kTargetSquare);
-    EXPECT_EQ(town->GetOwner(), w.world.Red());
-    int own = 0, other = 0;
-    court->AlterMana(w.world.Red(), &own, town->GetManaKind() > 0 ? town->GetManaKind() : kManaOrder);
-    court->AlterMana(w.world.Blue(), &other, kManaOrder);
-    EXPECT_EQ(own, town->GetManaProduction(town->GetManaKind() > 0 ? town->GetManaKind() : kManaOrder));
-    EXPECT_EQ(other, 0);
-    // A group on the square keeps the town away.
-    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
-    StartTurnOnWorld(w, 4);
-    EXPECT_FALSE(square->HasStructure());
-    g->KickAll(nullptr, nullptr, 4, nullptr);
-    ASSERT_EQ(square->GetGroup(), nullptr);
-    StartTurnOnWorld(w);
-    ASSERT_TRUE(square->HasStructure());
-    EXPECT_EQ(square->GetStructure(), town);
-    EXPECT_EQ(court->GetTargetType(), kTargetStructure);
-    EXPECT_TRUE(court->IsInPlay());
-    EXPECT_EQ(square->FindSpell(CardId("Seelie Court")), court.Get());
-    // Square and structure spells stay off while it lies there.
-    EXPECT_FALSE(CardLetsIn(w, square, "Cessao Spiral", 1));
 }
 
 } // namespace
