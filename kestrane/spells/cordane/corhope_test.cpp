@@ -25,6 +25,7 @@
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/spells/cordane/every_card_set_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -49,13 +50,6 @@ void FillLocalHand(SCardWorld& w, int cards) {
     const int ids[] = {12, 11, 80};
     for (int i = 0; i < cards; ++i)
         ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
-}
-
-// Every card set in play in the world's game, as a lobby that announced them all leaves it.
-void PlayEveryCardSet(SCardWorld& w) {
-    static SLocalManager_ everySet;
-    everySet.SetOptions(kAllCardSetsMask);
-    w.world.Game().SetOptions(&everySet);
 }
 
 // One scenario per card, in the order of the data rows.
