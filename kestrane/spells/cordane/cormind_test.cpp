@@ -259,22 +259,25 @@ TEST(CorMindCards, MemorizeStandsOncePerPlayer) {
 }
 
 // While its minion fights, recruits' melee blows do nothing to it and Body recruits' blows do nothing to
-// its group; spell damage always counts. The combat's end ends it all.
+// its group; spell damage always counts, and so do blows of monsters and damage without a striker. The
+// combat's end ends it all.
 TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
     SCardWorld w;
     CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
     const std::vector<YDCreature*> ours = SCardWorld::Minions(own);
-    CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseBodyBit), Archer(kHouseWarBit)});
+    CGroup* foes = w.world.PlaceGroup(
+        1, {5, 6}, {Swordsman(kHouseBodyBit), Archer(kHouseWarBit), Monster(2, 10, kHouseBody)});
     const std::vector<YDCreature*> theirs = SCardWorld::Minions(foes);
     CSpell* overseer = w.OnMinion(CardId("Sar'uli Overseer"), ours[0]);
     ASSERT_NE(overseer, nullptr);
     TCountedRef<CSpell> keep(overseer);
     EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 2);
 
+    constexpr int kNoStriker = -1;
     struct SCase {
         const char* what;
         int victim;
-        int attacker;
+        int attacker; // 0 Body swordsman, 1 War archer, 2 Body monster
         int flags;
         int damage;
     };
@@ -285,18 +288,81 @@ TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
         {"a Body recruit's shot on a group mate", 1, 0, 2, 0},
         {"a War recruit's blow on a group mate", 1, 1, 1, 3},
         {"spell damage on a group mate", 1, 0, 4, 3},
+        {"a Body recruit's shot on the Overseer's minion", 0, 0, 2, 0}, // it carries the group's guard too
+        {"a Body recruit's damage without a weapon on a group mate", 1, 0, 0, 0},
+        {"a Body recruit's spell damage on a group mate", 1, 0, 12, 3},
+        {"melee of a monster on the Overseer's minion", 0, 2, 1, 3},
+        {"a Body monster's blow on a group mate", 1, 2, 1, 3},
+        {"melee without a striker on the Overseer's minion", 0, kNoStriker, 1, 3},
+        {"a blow without a striker on a group mate", 1, kNoStriker, 1, 3},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
+        YDCreature* attacker = c.attacker == kNoStriker ? nullptr : theirs[static_cast<size_t>(c.attacker)];
         int damage = 3;
-        ours[c.victim]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[c.victim], theirs[c.attacker], &damage,
-                                             c.flags);
+        ours[c.victim]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[c.victim], attacker, &damage, c.flags);
         EXPECT_EQ(damage, c.damage);
     }
     SCardWorld::BeginCombat(own, foes);
     SCardWorld::EndCombat(own, foes);
     EXPECT_TRUE(overseer->IsDispelled());
     EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 0);
+}
+
+// The guard holds through the combat's start and goes with its end, card shown; the group's guard goes too
+// when the Overseer's minion dies or leaves the game, or the Overseer is dispelled before any combat.
+TEST(CorMindCards, SaruliOverseerEndsWithItsCombatOrItsMinion) {
+    enum EEnd { kCombatEnds, kMinionDies, kMinionLeaves, kDispelled };
+    struct SCase {
+        const char* what;
+        EEnd end;
+    };
+    const SCase cases[] = {
+        {"the combat ends", kCombatEnds},
+        {"its minion dies", kMinionDies},
+        {"its minion leaves the game", kMinionLeaves},
+        {"it is dispelled", kDispelled},
+    };
+    const int guard = HelperId("Sar'uli Overseer");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
+        const std::vector<YDCreature*> ours = SCardWorld::Minions(own);
+        CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseBodyBit)});
+        YDCreature* foe = foes->GetFirstMinion();
+        TCountedRef<CSpell> overseer(w.OnMinion(CardId("Sar'uli Overseer"), ours[0]));
+        ASSERT_TRUE(overseer);
+        ASSERT_EQ(SCardWorld::Carriers(own, guard), 2);
+        const int shown = w.world.Presenter().Count("ShowSpellCard");
+        switch (c.end) {
+        case kCombatEnds: {
+            SCardWorld::BeginCombat(own, foes);
+            EXPECT_TRUE(overseer->IsInPlay()) << "the combat's start";
+            EXPECT_EQ(SCardWorld::Carriers(own, guard), 2);
+            int blow = 3;
+            ours[1]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[1], foe, &blow, kWeaponHand);
+            EXPECT_EQ(blow, 0);
+            SCardWorld::EndCombat(own, foes);
+            EXPECT_TRUE(overseer->IsDispelled());
+            EXPECT_GT(w.world.Presenter().Count("ShowSpellCard"), shown) << "its card, as it expires";
+            break;
+        }
+        case kMinionDies:
+            ours[0]->Kick(foe, nullptr, kKillInCombat);
+            break;
+        case kMinionLeaves:
+            ours[0]->Kick(nullptr, nullptr, kKillRemove);
+            break;
+        case kDispelled:
+            overseer->Dispel();
+            break;
+        }
+        EXPECT_EQ(ours[1]->FindSpell(guard), nullptr);
+        int blow = 3;
+        ours[1]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[1], foe, &blow, kWeaponHand);
+        EXPECT_EQ(blow, 3) << "the mate is no longer guarded";
+    }
 }
 
 // The opponent's hand is emptied, on the opponent's client alone.
