@@ -29,6 +29,8 @@
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
+#include "pombrel/ptlog/log_levels.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -295,18 +297,49 @@ CSpell* NoCamp(CPlayer*) {
     return nullptr;
 }
 
-// A camp that cannot be made leaves nothing behind: the group stays on its square, with no town.
+// A camp that cannot be made, or is made but refused on the square, leaves nothing behind: the group stays
+// on its square, with no town (the town founded for a camp that never came goes again).
 TEST(CorWarCards, EncampmentWithoutItsCampKeepsTheGroup) {
-    SCardWorld w;
-    RegisterHelperCreator(HelperId("Encampment"), &NoCamp);
-    SCamp c = Encamp(w);
-    EXPECT_EQ(c.camp, nullptr);
-    EXPECT_EQ(c.square->GetGroup(), c.group);
-    EXPECT_EQ(c.group->GetSize(), 2);
-    EXPECT_TRUE(w.world.Red()->OwnsGroup(c.group));
-    EXPECT_EQ(FindColony(c.square), nullptr);
-    EXPECT_EQ(c.square->GetStructure(), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(c.group, CardId("Encampment")), 0);
+    struct SCase {
+        const char* what;
+        bool made;
+    };
+    const SCase cases[] = {{"no camp made", false}, {"the camp made and refused", true}};
+    const int campId = HelperId("Encampment");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        orbtest::LogCapture log(kLogInfo);
+        if (c.made) {
+            // A square marked as a keep's without the keep: no town is founded there, and the camp, a
+            // structure spell, is refused on a square without a structure.
+            w.world.Square(5, 5)->SetStructureKind(kStructureKeep);
+        } else {
+            // The world's registry scope puts the camp's own creator back when the world goes.
+            RegisterHelperCreator(campId, &NoCamp);
+        }
+        // The journal's line of a refused cast names the spell, or its id when it has no name.
+        TCountedRef<CSpell> probe(CreateHelperById(campId, w.world.Red()));
+        const std::string name = probe ? probe->GetName() : std::string();
+        const std::string refused =
+            ":kernel SPELLSQUANDER :[" + (name.empty() ? "<" + std::to_string(campId) + ">" : name) + "]";
+        SCamp camp = Encamp(w);
+        EXPECT_EQ(camp.camp, nullptr);
+        EXPECT_EQ(camp.square->GetGroup(), camp.group);
+        EXPECT_EQ(camp.group->GetSize(), 2);
+        EXPECT_TRUE(w.world.Red()->OwnsGroup(camp.group));
+        EXPECT_EQ(FindColony(camp.square), nullptr);
+        EXPECT_EQ(camp.square->GetStructure(), nullptr);
+        EXPECT_EQ(SCardWorld::Carriers(camp.group, CardId("Encampment")), 0);
+        const std::vector<std::string> lines = log.Bodies();
+        const auto journalled = [&lines](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(journalled(refused), c.made) << refused;
+        EXPECT_EQ(journalled(":kernel SPELLEXECUTE :[Colony]"), !c.made) << "the town founded, then gone";
+    }
 }
 
 // After a turn's combat the Hellion changes sides when one group it met had no Justice minion, whatever the
