@@ -25,6 +25,7 @@
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/spells/cordane/every_card_set_testing.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -49,6 +50,155 @@ void FillLocalHand(SCardWorld& w, int cards) {
     const int ids[] = {12, 11, 80};
     for (int i = 0; i < cards; ++i)
         ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
+}
+
+// One scenario per card, in the order of the data rows.
+TEST(CorHopeCards, EachCardTakesEffect) {
+    const SCardScenario scenarios[] = {
+        // Summoned beside a mountain only: one griffin with ground armour, its own helper and twelve turns of
+        // flight. Despair minion spells cannot reach it (the helper named), other spells can; against a
+        // Despair recruit its blows pass armour.
+        {"Griffin",
+         [](SCardWorld& w, int id) {
+             std::string error;
+             EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
+             EXPECT_EQ(w.OnSquare(id, {5, 5}), nullptr) << "no mountain beside it";
+             EXPECT_TRUE(
+                 SetSquareTerrain(w.world.Square(5, 4), kTerrainMountain, w.world.Neutral(), 0, false));
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* group = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(group, nullptr);
+             ASSERT_EQ(group->GetSize(), 1);
+             YDCreature* griffin = group->GetFirstMinion();
+             EXPECT_EQ(griffin->GetName(), "Griffin");
+             const int helper = HelperId("Griffin");
+             for (const int id : {static_cast<int>(HGroundArmor::kId), helper, kFlightCardId})
+                 EXPECT_EQ(SCardWorld::SpellsOf(griffin, id), 1) << id;
+             EXPECT_TRUE(griffin->QueryFlag(kWalkFlying));
+
+             // Despair spells on minions are refused, with the helper named; others pass.
+             const struct {
+                 const char* card;
+                 int answer;
+             } spells[] = {{"Blindness", kWalkRefuse}, {"Power", kWalkNeutral}, {"Freeze", kWalkNeutral}};
+             for (const auto& c : spells) {
+                 SCOPED_TRACE(c.card);
+                 CStringList reasons;
+                 TCountedRef<CSpell> spell(w.Card(CardId(c.card), 1));
+                 EXPECT_EQ(griffin->FindSpell(helper)->OnAllowEnchant(spell.Get(), &reasons), c.answer);
+                 EXPECT_EQ(reasons.size(), c.answer == kWalkRefuse ? 1u : 0u);
+             }
+             SCastVerdict verdict;
+             TCountedRef<CSpell> blindness(w.Card(CardId("Blindness"), 1));
+             blindness->SetGame(&w.world.Game());
+             EXPECT_FALSE(griffin->IC(blindness.Get(), 0, &verdict));
+             EXPECT_NE(verdict.text.find("Griffin"), std::string::npos) << verdict.text;
+
+             YDCreature* despair =
+                 w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseDespairBit)})->GetFirstMinion();
+             YDCreature* hope = w.world.PlaceGroup(1, {6, 6}, {Swordsman(kHouseHopeBit)})->GetFirstMinion();
+             griffin->SetVictim(despair);
+             EXPECT_EQ(griffin->GetWeaponFlavor(2) & 12, 12);
+             griffin->SetVictim(hope);
+             EXPECT_EQ(griffin->GetWeaponFlavor(2) & 12, 0);
+         }},
+        // Two archer monsters with a bow, in a forest only.
+        {"Centaurs",
+         [](SCardWorld& w, int id) {
+             EXPECT_EQ(w.OnSquare(id, {5, 5}), nullptr) << "no forest";
+             EXPECT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainForest, w.world.Neutral(), 0, false));
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* group = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(group, nullptr);
+             ASSERT_EQ(group->GetSize(), 2);
+             EXPECT_EQ(SCardWorld::Carriers(group, HBow::kId), 2);
+             for (YDCreature* m : SCardWorld::Minions(group)) {
+                 EXPECT_TRUE(MinionIsKind(m, kAllHousesMask, kClassMonster));
+                 EXPECT_EQ(m->GetMissileDamage(), 2);
+             }
+         }},
+        // The one original card the card data knows goes on top of the caster's deck.
+        {"Inspiration",
+         [](SCardWorld& w, int id) {
+             PlayEveryCardSet(w);
+             w.world.DefineCard(12, "Twelve");
+             return CastSpell(w.Card(id), nullptr, 0);
+         },
+         [](SCardWorld& w, CSpell*) { EXPECT_EQ(PeekDeckCards(w.world.Kernel(), 5), std::vector<int>{12}); }},
+        // The caster's full hand is emptied.
+        {"Leap of Faith",
+         [](SCardWorld& w, int id) {
+             FillLocalHand(w, 3);
+             EXPECT_EQ(CardsInHand(w.world.Kernel()), 3);
+             return CastSpell(w.Card(id), nullptr, 0);
+         },
+         [](SCardWorld& w, CSpell*) { EXPECT_EQ(CardsInHand(w.world.Kernel()), 0); }},
+        // One more missile damage than a plain archer's, and its first attack hits a victim five levels up.
+        {"Unerring Focus",
+         [](SCardWorld& w, int id) {
+             YDCreature* archer = w.world.PlaceGroup(0, {5, 5}, {Archer(kHouseHopeBit)})->GetFirstMinion();
+             archer->SetLevel(0);
+             return w.OnMinion(id, archer);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* focused = card->GetCreature();
+             ASSERT_NE(focused, nullptr);
+             YDCreature* plain = w.world.PlaceGroup(0, {4, 5}, {Archer(kHouseHopeBit)})->GetFirstMinion();
+             plain->SetLevel(0);
+             EXPECT_EQ(focused->GetMissileDamage(), plain->GetMissileDamage() + 1);
+             YDCreature* victim = w.world.PlaceGroup(1, {5, 6}, {Swordsman()})->GetFirstMinion();
+             victim->SetLevel(5);
+             for (YDCreature* archer : {plain, focused}) {
+                 archer->SetMissCount(0);
+                 archer->RaiseEventWithRound(ON_NEW_COMBAT_ROUND, 1);
+             }
+             EXPECT_TRUE(focused->AttackWillHit(victim));
+             EXPECT_FALSE(plain->AttackWillHit(victim));
+         }},
+        // One more missile damage on a Hope archer; three while it shoots at a Despair recruit, one again
+        // after.
+        {"Piercing Rays",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceGroup(0, {5, 5}, {Archer(kHouseHopeBit)})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* shooter = card->GetCreature();
+             ASSERT_NE(shooter, nullptr);
+             YDCreature* plain = w.world.PlaceGroup(0, {4, 5}, {Archer(kHouseHopeBit)})->GetFirstMinion();
+             EXPECT_EQ(shooter->GetMissileDamage(), plain->GetMissileDamage() + 1);
+             YDCreature* despair =
+                 w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseDespairBit)})->GetFirstMinion();
+             shooter->SetVictim(despair);
+             plain->SetVictim(despair);
+             EXPECT_EQ(shooter->GetMissileDamage(), plain->GetMissileDamage() + 3);
+             shooter->SetVictim(nullptr);
+             plain->SetVictim(nullptr);
+             EXPECT_EQ(shooter->GetMissileDamage(), plain->GetMissileDamage() + 1);
+         }},
+        // Blue's Atonement on blue's recruit, killed by red's recruit: the killer carries it on, still
+        // blue's,
+        // and red's hand is emptied on red's client.
+        {"Atonement",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceRecruits(1, {4, 4}, 1)->GetFirstMinion(), 1);
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* victim = card->GetCreature();
+             ASSERT_NE(victim, nullptr);
+             YDCreature* killer = w.world.PlaceRecruits(0, {4, 5}, 1)->GetFirstMinion();
+             FillLocalHand(w, 3);
+             victim->Kick(killer, nullptr, kKillInCombat);
+             EXPECT_FALSE(victim->IsAlive());
+             ASSERT_EQ(SCardWorld::SpellsOf(killer, CardId("Atonement")), 1);
+             EXPECT_EQ(killer->FindSpell(CardId("Atonement"))->GetController(), w.world.Blue());
+             EXPECT_EQ(CardsInHand(w.world.Kernel()), 0);
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 // The caster's hand is emptied, on his own client only; the opponent's client keeps its hand.
@@ -99,68 +249,6 @@ TEST(CorHopeCards, UnerringFocusHitsFromTheFirstAttackOfEveryRound) {
             EXPECT_TRUE(focused->AttackWillHit(victim)) << attack;
             EXPECT_FALSE(plain->AttackWillHit(victim)) << attack;
         }
-    }
-}
-
-// Summoned beside a mountain only: one griffin with ground armour, its own helper and twelve turns of
-// flight. Despair minion spells cannot reach it (the helper named), other spells can; against a Despair
-// recruit its blows pass armour.
-TEST(CorHopeCards, GriffinFliesBesideMountainsAndScornsDespair) {
-    SCardWorld w;
-    std::string error;
-    ASSERT_TRUE(w.world.LoadCardSetData(&error)) << error;
-    EXPECT_EQ(w.OnSquare(CardId("Griffin"), {5, 5}), nullptr) << "no mountain beside it";
-    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 4), kTerrainMountain, w.world.Neutral(), 0, false));
-    ASSERT_NE(w.OnSquare(CardId("Griffin"), {5, 5}), nullptr);
-    CGroup* group = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetSize(), 1);
-    YDCreature* griffin = group->GetFirstMinion();
-    EXPECT_EQ(griffin->GetName(), "Griffin");
-    const int helper = HelperId("Griffin");
-    for (const int id : {static_cast<int>(HGroundArmor::kId), helper, kFlightCardId})
-        EXPECT_EQ(SCardWorld::SpellsOf(griffin, id), 1) << id;
-    EXPECT_TRUE(griffin->QueryFlag(kWalkFlying));
-
-    // Despair spells on minions are refused, with the helper named; others pass.
-    const struct {
-        const char* card;
-        int answer;
-    } spells[] = {{"Blindness", kWalkRefuse}, {"Power", kWalkNeutral}, {"Freeze", kWalkNeutral}};
-    for (const auto& c : spells) {
-        SCOPED_TRACE(c.card);
-        CStringList reasons;
-        TCountedRef<CSpell> spell(w.Card(CardId(c.card), 1));
-        EXPECT_EQ(griffin->FindSpell(helper)->OnAllowEnchant(spell.Get(), &reasons), c.answer);
-        EXPECT_EQ(reasons.size(), c.answer == kWalkRefuse ? 1u : 0u);
-    }
-    SCastVerdict verdict;
-    TCountedRef<CSpell> blindness(w.Card(CardId("Blindness"), 1));
-    blindness->SetGame(&w.world.Game());
-    EXPECT_FALSE(griffin->IC(blindness.Get(), 0, &verdict));
-    EXPECT_NE(verdict.text.find("Griffin"), std::string::npos) << verdict.text;
-
-    YDCreature* despair = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseDespairBit)})->GetFirstMinion();
-    YDCreature* hope = w.world.PlaceGroup(1, {6, 6}, {Swordsman(kHouseHopeBit)})->GetFirstMinion();
-    griffin->SetVictim(despair);
-    EXPECT_EQ(griffin->GetWeaponFlavor(2) & 12, 12);
-    griffin->SetVictim(hope);
-    EXPECT_EQ(griffin->GetWeaponFlavor(2) & 12, 0);
-}
-
-// Two archer monsters with a bow, in a forest only.
-TEST(CorHopeCards, CentaursComeInAForest) {
-    SCardWorld w;
-    EXPECT_EQ(w.OnSquare(CardId("Centaurs"), {5, 5}), nullptr);
-    ASSERT_TRUE(SetSquareTerrain(w.world.Square(5, 5), kTerrainForest, w.world.Neutral(), 0, false));
-    ASSERT_NE(w.OnSquare(CardId("Centaurs"), {5, 5}), nullptr);
-    CGroup* group = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetSize(), 2);
-    EXPECT_EQ(SCardWorld::Carriers(group, HBow::kId), 2);
-    for (YDCreature* m : SCardWorld::Minions(group)) {
-        EXPECT_TRUE(MinionIsKind(m, kAllHousesMask, kClassMonster));
-        EXPECT_EQ(m->GetMissileDamage(), 2);
     }
 }
 

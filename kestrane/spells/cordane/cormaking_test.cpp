@@ -67,31 +67,135 @@ CPoint BoardCellOf(SCardWorld& w, const CGroup* group) {
 
 constexpr int kHelmHelperId = 4226;
 
-// Only on a mountain; the gnome climbs and carries its helper.
-TEST(CorMakingCards, GnomeComesOnlyOnAMountain) {
-    for (const bool mountain : {true, false}) {
-        SCOPED_TRACE(mountain);
-        SCardWorld w;
-        if (mountain) {
-            ASSERT_TRUE(
-                SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
-        }
-        CSpell* gnome = w.OnSquare(CardId("Gnome"), {5, 5});
-        CGroup* g = w.world.Square(5, 5)->GetGroup();
-        if (!mountain) {
-            EXPECT_EQ(gnome, nullptr);
-            EXPECT_EQ(g, nullptr);
-            continue;
-        }
-        ASSERT_NE(gnome, nullptr);
-        ASSERT_NE(g, nullptr);
-        ASSERT_EQ(g->GetSize(), 1);
-        YDCreature* m = g->GetFirstMinion();
-        EXPECT_TRUE(MinionIsKind(m, kAllHousesMask, kClassMonster));
-        EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Gnome")), 1);
-        EXPECT_TRUE(m->QueryFlag(kWalkClimbing));
-        EXPECT_EQ(g->GetController(), w.world.Red());
-    }
+// One scenario per card, in the order of the data rows.
+TEST(CorMakingCards, EachCardTakesEffect) {
+    const SCardScenario scenarios[] = {
+        // Only on a mountain; the gnome climbs and carries its helper.
+        {"Gnome",
+         [](SCardWorld& w, int id) {
+             EXPECT_EQ(w.OnSquare(id, {5, 5}), nullptr) << "no mountain";
+             EXPECT_EQ(w.world.Square(5, 5)->GetGroup(), nullptr);
+             EXPECT_TRUE(
+                 SetSquareTerrain(w.world.Square(5, 5), kTerrainMountain, w.world.Neutral(), 0, false));
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr);
+             ASSERT_EQ(g->GetSize(), 1);
+             YDCreature* m = g->GetFirstMinion();
+             EXPECT_TRUE(MinionIsKind(m, kAllHousesMask, kClassMonster));
+             EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Gnome")), 1);
+             EXPECT_TRUE(m->QueryFlag(kWalkClimbing));
+             EXPECT_EQ(g->GetController(), w.world.Red());
+         }},
+        // Three archers with bows; one killed in melee bursts for 2 over its killer, armour or not.
+        {"Combustioneers", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr);
+             const std::vector<YDCreature*> bombs = SCardWorld::Minions(g);
+             ASSERT_EQ(bombs.size(), 3u);
+             for (YDCreature* m : bombs) {
+                 EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Combustioneers")), 1);
+                 EXPECT_NE(m->FindSpell(kBowHelper), nullptr);
+             }
+             YDCreature* killer =
+                 w.world.PlaceGroup(1, {5, 6}, {{1, CritterStats{3, 0, 20, 2, 1, 1, kHouseWarBit}, 0, {}}})
+                     ->GetFirstMinion();
+             ASSERT_EQ(killer->GetArmor(), 2);
+             bombs[0]->Kick(killer, nullptr, kKillInCombat);
+             EXPECT_EQ(g->GetSize(), 2);
+             EXPECT_EQ(killer->GetMaxHitPoints() - killer->GetHitPoints(), 2);
+         }},
+        // An own recruit group standing on the mine is taken off the board at the next turn's start; the mine
+        // stays.
+        {"Lost Mine",
+         [](SCardWorld& w, int id) {
+             w.world.PlaceRecruits(0, {5, 5}, 2);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> mine(card);
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr) << "taken only at a turn's start";
+             StartTurnOnWorld(w);
+             EXPECT_EQ(BoardSquareOf(w, g), nullptr);
+             EXPECT_FALSE(w.world.Red()->OwnsGroup(g));
+             EXPECT_TRUE(mine->IsInPlay());
+             EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Lost Mine")), mine.Get());
+         }},
+        // The keep makes nothing in the turn of the cast; dispelled early, it makes again what a keep like it
+        // makes.
+        {"Panopticon",
+         [](SCardWorld& w, int id) {
+             for (const CPoint cell : {CPoint{5, 5}, CPoint{7, 7}})
+                 w.world.BuildStructure(0, cell, kStructureKeep, 2)->AddBasicMana(kManaOrder, 2);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> panopticon(card);
+             CRecruitFactory* keep = w.world.Square(5, 5)->GetStructure();
+             ASSERT_NE(keep, nullptr);
+             CSpellCost made;
+             keep->GetBasicMana(made);
+             EXPECT_EQ(made.GetTotal(), 0);
+             CSpellCost plain;
+             w.world.Square(7, 7)->GetStructure()->GetBasicMana(plain);
+             ASSERT_GT(plain.GetCost(kManaOrder), 0);
+             panopticon->Dispel();
+             CSpellCost own;
+             keep->GetBasicMana(own);
+             EXPECT_EQ(own.GetTotal(), plain.GetTotal());
+             EXPECT_EQ(own.GetCost(kManaOrder), plain.GetCost(kManaOrder));
+             EXPECT_EQ(w.world.Square(5, 5)->FindSpell(CardId("Panopticon")), nullptr);
+         }},
+        // A shot of 4 at the recruit goes back to the archer that fired it.
+        {"Deflection",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(
+                 id, w.world.PlaceGroup(0, {5, 5}, {Fighter(1, kHouseMakingBit, 1, 20)})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* own = card->GetCreature();
+             ASSERT_NE(own, nullptr);
+             YDCreature* archer =
+                 w.world.PlaceGroup(1, {5, 6}, {Fighter(2, kHouseWarBit, 3, 20)})->GetFirstMinion();
+             own->TakeDamage_(archer, 4, 2);
+             EXPECT_EQ(own->GetMaxHitPoints() - own->GetHitPoints(), 4);
+             EXPECT_EQ(archer->GetMaxHitPoints() - archer->GetHitPoints(), 4);
+         }},
+        // A neutral monster group makes for the bearer's group from anywhere on the board.
+        {"Belvario's Horn",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceRecruits(0, {5, 5}, 2)->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             CGroup* bearer = card->GetCreature()->GetGroup();
+             CGroup* monsters = w.world.PlaceGroup(2, {9, 9}, {Monster(2, 10)});
+             const MoveDescript lured = monsters->GetMoveDesc();
+             EXPECT_EQ(lured.m_priorityRule, 3);
+             EXPECT_EQ(lured.m_huntRange, 12);
+             BCustomTargetAlgorithm* algorithm = nullptr;
+             YDCreature* first = monsters->GetFirstMinion();
+             first->RaiseEventWithTargetAlgorithm(ALTER_TARGET_ALGORITHM, first, &algorithm);
+             auto* goal = dynamic_cast<BGoalGroupTargeting*>(algorithm);
+             ASSERT_NE(goal, nullptr);
+             EXPECT_EQ(goal->GetGoalGroup(monsters), bearer);
+         }},
+        // Every minion of the group carries the Helm's guard, which turns away the opponent's group spells.
+        {"Beobogh's Helm",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceRecruits(0, {5, 5}, 3)->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             CGroup* g = card->GetCreature()->GetGroup();
+             EXPECT_EQ(SCardWorld::Carriers(g, kHelmHelperId), 3);
+             EXPECT_EQ(PlayerCastOnGroup(w, CardId("Shieldbearers"), g, 1), nullptr);
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Shieldbearers")), 0);
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 // The square left turns barren and the square entered a mountain; a mountain entered stays as it was.

@@ -26,6 +26,7 @@
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
+#include "kestrane/spells/cordane/every_card_set_testing.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/player.h"
@@ -58,6 +59,148 @@ void FillMindHand(CTestWorld& world, int cards) {
 bool SaidOnce(const CTestWorld& world, const std::string& text) {
     const std::vector<std::string>& said = const_cast<CTestWorld&>(world).Presenter().Texts();
     return std::count(said.begin(), said.end(), text) == 1;
+}
+
+// One scenario per card, in the order of the data rows.
+TEST(CorMindCards, EachCardTakesEffect) {
+    std::vector<int> incomeBefore; // Xin Shian Alcoves: both players' incomes by kind before the cast
+    const SCardScenario scenarios[] = {
+        // A random monster card of the creature list comes through on plain ground, shown, for the caster.
+        {"Itrokos Gate",
+         [](SCardWorld& w, int id) {
+             PlayEveryCardSet(w);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* group = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(group, nullptr);
+             EXPECT_EQ(group->GetController(), w.world.Red());
+             EXPECT_TRUE(MinionIsKind(group->GetFirstMinion(), kAllHousesMask, kClassMonster));
+             EXPECT_GE(w.world.Presenter().Count("ShowSpellCard"), 1);
+         }},
+        // A trained Mind swordsman of twelve hit points with its helper, the weapon master and the computer's
+        // command; drawn as its card's monster; it keeps out of structures and alone. Never on a full group.
+        {"Rakshasa",
+         [](SCardWorld& w, int id) {
+             // The world's registry scope takes the stand-in away with the world.
+             RegisterSpellCreator(kWeaponMasterCardId, [](CPlayer* owner) -> CSpell* {
+                 return new CTestMinionSpell(owner, kWeaponMasterCardId, nullptr);
+             });
+             CGroup* full = w.world.PlaceRecruits(0, {2, 2}, 8);
+             EXPECT_EQ(w.OnSquare(id, {2, 2}), nullptr) << "a full group";
+             EXPECT_EQ(full->GetSize(), 8);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* group = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(group, nullptr);
+             ASSERT_EQ(group->GetSize(), 1);
+             YDCreature* rakshasa = group->GetFirstMinion();
+             EXPECT_EQ(rakshasa->GetController(), w.world.Red());
+             EXPECT_EQ(rakshasa->GetHouse(), kHouseMindBit);
+             EXPECT_EQ(GetMinionClassCode(rakshasa), kClassSwordsman);
+             EXPECT_EQ(rakshasa->GetTrainingState(), 3);
+             EXPECT_EQ(rakshasa->GetMaxHitPoints(), 12);
+             EXPECT_EQ(rakshasa->FindSpell(kNationAbilityId), nullptr);
+             const int helper = HelperId("Rakshasa");
+             ASSERT_NE(rakshasa->FindSpell(helper), nullptr);
+             EXPECT_EQ(rakshasa->FindSpell(helper)->GetNameId(), CardId("Rakshasa"));
+             ASSERT_NE(rakshasa->FindSpell(kWeaponMasterCardId), nullptr);
+             EXPECT_FALSE(rakshasa->FindSpell(kWeaponMasterCardId)->HasCard());
+             EXPECT_EQ(SCardWorld::Carriers(group, HInstallBot::kId), 1);
+
+             EXPECT_EQ(RecruitTileFrom(rakshasa, "nations\\mind\\"), "nations\\rakshasa\\");
+             std::string picture = "nations\\mind";
+             rakshasa->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
+             EXPECT_EQ(picture, "monsters\\558\\558") << "its card's picture, not the helper's";
+
+             w.world.BuildStructure(1, {5, 6});
+             EXPECT_EQ(group->RaiseEventWithGroupSquare(ON_PLAN_MOVE, group, w.world.Square(5, 6)),
+                       kWalkRefuse);
+             EXPECT_EQ(rakshasa->RaiseEvent(ON_PLAN_RECRUIT_JOIN_GROUP), kWalkRefuse);
+             for (const char* card : {"Flying Carpet", "Power"}) {
+                 SCOPED_TRACE(card);
+                 CStringList reasons;
+                 TCountedRef<CSpell> spell(w.Card(CardId(card), 1));
+                 const bool onGroups = (spell->GetTargetType() & kTargetGroup) != 0;
+                 EXPECT_EQ(onGroups, card == std::string("Flying Carpet"));
+                 EXPECT_EQ(rakshasa->FindSpell(helper)->OnAllowEnchant(spell.Get(), &reasons),
+                           onGroups ? kWalkRefuse : kWalkNeutral);
+             }
+         }},
+        // Red's Clarity town, red's cast: the town makes the first kind of red's house until the djinn go.
+        {"Djinni Debate",
+         [](SCardWorld& w, int id) {
+             w.world.Square(5, 5)->CreateTown(0)->SetManaKind(kManaClarity);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> debate(card);
+             CRecruitFactory* town = w.world.Square(5, 5)->GetStructure();
+             ASSERT_NE(town, nullptr);
+             const int houseKind = OwnersManaKind(w.world.Red());
+             ASSERT_NE(houseKind, kManaClarity);
+             EXPECT_EQ(town->GetManaKind(), houseKind);
+             debate->Dispel();
+             EXPECT_EQ(town->GetManaKind(), kManaClarity);
+         }},
+        // Both players count one more of every mana kind at each structure count.
+        {"Xin Shian Alcoves",
+         [&incomeBefore](SCardWorld& w, int id) {
+             w.world.BuildStructure(0, {2, 2}, kStructureTown, 1);
+             w.world.BuildStructure(1, {8, 8}, kStructureTown, 1);
+             for (CPlayer* player : {w.world.Red(), w.world.Blue()})
+                 for (int kind = 1; kind <= 32; kind <<= 1)
+                     incomeBefore.push_back(player->GetManaIncome(kind));
+             return CastSpell(w.Card(id, 0), nullptr, 0);
+         },
+         [&incomeBefore](SCardWorld& w, CSpell*) {
+             ASSERT_EQ(incomeBefore.size(), 12u);
+             size_t i = 0;
+             for (CPlayer* player : {w.world.Red(), w.world.Blue()})
+                 for (int kind = 1; kind <= 32; kind <<= 1)
+                     EXPECT_EQ(player->GetManaIncome(kind), incomeBefore[i++] + 1) << kind;
+         }},
+        // Blue's ploy empties red's hand on red's client.
+        {"Tan'u'zhadhi Ploy",
+         [](SCardWorld& w, int id) {
+             FillMindHand(w.world, 3);
+             EXPECT_EQ(MindCardsInHand(w.world.Kernel()), 3);
+             return CastSpell(w.Card(id, 1), nullptr, 0);
+         },
+         [](SCardWorld& w, CSpell*) { EXPECT_EQ(MindCardsInHand(w.world.Kernel()), 0); }},
+        // Blue's next card goes on top of red's deck, and both clients say so; Memorize is then gone.
+        {"Memorize", [](SCardWorld& w, int id) { return CastSpell(w.Card(id, 0), nullptr, 0); },
+         [](SCardWorld& w, CSpell* card) {
+             TCountedRef<CSpell> memorize(card);
+             CGroup* blue = w.world.PlaceRecruits(1, {7, 7}, 2);
+             ASSERT_NE(PlayerCastOnMinion(w, CardId("Power"), blue->GetFirstMinion(), 1), nullptr);
+             EXPECT_TRUE(SaidOnce(w.world, "Power has been added to the top of Red's deck."));
+             EXPECT_EQ(PeekDeckCards(w.world.Kernel(), 5), std::vector<int>{CardId("Power")});
+             EXPECT_TRUE(memorize->IsDispelled());
+         }},
+        // Its minion and the group mate carry the guard: a War recruit's blow on the minion and a Body
+        // recruit's shot on the mate do nothing.
+        {"Sar'uli Overseer",
+         [](SCardWorld& w, int id) {
+             CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
+             return w.OnMinion(id, own->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell*) {
+             const std::vector<YDCreature*> ours = SCardWorld::Minions(w.world.Square(5, 5)->GetGroup());
+             ASSERT_EQ(ours.size(), 2u);
+             EXPECT_EQ(SCardWorld::Carriers(ours[0]->GetGroup(), HelperId("Sar'uli Overseer")), 2);
+             YDCreature* war = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseWarBit)})->GetFirstMinion();
+             YDCreature* body = w.world.PlaceGroup(1, {6, 6}, {Archer(kHouseBodyBit)})->GetFirstMinion();
+             int blow = 3;
+             ours[0]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[0], war, &blow, kWeaponHand);
+             EXPECT_EQ(blow, 0);
+             int shot = 3;
+             ours[1]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[1], body, &shot, kWeaponMissile);
+             EXPECT_EQ(shot, 0);
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 // The opponent's next card goes on top of the caster's deck on the caster's client only; both clients say
@@ -115,72 +258,26 @@ TEST(CorMindCards, MemorizeStandsOncePerPlayer) {
     EXPECT_NE(first->CheckRequirement(), kWalkRefuse) << "its own presence does not refuse it";
 }
 
-// A trained Mind swordsman of twelve hit points with its helper, the weapon master and the computer's
-// command; drawn as its card's monster; it keeps out of structures and alone. Never on a full group.
-TEST(CorMindCards, RakshasaIsAWeaponMasterUnderTheComputer) {
-    SCardWorld w;
-    SSpellRegistryScope registry;
-    RegisterSpellCreator(kWeaponMasterCardId, [](CPlayer* owner) -> CSpell* {
-        return new CTestMinionSpell(owner, kWeaponMasterCardId, nullptr);
-    });
-    CGroup* full = w.world.PlaceRecruits(0, {2, 2}, 8);
-    EXPECT_EQ(w.OnSquare(CardId("Rakshasa"), {2, 2}), nullptr);
-    EXPECT_EQ(full->GetSize(), 8);
-
-    ASSERT_NE(w.OnSquare(CardId("Rakshasa"), {5, 5}), nullptr);
-    CGroup* group = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetSize(), 1);
-    YDCreature* rakshasa = group->GetFirstMinion();
-    EXPECT_EQ(rakshasa->GetController(), w.world.Red());
-    EXPECT_EQ(rakshasa->GetHouse(), kHouseMindBit);
-    EXPECT_EQ(GetMinionClassCode(rakshasa), kClassSwordsman);
-    EXPECT_EQ(rakshasa->GetTrainingState(), 3);
-    EXPECT_EQ(rakshasa->GetMaxHitPoints(), 12);
-    EXPECT_EQ(rakshasa->FindSpell(kNationAbilityId), nullptr);
-    const int helper = HelperId("Rakshasa");
-    ASSERT_NE(rakshasa->FindSpell(helper), nullptr);
-    EXPECT_EQ(rakshasa->FindSpell(helper)->GetNameId(), CardId("Rakshasa"));
-    ASSERT_NE(rakshasa->FindSpell(kWeaponMasterCardId), nullptr);
-    EXPECT_FALSE(rakshasa->FindSpell(kWeaponMasterCardId)->HasCard());
-    EXPECT_EQ(SCardWorld::Carriers(group, HInstallBot::kId), 1);
-
-    EXPECT_EQ(RecruitTileFrom(rakshasa, "nations\\mind\\"), "nations\\rakshasa\\");
-    std::string picture = "nations\\mind";
-    rakshasa->RaiseEventWithText(ALTER_GROUP_BMP_STRING, &picture);
-    EXPECT_EQ(picture, "monsters\\558\\558") << "its card's picture, not the helper's";
-
-    w.world.BuildStructure(1, {5, 6});
-    EXPECT_EQ(group->RaiseEventWithGroupSquare(ON_PLAN_MOVE, group, w.world.Square(5, 6)), kWalkRefuse);
-    EXPECT_EQ(rakshasa->RaiseEvent(ON_PLAN_RECRUIT_JOIN_GROUP), kWalkRefuse);
-    for (const char* card : {"Flying Carpet", "Power"}) {
-        SCOPED_TRACE(card);
-        CStringList reasons;
-        TCountedRef<CSpell> spell(w.Card(CardId(card), 1));
-        const bool onGroups = (spell->GetTargetType() & kTargetGroup) != 0;
-        EXPECT_EQ(onGroups, card == std::string("Flying Carpet"));
-        EXPECT_EQ(rakshasa->FindSpell(helper)->OnAllowEnchant(spell.Get(), &reasons),
-                  onGroups ? kWalkRefuse : kWalkNeutral);
-    }
-}
-
 // While its minion fights, recruits' melee blows do nothing to it and Body recruits' blows do nothing to
-// its group; spell damage always counts. The combat's end ends it all.
+// its group; spell damage always counts, and so do blows of monsters and damage without a striker. The
+// combat's end ends it all.
 TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
     SCardWorld w;
     CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
     const std::vector<YDCreature*> ours = SCardWorld::Minions(own);
-    CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseBodyBit), Archer(kHouseWarBit)});
+    CGroup* foes = w.world.PlaceGroup(
+        1, {5, 6}, {Swordsman(kHouseBodyBit), Archer(kHouseWarBit), Monster(2, 10, kHouseBody)});
     const std::vector<YDCreature*> theirs = SCardWorld::Minions(foes);
     CSpell* overseer = w.OnMinion(CardId("Sar'uli Overseer"), ours[0]);
     ASSERT_NE(overseer, nullptr);
     TCountedRef<CSpell> keep(overseer);
     EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 2);
 
+    constexpr int kNoStriker = -1;
     struct SCase {
         const char* what;
         int victim;
-        int attacker;
+        int attacker; // 0 Body swordsman, 1 War archer, 2 Body monster
         int flags;
         int damage;
     };
@@ -191,18 +288,81 @@ TEST(CorMindCards, SaruliOverseerGuardsItsGroupForOneCombat) {
         {"a Body recruit's shot on a group mate", 1, 0, 2, 0},
         {"a War recruit's blow on a group mate", 1, 1, 1, 3},
         {"spell damage on a group mate", 1, 0, 4, 3},
+        {"a Body recruit's shot on the Overseer's minion", 0, 0, 2, 0}, // it carries the group's guard too
+        {"a Body recruit's damage without a weapon on a group mate", 1, 0, 0, 0},
+        {"a Body recruit's spell damage on a group mate", 1, 0, 12, 3},
+        {"melee of a monster on the Overseer's minion", 0, 2, 1, 3},
+        {"a Body monster's blow on a group mate", 1, 2, 1, 3},
+        {"melee without a striker on the Overseer's minion", 0, kNoStriker, 1, 3},
+        {"a blow without a striker on a group mate", 1, kNoStriker, 1, 3},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
+        YDCreature* attacker = c.attacker == kNoStriker ? nullptr : theirs[static_cast<size_t>(c.attacker)];
         int damage = 3;
-        ours[c.victim]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[c.victim], theirs[c.attacker], &damage,
-                                             c.flags);
+        ours[c.victim]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[c.victim], attacker, &damage, c.flags);
         EXPECT_EQ(damage, c.damage);
     }
     SCardWorld::BeginCombat(own, foes);
     SCardWorld::EndCombat(own, foes);
     EXPECT_TRUE(overseer->IsDispelled());
     EXPECT_EQ(SCardWorld::Carriers(own, HelperId("Sar'uli Overseer")), 0);
+}
+
+// The guard holds through the combat's start and goes with its end, card shown; the group's guard goes too
+// when the Overseer's minion dies or leaves the game, or the Overseer is dispelled before any combat.
+TEST(CorMindCards, SaruliOverseerEndsWithItsCombatOrItsMinion) {
+    enum EEnd { kCombatEnds, kMinionDies, kMinionLeaves, kDispelled };
+    struct SCase {
+        const char* what;
+        EEnd end;
+    };
+    const SCase cases[] = {
+        {"the combat ends", kCombatEnds},
+        {"its minion dies", kMinionDies},
+        {"its minion leaves the game", kMinionLeaves},
+        {"it is dispelled", kDispelled},
+    };
+    const int guard = HelperId("Sar'uli Overseer");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        CGroup* own = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseMindBit), Archer(kHouseMindBit)});
+        const std::vector<YDCreature*> ours = SCardWorld::Minions(own);
+        CGroup* foes = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseBodyBit)});
+        YDCreature* foe = foes->GetFirstMinion();
+        TCountedRef<CSpell> overseer(w.OnMinion(CardId("Sar'uli Overseer"), ours[0]));
+        ASSERT_TRUE(overseer);
+        ASSERT_EQ(SCardWorld::Carriers(own, guard), 2);
+        const int shown = w.world.Presenter().Count("ShowSpellCard");
+        switch (c.end) {
+        case kCombatEnds: {
+            SCardWorld::BeginCombat(own, foes);
+            EXPECT_TRUE(overseer->IsInPlay()) << "the combat's start";
+            EXPECT_EQ(SCardWorld::Carriers(own, guard), 2);
+            int blow = 3;
+            ours[1]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[1], foe, &blow, kWeaponHand);
+            EXPECT_EQ(blow, 0);
+            SCardWorld::EndCombat(own, foes);
+            EXPECT_TRUE(overseer->IsDispelled());
+            EXPECT_GT(w.world.Presenter().Count("ShowSpellCard"), shown) << "its card, as it expires";
+            break;
+        }
+        case kMinionDies:
+            ours[0]->Kick(foe, nullptr, kKillInCombat);
+            break;
+        case kMinionLeaves:
+            ours[0]->Kick(nullptr, nullptr, kKillRemove);
+            break;
+        case kDispelled:
+            overseer->Dispel();
+            break;
+        }
+        EXPECT_EQ(ours[1]->FindSpell(guard), nullptr);
+        int blow = 3;
+        ours[1]->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, ours[1], foe, &blow, kWeaponHand);
+        EXPECT_EQ(blow, 3) << "the mate is no longer guarded";
+    }
 }
 
 // The opponent's hand is emptied, on the opponent's client alone.
@@ -215,23 +375,6 @@ TEST(CorMindCards, TanuzhadhiPloyEmptiesTheOpponentsHand) {
         ASSERT_TRUE(ploy);
         EXPECT_EQ(MindCardsInHand(w.world.Kernel()), caster == 1 ? 0 : 3);
     }
-}
-
-// Both players count one more of every mana kind at each structure count.
-TEST(CorMindCards, XinShianAlcovesGivesBothPlayersMoreOfEveryKind) {
-    SCardWorld w;
-    w.world.BuildStructure(0, {2, 2}, kStructureTown, 1);
-    w.world.BuildStructure(1, {8, 8}, kStructureTown, 1);
-    std::vector<int> before;
-    for (CPlayer* player : {w.world.Red(), w.world.Blue()})
-        for (int kind = 1; kind <= 32; kind <<= 1)
-            before.push_back(player->GetManaIncome(kind));
-    TCountedRef<CSpell> alcoves(CastSpell(w.Card(CardId("Xin Shian Alcoves"), 0), nullptr, 0));
-    ASSERT_TRUE(alcoves);
-    size_t i = 0;
-    for (CPlayer* player : {w.world.Red(), w.world.Blue()})
-        for (int kind = 1; kind <= 32; kind <<= 1)
-            EXPECT_EQ(player->GetManaIncome(kind), before[i++] + 1) << kind;
 }
 
 // Only on plain ground. A random monster card of the creature list comes through, shown with its sound;

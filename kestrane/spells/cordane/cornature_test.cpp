@@ -38,40 +38,130 @@ SCastVerdict TryOnGroup(SCardWorld& w, const char* card, CGroup* g, int player) 
     return verdict;
 }
 
-// The bellwether joins a group that has room: a harmless Nature swordsman that looks like a cow; a full
-// group refuses it.
-TEST(CorNatureCards, BellwetherJoinsHarmlessWhereThereIsRoom) {
-    struct SCase {
-        const char* name;
-        int groupSize;
-        bool cast;
-    } cases[] = {{"seven recruits", 7, true}, {"a full group", 8, false}};
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SCardWorld w;
-        CGroup* g = w.world.PlaceRecruits(0, {5, 5}, c.groupSize);
-        CSpell* card = w.OnGroup(CardId("Bellwether"), g);
-        if (!c.cast) {
-            EXPECT_EQ(card, nullptr);
-            EXPECT_EQ(g->GetSize(), c.groupSize);
-            continue;
-        }
-        ASSERT_NE(card, nullptr);
-        ASSERT_EQ(g->GetSize(), c.groupSize + 1);
-        YDCreature* bell = NewestMinion(g);
-        EXPECT_EQ(bell->GetHouse(), kHouseNatureBit);
-        EXPECT_EQ(GetMinionClassCode(bell), kClassSwordsman);
-        EXPECT_EQ(bell->GetMeleeDamage(), 0);
-        EXPECT_EQ(bell->GetMissileDamage(), 0);
-        EXPECT_EQ(bell->GetAttacks(), 0);
-        EXPECT_EQ(bell->GetLevel(), 0);
-        EXPECT_EQ(bell->GetArmor(), 0);
-        EXPECT_EQ(bell->GetMaxHitPoints(), 10);
-        EXPECT_EQ(bell->FindSpell(kNationAbilityHelper), nullptr);
-        EXPECT_NE(bell->FindSpell(kBell), nullptr);
-        EXPECT_EQ(RecruitTileFrom(bell, "nations\\nature\\"), "nations\\cow\\");
-        EXPECT_EQ(SCardWorld::Carriers(g, kWard), g->GetSize());
-    }
+// One scenario per card, in the order of the data rows.
+TEST(CorNatureCards, EachCardTakesEffect) {
+    const SCardScenario scenarios[] = {
+        // The bellwether joins a group that has room: a harmless Nature swordsman that looks like a cow; a
+        // full
+        // group refuses it.
+        {"Bellwether",
+         [](SCardWorld& w, int id) {
+             CGroup* full = w.world.PlaceRecruits(0, {2, 2}, 8);
+             EXPECT_EQ(w.OnGroup(id, full), nullptr) << "a full group";
+             EXPECT_EQ(full->GetSize(), 8);
+             return w.OnGroup(id, w.world.PlaceRecruits(0, {5, 5}, 7));
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_EQ(g->GetSize(), 8);
+             YDCreature* bell = NewestMinion(g);
+             EXPECT_EQ(bell->GetHouse(), kHouseNatureBit);
+             EXPECT_EQ(GetMinionClassCode(bell), kClassSwordsman);
+             EXPECT_EQ(bell->GetMeleeDamage(), 0);
+             EXPECT_EQ(bell->GetMissileDamage(), 0);
+             EXPECT_EQ(bell->GetAttacks(), 0);
+             EXPECT_EQ(bell->GetLevel(), 0);
+             EXPECT_EQ(bell->GetArmor(), 0);
+             EXPECT_EQ(bell->GetMaxHitPoints(), 10);
+             EXPECT_EQ(bell->FindSpell(kNationAbilityHelper), nullptr);
+             EXPECT_NE(bell->FindSpell(kBell), nullptr);
+             EXPECT_EQ(RecruitTileFrom(bell, "nations\\nature\\"), "nations\\cow\\");
+             EXPECT_EQ(SCardWorld::Carriers(g, kWard), g->GetSize());
+         }},
+        // On plains the square turns to water under one swimming dragon of the caster's that never moves; it
+        // takes an enemy's Abomination recruit in its combat.
+        {"Jade Dragon", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainWater);
+             YDCreature* dragon = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(dragon, nullptr);
+             CGroup* g = dragon->GetGroup();
+             EXPECT_EQ(g->GetController(), w.world.Red());
+             EXPECT_NE(dragon->FindSpell(HelperId("Jade Dragon")), nullptr);
+             EXPECT_TRUE(dragon->QueryFlag(kWalkSwimming));
+             EXPECT_EQ(g->RaiseEventWithGroupSquare(ON_PLAN_MOVE, g, w.world.Square(5, 6)), kWalkRefuse);
+             CGroup* vile = w.world.PlaceGroup(1, {4, 5}, {Archer(kHouseAbominationBit)});
+             YDCreature* recruit = vile->GetFirstMinion();
+             SCardWorld::BeginCombat(g, vile);
+             EXPECT_FALSE(recruit->IsAlive());
+             SCardWorld::EndCombat(g, vile);
+         }},
+        // Three Goldcaps for the neutral player, not for the caster.
+        {"Goldcaps", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(g->GetSize(), 3);
+             EXPECT_EQ(g->GetController(), w.world.Neutral());
+             for (YDCreature* m : SCardWorld::Minions(g)) {
+                 EXPECT_EQ(m->GetController(), w.world.Neutral());
+                 EXPECT_EQ(m->GetMaxHitPoints(), 3);
+             }
+         }},
+        // A copy on each recruit of the group, and no recruit keeps its nation ability.
+        {"Revelers",
+         [](SCardWorld& w, int id) {
+             CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
+             EXPECT_EQ(SCardWorld::Carriers(g, kNationAbilityHelper), 3);
+             return w.OnGroup(id, g);
+         },
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Revelers")), 3);
+             EXPECT_EQ(SCardWorld::Carriers(g, kNationAbilityHelper), 0);
+         }},
+        // Forest over the three by three block around the square, but not on a town or its footprint.
+        {"Seed on the Wind",
+         [](SCardWorld& w, int id) {
+             w.world.BuildStructure(1, {5, 5}, kStructureTown);
+             return w.OnSquare(id, {5, 6});
+         },
+         [](SCardWorld& w, CSpell*) {
+             int forests = 0;
+             for (int x = 4; x <= 6; ++x)
+                 for (int y = 5; y <= 7; ++y) {
+                     CSquare* square = w.world.Square(x, y);
+                     SCOPED_TRACE(testing::Message() << x << "," << y);
+                     const bool built = square->HasStructure() || square->GetStructurePart() != -1;
+                     EXPECT_EQ(square->GetTerrainOverride(), built ? kTerrainPlains : kTerrainForest);
+                     forests += built ? 0 : 1;
+                 }
+             EXPECT_GT(forests, 0);
+             EXPECT_LT(forests, 9);
+             EXPECT_EQ(w.world.Square(5, 8)->GetTerrainOverride(), kTerrainPlains);
+         }},
+        // The forest a spell gave the square goes onto one of its neighbours, and the square is left barren.
+        {"Tornado",
+         [](SCardWorld& w, int id) {
+             SetSquareTerrain(w.world.Square(5, 5), kTerrainForest, w.world.Red(), 0, true);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             EXPECT_EQ(w.world.Square(5, 5)->GetTerrainOverride(), kTerrainBarren);
+             int forests = 0;
+             for (int x = 4; x <= 6; ++x)
+                 for (int y = 4; y <= 6; ++y)
+                     forests += w.world.Square(x, y)->GetTerrainOverride() == kTerrainForest ? 1 : 0;
+             EXPECT_EQ(forests, 1);
+         }},
+        // The covered recruit strikes no blow, and a swordsman's blow does nothing to it.
+        {"Protective Cover",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* covered = card->GetCreature();
+             ASSERT_NE(covered, nullptr);
+             EXPECT_EQ(covered->GetAttacks(), 0);
+             EXPECT_EQ(covered->GetMeleeDamage(), 0);
+             YDCreature* striker =
+                 w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseNatureBit)})->GetFirstMinion();
+             int amount = 2;
+             covered->RaiseEventWithDamage(ALTER_DAMAGE_TAKEN, covered, striker, &amount, kWeaponHand);
+             EXPECT_EQ(amount, 0);
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 // While the bell lives, the other side's group spells do not reach its group (the ward is named); the
@@ -144,20 +234,6 @@ TEST(CorNatureCards, JadeDragonTakesAnAbominationRecruitAndIsGoneNextTurn) {
     }
 }
 
-// Three Goldcaps for the neutral player, not for the caster.
-TEST(CorNatureCards, GoldcapsAreNeutral) {
-    SCardWorld w;
-    ASSERT_NE(w.OnSquare(CardId("Goldcaps"), {5, 5}), nullptr);
-    CGroup* g = w.world.Square(5, 5)->GetGroup();
-    ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->GetSize(), 3);
-    EXPECT_EQ(g->GetController(), w.world.Neutral());
-    for (YDCreature* m : SCardWorld::Minions(g)) {
-        EXPECT_EQ(m->GetController(), w.world.Neutral());
-        EXPECT_EQ(m->GetMaxHitPoints(), 3);
-    }
-}
-
 // The covered recruit strikes no blow and takes no weapon damage; an Abomination striker takes its own
 // blow; damage carrying the spell bit, or no weapon bit, or without a striker passes; the cover ends with
 // the combat.
@@ -224,25 +300,6 @@ TEST(CorNatureCards, RevelersTakeTheNationAbilitiesWhileTheyLast) {
     EXPECT_EQ(SCardWorld::SpellsOf(minions[0], kNationAbilityHelper), 1);
     EXPECT_EQ(SCardWorld::SpellsOf(minions[1], kNationAbilityHelper), 0);
     EXPECT_EQ(SCardWorld::SpellsOf(minions[2], kNationAbilityHelper), 1);
-}
-
-// Forest over the three by three block around the square, but not on a town or its footprint.
-TEST(CorNatureCards, SeedOnTheWindPlantsAroundButNotOnTowns) {
-    SCardWorld w;
-    w.world.BuildStructure(1, {5, 5}, kStructureTown);
-    ASSERT_NE(w.OnSquare(CardId("Seed on the Wind"), {5, 6}), nullptr);
-    int forests = 0;
-    for (int x = 4; x <= 6; ++x)
-        for (int y = 5; y <= 7; ++y) {
-            CSquare* square = w.world.Square(x, y);
-            SCOPED_TRACE(testing::Message() << x << "," << y);
-            const bool built = square->HasStructure() || square->GetStructurePart() != -1;
-            EXPECT_EQ(square->GetTerrainOverride(), built ? kTerrainPlains : kTerrainForest);
-            forests += built ? 0 : 1;
-        }
-    EXPECT_GT(forests, 0);
-    EXPECT_LT(forests, 9);
-    EXPECT_EQ(w.world.Square(5, 8)->GetTerrainOverride(), kTerrainPlains);
 }
 
 // The tornado blows the terrain that spells gave its square onto one neighbour that holds no structure and

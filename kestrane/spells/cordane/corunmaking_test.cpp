@@ -46,6 +46,138 @@ SMinionSpec Recruit(int type, int houseBit, int melee, int hitPoints, int armor 
             {}};
 }
 
+// One scenario per card, in the order of the data rows.
+TEST(CorUnmakingCards, EachCardTakesEffect) {
+    const SCardScenario scenarios[] = {
+        // One cockatrice with its gaze; a strike counts one on the victim, its weapon one lower and its
+        // armour
+        // one higher.
+        {"Cockatrice", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             YDCreature* cockatrice = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(cockatrice, nullptr);
+             EXPECT_EQ(SCardWorld::SpellsOf(cockatrice, HelperId("Cockatrice's Gaze")), 1);
+             YDCreature* victim =
+                 w.world.PlaceGroup(1, {5, 6}, {Recruit(1, kHouseLifeBit, 5, 30, 1)})->GetFirstMinion();
+             const int melee = victim->GetMeleeDamage();
+             const int armor = victim->GetArmor();
+             cockatrice->RaiseEventWithMinion(ON_STRIKE_ENEMY, victim);
+             EXPECT_TRUE(victim->IsAlive());
+             EXPECT_EQ(CountOf(victim, HelperId("Cockatrice")), 1);
+             EXPECT_EQ(victim->GetMeleeDamage(), melee - 1);
+             EXPECT_EQ(victim->GetArmor(), armor + 1);
+         }},
+        // Two to eight monsters of the caster's, each with the group's chaos touch.
+        {"Gnax", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* g = w.world.Square(5, 5)->GetGroup();
+             ASSERT_NE(g, nullptr);
+             EXPECT_EQ(g->GetController(), w.world.Red());
+             EXPECT_GE(g->GetSize(), 2);
+             EXPECT_LE(g->GetSize(), 8);
+             for (YDCreature* m : SCardWorld::Minions(g)) {
+                 EXPECT_TRUE(MinionIsKind(m, kAllHousesMask, kClassMonster));
+                 EXPECT_EQ(SCardWorld::SpellsOf(m, HelperId("Gnax")), 1);
+             }
+         }},
+        // The enemy's group standing on the square gets a Chaos Feature on each minion at the turn's start.
+        {"Bedlam", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             CGroup* enemy = w.world.PlaceGroup(1, {5, 5}, {Monster(2, 40), Monster(2, 40)});
+             for (YDCreature* m : SCardWorld::Minions(enemy))
+                 EXPECT_EQ(CountOf(m, kChaosCounterId), 0);
+             StartTurnOnWorld(w);
+             for (YDCreature* m : SCardWorld::Minions(enemy))
+                 EXPECT_EQ(CountOf(m, kChaosCounterId), 1);
+         }},
+        // A melee blow on the wearer of armour 3 wounds it six more than its twin without the armour.
+        {"Treacherous Armor",
+         [](SCardWorld& w, int id) {
+             w.world.PlaceGroup(0, {4, 5}, {Recruit(1, kHouseWarBit, 2, 40, 3)});
+             return w.OnMinion(
+                 id, w.world.PlaceGroup(0, {5, 5}, {Recruit(1, kHouseWarBit, 2, 40, 3)})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* wearer = card->GetCreature();
+             YDCreature* twin = w.world.Square(4, 5)->GetGroup()->GetFirstMinion();
+             ASSERT_NE(wearer, nullptr);
+             YDCreature* striker =
+                 w.world.PlaceGroup(1, {5, 6}, {Recruit(1, kHouseWarBit, 2, 40)})->GetFirstMinion();
+             for (YDCreature* m : {wearer, twin})
+                 m->TakeDamage_(striker, 5, kWeaponHand);
+             EXPECT_EQ((wearer->GetMaxHitPoints() - wearer->GetHitPoints()) -
+                           (twin->GetMaxHitPoints() - twin->GetHitPoints()),
+                       6);
+         }},
+        // The structure's card enchantments go; a spell without a card stays; afterwards every structure
+        // spell is refused there, in Entropia's name.
+        {"Entropia",
+         [](SCardWorld& w, int id) {
+             w.world.BuildStructure(1, {5, 5}, kStructureTown);
+             CSquare* town = w.world.Square(5, 5);
+             TCountedRef<CSpell> fortify(w.OnSquare(CardId("Fortify"), {5, 5}, 1));
+             TCountedRef<CSpell> panopticon(w.OnSquare(CardId("Panopticon"), {5, 5}, 1));
+             CSpell* plain = w.Card(CardId("Fortify"), 1);
+             plain->SetHasCard(false);
+             TCountedRef<CSpell> cardless(CastSpellOnSquare(plain, town, nullptr, 0));
+             EXPECT_TRUE(fortify && panopticon && cardless);
+             CSpell* entropia = w.OnSquare(id, {5, 5});
+             // Read here, where they are held: a reference kept for the check would outlive a world whose
+             // cast failed.
+             EXPECT_FALSE(fortify && fortify->IsInPlay());
+             EXPECT_FALSE(panopticon && panopticon->IsInPlay());
+             EXPECT_TRUE(cardless && cardless->IsInPlay());
+             return entropia;
+         },
+         [](SCardWorld& w, CSpell*) {
+             CSquare* town = w.world.Square(5, 5);
+             for (int player : {0, 1}) {
+                 SCOPED_TRACE(player);
+                 TCountedRef<CSpell> again(w.Card(CardId("Fortify"), player));
+                 again->SetGame(&w.world.Game());
+                 SCastVerdict verdict;
+                 EXPECT_FALSE(town->IC(again.Get(), 0, &verdict));
+                 EXPECT_EQ(verdict.text, "Entropia");
+             }
+             // A minion spell on the group standing there is not a structure spell.
+             CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
+             EXPECT_NE(PlayerCastOnMinion(w, CardId("Carapace"), g->GetFirstMinion(), 1), nullptr);
+         }},
+        // A swordsman beside an archer of another house strikes two harder.
+        {"Erisian Blade",
+         [](SCardWorld& w, int id) {
+             CGroup* g = w.world.PlaceGroup(0, {5, 5}, {Swordsman(kHouseUnmakingBit), Archer(kHouseLifeBit)});
+             w.world.PlaceGroup(0, {4, 5}, {Swordsman(kHouseUnmakingBit)});
+             return w.OnMinion(id, g->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* bearer = card->GetCreature();
+             ASSERT_NE(bearer, nullptr);
+             YDCreature* plain = w.world.Square(4, 5)->GetGroup()->GetFirstMinion();
+             EXPECT_EQ(bearer->GetMeleeDamage(), plain->GetMeleeDamage() + 2);
+         }},
+        // A blow on a Making recruit strips the card enchantments of its whole group, its card shown.
+        {"Iron Shillelagh",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* clubber = card->GetCreature();
+             ASSERT_NE(clubber, nullptr);
+             CGroup* g = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseMakingBit), Archer(kHouseLifeBit)});
+             const std::vector<YDCreature*> m = SCardWorld::Minions(g);
+             ASSERT_NE(w.OnMinion(CardId("Carapace"), m[1], 1), nullptr);
+             ASSERT_NE(w.OnGroup(CardId("Shieldbearers"), g, 1), nullptr);
+             const int shown = w.world.Presenter().Count("ShowSpellCard");
+             clubber->RaiseEventWithMinionNumber(ON_DEAL_DAMAGE, m[0], 1);
+             EXPECT_EQ(m[1]->FindSpell(CardId("Carapace")), nullptr);
+             EXPECT_EQ(SCardWorld::Carriers(g, CardId("Shieldbearers")), 0);
+             EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), shown + 1);
+         }},
+    };
+    PlayCardScenarios(scenarios);
+}
+
 // Whoever's group stands on the square gets a Chaos Feature on each living minion at each turn's start;
 // an empty square gets nothing and shows nothing.
 TEST(CorUnmakingCards, BedlamSpreadsChaosOverTheSquare) {
@@ -126,35 +258,6 @@ TEST(CorUnmakingCards, CockatriceDiesOnMirroredArmor) {
     EXPECT_FALSE(s.cockatrice->IsAlive());
     EXPECT_TRUE(victim->IsAlive());
     EXPECT_EQ(victim->FindSpell(HelperId("Cockatrice")), nullptr);
-}
-
-// The structure's card enchantments go; a spell without a card stays; afterwards every structure spell is
-// refused there, in Entropia's name.
-TEST(CorUnmakingCards, EntropiaStripsAndGuardsTheStructure) {
-    SCardWorld w;
-    w.world.BuildStructure(1, {5, 5}, kStructureTown);
-    CSquare* town = w.world.Square(5, 5);
-    TCountedRef<CSpell> fortify(w.OnSquare(CardId("Fortify"), {5, 5}, 1));
-    TCountedRef<CSpell> panopticon(w.OnSquare(CardId("Panopticon"), {5, 5}, 1));
-    CSpell* plain = w.Card(CardId("Fortify"), 1);
-    plain->SetHasCard(false);
-    TCountedRef<CSpell> cardless(CastSpellOnSquare(plain, town, nullptr, 0));
-    ASSERT_TRUE(fortify && panopticon && cardless);
-    ASSERT_NE(w.OnSquare(CardId("Entropia"), {5, 5}), nullptr);
-    EXPECT_FALSE(fortify->IsInPlay());
-    EXPECT_FALSE(panopticon->IsInPlay());
-    EXPECT_TRUE(cardless->IsInPlay());
-    for (int player : {0, 1}) {
-        SCOPED_TRACE(player);
-        TCountedRef<CSpell> again(w.Card(CardId("Fortify"), player));
-        again->SetGame(&w.world.Game());
-        SCastVerdict verdict;
-        EXPECT_FALSE(town->IC(again.Get(), 0, &verdict));
-        EXPECT_EQ(verdict.text, "Entropia");
-    }
-    // A minion spell on the group standing there is not a structure spell.
-    CGroup* g = w.world.PlaceRecruits(1, {5, 5}, 1);
-    EXPECT_NE(PlayerCastOnMinion(w, CardId("Carapace"), g->GetFirstMinion(), 1), nullptr);
 }
 
 // Only on a swordsman: its melee damage grows by the number of houses of its group's living minions.

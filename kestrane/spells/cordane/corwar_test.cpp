@@ -29,6 +29,8 @@
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
+#include "pombrel/ptlog/log_levels.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -43,6 +45,114 @@ int PreCombatVerdict(SCardWorld& w) {
 void AllCombatOver(SCardWorld& w) {
     for (int i = 0; i < 3; ++i)
         w.world.Player(i)->RaiseEvent(ON_ALL_COMBAT_OVER);
+}
+
+// One scenario per card, in the order of the data rows.
+TEST(CorWarCards, EachCardTakesEffect) {
+    const SCardScenario scenarios[] = {
+        // The first strike on an enemy of armour 2 leaves a token of one and takes one armour away.
+        {"Thermites",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* striker = card->GetCreature();
+             ASSERT_NE(striker, nullptr);
+             YDCreature* armored =
+                 w.world.PlaceGroup(1, {5, 6}, {Monster(1, 20, kHouseDeath, 2, 2)})->GetFirstMinion();
+             ASSERT_EQ(armored->GetArmor(), 2);
+             const int hp = armored->GetHitPoints();
+             striker->RaiseEventWithMinion(ON_STRIKE_ENEMY, armored);
+             const int token = HelperId("Thermite Token");
+             ASSERT_EQ(SCardWorld::SpellsOf(armored, token), 1);
+             int count = 0;
+             armored->FindSpell(token)->GetQuantityLabel(count);
+             EXPECT_EQ(count, 1);
+             EXPECT_EQ(armored->GetArmor(), 1);
+             EXPECT_EQ(armored->GetHitPoints(), hp);
+         }},
+        // The caster's Hellion goes over to the other side after a turn's battle with a group without
+        // Justice.
+        {"Hellion", CastOnSquareAt(5, 5),
+         [](SCardWorld& w, CSpell*) {
+             YDCreature* hellion = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(hellion, nullptr);
+             EXPECT_NE(hellion->FindSpell(HelperId("Hellion")), nullptr);
+             CGroup* g = hellion->GetGroup();
+             EXPECT_EQ(g->GetController(), w.world.Red());
+             CGroup* enemy = w.world.PlaceGroup(1, {5, 6}, {Swordsman(kHouseNatureBit)});
+             SCardWorld::BeginCombat(g, enemy);
+             SCardWorld::EndCombat(g, enemy);
+             AllCombatOver(w);
+             EXPECT_EQ(g->GetController(), w.world.Blue());
+         }},
+        // On a volcano, a flying wyrmling for the neutral player; its death in a battle gives each recruit
+        // of the group it fought two armour.
+        {"Wyrmling",
+         [](SCardWorld& w, int id) {
+             EXPECT_EQ(w.OnSquare(id, {5, 5}), nullptr) << "no volcano";
+             SetSquareTerrain(w.world.Square(5, 5), kTerrainVolcano, w.world.Red(), 0, true);
+             return w.OnSquare(id, {5, 5});
+         },
+         [](SCardWorld& w, CSpell*) {
+             YDCreature* wyrmling = LoneMinionAt(w, 5, 5);
+             ASSERT_NE(wyrmling, nullptr);
+             CGroup* wyrm = wyrmling->GetGroup();
+             EXPECT_EQ(wyrm->GetController(), w.world.Neutral());
+             EXPECT_TRUE(wyrmling->QueryFlag(kWalkFlying));
+             CGroup* enemy = w.world.PlaceGroup(0, {5, 6}, {Swordsman(), Archer()});
+             const std::vector<int> armor = {enemy->GetFirstMinion()->GetArmor(),
+                                             enemy->GetFirstMinion()->GetNext()->GetArmor()};
+             SCardWorld::BeginCombat(wyrm, enemy);
+             wyrmling->Kick(nullptr, nullptr, kKillInCombat);
+             EXPECT_EQ(enemy->GetFirstMinion()->GetArmor(), armor[0] + 2);
+             EXPECT_EQ(enemy->GetFirstMinion()->GetNext()->GetArmor(), armor[1] + 2);
+         }},
+        // A swordsman becomes swordsman and archer, with a bow and one more attack than a plain swordsman.
+        {"Weapon Master",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* m = card->GetCreature();
+             ASSERT_NE(m, nullptr);
+             YDCreature* plain = w.world.PlaceGroup(0, {4, 5}, {Swordsman()})->GetFirstMinion();
+             EXPECT_EQ(m->GetMinionType(), 3);
+             EXPECT_NE(m->FindSpell(kBowHelper), nullptr);
+             EXPECT_EQ(m->GetAttacks(), plain->GetAttacks() + 1);
+             EXPECT_EQ(m->GetMissileDamage(), plain->GetMissileDamage() + GetRecruitStats(2).m_missile);
+         }},
+        // The group leaves the board and a town of the caster's stands in its place, training nobody.
+        {"Encampment",
+         [](SCardWorld& w, int id) {
+             return PlayerCastOnGroup(w, id, w.world.PlaceRecruits(0, {5, 5}, 2));
+         },
+         [](SCardWorld& w, CSpell*) {
+             CSquare* square = w.world.Square(5, 5);
+             EXPECT_EQ(square->GetGroup(), nullptr);
+             EXPECT_NE(square->FindSpell(HelperId("Encampment")), nullptr);
+             ASSERT_NE(square->GetStructure(), nullptr);
+             EXPECT_EQ(square->GetStructure()->GetOwner(), w.world.Red());
+             EXPECT_EQ(square->RaiseEvent(ON_STRUCTURE_ADD_NOVICE), kWalkRefuse);
+         }},
+        // No battles in the turn of the cast.
+        {"Armistice",
+         [](SCardWorld& w, int id) {
+             EXPECT_EQ(PreCombatVerdict(w), kWalkNeutral);
+             return CastSpell(w.Card(id), nullptr, 0);
+         },
+         [](SCardWorld& w, CSpell*) { EXPECT_EQ(PreCombatVerdict(w), kWalkRefuse); }},
+        // One more attack than a plain swordsman.
+        {"Bloodlust",
+         [](SCardWorld& w, int id) {
+             return w.OnMinion(id, w.world.PlaceGroup(0, {5, 5}, {Swordsman()})->GetFirstMinion());
+         },
+         [](SCardWorld& w, CSpell* card) {
+             YDCreature* plain = w.world.PlaceGroup(0, {4, 5}, {Swordsman()})->GetFirstMinion();
+             EXPECT_EQ(card->GetCreature()->GetAttacks(), plain->GetAttacks() + 1);
+         }},
+    };
+    PlayCardScenarios(scenarios);
 }
 
 // No battles in the turn of the cast and the next two; at the third turn start the card goes.
@@ -187,18 +297,49 @@ CSpell* NoCamp(CPlayer*) {
     return nullptr;
 }
 
-// A camp that cannot be made leaves nothing behind: the group stays on its square, with no town.
+// A camp that cannot be made, or is made but refused on the square, leaves nothing behind: the group stays
+// on its square, with no town (the town founded for a camp that never came goes again).
 TEST(CorWarCards, EncampmentWithoutItsCampKeepsTheGroup) {
-    SCardWorld w;
-    RegisterHelperCreator(HelperId("Encampment"), &NoCamp);
-    SCamp c = Encamp(w);
-    EXPECT_EQ(c.camp, nullptr);
-    EXPECT_EQ(c.square->GetGroup(), c.group);
-    EXPECT_EQ(c.group->GetSize(), 2);
-    EXPECT_TRUE(w.world.Red()->OwnsGroup(c.group));
-    EXPECT_EQ(FindColony(c.square), nullptr);
-    EXPECT_EQ(c.square->GetStructure(), nullptr);
-    EXPECT_EQ(SCardWorld::Carriers(c.group, CardId("Encampment")), 0);
+    struct SCase {
+        const char* what;
+        bool made;
+    };
+    const SCase cases[] = {{"no camp made", false}, {"the camp made and refused", true}};
+    const int campId = HelperId("Encampment");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCardWorld w;
+        orbtest::LogCapture log(kLogInfo);
+        if (c.made) {
+            // A square marked as a keep's without the keep: no town is founded there, and the camp, a
+            // structure spell, is refused on a square without a structure.
+            w.world.Square(5, 5)->SetStructureKind(kStructureKeep);
+        } else {
+            // The world's registry scope puts the camp's own creator back when the world goes.
+            RegisterHelperCreator(campId, &NoCamp);
+        }
+        // The journal's line of a refused cast names the spell, or its id when it has no name.
+        TCountedRef<CSpell> probe(CreateHelperById(campId, w.world.Red()));
+        const std::string name = probe ? probe->GetName() : std::string();
+        const std::string refused =
+            ":kernel SPELLSQUANDER :[" + (name.empty() ? "<" + std::to_string(campId) + ">" : name) + "]";
+        SCamp camp = Encamp(w);
+        EXPECT_EQ(camp.camp, nullptr);
+        EXPECT_EQ(camp.square->GetGroup(), camp.group);
+        EXPECT_EQ(camp.group->GetSize(), 2);
+        EXPECT_TRUE(w.world.Red()->OwnsGroup(camp.group));
+        EXPECT_EQ(FindColony(camp.square), nullptr);
+        EXPECT_EQ(camp.square->GetStructure(), nullptr);
+        EXPECT_EQ(SCardWorld::Carriers(camp.group, CardId("Encampment")), 0);
+        const std::vector<std::string> lines = log.Bodies();
+        const auto journalled = [&lines](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(journalled(refused), c.made) << refused;
+        EXPECT_EQ(journalled(":kernel SPELLEXECUTE :[Colony]"), !c.made) << "the town founded, then gone";
+    }
 }
 
 // After a turn's combat the Hellion changes sides when one group it met had no Justice minion, whatever the
