@@ -437,14 +437,12 @@ public:
 
     void SaveGameNumber() {
         std::string why;
-        if (m_accounts.SaveGameNumber(ServerInstance->Config->GetSID(), static_cast<int64_t>(m_gameNumber),
-                                      &why))
-            StoreWorks();
-        else
+        if (!m_accounts.SaveGameNumber(ServerInstance->Config->GetSID(), static_cast<int64_t>(m_gameNumber),
+                                       &why))
             StoreFailed("cannot keep the number of the last game", why);
     }
 
-    // A store that fails is logged once, until it works again; the games go on in memory meanwhile.
+    // A store that fails is logged once, until the games are written again; they go on in memory meanwhile.
     void StoreFailed(const std::string& what, const std::string& why) {
         m_storeRetryAt = ServerInstance->Time() + 10;
         if (m_storeFailing)
