@@ -364,19 +364,35 @@ public:
             m_gameNumber = static_cast<unsigned long>(number);
         const time_t now = ServerInstance->Time();
         size_t restored = 0;
+        std::vector<SAction> actions;
         for (std::vector<orbsrv::RefereeGame>::const_iterator g = kept.begin(); g != kept.end(); ++g) {
-            if (g->decided)
+            if (g->decided) {
                 m_unsavedGames.insert(Lower(g->channel)); // left behind by a failed write: forgotten
-            else if (m_referee.RestoreGame(RefereeGameOf(*g), now))
+            } else if (m_referee.RestoreGame(RefereeGameOf(*g), now)) {
                 ++restored;
-            else
+                JoinMembers(g->channel, actions);
+            } else {
                 ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
                                           "the account store holds a game the referee cannot take up: " +
                                               ShownText(g->channel));
+            }
         }
         ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
                                   "games taken up from the account store: " + ConvToStr(restored));
-        SaveGames();
+        KeepAndAct(actions);
+    }
+
+    // Players already in a game's channel when the referee takes the game up (of other servers of the
+    // network, say) are present.
+    void JoinMembers(const std::string& channel, std::vector<SAction>& actions) {
+        Channel* chan = ServerInstance->FindChan(channel);
+        if (chan == NULL)
+            return;
+        const Channel::MemberMap& members = chan->GetUsers();
+        for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i) {
+            const std::vector<SAction> more = m_referee.OnJoin(channel, AccountOf(i->first));
+            actions.insert(actions.end(), more.begin(), more.end());
+        }
     }
 
     // A game channel the referee does not know may be a game of the store's: one opened before a restart, or
@@ -393,16 +409,8 @@ public:
         }
         if (!found || kept.decided || !m_referee.RestoreGame(RefereeGameOf(kept), ServerInstance->Time()))
             return false;
-        // Players already in the channel (on other servers) are present.
         std::vector<SAction> actions;
-        Channel* chan = ServerInstance->FindChan(channel);
-        if (chan != NULL) {
-            const Channel::MemberMap& members = chan->GetUsers();
-            for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i) {
-                const std::vector<SAction> more = m_referee.OnJoin(channel, AccountOf(i->first));
-                actions.insert(actions.end(), more.begin(), more.end());
-            }
-        }
+        JoinMembers(channel, actions);
         KeepAndAct(actions);
         return true;
     }
