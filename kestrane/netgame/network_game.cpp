@@ -226,6 +226,7 @@ void CNetworkGame::MakeAgents_(IResultView* resultView) {
     // The dispatcher's own reconnection agent reports to this observer.
     m_reconn = std::make_unique<CDispReconnDlg>(this, this);
     m_reconn->WatchConnection([] { return PT::GetDispatcher()->IsConnected(); });
+    m_reconn->SetOpponent(GetRemoteName());
     PT::SetDispReconn(m_reconn.get());
     m_chat = std::make_unique<CMageChatAgent>(this);
     m_victory = std::make_unique<CVictoryAgent>(this, m_ranked ? kChallengeRanked : 0u, resultView);

@@ -179,6 +179,18 @@ TEST_F(NetworkGameReconnTest, NoWaitForTheOpponentRunsWhileOurOwnConnectionIsDow
     EXPECT_EQ(wait.Buttons()[0], "") << "the wait ran out";
 }
 
+// Both players lost the server at once and came back: this side never saw the opponent go, yet the note
+// of his return names him.
+TEST_F(NetworkGameReconnTest, AReturnWithoutASeenLossNamesTheOpponent) {
+    CNetworkGame game(m_host, Launch(), 5);
+    YDStringList back(kMsgReconnected);
+    back.SetHeaderNumbers(1, 0);
+    D()->DispatchGmsg(back, 0);
+    Drain();
+    EXPECT_NE(std::find(m_host.events.begin(), m_host.events.end(), "chat 3 bob has reconnected.|"),
+              m_host.events.end());
+}
+
 // The result picture as the game's end shows it.
 class CRecordingResultView final : public IResultView {
 public:

@@ -17,6 +17,7 @@
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scard/costs_request.h"
 #include "platform/core/file_testing.h"
+#include "platform/core/process_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
 
 #if defined(ORB_HEADLESS_CLIENT) && defined(ORB_CHAT_PROBE)
@@ -487,44 +488,74 @@ bool HasLine(const ChatProbe& client, const std::string& part) {
     return false;
 }
 
-// The chat server restarts in the middle of a game: it knows the game no longer. Both clients renew their
-// connections, are refused the game channel, tell their players so and leave the game without a result.
-TEST(RestartedChatServerTest, BothPlayersAreToldTheGameIsGoneAndLeaveIt) {
-    orbtest::SuiteDirWithPrivateSettings();
-    std::string why;
-    ChatServerRun::Options options;
-    options.accounts = kAccounts;
-    options.disconnectGrace = 60;
-    std::unique_ptr<ChatServerRun> server = orbtest::StartChatServer(std::move(options), &why);
-    ORB_REQUIRE_CHAT_SERVER(why);
-    ASSERT_NE(server, nullptr);
-    orbtest::TempDir dir;
-    const std::string channel = "#gc7";
-    {
+// The chat server stops in the middle of a game between two client processes and starts again: a server of
+// its own for each test, the game opened by the operator.
+class RestartedChatServerTest : public ::testing::Test {
+protected:
+    static constexpr const char* kChannel = "#gc7";
+
+    void SetUp() override {
+        orbtest::SuiteDirWithPrivateSettings();
+        std::string why;
+        ChatServerRun::Options options;
+        options.accounts = kAccounts;
+        options.disconnectGrace = 60;
+        m_server = orbtest::StartChatServer(std::move(options), &why);
+        ORB_REQUIRE_CHAT_SERVER(why);
+        ASSERT_NE(m_server, nullptr);
         ChatProbe op;
-        ASSERT_TRUE(orbtest::ConnectWarden(op, server->Port(), "frank", PasswordOf("frank")));
-        op.Send("raw WARDEN GAME " + channel + " alice bob");
+        ASSERT_TRUE(orbtest::ConnectWarden(op, m_server->Port(), "frank", PasswordOf("frank")));
+        op.Send(std::string("raw WARDEN GAME ") + kChannel + " alice bob");
         op.Drain();
     }
-    const auto client = [&](const std::string& nick, bool red) {
+
+    std::unique_ptr<ChatProbe> Client(const std::string& nick, std::vector<std::string> extra) {
+        const bool red = nick == "alice";
         const std::string opponent = red ? "bob" : "alice";
-        auto probe = std::make_unique<ChatProbe>(
-            ORB_HEADLESS_CLIENT, dir.Path() + "/" + nick + "-log",
-            std::vector<std::string>{"--launch",
-                                     nick + " " + opponent + " 127.0.0.1 " + std::to_string(server->Port()) +
-                                         " " + channel + (red ? " 1" : " 0"),
-                                     "--password", PasswordOf(nick), "--home", dir.Path() + "/" + nick,
-                                     "--turns", "200", "--ca-file", ChatServerRun::CaFile()});
+        std::vector<std::string> args = {"--launch",
+                                         nick + " " + opponent + " 127.0.0.1 " +
+                                             std::to_string(m_server->Port()) + " " + kChannel +
+                                             (red ? " 1" : " 0"),
+                                         "--password",
+                                         PasswordOf(nick),
+                                         "--home",
+                                         m_dir.Path() + "/" + nick,
+                                         "--driver-seed",
+                                         red ? "11" : "12",
+                                         "--ca-file",
+                                         ChatServerRun::CaFile()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto probe =
+            std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);
         EXPECT_EQ(probe->Expect("connect "), "connect 0") << nick;
         return probe;
-    };
-    auto alice = client("alice", true);
-    auto bob = client("bob", false);
+    }
+
+    // The games the server left in its account store, as the admin tool lists them.
+    std::string KeptGames() const {
+        return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_server->AccountStore(), "games"}).output;
+    }
+
+    std::unique_ptr<ChatServerRun> m_server;
+    orbtest::TempDir m_dir;
+};
+
+// The server comes back without the game (its store lost it while it was down): both clients renew their
+// connections, are refused the game channel, tell their players so and leave the game without a result.
+TEST_F(RestartedChatServerTest, BothPlayersAreToldTheGameIsGoneAndLeaveIt) {
+    auto alice = Client("alice", {"--turns", "200"});
+    auto bob = Client("bob", {"--turns", "200"});
     ASSERT_FALSE(alice->Expect("commence ", 20000).empty()) << TranscriptOf(*alice);
     ASSERT_FALSE(bob->Expect("commence ", 20000).empty()) << TranscriptOf(*bob);
     ASSERT_TRUE(alice->WaitFor("turn 2 ", 30000)) << TranscriptOf(*alice);
-    server->Stop();
-    ASSERT_TRUE(server->Start()) << server->Output();
+    m_server->Stop();
+    // It kept the game: forgotten, the game is gone because the store no longer has it.
+    ASSERT_EQ(KeptGames().rfind(std::string(kChannel) + "\talice\tbob\t1\t", 0), 0u) << KeptGames();
+    ASSERT_EQ(orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_server->AccountStore(), "forget-game", kChannel})
+                  .exitCode,
+              0);
+    ASSERT_EQ(KeptGames(), "");
+    ASSERT_TRUE(m_server->Start()) << m_server->Output();
     for (ChatProbe* player : {alice.get(), bob.get()}) {
         SCOPED_TRACE(player == alice.get() ? "alice" : "bob");
         EXPECT_FALSE(player->Expect("renewed 0", 30000).empty()) << TranscriptOf(*player);
@@ -533,6 +564,80 @@ TEST(RestartedChatServerTest, BothPlayersAreToldTheGameIsGoneAndLeaveIt) {
         EXPECT_FALSE(player->Expect("lobby", 10000).empty()) << TranscriptOf(*player);
         EXPECT_FALSE(HasLine(*player, "Synchronization")) << TranscriptOf(*player);
     }
+}
+
+// The server is killed in the middle of the game and started again: it takes the game up from its store,
+// both clients renew their connections and come back to it, each sends what the other missed, and the game
+// goes on in step, without a message lost or doubled, to the same end on both sides.
+TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStartedAgain) {
+    auto alice = Client("alice", {"--turns", "12", "--end", "concede"});
+    auto bob = Client("bob", {"--turns", "40"});
+    const std::string seed = alice->Expect("commence ", 20000);
+    ASSERT_FALSE(seed.empty()) << TranscriptOf(*alice);
+    ASSERT_EQ(bob->Expect("commence ", 20000), seed) << TranscriptOf(*bob);
+    ASSERT_TRUE(bob->WaitFor("turn 3 ", 30000)) << TranscriptOf(*bob);
+    m_server->Stop(true);
+    ASSERT_TRUE(m_server->Start()) << m_server->Output();
+    for (ChatProbe* player : {alice.get(), bob.get()}) {
+        SCOPED_TRACE(player == alice.get() ? "alice" : "bob");
+        EXPECT_FALSE(player->Expect("renewed 0", 30000).empty()) << TranscriptOf(*player);
+    }
+    EXPECT_NE(m_server->Output().find("games taken up from the account store: 1"), std::string::npos)
+        << m_server->Output();
+    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    // The same end on both sides: red conceded, blue won.
+    EXPECT_TRUE(HasLine(*alice, "result 42")) << TranscriptOf(*alice);
+    EXPECT_TRUE(HasLine(*bob, "result 40")) << TranscriptOf(*bob);
+    EXPECT_TRUE(HasLine(*bob, "box |GameConcede")) << TranscriptOf(*bob);
+    const auto digestsOf = [](const ChatProbe& client) {
+        std::map<std::string, std::string> out;
+        for (const std::string& line : client.LinesWith("turn ")) {
+            const size_t blank = line.find(' ', 5);
+            out[line.substr(5, blank - 5)] = line.substr(blank + 1);
+        }
+        return out;
+    };
+    const auto red = digestsOf(*alice);
+    const auto blue = digestsOf(*bob);
+    EXPECT_GE(red.size(), 12u);
+    EXPECT_GE(blue.size(), 11u);
+    for (const auto& [turn, digest] : red) {
+        if (blue.count(turn)) {
+            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
+        }
+    }
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
+        // The game began once, and every turn message of the opponent came once: its sequence numbers have
+        // no gap and no double.
+        EXPECT_EQ(client->LinesWith("commence ").size(), 1u) << TranscriptOf(*client);
+        const std::vector<std::string> seen = client->LinesWith("gmsg ");
+        ASSERT_FALSE(seen.empty());
+        std::vector<unsigned long> numbers;
+        for (const std::string& line : seen)
+            numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
+        std::sort(numbers.begin(), numbers.end());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], numbers[0] + i) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "GameChannelGone")) << TranscriptOf(*client);
+    }
+    // Whoever came back first heard of the other's return, by name.
+    size_t returns = 0;
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        const std::string note =
+            std::string("chat 3 ") + (client == alice.get() ? "bob" : "alice") + " has reconnected.|";
+        for (const std::string& line : client->Lines()) {
+            if (line.find("has reconnected") == std::string::npos)
+                continue;
+            EXPECT_EQ(line, note);
+            ++returns;
+        }
+    }
+    EXPECT_GE(returns, 1u) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    // Decided, the game is forgotten: a server started again now would refuse its channel.
+    EXPECT_EQ(KeptGames(), "");
 }
 
 } // namespace

@@ -33,6 +33,9 @@ public:
     void OnOpponentBack() override;
     void OnGameOver() override;
 
+    // The opponent's name from the start: when both lose the server at once, this side sees no loss of his
+    // that would name him, and only his return.
+    void SetOpponent(const std::string& name) { m_opponent = name; }
     // The dialog opens: the countdown starts from the wait.
     void OnInitDialog();
     // The dialog closes after a button: 0 "I Win!", 1 "We Draw", 2 "Concede".

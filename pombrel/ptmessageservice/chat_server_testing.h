@@ -64,6 +64,7 @@ public:
         std::string realms;                    // the realm file's text (none: no realms)
         int challengeTimeout = 0;              // seconds; 0 keeps the server's default
         std::string orbholdSettings;           // further attributes of <orbhold ...>
+        std::string operatorCommands = "WARDEN"; // what the operator may do (SQUIT: cut a link)
         struct Person {
             std::string login, badge, stats, brag;
         };
@@ -274,7 +275,7 @@ private:
         c += "<module name=\"permchannels\">\n";
         c += "<permchannels channel=\"#Orbhold\" modes=\"t\" topic=\"The product channel\">\n";
         c += "<permchannels channel=\"#LaunchErr\" modes=\"t\" topic=\"Launch errors\">\n";
-        c += "<class name=\"WardenClass\" commands=\"WARDEN\">\n";
+        c += "<class name=\"WardenClass\" commands=\"" + m_options.operatorCommands + "\">\n";
         c += "<type name=\"Warden\" classes=\"WardenClass\">\n";
         c += "<oper name=\"warden\" password=\"" + std::string(kChatOperPassword) +
              "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";

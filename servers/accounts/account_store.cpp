@@ -109,6 +109,7 @@ bool AccountStore::Open(const std::string& where, std::string* why) {
     std::lock_guard<std::mutex> hold(m_mutex);
     m_db.reset();
     m_cardTokensReady = false;
+    m_refereeGamesReady = false;
     m_db = OpenStoreBackend(where, why);
     if (m_db && Migrate_(why))
         return true;

@@ -2,7 +2,8 @@
 // PostgreSQL database for a network of servers; one row per account, passwords kept only as salted
 // argon2id hashes. The schema is in servers/accounts/README.md.
 // Thread-safe: one connection, one lock. Files: account_store.cpp (accounts, collections, persons),
-// card_tokens.cpp (the card site's tokens), store_backend.h and its two databases.
+// card_tokens.cpp (the card site's tokens), referee_games.cpp (the chat server's games), store_backend.h and
+// its two databases.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,16 @@ struct AccountInfo {
     std::string login;
     bool disabled = false;
     std::string created; // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+};
+
+// What the chat server's referee keeps of a game, so that a restarted server goes on with it.
+struct RefereeGame {
+    std::string channel;
+    std::string players[2]; // red, blue
+    bool readySent = false;
+    int32_t results[2] = {0, 0}; // 0 none, else the result message's type
+    bool decided = false;
+    int64_t lostAt[2] = {0, 0}; // Unix seconds a player was lost, 0 when not
 };
 
 class AccountStore {
@@ -109,6 +120,18 @@ public:
     // The defaults when the account has none.
     PersonInfo Person(const std::string& login);
 
+    // The chat server's games, by channel (letter case does not count): a game saved again replaces the
+    // one kept. Find gives found false when the store holds no such game; every call is false, with the
+    // reason, when the store cannot be read or written.
+    bool SaveGame(const RefereeGame& game, std::string* why = nullptr);
+    bool ForgetGame(const std::string& channel, std::string* why = nullptr);
+    bool FindGame(const std::string& channel, RefereeGame& out, bool& found, std::string* why = nullptr);
+    bool ListGames(std::vector<RefereeGame>& out, std::string* why = nullptr);
+    // The number of the last game a chat server (by its server id) made, so that a restarted one names no
+    // new channel as an old one; 0 when none. A number lower than the one kept does not replace it.
+    bool SaveGameNumber(const std::string& serverId, int64_t number, std::string* why = nullptr);
+    bool GameNumber(const std::string& serverId, int64_t& out, std::string* why = nullptr);
+
     // The stored hash of an account (empty when none): for tests and diagnostics.
     std::string StoredHash(const std::string& login);
 
@@ -131,11 +154,14 @@ private:
 
     // Makes the token table when the store has none yet; under the lock.
     bool CardTokensReady_(std::string* why);
+    // Makes the tables of the referee's games when the store has none yet; under the lock.
+    bool RefereeGamesReady_(std::string* why);
 
     HashCost m_cost;
     CardHash m_cardHash;
     std::mutex m_mutex;
     bool m_cardTokensReady = false;
+    bool m_refereeGamesReady = false;
 };
 
 } // namespace orbsrv

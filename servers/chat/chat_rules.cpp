@@ -209,11 +209,44 @@ bool CReferee::OpenGame(const std::string& channel, const std::string& red, cons
     game.players[0] = red;
     game.players[1] = blue;
     m_games[Lower(channel)] = game;
+    Changed_(game);
+    return true;
+}
+
+bool CReferee::RestoreGame(const SGame& kept, time_t now) {
+    const auto isResult = [](int32_t type) { return type == 0 || (type >= kMsgVictory && type <= kMsgDraw); };
+    if (Find(kept.channel) != nullptr || !isResult(kept.results[0]) || !isResult(kept.results[1]) ||
+        !OpenGame(kept.channel, kept.players[0], kept.players[1]))
+        return false;
+    SGame& game = *Find_(kept.channel);
+    game.readySent = kept.readySent;
+    game.results[0] = kept.results[0];
+    game.results[1] = kept.results[1];
+    game.decided = kept.decided;
+    m_changed.erase(Lower(game.channel));
+    for (int i = 0; i < 2; ++i) {
+        // As OnLeave: only a game under way counts the grace. A time to come is none the server saw.
+        if (game.readySent && !game.decided)
+            game.lostAt[i] = kept.lostAt[i] > 0 && kept.lostAt[i] <= now ? kept.lostAt[i] : now;
+        if (game.lostAt[i] != kept.lostAt[i])
+            Changed_(game);
+    }
     return true;
 }
 
 void CReferee::CloseGame(const std::string& channel) {
-    m_games.erase(Lower(channel));
+    if (m_games.erase(Lower(channel)) != 0)
+        m_changed.insert(Lower(channel));
+}
+
+void CReferee::Changed_(const SGame& game) {
+    m_changed.insert(Lower(game.channel));
+}
+
+std::vector<std::string> CReferee::TakeChanged() {
+    std::vector<std::string> out(m_changed.begin(), m_changed.end());
+    m_changed.clear();
+    return out;
 }
 
 const CReferee::SGame* CReferee::Find(const std::string& channel) const {
@@ -243,6 +276,8 @@ std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::str
         return {};
     const bool returning = !game->present[index];
     game->present[index] = true;
+    if (game->lostAt[index] != 0)
+        Changed_(*game);
     game->lostAt[index] = 0;
     // A player who comes back to a game still on waits for "ready" like one who comes for the first time;
     // the other player has had it and must not be told twice.
@@ -251,6 +286,7 @@ std::vector<SAction> CReferee::OnJoin(const std::string& channel, const std::str
     if (game->readySent || !game->present[0] || !game->present[1])
         return {};
     game->readySent = true;
+    Changed_(*game);
     return {SAction{game->channel, std::string(), RefereePiece(kMsgReady)}};
 }
 
@@ -260,8 +296,10 @@ std::vector<SAction> CReferee::OnLeave(const std::string& channel, const std::st
     if (game == nullptr || index < 0)
         return {};
     game->present[index] = false;
-    if (!game->decided && game->readySent)
+    if (!game->decided && game->readySent && game->lostAt[index] != now) {
         game->lostAt[index] = now;
+        Changed_(*game);
+    }
     return {};
 }
 
@@ -271,6 +309,8 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
     const int index = PlayerIndex(channel, nick);
     if (game == nullptr || index < 0 || type < kMsgVictory || type > kMsgDraw || game->decided)
         return {};
+    if (game->results[index] != type)
+        Changed_(*game);
     game->results[index] = type;
     if (game->results[0] == 0 || game->results[1] == 0)
         return {};
@@ -278,6 +318,7 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
     auto outcome = [](int32_t t) { return t == kMsgVictory ? 1 : t == kMsgDraw ? 0 : -1; };
     const bool agreed = outcome(game->results[0]) == -outcome(game->results[1]);
     game->decided = true;
+    Changed_(*game);
     return {
         SAction{game->channel, std::string(), RefereePiece(agreed ? kMsgResultValid : kMsgResultDisputed)}};
 }
@@ -289,6 +330,7 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
             if (game.lostAt[i] == 0 || game.decided || now - game.lostAt[i] < m_graceSeconds)
                 continue;
             game.lostAt[i] = 0;
+            Changed_(game);
             if (!game.present[1 - i])
                 continue;
             game.decided = true;

@@ -112,6 +112,10 @@ public:
     // A game of two players in a channel (the lobby's PLAY makes one; the operator too). False for a bad
     // channel or nick, or the same player twice.
     bool OpenGame(const std::string& channel, const std::string& red, const std::string& blue);
+    // A game kept from before a restart, with nobody in it yet. In a game under way each player is lost
+    // from now on, unless he was lost earlier: his time is kept. False for what OpenGame refuses, a result
+    // that is none of the results, or a game it knows already.
+    bool RestoreGame(const SGame& kept, time_t now);
     void CloseGame(const std::string& channel);
     const SGame* Find(const std::string& channel) const;
     // 0 red, 1 blue, -1 not a player of the game (or no game).
@@ -127,12 +131,17 @@ public:
     std::vector<SAction> OnTick(time_t now);
 
     size_t GameCount() const { return m_games.size(); }
+    // The channels (lower case) of the games whose kept part (all but who is present) changed since the
+    // last call, closed games among them, so that only those are written where a restart finds them.
+    std::vector<std::string> TakeChanged();
 
 private:
     SGame* Find_(const std::string& channel);
+    void Changed_(const SGame& game);
 
     int m_graceSeconds;
     std::map<std::string, SGame> m_games; // by channel, lower case
+    std::set<std::string> m_changed;
 };
 
 // ---- the lobby ----

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "mirovane/mvlobby/challenge_data.h"
@@ -279,6 +280,163 @@ TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     EXPECT_TRUE(referee.OnTick(2100).empty());
     EXPECT_FALSE(referee.OpenGame("#realm", "alice", "bob"));
     EXPECT_FALSE(referee.OpenGame("#gc3", "alice", "ALICE"));
+}
+
+// A game kept from before a restart goes on with whoever comes back: each returning player is told it is
+// ready, once; the grace of a player who stays away runs from the restart, or from when he was lost before
+// it; a game not yet begun or decided goes on as it stood.
+TEST(ChatRulesTest, AGameKeptAcrossARestartGoesOnWithThoseWhoComeBack) {
+    constexpr time_t kRestart = 2000;
+    const struct {
+        const char* name;
+        bool begun;         // both were in, "ready" went to the channel
+        time_t redLeft;     // red left before the restart at this time (0: he did not)
+        bool decided;       // the results were settled before the restart
+        const char* back;   // who joins after the restart: "alice", "bob" or "both"
+        time_t silentUntil; // ticks up to this time bring nothing
+        const char* told;   // then 70 goes to this player (empty: to nobody)
+    } cases[] = {
+        {"both come back", true, 0, false, "both", kRestart + 300, ""},
+        {"blue alone: red's grace runs from the restart", true, 0, false, "bob", kRestart + 29, "bob"},
+        {"red alone: blue's grace runs from the restart", true, 0, false, "alice", kRestart + 29, "alice"},
+        {"red was lost before: his time is kept", true, 1990, false, "bob", 2019, "bob"},
+        {"red was lost before and comes back", true, 1990, false, "both", kRestart + 300, ""},
+        {"nobody comes back: nobody to tell", true, 0, false, "", kRestart + 300, ""},
+        {"not begun: ready once both are in", false, 0, false, "both", kRestart + 300, ""},
+        {"decided: a return brings nothing", true, 0, true, "both", kRestart + 300, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee before(30);
+        ASSERT_TRUE(before.OpenGame("#gc5-1OT", "alice", "bob"));
+        before.OnJoin("#gc5-1OT", "alice");
+        if (c.begun) {
+            ASSERT_EQ(before.OnJoin("#gc5-1OT", "bob").size(), 1u);
+        }
+        if (c.decided) {
+            before.OnGameMessage("#gc5-1OT", "alice", 40);
+            ASSERT_EQ(before.OnGameMessage("#gc5-1OT", "bob", 41).size(), 1u);
+        }
+        if (c.redLeft != 0)
+            before.OnLeave("#gc5-1OT", "alice", c.redLeft);
+        CReferee after(30);
+        ASSERT_TRUE(after.RestoreGame(*before.Find("#gc5-1OT"), kRestart));
+        EXPECT_FALSE(after.RestoreGame(*before.Find("#gc5-1OT"), kRestart)); // known already
+        const std::string back = c.back;
+        for (const char* nick : {"alice", "bob"}) {
+            if (back != "both" && back != nick)
+                continue;
+            SCOPED_TRACE(nick);
+            const auto actions = after.OnJoin("#gc5-1OT", nick);
+            const bool last = back != "both" || std::string(nick) == "bob";
+            if (c.decided || (!c.begun && !last)) {
+                EXPECT_TRUE(actions.empty());
+            } else {
+                ASSERT_EQ(actions.size(), 1u);
+                EXPECT_EQ(actions[0].text, RefereePiece(30));
+                // A game not yet begun tells the channel; one under way tells the one who came back.
+                EXPECT_EQ(actions[0].toNick, c.begun ? nick : "");
+            }
+            EXPECT_TRUE(after.OnJoin("#gc5-1OT", nick).empty()); // once
+        }
+        EXPECT_TRUE(after.OnTick(c.silentUntil).empty());
+        const auto told = after.OnTick(c.silentUntil + 1);
+        if (std::string(c.told).empty()) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].toNick, c.told);
+        EXPECT_EQ(told[0].text, RefereePiece(70));
+    }
+}
+
+// What a restart keeps is written only when it changed: a game opened, begun, lost, back, settled or
+// closed; not a join or leave that changes only who is present.
+TEST(ChatRulesTest, TheRefereeTellsWhichGamesChanged) {
+    CReferee referee(30);
+    using Channels = std::vector<std::string>;
+    ASSERT_TRUE(referee.OpenGame("#gc1-1OT", "alice", "bob"));
+    ASSERT_TRUE(referee.OpenGame("#gc2-1OT", "carol", "dora"));
+    EXPECT_EQ(referee.TakeChanged(), (Channels{"#gc1-1ot", "#gc2-1ot"}));
+    EXPECT_EQ(referee.TakeChanged(), Channels{});
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        Channels changed;
+    } steps[] = {
+        {"one player in", [&] { referee.OnJoin("#gc1-1OT", "alice"); }, {}},
+        {"and out before the game began", [&] { referee.OnLeave("#gc1-1OT", "alice", 100); }, {}},
+        {"a stranger", [&] { referee.OnJoin("#gc1-1OT", "carol"); }, {}},
+        {"both in: ready",
+         [&] {
+             referee.OnJoin("#gc1-1OT", "alice");
+             referee.OnJoin("#gc1-1OT", "bob");
+         },
+         {"#gc1-1ot"}},
+        {"a turn's message", [&] { referee.OnGameMessage("#gc1-1OT", "alice", 20); }, {}},
+        {"a player lost", [&] { referee.OnLeave("#gc1-1OT", "bob", 200); }, {"#gc1-1ot"}},
+        {"within the grace", [&] { referee.OnTick(229); }, {}},
+        {"back", [&] { referee.OnJoin("#gc1-1OT", "bob"); }, {"#gc1-1ot"}},
+        {"lost again, past the grace",
+         [&] {
+             referee.OnLeave("#gc1-1OT", "bob", 300);
+             referee.TakeChanged();
+             referee.OnTick(330);
+         },
+         {"#gc1-1ot"}},
+        {"a result", [&] { referee.OnGameMessage("#gc2-1OT", "carol", 42); }, {"#gc2-1ot"}},
+        {"the same result again", [&] { referee.OnGameMessage("#gc2-1OT", "carol", 42); }, {}},
+        {"closed", [&] { referee.CloseGame("#GC2-1OT"); }, {"#gc2-1ot"}},
+        {"closed again", [&] { referee.CloseGame("#gc2-1OT"); }, {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.step();
+        EXPECT_EQ(referee.TakeChanged(), s.changed);
+    }
+    EXPECT_EQ(referee.Find("#gc2-1OT"), nullptr);
+    EXPECT_TRUE(referee.Find("#gc1-1OT")->decided); // bob did not come back
+
+    // A restored game is written again only when the restart changed it: the grace it starts.
+    CReferee::SGame kept;
+    kept.channel = "#gc3-1OT";
+    kept.players[0] = "alice";
+    kept.players[1] = "bob";
+    ASSERT_TRUE(referee.RestoreGame(kept, 500)); // not begun: nothing to count
+    EXPECT_EQ(referee.TakeChanged(), Channels{});
+    kept.channel = "#gc4-1OT";
+    kept.readySent = true;
+    kept.lostAt[0] = 450;
+    ASSERT_TRUE(referee.RestoreGame(kept, 500));
+    EXPECT_EQ(referee.TakeChanged(), Channels{"#gc4-1ot"});
+    EXPECT_EQ(referee.Find("#gc4-1OT")->lostAt[0], 450);
+    EXPECT_EQ(referee.Find("#gc4-1OT")->lostAt[1], 500);
+
+    // What no game is, kept or not.
+    const struct {
+        const char* name;
+        std::function<void(CReferee::SGame&)> spoil;
+    } refused[] = {
+        {"a realm's channel", [](CReferee::SGame& g) { g.channel = "#Novices"; }},
+        {"one player twice", [](CReferee::SGame& g) { g.players[1] = "ALICE"; }},
+        {"no blue player", [](CReferee::SGame& g) { g.players[1].clear(); }},
+        {"a result that is none", [](CReferee::SGame& g) { g.results[1] = 30; }},
+        {"a negative result", [](CReferee::SGame& g) { g.results[0] = -40; }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        CReferee::SGame game = kept;
+        game.channel = "#gc9-1OT";
+        r.spoil(game);
+        EXPECT_FALSE(referee.RestoreGame(game, 500));
+    }
+    EXPECT_EQ(referee.GameCount(), 3u);
+    // A time to come is none the server saw: the grace runs from the restart.
+    kept.channel = "#gc5-1OT";
+    kept.lostAt[0] = 9999;
+    ASSERT_TRUE(referee.RestoreGame(kept, 500));
+    EXPECT_EQ(referee.Find("#gc5-1OT")->lostAt[0], 500);
 }
 
 // The referee keeps games only in channels, and only in those the client's rule takes for games: a name

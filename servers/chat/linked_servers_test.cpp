@@ -1,10 +1,12 @@
 // Two chat servers linked over TLS on loopback, over one PostgreSQL account store: players logged in on
-// different servers meet in a realm, chat, challenge each other and play a game whose referee is on both.
+// different servers meet in a realm, chat, challenge each other and play a game whose referee is on both;
+// the game survives a cut link, and a game only the shared store holds is found when its players join.
 #include <gtest/gtest.h>
 #include <sys/random.h>
 
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "servers/accounts/account_store.h"
 #include "servers/accounts/store_testing.h"
 #include "servers/chat/lobby_wire_testing.h"
 
@@ -12,6 +14,9 @@ namespace {
 
 using orbtest::ChatServerRun;
 using orbtest::LobbyWire;
+
+// Seconds a player may be away from a game: long enough for a cut link to come back.
+constexpr int kLinkedGrace = 8;
 
 const char kLinkedRealms[] = "#Novices\tNovice Grounds\tFor new players\tN\t-1\t0\t2000000000\n";
 
@@ -47,6 +52,8 @@ protected:
         hub.accountStore = store;
         hub.realms = kLinkedRealms;
         hub.challengeTimeout = 2;
+        hub.disconnectGrace = kLinkedGrace;
+        hub.operatorCommands = "WARDEN SQUIT";
         for (const char* login : {"alice", "bob", "carol"})
             hub.accounts.emplace_back(login, std::string(login) + "-pw1");
         hub.persons = {{"alice", "5", "1523.5,10/4/2/1,3,71,0,5/230,0", "Ready to play"},
@@ -64,6 +71,7 @@ protected:
         leaf.accountStore = store;
         leaf.realms = kLinkedRealms;
         leaf.challengeTimeout = 2;
+        leaf.disconnectGrace = kLinkedGrace;
         m_leaf = std::make_unique<ChatServerRun>(leaf);
         ASSERT_TRUE(m_leaf->Start()) << m_leaf->Output();
     }
@@ -189,6 +197,80 @@ TEST_F(LinkedServersTest, OffersAcrossTheLinkTimeOutOrEndOnBothServers) {
             EXPECT_EQ(line.find("PLAY_"), std::string::npos) << line;
             EXPECT_EQ(line.find("TIMEOUT"), std::string::npos) << line;
         }
+}
+
+// The link between the two players' servers is cut and comes back: to each player the other drops and
+// returns, and the game goes on. Each referee counts the other server's player lost and back, so that
+// nobody is told the other did not come back; game messages cross again and the results are settled on
+// both servers.
+TEST_F(LinkedServersTest, AGameSurvivesTheLossOfTheLinkAsADropAndReturn) {
+    auto alice = LogIn(*m_hub, "alice");
+    auto carol = LogIn(*m_hub, "carol");
+    auto bob = LogIn(*m_leaf, "bob");
+    ASSERT_TRUE(Sees(*alice, "bob")) << m_hub->Output() << m_leaf->Output();
+    alice->Send("PRIVMSG bob :CHAL_alice_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    EXPECT_NE(bob->ExpectText("PRIVMSG bob :CHAL_alice"), "");
+    bob->Send("PRIVMSG alice,#Orbhold :ACPT_alice_Novices_N_G120_5_2_0");
+    const std::string channel = "#gc1-2LF";
+    EXPECT_NE(alice->ExpectText("_" + channel + "_1"), "");
+    alice->Send("JOIN " + channel);
+    bob->Send("JOIN " + channel);
+    EXPECT_NE(alice->ExpectText("PRIVMSG " + channel + " :G_30_"), "");
+    EXPECT_NE(bob->ExpectText("PRIVMSG " + channel + " :G_30_"), "");
+    alice->Send("PRIVMSG " + channel + " :G_20_1__!0.0*1*0__before_");
+    EXPECT_NE(bob->ExpectText("PRIVMSG " + channel + " :G_20_1__!0.0*1*0__before_"), "");
+
+    carol->Send(std::string("OPER warden ") + orbtest::kChatOperPassword);
+    EXPECT_NE(carol->ExpectWord(1, "381"), "");
+    carol->Send("SQUIT leaf.orbhold.test :cut");
+    // Each sees the other go, then come back into the game, as when a player drops and returns.
+    EXPECT_NE(alice->Expect(":bob!"), "");
+    EXPECT_NE(bob->Expect(":alice!"), "");
+    const std::string aliceBack = alice->ExpectText(" JOIN :" + channel, 10000);
+    const std::string bobBack = bob->ExpectText(" JOIN :" + channel, 10000);
+    EXPECT_EQ(aliceBack.compare(0, 5, ":bob!"), 0) << aliceBack << m_hub->Output();
+    EXPECT_EQ(bobBack.compare(0, 7, ":alice!"), 0) << bobBack << m_leaf->Output();
+    bob->Send("PRIVMSG " + channel + " :G_21_1__!0.0*2*1__after_");
+    EXPECT_NE(alice->ExpectText("PRIVMSG " + channel + " :G_21_1__!0.0*2*1__after_"), "");
+    // Back within the grace: past it, neither referee says the other did not come back.
+    for (const std::string& line : alice->Collect((kLinkedGrace + 2) * 1000))
+        EXPECT_EQ(line.find(":G_70_"), std::string::npos) << line;
+    for (const std::string& line : bob->SyncLines())
+        EXPECT_EQ(line.find(":G_70_"), std::string::npos) << line;
+
+    // The game goes on to its verdict, which each player hears from his own server.
+    alice->Send("PRIVMSG " + channel + " :G_42_1__!0.0*3*2__");
+    EXPECT_NE(bob->ExpectText("PRIVMSG " + channel + " :G_42_1__"), "");
+    bob->Send("PRIVMSG " + channel + " :G_40_1__!0.0*3*3__");
+    EXPECT_NE(alice->ExpectText(":Warden!Warden@hub.orbhold.test PRIVMSG " + channel + " :G_60_"), "");
+    EXPECT_NE(bob->ExpectText(":Warden!Warden@leaf.orbhold.test PRIVMSG " + channel + " :G_60_"), "");
+}
+
+// A game the servers have not heard of but their shared store holds (one a server of the network opened
+// before these two linked or started) is found when its players join, on either server; nobody else gets in.
+TEST_F(LinkedServersTest, AGameOnlyTheSharedStoreHoldsIsFoundWhenItsPlayersJoin) {
+    auto alice = LogIn(*m_hub, "alice");
+    auto carol = LogIn(*m_hub, "carol");
+    auto bob = LogIn(*m_leaf, "bob");
+    ASSERT_TRUE(Sees(*alice, "bob")) << m_hub->Output() << m_leaf->Output();
+    {
+        orbsrv::AccountStore store;
+        std::string why;
+        ASSERT_TRUE(store.Open(m_store.Where(), &why)) << why;
+        orbsrv::RefereeGame game;
+        game.channel = "#gc4-3XY";
+        game.players[0] = "alice";
+        game.players[1] = "bob";
+        ASSERT_TRUE(store.SaveGame(game, &why)) << why;
+    }
+    carol->Send("JOIN #gc4-3XY");
+    EXPECT_NE(carol->ExpectWord(1, "473"), "");
+    alice->Send("JOIN #gc4-3XY");
+    EXPECT_NE(alice->ExpectText(" JOIN :#gc4-3XY"), "") << m_hub->Output();
+    bob->Send("JOIN #gc4-3XY");
+    EXPECT_NE(bob->ExpectText(" JOIN :#gc4-3XY"), "") << m_leaf->Output();
+    EXPECT_NE(bob->ExpectText(":Warden!Warden@leaf.orbhold.test PRIVMSG #gc4-3XY :G_30_"), "");
+    EXPECT_NE(alice->ExpectText(":Warden!Warden@hub.orbhold.test PRIVMSG #gc4-3XY :G_30_"), "");
 }
 
 } // namespace

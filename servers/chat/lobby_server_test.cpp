@@ -5,6 +5,7 @@
 
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "servers/accounts/store_backend.h"
 #include "servers/chat/lobby_wire_testing.h"
 
 namespace {
@@ -38,6 +39,41 @@ protected:
         auto wire = std::make_unique<LobbyWire>();
         EXPECT_TRUE(wire->Login(m_server->Port(), login, login + "-pw1")) << login << m_server->Output();
         return wire;
+    }
+
+    // A challenge the other accepts: the game channel of the PLAY both get, empty when none came.
+    static std::string AcceptedGame(LobbyWire& challenger, const std::string& challengerNick,
+                                    LobbyWire& accepter, const std::string& accepterNick) {
+        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick +
+                        "_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+        if (accepter.ExpectText("PRIVMSG " + accepterNick + " :CHAL_").empty())
+            return std::string();
+        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick +
+                      "_Novices_N_G120_5_2_0");
+        const std::string play = challenger.ExpectText(" :PLAY_");
+        if (play.empty() || accepter.ExpectText(" :PLAY_").empty())
+            return std::string();
+        const size_t end = play.rfind('_');
+        const size_t start = play.rfind('_', end - 1);
+        return play.substr(start + 1, end - start - 1);
+    }
+
+    // Both in the game channel; each hears "ready" there.
+    static void JoinGame(const std::string& channel, LobbyWire& red, LobbyWire& blue) {
+        red.Send("JOIN " + channel);
+        blue.Send("JOIN " + channel);
+        EXPECT_NE(red.ExpectText("PRIVMSG " + channel + " :G_30_"), "");
+        EXPECT_NE(blue.ExpectText("PRIVMSG " + channel + " :G_30_"), "");
+    }
+
+    // The two results, red's then blue's; both hear the verdict.
+    static void Settle(const std::string& channel, LobbyWire& red, int redResult, LobbyWire& blue,
+                       int blueResult) {
+        red.Send("PRIVMSG " + channel + " :G_" + std::to_string(redResult) + "_1__!0.0*1*0__");
+        EXPECT_NE(blue.ExpectText("PRIVMSG " + channel + " :G_" + std::to_string(redResult) + "_"), "");
+        blue.Send("PRIVMSG " + channel + " :G_" + std::to_string(blueResult) + "_1__!0.0*1*0__");
+        EXPECT_NE(red.ExpectText("PRIVMSG " + channel + " :G_60_"), "");
+        EXPECT_NE(blue.ExpectText("PRIVMSG " + channel + " :G_60_"), "");
     }
 
     orbtest::CommEnv m_env;
@@ -226,6 +262,77 @@ TEST_F(LobbyServerTest, OnlyTheServerSpeaksForItselfAndCommandsAreChecked) {
     }
     opal->Send("WARDEN KILL alice :Enough");
     EXPECT_NE(alice->ExpectText(" KILL alice :Enough"), "");
+}
+
+// A server killed and started again goes on with the games it kept: their players come back, each hears
+// "ready" once, and their results are settled. A decided game is gone, and no new game takes an old one's
+// channel.
+TEST_F(LobbyServerTest, AServerStartedAgainGoesOnWithItsGames) {
+    std::string decided, open;
+    {
+        auto alice = LogIn("alice");
+        auto bob = LogIn("bob");
+        decided = AcceptedGame(*alice, "alice", *bob, "bob");
+        ASSERT_EQ(decided, "#gc1-1OT");
+        JoinGame(decided, *alice, *bob);
+        Settle(decided, *alice, 40, *bob, 41);
+        open = AcceptedGame(*alice, "alice", *bob, "bob");
+        ASSERT_EQ(open, "#gc2-1OT");
+        JoinGame(open, *alice, *bob);
+        m_server->Stop(true);
+    }
+    ASSERT_TRUE(m_server->Start()) << m_server->Output();
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    auto carol = LogIn("carol");
+    for (const std::string& refused : {open, decided}) {
+        SCOPED_TRACE(refused);
+        carol->Send("JOIN " + refused);
+        EXPECT_NE(carol->ExpectWord(1, "473"), "");
+    }
+    alice->Send("JOIN " + decided);
+    EXPECT_NE(alice->ExpectWord(1, "473"), "");
+    // Each comes back to the open game and is told, himself, that it is ready.
+    alice->Send("JOIN " + open);
+    EXPECT_NE(alice->ExpectText(" PRIVMSG alice :G_30_"), "");
+    bob->Send("JOIN " + open);
+    EXPECT_NE(bob->ExpectText(" PRIVMSG bob :G_30_"), "");
+    for (const std::string& line : alice->SyncLines())
+        EXPECT_EQ(line.find(":G_30_"), std::string::npos) << line;
+    Settle(open, *alice, 42, *bob, 40);
+    EXPECT_EQ(AcceptedGame(*alice, "alice", *bob, "bob"), "#gc3-1OT");
+    EXPECT_NE(m_server->Output().find("games taken up from the account store: 1"), std::string::npos)
+        << m_server->Output();
+}
+
+// A store that fails does not stop the server: its log says so once, and the games go on.
+TEST_F(LobbyServerTest, AStoreThatFailsIsLoggedOnceAndTheGamesGoOn) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    const std::string channel = AcceptedGame(*alice, "alice", *bob, "bob");
+    ASSERT_EQ(channel, "#gc1-1OT");
+    JoinGame(channel, *alice, *bob);
+    {
+        std::string why;
+        const std::unique_ptr<orbsrv::StoreBackend> store =
+            orbsrv::OpenStoreBackend(m_server->AccountStore(), &why);
+        ASSERT_NE(store, nullptr) << why;
+        ASSERT_TRUE(store->Script("DROP TABLE referee_games;", &why)) << why;
+    }
+    // Lost and back, then settled: each a write that fails.
+    alice->Send("PART " + channel);
+    EXPECT_NE(bob->ExpectText(" PART :" + channel), "");
+    alice->Send("JOIN " + channel);
+    EXPECT_NE(alice->ExpectText(" PRIVMSG alice :G_30_"), "");
+    Settle(channel, *alice, 40, *bob, 41);
+    EXPECT_EQ(AcceptedGame(*alice, "alice", *bob, "bob"), "#gc2-1OT");
+    ASSERT_TRUE(alice->Sync());
+    EXPECT_TRUE(m_server->IsRunning());
+    const std::string log = m_server->Output();
+    const std::string failed = "account store: cannot keep the referee's games";
+    const size_t first = log.find(failed);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(failed, first + 1), std::string::npos) << log;
 }
 
 } // namespace

@@ -30,7 +30,11 @@ int Usage() {
            "  person LOGIN BADGE STATS [BRAG]\n"
            "                   set what the lobby shows of the player (STATS: "
            "rating,w/l/d/a,a,p,b,pos/count,flags)\n"
-           "  show LOGIN       print the player's badge, statistics and brag\n";
+           "  show LOGIN       print the player's badge, statistics and brag\n"
+           "  games            list the chat server's games: channel, red, blue, ready sent, the two\n"
+           "                   results, decided, when each player was lost (Unix seconds, 0 not)\n"
+           "  forget-game CHANNEL\n"
+           "                   forget a game: its players are told it is gone when they come back\n";
     return 2;
 }
 
@@ -135,6 +139,19 @@ int main(int argc, char** argv) {
         const orbsrv::PersonInfo person = store.Person(login);
         std::cout << person.badge << "\t" << person.stats << "\t" << person.brag << "\n";
         return 0;
+    } else if (command == "games" && login.empty()) {
+        std::vector<orbsrv::RefereeGame> games;
+        if (!store.ListGames(games, &why)) {
+            std::cerr << "orbhold-accounts: " << why << "\n";
+            return 1;
+        }
+        for (const orbsrv::RefereeGame& g : games)
+            std::cout << g.channel << "\t" << g.players[0] << "\t" << g.players[1] << "\t" << g.readySent
+                      << "\t" << g.results[0] << "\t" << g.results[1] << "\t" << g.decided << "\t"
+                      << g.lostAt[0] << "\t" << g.lostAt[1] << "\n";
+        return 0;
+    } else if (command == "forget-game" && !login.empty() && i + 2 == argc) {
+        ok = store.ForgetGame(login, &why);
     } else if ((command == "disable" || command == "enable") && !login.empty()) {
         ok = store.SetDisabled(login, command == "disable", &why);
     } else {

@@ -3,9 +3,9 @@
  *
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
- * servers/accounts/account_store.cpp, pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp,
- * pombrel/ptwire/wire_rules.cpp), are distributed under the same
- * licence as part of it. See servers/chat/README.md.
+ * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp,
+ * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, pombrel/ptwire/wire_rules.cpp), are
+ * distributed under the same licence as part of it. See servers/chat/README.md.
  *
  * What it adds to the daemon: the challenge registration (NICK with the client's challenge, our PING, PONG
  * and PASS checked against the account store off the daemon's thread, one check per connection, failed
@@ -15,7 +15,8 @@
  * the sender checks of the game (game channels only for their two players, game messages of the referee's
  * types and the server's verbs only from the server); the lobby (realms from a file listed with their
  * topics, person texts on JOIN and WHO, NAMES of the realms and games, challenges followed until PLAY or
- * TIMEOUT); the referee (30, 60, 61, 70 in game channels), which knows its players by account; the
+ * TIMEOUT); the referee (30, 60, 61, 70 in game channels), which knows its players by account and keeps
+ * its games in the account store, so that a restarted server goes on with them; the
  * launch-error reports, logged at a bounded rate; and the operator's WARDEN command (games, referee messages,
  * notices, the restart notice, KILL, and faults for tests).
  */
@@ -27,6 +28,7 @@
 
 #include <deque>
 #include <fstream>
+#include <set>
 
 #include "servers/accounts/account_store.h"
 #include "servers/chat/chat_rules.h"
@@ -60,6 +62,42 @@ struct SLoginAttempt {
 // The clock of the daemon's loop in milliseconds.
 int64_t NowMs() {
     return static_cast<int64_t>(ServerInstance->Time()) * 1000 + ServerInstance->Time_ns() / 1000000;
+}
+
+// A text from outside as the log shows it: control characters as '?', cut short.
+std::string ShownText(const std::string& text) {
+    std::string shown = text.substr(0, 64);
+    for (std::string::iterator c = shown.begin(); c != shown.end(); ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == 127)
+            *c = '?';
+    return shown;
+}
+
+// The referee's game as the account store keeps it, and back.
+orbsrv::RefereeGame StoredGameOf(const CReferee::SGame& game) {
+    orbsrv::RefereeGame out;
+    out.channel = game.channel;
+    for (int i = 0; i < 2; ++i) {
+        out.players[i] = game.players[i];
+        out.results[i] = game.results[i];
+        out.lostAt[i] = static_cast<int64_t>(game.lostAt[i]);
+    }
+    out.readySent = game.readySent;
+    out.decided = game.decided;
+    return out;
+}
+
+CReferee::SGame RefereeGameOf(const orbsrv::RefereeGame& kept) {
+    CReferee::SGame out;
+    out.channel = kept.channel;
+    for (int i = 0; i < 2; ++i) {
+        out.players[i] = kept.players[i];
+        out.results[i] = kept.results[i];
+        out.lostAt[i] = static_cast<time_t>(kept.lostAt[i]);
+    }
+    out.readySent = kept.readySent;
+    out.decided = kept.decided;
+    return out;
 }
 
 // What the lobby shows of a player, from the account store when he logged in; the brag follows BRAG.
@@ -209,6 +247,12 @@ public:
     // Launch-error reports reach the log at a bounded rate: per player, and all together.
     CRateLimit m_launchErrorsOfPlayer{5, 12000};
     CRateLimit m_launchErrors{30, 1000};
+    // A join into a game channel the referee does not know asks the store: a few at once per player.
+    CRateLimit m_gameLookups{5, 2000};
+    // The games whose changes the store has yet to keep (lower case), and while it fails, when to try again.
+    std::set<std::string> m_unsavedGames;
+    bool m_storeFailing = false;
+    time_t m_storeRetryAt = 0;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
     std::string m_launchErrorChannel;
@@ -300,7 +344,127 @@ public:
             if (!m_accounts.Open(accounts, &why))
                 throw ModuleException("account store " + accounts + ": " + why);
             m_accountsOpen = true;
+            LoadGames();
         }
+    }
+
+    // ---- the referee's games in the account store ----
+
+    // The games a server before this one left, and its last game's number: the players who come back go on.
+    void LoadGames() {
+        std::vector<orbsrv::RefereeGame> kept;
+        std::string why;
+        int64_t number = 0;
+        if (!m_accounts.ListGames(kept, &why) ||
+            !m_accounts.GameNumber(ServerInstance->Config->GetSID(), number, &why)) {
+            StoreFailed("cannot read the referee's games", why);
+            return;
+        }
+        if (number > 0 && static_cast<unsigned long>(number) > m_gameNumber)
+            m_gameNumber = static_cast<unsigned long>(number);
+        const time_t now = ServerInstance->Time();
+        size_t restored = 0;
+        std::vector<SAction> actions;
+        for (std::vector<orbsrv::RefereeGame>::const_iterator g = kept.begin(); g != kept.end(); ++g) {
+            if (g->decided) {
+                m_unsavedGames.insert(Lower(g->channel)); // left behind by a failed write: forgotten
+            } else if (m_referee.RestoreGame(RefereeGameOf(*g), now)) {
+                ++restored;
+                JoinMembers(g->channel, actions);
+            } else {
+                ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                          "the account store holds a game the referee cannot take up: " +
+                                              ShownText(g->channel));
+            }
+        }
+        ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                  "games taken up from the account store: " + ConvToStr(restored));
+        KeepAndAct(actions);
+    }
+
+    // Players already in a game's channel when the referee takes the game up (of other servers of the
+    // network, say) are present.
+    void JoinMembers(const std::string& channel, std::vector<SAction>& actions) {
+        Channel* chan = ServerInstance->FindChan(channel);
+        if (chan == NULL)
+            return;
+        const Channel::MemberMap& members = chan->GetUsers();
+        for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i) {
+            const std::vector<SAction> more = m_referee.OnJoin(channel, AccountOf(i->first));
+            actions.insert(actions.end(), more.begin(), more.end());
+        }
+    }
+
+    // A game channel the referee does not know may be a game of the store's: one opened before a restart, or
+    // by a server of the network before this one linked. True when the referee knows it now.
+    bool LearnGame(const std::string& channel) {
+        if (m_referee.Find(channel) != NULL)
+            return true;
+        orbsrv::RefereeGame kept;
+        bool found = false;
+        std::string why;
+        if (!m_accounts.FindGame(channel, kept, found, &why)) {
+            StoreFailed("cannot look up a game", why);
+            return false;
+        }
+        if (!found || kept.decided || !m_referee.RestoreGame(RefereeGameOf(kept), ServerInstance->Time()))
+            return false;
+        std::vector<SAction> actions;
+        JoinMembers(channel, actions);
+        KeepAndAct(actions);
+        return true;
+    }
+
+    // What the referee did: first what changed is kept, then the referee's messages go out.
+    void KeepAndAct(const std::vector<SAction>& actions) {
+        SaveGames();
+        Act(actions);
+    }
+
+    // Writes the games whose kept part changed; a decided or closed game is forgotten, so that a restarted
+    // server refuses its channel. While the store fails, the writes wait a little and are tried again.
+    void SaveGames() {
+        const std::vector<std::string> changed = m_referee.TakeChanged();
+        m_unsavedGames.insert(changed.begin(), changed.end());
+        if (m_unsavedGames.empty() || (m_storeFailing && ServerInstance->Time() < m_storeRetryAt))
+            return;
+        while (!m_unsavedGames.empty()) {
+            const std::string channel = *m_unsavedGames.begin();
+            const CReferee::SGame* game = m_referee.Find(channel);
+            std::string why;
+            const bool done = game != NULL && !game->decided ? m_accounts.SaveGame(StoredGameOf(*game), &why)
+                                                             : m_accounts.ForgetGame(channel, &why);
+            if (!done) {
+                StoreFailed("cannot keep the referee's games", why);
+                return;
+            }
+            m_unsavedGames.erase(m_unsavedGames.begin());
+        }
+        StoreWorks();
+    }
+
+    void SaveGameNumber() {
+        std::string why;
+        if (!m_accounts.SaveGameNumber(ServerInstance->Config->GetSID(), static_cast<int64_t>(m_gameNumber),
+                                       &why))
+            StoreFailed("cannot keep the number of the last game", why);
+    }
+
+    // A store that fails is logged once, until the games are written again; they go on in memory meanwhile.
+    void StoreFailed(const std::string& what, const std::string& why) {
+        m_storeRetryAt = ServerInstance->Time() + 10;
+        if (m_storeFailing)
+            return;
+        m_storeFailing = true;
+        ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT, "account store: " + what + ": " + why);
+    }
+
+    void StoreWorks() {
+        if (!m_storeFailing)
+            return;
+        m_storeFailing = false;
+        ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                  "account store: the referee's games are kept again");
     }
 
     std::string RefereeSource() const {
@@ -638,6 +802,8 @@ public:
         do
             channel = "#gc" + ConvToStr(++m_gameNumber) + "-" + ServerInstance->Config->GetSID();
         while (m_referee.Find(channel) != NULL || ServerInstance->FindChan(channel) != NULL);
+        // Before anyone hears of the channel: a restarted server must not name another game so.
+        SaveGameNumber();
         CommandBase::Params game;
         game.push_back(channel);
         game.push_back(redAccount);
@@ -651,6 +817,7 @@ public:
     void OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
         if (m_referee.Find(channel) != NULL || !m_referee.OpenGame(channel, red, blue))
             return;
+        SaveGames();
         m_challenges.End(red, blue);
         for (int side = 0; side < 2; ++side) {
             LocalUser* user = IS_LOCAL(ServerInstance->FindNickOnly(side == 0 ? red : blue));
@@ -763,7 +930,7 @@ public:
     void OnGameText(User* user, const std::string& channel, const std::string& text) {
         const SPrivText priv = ReadPrivText(text);
         if (priv.verb == "G" && PT::IsGameChannelName(channel))
-            Act(m_referee.OnGameMessage(channel, AccountOf(user), priv.pieceType));
+            KeepAndAct(m_referee.OnGameMessage(channel, AccountOf(user), priv.pieceType));
     }
 
     ModResult OnUserPreJoin(LocalUser* user, Channel*, const std::string& cname, std::string&,
@@ -774,6 +941,10 @@ public:
             user->WriteNumeric(ERR_CHANNELISFULL, cname, "Cannot join channel (channel is full)");
             return MOD_RES_DENY;
         }
+        // A game the referee does not know may be in the store; a player asks it only a few times at once.
+        if (PT::IsGameChannelName(cname) && m_referee.Find(cname) == NULL &&
+            m_gameLookups.Take(Lower(AccountOf(user)), NowMs()))
+            LearnGame(cname);
         if (PT::IsGameChannelName(cname) && m_referee.PlayerIndex(cname, AccountOf(user)) < 0) {
             user->WriteNumeric(ERR_INVITEONLYCHAN, cname, "Cannot join channel (not a player of this game)");
             return MOD_RES_DENY;
@@ -782,21 +953,29 @@ public:
     }
 
     void OnPostJoin(Membership* memb) CXX11_OVERRIDE {
-        Act(m_referee.OnJoin(memb->chan->name, AccountOf(memb->user)));
+        // A player of another server joins a game this one has not heard of: it may be in the store.
+        if (IS_LOCAL(memb->user) == NULL && PT::IsGameChannelName(memb->chan->name))
+            LearnGame(memb->chan->name);
+        KeepAndAct(m_referee.OnJoin(memb->chan->name, AccountOf(memb->user)));
     }
 
     void OnUserPart(Membership* memb, std::string&, CUList&) CXX11_OVERRIDE {
-        Act(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
+        KeepAndAct(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
     }
 
     void OnUserKick(User*, Membership* memb, const std::string&, CUList&) CXX11_OVERRIDE {
-        Act(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
+        KeepAndAct(m_referee.OnLeave(memb->chan->name, AccountOf(memb->user), ServerInstance->Time()));
     }
 
     void OnUserQuit(User* user, const std::string&, const std::string&) CXX11_OVERRIDE {
         m_challenges.Forget(user->nick);
-        for (User::ChanList::iterator i = user->chans.begin(); i != user->chans.end(); ++i)
-            Act(m_referee.OnLeave((*i)->chan->name, AccountOf(user), ServerInstance->Time()));
+        std::vector<SAction> actions;
+        for (User::ChanList::iterator i = user->chans.begin(); i != user->chans.end(); ++i) {
+            const std::vector<SAction> more =
+                m_referee.OnLeave((*i)->chan->name, AccountOf(user), ServerInstance->Time());
+            actions.insert(actions.end(), more.begin(), more.end());
+        }
+        KeepAndAct(actions);
     }
 
     // ---- the referee's and the operator's messages ----
@@ -932,6 +1111,7 @@ CmdResult CommandWarden::Handle(User* user, const Params& p) {
             user->WriteNotice("*** WARDEN GAME: bad channel or players");
             return CMD_FAILURE;
         }
+        m_mod.SaveGames();
         return CMD_SUCCESS;
     }
     if (what == "SEND" && p.size() >= 3) {
@@ -1008,12 +1188,13 @@ ModResult WhoPersonListener::OnWhoLine(const Who::Request& request, LocalUser*, 
 
 bool RefereeTimer::Tick(time_t now) {
     m_mod.TimeOutChallenges(now);
-    m_mod.Act(m_mod.m_referee.OnTick(now));
+    m_mod.KeepAndAct(m_mod.m_referee.OnTick(now));
     m_mod.CheckDueLogins();
     const int64_t ms = NowMs();
     m_mod.m_throttle.Forget(ms);
     m_mod.m_launchErrorsOfPlayer.Forget(ms);
     m_mod.m_launchErrors.Forget(ms);
+    m_mod.m_gameLookups.Forget(ms);
     return true;
 }
 
