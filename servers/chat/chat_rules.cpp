@@ -325,7 +325,17 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
 
 std::vector<SAction> CReferee::OnTick(time_t now) {
     std::vector<SAction> actions;
-    for (auto& [key, game] : m_games) {
+    for (auto it = m_games.begin(); it != m_games.end();) {
+        SGame& game = it->second;
+        if (game.present[0] || game.present[1]) {
+            game.emptySince = 0;
+        } else if (game.emptySince == 0) {
+            game.emptySince = now;
+        } else if (now - game.emptySince >= m_abandonSeconds) {
+            m_changed.insert(it->first);
+            it = m_games.erase(it);
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (game.lostAt[i] == 0 || game.decided || now - game.lostAt[i] < m_graceSeconds)
                 continue;
@@ -337,6 +347,7 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
             actions.push_back(
                 SAction{game.channel, game.players[1 - i], RefereePiece(kMsgOpponentDisconnected)});
         }
+        ++it;
     }
     return actions;
 }

@@ -104,10 +104,13 @@ public:
         bool decided = false;        // 60 or 61 sent
         bool present[2] = {false, false};
         time_t lostAt[2] = {0, 0}; // when a player left without the game being decided
+        time_t emptySince = 0;     // since when neither player is in (seen by the tick)
     };
 
     explicit CReferee(int graceSeconds = 120) : m_graceSeconds(graceSeconds) {}
     void SetGrace(int seconds) { m_graceSeconds = seconds; }
+    // A game neither player has been in for this long is closed: no client takes up a game that old.
+    void SetAbandonAfter(int seconds) { m_abandonSeconds = seconds; }
 
     // A game of two players in a channel (the lobby's PLAY makes one; the operator too). False for a bad
     // channel or nick, or the same player twice.
@@ -127,7 +130,7 @@ public:
     std::vector<SAction> OnLeave(const std::string& channel, const std::string& nick, time_t now);
     // A game message a player sent to the game channel.
     std::vector<SAction> OnGameMessage(const std::string& channel, const std::string& nick, int32_t type);
-    // Players who stayed away past the grace: 70 to the one who stayed.
+    // Players who stayed away past the grace: 70 to the one who stayed. Games left empty too long close.
     std::vector<SAction> OnTick(time_t now);
 
     size_t GameCount() const { return m_games.size(); }
@@ -140,6 +143,7 @@ private:
     void Changed_(const SGame& game);
 
     int m_graceSeconds;
+    int m_abandonSeconds = 3600;
     std::map<std::string, SGame> m_games; // by channel, lower case
     std::set<std::string> m_changed;
 };

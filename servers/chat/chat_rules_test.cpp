@@ -439,6 +439,64 @@ TEST(ChatRulesTest, TheRefereeTellsWhichGamesChanged) {
     EXPECT_EQ(referee.Find("#gc5-1OT")->lostAt[0], 500);
 }
 
+// A game neither player has been in for the whole of its time is closed and reported, so that the store
+// forgets it too; a player in it, or one who comes back, keeps it.
+TEST(ChatRulesTest, AGameLeftEmptyTooLongIsClosed) {
+    using Channels = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void(CReferee&)> play; // from time 1000 on, the tick seeing the game empty first
+        time_t tick;
+        bool kept;
+    } cases[] = {
+        {"never joined, just before its time", [](CReferee&) {}, 1000 + 599, true},
+        {"never joined, at its time", [](CReferee&) {}, 1000 + 600, false},
+        {"one player stays in",
+         [](CReferee& r) {
+             r.OnJoin("#gc1", "alice");
+             r.OnJoin("#gc1", "bob");
+             r.OnLeave("#gc1", "bob", 1000);
+         },
+         5000, true},
+        {"both left, one came back and left again",
+         [](CReferee& r) {
+             r.OnJoin("#gc1", "alice");
+             r.OnLeave("#gc1", "alice", 1000);
+             r.OnTick(1300);
+             r.OnJoin("#gc1", "alice");
+             r.OnTick(1400);
+             r.OnLeave("#gc1", "alice", 1400);
+             r.OnTick(1500);
+         },
+         1500 + 599, true},
+        {"a decided game both left",
+         [](CReferee& r) {
+             r.OnJoin("#gc1", "alice");
+             r.OnJoin("#gc1", "bob");
+             r.OnGameMessage("#gc1", "alice", 41);
+             r.OnGameMessage("#gc1", "bob", 40);
+             r.OnLeave("#gc1", "alice", 1000);
+             r.OnLeave("#gc1", "bob", 1000);
+         },
+         1000 + 600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReferee referee(30);
+        referee.SetAbandonAfter(600);
+        ASSERT_TRUE(referee.OpenGame("#gc1", "alice", "bob"));
+        c.play(referee);
+        referee.OnTick(1000);
+        referee.TakeChanged();
+        referee.OnTick(c.tick);
+        EXPECT_EQ(referee.Find("#gc1") != nullptr, c.kept);
+        const Channels changed = referee.TakeChanged();
+        if (!c.kept) {
+            EXPECT_EQ(changed, Channels{"#gc1"});
+        }
+    }
+}
+
 // The referee keeps games only in channels, and only in those the client's rule takes for games: a name
 // without '#' is a nick to the daemon, never a channel.
 TEST(ChatRulesTest, TheRefereesGameChannelsAreTheClientsGameChannels) {

@@ -315,6 +315,7 @@ public:
         }
         m_transport = t;
         m_referee.SetGrace(static_cast<int>(tag->getInt("disconnectgrace", 120, 1, 86400)));
+        m_referee.SetAbandonAfter(static_cast<int>(tag->getInt("abandonedgame", 3600, 1, 7 * 86400)));
         // Past the client's own 60 seconds, so that its timers normally end a challenge first.
         m_challenges.SetTimeout(static_cast<int>(tag->getInt("challengetimeout", 90, 1, 3600)));
         CLoginThrottle::SSettings throttle;
