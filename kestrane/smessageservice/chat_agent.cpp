@@ -236,6 +236,12 @@ void CMageChatAgent::OnNamesReply(const PT::CIrcMessage& message) {
 
 void CMageChatAgent::OnJoin(const PT::CIrcMessage& message) {
     PT::Log(kLogInfo) << "CHATAGENT: " << message.GetSenderNick() << " joined channel" << std::endl;
+    // A player whose own connection was renewed says he is back; one who comes back as the link between
+    // two servers returns does not, and neither does this side, which never left.
+    if (m_commenced && m_opponentAway && SameName(message.GetSenderNick(), m_owner->GetRemoteName())) {
+        m_opponentAway = false;
+        PT::OnOpponentRejoined();
+    }
     OnNickPresent(message.GetSenderNick());
 }
 
@@ -365,8 +371,10 @@ void CMageChatAgent::OnPartOrQuit(const PT::CIrcMessage& message) {
     PT::Log(kLogInfo) << "CHATAGENT: " << message.GetSenderNick() << " left channel" << std::endl;
     if (m_state & kChatMismatch)
         return;
-    if (SameName(message.GetSenderNick(), m_owner->GetRemoteName()))
-        m_owner->ChatAgentOp(0);
+    if (!SameName(message.GetSenderNick(), m_owner->GetRemoteName()))
+        return;
+    m_opponentAway = m_commenced;
+    m_owner->ChatAgentOp(0);
 }
 
 void CMageChatAgent::OnWelcome(const PT::CIrcMessage&) {

@@ -114,6 +114,7 @@ private:
     int m_joinCount = 0;
     bool m_timerRunning = false;
     bool m_commenced = false;
+    bool m_opponentAway = false; // he left the running game's channel and has not come back into it
     bool m_refused = false;
     bool m_againstClient = true;
 };

@@ -149,6 +149,35 @@ TEST_F(ChatAgentTest, AReadyThatComesAgainInARunningGameChangesNothing) {
     EXPECT_EQ(Agent().StateText(), "RIP-");
 }
 
+// The opponent leaves the running game's channel and comes into it again while this side's connection
+// held (the link between two servers came back): he is told this side's mark (993), once. The handshake's
+// JOIN, a JOIN without a leave before it, and another player's coming and going tell nothing.
+TEST_F(ChatAgentTest, TheOpponentBackInTheRunningGamesChannelIsToldTheMarkOnce) {
+    Agent().PrepareRedInit("me", 7);
+    ASSERT_TRUE(Agent().JoinGameChannel("#gc12"));
+    Receive(":bob!b@h JOIN #gc12");
+    D()->Inject("Warden", YDStringList(30));
+    D()->Inject("bob", BlueInit("bob", 77));
+    ASSERT_EQ(m_window.commenced, std::vector<uint32_t>{77});
+    const char* resumed = "PRIVMSG #gc12 :G_993_";
+    const struct {
+        const char* line;
+        int left;
+        int resumed;
+    } steps[] = {
+        {":bob!b@h JOIN #gc12", 0, 0},   {":carol!c@h QUIT :hub.orbhold.test leaf.orbhold.test", 0, 0},
+        {":carol!c@h JOIN #gc12", 0, 0}, {":bob!b@h QUIT :hub.orbhold.test leaf.orbhold.test", 1, 0},
+        {":Bob!b@h JOIN #gc12", 1, 1},   {":bob!b@h JOIN #gc12", 1, 1},
+        {":bob!b@h PART #gc12", 2, 1},   {":bob!b@h JOIN #gc12", 2, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        Receive(step.line);
+        EXPECT_EQ(m_window.left, step.left);
+        EXPECT_EQ(Sent(resumed), step.resumed);
+    }
+}
+
 // A client taken up again after it stopped: the inits of its log stand for the handshake; it sends no init
 // of its own, and "ready" begins the game with the logged seed.
 TEST_F(ChatAgentTest, TheLoggedInitsStandForTheHandshakeAndReadyBeginsTheGame) {
@@ -216,6 +245,7 @@ TEST_F(ChatAgentTest, ARefusedGameChannelEndsTheGameWithABox) {
         void OnOpponentLost(const std::string&, int) override {}
         void OnWaitExpired() override {}
         void OnOpponentBack() override {}
+        void OnOpponentRejoined() override {}
         void OnGameOver() override {}
     } observer;
     PT::SetDispReconn(&observer);

@@ -51,6 +51,7 @@ public:
     }
     void OnWaitExpired() override { events.push_back("expired"); }
     void OnOpponentBack() override { events.push_back("back"); }
+    void OnOpponentRejoined() override { events.push_back("rejoined"); }
     void OnGameOver() override { events.push_back("over"); }
 };
 
@@ -294,6 +295,41 @@ TEST_F(EndAgentsTest, RuleViolationNamesTheOffenderWithTheRightArticleAndEnds) {
     Loop().DrainPosted();
     Loop().SetMainTarget(nullptr);
     EXPECT_EQ(main.closed, 4);
+}
+
+// The opponent came back into the channel while our connection held: his return is told then, with our
+// mark (993) sent; a Reconnected of his that follows (his own connection was renewed) resends and answers
+// but tells his return no second time. After his next loss a Reconnected tells it again.
+TEST_F(EndAgentsTest, AReturnSeenInTheChannelIsToldOnce) {
+    struct Parent : plat::MessageTarget {
+        int returns = 0;
+        plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
+            returns += msg == kMsgOpponentReconnected;
+            return 0;
+        }
+    } window;
+    CDispReconnDlg dialog(&m_window, &window);
+    PT::SetDispReconn(&dialog);
+    const auto resumed = [this] {
+        const std::vector<int> types = SentTypes();
+        return std::count(types.begin(), types.end(), static_cast<int>(kMsgResumed));
+    };
+    PT::InjectOpponentLost("bob", 30);
+    PT::OnOpponentRejoined();
+    Loop().DrainPosted();
+    EXPECT_EQ(window.returns, 1);
+    EXPECT_EQ(resumed(), 1);
+    EXPECT_TRUE(dialog.IsWaiting()) << "held until he tells his mark";
+    D()->Inject("bob", YDStringList(kMsgReconnected));
+    Loop().DrainPosted();
+    EXPECT_EQ(window.returns, 1);
+    EXPECT_EQ(resumed(), 2);
+    EXPECT_FALSE(dialog.IsWaiting());
+    PT::InjectOpponentLost("bob", 30);
+    D()->Inject("bob", YDStringList(kMsgReconnected));
+    Loop().DrainPosted();
+    EXPECT_EQ(window.returns, 2);
+    PT::SetDispReconn(&m_observer);
 }
 
 TEST_F(EndAgentsTest, TheReconnectionWaitCountsDownThenOffersTheThreeEnds) {

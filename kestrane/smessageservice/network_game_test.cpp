@@ -28,13 +28,74 @@ using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
 
 const std::vector<std::pair<std::string, std::string>> kAccounts = {
-    {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"frank", "Frank-pw6"}};
+    {"alice", "Alice-pw1"}, {"bob", "Bob-pw2"}, {"carol", "Carol-pw3"}, {"frank", "Frank-pw6"}};
 
 std::string PasswordOf(const std::string& nick) {
     for (const auto& [login, password] : kAccounts)
         if (login == nick)
             return password;
     return "none";
+}
+
+// The headless client of alice (red) or bob (blue) for the game in the channel, on the server at the port;
+// its home and log folders under the folder.
+std::unique_ptr<ChatProbe> LaunchClient(const std::string& folder, int port, const std::string& channel,
+                                        const std::string& nick, std::vector<std::string> extra) {
+    const bool red = nick == "alice";
+    const std::string opponent = red ? "bob" : "alice";
+    std::vector<std::string> args = {"--launch",
+                                     nick + " " + opponent + " 127.0.0.1 " + std::to_string(port) + " " +
+                                         channel + (red ? " 1" : " 0"),
+                                     "--password",
+                                     PasswordOf(nick),
+                                     "--home",
+                                     folder + "/" + nick,
+                                     "--driver-seed",
+                                     red ? "11" : "12",
+                                     "--ca-file",
+                                     ChatServerRun::CaFile()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto client = std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, folder + "/" + nick + "-log", args);
+    EXPECT_TRUE(client->Started()) << nick;
+    EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;
+    return client;
+}
+
+std::string TranscriptOf(const ChatProbe& client) {
+    std::string text;
+    for (const std::string& line : client.Lines())
+        text += line + "\n";
+    return text;
+}
+
+bool HasLine(const ChatProbe& client, const std::string& part) {
+    for (const std::string& line : client.Lines())
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The per-turn digests a client printed, by turn.
+std::map<std::string, std::string> DigestsOf(const ChatProbe& client) {
+    std::map<std::string, std::string> out;
+    for (const std::string& line : client.LinesWith("turn ")) {
+        const size_t blank = line.find(' ', 5);
+        out[line.substr(5, blank - 5)] = line.substr(blank + 1);
+    }
+    return out;
+}
+
+// Every in-game message of the opponent came once, those sent again included: its sequence numbers have no
+// gap and no double (urgent ones may overtake others).
+void ExpectEachMessageOnce(const ChatProbe& client) {
+    const std::vector<std::string> seen = client.LinesWith("gmsg ");
+    ASSERT_FALSE(seen.empty()) << TranscriptOf(client);
+    std::vector<unsigned long> numbers;
+    for (const std::string& line : seen)
+        numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], numbers[0] + i) << TranscriptOf(client);
 }
 
 class NetworkGameTest : public ::testing::Test {
@@ -63,54 +124,14 @@ protected:
     }
     std::unique_ptr<ChatProbe> Client(const std::string& nick, const std::string& channel,
                                       std::vector<std::string> extra = {}) {
-        const bool red = nick == "alice";
-        const std::string opponent = red ? "bob" : "alice";
-        std::vector<std::string> args = {"--launch",
-                                         nick + " " + opponent + " 127.0.0.1 " +
-                                             std::to_string(s_server->Port()) + " " + channel +
-                                             (red ? " 1" : " 0"),
-                                         "--password",
-                                         PasswordOf(nick),
-                                         "--home",
-                                         m_dir.Path() + "/" + nick,
-                                         "--driver-seed",
-                                         red ? "11" : "12",
-                                         "--ca-file",
-                                         ChatServerRun::CaFile()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        auto client =
-            std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);
-        EXPECT_TRUE(client->Started()) << nick;
-        EXPECT_EQ(client->Expect("connect "), "connect 0") << nick;
-        return client;
-    }
-    // The per-turn digests a client printed, by turn.
-    static std::map<std::string, std::string> Digests(const ChatProbe& client) {
-        std::map<std::string, std::string> out;
-        for (const std::string& line : client.LinesWith("turn ")) {
-            const size_t blank = line.find(' ', 5);
-            out[line.substr(5, blank - 5)] = line.substr(blank + 1);
-        }
-        return out;
-    }
-    static bool Has(const ChatProbe& client, const std::string& part) {
-        for (const std::string& line : client.Lines())
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    static std::string Transcript(const ChatProbe& client) {
-        std::string text;
-        for (const std::string& line : client.Lines())
-            text += line + "\n";
-        return text;
+        return LaunchClient(m_dir.Path(), s_server->Port(), channel, nick, std::move(extra));
     }
     // Both clients through the handshake; the seed both commenced with.
     std::string Handshake(ChatProbe& red, ChatProbe& blue) {
         const std::string redSeed = red.Expect("commence ", 20000);
         const std::string blueSeed = blue.Expect("commence ", 20000);
-        EXPECT_FALSE(redSeed.empty()) << Transcript(red);
-        EXPECT_EQ(redSeed, blueSeed) << Transcript(blue);
+        EXPECT_FALSE(redSeed.empty()) << TranscriptOf(red);
+        EXPECT_EQ(redSeed, blueSeed) << TranscriptOf(blue);
         EXPECT_TRUE(red.WaitFor("state RIP-", 1000));
         EXPECT_TRUE(blue.WaitFor("state RIP-", 1000));
         return redSeed;
@@ -132,10 +153,10 @@ TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSide
     auto alice = Client("alice", channel, {"--turns", "12", "--end", "concede"});
     auto bob = Client("bob", channel, {"--turns", "20"});
     Handshake(*alice, *bob);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
-    const auto red = Digests(*alice);
-    const auto blue = Digests(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    const auto red = DigestsOf(*alice);
+    const auto blue = DigestsOf(*bob);
     // The winner may leave before its last turn has run.
     EXPECT_GE(red.size(), 12u);
     EXPECT_GE(blue.size(), 11u);
@@ -145,9 +166,9 @@ TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSide
         }
     }
     // The winner was told, and no client reported a game out of step.
-    EXPECT_TRUE(Has(*bob, "box |GameConcede")) << Transcript(*bob);
-    EXPECT_FALSE(Has(*alice, "Synchronization")) << Transcript(*alice);
-    EXPECT_FALSE(Has(*bob, "Synchronization")) << Transcript(*bob);
+    EXPECT_TRUE(HasLine(*bob, "box |GameConcede")) << TranscriptOf(*bob);
+    EXPECT_FALSE(HasLine(*alice, "Synchronization")) << TranscriptOf(*alice);
+    EXPECT_FALSE(HasLine(*bob, "Synchronization")) << TranscriptOf(*bob);
 }
 
 TEST_F(NetworkGameTest, AnAcceptedDrawIsShownOnBothSidesARefusedOneOnlyToTheOfferer) {
@@ -157,19 +178,19 @@ TEST_F(NetworkGameTest, AnAcceptedDrawIsShownOnBothSidesARefusedOneOnlyToTheOffe
         // The first answer closes the message of the day.
         auto bob = Client("bob", channel, {"--turns", "2", "--answers", "1,6,1"});
         Handshake(*alice, *bob);
-        EXPECT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
-        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+        EXPECT_FALSE(alice->Expect("lobby", 30000).empty()) << TranscriptOf(*alice);
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << TranscriptOf(*bob);
     }
     {
         const std::string channel = OpenGame();
         auto alice = Client("alice", channel, {"--turns", "2", "--end", "draw"});
         auto bob = Client("bob", channel, {"--turns", "2", "--answers", "1,7"});
         Handshake(*alice, *bob);
-        ASSERT_TRUE(alice->WaitFor("done 2", 30000)) << Transcript(*alice);
+        ASSERT_TRUE(alice->WaitFor("done 2", 30000)) << TranscriptOf(*alice);
         // The refusal reaches the offerer as a box; neither side leaves the game.
-        EXPECT_TRUE(alice->WaitFor("box |GameDeclineDraw", 10000)) << Transcript(*alice);
-        EXPECT_FALSE(Has(*alice, "lobby"));
-        EXPECT_FALSE(Has(*bob, "lobby"));
+        EXPECT_TRUE(alice->WaitFor("box |GameDeclineDraw", 10000)) << TranscriptOf(*alice);
+        EXPECT_FALSE(HasLine(*alice, "lobby"));
+        EXPECT_FALSE(HasLine(*bob, "lobby"));
     }
 }
 
@@ -182,29 +203,29 @@ TEST_F(NetworkGameTest, AKeepTakenOnTheBoardEndsTheGameOnBothSidesWithAnsweringR
     Handshake(*alice, *bob);
     const std::string redResult = alice->Expect("result ", 240000);
     const std::string blueResult = bob->Expect("result ", 30000);
-    ASSERT_FALSE(redResult.empty()) << Transcript(*alice);
-    ASSERT_FALSE(blueResult.empty()) << Transcript(*bob);
-    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
-    EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+    ASSERT_FALSE(redResult.empty()) << TranscriptOf(*alice);
+    ASSERT_FALSE(blueResult.empty()) << TranscriptOf(*bob);
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << TranscriptOf(*alice);
+    EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << TranscriptOf(*bob);
     const std::pair<std::string, std::string> results(redResult, blueResult);
     const std::pair<std::string, std::string> answering[] = {
         {"result 40", "result 41"}, {"result 41", "result 40"}, {"result 43", "result 43"}};
     EXPECT_NE(std::find(std::begin(answering), std::end(answering), results), std::end(answering))
         << redResult << " against " << blueResult;
-    EXPECT_FALSE(Has(*alice, "done ")) << "the game ended on the board, before the turns ran out";
-    const auto red = Digests(*alice);
-    const auto blue = Digests(*bob);
+    EXPECT_FALSE(HasLine(*alice, "done ")) << "the game ended on the board, before the turns ran out";
+    const auto red = DigestsOf(*alice);
+    const auto blue = DigestsOf(*bob);
     // No group starts within reach of a keep it could take, so the game outlasts its first turn and the
     // digests printed agree turn by turn.
-    EXPECT_FALSE(red.empty()) << Transcript(*alice) << Transcript(*bob);
+    EXPECT_FALSE(red.empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
     for (const auto& [turn, digest] : red) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
         }
     }
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
-        EXPECT_FALSE(Has(*client, "Synchronization")) << Transcript(*client);
-        EXPECT_FALSE(Has(*client, "GameConcede")) << Transcript(*client);
+        EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "GameConcede")) << TranscriptOf(*client);
     }
 }
 
@@ -215,8 +236,8 @@ TEST_F(NetworkGameTest, TheRefereesVerdictsEndTheGame) {
         auto bob = Client("bob", channel, {"--turns", "50"});
         Handshake(*alice, *bob);
         m_op->Send("raw WARDEN SEND " + channel + " 61");
-        EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
-        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
+        EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << TranscriptOf(*alice);
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << TranscriptOf(*bob);
     }
     {
         const std::string channel = OpenGame();
@@ -224,11 +245,13 @@ TEST_F(NetworkGameTest, TheRefereesVerdictsEndTheGame) {
         auto bob = Client("bob", channel, {"--turns", "50"});
         Handshake(*alice, *bob);
         m_op->Send("raw WARDEN SEND " + channel + " 80 0*Arrow");
-        EXPECT_FALSE(alice->Expect("closed", 10000).empty()) << Transcript(*alice);
-        EXPECT_TRUE(Has(*alice, "Cheating Violation: bob has played an unowned Arrow")) << Transcript(*alice);
+        EXPECT_FALSE(alice->Expect("closed", 10000).empty()) << TranscriptOf(*alice);
+        EXPECT_TRUE(HasLine(*alice, "Cheating Violation: bob has played an unowned Arrow"))
+            << TranscriptOf(*alice);
         // The flag names the opponent of each receiver.
-        EXPECT_FALSE(bob->Expect("closed", 10000).empty()) << Transcript(*bob);
-        EXPECT_TRUE(Has(*bob, "Cheating Violation: alice has played an unowned Arrow")) << Transcript(*bob);
+        EXPECT_FALSE(bob->Expect("closed", 10000).empty()) << TranscriptOf(*bob);
+        EXPECT_TRUE(HasLine(*bob, "Cheating Violation: alice has played an unowned Arrow"))
+            << TranscriptOf(*bob);
     }
 }
 
@@ -237,32 +260,22 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
     auto alice = Client("alice", channel, {"--turns", "10", "--end", "concede"});
     auto bob = Client("bob", channel, {"--turns", "30"});
     Handshake(*alice, *bob);
-    ASSERT_TRUE(bob->WaitFor("turn 2 ", 30000)) << Transcript(*bob);
+    ASSERT_TRUE(bob->WaitFor("turn 2 ", 30000)) << TranscriptOf(*bob);
     m_op->Send("raw WARDEN DROP bob");
     EXPECT_FALSE(alice->Expect("dialog bob has lost connection! / You must wait for 00:30.", 20000).empty())
-        << Transcript(*alice);
-    EXPECT_FALSE(bob->Expect("renewed 0", 20000).empty()) << Transcript(*bob);
-    EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << Transcript(*alice) << Transcript(*bob);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
+        << TranscriptOf(*alice);
+    EXPECT_FALSE(bob->Expect("renewed 0", 20000).empty()) << TranscriptOf(*bob);
+    EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << TranscriptOf(*alice);
+    ASSERT_FALSE(alice->Expect("lobby", 60000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
     // The server's "ready" to the player who came back found its game running: it began once.
-    EXPECT_EQ(bob->LinesWith("commence ").size(), 1u) << Transcript(*bob);
-    EXPECT_EQ(bob->LinesWith("chat 3 Starting game").size(), 1u) << Transcript(*bob);
-    const auto red = Digests(*alice);
-    const auto blue = Digests(*bob);
+    EXPECT_EQ(bob->LinesWith("commence ").size(), 1u) << TranscriptOf(*bob);
+    EXPECT_EQ(bob->LinesWith("chat 3 Starting game").size(), 1u) << TranscriptOf(*bob);
+    const auto red = DigestsOf(*alice);
+    const auto blue = DigestsOf(*bob);
     EXPECT_GE(red.size(), 10u);
-    // Every turn message of the opponent came once, the resent ones included: its sequence numbers have no
-    // gap and no double (urgent ones may overtake others).
-    for (const ChatProbe* client : {alice.get(), bob.get()}) {
-        const std::vector<std::string> seen = client->LinesWith("gmsg ");
-        ASSERT_FALSE(seen.empty());
-        std::vector<unsigned long> numbers;
-        for (const std::string& line : seen)
-            numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
-        std::sort(numbers.begin(), numbers.end());
-        for (size_t i = 0; i < numbers.size(); ++i)
-            EXPECT_EQ(numbers[i], numbers[0] + i) << Transcript(*client);
-    }
+    for (const ChatProbe* client : {alice.get(), bob.get()})
+        ExpectEachMessageOnce(*client);
     for (const auto& [turn, digest] : red) {
         if (blue.count(turn)) {
             EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
@@ -285,29 +298,29 @@ TEST_F(NetworkGameTest, AKilledClientStartedAgainTakesUpItsGameAndItGoesOnInStep
     // Killed once its client has printed these turns.
     for (const char* killedAfter : {"turn 4 ", "turn 9 "}) {
         SCOPED_TRACE(killedAfter);
-        ASSERT_TRUE(bob->WaitFor(killedAfter, 40000)) << Transcript(*bob);
+        ASSERT_TRUE(bob->WaitFor(killedAfter, 40000)) << TranscriptOf(*bob);
         bob->Kill();
-        const auto printed = Digests(*bob);
+        const auto printed = DigestsOf(*bob);
         blue.insert(printed.begin(), printed.end());
         // Started again at once: the server may not have noticed the killed connection yet (it may learn of
         // it only when the new one logs in), so the opponent's wait opens and closes around the return.
         bob = Client("bob", channel, {"--turns", "60", "--resume", "1"});
-        EXPECT_FALSE(alice->Expect("dialog bob has lost connection!", 20000).empty()) << Transcript(*alice);
+        EXPECT_FALSE(alice->Expect("dialog bob has lost connection!", 20000).empty()) << TranscriptOf(*alice);
         const std::string from = bob->Expect("resume from ");
         EXPECT_NE(from.find(m_dir.Path() + "/bob-log/"), std::string::npos) << from;
-        EXPECT_EQ(bob->Expect("commence ", 20000), seed) << Transcript(*bob);
-        ASSERT_FALSE(bob->Expect("resumed ", 30000).empty()) << Transcript(*bob);
-        EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << Transcript(*alice);
+        EXPECT_EQ(bob->Expect("commence ", 20000), seed) << TranscriptOf(*bob);
+        ASSERT_FALSE(bob->Expect("resumed ", 30000).empty()) << TranscriptOf(*bob);
+        EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 20000).empty()) << TranscriptOf(*alice);
     }
-    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << Transcript(*alice) << Transcript(*bob);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*alice) << Transcript(*bob);
-    EXPECT_TRUE(Has(*bob, "result 40")) << Transcript(*bob);
-    EXPECT_TRUE(Has(*bob, "box |GameConcede")) << Transcript(*bob);
-    const auto red = Digests(*alice);
-    const auto last = Digests(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    EXPECT_TRUE(HasLine(*bob, "result 40")) << TranscriptOf(*bob);
+    EXPECT_TRUE(HasLine(*bob, "box |GameConcede")) << TranscriptOf(*bob);
+    const auto red = DigestsOf(*alice);
+    const auto last = DigestsOf(*bob);
     EXPECT_GE(red.size(), 18u);
     // The client started last played on for several turns, each in step with the opponent's.
-    EXPECT_GE(last.size(), 5u) << Transcript(*bob);
+    EXPECT_GE(last.size(), 5u) << TranscriptOf(*bob);
     blue.insert(last.begin(), last.end());
     // Of alice's 18 turns, each kill may take the turn bob was carrying out before he printed it (the one
     // started again carries it out from the log, unprinted), and the probe, which looks at the turn between
@@ -319,8 +332,8 @@ TEST_F(NetworkGameTest, AKilledClientStartedAgainTakesUpItsGameAndItGoesOnInStep
         }
     }
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
-        EXPECT_FALSE(Has(*client, "Synchronization")) << Transcript(*client);
-        EXPECT_FALSE(Has(*client, "GameTimedOut")) << Transcript(*client);
+        EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "GameTimedOut")) << TranscriptOf(*client);
     }
 }
 
@@ -333,8 +346,8 @@ TEST_F(NetworkGameTest, AClientStartedAgainForAGameItCannotTakeUpSaysSo) {
         auto alice = Client("alice", ended, {"--turns", "2", "--end", "concede"});
         auto bob = Client("bob", ended, {"--turns", "20"});
         Handshake(*alice, *bob);
-        ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << Transcript(*alice);
-        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+        ASSERT_FALSE(alice->Expect("lobby", 30000).empty()) << TranscriptOf(*alice);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*bob);
     }
     const struct {
         const char* name;
@@ -347,10 +360,10 @@ TEST_F(NetworkGameTest, AClientStartedAgainForAGameItCannotTakeUpSaysSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto bob = Client("bob", c.channel, {"--resume", "1"});
-        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << Transcript(*bob);
-        EXPECT_TRUE(Has(*bob, c.why)) << Transcript(*bob);
-        EXPECT_TRUE(Has(*bob, "box |GameCantResume")) << Transcript(*bob);
-        EXPECT_FALSE(Has(*bob, "commence")) << Transcript(*bob);
+        EXPECT_FALSE(bob->Expect("lobby", 10000).empty()) << TranscriptOf(*bob);
+        EXPECT_TRUE(HasLine(*bob, c.why)) << TranscriptOf(*bob);
+        EXPECT_TRUE(HasLine(*bob, "box |GameCantResume")) << TranscriptOf(*bob);
+        EXPECT_FALSE(HasLine(*bob, "commence")) << TranscriptOf(*bob);
     }
 }
 
@@ -359,20 +372,21 @@ TEST_F(NetworkGameTest, WhenTheWaitRunsOutThePlayerMayConcede) {
     auto alice = Client("alice", channel, {"--turns", "50", "--wait-seconds", "2", "--expired", "concede"});
     auto bob = Client("bob", channel, {"--turns", "50"});
     Handshake(*alice, *bob);
-    ASSERT_TRUE(alice->WaitFor("turn 1 ", 30000)) << Transcript(*alice);
+    ASSERT_TRUE(alice->WaitFor("turn 1 ", 30000)) << TranscriptOf(*alice);
     bob.reset();
     EXPECT_FALSE(alice->Expect("dialog bob has lost connection! / You must wait for 00:02.", 20000).empty())
-        << Transcript(*alice);
-    EXPECT_FALSE(alice->Expect("dialog bob did not reconnect in time.", 20000).empty()) << Transcript(*alice);
-    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
+        << TranscriptOf(*alice);
+    EXPECT_FALSE(alice->Expect("dialog bob did not reconnect in time.", 20000).empty())
+        << TranscriptOf(*alice);
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << TranscriptOf(*alice);
 }
 
 TEST_F(NetworkGameTest, AHandshakeWithoutAnOpponentTimesOut) {
     const std::string channel = OpenGame();
     auto alice = Client("alice", channel, {"--handshake-seconds", "1"});
-    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << Transcript(*alice);
-    EXPECT_TRUE(Has(*alice, "box |GameTimedOut")) << Transcript(*alice);
-    EXPECT_FALSE(Has(*alice, "commence"));
+    EXPECT_FALSE(alice->Expect("lobby", 10000).empty()) << TranscriptOf(*alice);
+    EXPECT_TRUE(HasLine(*alice, "box |GameTimedOut")) << TranscriptOf(*alice);
+    EXPECT_FALSE(HasLine(*alice, "commence"));
     // The server received the report of the failed start, with the game and the handshake's state.
     const std::string report = "launch error from alice: Game start failure: alice bob 127.0.0.1 " +
                                std::to_string(s_server->Port()) + " " + channel + " 1, ChatAgent state: ---J";
@@ -407,8 +421,8 @@ TEST_F(NetworkGameTest, DifferentSpellCostsStopTheHandshakeOnBothSides) {
     const std::string channel = OpenGame();
     auto alice = Client("alice", channel, {"--costs", redCosts});
     auto bob = Client("bob", channel, {"--costs", blueCosts});
-    ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << Transcript(*alice);
-    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << TranscriptOf(*alice);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*bob);
     const struct {
         ChatProbe* client;
         std::string box;
@@ -425,10 +439,10 @@ TEST_F(NetworkGameTest, DifferentSpellCostsStopTheHandshakeOnBothSides) {
     };
     for (const auto& side : sides) {
         const std::vector<std::string> boxes = side.client->LinesWith("box Spell costs");
-        ASSERT_EQ(boxes.size(), 1u) << Transcript(*side.client);
+        ASSERT_EQ(boxes.size(), 1u) << TranscriptOf(*side.client);
         EXPECT_EQ(boxes[0].compare(0, side.box.size(), side.box), 0) << boxes[0] << "\n" << side.box;
-        EXPECT_FALSE(Has(*side.client, "commence")) << Transcript(*side.client);
-        EXPECT_FALSE(Has(*side.client, "GameTimedOut")) << Transcript(*side.client);
+        EXPECT_FALSE(HasLine(*side.client, "commence")) << TranscriptOf(*side.client);
+        EXPECT_FALSE(HasLine(*side.client, "GameTimedOut")) << TranscriptOf(*side.client);
     }
 }
 
@@ -447,8 +461,8 @@ TEST_F(NetworkGameTest, DifferentVersionsStopTheHandshakeOnBothSides) {
         const std::string channel = OpenGame();
         auto alice = Client("alice", channel, {"--announce-version", c.redVersion});
         auto bob = Client("bob", channel, {"--announce-version", c.blueVersion});
-        ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << Transcript(*alice);
-        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << Transcript(*bob);
+        ASSERT_FALSE(alice->Expect("lobby", 20000).empty()) << TranscriptOf(*alice);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*bob);
         const std::string please = std::string(" / ") + c.updater + ", please";
         const struct {
             ChatProbe* client;
@@ -465,27 +479,13 @@ TEST_F(NetworkGameTest, DifferentVersionsStopTheHandshakeOnBothSides) {
         };
         for (const auto& side : sides) {
             const std::vector<std::string> boxes = side.client->LinesWith("box Version");
-            ASSERT_EQ(boxes.size(), 1u) << Transcript(*side.client);
+            ASSERT_EQ(boxes.size(), 1u) << TranscriptOf(*side.client);
             EXPECT_EQ(boxes[0].compare(0, side.box.size(), side.box), 0) << boxes[0] << "\n" << side.box;
-            EXPECT_FALSE(Has(*side.client, "box Spell costs")) << Transcript(*side.client);
-            EXPECT_FALSE(Has(*side.client, "commence")) << Transcript(*side.client);
-            EXPECT_FALSE(Has(*side.client, "GameTimedOut")) << Transcript(*side.client);
+            EXPECT_FALSE(HasLine(*side.client, "box Spell costs")) << TranscriptOf(*side.client);
+            EXPECT_FALSE(HasLine(*side.client, "commence")) << TranscriptOf(*side.client);
+            EXPECT_FALSE(HasLine(*side.client, "GameTimedOut")) << TranscriptOf(*side.client);
         }
     }
-}
-
-std::string TranscriptOf(const ChatProbe& client) {
-    std::string text;
-    for (const std::string& line : client.Lines())
-        text += line + "\n";
-    return text;
-}
-
-bool HasLine(const ChatProbe& client, const std::string& part) {
-    for (const std::string& line : client.Lines())
-        if (line.find(part) != std::string::npos)
-            return true;
-    return false;
 }
 
 // The chat server stops in the middle of a game between two client processes and starts again: a server of
@@ -510,25 +510,7 @@ protected:
     }
 
     std::unique_ptr<ChatProbe> Client(const std::string& nick, std::vector<std::string> extra) {
-        const bool red = nick == "alice";
-        const std::string opponent = red ? "bob" : "alice";
-        std::vector<std::string> args = {"--launch",
-                                         nick + " " + opponent + " 127.0.0.1 " +
-                                             std::to_string(m_server->Port()) + " " + kChannel +
-                                             (red ? " 1" : " 0"),
-                                         "--password",
-                                         PasswordOf(nick),
-                                         "--home",
-                                         m_dir.Path() + "/" + nick,
-                                         "--driver-seed",
-                                         red ? "11" : "12",
-                                         "--ca-file",
-                                         ChatServerRun::CaFile()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        auto probe =
-            std::make_unique<ChatProbe>(ORB_HEADLESS_CLIENT, m_dir.Path() + "/" + nick + "-log", args);
-        EXPECT_EQ(probe->Expect("connect "), "connect 0") << nick;
-        return probe;
+        return LaunchClient(m_dir.Path(), m_server->Port(), kChannel, nick, std::move(extra));
     }
 
     // The games the server left in its account store, as the admin tool lists them.
@@ -590,16 +572,8 @@ TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStarte
     EXPECT_TRUE(HasLine(*alice, "result 42")) << TranscriptOf(*alice);
     EXPECT_TRUE(HasLine(*bob, "result 40")) << TranscriptOf(*bob);
     EXPECT_TRUE(HasLine(*bob, "box |GameConcede")) << TranscriptOf(*bob);
-    const auto digestsOf = [](const ChatProbe& client) {
-        std::map<std::string, std::string> out;
-        for (const std::string& line : client.LinesWith("turn ")) {
-            const size_t blank = line.find(' ', 5);
-            out[line.substr(5, blank - 5)] = line.substr(blank + 1);
-        }
-        return out;
-    };
-    const auto red = digestsOf(*alice);
-    const auto blue = digestsOf(*bob);
+    const auto red = DigestsOf(*alice);
+    const auto blue = DigestsOf(*bob);
     EXPECT_GE(red.size(), 12u);
     EXPECT_GE(blue.size(), 11u);
     for (const auto& [turn, digest] : red) {
@@ -609,17 +583,9 @@ TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStarte
     }
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
         SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
-        // The game began once, and every turn message of the opponent came once: its sequence numbers have
-        // no gap and no double.
+        // The game began once, and every turn message of the opponent came once.
         EXPECT_EQ(client->LinesWith("commence ").size(), 1u) << TranscriptOf(*client);
-        const std::vector<std::string> seen = client->LinesWith("gmsg ");
-        ASSERT_FALSE(seen.empty());
-        std::vector<unsigned long> numbers;
-        for (const std::string& line : seen)
-            numbers.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
-        std::sort(numbers.begin(), numbers.end());
-        for (size_t i = 0; i < numbers.size(); ++i)
-            EXPECT_EQ(numbers[i], numbers[0] + i) << TranscriptOf(*client);
+        ExpectEachMessageOnce(*client);
         EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
         EXPECT_FALSE(HasLine(*client, "GameChannelGone")) << TranscriptOf(*client);
     }
@@ -638,6 +604,113 @@ TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStarte
     EXPECT_GE(returns, 1u) << TranscriptOf(*alice) << TranscriptOf(*bob);
     // Decided, the game is forgotten: a server started again now would refuse its channel.
     EXPECT_EQ(KeptGames(), "");
+}
+
+// Two chat servers linked on loopback: red alice plays on the first, blue bob on the second, and the
+// operator on the first opens the game and cuts the link.
+class LinkedChatServersTest : public ::testing::Test {
+protected:
+    static constexpr const char* kChannel = "#gc9";
+
+    void SetUp() override {
+        orbtest::SuiteDirWithPrivateSettings();
+        std::string why;
+        if (!ChatServerRun::Available(&why))
+            ORB_REQUIRE_CHAT_SERVER(why);
+        ChatServerRun::Options hub;
+        hub.name = "hub.orbhold.test";
+        hub.sid = "1HB";
+        hub.acceptLinks = true;
+        hub.linkPeer = "leaf.orbhold.test";
+        hub.accounts = kAccounts;
+        hub.disconnectGrace = 60;
+        hub.operatorCommands = "WARDEN SQUIT";
+        m_hub = std::make_unique<ChatServerRun>(hub);
+        ASSERT_TRUE(m_hub->Start()) << m_hub->Output();
+        ChatServerRun::Options leaf;
+        leaf.name = "leaf.orbhold.test";
+        leaf.sid = "2LF";
+        leaf.linkToPort = m_hub->LinkPort();
+        leaf.linkPeer = "hub.orbhold.test";
+        leaf.accounts = kAccounts;
+        leaf.disconnectGrace = 60;
+        m_leaf = std::make_unique<ChatServerRun>(leaf);
+        ASSERT_TRUE(m_leaf->Start()) << m_leaf->Output();
+
+        // The chat clients start once the servers' certificate authority is trusted.
+        m_op = std::make_unique<ChatProbe>();
+        m_watcher = std::make_unique<ChatProbe>();
+        ASSERT_TRUE(orbtest::ConnectWarden(*m_op, m_hub->Port(), "frank", PasswordOf("frank")));
+        ASSERT_TRUE(m_watcher->Started());
+        m_watcher->Send("connect " + std::to_string(m_leaf->Port()) + " carol " + PasswordOf("carol"));
+        ASSERT_EQ(m_watcher->Expect("connect "), "connect 0 ");
+        ASSERT_TRUE(Crossed("linked")) << m_leaf->Output();
+        // The game goes over the link before the line sent after it: bob's server knows it when he joins.
+        m_op->Send(std::string("raw WARDEN GAME ") + kChannel + " alice bob");
+        ASSERT_TRUE(Crossed("opened")) << m_leaf->Output();
+    }
+
+    // True once a line of the operator's reached carol on the other server.
+    bool Crossed(const std::string& word) {
+        for (int i = 0; i < 50; ++i) {
+            m_op->Send("priv carol SAY " + word);
+            if (!m_watcher->Expect("priv frank SAY " + word, 200).empty())
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<ChatProbe> Client(const std::string& nick, std::vector<std::string> extra) {
+        const int port = nick == "alice" ? m_hub->Port() : m_leaf->Port();
+        return LaunchClient(m_dir.Path(), port, kChannel, nick, std::move(extra));
+    }
+
+    orbtest::TempDir m_dir;
+    std::unique_ptr<ChatServerRun> m_hub;
+    std::unique_ptr<ChatServerRun> m_leaf;
+    std::unique_ptr<ChatProbe> m_op;
+    std::unique_ptr<ChatProbe> m_watcher;
+};
+
+// The link is cut in the middle of the game and comes back: neither client lost its own connection, yet
+// to each the other dropped and returned. Each sends what the other missed, the waits close with the
+// other's return, and the game goes on in step, without a message lost or doubled, to the same end.
+TEST_F(LinkedChatServersTest, AGameGoesOnInStepAfterTheLinkIsCutAndComesBack) {
+    auto alice = Client("alice", {"--turns", "12", "--end", "concede"});
+    auto bob = Client("bob", {"--turns", "40"});
+    const std::string seed = alice->Expect("commence ", 20000);
+    ASSERT_FALSE(seed.empty()) << TranscriptOf(*alice);
+    ASSERT_EQ(bob->Expect("commence ", 20000), seed) << TranscriptOf(*bob);
+    ASSERT_TRUE(bob->WaitFor("turn 3 ", 30000)) << TranscriptOf(*bob);
+    m_op->Send("raw SQUIT leaf.orbhold.test :cut");
+    EXPECT_FALSE(alice->Expect("dialog bob has lost connection!", 20000).empty()) << TranscriptOf(*alice);
+    EXPECT_FALSE(bob->Expect("dialog alice has lost connection!", 20000).empty()) << TranscriptOf(*bob);
+    EXPECT_FALSE(alice->Expect("chat 3 bob has reconnected.", 30000).empty()) << TranscriptOf(*alice);
+    EXPECT_FALSE(bob->Expect("chat 3 alice has reconnected.", 30000).empty()) << TranscriptOf(*bob);
+    ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+    EXPECT_TRUE(HasLine(*alice, "result 42")) << TranscriptOf(*alice);
+    EXPECT_TRUE(HasLine(*bob, "result 40")) << TranscriptOf(*bob);
+    const auto red = DigestsOf(*alice);
+    const auto blue = DigestsOf(*bob);
+    EXPECT_GE(red.size(), 12u);
+    for (const auto& [turn, digest] : red) {
+        if (blue.count(turn)) {
+            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
+        }
+    }
+    for (const ChatProbe* client : {alice.get(), bob.get()}) {
+        SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
+        ExpectEachMessageOnce(*client);
+        // Neither renewed its connection, and each heard of the other's return once.
+        EXPECT_FALSE(HasLine(*client, "renewed ")) << TranscriptOf(*client);
+        size_t returns = 0;
+        for (const std::string& line : client->Lines())
+            returns += line.find("has reconnected") != std::string::npos;
+        EXPECT_EQ(returns, 1u) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
+        EXPECT_FALSE(HasLine(*client, "GameDisconnect")) << TranscriptOf(*client);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kestrane/smessageservice/reconn_dialog.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "kestrane/smessageservice/victory_agent.h"
 #include "pombrel/ptlog/assertion.h"
@@ -26,6 +27,7 @@ CDispReconnDlg::~CDispReconnDlg() {
 
 void CDispReconnDlg::OnOpponentLost(const std::string& name, int seconds) {
     m_waiting = true;
+    m_rejoinTold = false;
     m_opponent = name;
     m_wait = seconds;
     m_text = name + " has lost connection!\r\nYou must wait for " + MinutesSeconds(seconds) +
@@ -44,6 +46,14 @@ void CDispReconnDlg::OnWaitExpired() {
 }
 
 void CDispReconnDlg::OnOpponentBack() {
+    // Told when he came into the channel again; his own connection had been renewed as well.
+    if (std::exchange(m_rejoinTold, false))
+        return;
+    plat::TheEventLoop().Post(m_parent, kMsgOpponentReconnected);
+}
+
+void CDispReconnDlg::OnOpponentRejoined() {
+    m_rejoinTold = true;
     plat::TheEventLoop().Post(m_parent, kMsgOpponentReconnected);
 }
 

@@ -31,6 +31,7 @@ public:
     void OnOpponentLost(const std::string& name, int seconds) override;
     void OnWaitExpired() override;
     void OnOpponentBack() override;
+    void OnOpponentRejoined() override;
     void OnGameOver() override;
 
     // The opponent's name from the start: when both lose the server at once, this side sees no loss of his
@@ -66,6 +67,7 @@ private:
     bool m_waiting = false;
     bool m_open = false;
     bool m_counting = false;
+    bool m_rejoinTold = false; // his return was told when he came into the channel again
     std::string m_text;
     std::array<std::string, 4> m_buttons{"", "", "Concede", ""};
     std::function<bool()> m_connectionUp;

@@ -21,6 +21,7 @@ public:
     void OnOpponentLost(const std::string&, int) override {}
     void OnWaitExpired() override {}
     void OnOpponentBack() override {}
+    void OnOpponentRejoined() override {}
     void OnGameOver() override {}
 };
 

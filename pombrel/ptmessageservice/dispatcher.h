@@ -119,6 +119,9 @@ public:
     virtual void OnOpponentLost(const std::string& name, int seconds) = 0;
     virtual void OnWaitExpired() = 0;
     virtual void OnOpponentBack() = 0;
+    // The opponent came back into the game channel while our own connection held (a link between servers
+    // came back): his return is told now, and not again by a Reconnected of his that may follow.
+    virtual void OnOpponentRejoined() = 0;
     virtual void OnGameOver() = 0;
 };
 IDispReconn* GetDispReconn();

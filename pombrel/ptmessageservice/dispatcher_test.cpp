@@ -60,6 +60,7 @@ public:
     }
     void OnWaitExpired() override { events.push_back("expired"); }
     void OnOpponentBack() override { events.push_back("back"); }
+    void OnOpponentRejoined() override { events.push_back("rejoined"); }
     void OnGameOver() override { events.push_back("over"); }
 };
 

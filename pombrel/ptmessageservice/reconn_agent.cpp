@@ -62,6 +62,11 @@ void PostResumeDone() {
     Post(kMsgResumeDone);
 }
 
+void OnOpponentRejoined() {
+    GetDispReconn()->OnOpponentRejoined();
+    PostResumed();
+}
+
 CReconnAgent::CReconnAgent(IDispatcher& dispatcher) : m_dispatcher(dispatcher) {
     const SDispRegGmsg* end = nullptr;
     for (const SDispRegGmsg* e = Table(&end); e != end; ++e)

@@ -16,6 +16,10 @@ void InjectGameOver();
 void PostReconnected();
 void PostResumed();
 void PostResumeDone();
+// The opponent is back in the game channel and neither connection was renewed (the link between the two
+// players' servers came back): nobody sends 992, so each side tells its mark with 993, the other sends
+// what followed it, and the wait closes.
+void OnOpponentRejoined();
 
 class CReconnAgent : public JDispAgent {
 public:

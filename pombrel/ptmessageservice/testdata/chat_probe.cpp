@@ -50,6 +50,7 @@ public:
     }
     void OnWaitExpired() override { Say("wait-expired"); }
     void OnOpponentBack() override { Say("opponent-back"); }
+    void OnOpponentRejoined() override { Say("opponent-rejoined"); }
     void OnGameOver() override { Say("game-over"); }
 
 private:
