@@ -617,21 +617,13 @@ protected:
         std::string why;
         if (!ChatServerRun::Available(&why))
             ORB_REQUIRE_CHAT_SERVER(why);
-        ChatServerRun::Options hub;
-        hub.name = "hub.orbhold.test";
-        hub.sid = "1HB";
-        hub.acceptLinks = true;
-        hub.linkPeer = "leaf.orbhold.test";
+        ChatServerRun::Options hub = ChatServerRun::Hub();
         hub.accounts = kAccounts;
         hub.disconnectGrace = 60;
         hub.operatorCommands = "WARDEN SQUIT";
         m_hub = std::make_unique<ChatServerRun>(hub);
         ASSERT_TRUE(m_hub->Start()) << m_hub->Output();
-        ChatServerRun::Options leaf;
-        leaf.name = "leaf.orbhold.test";
-        leaf.sid = "2LF";
-        leaf.linkToPort = m_hub->LinkPort();
-        leaf.linkPeer = "hub.orbhold.test";
+        ChatServerRun::Options leaf = ChatServerRun::Leaf(m_hub->LinkPort());
         leaf.accounts = kAccounts;
         leaf.disconnectGrace = 60;
         m_leaf = std::make_unique<ChatServerRun>(leaf);

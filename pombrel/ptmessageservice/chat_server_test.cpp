@@ -507,19 +507,11 @@ TEST_F(ChatRenewalTest, ALostServerIsRenewedOnceAndQuitEndsForGood) {
 }
 
 TEST_F(ChatRenewalTest, TwoLinkedServersCarryGameMessagesAndChat) {
-    ChatServerRun::Options hubOptions;
-    hubOptions.name = "hub.orbhold.test";
-    hubOptions.sid = "1HB";
-    hubOptions.acceptLinks = true;
-    hubOptions.linkPeer = "leaf.orbhold.test";
+    ChatServerRun::Options hubOptions = ChatServerRun::Hub();
     hubOptions.accounts = kAccounts;
     ChatServerRun hub(hubOptions);
     ASSERT_TRUE(hub.Start()) << hub.Output();
-    ChatServerRun::Options leafOptions;
-    leafOptions.name = "leaf.orbhold.test";
-    leafOptions.sid = "2LF";
-    leafOptions.linkToPort = hub.LinkPort();
-    leafOptions.linkPeer = "hub.orbhold.test";
+    ChatServerRun::Options leafOptions = ChatServerRun::Leaf(hub.LinkPort());
     leafOptions.accounts = kAccounts;
     ChatServerRun leaf(leafOptions);
     ASSERT_TRUE(leaf.Start()) << leaf.Output();

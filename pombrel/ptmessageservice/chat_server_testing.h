@@ -72,6 +72,24 @@ public:
         TlsKeyPair certificate = TestTls().server; // what the server shows its clients
     };
 
+    // Two servers linked on loopback: the hub accepts the link that the leaf makes to the hub's link port.
+    static Options Hub() {
+        Options hub;
+        hub.name = "hub.orbhold.test";
+        hub.sid = "1HB";
+        hub.acceptLinks = true;
+        hub.linkPeer = "leaf.orbhold.test";
+        return hub;
+    }
+    static Options Leaf(int hubLinkPort) {
+        Options leaf;
+        leaf.name = "leaf.orbhold.test";
+        leaf.sid = "2LF";
+        leaf.linkToPort = hubLinkPort;
+        leaf.linkPeer = "hub.orbhold.test";
+        return leaf;
+    }
+
     // Whether the daemon can run here; why not otherwise.
     static bool Available(std::string* why) {
         if (::access(kChatDaemon, X_OK) != 0) {

@@ -42,11 +42,7 @@ protected:
         const std::string linkPassword = RandomLinkPassword();
         ASSERT_FALSE(linkPassword.empty());
 
-        ChatServerRun::Options hub;
-        hub.name = "hub.orbhold.test";
-        hub.sid = "1HB";
-        hub.acceptLinks = true;
-        hub.linkPeer = "leaf.orbhold.test";
+        ChatServerRun::Options hub = ChatServerRun::Hub();
         hub.linkTls = true;
         hub.linkPassword = linkPassword;
         hub.accountStore = store;
@@ -61,11 +57,7 @@ protected:
         m_hub = std::make_unique<ChatServerRun>(hub);
         ASSERT_TRUE(m_hub->Start()) << m_hub->Output();
 
-        ChatServerRun::Options leaf;
-        leaf.name = "leaf.orbhold.test";
-        leaf.sid = "2LF";
-        leaf.linkToPort = m_hub->LinkPort();
-        leaf.linkPeer = "hub.orbhold.test";
+        ChatServerRun::Options leaf = ChatServerRun::Leaf(m_hub->LinkPort());
         leaf.linkTls = true;
         leaf.linkPassword = linkPassword;
         leaf.accountStore = store;

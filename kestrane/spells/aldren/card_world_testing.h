@@ -116,3 +116,17 @@ struct SCardWorld {
         return out;
     }
 };
+
+// The town squares a hero who arrives on a structure of his player's is tried on: the town's owner, the
+// recruits already there (of player 0), and whether he comes.
+struct SHeroArrivalCase {
+    const char* what;
+    int owner;
+    int groupSize;
+    bool cast;
+};
+inline constexpr SHeroArrivalCase kHeroArrivalCases[] = {{"own town", 0, 0, true},
+                                                         {"own group in the town", 0, 3, true},
+                                                         {"nobody's town", -1, 0, true},
+                                                         {"the opponent's town", 1, 0, false},
+                                                         {"a full square", 0, 8, false}};

@@ -344,17 +344,7 @@ TEST(BraMakingCards, BorethusInfluenceCopiesOnThePlayersClientOnly) {
 // Once a game, on a keep or town of the caster's or nobody's with room: a trained Making swordsman at the end
 // of the group, carrying the hero helper with the card's pictures.
 TEST(BraMakingCards, TheraldaGlaivesforgeArrivesOnceAGame) {
-    const struct {
-        const char* what;
-        int owner;
-        int groupSize;
-        bool cast;
-    } cases[] = {{"own town", 0, 0, true},
-                 {"own group in the town", 0, 3, true},
-                 {"nobody's town", -1, 0, true},
-                 {"the opponent's town", 1, 0, false},
-                 {"a full square", 0, 8, false}};
-    for (const auto& c : cases) {
+    for (const SHeroArrivalCase& c : kHeroArrivalCases) {
         SCOPED_TRACE(c.what);
         SCardWorld w;
         const int id = CardId("Theralda Glaivesforge");

@@ -35,18 +35,8 @@ namespace {
 // On a friendly structure's square a trained Making archer arrives with his armour, gauntlet and arrows;
 // refused on the opponent's structure and on a full square.
 TEST(VesMakingCards, OgiArrivesEquipped) {
-    struct SCase {
-        const char* name;
-        int owner;
-        int groupSize;
-        bool cast;
-    } cases[] = {{"own town", 0, 0, true},
-                 {"own group in the town", 0, 3, true},
-                 {"nobody's town", -1, 0, true},
-                 {"the opponent's town", 1, 0, false},
-                 {"a full square", 0, 8, false}};
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const SHeroArrivalCase& c : kHeroArrivalCases) {
+        SCOPED_TRACE(c.what);
         SCardWorld w;
         w.world.BuildStructure(c.owner, {5, 5}, kStructureTown);
         if (c.groupSize)
