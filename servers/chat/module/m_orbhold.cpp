@@ -4,7 +4,9 @@
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
  * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp,
- * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, pombrel/ptwire/wire_rules.cpp), are
+ * servers/accounts/sqlite_backend.cpp, servers/accounts/postgres_backend.cpp,
+ * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, platform/core/text_lines.cpp,
+ * pombrel/ptwire/wire_rules.cpp), are
  * distributed under the same licence as part of it. See servers/chat/README.md.
  *
  * What it adds to the daemon: the challenge registration (NICK with the client's challenge, our PING, PONG
