@@ -101,17 +101,30 @@ numbered_picture() { # name xwd-target...
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
+ports_free() { # port...: none of them is taken on loopback
+    python3 -c 'import socket, sys
+for p in sys.argv[1:]:
+    s = socket.socket(); s.bind(("127.0.0.1", int(p))); s.close()' "$@" 2>/dev/null
+}
 # The chat server and the web service of $build on two free ports (web_port, chat_port), their state in
-# $work/state and their output in $work/servers.txt; servers_pid is the script that leads them.
-start_servers() {
+# $work/state and their output in $work/servers.txt; servers_pid is the script that leads them. With
+# --linked, two chat servers: the second on chat_port + 1, their link on the port after it.
+start_servers() { # [--linked]
+    local linked="${1:-}" i
     web_port=$(free_port)
-    chat_port=$(free_port)
-    [ "$web_port" != "$chat_port" ] || chat_port=$(free_port)
+    for ((i = 0; i < 20; i++)); do
+        chat_port=$(free_port)
+        [ "$web_port" != "$chat_port" ] || continue
+        [ -z "$linked" ] || ports_free $((chat_port + 1)) $((chat_port + 2)) || continue
+        break
+    done
     setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
-        --chat-port "$chat_port" > "$work/servers.txt" 2>&1 &
+        --chat-port "$chat_port" $linked > "$work/servers.txt" 2>&1 &
     servers_pid=$!
-    # The sanitizer build of the web service starts slowly on a loaded machine.
-    wait_for 120 bash -c "(exec 3<>/dev/tcp/127.0.0.1/$web_port) 2>/dev/null && (exec 3<>/dev/tcp/127.0.0.1/$chat_port) 2>/dev/null" ||
+    local ports=("$web_port" "$chat_port")
+    [ -z "$linked" ] || ports+=($((chat_port + 1)))
+    # The sanitizer build of the web service starts slowly on a loaded machine; PostgreSQL starts first.
+    wait_for 120 bash -c "for p in ${ports[*]}; do (exec 3<>/dev/tcp/127.0.0.1/\$p) 2>/dev/null || exit 1; done" ||
         fail "the servers did not open their ports"
 }
 stop_servers() {

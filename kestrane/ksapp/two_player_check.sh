@@ -12,6 +12,10 @@
 # With TWO_PLAYER_RESTART set, blue's program is killed after the turns and started again: once blue is back
 # in the lobby it is offered the game it left, takes it up from its log, red's wait for it closes, and the
 # game goes on to red's concession.
+# With TWO_PLAYER_LINKED set, two chat servers are linked over one account store and blue plays on the
+# second (its settings save that server's port): they meet in the lobby and play across the link; after the
+# turns the operator cuts the link, which comes back by itself: to each the other drops and returns, each
+# one's wait closes with the other's return, and the game goes on in step to red's concession.
 # With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: both clients
 # fix the game's seed through the developer switch for it, red trains recruits into its group on the first
 # turn and its group marches a square a turn towards blue's keep, beats its defenders and takes it; both
@@ -116,7 +120,8 @@ click() { # who x y [window name]
 }
 
 step="servers"
-start_servers
+linked=${TWO_PLAYER_LINKED:+--linked}
+start_servers $linked
 
 
 while read -r login password; do
@@ -135,9 +140,13 @@ prepare_player() {
     mkdir -p "$dir/install/Logs" "$dir/settings" "$dir/home"
     install_home "$dir/install"
     rm -f "$dir/install/Cache/$who.dacl"
-    # Level 7: the log names the target under a dragged card.
-    printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
-        "$who" "$web_port" "$work/state/tls/ca.pem" > "$dir/settings/Orbhold.ini"
+    # Level 7: the log names the target under a dragged card. On linked servers blue's saved lobby port is
+    # the second server's, which its client then tries first.
+    {
+        [ -z "$linked" ] || [ "$who" != blue ] || printf 'KSPort=dword:%s\n' $((chat_port + 1))
+        printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
+            "$who" "$web_port" "$work/state/tls/ca.pem"
+    } > "$dir/settings/Orbhold.ini"
     # A game played to its end fixes its seed: the developer switch, which only a machine of the trusted
     # domains honours (this one, named so here), and which a game honours only when both players have it.
     [ -z "$shots" ] ||
@@ -1046,6 +1055,20 @@ back_in_lobby() {
     logged_more "$1" 'screen 3 shown' "${lobbies_of[$1]}"
 }
 
+# One more turn in step after a return: both end it, and the checksums of the turn agree.
+turn_after_return() {
+    local agreed who
+    step="both: a turn after the return"
+    agreed=$(log_count red 'CHECKSUM: ok')
+    for who in red blue; do
+        wait_past_cards 20 ends_turn "$who" $((turns + 1)) || fail "$who: the end-turn button did not end turn $((turns + 1))"
+    done
+    wait_past_cards 30 logged_more red 'CHECKSUM: ok' "$agreed" || fail "no checksum agreed after the return"
+    for who in red blue; do
+        if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
+    done
+}
+
 if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     step="blue: killed in the game"
     waits=$(log_count red 'ReconnDlg ====> blocks')
@@ -1075,17 +1098,39 @@ if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     step="red: blue is back"
     wait_for 30 log_has red 'CKSGV: chat 3 blue has reconnected' || fail "red was not told that blue is back"
     wait_for 10 logged_more red 'ReconnDlg <==== wakens' "$waits" || fail "red's wait for blue did not close"
-    # One more turn in step: both end it, and the checksums of the turn agree.
-    step="both: a turn after the return"
-    agreed=$(log_count red 'CHECKSUM: ok')
-    for who in red blue; do
-        wait_past_cards 20 ends_turn "$who" $((turns + 1)) || fail "$who: the end-turn button did not end turn $((turns + 1))"
-    done
-    wait_past_cards 30 logged_more red 'CHECKSUM: ok' "$agreed" || fail "no checksum agreed after blue's return"
-    for who in red blue; do
-        if cat "$work/$who/install/Logs"/*.txt | grep -q 'CHECKSUM: error'; then fail "$who: a checksum differed"; fi
-    done
+    turn_after_return
     echo "two_player_check: blue's program was killed, started again and took its game up"
+fi
+
+if [ -n "$linked" ]; then
+    step="blue: on the second chat server"
+    log_has blue "Socket connected from .* to .*:$((chat_port + 1))" || fail "blue's client is not on the second chat server"
+    step="the operator: cuts the link"
+    declare -A waits_of
+    for who in red blue; do waits_of[$who]=$(log_count "$who" 'ReconnDlg ====> blocks'); done
+    mkdir -p "$work/operator"
+    printf '[Transport]\nTlsCaFile=sz:%s\n' "$work/state/tls/ca.pem" > "$work/operator/Orbhold.ini"
+    printf 'connect %s green %s\nwait 300\nraw OPER warden %s\nwait 300\nraw SQUIT chat2.orbhold.local :cut\nwait 500\nquit\n' \
+        "$chat_port" "$(sample_password green)" "$(cat "$work/state/operator-password")" |
+        ORBHOLD_CONFIG_DIR="$work/operator" "$build/pombrel/ptmessageservice/orbhold-chat-probe" > "$work/operator/out.txt" 2>&1 ||
+        true
+    grep -q '^connect 0' "$work/operator/out.txt" || fail "the operator did not log in: $(head -3 "$work/operator/out.txt")"
+    for who in red blue; do
+        step="$who: waits for the other"
+        wait_for 30 logged_more "$who" 'ReconnDlg ====> blocks' "${waits_of[$who]}" ||
+            fail "$who did not wait for the other (the operator: $(tr '\n' ' ' < "$work/operator/out.txt"))"
+    done
+    # The link comes back by itself (the second server links every few seconds).
+    for pair in "red blue" "blue red"; do
+        read -r who other <<<"$pair"
+        step="$who: $other is back"
+        wait_for 60 log_has "$who" "CKSGV: chat 3 $other has reconnected" || fail "$who was not told that $other is back"
+        wait_for 10 logged_more "$who" 'ReconnDlg <==== wakens' "${waits_of[$who]}" || fail "$who's wait for $other did not close"
+        [ "$(log_count "$who" "CKSGV: chat 3 $other has reconnected")" -eq 1 ] ||
+            fail "$who was told of $other's return more than once"
+    done
+    turn_after_return
+    echo "two_player_check: the link between the two chat servers was cut and came back, and the game went on"
 fi
 
 if [ -z "$won" ]; then

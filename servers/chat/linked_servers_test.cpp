@@ -131,10 +131,12 @@ TEST_F(LinkedServersTest, PlayersOfTwoServersMeetChallengeAndPlayAGame) {
     EXPECT_NE(alice->ExpectText("PRIVMSG alice :WHSP_bob_hi+back"), "");
 
     // A challenge across the link; the game starts on the accepter's server and each player hears of it
-    // from the referee of the server that welcomed him, with that server's port.
+    // from the referee of the server that welcomed him, with that server's port; the challenger after the
+    // acceptance, as his client takes PLAY only then.
     alice->Send("PRIVMSG bob :CHAL_alice_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
     EXPECT_NE(bob->ExpectText("PRIVMSG bob :CHAL_alice"), "");
     bob->Send("PRIVMSG alice,#Orbhold :ACPT_alice_Novices_N_G120_5_2_0");
+    EXPECT_NE(alice->ExpectText(" :ACPT_alice_"), "") << "no acceptance";
     const std::string playAlice = alice->ExpectText(" :PLAY_");
     const std::string playBob = bob->ExpectText(" :PLAY_");
     const std::string channel = "#gc1-2LF";

@@ -240,6 +240,10 @@ public:
     bool m_accountsOpen = false;
     CReferee m_referee;
     CChallengeBook m_challenges;
+    // Challenges accepted by the command being run (challenger, accepter): their games start once it is
+    // done. The link carries a message on after every module's hook for it, and a challenger on another
+    // server must have the acceptance before PLAY, which his client takes only after it.
+    std::vector<std::pair<std::string, std::string>> m_accepted;
     PasswordChecker* m_checker = NULL;
     std::map<unsigned long, SLoginAttempt> m_attempts;
     unsigned long m_attemptNumber = 0;
@@ -521,6 +525,15 @@ public:
                        bool) CXX11_OVERRIDE {
         if (command->name == "USER")
             FinishRegistration(user);
+        StartAcceptedGames();
+    }
+
+    void StartAcceptedGames() {
+        std::vector<std::pair<std::string, std::string>> accepted;
+        accepted.swap(m_accepted);
+        for (std::vector<std::pair<std::string, std::string>>::const_iterator a = accepted.begin();
+             a != accepted.end(); ++a)
+            StartGame(a->first, a->second);
     }
 
     // The daemon asks the modules whether a connection may finish its registration once a second; the
@@ -861,7 +874,7 @@ public:
         if (priv.verb == "ACPT" && local != NULL) {
             const std::string challenger = AcceptedChallenger(priv);
             if (m_challenges.Accept(user->nick, challenger))
-                StartGame(challenger, user->nick);
+                m_accepted.push_back(std::make_pair(challenger, user->nick));
         }
     }
 
