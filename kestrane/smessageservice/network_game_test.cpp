@@ -85,6 +85,16 @@ std::map<std::string, std::string> DigestsOf(const ChatProbe& client) {
     return out;
 }
 
+// The turns both clients printed have the same digest.
+void ExpectSameDigests(const std::map<std::string, std::string>& one,
+                       const std::map<std::string, std::string>& other) {
+    for (const auto& [turn, digest] : one) {
+        if (other.count(turn)) {
+            EXPECT_EQ(digest, other.at(turn)) << "turn " << turn;
+        }
+    }
+}
+
 // Every in-game message of the opponent came once, those sent again included: its sequence numbers have no
 // gap and no double (urgent ones may overtake others).
 void ExpectEachMessageOnce(const ChatProbe& client) {
@@ -160,11 +170,7 @@ TEST_F(NetworkGameTest, ALongGameKeepsEqualDigestsAndAConcessionEndsItOnBothSide
     // The winner may leave before its last turn has run.
     EXPECT_GE(red.size(), 12u);
     EXPECT_GE(blue.size(), 11u);
-    for (const auto& [turn, digest] : red) {
-        if (blue.count(turn)) {
-            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(red, blue);
     // The winner was told, and no client reported a game out of step.
     EXPECT_TRUE(HasLine(*bob, "box |GameConcede")) << TranscriptOf(*bob);
     EXPECT_FALSE(HasLine(*alice, "Synchronization")) << TranscriptOf(*alice);
@@ -218,11 +224,7 @@ TEST_F(NetworkGameTest, AKeepTakenOnTheBoardEndsTheGameOnBothSidesWithAnsweringR
     // No group starts within reach of a keep it could take, so the game outlasts its first turn and the
     // digests printed agree turn by turn.
     EXPECT_FALSE(red.empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
-    for (const auto& [turn, digest] : red) {
-        if (blue.count(turn)) {
-            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(red, blue);
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
         EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
         EXPECT_FALSE(HasLine(*client, "GameConcede")) << TranscriptOf(*client);
@@ -276,11 +278,7 @@ TEST_F(NetworkGameTest, ADroppedPlayerReturnsAndTheGameGoesOnInStep) {
     EXPECT_GE(red.size(), 10u);
     for (const ChatProbe* client : {alice.get(), bob.get()})
         ExpectEachMessageOnce(*client);
-    for (const auto& [turn, digest] : red) {
-        if (blue.count(turn)) {
-            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(red, blue);
 }
 
 // A client killed in the middle of a game and started again for it takes the game up from its log: the
@@ -326,11 +324,7 @@ TEST_F(NetworkGameTest, AKilledClientStartedAgainTakesUpItsGameAndItGoesOnInStep
     // started again carries it out from the log, unprinted), and the probe, which looks at the turn between
     // frames, may pass over a turn on a loaded machine: what is printed must still cover most of the game.
     EXPECT_GE(blue.size(), 15u);
-    for (const auto& [turn, digest] : blue) {
-        if (red.count(turn)) {
-            EXPECT_EQ(digest, red.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(blue, red);
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
         EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
         EXPECT_FALSE(HasLine(*client, "GameTimedOut")) << TranscriptOf(*client);
@@ -576,11 +570,7 @@ TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStarte
     const auto blue = DigestsOf(*bob);
     EXPECT_GE(red.size(), 12u);
     EXPECT_GE(blue.size(), 11u);
-    for (const auto& [turn, digest] : red) {
-        if (blue.count(turn)) {
-            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(red, blue);
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
         SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
         // The game began once, and every turn message of the opponent came once.
@@ -686,11 +676,7 @@ TEST_F(LinkedChatServersTest, AGameGoesOnInStepAfterTheLinkIsCutAndComesBack) {
     const auto red = DigestsOf(*alice);
     const auto blue = DigestsOf(*bob);
     EXPECT_GE(red.size(), 12u);
-    for (const auto& [turn, digest] : red) {
-        if (blue.count(turn)) {
-            EXPECT_EQ(digest, blue.at(turn)) << "turn " << turn;
-        }
-    }
+    ExpectSameDigests(red, blue);
     for (const ChatProbe* client : {alice.get(), bob.get()}) {
         SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
         ExpectEachMessageOnce(*client);
