@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -561,6 +562,8 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
     if (!in)
         return FailAsset(error, "cannot read " + file);
     plat::LineReader lines(in, {.comment = "#"});
+    // The workers draw rows at once: two rows of one file would write it together.
+    std::map<std::string, int> madeBy;
     for (std::string line; lines.Next(line);) {
         const int number = lines.LineNumber();
         std::vector<std::string> f;
@@ -596,6 +599,13 @@ bool ReadTable(const std::string& file, std::vector<AssetRow>& rows, std::string
             return FailAsset(error, file + ":" + std::to_string(number) + ": bad path");
         if (r.kind != "wav" && (r.width < 1 || r.height < 1 || r.width > 4096 || r.height > 4096))
             return FailAsset(error, file + ":" + std::to_string(number) + ": bad size");
+        for (const std::string& output : OutputsOf(r)) {
+            const auto [earlier, added] = madeBy.emplace(output, number);
+            if (!added)
+                return FailAsset(error, file + ":" + std::to_string(number) + ": " + output +
+                                            " is made by line " + std::to_string(earlier->second) +
+                                            " already");
+        }
         rows.push_back(r);
     }
     return true;

@@ -101,6 +101,32 @@ TEST(AssetGen, TableRowsAreChecked) {
     }
 }
 
+// Rows are drawn by several workers at once: two rows of one file, a button's among them, are refused.
+TEST(AssetGen, AFileIsMadeByOneRow) {
+    orbtest::TempDir dir;
+    const struct {
+        const char* text;
+        const char* error; // empty: taken
+    } cases[] = {
+        {"bin/a.bmp\tbmp24\t4\t4\tFF0000\tA\nbin/b.bmp\tbmp24\t4\t4\tFF0000\tB\n", ""},
+        {"bin/a.bmp\tbmp24\t4\t4\tFF0000\tA\n# again\nbin/a.bmp\tbmp24\t4\t4\tFF0000\tA\n",
+         ":3: bin/a.bmp is made by line 1 already"},
+        {"bin/okU.bmp\tbmp24\t4\t4\tFF0000\tA\nbin/ok\tbuttons-ud\t8\t4\tFF0000\tOK\n",
+         ":2: bin/okU.bmp is made by line 1 already"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir / "t.tsv";
+        plat::AtomicWriteFile(path, c.text);
+        std::vector<AssetRow> rows;
+        std::string error;
+        EXPECT_EQ(assetgen::ReadTable(path, rows, &error), std::string(c.error).empty());
+        if (*c.error != 0) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(AssetGen, CalloutsKeepTheirTextAndPoint) {
     std::vector<assetgen::SCallout> callouts;
     ASSERT_TRUE(assetgen::ParseCallouts("10,20,Town, west;-5,7,B", callouts));
