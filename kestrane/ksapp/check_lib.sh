@@ -25,6 +25,11 @@ wait_for() { # seconds command...
     return 1
 }
 
+# The X server of the environment takes clients (one just started on a loaded machine may not yet).
+display_answers() {
+    xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
 # --- The pointer -----------------------------------------------------------------------------------------
 
 # Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the

@@ -34,6 +34,7 @@ window_shown() {
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "start_check: the program ended before its window showed:" >&2
         cat "$work/out.txt" >&2
+        display_answers || echo "start_check: the X display $DISPLAY takes no clients now either" >&2
         exit 1
     fi
     return 1
@@ -43,6 +44,7 @@ program_ended() {
 }
 
 cd "$start_dir"
+wait_for 20 display_answers || fail "the X display $DISPLAY takes no clients"
 env -u ORBHOLD_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$work/user" QT_QPA_PLATFORM=xcb \
     "$program" > "$work/out.txt" 2>&1 &
 pid=$!
