@@ -169,26 +169,26 @@ box_shown() {
     local w
     w=$(newest_window "$1") && [ -n "$w" ]
 }
-# Clicks OK (or Yes) of the newest box; its size tells the layout of its buttons.
+# Clicks OK (or Yes) of the newest box; its size tells the layout of its buttons. A box that went meanwhile
+# (the other side's answer, or this side's last one still closing) is no fault: the caller waits for what
+# the answer leads to.
 answer_box() { # who [ok|yes]
-    local w width height right row
-    w=$(newest_window "$1")
-    eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(WIDTH|HEIGHT)=')"
-    width=$WIDTH height=$HEIGHT
-    if [ "$width" -gt 400 ]; then
+    local w WIDTH='' HEIGHT='' right row
+    w=$(newest_window "$1") && [ -n "$w" ] || return 0
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || return 0
+    if [ "$WIDTH" -gt 400 ]; then
         right=430 row=217
-    elif [ "$height" -lt 200 ]; then
+    elif [ "$HEIGHT" -lt 200 ]; then
         right=291 row=86
     else
         right=282 row=203
     fi
-    xdotool windowraise "$w"
     if [ "${2:-ok}" = yes ]; then
-        pointer_to "$w" 123 $((row + 13))
+        click_in_if_shown "$w" 123 $((row + 13))
     else
-        pointer_to "$w" $((right - 40)) $((row + 13))
+        click_in_if_shown "$w" $((right - 40)) $((row + 13))
     fi
-    xdotool click 1
 }
 
 # Whether the player's logs hold the line more often than the given count (the logs of an earlier run of
@@ -1166,6 +1166,21 @@ for pair in "${results[@]}"; do
     read -r who result <<<"$pair"
     [ "$(log_count "$who" "Local player has $result")" -eq 1 ] ||
         fail "$who was not told once that it $result ($(log_count "$who" 'Local player has') result lines)"
+done
+
+# The lobby after the game sees players come in as the first one did: the one back first sees the other join.
+step="both: the lobby after the game"
+newest_lobby_log() { ls -t "$work/$1/install/Logs"/Lobby*.txt 2>/dev/null | head -1; }
+lobby_shows() { # who other
+    local file
+    file=$(newest_lobby_log "$1") && [ -n "$file" ] && grep -q -F -- "++AL($2)." "$file"
+}
+for pair in "red blue" "blue red"; do
+    read -r who other <<<"$pair"
+    wait_for 20 lobby_shows "$who" "$other" || fail "$who's lobby after the game does not show $other"
+done
+for who in red blue; do
+    if grep -a -h 'ASSERT' "$work/$who/install/Logs"/*.txt; then fail "$who's logs hold failed assertions"; fi
 done
 
 step="no password in any file"

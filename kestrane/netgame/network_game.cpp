@@ -489,6 +489,10 @@ void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
     OnGameAgent(*m_gameAgent);
 }
 
+void CNetworkGame::StopListening() {
+    m_chat->StopListening();
+}
+
 void CNetworkGame::ReturnToLobby() {
     if (m_leaving)
         return;

@@ -124,6 +124,8 @@ public:
     const MV::SServerPlayData& Launch() const { return m_launch; }
     bool IsCommenced() const { return m_commenced; }
     bool IsLeaving() const { return m_leaving; }
+    // Once the game is over: the chat's keys go to the screen that comes next, before this game goes.
+    void StopListening();
     // The seed both sides agreed on (0 before the commencement).
     uint32_t Seed() const { return m_seed; }
     // The type of the local player's own result message (40, 41, 42, 43); 0 while undecided.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,46 @@ TEST_F(NetworkGameEndTest, OnlyARankedGameShowsTheRankedBanner) {
         Drain();
         EXPECT_EQ(view.shown, std::vector<std::string>{c.shown});
     }
+}
+
+// What the lobby listens to in the chat, as the game's chat agent does too.
+class LobbyListener : public PT::JDispAgent {
+public:
+    LobbyListener() {
+        for (const char* command : {"JOIN", "PART", "QUIT", "NOTICE", "KILL"})
+            taken += PT::GetDispatcher()->RegisterNick(command, this, PT::ToDispHandler(&LobbyListener::On));
+        for (int numeric : {1, 353, 473})
+            taken += PT::GetDispatcher()->RegisterServ(numeric, this, PT::ToDispHandler(&LobbyListener::On));
+    }
+    ~LobbyListener() override {
+        for (const char* command : {"JOIN", "PART", "QUIT", "NOTICE", "KILL"})
+            PT::GetDispatcher()->UnregisterNick(command, this);
+        for (int numeric : {1, 353, 473})
+            PT::GetDispatcher()->UnregisterServ(numeric, this);
+    }
+    void InvokeIrc(PT::DispHandler handler, const PT::CIrcMessage& message) override {
+        (this->*PT::DispHandlerAs<void (LobbyListener::*)(const PT::CIrcMessage&)>(handler))(message);
+    }
+    void On(const PT::CIrcMessage& message) { heard.push_back(message.GetCommand()); }
+
+    int taken = 0;
+    std::vector<std::string> heard;
+};
+
+// The lobby begins listening before the finished game's screen is released: the game has let go of the
+// chat by then, and its going takes nothing from the lobby (which would not see players come and go).
+TEST_F(NetworkGameEndTest, AFinishedGameLeavesTheChatToTheLobby) {
+    orbtest::LogCapture log;
+    std::optional<CNetworkGame> game(std::in_place, m_host, Launch(), 5);
+    game->StopListening();
+    LobbyListener lobby;
+    game.reset();
+    Receive(":carol!c@h JOIN #Arena");
+    Receive(":srv 353 me = #Arena :me carol");
+    Receive(":carol!c@h PART #Arena");
+    EXPECT_EQ(lobby.taken, 8);
+    EXPECT_EQ(lobby.heard, (std::vector<std::string>{"JOIN", "353", "PART"}));
+    EXPECT_EQ(log.Text().find("ASSERT"), std::string::npos) << log.Text();
 }
 
 } // namespace

@@ -106,16 +106,25 @@ CMageChatAgent::CMageChatAgent(IChatAgent* owner)
 }
 
 CMageChatAgent::~CMageChatAgent() {
-    StopTimer_();
-    const PT::IDispRegister* const* end = nullptr;
-    const PT::IDispRegister* const* first = ChatTable(&end);
-    PT::UnregisterDispTablePtrs(first, end, this);
+    StopListening();
     m_redInit.reset();
     m_scry.reset();
     m_commands.reset();
     m_test.reset();
     m_billboard.reset();
     m_notice.reset();
+}
+
+void CMageChatAgent::StopListening() {
+    StopTimer_();
+    if (!m_listening)
+        return;
+    m_listening = false;
+    const PT::IDispRegister* const* end = nullptr;
+    const PT::IDispRegister* const* first = ChatTable(&end);
+    PT::UnregisterDispTablePtrs(first, end, this);
+    m_test->StopListening();
+    m_notice->StopListening();
 }
 
 std::string CMageChatAgent::StateText() const {

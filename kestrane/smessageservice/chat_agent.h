@@ -61,6 +61,9 @@ public:
     void ShowChat(const std::string& name, const std::string& text, int kind);
     void SendChat(const std::string& name, const std::string& text, int kind);
     void ShowBillboard();
+    // A game that is over hears no more of the chat: the lobby that follows it takes the same keys (names,
+    // joins, notices) while this agent waits for its screen's release.
+    void StopListening();
 
     // Dispatch handlers.
     void OnNamesReply(const PT::CIrcMessage& message);
@@ -117,4 +120,5 @@ private:
     bool m_opponentAway = false; // he left the running game's channel and has not come back into it
     bool m_refused = false;
     bool m_againstClient = true;
+    bool m_listening = true;
 };

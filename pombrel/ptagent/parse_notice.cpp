@@ -141,6 +141,13 @@ CParseNotice::CParseNotice(IParseNotice* host)
 }
 
 CParseNotice::~CParseNotice() {
+    StopListening();
+}
+
+void CParseNotice::StopListening() {
+    if (!m_listening)
+        return;
+    m_listening = false;
     for (const auto& e : NoticeTable())
         e.UnregisterWith(*m_dispatcher, this);
 }
@@ -237,6 +244,13 @@ CParseTest::CParseTest(IParseTest* host)
 }
 
 CParseTest::~CParseTest() {
+    StopListening();
+}
+
+void CParseTest::StopListening() {
+    if (!m_listening)
+        return;
+    m_listening = false;
     SpacesEntry().UnregisterWith(*m_dispatcher, this);
 }
 

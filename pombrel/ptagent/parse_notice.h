@@ -69,6 +69,8 @@ public:
     CParseNotice(const CParseNotice&) = delete;
     CParseNotice& operator=(const CParseNotice&) = delete;
 
+    // Lets go of the dispatcher's keys before the agent goes (a screen that comes next takes them).
+    void StopListening();
     void OnKill(const CIrcMessage& message);
     void OnNotice(const CIrcMessage& message);
     void InvokeIrc(DispHandler handler, const CIrcMessage& message) override;
@@ -78,6 +80,7 @@ private:
 
     IParseNotice* m_host;
     IDispatcher* m_dispatcher;
+    bool m_listening = true;
 };
 
 class CParseBillboard : public JBillboard {
@@ -101,6 +104,8 @@ public:
     CParseTest& operator=(const CParseTest&) = delete;
 
     void Show() override { ShowCommands(); }
+    // As CParseNotice's.
+    void StopListening();
     bool TakeLine(const std::string& text);
     void ShowCommands();
     void OnSpacesTest(const YDStringList& message, int side);
@@ -109,6 +114,7 @@ public:
 private:
     IParseTest* m_host;
     IDispatcher* m_dispatcher;
+    bool m_listening = true;
 };
 
 } // namespace PT

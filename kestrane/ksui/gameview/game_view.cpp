@@ -361,6 +361,9 @@ void CKSGameView::FinishGame() {
     m_finished = true;
     if (m_wnd)
         m_wnd->Detach();
+    // The game goes only with this screen's release, after the lobby has begun listening.
+    if (m_game)
+        m_game->StopListening();
     if (m_connected) {
         m_connected = false;
         PT::GetDispatcher()->Close();
