@@ -62,6 +62,8 @@ cleanup() {
         done
         echo "--- servers" >&2
         tail -20 "$work/servers.txt" >&2 2>/dev/null || true
+        echo "--- web service: log" >&2
+        tail -20 "$work/state/web/web.log" >&2 2>/dev/null || true
     fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     stop_servers
