@@ -1172,10 +1172,9 @@ done
 
 # The lobby after the game sees players come in as the first one did: the one back first sees the other join.
 step="both: the lobby after the game"
-newest_lobby_log() { ls -t "$work/$1/install/Logs"/Lobby*.txt 2>/dev/null | head -1; }
-lobby_shows() { # who other
+lobby_shows() { # who other: in the newest log, the lobby's since the game
     local file
-    file=$(newest_lobby_log "$1") && [ -n "$file" ] && grep -q -F -- "++AL($2)." "$file"
+    file=$(log_of "$1") && [ -n "$file" ] && grep -q -F -- "++AL($2)." "$file"
 }
 for pair in "red blue" "blue red"; do
     read -r who other <<<"$pair"

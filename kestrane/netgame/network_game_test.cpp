@@ -246,16 +246,19 @@ TEST_F(NetworkGameEndTest, OnlyARankedGameShowsTheRankedBanner) {
 // What the lobby listens to in the chat, as the game's chat agent does too.
 class LobbyListener : public PT::JDispAgent {
 public:
+    static constexpr const char* kCommands[] = {"JOIN", "PART", "QUIT", "NOTICE", "KILL"};
+    static constexpr int kNumerics[] = {1, 353, 473};
+
     LobbyListener() {
-        for (const char* command : {"JOIN", "PART", "QUIT", "NOTICE", "KILL"})
+        for (const char* command : kCommands)
             taken += PT::GetDispatcher()->RegisterNick(command, this, PT::ToDispHandler(&LobbyListener::On));
-        for (int numeric : {1, 353, 473})
+        for (int numeric : kNumerics)
             taken += PT::GetDispatcher()->RegisterServ(numeric, this, PT::ToDispHandler(&LobbyListener::On));
     }
     ~LobbyListener() override {
-        for (const char* command : {"JOIN", "PART", "QUIT", "NOTICE", "KILL"})
+        for (const char* command : kCommands)
             PT::GetDispatcher()->UnregisterNick(command, this);
-        for (int numeric : {1, 353, 473})
+        for (int numeric : kNumerics)
             PT::GetDispatcher()->UnregisterServ(numeric, this);
     }
     void InvokeIrc(PT::DispHandler handler, const PT::CIrcMessage& message) override {
