@@ -9,6 +9,9 @@
 
 namespace {
 
+// The most bytes of rows a short file may leave out (an 800 x 600 picture of 32 bits is 1.9 MB).
+constexpr uint64_t kMaxMissingDibBytes = 16u * 1024 * 1024;
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -177,7 +180,9 @@ PackedDib LoadPackedDibFile(const std::string& path) {
         h.biSizeImage = static_cast<uint32_t>(image);
         std::memcpy(block.data(), &h, 40);
     }
-    if ((image > RuleImageBytes(h) && image > present) ||
+    // Rows a short file leaves out are zero, but no more of them than any picture of the game could hold: a
+    // header of a few bytes does not make a block of hundreds of megabytes.
+    if ((image > RuleImageBytes(h) && image > present) || image > present + kMaxMissingDibBytes ||
         block.size() + image > static_cast<uint64_t>(kMaxDibBlock))
         return {};
     const size_t bitsAt = block.size();

@@ -194,6 +194,12 @@ TEST(PackedDibFiles, RefusesHeadersNoPictureHas) {
         {"5000 colours", with([](BITMAPINFOHEADER& h, F&) { h.biClrUsed = 5000; })},
         // More rows announced than the size allows and than the file holds.
         {"huge image size", with([](BITMAPINFOHEADER& h, F&) { h.biSizeImage = 0x7FFFFFFF; })},
+        // A few bytes that announce hundreds of megabytes of rows (found by fuzzing).
+        {"rows far beyond the file", with([](BITMAPINFOHEADER& h, F&) {
+             h.biWidth = 10752;
+             h.biHeight = 16386;
+             h.biCompression = 193;
+         })},
         {"rule size past the block limit", with([](BITMAPINFOHEADER& h, F&) {
              h.biWidth = 32000;
              h.biHeight = 32000;
