@@ -24,15 +24,14 @@ namespace fs = std::filesystem;
 
 // Sets whose texts are still being written: their cards may go without text until then.
 const std::set<std::string> kSetsWithoutTextsYet = {
-    "aldmind",        "aldnature",      "aldunmaking",  "aldwar",     "braabomination", "brabody",
-    "bradeath",       "bradespair",     "brahope",      "brajustice", "bralife",        "bramaking",
-    "corabomination", "corbody",        "cordeath",     "cordespair", "corhope",        "corjustice",
-    "corlife",        "cormaking",      "cormind",      "cornature",  "corunmaking",    "corwar",
-    "foops",          "helabomination", "helbody",      "heldeath",   "heldespair",     "helhope",
-    "heljustice",     "hellife",        "helmaking",    "helmind",    "helnature",      "helunmaking",
-    "helwar",         "nips",           "promotionals", "sibbal",     "vesabomination", "vesbody",
-    "vesdeath",       "vesdespair",     "veshope",      "vesjustice", "veslife",        "vesmaking",
-    "vesmind",        "vesnature",      "vesunmaking",  "veswar"};
+    "braabomination", "brabody",     "bradeath",       "bradespair",     "brahope",      "brajustice",
+    "bralife",        "bramaking",   "corabomination", "corbody",        "cordeath",     "cordespair",
+    "corhope",        "corjustice",  "corlife",        "cormaking",      "cormind",      "cornature",
+    "corunmaking",    "corwar",      "foops",          "helabomination", "helbody",      "heldeath",
+    "heldespair",     "helhope",     "heljustice",     "hellife",        "helmaking",    "helmind",
+    "helnature",      "helunmaking", "helwar",         "nips",           "promotionals", "sibbal",
+    "vesabomination", "vesbody",     "vesdeath",       "vesdespair",     "veshope",      "vesjustice",
+    "veslife",        "vesmaking",   "vesmind",        "vesnature",      "vesunmaking",  "veswar"};
 
 // A card's text stays short enough for the card's text box.
 constexpr size_t kLongestText = 320;
