@@ -29,9 +29,7 @@ const std::set<std::string> kSetsWithoutTextsYet = {
     "corhope",        "corjustice",  "corlife",        "cormaking",      "cormind",      "cornature",
     "corunmaking",    "corwar",      "foops",          "helabomination", "helbody",      "heldeath",
     "heldespair",     "helhope",     "heljustice",     "hellife",        "helmaking",    "helmind",
-    "helnature",      "helunmaking", "helwar",         "nips",           "promotionals", "sibbal",
-    "vesabomination", "vesbody",     "vesdeath",       "vesdespair",     "veshope",      "vesjustice",
-    "veslife",        "vesmaking",   "vesmind",        "vesnature",      "vesunmaking",  "veswar"};
+    "helnature",      "helunmaking", "helwar",         "nips",           "promotionals", "sibbal"};
 
 // A card's text stays short enough for the card's text box.
 constexpr size_t kLongestText = 320;
