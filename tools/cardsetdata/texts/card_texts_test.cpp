@@ -22,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets whose texts are still being written: their cards may go without text until then.
+// Sets whose texts are still being written: their cards may go without text until the set's text file
+// comes; from then on every card of the set needs its text.
 const std::set<std::string> kSetsWithoutTextsYet = {
     "braabomination", "brabody",     "bradeath",       "bradespair",     "brahope",      "brajustice",
     "bralife",        "bramaking",   "corabomination", "corbody",        "cordeath",     "cordespair",
@@ -64,8 +65,9 @@ TEST(CardTexts, EveryCardWithACostHasRulesTextInTheHome) {
         if (name.starts_with("CardText") && e.path().extension() == ".txt")
             cards.ImportCardTextFile(e.path().string());
     }
+    const fs::path texts = fs::path(ORB_SOURCE_DIR) / "data/cards/texts";
     for (const auto& [stem, rows] : sets) {
-        if (kSetsWithoutTextsYet.contains(stem))
+        if (kSetsWithoutTextsYet.contains(stem) && !fs::exists(texts / (stem + ".txt")))
             continue;
         std::ostringstream missing;
         for (const SCardSetRow& row : rows)
