@@ -30,22 +30,26 @@ namespace {
 using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
 
+// A listening socket on a free loopback port; port stays 0 when none could be had.
+int ListenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 8) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+        port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A loopback port that forwards every connection to the server's port and keeps each byte that passes, both
 // ways, as a capture on the wire would.
 class CaptureProxy {
 public:
-    explicit CaptureProxy(int serverPort) : m_serverPort(serverPort) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(m_listen, 8) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
-            return;
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { Run_(); });
+    explicit CaptureProxy(int serverPort) : m_serverPort(serverPort), m_listen(ListenOnLoopback(m_port)) {
+        if (m_port != 0)
+            m_thread = std::thread([this] { Run_(); });
     }
     ~CaptureProxy() {
         m_stop = true;
@@ -118,8 +122,8 @@ private:
     }
 
     int m_serverPort;
+    int m_port = 0; // before the socket, which sets it
     int m_listen = -1;
-    int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     std::mutex m_mutex;
@@ -191,18 +195,10 @@ TEST(ChatTls, TheDialectAloneGivesThePasswordAway) {
 // then reads what comes and answers nothing more.
 class PlainServer {
 public:
-    explicit PlainServer(std::string greeting) : m_greeting(std::move(greeting)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(m_listen, 8) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
-            return;
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { Run_(); });
+    explicit PlainServer(std::string greeting)
+        : m_greeting(std::move(greeting)), m_listen(ListenOnLoopback(m_port)) {
+        if (m_port != 0)
+            m_thread = std::thread([this] { Run_(); });
     }
     ~PlainServer() {
         m_stop = true;
@@ -243,8 +239,8 @@ private:
     }
 
     std::string m_greeting;
+    int m_port = 0; // before the socket, which sets it
     int m_listen = -1;
-    int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
