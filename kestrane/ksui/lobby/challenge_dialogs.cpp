@@ -429,9 +429,16 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     dc.RestoreDC(saved);
     static const int kMapCards[] = {100, 86, 420, 454, 92, 9, 89, 419};
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
-    // The map's card as the card manager pictures a small card, in the column left of the text.
-    if (CDIB* picture = card != 0 ? GetCardManager().GetCardImage(card) : nullptr)
-        DrawDIB(picture, dc, kMapCardAt);
+    // The map's card as the card manager pictures a small card, in the column left of the text: a card wider
+    // than the column is cut at the text.
+    if (CDIB* picture = card != 0 ? GetCardManager().GetCardImage(card) : nullptr) {
+        const int room = kPonderTextRect.left - kMapCardAt.x;
+        CDIB column;
+        if (picture->Width() <= room)
+            DrawDIB(picture, dc, kMapCardAt);
+        else if (column.CopyFrom(picture, CSize(room, picture->Height()), picture->GetBitCount()))
+            DrawDIB(&column, dc, kMapCardAt);
+    }
     if (m_theirs)
         DrawPersonStats(dc, kPonderStatsAt, *m_theirs);
 }

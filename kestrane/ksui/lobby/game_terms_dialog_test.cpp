@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
@@ -37,7 +38,7 @@ public:
 } // namespace
 
 // The map's card in the ponder dialog is the card manager's small card image of the map card (Veldt: card
-// 86), frame and all, at its place left of the text.
+// 86), frame and all, at its place left of the text, cut where the text begins.
 TEST_F(GameTermsDialogTest, ThePonderDialogShowsTheMapsCardAsTheCardManagerPicturesIt) {
     MV::SChallengeData terms("bob", "Vale", "#gc1", 2, 0);
     terms.m_state = MV::kChallengeChal;
@@ -45,8 +46,9 @@ TEST_F(GameTermsDialogTest, ThePonderDialogShowsTheMapsCardAsTheCardManagerPictu
     SPonderPainter dialog(terms, {}, &parent);
     const CDIB* card = GetCardManager().GetCardImage(86);
     ASSERT_NE(card, nullptr);
+    // The card stands left of the text, which begins at x 132: a wider card is cut there.
     const CPoint at(32, 119);
-    const CSize size(at.x + card->Width(), at.y + card->Height());
+    const CSize size(std::min(at.x + card->Width(), 132), at.y + card->Height());
     plat::ImageDC painted(size, RGB(1, 1, 1));
     dialog.Paint(painted);
     plat::ImageDC expected(size, RGB(1, 1, 1));
