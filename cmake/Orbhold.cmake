@@ -334,6 +334,8 @@ function(orb_finish_tests)
         # The two paths live in a generated header that only the tests needing them include, so every other
         # test file compiles the same in any checkout and the compiler cache can share it.
         target_include_directories(${group}_tests PRIVATE "${PROJECT_BINARY_DIR}/orb_generated")
+        # A sound-device stand-in (SDL's dummy driver) for every test: the tests that mean a machine without
+        # sound name a driver of their own.
         # A few shards per program rather than one process per test: starting a sanitized program costs
         # more than most tests, and the shards still keep every core busy.
         foreach(shard RANGE 1 ${ORB_TEST_SHARDS})
@@ -341,7 +343,7 @@ function(orb_finish_tests)
             add_test(NAME ${group}_tests_${shard} COMMAND ${group}_tests WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
             # A sanitized shard on two cores beside the other tests may take minutes: its own time limit.
             set_tests_properties(${group}_tests_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
-                "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ORB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+                "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${ORB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
         endforeach()
     endforeach()
 endfunction()

@@ -15,6 +15,7 @@
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/order_batches.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
@@ -45,6 +46,14 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     SetUpLockstepWorld(*m_red, seed, groups, board);
     SetUpLockstepWorld(*m_blue, seed, groups, board);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
+    // A spell order's capture time seeds the spell: a clock of the game's own, so that a seed plays the same
+    // game on every run.
+    for (CMageDlg* kernel : {&RedKernel(), &BlueKernel()}) {
+        const uint32_t side = kernel == &RedKernel() ? 0u : 1u;
+        kernel->SpellBatch().SetClock([kernel, seed, side] {
+            return seed * 7u + side + static_cast<uint32_t>(kernel->GetTurn()) * 60u;
+        });
+    }
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
     DealDriverDeck(RedKernel(), *m_redDriver);

@@ -20,12 +20,14 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
+#include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 #include "platform/loop/presenter.h"
@@ -211,6 +213,50 @@ TEST(OrderBatches, MovesTravelInTheSendersViewAndLandOnTheSameSquare) {
         EXPECT_EQ(game.BlueKernel().SquareAt(packet.m_to, -1), onBlue) << "the local side is not mirrored";
     }
     EXPECT_TRUE(game.Turns().back().InStep());
+}
+
+// A card that summons a monster group seeds the group's own generator with the order's capture time, alike on
+// the issuer's client and on the client that rebuilt the card: the group's tie-breaks differ from game to
+// game and agree between the two.
+TEST(OrderBatches, ASummonedGroupTakesTheCaptureTimeAsItsSeedOnBothClients) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    constexpr int kGatemouth = 602; // summons one neutral monster onto a square
+    SGameSpellsScope spells;
+    CLockstepGame game(29, 6);
+    CMageDlg& red = game.RedKernel();
+    CMageDlg& blue = game.BlueKernel();
+    red.SpellBatch().SetClock([] { return kFakeNow; });
+    // A bare square in the middle of the board.
+    CPoint cell{-1, -1};
+    for (int y = 4; y < 8 && cell.x < 0; ++y)
+        for (int x = 4; x < 8 && cell.x < 0; ++x)
+            if (CSquare* s = red.GetSquareAt({x, y}, true); s && !s->GetGroup() && !s->HasStructure())
+                cell = {x, y};
+    ASSERT_GE(cell.x, 0);
+    CSquare* square = red.GetSquareAt(cell, true);
+    CPlayer* player = red.GetLocalPlayer();
+    TCountedRef<CSpell> card(CreateSpellById(kGatemouth, player));
+    ASSERT_NE(card.Get(), nullptr);
+    card->SetGame(&red.Game());
+    card->SetSquare(square);
+    player->GetOrders().AddPotent(card.Get());
+    ASSERT_TRUE(red.SubmitOrders());
+    ASSERT_TRUE(blue.SubmitOrders());
+    game.Settle();
+    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    CSquare* onBlue = blue.GetSquareAt(HalfTurn(cell), true);
+    ASSERT_NE(onBlue, nullptr);
+    CGroup* summoned[] = {square->GetGroup(), onBlue->GetGroup()};
+    for (CGroup* group : summoned) {
+        ASSERT_NE(group, nullptr) << "the monster stands where it was summoned";
+        // The generator's state after as many draws as the group made from a start at the capture time.
+        YDRandomizer expected(kFakeNow);
+        for (int n = 0; n < group->GetRandomizer()->GetRollCount(); ++n)
+            expected.Next();
+        EXPECT_EQ(group->GetRandomizer()->GetSeed(), expected.GetSeed());
+    }
+    EXPECT_EQ(StateDigest(red), StateDigest(blue));
 }
 
 // The lockstep world's keeps are plain structures; these tests put a real keep with two novices of the

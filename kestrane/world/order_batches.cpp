@@ -190,10 +190,15 @@ void CSpellBatch::Replay_(const BOrderChain& chain, int side) {
         // by the reference the text carries.
         SSpellRef ref;
         CSpell* own = ReadSpellRef(packet.m_reference, ref) ? m_agent.OwnPotent(ref.id) : nullptr;
-        if (!own || own->GetId() != packet.m_id)
+        if (!own || own->GetId() != packet.m_id) {
             m_agent.BadOrder("Our own spell " + std::to_string(packet.m_id) +
                              " is no longer among the potents");
-        built.emplace_back(own && own->GetId() == packet.m_id ? own : nullptr);
+            built.emplace_back(nullptr);
+            continue;
+        }
+        // The capture time is the seed on both clients, for the issuer's spell as for the rebuilt copy.
+        own->SetSeed(static_cast<int>(packet.m_time));
+        built.emplace_back(own);
     }
 }
 
@@ -232,9 +237,9 @@ TCountedRef<CSpell> CSpellBatch::RebuildRemote_(const CSpellPacket& packet) {
     else if (packet.m_targetType & kTargetSquareKinds)
         spell->SetSquare(square);
     spell->SetQuantity(packet.m_quantity);
+    spell->SetSeed(static_cast<int>(packet.m_time));
     // The cost the issuer's spell had (in its deck's house, as it moved on in its hand): the hooks that read
-    // a spell's cost must answer alike on both clients. The seed stays the issuer's: its own spell never
-    // takes the capture time.
+    // a spell's cost must answer alike on both clients.
     CSpellCost cost;
     std::string costText = packet.m_cost;
     if (cost.TextForm(costText, false, 0))

@@ -29,9 +29,9 @@ bool CSoundManager::Init(void* window) {
     if (m_device->Initialize(window, plat::DSSCL_NORMAL) >= 0)
         return true;
     // The kit opens the device and the level together: a refused level cannot happen apart from it. A
-    // machine without a sound card plays silently: the log says so once, no box stops the player.
-    SLogSentry(kLogFailure) << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate")
-                            << " (CSM::CC)";
+    // machine without a sound device is told once, in the log and in a box, and then plays silently.
+    MakeSquawkSentry(kLogSystem, plat::MB_OK)
+        << MsgText(m_device->HasDevice() ? "DSCantSetCoop" : "DSCantCreate") << " (CSM::CC)";
     m_allowed = HasDevice();
     return false;
 }

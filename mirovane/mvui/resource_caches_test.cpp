@@ -194,20 +194,22 @@ TEST_F(CacheTest, SoundsPlayOnTheDummyDevice) {
     EXPECT_NE(GetNamedSound("long.wav", 2, 0), nullptr);
 }
 
-TEST_F(CacheTest, NoSoundDeviceIsLoggedOnceWithoutABox) {
+TEST_F(CacheTest, NoSoundDeviceIsReportedOnceInABox) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     MV::SoundCache().ResetForTest();
     EXPECT_FALSE(InitSound(nullptr));
     EXPECT_FALSE(InitSound(nullptr));
     EXPECT_FALSE(IsSoundAvailable());
-    // The player goes on without sound: one log line, no box to answer.
-    EXPECT_TRUE(presenter.Boxes().empty());
+    // The player is told once, in the log and in a box; later tries answer false silently.
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_NE(presenter.Boxes()[0].text.find(GetMessageText("DSCantCreate") + " (CSM::CC)"),
+              std::string::npos);
     const std::string text = log.Text();
     const size_t first = text.find(" (CSM::CC)");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(text.find(" (CSM::CC)", first + 1), std::string::npos);
     EXPECT_EQ(GetNamedSound("long.wav", 3, 0), nullptr);
-    EXPECT_TRUE(presenter.Boxes().empty());
+    EXPECT_EQ(presenter.Boxes().size(), 1u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

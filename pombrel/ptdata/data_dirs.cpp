@@ -1,6 +1,8 @@
 #include "pombrel/ptdata/data_dirs.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 #include "platform/core/files.h"
 #include "platform/core/machine.h"
@@ -211,37 +213,54 @@ std::string JoinDataPath(const std::string& folder, const std::string& relative)
     return out + rel.substr(start);
 }
 
+namespace {
+
+bool SameLetters(const std::string& a, size_t at, const std::string& b) {
+    return a.size() >= at + b.size() &&
+           std::equal(b.begin(), b.end(), a.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// Whether the program runs from an installation: from inside the home folder, or from a folder named bin
+// elsewhere. A program of a development build runs from its build tree on a home beside it, and is no
+// second copy of an installation.
+bool IsInstalledProgram(const std::string& programFolder, const std::string& home, const std::string& bin) {
+    const std::string p = WithoutTrailingSeparators(programFolder);
+    const std::string h = WithoutTrailingSeparators(home);
+    if (!h.empty() && SameLetters(p, 0, h) && (p.size() == h.size() || IsPathSeparator(p[h.size()])))
+        return true;
+    const size_t cut = p.find_last_of("\\/:");
+    const size_t leaf = cut == std::string::npos ? 0 : cut + 1;
+    return p.size() - leaf == bin.size() && SameLetters(p, leaf, bin);
+}
+
+} // namespace
+
 std::string ComputeInstallBranch(const std::string& programFolder, const std::string& home) {
-    std::string p = WithoutTrailingSeparators(plat::ToSlashes(programFolder));
-    std::string h = WithoutTrailingSeparators(plat::ToSlashes(home));
-    if (h.empty() || p.size() < h.size())
+    const std::string& bin = State().kinds[5].name;
+    if (!IsInstalledProgram(programFolder, home, bin))
         return std::string();
-    for (size_t i = 0; i < h.size(); ++i)
-        if (Lower(p[i]) != Lower(h[i]))
-            return std::string();
-    // Only a program inside the home folder has a branch.
-    if (p.size() > h.size() && !IsPathSeparator(p[h.size()]) && !IsPathSeparator(h.back()))
-        return std::string();
-    size_t start = h.size();
-    while (start < p.size() && IsPathSeparator(p[start]))
+    size_t common = 0;
+    while (common < programFolder.size() && common < home.size() &&
+           Lower(programFolder[common]) == Lower(home[common]))
+        ++common;
+    size_t start = common;
+    while (start < programFolder.size() && IsPathSeparator(programFolder[start]))
         ++start;
-    std::string rest = p.substr(start);
+    std::string rest = programFolder.substr(start);
     while (!rest.empty() && IsPathSeparator(rest.back()))
         rest.pop_back();
-    // A final "bin" folder (any case) is the program folder of the branch.
-    if (rest.size() >= 3) {
-        std::string tail = rest.substr(rest.size() - 3);
-        bool isBin = Lower(tail[0]) == 'b' && Lower(tail[1]) == 'i' && Lower(tail[2]) == 'n';
-        if (isBin && (rest.size() == 3 || IsPathSeparator(rest[rest.size() - 4]))) {
-            rest.resize(rest.size() - 3);
-            while (!rest.empty() && IsPathSeparator(rest.back()))
-                rest.pop_back();
-        }
-    }
-    if (rest.empty())
+    if (SameLetters(rest, rest.size() >= bin.size() ? rest.size() - bin.size() : rest.size(), bin))
+        rest.resize(rest.size() - bin.size());
+    size_t last = rest.size();
+    while (last > 0 && IsPathSeparator(rest[last - 1]))
+        --last;
+    if (last == 0)
         return std::string();
-    size_t cut = rest.find_last_of("\\/:");
-    return cut == std::string::npos ? rest : rest.substr(cut + 1);
+    size_t first = last;
+    while (first > 0 && !IsPathSeparator(rest[first - 1]))
+        --first;
+    return rest.substr(first, last - first);
 }
 
 bool InitDataDirectories(const PT::RDirValid* homeTest) {

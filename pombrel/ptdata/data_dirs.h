@@ -112,8 +112,10 @@ void SetProgramFolderForTest(const std::string& folder);
 const std::string& GetFontName();
 void SetFontName(const std::string& text);
 
-// The branch from the program's folder and the home folder: the part of the program folder below home,
-// without a final "bin", and of that the last folder name. Empty for home itself and home/bin.
+// The branch from the program's folder and the home folder: the program folder past the beginning it has in
+// common with home (letter case aside), without a final "bin" (the name of kind 5), and of that the last
+// folder name. Empty for home itself and home/bin; "2" for home2/bin, "orbhold" for /opt/orbhold/bin. A
+// program neither inside home nor in a bin folder (a development build's) has none.
 std::string ComputeInstallBranch(const std::string& programFolder, const std::string& home);
 
 // Full path of an existing file (not a folder) of the kind, or empty. The branch location is tried first.

@@ -32,11 +32,25 @@ TEST(InstallBranch, FromProgramFolder) {
         const char* home;
         const char* branch;
     } table[] = {
-        {"/h/Orb/bin", "/h/Orb", ""},          {"/h/Orb", "/h/Orb", ""},
-        {"/h/Orb/beta/bin", "/h/Orb", "beta"}, {"/h/orb/Beta/BIN/", "/h/Orb/", "Beta"},
-        {"/h/Orb/a/beta", "/h/Orb", "beta"},   {"/h/Orb/cabin", "/h/Orb", "cabin"},
-        {"/elsewhere/bin", "/h/Orb", ""},      {"/h/Orbit/bin", "/h/Orb", ""},
-        {"/h/Orb/beta/bin", "", ""},
+        {"/h/Orb/bin", "/h/Orb", ""},
+        {"/h/Orb", "/h/Orb", ""},
+        {"/h/Orb/beta/bin", "/h/Orb", "beta"},
+        {"/h/orb/Beta/BIN/", "/h/Orb/", "Beta"},
+        {"/h/Orb/a/beta", "/h/Orb", "beta"},
+        // The rest past the common beginning, whatever folder it starts in; a final "bin" goes, even as the
+        // end of a longer name.
+        {"/h/Orb/cabin", "/h/Orb", "ca"},
+        {"/opt/orbhold/bin", "/home/u/Orbhold", "orbhold"},
+        {"/home/u/Orbhold2/bin", "/home/u/Orbhold", "2"},
+        {"/elsewhere/bin", "/h/Orb", "elsewhere"},
+        {"/h/Orbit/bin", "/h/Orb", "it"},
+        {"/h/Orb/beta/bin", "", "beta"},
+        {"C:\\Orb\\beta\\bin\\", "c:\\orb", "beta"},
+        {"/h/Orb/bin/", "/h/Orb/bin", ""},
+        {"bin", "", ""},
+        // A development build's program, beside its home rather than in it.
+        {"/w/build/kestrane/ksapp", "/w/build/home", ""},
+        {"/w/build", "/tmp/t/home", ""},
     };
     for (const auto& row : table)
         EXPECT_EQ(ComputeInstallBranch(row.program, row.home), row.branch)

@@ -541,7 +541,7 @@ TEST(AssetGen, TilePicturesLeaveTheWeaponMarkInSight) {
     }
     // The nations, the heroes, the cow, the Rakshasa, the jade gargoyle, the jester and Narh'u'ha's archer,
     // three states each.
-    EXPECT_EQ(recruits, (13 + 14 + 5) * 3);
+    EXPECT_EQ(recruits, (13 + 17 + 5) * 3);
 }
 
 // The pane strips sit where the panes take them from: the house titles by their rows, the town's and the

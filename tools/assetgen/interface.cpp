@@ -5,9 +5,11 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "tools/assetgen/buildings.h"
 #include "tools/assetgen/figures.h"
@@ -692,6 +694,27 @@ bool Icon(int width, int height, const std::string& name, QImage& out, std::stri
         p.drawPath(s);
         p.setPen(QPen(QColor(230, 40, 40), 2));
         p.drawLine(c + QPointF(-r * 0.8, r * 0.8), c + QPointF(r * 0.8, -r * 0.8));
+    } else if (name.rfind("mark ", 0) == 0 && name.size() > 5) {
+        // A card's trophy or weapon: a disc of the name's own colour with its first two letters; a swing's
+        // arc or a shot's lines over it for "<name> swing" and "<name> shoot".
+        std::istringstream words(name.substr(5));
+        std::string word, motion;
+        words >> word >> motion;
+        int sum = 0;
+        for (const char ch : word)
+            sum += static_cast<unsigned char>(ch);
+        p.setPen(QPen(QColor(20, 20, 20), 1.0));
+        p.setBrush(QColor::fromHsv((sum * 37) % 360, 170, 210));
+        p.drawEllipse(c, r * 0.9, r * 0.9);
+        std::string letters = word.substr(0, 2);
+        letters[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letters[0])));
+        HaloText(p, QRectF(0, 0, width, height), letters, static_cast<int>(r * 0.9), QColor(255, 255, 255));
+        p.setPen(QPen(QColor(255, 255, 255), 1.2));
+        p.setBrush(Qt::NoBrush);
+        if (motion == "swing")
+            p.drawArc(QRectF(1, 1, width - 2, height - 2), 100 * 16, 70 * 16);
+        else if (motion == "shoot")
+            p.drawLine(QPointF(width * 0.75, height * 0.3), QPointF(width - 1, height * 0.3));
     } else {
         return FailInterface(error, "no icon named \"" + name + "\"");
     }
@@ -1195,7 +1218,10 @@ Table() {
              return true;
          }},
         {"hit-bar", [](R r, const Words_& w, O out, std::string*) { out = HitBar(r.width, r.height, W(w, 0)); return true; }},
-        {"icon", [](R r, const Words_& w, O out, std::string* error) { return Icon(r.width, r.height, W(w, 0), out, error); }},
+        {"icon", [](R r, const Words_& w, O out, std::string* error) {
+             const std::string name = W(w, 0) == "mark" ? "mark " + W(w, 1) + " " + W(w, 2) : W(w, 0);
+             return Icon(r.width, r.height, name, out, error);
+         }},
         {"count-badge",
          [](R r, const Words_& w, O out, std::string*) {
              out = CountBadge(r.width, r.height, std::atoi(W(w, 0, "1").c_str()));

@@ -361,7 +361,11 @@ void CChallengeComposeDlg::DrawForeground(plat::DC& dc) {
 
 CChallengePonderDlg::CChallengePonderDlg(MV::SChallengeData& data, SStatsPair stats, plat::Window* parent)
     : CBmpBackgroundDlg(PictureOf("ChallengePonderDlg"), kPonderTemplate, parent, true), m_data(data),
-      m_theirs(stats.theirs), m_wager(WagerText(stats.mine, stats.theirs, WagerPrecision())) {}
+      m_theirs(stats.theirs), m_wager(WagerText(stats.mine, stats.theirs, WagerPrecision())) {
+    // The card manager draws the map's card into the small card frame, an interface picture that only a game
+    // loads otherwise: the lobby may ponder before the first game.
+    PreloadUIImages(1, 1);
+}
 
 CChallengePonderDlg::~CChallengePonderDlg() {
     DestroyWindow();
@@ -425,12 +429,16 @@ void CChallengePonderDlg::DrawForeground(plat::DC& dc) {
     dc.RestoreDC(saved);
     static const int kMapCards[] = {100, 86, 420, 454, 92, 9, 89, 419};
     const int card = m_data.m_mapKind >= -1 && m_data.m_mapKind <= 6 ? kMapCards[m_data.m_mapKind + 1] : 0;
-    // The map's card as a small card shows its art: at half size, in the column left of the text.
-    CDIB half;
-    if (CDIB* picture = card != 0 ? GetCardManager().GetCardArt(card) : nullptr;
-        picture && half.Create(CSize(picture->Width() / 2, picture->Height() / 2), picture->GetBitCount()) &&
-        picture->Shrink(&half, 2))
-        DrawDIB(&half, dc, kMapCardAt);
+    // The map's card as the card manager pictures a small card, in the column left of the text: a card wider
+    // than the column is cut at the text.
+    if (CDIB* picture = card != 0 ? GetCardManager().GetCardImage(card) : nullptr) {
+        const int room = kPonderTextRect.left - kMapCardAt.x;
+        CDIB column;
+        if (picture->Width() <= room)
+            DrawDIB(picture, dc, kMapCardAt);
+        else if (column.CopyFrom(picture, CSize(room, picture->Height()), picture->GetBitCount()))
+            DrawDIB(&column, dc, kMapCardAt);
+    }
     if (m_theirs)
         DrawPersonStats(dc, kPonderStatsAt, *m_theirs);
 }

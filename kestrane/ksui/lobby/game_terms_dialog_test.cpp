@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "kestrane/ksui/lobby/challenge_dialogs.h"
 #include "kestrane/ksui/lobby/client_screens.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
+#include "mirovane/mvgraphics/dib.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
+#include "platform/ui/dc.h"
 #include "pombrel/pbperson/person.h"
 #include "tools/assetgen/testing/art_testing.h"
 
@@ -15,15 +20,45 @@ class GameTermsDialogTest : public orbtest::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ASSERT_TRUE(
-            orbtest::WriteGeneratedArt(home, {"bin/bitmaps/intrface/Lobby/", "bin/bitmaps/buttons/"}));
+        ASSERT_TRUE(orbtest::WriteGeneratedArt(
+            home, {"bin/bitmaps/intrface/Lobby/", "bin/bitmaps/buttons/", "bin/bitmaps/cards/"}));
         ASSERT_TRUE(parent.Create(nullptr, CRect(0, 0, 800, 600), 0, plat::WS_POPUP | plat::WS_VISIBLE));
     }
     void TearDown() override { parent.DestroyWindow(); }
     plat::Window parent;
 };
 
+// Paints the ponder dialog's foreground where a test can read it.
+class SPonderPainter : public CChallengePonderDlg {
+public:
+    using CChallengePonderDlg::CChallengePonderDlg;
+    void Paint(plat::DC& dc) { DrawForeground(dc); }
+};
+
 } // namespace
+
+// The map's card in the ponder dialog is the card manager's small card image of the map card (Veldt: card
+// 86), frame and all, at its place left of the text, cut where the text begins.
+TEST_F(GameTermsDialogTest, ThePonderDialogShowsTheMapsCardAsTheCardManagerPicturesIt) {
+    MV::SChallengeData terms("bob", "Vale", "#gc1", 2, 0);
+    terms.m_state = MV::kChallengeChal;
+    terms.m_mapKind = 0;
+    SPonderPainter dialog(terms, {}, &parent);
+    const CDIB* card = GetCardManager().GetCardImage(86);
+    ASSERT_NE(card, nullptr);
+    // The card stands left of the text, which begins at x 132: a wider card is cut there.
+    const CPoint at(32, 119);
+    const CSize size(std::min(at.x + card->Width(), 132), at.y + card->Height());
+    plat::ImageDC painted(size, RGB(1, 1, 1));
+    dialog.Paint(painted);
+    plat::ImageDC expected(size, RGB(1, 1, 1));
+    DrawDIB(card, expected, at);
+    int differing = 0;
+    for (int y = at.y; y < size.cy; ++y)
+        for (int x = at.x; x < size.cx; ++x)
+            differing += painted.GetPixel(x, y) != expected.GetPixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
 
 // The game menu's terms run the lobby's ponder dialog over the game window: the screen can end it from
 // outside while it runs, and each of its buttons only closes it with its code.

@@ -51,12 +51,14 @@ CSpell* SCastsHelper::ShowAndCastOnGroup(CSpell* spell, CGroup* group, CSpell* s
 }
 
 #include "kestrane/spells/_support/art_layers.h"
+#include "mirovane/mvdata/message_dictionary.h"
 #include "orbhold/sui/common/art_paths.h"
 
 CDIB* LoadNationExtraArt(const std::string& name, const char* suffix) {
     if (name.empty())
         return GetUIImage(212);
-    return GetArtImage(MakeNationExtraArtPath(name, suffix), 1);
+    // A picture missing from the art tree is logged: the minion shows without it.
+    return GetArtImage(MakeNationExtraArtPath(name, suffix), kReportLog);
 }
 
 #include "kestrane/spells/_support/mana_layers.h"

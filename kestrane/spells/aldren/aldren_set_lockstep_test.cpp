@@ -16,7 +16,7 @@ TEST(AldrenSetLockstep, EveryCardOfTheSetIsCastInStep) {
          &RegisterAldLocusSpells, &RegisterAldMakingSpells, &RegisterAldMindSpells, &RegisterAldNatureSpells,
          &RegisterAldUnmakingSpells, &RegisterAldWarSpells});
     ASSERT_GE(cards.size(), 200u);
-    ExpectEveryCardCastInStep(cards, 40);
+    ExpectEveryCardCastInStep(cards, 50);
 }
 
 } // namespace

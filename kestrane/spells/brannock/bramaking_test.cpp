@@ -37,6 +37,7 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/minions.h"
+#include "orbhold/selements/walk.h"
 
 namespace {
 
@@ -149,7 +150,9 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
              ASSERT_NE(PlayerCastOnGroup(w, airship, w.world.PlaceRecruits(0, {3, 7}, 1), 0), nullptr);
              EXPECT_EQ(PeekDeckCards(w.world.Kernel(), 5), (std::vector<int>{defenses, airship}));
          }},
-        // A friendly group flies; landing at a keep or town gives it ten turns again, also with three left;
+        // A friendly group flies and passes every terrain; landing at a keep or town gives it ten turns
+        // again,
+        // also with three left;
         // when they run out the card shows, the spell goes and every minion of the group dies.
         {"Dwarven Airship",
          [](SCardWorld& w, int id) {
@@ -162,7 +165,9 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
              TCountedRef<CSpell> keep(card);
              CGroup* g = w.world.Square(5, 5)->GetGroup();
              for (YDCreature* m : SCardWorld::Minions(g))
-                 EXPECT_TRUE(Flies(m));
+                 for (const int walk :
+                      {kWalkDesert, kWalkSwimming, kWalkClimbing, kWalkSwamp, kWalkFlame, kWalkFlying})
+                     EXPECT_TRUE(m->QueryFlag(walk)) << "terrain ability " << walk;
              EXPECT_EQ(SCardWorld::Carriers(g, card->GetId()), 3);
              // Each minion's copy counts for itself.
              const auto turnsLeft = [&] {

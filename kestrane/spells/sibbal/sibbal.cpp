@@ -142,7 +142,8 @@ public:
         TCountedRef<CSpell> keep(this);
         if (m_held)
             m_held->NoviceTick();
-        if (--m_turns > 0)
+        SetRemainingTurns(GetRemainingTurns() - 1);
+        if (GetRemainingTurns() > 0)
             return;
         CSquare* square = GetSquare();
         if (!square)
@@ -183,11 +184,10 @@ private:
     }
     void RestartCountdown() {
         CGameContext* game = Game();
-        m_turns = 1 + (game ? RandomIndex(*game, kCourtLongestTurns) : 0);
+        SetRemainingTurns(1 + (game ? RandomIndex(*game, kCourtLongestTurns) : 0));
     }
 
     std::unique_ptr<CRecruitFactory> m_held;
-    int m_turns = 0;
 };
 
 // --- Ice Age: the water freezes ---

@@ -1,5 +1,7 @@
 // The cards of the set Sibbal on the test world.
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -509,6 +511,36 @@ TEST(SibbalCards, SeelieCourtCannotTakeAColonyOrAKeep) {
     StartTurnOnWorld(w, 4);
     EXPECT_TRUE(square->HasStructure());
     EXPECT_TRUE(court->IsInPlay());
+}
+
+// The court's countdown is the spell's remaining turns: one to three, drawn as it hides the structure and
+// again as it brings it back, and counted down once a turn.
+TEST(SibbalCards, SeelieCourtCountsItsRemainingTurnsFromOneToThree) {
+    std::set<int> drawn;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SCardWorld w;
+        w.world.Game().Random().SetSeed(seed);
+        CSquare* square = w.world.Square(5, 5);
+        ASSERT_NE(square->CreateTown(0), nullptr);
+        TCountedRef<CSpell> court(w.OnSquare(CardId("Seelie Court"), {5, 5}));
+        ASSERT_TRUE(court);
+        ASSERT_FALSE(square->HasStructure());
+        const int hidden = court->GetRemainingTurns();
+        EXPECT_GE(hidden, 1);
+        EXPECT_LE(hidden, 3);
+        drawn.insert(hidden);
+        for (int left = hidden - 1; left > 0; --left) {
+            StartTurnOnWorld(w);
+            EXPECT_EQ(court->GetRemainingTurns(), left);
+            EXPECT_FALSE(square->HasStructure());
+        }
+        StartTurnOnWorld(w);
+        EXPECT_TRUE(square->HasStructure()) << "back once the countdown ran out";
+        EXPECT_GE(court->GetRemainingTurns(), 1);
+        EXPECT_LE(court->GetRemainingTurns(), 3);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
 }
 
 } // namespace

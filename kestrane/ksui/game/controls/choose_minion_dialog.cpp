@@ -232,6 +232,16 @@ void CChooseMinionDialog::OnLButtonDown(uint32_t flags, CPoint pt) {
     }
 }
 
+void CChooseMinionDialog::OnRButtonDown(uint32_t flags, CPoint pt) {
+    // On a tile: the minion's step sound, as on the group bar's tiles.
+    const int index = ChooseMinionTileAt(pt, MinionCount());
+    if (index >= 0 && m_minions[static_cast<size_t>(index)]) {
+        m_minions[static_cast<size_t>(index)]->PlayAttackSound(TileFacing(flags));
+        return;
+    }
+    plat::Dialog::OnRButtonDown(flags, pt);
+}
+
 void CChooseMinionDialog::OnLButtonDblClk(uint32_t flags, CPoint pt) {
     // The card's own double click: its spell's popup, as in the hand.
     if (CSpellButton* card = GetCardButton(); card && card->GetRect().PtInRect(pt)) {

@@ -70,6 +70,7 @@ public:
     // scripted sessions can click).
     void OnLButtonDown(uint32_t flags, CPoint pt) override;
     void OnLButtonDblClk(uint32_t flags, CPoint pt) override;
+    void OnRButtonDown(uint32_t flags, CPoint pt) override;
     void OnLButtonUp(uint32_t flags, CPoint pt) override;
     void OnMouseMove(uint32_t flags, CPoint pt) override;
 

@@ -523,6 +523,41 @@ TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
     EXPECT_EQ(m_screen->GetPaneGroup(), m_group);
 }
 
+// A spell that lands on a minion while no choose-minion dialog runs shows the minion: the map selects its
+// group's square and the group bar selects its tile, whatever the map and the bar showed before.
+TEST_F(ScreenDialogsTest, AMinionShownInTheBarIsSelectedOnTheMapAndInTheBar) {
+    CGroup* other = m_world.PlaceGroup(0, {2, 2}, {Archer(), Archer()});
+    CGroupBar* bar = m_screen->GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    CStrategicMap* map = m_screen->GetStrategicMap();
+    struct Case {
+        const char* name;
+        CSquare* selectedBefore; // null: nothing selected
+        int minion;
+    };
+    const Case cases[] = {
+        {"nothing selected", nullptr, 1},
+        {"another group's square", other->GetSquare(), 2},
+        {"the group's own square", m_group->GetSquare(), 1},
+    };
+    int id = 91;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->SelectSquare(c.selectedBefore, 1);
+        if (c.selectedBefore == m_group->GetSquare())
+            bar->Select(0);
+        YDCreature* minion = m_group->GetMinionAt(c.minion);
+        TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), id++, nullptr));
+        ASSERT_TRUE(minion->AddSpell(spell.Get()));
+        EXPECT_EQ(map->GetSelectedSquare(), m_group->GetSquare());
+        EXPECT_EQ(bar->GetSquare(), m_group->GetSquare());
+        EXPECT_EQ(bar->GetSelectedMinion(), minion);
+        EXPECT_EQ(bar->GetShownObject(), minion);
+        EXPECT_GE(bar->GetSpellList().IndexOf(spell.Get()), 0) << "the bar lists the minion's spells";
+        minion->CSpellTarget::RemoveSpell(spell.Get());
+    }
+}
+
 // A minion card dragged from the hand onto a group asks which minion: the card moves into the dialog, and
 // dragged there onto a tile it casts the spell on that minion (once, paid once), whatever was selected.
 // Afterwards the hand shows the same card button again, cast or not.
@@ -911,6 +946,53 @@ TEST_F(ScreenDialogsTest, ABattleShowsOurGroupInTheGroupBarAndNoGroupAfterIt) {
         m_screen->EndBattleDisplay();
         EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), nullptr);
     }
+}
+
+// The right button on a tile of the battle pane or of the choose-minion dialog sounds the minion's step, as
+// on the group bar's tiles: the keys held choose the step.
+TEST_F(ScreenDialogsTest, TheRightButtonOnABattleOrChooseMinionTilePlaysTheStepSound) {
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
+    // What the screen played for a right click, and what the minion's own step played.
+    const auto stepOf = [this](const std::function<void()>& click, YDCreature* minion, uint32_t keys) {
+        const size_t before = m_screen->SoundsPlayed().size();
+        click();
+        const std::vector<int> clicked(m_screen->SoundsPlayed().begin() + static_cast<long>(before),
+                                       m_screen->SoundsPlayed().end());
+        const size_t between = m_screen->SoundsPlayed().size();
+        minion->PlayAttackSound(TileFacing(keys));
+        const std::vector<int> own(m_screen->SoundsPlayed().begin() + static_cast<long>(between),
+                                   m_screen->SoundsPlayed().end());
+        EXPECT_FALSE(clicked.empty());
+        EXPECT_EQ(clicked, own);
+    };
+    const uint32_t keys[] = {0, plat::MK_CONTROL, plat::MK_SHIFT};
+    CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10), Monster(3, 10)});
+    m_screen->BeginBattle(enemy, m_group, nullptr);
+    CBattlePane* pane = m_screen->Battle().GetPane();
+    ASSERT_NE(pane, nullptr);
+    for (const uint32_t k : keys) {
+        SCOPED_TRACE(k);
+        const CPoint second = pane->GetOrigin() + TilePosition(1, true) + CPoint(10, 10);
+        ASSERT_EQ(pane->MinionAt(second), enemy->GetMinionAt(1));
+        stepOf([&] { m_screen->OnRButtonDown(k, second); }, enemy->GetMinionAt(1), k);
+    }
+    m_screen->EndBattleDisplay();
+    bool ran = false;
+    m_posted.Post([&] {
+        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        for (const uint32_t k : keys) {
+            SCOPED_TRACE(k);
+            stepOf([&] { dialog->OnRButtonDown(k, ChooseMinionTileRect(2).CenterPoint()); },
+                   m_group->GetMinionAt(2), k);
+        }
+        dialog->Cancel();
+    });
+    TCountedRef<CSpell> asked(new CTestMinionSpell(m_world.Red(), 85, nullptr));
+    EXPECT_FALSE(m_group->AddSpell(asked.Get()));
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
 }
 
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {

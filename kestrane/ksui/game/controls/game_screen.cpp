@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
@@ -20,6 +21,7 @@
 #include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/graphics/minion_subscriber.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/graphics/square_painter.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -437,8 +439,17 @@ void CGameScreen::ShowMinionInBar(YDCreature* minion) {
         m_chooseDialog->SelectMinion(minion);
         return;
     }
-    if (m_groupBar && minion)
-        m_groupBar->RefreshGroupIfShown(minion->GetGroup());
+    CGroup* group = minion ? minion->GetGroup() : nullptr;
+    if (!group)
+        return;
+    if (CSquare* square = group->GetSquare(); square && m_map.GetSelectedSquare() != square)
+        m_map.SelectSquare(square, 0);
+    if (!m_groupBar)
+        return;
+    m_groupBar->RefreshGroupIfShown(group);
+    const std::vector<YDCreature*>& tiles = m_groupBar->GetTiles();
+    if (const auto at = std::find(tiles.begin(), tiles.end(), minion); at != tiles.end())
+        m_groupBar->Select(static_cast<int>(at - tiles.begin()));
 }
 
 void CGameScreen::RefreshGroupPane(CGroup* group) {
@@ -747,13 +758,18 @@ void CGameScreen::OnMButtonDown(uint32_t flags, CPoint pt) {
 }
 
 void CGameScreen::OnRButtonDown(uint32_t flags, CPoint pt) {
-    // On a tile of the group bar: the minion's step sound, whatever the phase.
+    // On a tile of the group bar or the battle pane: the minion's step sound, whatever the phase.
     if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt))
         if (YDCreature* minion = m_groupBar->MinionAt(pt))
             if (auto* tile = dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber())) {
                 tile->OnRightClick(flags);
                 return;
             }
+    if (CBattlePane* battle = m_battle.GetPane(); battle && battle->IsOpen())
+        if (YDCreature* minion = battle->MinionAt(pt)) {
+            minion->PlayAttackSound(TileFacing(flags));
+            return;
+        }
     if (flags & plat::MK_CONTROL) {
         if (m_kernel.CanChangeOrders()) {
             // Armed but not captured: the next right clicks capture for their own step.

@@ -42,7 +42,7 @@ BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
         // Only the local hand's cards show as buttons.
         if (m_kernel.HandIndexOf(spell) >= CHand::kSize)
             return nullptr;
-        const CDIB* picture = GetCardManager().GetCardArt(spell->GetArtId());
+        const CDIB* picture = GetCardManager().GetCardImage(spell->GetArtId());
         made = new CSpellSubscriber(spell, picture, &DrawCardCost, this);
     }
     if (made)

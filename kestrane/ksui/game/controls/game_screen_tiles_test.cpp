@@ -35,6 +35,7 @@
 #include "mirovane/mvgraphics/outline.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/card/ui_fonts.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/ui_sounds.h"
@@ -81,7 +82,7 @@ protected:
             {"bin/bitmaps/squares/", "bin/bitmaps/intrface/game/", "bin/bitmaps/mana/", "bin/bitmaps/groups/",
              "bin/bitmaps/sidebars/", "bin/bitmaps/nations/", "bin/bitmaps/monsters/", "bin/bitmaps/cards/",
              "bin/bitmaps/targeting/"},
-            {{2, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}}));
+            {{1, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}}));
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
         m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
         m_world.Kernel().SetOrdering(true);
@@ -625,6 +626,26 @@ constexpr int kRevolvingCard = 720;
 constexpr int kPlainCard = 721;
 
 } // namespace
+
+// A hand card's button shows the card manager's card image of the card's art (the art shrunk into the small
+// card frame), the picture every other user of the card gets too.
+TEST_F(ScreenTilesTest, AHandCardShowsTheCardManagersCardImage) {
+    SSpellRegistryScope registry;
+    m_world.DefineCard(12, "Pictured");
+    RegisterSpellCreator(12,
+                         [](CPlayer* owner) -> CSpell* { return new CTestMinionSpell(owner, 12, nullptr); });
+    CHand& hand = m_world.Kernel().GetHand();
+    CSpell* card = hand.Draw(m_world.Red(), 12, m_world.Red()->GetHouse());
+    ASSERT_NE(card, nullptr);
+    m_screen->RefreshWholeHand();
+    auto* subscriber = dynamic_cast<CSpellSubscriber*>(card->PeekSubscriber());
+    ASSERT_NE(subscriber, nullptr);
+    const CDIB* image = GetCardManager().GetCardImage(card->GetArtId());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(subscriber->GetCardPicture(), image);
+    EXPECT_EQ(image->GetSize(), GetUIImage(1)->GetSize()) << "the small card frame, not the bare art";
+    hand.Clear();
+}
 
 // The local hand's cards leave the bar by the filter (every card, or those whose cost moved on) and are laid
 // out again in their slots; another player's hand is not on this screen. The turn's beginning asks for the

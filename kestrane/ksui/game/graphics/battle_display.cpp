@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -86,6 +87,15 @@ bool CBattlePane::BuildImage() {
     }
     SetImage(std::move(image));
     return true;
+}
+
+YDCreature* CBattlePane::MinionAt(CPoint windowPoint) const {
+    const CPoint at = windowPoint - GetOrigin();
+    const std::vector<YDCreature*> minions = GroupMinionVector(m_group);
+    for (size_t i = 0; i < minions.size(); ++i)
+        if (CRect(TilePosition(static_cast<int>(i), true), MinionTileSize()).PtInRect(at))
+            return minions[i];
+    return nullptr;
 }
 
 std::string BattlePaneArtPath(CSquare* square) {

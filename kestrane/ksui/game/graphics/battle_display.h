@@ -37,6 +37,8 @@ public:
     bool IsBoardPane() override { return true; }
     bool BuildImage() override;
     CGroup* GetGroup() const { return m_group; }
+    // The minion whose tile holds the window point; null for none.
+    YDCreature* MinionAt(CPoint windowPoint) const;
 
 private:
     CGroup* m_group;

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/minion_tile.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "mirovane/mvdata/game_home_testing.h"
@@ -23,9 +30,14 @@
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/minions.h"
+#include "orbhold/selements/spell_types.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"
+#include "platform/ui/ui_testing.h"
+#include "pombrel/ptdata/data_testing.h"
+#include "pombrel/ptlog/log_testing.h"
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/testing/art_testing.h"
 
 namespace {
 
@@ -302,6 +314,111 @@ TEST(TileArtCoverage, TheArtGeneratorDrawsEveryPictureTheTilesAndBarsAskFor) {
     for (const std::string& path : wanted)
         EXPECT_TRUE(drawn.count(path)) << path;
     EXPECT_EQ(wanted.size(), 236u + 39u + 1u + 14u);
+}
+
+// The card each helper of the data rows belongs to (a hero helper shows its hero card's folder).
+std::map<int, int> HelperCards() {
+    std::map<int, int> cards;
+    for (const auto& entry : std::filesystem::directory_iterator(ORB_SOURCE_DIR "/data/cards")) {
+        if (entry.path().extension() != ".tsv")
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<std::string> fields;
+            std::istringstream row(line);
+            for (std::string field; std::getline(row, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() > 8 && !fields[8].empty() && std::stoi(fields[8]) > 0)
+                cards.emplace(std::stoi(fields[8]), std::stoi(fields[0]));
+        }
+    }
+    return cards;
+}
+
+// Every card and helper, on a recruit as the cast puts it there (a helper with its card's identity): the tile
+// of each state and the trophy and weapon pictures it asks for are drawn by the art generator.
+TEST(CardArtCoverage, EveryTileAndTrophyACardAsksForIsDrawn) {
+    orbtest::EnsureTestApp(); // the generator writes the marks' letters
+    orbtest::DataEnv env;
+    const std::string home = orbtest::SetUpGameHome(env);
+    ASSERT_FALSE(home.empty());
+    ASSERT_TRUE(orbtest::WriteGeneratedArt(home, {"bin/bitmaps/nations/"}));
+    FlushImages();
+    SGameSpellsScope spells;
+    CTestWorld world;
+    plat::ScriptedPresenter boxes;
+    plat::PresenterScope scope(boxes);
+    orbtest::LogCapture log;
+    CGroup* group = world.PlaceGroup(0, {5, 5}, {Swordsman()});
+    YDCreature* recruit = group->GetMinionAt(0);
+    ResetMinionTileReportsForTest();
+    const std::map<int, int> helperCards = HelperCards();
+    std::vector<int> ids = GetRegisteredSpellIds();
+    const std::vector<int> helpers = GetRegisteredHelperIds();
+    ids.insert(ids.end(), helpers.begin(), helpers.end());
+    ASSERT_GT(ids.size(), 700u) << "every set registered";
+    std::set<std::string> missingTiles;
+    // The tile of each state, and the trophy, swing and shot pictures the minion's spell asks for.
+    const auto ask = [&missingTiles](YDCreature* minion, CSpell* spell, int id) {
+        CDIB tile;
+        for (int state = 0; state < 3; ++state)
+            if (!LoadMinionTileArt(minion, &tile, state))
+                missingTiles.insert(MinionTileArtPath(minion, state) + " (" + std::to_string(id) + ")");
+        for (const auto& [flavor, request] : {std::pair{0, 0}, {1, 2}, {2, 2}})
+            spell->GetArt(flavor, request);
+    };
+    for (const int id : ids) {
+        TCountedRef<CSpell> spell(CreateSpellOrHelper(id, world.Red()));
+        if (!spell)
+            continue;
+        if (const auto card = helperCards.find(id); card != helperCards.end()) {
+            TCountedRef<CSpell> source(CreateSpellById(card->second, world.Red()));
+            if (source)
+                spell->CopyIdentityFrom(source.Get());
+        }
+        if (!recruit->CSpellTarget::AddSpell(spell.Get()))
+            continue;
+        ask(recruit, spell.Get(), id);
+        recruit->CSpellTarget::RemoveSpell(spell.Get());
+    }
+    // The helpers a card makes as it takes effect: each card of a recruit or recruit group cast on a group of
+    // a swordsman and an archer, and every spell on them afterwards.
+    for (const int id : GetRegisteredSpellIds()) {
+        CTestWorld cast;
+        CGroup* target = cast.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
+        TCountedRef<CSpell> card(CreateSpellById(id, cast.Red()));
+        if (!card)
+            continue;
+        card->SetGame(&cast.Game());
+        if (card->GetTargetType() & kTargetRecruit)
+            CastSpellOnMinion(card.Get(), target->GetMinionAt(0), nullptr, 0);
+        else if (card->GetTargetType() & kTargetRecruitGroup)
+            CastSpellOnGroup(card.Get(), target, nullptr, 0);
+        else
+            continue;
+        CGroup* after = cast.Square(5, 5)->GetGroup();
+        for (YDCreature* minion = after ? after->GetFirstMinion() : nullptr; minion;
+             minion = minion->GetNext())
+            for (CSpellNode* node = minion->GetFirstSpellNode(true); node; node = node->GetNext(true, true))
+                ask(minion, node->GetSpell(), id);
+    }
+    std::set<std::string> missingPictures;
+    for (const std::string& line : log.Bodies())
+        if (const size_t at = line.find("nations\\"); at != std::string::npos)
+            missingPictures.insert(line.substr(at));
+    // One line per missing picture, so that a failure names every row to add.
+    const auto lines = [](const std::set<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += "\n  " + name;
+        return text;
+    };
+    EXPECT_TRUE(missingTiles.empty()) << "tiles without a row:" << lines(missingTiles);
+    EXPECT_TRUE(missingPictures.empty()) << "pictures without a row:" << lines(missingPictures);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    FlushImages();
 }
 
 } // namespace

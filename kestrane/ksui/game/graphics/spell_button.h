@@ -121,6 +121,7 @@ public:
     CPoint GetPosition() const { return m_position; }
     const CDIB* GetCardFace() const { return m_face.get(); }
     const CDIB* GetPublishedPicture() const { return m_published.get(); }
+    const CDIB* GetCardPicture() const { return m_picture; }
 
     // Sets the host, then updates with the point, or the stored position when none is given.
     void ShowIn(ISpellButtonHost* host, unsigned flags, int variant, std::optional<CPoint> point = {});
