@@ -137,6 +137,13 @@ stop_servers() {
         # The servers script leads a process group of its own: its daemons go with it.
         kill -TERM -- "-$servers_pid" 2>/dev/null || true
         wait "$servers_pid" 2>/dev/null || true
+        # Its daemons go down on their own time (a database writes as it stops): the work folder is removed
+        # only once the whole group is gone.
+        local i
+        for i in $(seq 1 100); do
+            kill -0 -- "-$servers_pid" 2>/dev/null || break
+            sleep 0.1
+        done
     fi
 }
 sample_password() { # login: its password among the sample accounts
