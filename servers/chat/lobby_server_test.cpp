@@ -42,15 +42,18 @@ protected:
         return wire;
     }
 
-    // A challenge the other accepts: the game channel of the PLAY both get, empty when none came.
-    static std::string AcceptedGame(LobbyWire& challenger, const std::string& challengerNick,
-                                    LobbyWire& accepter, const std::string& accepterNick) {
-        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick +
-                        "_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    // A challenge the other accepts: the game channel of the PLAY both get, empty when none came. The
+    // challenge's and the acceptance's fields after the challenger: an unranked game in the novices' realm
+    // unless given.
+    static std::string
+    AcceptedGame(LobbyWire& challenger, const std::string& challengerNick, LobbyWire& accepter,
+                 const std::string& accepterNick,
+                 const std::string& challenge = "Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds",
+                 const std::string& acceptance = "Novices_N_G120_5_2_0") {
+        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick + "_" + challenge);
         if (accepter.ExpectText("PRIVMSG " + accepterNick + " :CHAL_").empty())
             return std::string();
-        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick +
-                      "_Novices_N_G120_5_2_0");
+        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick + "_" + acceptance);
         const std::string play = challenger.ExpectText(" :PLAY_");
         if (play.empty() || accepter.ExpectText(" :PLAY_").empty())
             return std::string();
@@ -347,18 +350,9 @@ protected:
                                   const std::string& challengerNick, LobbyWire& accepter,
                                   const std::string& accepterNick) {
         const std::string k(1, kind);
-        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick + "_" + realm + "_-1_" + k +
-                        "_S_G120_5_0_" + k + "_1_0_" + realm);
-        if (accepter.ExpectText("PRIVMSG " + accepterNick + " :CHAL_").empty())
-            return std::string();
-        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick + "_" + realm + "_" +
-                      k + "_G120_5_2_0");
-        const std::string play = challenger.ExpectText(" :PLAY_");
-        if (play.empty() || accepter.ExpectText(" :PLAY_").empty())
-            return std::string();
-        const size_t end = play.rfind('_');
-        const size_t start = play.rfind('_', end - 1);
-        return play.substr(start + 1, end - start - 1);
+        return AcceptedGame(challenger, challengerNick, accepter, accepterNick,
+                            realm + "_-1_" + k + "_S_G120_5_0_" + k + "_1_0_" + realm,
+                            realm + "_" + k + "_G120_5_2_0");
     }
 
     // The person text the player's own JOIN into the realm carries.
