@@ -7,7 +7,9 @@
 
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
@@ -105,5 +107,43 @@ void BM_AnimationTickAllGroupsSliding(benchmark::State& state) {
     SetSpriteHost(nullptr);
 }
 BENCHMARK(BM_AnimationTickAllGroupsSliding)->Unit(benchmark::kMicrosecond);
+
+// The same tick on the game screen, where each sprite's move draws the board again where it was and where
+// it goes: the squares there and every sprite over them, back to front.
+void BM_ScreenAnimationTickAllGroupsSliding(benchmark::State& state) {
+    SBoardFixture f;
+    // The recruits' strips, four frames each, as the cache holds them after their first use.
+    const std::string base = MakeRaceArtPath(f.m_world.Player(0)->GetHouse());
+    for (int action : {0, 1})
+        for (int view : {0, 1}) {
+            auto strip = std::make_unique<CDIB>();
+            strip->Create(CSize(360, 90), 16);
+            MV::AnimationCache().Adopt(base + StripFileSuffix(action, view), std::move(strip));
+        }
+    CGameScreen screen(f.m_world.Kernel());
+    screen.Map().GetBoardDIB()->Create(CSize(800, 600), 16);
+    screen.Attach();
+    std::vector<CAnimatedSprite*> sprites;
+    for (int x = 1; x < 11; ++x)
+        for (int y = 1; y < 11; y += 3)
+            if (CGroup* group = f.m_world.PlaceRecruits(0, {x, y}, 1)) {
+                screen.UpdateGroupSprite(group, 0);
+                if (CAnimatedSprite* sprite = screen.Sprites().Find(group))
+                    sprites.push_back(sprite);
+            }
+    screen.RedrawAll();
+    for (CAnimatedSprite* s : sprites)
+        s->MoveSliding(CRect(s->GetPosition(), CSize(40, 20)), 6);
+    for (auto _ : state) {
+        for (CAnimatedSprite* s : sprites) {
+            if (s->GetStep().IsIdle())
+                s->MoveSliding(CRect(s->GetPosition() - CPoint(40, 20), CSize(40, 20)), 6);
+            s->Step().Tick();
+        }
+    }
+    state.counters["groups"] = static_cast<double>(sprites.size());
+    screen.Detach();
+}
+BENCHMARK(BM_ScreenAnimationTickAllGroupsSliding)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,7 +7,10 @@
 # group, drags the group a square nearer the computer's keep and ends the turn, until its group beats the
 # keep's defenders, takes the keep and the game is won. The game's seed is fixed. After each step the game's
 # log must show its effect (the novice trained, the card cast and the mana paid, the group on its new
-# square, the turn over), and a picture of the window is kept for each step in the artifacts folder.
+# square, the turn over), and a picture of the window is kept for each step in the artifacts folder. From the
+# second turn on, the board's picture at the start of the orders must show each group the log names there,
+# once and on its square (the row of dots at its foot), and no other; the end of each battle must tell the
+# player who won and what each side lost as the battle's trace has it, pictured while its bars still show.
 #   computer_game_check.sh <orbhold> <build folder> <source folder> <artifacts folder>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
@@ -104,20 +107,11 @@ drag() { # window x y x2 y2 [picture name]
 # no block of black around the pointer.
 dragged_figure_shown() { # x y
     pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/drag.ppm"
-    python3 - "$work/drag.ppm" "$1" "$2" <<'PY'
+    python3 - "$work/drag.ppm" "$1" "$2" "$(dirname "${BASH_SOURCE[0]}")" <<'PY'
 import sys
-data = open(sys.argv[1], 'rb').read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    end = at
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[at:end])
-    at = end
-width, height = int(fields[1]), int(fields[2])
-pixels = data[at + 1:]
+sys.path.insert(0, sys.argv[4])
+from window_picture import read_ppm
+width, height, pixels = read_ppm(sys.argv[1])
 x0, y0 = int(sys.argv[2]), int(sys.argv[3])
 black = sum(1 for y in range(max(0, y0 - 70), min(height, y0 + 70)) for x in range(max(0, x0 - 70), min(width, x0 + 70))
             if max(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 24)
@@ -467,6 +461,98 @@ battle_end() {
             print ours + 0, theirs + 0
         }'
 }
+# Holds the newest picture against the groups the log says the board shows: each group's sprite has a row of
+# dots at its foot, one a living minion, in its controller's colour (the build's dot pictures, drawn as they
+# stand), centred under its square (red's view: the board's own order). Every dot seen must be one of a
+# group's row, and every group must show a dot of its row unless a group stands in front of it, whose figure
+# may cover the row. Prints what does not hold, nothing when all does.
+board_against_groups() { # groups (lines "controller <x, y> minions")
+    pngtopnm "$(ls "$shots"/*.png | sort | tail -1)" 2>/dev/null > "$work/board.ppm"
+    python3 - "$work/board.ppm" "$build/home/bin/bitmaps/groups" "$(dirname "${BASH_SOURCE[0]}")" \
+        "$tile_w" "$tile_h" "$origin_x" "$origin_y" "$offset_x" "$offset_y" "$1" <<'PY'
+import re, sys
+sys.path.insert(0, sys.argv[3])
+from window_picture import read_bmp, read_ppm
+width, height, pixels = read_ppm(sys.argv[1])
+tile_w, tile_h, origin_x, origin_y, offset_x, offset_y = (int(v) for v in sys.argv[4:10])
+groups = [(int(m[0]), int(m[1]), int(m[2]), int(m[3]))
+          for m in re.findall(r'(\d+) <(\d+), (\d+)> (\d+)', sys.argv[10])]
+dots = [read_bmp('%s/group-dot-%s.bmp' % (sys.argv[2], colour)) for colour in ('red', 'blue', 'white')]
+def pixel(x, y):
+    i = (y * width + x) * 3
+    return pixels[i], pixels[i + 1], pixels[i + 2]
+def near(p, q):
+    return max(abs(a - b) for a, b in zip(p, q)) <= 12
+found = []
+for y in range(162, min(height, 522) - 6):
+    for x in range(232, min(width, 792) - 6):
+        first = pixel(x + 2, y + 2)
+        for index, dot in enumerate(dots):
+            if near(first, dot[2][2]) and all(near(pixel(x + dx, y + dy), dot[dy][dx])
+                                              for dy in range(1, 5) for dx in range(1, 5)):
+                found.append((x + 3, y + 3, index))
+def centre(sx, sy):
+    return ((sx - sy + offset_x) * tile_w // 2) + origin_x, ((sx + sy + offset_y) * tile_h // 2) + tile_h // 2 + origin_y + 6
+def in_row(dot, group):
+    cx, cy = centre(group[1], group[2])
+    return dot[2] == group[0] and abs(dot[0] - cx) <= 7 * group[3] // 2 + 4 and abs(dot[1] - cy) <= 12
+faults = []
+for dot in found:
+    if not any(in_row(dot, group) for group in groups):
+        faults.append('a dot in colour %d at (%d, %d) where no such group stands' % (dot[2], dot[0], dot[1]))
+for group in groups:
+    shown = sum(1 for dot in found if in_row(dot, group))
+    covered = any((g[1], g[2]) in ((group[1] + 1, group[2]), (group[1], group[2] + 1), (group[1] + 1, group[2] + 1))
+                  for g in groups)
+    if shown > group[3]:
+        faults.append('%d dots at <%02d, %02d>, where a group of %d stands' % (shown, group[1], group[2], group[3]))
+    elif shown == 0 and not covered:
+        faults.append('no dot of the group of %d at <%02d, %02d>' % (group[3], group[1], group[2]))
+print('; '.join(sorted(set(faults))))
+PY
+}
+# The groups the log says the board shows at the newest start of orders.
+groups_in_log() {
+    log_text | grep -a 'CMD: groups on the board:' | tail -1 | sed 's/.*CMD: groups on the board://'
+}
+# After the turn's moves, casts and battles, the board shows each group once, where the game has it.
+check_board_shows_groups() { # turn (the first turn's orders begin before the game's screen shows)
+    local faults wanted
+    wait_for 10 logged_times 'CMD: groups on the board:' $(($1 - 1)) || fail "turn $1: the board's groups were not logged"
+    # Nothing over the board: a box gone is painted over.
+    wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid $pid '' 2>/dev/null | grep -vx -e $main -e $game -q" ||
+        fail "turn $1: a window stays over the board"
+    sleep 0.5
+    shot "board-turn-$1"
+    wanted=$(groups_in_log)
+    [ -n "$wanted" ] || fail "turn $1: the log names no group on the board"
+    faults=$(board_against_groups "$wanted")
+    [ -z "$faults" ] ||
+        fail "turn $1: the board does not show each group once where it is: $faults (the game's groups:$wanted; picture $(ls "$shots"/*.png | sort | tail -1))"
+}
+# The end of a battle tells the player who won and what each side lost: the result line agrees with the
+# battle's trace (minions alive on each side), while the battle bars stay shown a moment for a picture.
+battle_told() { # turn ours theirs
+    local line lost_ours of_ours lost_theirs of_theirs
+    line=$(log_text | grep -a -o 'CMD: battle result: .*' | tail -1)
+    [ -n "$line" ] || fail "turn $1: the battle's end told the player nothing"
+    echo "computer_game_check: turn $1: ${line#CMD: }"
+    read -r lost_ours of_ours <<<"$(grep -oE 'you lost (none|[0-9]+) of [0-9]+' <<<"$line" | awk '{print $3, $5}')"
+    read -r lost_theirs of_theirs <<<"$(grep -oE 'the opponent lost (none|[0-9]+) of [0-9]+' <<<"$line" | awk '{print $4, $6}')"
+    [ "$lost_ours" != none ] || lost_ours=0
+    [ "$lost_theirs" != none ] || lost_theirs=0
+    [ -n "$of_ours" ] && [ -n "$of_theirs" ] || fail "turn $1: the battle's result names no losses: $line"
+    [ $((of_ours - lost_ours)) -eq "$2" ] && [ $((of_theirs - lost_theirs)) -eq "$3" ] ||
+        fail "turn $1: the result told ($line) is not the battle's ($2 of the group's minions and $3 of the defenders alive)"
+    if [ "$2" -gt 0 ] && [ "$3" -eq 0 ]; then
+        [[ "$line" == *"You won the battle"* ]] || fail "turn $1: the battle was won, the player was told: $line"
+    fi
+}
+# A battle's result was told since the last one, or the next turn began.
+told_or_over() { # next turn
+    [ "$(log_count 'CMD: battle result: ')" -gt "$results" ] || turn_over "$1"
+}
+results=0
 battles=0
 beaten=""
 cast_done=""
@@ -478,6 +564,8 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     sleep 0.3
     step="turn $turn: the mana kind of a town taken"
     answer_mana_kinds
+    step="turn $turn: the board"
+    [ "$turn" -eq 1 ] || check_board_shows_groups "$turn"
     if [ -z "$cast_done" ]; then
         # One novice a turn, into each of the house's kinds in turn, until a card is cast.
         step="turn $turn: training"
@@ -519,6 +607,12 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     sleep 0.2
     shot "turn-ended"
     step="turn $turn: the group's new square"
+    # A battle's result is told while its bars still show: the picture is taken then.
+    wait_for 30 told_or_over $((turn + 1)) || fail "turn $((turn + 1)) did not begin"
+    if [ "$(log_count 'CMD: battle result: ')" -gt "$results" ]; then
+        shot "battle-result"
+        results=$(log_count 'CMD: battle result: ')
+    fi
     wait_for 20 log_has "moves from Square $(cell_text "$red_x" "$red_y") to Square $(cell_text "$to_x" "$to_y") " ||
         fail "the group did not set out from $(cell_text "$red_x" "$red_y") to $(cell_text "$to_x" "$to_y")"
     wait_for 30 turn_over $((turn + 1)) || fail "turn $((turn + 1)) did not begin"
@@ -533,6 +627,8 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         read -r ours theirs <<<"$(battle_end)"
         echo "computer_game_check: turn $turn: the battle ended with $ours of the group's minions and $theirs of the defenders alive"
         shot "battle-over"
+        step="turn $turn: the battle's result"
+        battle_told "$turn" "$ours" "$theirs"
         [ "$ours" -gt 0 ] && [ "$theirs" -eq 0 ] || fail "turn $turn: the computer's defenders beat the group"
         beaten=$turn
     fi

@@ -73,6 +73,21 @@ def read_bmp(path):
     return rows
 
 
+def read_ppm(path):
+    """A binary PPM (pngtopnm's): its width, height and pixel bytes, three a pixel from the top left."""
+    data = open(path, 'rb').read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
 def area(rows, box):
     left, top, right, bottom = box
     return [pixel for row in rows[top:bottom] for pixel in row[left:right]]

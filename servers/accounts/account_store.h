@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "servers/accounts/ranking.h"
+
 namespace orbsrv {
 
 class StoreBackend;
@@ -119,6 +121,12 @@ public:
     bool SetPerson(const std::string& login, const PersonInfo& person, std::string* why = nullptr);
     // The defaults when the account has none.
     PersonInfo Person(const std::string& login);
+
+    // A ranked game the chat server's referee saw decided, on its two players' statistics (ranking.h):
+    // their counts and ratings, then every rated player's place, in one transaction. A player without a
+    // person row gets one (badge 0, no brag). The two statistics texts as written come back in *texts.
+    bool RecordRankedResult(const std::string& first, const std::string& second, RankedOutcome outcome,
+                            std::string texts[2] = nullptr, std::string* why = nullptr);
 
     // The chat server's games, by channel (letter case does not count): a game saved again replaces the
     // one kept. Find gives found false when the store holds no such game; every call is false, with the

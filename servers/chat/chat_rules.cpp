@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <set>
+#include <sstream>
 
 #include "platform/core/text_lines.h"
 #include "pombrel/ptdata/transport_defaults.h"
@@ -243,6 +244,12 @@ void CReferee::Changed_(const SGame& game) {
     m_changed.insert(Lower(game.channel));
 }
 
+std::vector<CReferee::SDecided> CReferee::TakeDecided() {
+    std::vector<SDecided> out;
+    out.swap(m_decided);
+    return out;
+}
+
 std::vector<std::string> CReferee::TakeChanged() {
     std::vector<std::string> out(m_changed.begin(), m_changed.end());
     m_changed.clear();
@@ -319,6 +326,9 @@ std::vector<SAction> CReferee::OnGameMessage(const std::string& channel, const s
     const bool agreed = outcome(game->results[0]) == -outcome(game->results[1]);
     game->decided = true;
     Changed_(*game);
+    if (agreed)
+        m_decided.push_back(
+            {game->channel, {game->players[0], game->players[1]}, {game->results[0], game->results[1]}});
     return {
         SAction{game->channel, std::string(), RefereePiece(agreed ? kMsgResultValid : kMsgResultDisputed)}};
 }
@@ -344,6 +354,8 @@ std::vector<SAction> CReferee::OnTick(time_t now) {
             if (!game.present[1 - i])
                 continue;
             game.decided = true;
+            m_decided.push_back(
+                {game.channel, {game.players[0], game.players[1]}, {game.results[0], game.results[1]}, i});
             actions.push_back(
                 SAction{game.channel, game.players[1 - i], RefereePiece(kMsgOpponentDisconnected)});
         }
@@ -510,6 +522,32 @@ std::string AcceptedChallenger(const SPrivText& priv) {
     if (start == std::string::npos)
         return std::string();
     return payload.substr(start, payload.find(' ', start) - start);
+}
+
+namespace {
+
+// The n-th blank-separated word of an acceptance (0 the first), empty when it has fewer.
+std::string AcceptWord(const SPrivText& priv, size_t n) {
+    std::istringstream words(ChatPayload(priv));
+    std::string word;
+    for (size_t i = 0; i <= n; ++i)
+        if (!(words >> word))
+            return std::string();
+    return word;
+}
+
+} // namespace
+
+std::string AcceptedRealm(const SPrivText& priv) {
+    const std::string word = AcceptWord(priv, 1);
+    return word.empty() ? word : "#" + word;
+}
+
+bool AcceptsRankedGame(const SPrivText& priv, const SRealm* realm, bool bothRated) {
+    if (priv.verb != "ACPT" || realm == nullptr || AcceptWord(priv, 2) != "C" ||
+        Lower(AcceptedRealm(priv)) != Lower(realm->channel))
+        return false;
+    return realm->kind == 'C' || (realm->kind == 'B' && bothRated);
 }
 
 bool MayRelayCommand(const SPrivText& priv, int32_t flags, std::string* why) {

@@ -134,6 +134,16 @@ public:
     std::vector<SAction> OnTick(time_t now);
 
     size_t GameCount() const { return m_games.size(); }
+    // A game decided for the players' records: by results that agree (60), or by a player who stayed away
+    // past the grace (70, absent his index). A disputed result (61) decides nothing to record.
+    struct SDecided {
+        std::string channel;
+        std::string players[2]; // red, blue
+        int32_t results[2] = {0, 0};
+        int absent = -1;
+    };
+    // The games decided since the last call, in the order they were.
+    std::vector<SDecided> TakeDecided();
     // The channels (lower case) of the games whose kept part (all but who is present) changed since the
     // last call, closed games among them, so that only those are written where a restart finds them.
     std::vector<std::string> TakeChanged();
@@ -146,6 +156,7 @@ private:
     int m_abandonSeconds = 3600;
     std::map<std::string, SGame> m_games; // by channel, lower case
     std::set<std::string> m_changed;
+    std::vector<SDecided> m_decided;
 };
 
 // ---- the lobby ----
@@ -187,6 +198,12 @@ constexpr size_t kLaunchErrorLogLimit = 400;
 std::string LaunchErrorLogLine(const std::string& nick, const std::string& text);
 // The first word of an acceptance: the challenger it answers.
 std::string AcceptedChallenger(const SPrivText& priv);
+// Whether an acceptance starts a ranked game: it names the ranked kind ("C", its third word) in the realm
+// it names (its second word), and that realm's games may be ranked: a realm of ranked games, or one of any
+// game when both players are rated. Null realm: none of the server's.
+bool AcceptsRankedGame(const SPrivText& priv, const SRealm* realm, bool bothRated);
+// The realm channel an acceptance names ("#" and its second word).
+std::string AcceptedRealm(const SPrivText& priv);
 // The statistics flags that give a player the rights of the lobby's privileged commands.
 constexpr int32_t kPrivilegedFlags = 2 | 8;
 // Whether a '#' command relayed to the product channel may pass from a player with these statistics

@@ -217,6 +217,18 @@ TEST(ChatRulesTest, TheRefereeSaysReadyOnceAndSettlesTheResults) {
         ASSERT_EQ(verdict.size(), 1u);
         EXPECT_EQ(verdict[0].text, RefereePiece(c.verdict));
         EXPECT_TRUE(referee.OnGameMessage("#gc1", "bob", 41).empty()); // decided once
+        // Only a result both agree on goes to the players' records, once.
+        const std::vector<CReferee::SDecided> decided = referee.TakeDecided();
+        ASSERT_EQ(decided.size(), c.verdict == 60 ? 1u : 0u);
+        if (!decided.empty()) {
+            EXPECT_EQ(decided[0].channel, "#gc1");
+            EXPECT_EQ(decided[0].players[0], "alice");
+            EXPECT_EQ(decided[0].players[1], "bob");
+            EXPECT_EQ(decided[0].results[0], c.red);
+            EXPECT_EQ(decided[0].results[1], c.blue);
+            EXPECT_EQ(decided[0].absent, -1);
+        }
+        EXPECT_TRUE(referee.TakeDecided().empty());
     }
 }
 
@@ -277,7 +289,12 @@ TEST(ChatRulesTest, ThePlayerWhoStaysIsToldWhenTheOtherDoesNotComeBack) {
     ASSERT_EQ(gone.size(), 1u);
     EXPECT_EQ(gone[0].toNick, "bob");
     EXPECT_EQ(gone[0].text, RefereePiece(70));
+    // Decided for the records: left by red.
+    const std::vector<CReferee::SDecided> decided = referee.TakeDecided();
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0].absent, 0);
     EXPECT_TRUE(referee.OnTick(2100).empty());
+    EXPECT_TRUE(referee.TakeDecided().empty());
     EXPECT_FALSE(referee.OpenGame("#realm", "alice", "bob"));
     EXPECT_FALSE(referee.OpenGame("#gc3", "alice", "ALICE"));
 }
@@ -634,6 +651,38 @@ TEST(ChatRulesTest, PlayTimeoutNoticeAndAcceptanceTexts) {
     };
     for (const auto& c : accepts)
         EXPECT_EQ(AcceptedChallenger(ReadPrivText(c.text)), c.challenger) << c.text;
+}
+
+// A game is ranked when its acceptance names the ranked kind in the realm it names, and that realm's games
+// may be ranked: every game of a ranked realm, in a realm of any game only between rated players.
+TEST(ChatRulesTest, AnAcceptanceOfTheRankedKindInARankedRealmStartsARankedGame) {
+    SRealm arena{"#Arena", "The Arena", "", 'C', -1, 0, 9};
+    SRealm isles{"#Isles", "The Isles", "", 'B', -1, 0, 9};
+    SRealm novices{"#Novices", "Novice Grounds", "", 'N', -1, 0, 9};
+    struct Case {
+        const char* text;
+        const SRealm* realm;
+        bool rated;
+        bool ranked;
+    };
+    const Case cases[] = {
+        {"ACPT_alice_Arena_C_G120_5_2_0", &arena, false, true},
+        {"ACPT_alice_arena_C_G120_5_2_0", &arena, false, true},
+        {"ACPT_alice_Arena_N_G120_5_2_0", &arena, false, false},
+        {"ACPT_alice_Isles_C_G120_5_2_0", &isles, true, true},
+        {"ACPT_alice_Isles_C_G120_5_2_0", &isles, false, false},
+        {"ACPT_alice_Novices_C_G120_5_2_0", &novices, true, false},
+        // The realm named is the one looked up; none named, or none of the server's, is no ranked game.
+        {"ACPT_alice_Novices_C_G120_5_2_0", &arena, true, false},
+        {"ACPT_alice_Arena_C_G120_5_2_0", nullptr, true, false},
+        {"ACPT_alice", &arena, true, false},
+        {"CHAL_alice_Arena_-1_C_S_G120_5_0_C_1_0_The+Arena", &arena, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AcceptsRankedGame(ReadPrivText(c.text), c.realm, c.rated), c.ranked)
+            << c.text << (c.rated ? " rated" : "");
+    EXPECT_EQ(AcceptedRealm(ReadPrivText("ACPT_alice_Arena_C_G120_5_2_0")), "#Arena");
+    EXPECT_EQ(AcceptedRealm(ReadPrivText("ACPT_alice")), "");
 }
 
 TEST(ChatRulesTest, LaunchErrorReportsAreLoggedAsOneBoundedLine) {

@@ -5,6 +5,7 @@
 
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptmessageservice/chat_server_testing.h"
+#include "servers/accounts/account_store.h"
 #include "servers/accounts/store_backend.h"
 #include "servers/chat/lobby_wire_testing.h"
 
@@ -24,7 +25,7 @@ protected:
         if (!ChatServerRun::Available(&why))
             ORB_REQUIRE_CHAT_SERVER(why);
         ChatServerRun::Options options;
-        options.realms = kRealms;
+        options.realms = m_realms;
         options.challengeTimeout = 1;
         for (const char* login : {"alice", "bob", "carol", "opal"})
             options.accounts.emplace_back(login, std::string(login) + "-pw1");
@@ -41,15 +42,18 @@ protected:
         return wire;
     }
 
-    // A challenge the other accepts: the game channel of the PLAY both get, empty when none came.
-    static std::string AcceptedGame(LobbyWire& challenger, const std::string& challengerNick,
-                                    LobbyWire& accepter, const std::string& accepterNick) {
-        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick +
-                        "_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    // A challenge the other accepts: the game channel of the PLAY both get, empty when none came. The
+    // challenge's and the acceptance's fields after the challenger: an unranked game in the novices' realm
+    // unless given.
+    static std::string
+    AcceptedGame(LobbyWire& challenger, const std::string& challengerNick, LobbyWire& accepter,
+                 const std::string& accepterNick,
+                 const std::string& challenge = "Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds",
+                 const std::string& acceptance = "Novices_N_G120_5_2_0") {
+        challenger.Send("PRIVMSG " + accepterNick + " :CHAL_" + challengerNick + "_" + challenge);
         if (accepter.ExpectText("PRIVMSG " + accepterNick + " :CHAL_").empty())
             return std::string();
-        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick +
-                      "_Novices_N_G120_5_2_0");
+        accepter.Send("PRIVMSG " + challengerNick + ",#Orbhold :ACPT_" + challengerNick + "_" + acceptance);
         const std::string play = challenger.ExpectText(" :PLAY_");
         if (play.empty() || accepter.ExpectText(" :PLAY_").empty())
             return std::string();
@@ -77,6 +81,7 @@ protected:
     }
 
     orbtest::CommEnv m_env;
+    std::string m_realms = kRealms;
     std::unique_ptr<ChatServerRun> m_server;
 };
 
@@ -333,6 +338,83 @@ TEST_F(LobbyServerTest, AStoreThatFailsIsLoggedOnceAndTheGamesGoOn) {
     const size_t first = log.find(failed);
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(failed, first + 1), std::string::npos) << log;
+}
+
+// The lobby with a realm of ranked games as well.
+class RankedLobbyTest : public LobbyServerTest {
+protected:
+    RankedLobbyTest() { m_realms += "#Arena\tThe Arena\tRanked games\tC\t-1\t0\t2000000000\n"; }
+
+    // A challenge of the given game kind in the realm, accepted: the game channel, empty when none came.
+    static std::string AcceptedIn(const std::string& realm, char kind, LobbyWire& challenger,
+                                  const std::string& challengerNick, LobbyWire& accepter,
+                                  const std::string& accepterNick) {
+        const std::string k(1, kind);
+        return AcceptedGame(challenger, challengerNick, accepter, accepterNick,
+                            realm + "_-1_" + k + "_S_G120_5_0_" + k + "_1_0_" + realm,
+                            realm + "_" + k + "_G120_5_2_0");
+    }
+
+    // The person text the player's own JOIN into the realm carries.
+    static std::string JoinText(LobbyWire& wire, const std::string& realm) {
+        wire.Send("JOIN " + realm);
+        const std::string join = wire.ExpectWord(1, "JOIN");
+        const size_t at = join.find(" JOIN :" + realm + " ");
+        return at == std::string::npos ? join : join.substr(at + realm.size() + 8);
+    }
+};
+
+// The agreed result of a ranked game goes to both players' records in the account store: the winner's and
+// the loser's counts, ratings and places (1500 to start with, Elo), and every rated player's place; the
+// lobby shows the new figures from then on. A ranked kind claimed in a realm of unranked games, and an
+// unranked game, change nothing.
+TEST_F(RankedLobbyTest, ARankedGamesResultIsRecordedAndTheLobbyShowsIt) {
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    const std::string aliceBefore = "5,1523.5,10/4/2/1,3,71,0,5/230,0,Ready_to_play";
+    const std::string bobBefore = "0,0,0/0/0/0,0,0,0,1/1,0";
+    for (const auto& [realm, kind] : {std::pair{"Novices", 'N'}, std::pair{"Novices", 'C'}}) {
+        SCOPED_TRACE(std::string(realm) + " " + kind);
+        const std::string channel = AcceptedIn(realm, kind, *alice, "alice", *bob, "bob");
+        ASSERT_NE(channel, "");
+        JoinGame(channel, *alice, *bob);
+        Settle(channel, *alice, 40, *bob, 41);
+        EXPECT_EQ(JoinText(*alice, "#Novices"), aliceBefore);
+        EXPECT_EQ(JoinText(*bob, "#Novices"), bobBefore);
+        alice->Send("PART #Novices");
+        bob->Send("PART #Novices");
+    }
+
+    const std::string channel = AcceptedIn("Arena", 'C', *alice, "alice", *bob, "bob");
+    ASSERT_NE(channel, "");
+    JoinGame(channel, *alice, *bob);
+    Settle(channel, *alice, 40, *bob, 41);
+    // 1523.5 against a newcomer's 1500: 14.9 points change hands; carol (1700) stays first of three.
+    const std::string aliceAfter = "1538.4,11/4/2/1,3,61,0,2/3,0";
+    const std::string bobAfter = "1485.1,0/1/0/0,0,0,0,3/3,0";
+    EXPECT_EQ(JoinText(*alice, "#Arena"), "5," + aliceAfter + ",Ready_to_play");
+    EXPECT_EQ(JoinText(*bob, "#Arena"), "0," + bobAfter);
+    auto carol = LogIn("carol");
+    carol->Send("WHO #Arena");
+    std::string whoAlice, whoBob;
+    for (std::string line; (line = carol->Expect(":", 3000)) != "" && LobbyWire::Word(line, 1) != "315";) {
+        if (LobbyWire::Word(line, 1) == "352" && LobbyWire::Word(line, 7) == "alice")
+            whoAlice = line;
+        if (LobbyWire::Word(line, 1) == "352" && LobbyWire::Word(line, 7) == "bob")
+            whoBob = line;
+    }
+    EXPECT_NE(whoAlice.find(":0 5," + aliceAfter + ",Ready_to_play"), std::string::npos) << whoAlice;
+    EXPECT_NE(whoBob.find(":0 0," + bobAfter), std::string::npos) << whoBob;
+    EXPECT_EQ(JoinText(*carol, "#Arena"), "2,1700.0,1/0/0/0,0,0,0,1/3,8");
+
+    // Kept in the store: the next login shows the same.
+    orbsrv::AccountStore store;
+    std::string why;
+    ASSERT_TRUE(store.Open(m_server->AccountStore(), &why)) << why;
+    EXPECT_EQ(store.Person("alice").stats, aliceAfter);
+    EXPECT_EQ(store.Person("bob").stats, bobAfter);
+    EXPECT_NE(m_server->Output().find("ranked game " + channel + ": alice " + aliceAfter), std::string::npos)
+        << m_server->Output();
 }
 
 } // namespace

@@ -104,6 +104,13 @@ CReferee::SGame RefereeGameOf(const orbsrv::RefereeGame& kept) {
     return out;
 }
 
+// A challenge accepted on this server: its game starts once the command is done.
+struct SAccepted {
+    std::string challenger;
+    std::string accepter;
+    bool ranked;
+};
+
 // What the lobby shows of a player, from the account store when he logged in; the brag follows BRAG.
 struct SPerson {
     uint32_t badge = 0;
@@ -245,7 +252,10 @@ public:
     // Challenges accepted by the command being run (challenger, accepter): their games start once it is
     // done. The link carries a message on after every module's hook for it, and a challenger on another
     // server must have the acceptance before PLAY, which his client takes only after it.
-    std::vector<std::pair<std::string, std::string>> m_accepted;
+    std::vector<SAccepted> m_accepted;
+    // The ranked games this server started (channel, lower case): their results go to the players' records
+    // here, once, whichever servers of the network follow them.
+    std::set<std::string> m_rankedGames;
     PasswordChecker* m_checker = NULL;
     std::map<unsigned long, SLoginAttempt> m_attempts;
     unsigned long m_attemptNumber = 0;
@@ -427,7 +437,59 @@ public:
     // What the referee did: first what changed is kept, then the referee's messages go out.
     void KeepAndAct(const std::vector<SAction>& actions) {
         SaveGames();
+        RecordRankedResults();
         Act(actions);
+    }
+
+    // Rated as the lobby counts a player: listed, with a rating of at least 0.5.
+    bool IsRated(User* user) {
+        SPerson* person = user != NULL ? m_person.get(user) : NULL;
+        orbsrv::RankStats stats;
+        return person != NULL && orbsrv::ReadRankStats(person->stats, stats) && stats.IsRated();
+    }
+
+    // The decided ranked games of this server go to the players' records; the players here see their new
+    // figures in the lobby from now on. A game the store cannot take is logged and not recorded.
+    void RecordRankedResults() {
+        const std::vector<CReferee::SDecided> decided = m_referee.TakeDecided();
+        for (std::vector<CReferee::SDecided>::const_iterator d = decided.begin(); d != decided.end(); ++d) {
+            if (m_rankedGames.erase(Lower(d->channel)) == 0)
+                continue;
+            orbsrv::RankedOutcome outcome = orbsrv::RankedOutcome::Draw;
+            if (d->absent == 0)
+                outcome = orbsrv::RankedOutcome::FirstAbandoned;
+            else if (d->absent == 1)
+                outcome = orbsrv::RankedOutcome::SecondAbandoned;
+            else if (d->results[0] == kMsgVictory)
+                outcome = orbsrv::RankedOutcome::FirstWon;
+            else if (d->results[1] == kMsgVictory)
+                outcome = orbsrv::RankedOutcome::SecondWon;
+            std::string texts[2];
+            std::string why;
+            if (!m_accounts.RecordRankedResult(d->players[0], d->players[1], outcome, texts, &why)) {
+                ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                          "account store: cannot record the ranked game " + d->channel +
+                                              ": " + why);
+                continue;
+            }
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                      "ranked game " + d->channel + ": " + d->players[0] + " " + texts[0] +
+                                          ", " + d->players[1] + " " + texts[1]);
+            for (int i = 0; i < 2; ++i)
+                UpdateStats(d->players[i], texts[i]);
+        }
+    }
+
+    // A player of this server: his person text carries the new statistics.
+    void UpdateStats(const std::string& login, const std::string& stats) {
+        LocalUser* user = IS_LOCAL(ServerInstance->FindNickOnly(login));
+        SPerson* person = user != NULL ? m_person.get(user) : NULL;
+        if (person == NULL)
+            return;
+        person->stats = stats;
+        const std::string personText = PersonText(person->badge, person->stats, person->brag);
+        m_personText.set(user, personText);
+        ServerInstance->PI->SendMetaData(user, m_personText.name, personText);
     }
 
     // Writes the games whose kept part changed; a decided or closed game is forgotten, so that a restarted
@@ -440,6 +502,8 @@ public:
         while (!m_unsavedGames.empty()) {
             const std::string channel = *m_unsavedGames.begin();
             const CReferee::SGame* game = m_referee.Find(channel);
+            if (game == NULL)
+                m_rankedGames.erase(channel); // closed undecided: nothing to record
             std::string why;
             const bool done = game != NULL && !game->decided ? m_accounts.SaveGame(StoredGameOf(*game), &why)
                                                              : m_accounts.ForgetGame(channel, &why);
@@ -531,11 +595,10 @@ public:
     }
 
     void StartAcceptedGames() {
-        std::vector<std::pair<std::string, std::string>> accepted;
+        std::vector<SAccepted> accepted;
         accepted.swap(m_accepted);
-        for (std::vector<std::pair<std::string, std::string>>::const_iterator a = accepted.begin();
-             a != accepted.end(); ++a)
-            StartGame(a->first, a->second);
+        for (std::vector<SAccepted>::const_iterator a = accepted.begin(); a != accepted.end(); ++a)
+            StartGame(a->challenger, a->accepter, a->ranked);
     }
 
     // The daemon asks the modules whether a connection may finish its registration once a second; the
@@ -804,7 +867,7 @@ public:
 
     // A challenge accepted on this server (the accepter is ours, the challenger anywhere in the network):
     // a game channel for the two that no other server names (its id in the name), opened on every server.
-    void StartGame(const std::string& challenger, const std::string& accepter) {
+    void StartGame(const std::string& challenger, const std::string& accepter, bool ranked) {
         User* red = ServerInstance->FindNickOnly(challenger);
         LocalUser* blue = IS_LOCAL(ServerInstance->FindNickOnly(accepter));
         if (red == NULL || red->registered != REG_ALL || blue == NULL)
@@ -824,6 +887,8 @@ public:
         game.push_back(redAccount);
         game.push_back(blueAccount);
         ServerInstance->PI->SendEncapsulatedData("*", "ORBGAME", game);
+        if (ranked)
+            m_rankedGames.insert(Lower(channel));
         OpenGame(channel, redAccount, blueAccount);
     }
 
@@ -872,8 +937,15 @@ public:
         }
         if (priv.verb == "ACPT" && local != NULL) {
             const std::string challenger = AcceptedChallenger(priv);
-            if (m_challenges.Accept(user->nick, challenger))
-                m_accepted.push_back(std::make_pair(challenger, user->nick));
+            if (m_challenges.Accept(user->nick, challenger)) {
+                SAccepted game;
+                game.challenger = challenger;
+                game.accepter = user->nick;
+                game.ranked =
+                    AcceptsRankedGame(priv, FindRealm(AcceptedRealm(priv)),
+                                      IsRated(ServerInstance->FindNickOnly(challenger)) && IsRated(user));
+                m_accepted.push_back(game);
+            }
         }
     }
 

@@ -101,6 +101,7 @@ void CGameScreen::Attach() {
     m_squareAnimations.Clear();
     SetCurrentSquareAnimations(&m_squareAnimations);
     SetSpriteHost(&m_spriteHost);
+    SetBoardDrawer(&m_boardDrawerFace);
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
         [this](plat::MessageTarget*, plat::TimerId id) { ClockTextOp(static_cast<int>(id)); });
@@ -111,6 +112,9 @@ void CGameScreen::Detach() {
     if (!m_attached)
         return;
     m_attached = false;
+    // The sprites let go below draw nothing more of this board.
+    if (GetBoardDrawer() == &m_boardDrawerFace)
+        SetBoardDrawer(nullptr);
     CloseRightBar();
     CloseBattleDisplay_();
     m_popups.CloseAllPopups();
@@ -154,17 +158,42 @@ void CGameScreen::SetTurnCounter(int turn) {
         ShowTurnCounter(m_turnCounter, turn);
 }
 
+void CGameScreen::OrdersChanged(bool open) {
+    EnableEndTurn(open);
+    if (!open)
+        return;
+    std::string text;
+    std::vector<CPlayer*> players;
+    m_kernel.GetPlayersInTurnOrder(players);
+    for (CPlayer* player : players)
+        for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext()) {
+            CGroup* group = n->GetValue();
+            const CSquare* square = group ? group->GetSquare() : nullptr;
+            if (!square || group->GetSize() == 0)
+                continue;
+            const CPoint cell = square->GetLocalViewPos();
+            const CPlayer* controller = group->GetController();
+            text += " " + std::to_string(controller ? controller->GetIndex() : -1) + " <" +
+                    std::to_string(cell.x) + ", " + std::to_string(cell.y) + "> " +
+                    std::to_string(group->GetSize()) + ";";
+        }
+    Log(kLogInfo) << "CMD: groups on the board:" << text << std::endl;
+}
+
 void CGameScreen::RedrawAll() {
     // The lamps are sized and drawn before the squares, which draw the lamps over their rim.
     m_map.ShowPhase(-1);
     if (CSquareArray* board = m_kernel.GetBoard())
         RepaintWholeBoard(m_map, *board);
-    // The squares were painted over every sprite: each is drawn again (a new one draws as it is made).
+    // The squares were painted over every sprite: each stands where its group is (a new one is made
+    // there), and all are drawn again back to front.
     std::vector<CPlayer*> players;
     m_kernel.GetPlayersInTurnOrder(players);
     for (CPlayer* player : players)
         for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext())
-            m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteRedraw | kSpriteFollow);
+            m_sprites.UpdateGroupSprite(n->GetValue(), kSpriteFollow);
+    for (const CSprite* sprite : m_sprites.ShownSprites())
+        m_map.DrawOnBoard(sprite->GetImage(), sprite->GetPosition(), GetVisibleBoardRect(), plat::CLR_NONE);
     UpdateManaDisplay();
     ShowHandAndBar_();
 }
@@ -500,8 +529,48 @@ void CGameScreen::PopBoardArt(int corner, const void* owner) {
 
 void CGameScreen::RepaintCell_(CSquare* square) {
     CSquareArray* board = m_kernel.GetBoard();
-    if (square && board)
-        RepaintSquareOnMap(m_map, *board, square);
+    if (!square || !board)
+        return;
+    const CPoint cell = square->GetLocalViewPos();
+    // The groups over the square are drawn again with it: a keep or a town repainted never hides them.
+    if (board->PlayableSquareAt(cell) == square)
+        RedrawBoardArea_(SquareImageRect(cell.x, cell.y));
+}
+
+void CGameScreen::RedrawBoardArea_(const CRect& boardRect) {
+    CSquareArray* board = m_kernel.GetBoard();
+    CRect clip;
+    if (!board || !clip.IntersectRect(BoardToWindow(boardRect), GetVisibleBoardRect()))
+        return;
+    RepaintBoardArea(m_map, *board, clip);
+    for (const CSprite* sprite : m_sprites.ShownSprites(boardRect))
+        m_map.DrawOnBoard(sprite->GetImage(), sprite->GetPosition(), clip, plat::CLR_NONE);
+}
+
+void CGameScreen::SBoardDrawerFace::RedrawSpritesAt(CPoint cell) {
+    for (const CSprite* sprite : screen->m_sprites.ShownSprites())
+        if (sprite->GetStandingSquare() == cell)
+            screen->RedrawBoardArea_(sprite->GetBoardRect());
+}
+
+void CGameScreen::SBoardDrawerFace::RepaintSquareAt(CPoint cell, uint32_t) {
+    screen->RedrawBoardArea_(SquareImageRect(cell.x, cell.y));
+}
+
+CSquare* CGameScreen::SBoardDrawerFace::SpriteSquareOf(CGroup* group) {
+    if (!group)
+        return nullptr;
+    if (CGroupMove* move = group->PeekGroupMove(); move && move->GetFromSquare())
+        return move->GetFromSquare();
+    return group->GetSquare();
+}
+
+void CGameScreen::SBoardDrawerFace::QueueSquareRefresh(CSquare* square) {
+    ::QueueSquareRefresh(square);
+}
+
+void CGameScreen::SBoardDrawerFace::RefreshSprites(CSquare* square) {
+    screen->RepaintCell_(square);
 }
 
 void CGameScreen::UpdateGroupSprite(CGroup* group, int flags) {
@@ -982,6 +1051,9 @@ CDIB* CGameScreen::GetTerrainImage(const CRect& region, int flag) {
 
 void CGameScreen::DrawTerrainImage(const CRect& region, int flag, CDIB* picture) {
     m_map.GiveBoardUnderPane(region, flag != 0, std::unique_ptr<CDIB>(picture));
+    // The picture kept under the pane is as old as the pane: groups moved or died meanwhile. The board
+    // is drawn again from the game.
+    RedrawBoardArea_(CRect(CPoint(0, 0), kBoardPictureSize));
 }
 
 void CGameScreen::ShowSideBar(IPane* pane) {

@@ -18,6 +18,7 @@
 #include "kestrane/ksui/game/graphics/chat_routing.h"
 #include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/drag_manager.h"
+#include "kestrane/ksui/game/graphics/draw_queues.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/ksui/game/graphics/hand_bar.h"
 #include "kestrane/ksui/game/graphics/novice_button.h"
@@ -27,6 +28,7 @@
 #include "kestrane/ksui/game/graphics/spell_drop.h"
 #include "kestrane/ksui/game/graphics/square_animation.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_interface/game_music.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -62,6 +64,9 @@ CRect GameChatEditRect();
 // start; it shares the menu's place) and menu.
 inline constexpr int kCloseTownButton = 160;
 inline constexpr int kEndTurnButton = 161;
+// A battle's end is told in the chat display by this speaker; the battle bars stay this long first.
+inline constexpr const char* kBattleSpeaker = "Battle";
+inline constexpr int kBattleResultHoldMs = 1500;
 // The chat display's line once the local orders of a turn are in.
 inline constexpr const char* kWaitingForOpponent = "Waiting for the opponent to end the turn";
 inline constexpr int kExitButton = 162;
@@ -138,6 +143,8 @@ public:
     // The menu's terms button runs this; without one (a game without a challenge) it shows nothing.
     void SetPonderRunner(PonderRunner run) { m_ponderRunner = std::move(run); }
     CBattleDisplay& Battle() { return m_battle; }
+    // What the end of each battle told the player, in the chat display under kBattleSpeaker.
+    const std::vector<std::string>& BattleResults() const { return m_battleResults; }
     // Battle steps that waited for the battle timer.
     int BattleSteps() const { return m_battleSteps; }
     CChatDisplay* GetChatDisplay() const { return m_chatDisplay.get(); }
@@ -385,7 +392,10 @@ public:
     void SetWaitState(int level) override { m_popups.SetWaitState(level); }
     void WaitChange(int code, const std::string& text) override { m_popups.WaitChange(code, text); }
     void SetTurnCounter(int turn) override;
-    void OrdersChanged(bool open) override { EnableEndTurn(open); }
+    // Orders open: the log names where the board shows each group, so that what is seen can be held
+    // against the game ("CMD: groups on the board:" and, per group, its controller's index, its square as
+    // drawn and its living minions).
+    void OrdersChanged(bool open) override;
     void EnableEndTurn(bool on);
     CBitmapButton* GetEndTurnButton() const { return m_endTurnButton.get(); }
     CBitmapButton* GetMenuButton() const { return m_menuButton.get(); }
@@ -437,6 +447,9 @@ private:
     // middle of the board.
     CPoint PopupPointOf_(CSpellTarget* object);
     void RepaintCell_(CSquare* square);
+    // The board inside the rectangle (board-picture points) drawn again as a whole redraw leaves it: the
+    // squares, then the group sprites over them back to front.
+    void RedrawBoardArea_(const CRect& boardRect);
     void ShowPlannedArrow_(CSquare* from, CSquare* target);
     void DrawKeepManaButtons_();
     void DrawTownManaDisplay_();
@@ -525,6 +538,7 @@ private:
     CChooseMinionDialog* m_chooseDialog = nullptr;
     CBattleDisplay m_battle{this};
     int m_battleSteps = 0;
+    std::vector<std::string> m_battleResults;
     struct SChatEditFace : IChatEdit {
         CGameScreen* screen;
         explicit SChatEditFace(CGameScreen* s) : screen(s) {}
@@ -536,10 +550,25 @@ private:
         explicit SBoardArtFace(CGameScreen* s) : screen(s) {}
         CDIB* GetScreenPicture() override { return screen->m_map.GetBoardDIB(); }
         void RepaintWindowRect(const CRect& rect) override {
+            // A corner drawn whole went over the squares and groups there, which a whole redraw draws
+            // over it.
+            screen->RedrawBoardArea_(CRect(WindowToBoard(rect.TopLeft()), rect.Size()));
             screen->UiInvalidateRect(rect, false);
             screen->UiUpdateWindow();
         }
     } m_boardArtFace{this};
+    // What the draw queues and the group sprites ask of the board.
+    struct SBoardDrawerFace : IBoardDrawer {
+        CGameScreen* screen;
+        explicit SBoardDrawerFace(CGameScreen* s) : screen(s) {}
+        void RedrawSpritesAt(CPoint cell) override;
+        void RepaintSquareAt(CPoint cell, uint32_t mask) override;
+        CSquare* SpriteSquareOf(CGroup* group) override;
+        void QueueSquareRefresh(CSquare* square) override;
+        void RefreshSprites(CSquare* square) override;
+        bool RedrawsAreas() const override { return true; }
+        void RedrawBoardArea(const CRect& boardRect) override { screen->RedrawBoardArea_(boardRect); }
+    } m_boardDrawerFace{this};
     std::unique_ptr<CChatDisplay> m_chatDisplay;
     std::unique_ptr<CChatEdit> m_chatEdit;
     std::unique_ptr<CDIB> m_savedBoard;

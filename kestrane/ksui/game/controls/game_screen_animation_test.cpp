@@ -11,10 +11,15 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/groups_facade.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/animation_timer.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
+#include "kestrane/ksui/game/graphics/minion_tile.h"
+#include "kestrane/ksui/game/graphics/sprite.h"
+#include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/services/battle.h"
 #include "kestrane/services/turn_rules.h"
@@ -30,6 +35,7 @@
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
 #include "tools/assetgen/testing/screen_art_testing.h"
+#include "yd/ydnode/ydnode.h"
 
 namespace {
 
@@ -252,4 +258,116 @@ TEST_F(ScreenAnimationTest, NoGroupAnimatesWhenANewTurnBegins) {
         EXPECT_GT(ticks, 0);
         screen.Detach();
     }
+}
+
+namespace {
+
+// The pixels of the board view that differ between two screen pictures, the phase lamps left out (a whole
+// redraw lights none of them), and where they lie.
+std::string BoardPixelsDiffering(const CDIB& a, const CDIB& b, const CRect& lamps) {
+    int differ = 0;
+    CRect where;
+    const CRect view = BoardViewRect();
+    for (int y = view.top; y < view.bottom; ++y)
+        for (int x = view.left; x < view.right; ++x)
+            if (!lamps.PtInRect(CPoint(x, y)) && a.GetPixel(CPoint(x, y)) != b.GetPixel(CPoint(x, y))) {
+                where = differ++
+                            ? CRect(std::min<int>(where.left, x), std::min<int>(where.top, y),
+                                    std::max<int>(where.right, x + 1), std::max<int>(where.bottom, y + 1))
+                            : CRect(x, y, x + 1, y + 1);
+            }
+    if (differ == 0)
+        return "none";
+    return std::to_string(differ) + " in (" + std::to_string(where.left) + ", " + std::to_string(where.top) +
+           ")-(" + std::to_string(where.right) + ", " + std::to_string(where.bottom) + ")";
+}
+
+} // namespace
+
+// After every turn of a game with moves, casts and battles, the board shows each group once, where it is:
+// each living group has one sprite, on its square, the dead ones none, and the picture the turn's drawing
+// left is the one a whole redraw of the same game makes (no figure left on a square a group moved from or
+// died on, none covered by a square drawn after it), with "Animation" on and off.
+TEST_F(ScreenAnimationTest, AfterEveryTurnTheBoardShowsEachGroupOnceWhereItIs) {
+    for (bool animation : {false, true}) {
+        SCOPED_TRACE(animation ? "animation on" : "animation off");
+        CLockstepGame game(7);
+        game.SetAttacking(true);
+        CGameScreen screen(game.RedKernel());
+        screen.SetAnimation(animation);
+        screen.Attach();
+        screen.RedrawAll();
+        int moves = 0, casts = 0, battles = 0;
+        for (int turn = 0; turn < 14 && !game.Over(); ++turn) {
+            SCOPED_TRACE("turn " + std::to_string(turn));
+            const SLockstepTurn& played = game.PlayTurn();
+            ASSERT_TRUE(played.InStep());
+            moves += played.moves;
+            casts += played.casts;
+            battles += played.battles;
+            size_t living = 0;
+            std::vector<CPlayer*> players;
+            game.RedKernel().GetPlayersInTurnOrder(players);
+            for (CPlayer* player : players)
+                for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext()) {
+                    CGroup* group = n->GetValue();
+                    CAnimatedSprite* sprite = screen.Sprites().Find(group);
+                    if (!GroupHasLivingMinion(group)) {
+                        EXPECT_TRUE(!sprite || !sprite->IsShown());
+                        continue;
+                    }
+                    ++living;
+                    ASSERT_NE(sprite, nullptr);
+                    EXPECT_TRUE(sprite->IsShown());
+                    EXPECT_EQ(sprite->GetPosition(), GroupSpritePoint(group->GetSquare()));
+                }
+            EXPECT_EQ(screen.Sprites().Count(), living);
+            const CDIB* picture = screen.Map().GetBoardDIB();
+            CDIB shown;
+            shown.CopyFrom(picture, picture->GetSize(), 16);
+            const CRect lamps = screen.Map().GetPhaseLamps().GetRect();
+            screen.RedrawAll();
+            EXPECT_EQ(BoardPixelsDiffering(shown, *picture, lamps), "none");
+        }
+        EXPECT_GT(moves, 0);
+        EXPECT_GT(casts, 0);
+        EXPECT_GT(battles, 0);
+        screen.Detach();
+    }
+}
+
+// The end of a battle tells the player who won and what each side lost, in the chat display, from his side
+// of the board: here red's four against blue's one, seen by red.
+TEST_F(ScreenAnimationTest, ABattlesEndTellsWhoWonAndWhatEachSideLost) {
+    CGroup* red = m_world.PlaceRecruits(0, {5, 5}, 4);
+    CGroup* blue = m_world.PlaceRecruits(1, {5, 6}, 1);
+    OpenScreen(false);
+    std::vector<std::string> names[2];
+    for (int side = 0; side < 2; ++side)
+        for (YDCreature* minion : GroupMinionVector(side == 0 ? red : blue))
+            names[side].push_back(MinionLabelText(minion));
+    ASSERT_EQ(names[0].size(), 4u);
+    ASSERT_FALSE(names[1].front().empty());
+    CBoardTurnRules rules(350);
+    rules.FightBattle(red, blue);
+    size_t lost[2];
+    for (int side = 0; side < 2; ++side) {
+        CGroup* group = side == 0 ? red : blue;
+        lost[side] = names[side].size() - (GroupHasLivingMinion(group) ? GroupMinionVector(group).size() : 0);
+    }
+    const auto count = [](size_t n) { return n == 0 ? std::string("none") : std::to_string(n); };
+    ASSERT_EQ(m_screen->BattleResults().size(), 1u);
+    const std::string& told = m_screen->BattleResults().front();
+    EXPECT_EQ(told.substr(0, told.find(':')),
+              GroupHasLivingMinion(blue) ? "The battle is undecided" : "You won the battle");
+    EXPECT_NE(told.find("you lost " + count(lost[0]) + " of 4 minions"), std::string::npos) << told;
+    EXPECT_NE(told.find("the opponent lost " + count(lost[1]) + " of 1 minion"), std::string::npos) << told;
+    if (lost[1] == 1) {
+        EXPECT_NE(told.find("minion (" + names[1][0] + ")."), std::string::npos) << told;
+    }
+    ASSERT_FALSE(m_screen->ChatShown().empty());
+    EXPECT_EQ(m_screen->ChatShown().back().speaker, kBattleSpeaker);
+    EXPECT_EQ(m_screen->ChatShown().back().text, told);
+    // Told once, when the battle bar closed.
+    EXPECT_FALSE(m_screen->Battle().IsShown());
 }

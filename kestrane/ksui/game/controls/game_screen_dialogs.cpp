@@ -10,12 +10,15 @@
 #include "kestrane/ksui/game/controls/mana_dialog.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
+#include "kestrane/services/battle.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
+#include "platform/loop/event_loop.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -303,6 +306,20 @@ void CGameScreen::RepaintBattle() {
 }
 
 void CGameScreen::EndBattleDisplay() {
+    if (m_battle.IsShown()) {
+        // What the battle did, told before its panes go: who won and what each side lost.
+        CBattle* battle = m_kernel.GetBattle();
+        const auto [local, other] =
+            m_battle.Tally(battle ? battle->GetSide(0) : nullptr, battle ? battle->GetSide(1) : nullptr);
+        const std::string text = BattleResultText(local, other, m_kernel.GetLocalPlayerIndex());
+        m_battleResults.push_back(text);
+        Log(kLogInfo) << "CMD: battle result: " << text << std::endl;
+        ShowChatLine(kBattleSpeaker, text, CChatRouter::SpeakerColour(2));
+        // The last blows stay in sight a moment, long enough to read them.
+        RepaintBattle();
+        if (IsCreated())
+            plat::TheEventLoop().RunUntil([this] { return !m_attached; }, kBattleResultHoldMs);
+    }
     if (m_groupBar)
         m_groupBar->ShowSquare(nullptr);
     CloseBattleDisplay_();

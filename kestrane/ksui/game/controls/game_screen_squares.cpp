@@ -42,8 +42,11 @@ void CGameScreen::StepSquareAnimation_(CSquareAnimation& strip) {
     const int frame = strip.Record().current;
     const int state = strip.GetState();
     // Drawing the square's animation layer steps the strip; a square not drawn steps all the same.
-    if (CSquareArray* board = m_kernel.GetBoard())
+    if (CSquareArray* board = m_kernel.GetBoard()) {
         RepaintSquareOnMap(m_map, *board, square, kSquareAnimationLayer);
+        // The strip's frame went over the groups there: the square is drawn again with them over it.
+        RepaintCell_(square);
+    }
     if (strip.Record().current == frame && strip.GetState() == state)
         strip.ShowFrame(nullptr, kSquareAnimationLayer, true);
     // The strip has ended: the square shows its terrain again.

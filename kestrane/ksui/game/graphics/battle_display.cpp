@@ -107,10 +107,65 @@ CBattleDisplay::~CBattleDisplay() {
     Close();
 }
 
+namespace {
+
+std::string SideName_(int controller, int localIndex, bool capital) {
+    const char* name = controller == localIndex             ? "you"
+                       : controller == 0 || controller == 1 ? "the opponent"
+                                                            : "the neutral group";
+    std::string text = name;
+    if (capital)
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// "you lost 1 of 4 minions (Swordsman)", "the opponent lost none of 2 minions".
+std::string Losses_(const SBattleTally& side, int localIndex) {
+    std::string text = SideName_(side.controller, localIndex, false) + " lost ";
+    text += side.lost.empty() ? std::string("none") : std::to_string(side.lost.size());
+    text += " of " + std::to_string(side.fought.size()) + (side.fought.size() == 1 ? " minion" : " minions");
+    if (!side.lost.empty()) {
+        text += " (";
+        for (size_t i = 0; i < side.lost.size(); ++i)
+            text += (i ? ", " : "") + side.lost[i];
+        text += ")";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string BattleResultText(const SBattleTally& first, const SBattleTally& second, int localIndex) {
+    const auto standing = [](const SBattleTally& side) { return side.lost.size() < side.fought.size(); };
+    const SBattleTally* winner = standing(first) && !standing(second)   ? &first
+                                 : standing(second) && !standing(first) ? &second
+                                                                        : nullptr;
+    std::string text;
+    if (!winner)
+        text = "The battle is undecided";
+    else if (winner->controller == localIndex)
+        text = "You won the battle";
+    else if ((winner == &first ? second : first).controller == localIndex)
+        text = "You lost the battle";
+    else
+        text = SideName_(winner->controller, localIndex, true) + " won the battle against " +
+               SideName_((winner == &first ? second : first).controller, localIndex, false);
+    return text + ": " + Losses_(first, localIndex) + ", " + Losses_(second, localIndex) + ".";
+}
+
 bool CBattleDisplay::Open(CGroup* a, CGroup* b, int localIndex) {
     if (m_pane)
         return false;
     m_sides = OrderBattleSides(a, b, localIndex);
+    for (int i = 0; i < 2; ++i) {
+        CGroup* group = i == 0 ? m_sides.local : m_sides.other;
+        const CPlayer* controller = group ? group->GetController() : nullptr;
+        m_opening[i] = SOpening();
+        m_opening[i].controller = controller ? controller->GetIndex() : -1;
+        for (YDCreature* minion : GroupMinionVector(group))
+            if (minion && minion->IsAlive())
+                m_opening[i].minions.emplace_back(minion, MinionLabelText(minion));
+    }
     m_openPoint = m_sides.openAt ? SquarePixel(m_sides.openAt->GetLocalViewPos()) : OffBoardPoint();
     m_pane = std::make_unique<CBattlePane>(m_host, m_sides.other);
     Log(kLogInfo) << "{ // CMD: open right bar: " << m_openPoint.x << "," << m_openPoint.y << std::endl;
@@ -130,6 +185,25 @@ void CBattleDisplay::Close() {
     m_sides = {};
     m_timerRunning = false;
     Log(kLogInfo) << "} // CMD: close right bar" << std::endl;
+}
+
+std::pair<SBattleTally, SBattleTally> CBattleDisplay::Tally(CGroup* side0, CGroup* side1) const {
+    // Only compared, never followed: a minion lost may be gone.
+    std::vector<const YDCreature*> living;
+    for (CGroup* group : {side0, side1})
+        for (YDCreature* minion : GroupMinionVector(group))
+            if (minion && minion->IsAlive())
+                living.push_back(minion);
+    SBattleTally tally[2];
+    for (int i = 0; i < 2; ++i) {
+        tally[i].controller = m_opening[i].controller;
+        for (const auto& [minion, name] : m_opening[i].minions) {
+            tally[i].fought.push_back(name);
+            if (std::find(living.begin(), living.end(), minion) == living.end())
+                tally[i].lost.push_back(name);
+        }
+    }
+    return {tally[0], tally[1]};
 }
 
 void CBattleDisplay::Repaint() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kestrane/ksui/game/graphics/side_bar.h"
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -44,6 +46,17 @@ private:
     CGroup* m_group;
 };
 
+// One side of a battle as its end tells it: whose group it was (the controller's index, -1 none), the names
+// of the minions that fought and of those lost.
+struct SBattleTally {
+    int controller = -1;
+    std::vector<std::string> fought;
+    std::vector<std::string> lost;
+};
+// What the player is told when a battle ends: who won, and what each side lost, named from the local
+// player's side ("you", "the opponent", "the neutral group").
+std::string BattleResultText(const SBattleTally& first, const SBattleTally& second, int localIndex);
+
 class CBattleDisplay {
 public:
     explicit CBattleDisplay(ISideBar* host) : m_host(host) {}
@@ -65,8 +78,16 @@ public:
     void SetTimerRunning(bool on) { m_timerRunning = on; }
     bool TimerRunning() const { return m_timerRunning && IsShown(); }
     int BattlesShown() const { return m_shown; }
+    // The battle's two sides as its end leaves them: each minion that fought at the opening and is no
+    // longer among the living minions of the battle's groups now was lost. Local side first.
+    std::pair<SBattleTally, SBattleTally> Tally(CGroup* side0, CGroup* side1) const;
 
 private:
+    struct SOpening {
+        int controller = -1;
+        std::vector<std::pair<const YDCreature*, std::string>> minions;
+    };
+    SOpening m_opening[2]; // local, other
     ISideBar* m_host;
     std::unique_ptr<CBattlePane> m_pane;
     SBattleSides m_sides;

@@ -166,3 +166,35 @@ TEST_F(BattleDisplayTest, TheBattleBarShowsEachMinionsArtMirroredInTheBoardPanes
 }
 
 } // namespace
+
+// The end of a battle tells who won and what each side lost, from the local player's side.
+TEST(BattleResultText, SaysWhoWonAndWhatEachSideLost) {
+    struct Case {
+        SBattleTally first, second;
+        int local;
+        const char* text;
+    };
+    const SBattleTally red{0, {"Swordsman", "Swordsman", "Archer"}, {"Archer"}};
+    const SBattleTally blueGone{1, {"Swordsman", "Archer"}, {"Swordsman", "Archer"}};
+    const SBattleTally blueStanding{1, {"Swordsman"}, {}};
+    const SBattleTally redGone{0, {"Archer"}, {"Archer"}};
+    const SBattleTally monsters{2, {"Troll"}, {"Troll"}};
+    const Case cases[] = {
+        {red, blueGone, 0,
+         "You won the battle: you lost 1 of 3 minions (Archer), the opponent lost 2 of 2 minions (Swordsman, "
+         "Archer)."},
+        {blueGone, red, 1,
+         "You lost the battle: you lost 2 of 2 minions (Swordsman, Archer), the opponent lost 1 of 3 minions "
+         "(Archer)."},
+        {redGone, blueStanding, 0,
+         "You lost the battle: you lost 1 of 1 minion (Archer), the opponent lost none of 1 minion."},
+        {red, blueStanding, 0,
+         "The battle is undecided: you lost 1 of 3 minions (Archer), the opponent lost none of 1 minion."},
+        {monsters, blueStanding, 0,
+         "The opponent won the battle against the neutral group: the neutral group lost 1 of 1 minion "
+         "(Troll), "
+         "the opponent lost none of 1 minion."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BattleResultText(c.first, c.second, c.local), c.text);
+}

@@ -123,6 +123,19 @@ CRect DrawBoardArt(int corner, CDIB* screenPicture) {
     return CRect(at, picture->GetSize());
 }
 
+void DrawBoardArtClipped(int corner, CDIB* screenPicture, const CRect& clip) {
+    SCorner* c = Corner_(corner);
+    if (!c || c->stack.empty() || !screenPicture || screenPicture->IsEmpty())
+        return;
+    CDIB* picture = ImageOf_(c->stack.front());
+    if (!picture)
+        return;
+    const CPoint at = ShiftForPane(*c->origin);
+    CRect drawn;
+    if (drawn.IntersectRect(CRect(at, picture->GetSize()), clip))
+        BlitDIBTransparent(picture, screenPicture, drawn.TopLeft(), drawn.TopLeft() - at, drawn.Size());
+}
+
 bool DrawBoardArtPart(int corner, CDIB* image, const CRect& boardRect) {
     SCorner* c = Corner_(corner);
     if (!c || c->stack.empty() || !image)

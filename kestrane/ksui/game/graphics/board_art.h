@@ -45,6 +45,8 @@ bool RedrawBoardArt(int corner);
 // draws the corners with it before the squares, which then stand over them as their own repaints do.
 CRect DrawBoardArt(int corner, CDIB* screenPicture);
 bool DrawBoardArtPart(int corner, CDIB* image, const CRect& boardRect);
+// DrawBoardArt, only inside the clip (window points).
+void DrawBoardArtClipped(int corner, CDIB* screenPicture, const CRect& clip);
 CDIB* GetShownBoardArt(int corner);
 const std::deque<SArtKey_>& BoardArtStack(int corner);
 void ShowEdgeArt(bool localHoldsEdge, bool localIsRed);

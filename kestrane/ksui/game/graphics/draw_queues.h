@@ -30,6 +30,13 @@ public:
     virtual void QueueSquareRefresh(CSquare* square) = 0;
     // The square repaints itself and the sprites over it.
     virtual void RefreshSprites(CSquare* square) = 0;
+    // Whether RedrawBoardArea draws: a sprite shown, hidden, moved or given a new picture then asks it of
+    // the area it leaves and takes, so that nothing of an older picture stays. Otherwise the sprite draws
+    // itself and erases itself with what lay under it.
+    virtual bool RedrawsAreas() const { return false; }
+    // Draws the board inside the rectangle (board-picture points) as a whole redraw leaves it: the squares
+    // there, then every shown group sprite over them back to front, all clipped to it.
+    virtual void RedrawBoardArea(const CRect& boardRect) { (void)boardRect; }
 };
 
 // Null: flushes visit and empty the queues but draw nothing.

@@ -1,9 +1,12 @@
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 
+#include <algorithm>
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
+#include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell_event_table.h"
@@ -103,7 +106,35 @@ void CGroupSprites::UpdateGroupSprite(CGroup* group, int flags) {
 }
 
 void CGroupSprites::DestroyGroupSprite(CGroup* group) {
-    m_sprites.erase(group);
+    auto it = m_sprites.find(group);
+    if (it == m_sprites.end())
+        return;
+    // Out of the list before it goes: its hiding draws the board again where it stood, without it.
+    std::unique_ptr<CAnimatedSprite> gone = std::move(it->second);
+    m_sprites.erase(it);
+    gone.reset();
+}
+
+std::vector<const CSprite*> CGroupSprites::ShownSprites(const CRect& boardRect) const {
+    std::vector<const CSprite*> shown;
+    for (const auto& [group, animated] : m_sprites) {
+        const CSprite* sprite = animated ? animated->GetSprite() : nullptr;
+        if (!sprite || !sprite->IsShown())
+            continue;
+        CRect meet;
+        if (boardRect.IsRectEmpty() || meet.IntersectRect(sprite->GetBoardRect(), boardRect))
+            shown.push_back(sprite);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const CSprite* a, const CSprite* b) {
+        const CPoint ca = a->GetStandingSquare();
+        const CPoint cb = b->GetStandingSquare();
+        if (ca != cb)
+            return IsoLess(ca, cb);
+        const CPoint pa = a->GetPosition();
+        const CPoint pb = b->GetPosition();
+        return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+    });
+    return shown;
 }
 
 CAnimatedSprite* CGroupSprites::Find(const CGroup* group) const {
@@ -112,7 +143,10 @@ CAnimatedSprite* CGroupSprites::Find(const CGroup* group) const {
 }
 
 void CGroupSprites::Clear() {
-    m_sprites.clear();
+    // Each sprite's hiding may ask for the shown ones: the list is empty first.
+    std::map<const CGroup*, std::unique_ptr<CAnimatedSprite>> gone;
+    gone.swap(m_sprites);
+    gone.clear();
     for (CPlayerStrips& strips : m_strips)
         strips.Clear();
 }

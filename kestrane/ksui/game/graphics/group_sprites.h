@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "platform/core/geometry.h"
@@ -15,6 +16,7 @@
 class CAnimatedSprite;
 class CDIB;
 class CGroup;
+class CSprite;
 class CSquare;
 
 // Update flags: 1 redraw, 2 follow the group to its square, 4 hide (and show again at the end), 8 take the
@@ -45,6 +47,9 @@ public:
     void DestroyGroupSprite(CGroup* group);
     CAnimatedSprite* Find(const CGroup* group) const;
     size_t Count() const { return m_sprites.size(); }
+    // The shown sprites whose pictures meet the rectangle (board-picture points; all of them for an empty
+    // one), in the order they are drawn: back to front by the square each stands on, then from the top.
+    std::vector<const CSprite*> ShownSprites(const CRect& boardRect = CRect()) const;
     void Clear();
     // The group's strip as GetGroupPicture chooses it; a red or blue controller's recruits take it from that
     // player's strips, loaded for its house.

@@ -67,11 +67,26 @@ int CSprite::Draw_() {
     return 1;
 }
 
+IBoardDrawer* CSprite::AreaDrawer_() const {
+    IBoardDrawer* drawer = m_group && g_spriteHost ? GetBoardDrawer() : nullptr;
+    return drawer && drawer->RedrawsAreas() ? drawer : nullptr;
+}
+
+bool CSprite::RedrawArea_(const CRect& boardRect) const {
+    IBoardDrawer* drawer = AreaDrawer_();
+    if (drawer)
+        drawer->RedrawBoardArea(boardRect);
+    return drawer != nullptr;
+}
+
 int CSprite::Show() {
     if (m_shown)
         return 0;
     m_shown = true;
     SaveUnder();
+    // A group's sprite takes its place among the others back to front: one in front stays in front.
+    if (RedrawArea_(GetBoardRect()))
+        return 1;
     return Draw_();
 }
 
@@ -88,6 +103,10 @@ int CSprite::Hide(int mode) {
         drawer->QueueSquareRefresh(square);
     if (visible == 0)
         return 0;
+    // A group's sprite is never erased with what lay under it when it was shown: other sprites may have
+    // moved or gone since. The board is drawn again where it stood.
+    if (RedrawArea_(GetBoardRect()))
+        return visible;
     if (mode == 1 || !m_group)
         return Erase_();
     if (drawer && square)
@@ -109,6 +128,16 @@ int CSprite::Erase_() {
 }
 
 void CSprite::MoveTo(CPoint boardPoint) {
+    if (m_shown && AreaDrawer_()) {
+        // Where it was and where it goes, in one redraw.
+        const CRect before = GetBoardRect();
+        SetPosition(boardPoint);
+        SaveUnder();
+        CRect area;
+        area.UnionRect(before, GetBoardRect());
+        RedrawArea_(area);
+        return;
+    }
     const bool wasShown = m_shown && g_spriteHost;
     if (wasShown)
         Hide(1);
@@ -125,6 +154,15 @@ int CSprite::ChangeImage(CDIB* image, int mode) {
         SetImage(image);
         return 0;
     }
+    if (m_shown && AreaDrawer_()) {
+        const CRect before = GetBoardRect();
+        SetImage(image);
+        SaveUnder();
+        CRect area;
+        area.UnionRect(before, GetBoardRect());
+        RedrawArea_(area);
+        return 1;
+    }
     const bool wasShown = m_shown;
     if (wasShown)
         Hide(mode);
@@ -135,7 +173,7 @@ int CSprite::ChangeImage(CDIB* image, int mode) {
 }
 
 void CSprite::Redraw() {
-    if (m_shown)
+    if (m_shown && !RedrawArea_(GetBoardRect()))
         Draw_();
 }
 

@@ -10,6 +10,7 @@
 class CDIB;
 class CGroup;
 class CSquare;
+class IBoardDrawer;
 class ISprite;
 
 // The game window's sprite face, registered while it shows a board. Without one sprites keep their state
@@ -49,6 +50,10 @@ private:
     void SaveUnder();
     int Draw_();
     int Erase_();
+    // A group's sprite with a board drawer: the board is drawn again in the area, this sprite among the
+    // others. False without one (the sprite draws or erases itself).
+    bool RedrawArea_(const CRect& boardRect) const;
+    IBoardDrawer* AreaDrawer_() const;
 
     std::unique_ptr<CDIB> m_image;
     CDIB* m_source = nullptr;

@@ -50,6 +50,9 @@ CStrategicMap::CStrategicMap(IMapHost* host) : m_host(host), m_screen(std::make_
         FindGameFile(MV::kGDirBitmaps, "intrface\\game\\mainboard.bm_", "CantFindMainboard", 3);
     if (!path.empty() && m_screen->Load(path) && m_screen->GetBitCount() != 16)
         m_screen->ConvertTo(16);
+    m_background = std::make_unique<CDIB>();
+    if (!m_screen->IsEmpty())
+        m_background->CopyFrom(m_screen.get(), m_screen->GetSize(), 16);
 }
 
 CStrategicMap::~CStrategicMap() {
@@ -347,6 +350,37 @@ int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board) {
                             clip, kEmptySquareKey) == 2;
     }
     return whole;
+}
+
+int RepaintBoardArea(CStrategicMap& map, const CSquareArray& board, const CRect& clip) {
+    CDIB* screen = map.GetBoardDIB();
+    if (!screen || screen->IsEmpty() || clip.IsRectEmpty())
+        return 0;
+    if (const CDIB* background = map.GetBackground(); background && !background->IsEmpty())
+        BlitDIBOpaque(background, screen, clip.TopLeft(), clip.TopLeft(), clip.Size());
+    for (int corner : {kCornerEdge, kCornerGlobe, kCornerWhirlpool})
+        DrawBoardArtClipped(corner, screen, clip);
+    std::vector<CPoint> cells;
+    for (int x = 0; x < 12; ++x)
+        for (int y = 0; y < 12; ++y) {
+            CRect meet;
+            if (board.PlayableSquareAt(CPoint(x, y)) &&
+                meet.IntersectRect(BoardToWindow(SquareImageRect(x, y)), clip))
+                cells.emplace_back(x, y);
+        }
+    std::stable_sort(cells.begin(), cells.end(), IsoLess);
+    CDIB picture;
+    for (CPoint cell : cells) {
+        const CSquare* square = board.PlayableSquareAt(cell);
+        picture.Create(kSpriteCellSize, 16);
+        map.DrawSquareBorder(&picture, square);
+        ComposeSquare(square, &board, &picture, 0);
+        map.DrawOnBoard(&picture, SquareImagePos(cell.x, cell.y, kSpriteCellSize.cx, kSpriteCellSize.cy),
+                        clip, kEmptySquareKey);
+    }
+    if (map.GetHost())
+        map.GetHost()->InvalidateRect(clip);
+    return static_cast<int>(cells.size());
 }
 
 bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square, int flags) {

@@ -48,6 +48,8 @@ public:
 
     IMapHost* GetHost() const { return m_host; }
     CDIB* GetBoardDIB() const { return m_screen.get(); }
+    // The screen picture as loaded, before anything was drawn into it.
+    const CDIB* GetBackground() const { return m_background.get(); }
     CSquare* GetSelectedSquare() const { return m_selected; }
     CSquare* GetMoveMark() const { return m_moveMark; }
     CPhaseLamps& GetPhaseLamps() { return m_lamps; }
@@ -80,6 +82,7 @@ public:
 private:
     IMapHost* m_host;
     std::unique_ptr<CDIB> m_screen;
+    std::unique_ptr<CDIB> m_background;
     CPhaseLamps m_lamps;
     std::vector<std::pair<CSquare*, uintptr_t>> m_animating;
     CSquare* m_selected = nullptr;
@@ -118,5 +121,9 @@ class CSquareArray;
 // Draws the board-art corners and then every playable square back to front into the map's picture (rim
 // pieces, the square's layers, tall neighbours in front); answers how many squares were drawn whole.
 int RepaintWholeBoard(CStrategicMap& map, const CSquareArray& board);
+// The board inside the clip (window points) as RepaintWholeBoard leaves it: the screen's own picture, the
+// corners and the squares whose pictures meet it back to front, all clipped to it (sprites are the
+// caller's). Answers how many squares were drawn.
+int RepaintBoardArea(CStrategicMap& map, const CSquareArray& board, const CRect& clip);
 // Draws one square into the map's picture, with its rim pieces; true when it was drawn whole.
 bool RepaintSquareOnMap(CStrategicMap& map, const CSquareArray& board, const CSquare* square, int flags = 0);
