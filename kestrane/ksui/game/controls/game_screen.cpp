@@ -722,9 +722,28 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }
 
+const char* PhaseLampName(int lamp) {
+    static const char* const kNames[] = {"The turn's check", "The turn begins", "Orders",  "Spells",
+                                         "Movement",         "Battles",         "Clean-up"};
+    return lamp >= 0 && lamp < static_cast<int>(std::size(kNames)) ? kNames[lamp] : "";
+}
+
+void CGameScreen::LampTip_(CPoint pt) {
+    int lamp = -1;
+    for (int i = 0; i < 7 && lamp < 0; ++i)
+        if (m_map.GetPhaseLamps().LampRect(i).PtInRect(pt))
+            lamp = i;
+    if (lamp == m_lampTip)
+        return;
+    m_lampTip = lamp;
+    ShowTooltip(lamp < 0 ? std::string() : PhaseLampName(lamp), pt);
+}
+
 void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
     if (CardMouseMove_(flags, pt))
         return;
+    if (!(flags & plat::MK_LBUTTON))
+        LampTip_(pt);
     // A press keeps its cursor while the button is held; then the arrow comes back.
     if (m_cursorId != 0 && !(flags & plat::MK_LBUTTON))
         SetDragCursor(0);

@@ -137,6 +137,20 @@ bool CGameScreen::WaitStateAtLeast(int level) {
     return m_kernel.Clocks().GetWaitState() >= level;
 }
 
+bool CGameScreen::IsReplay() {
+    return m_kernel.GetPlayMode() == EPlayMode::Replay;
+}
+
+void CGameScreen::OnClose() {
+    // Closing the window never leaves the program without one: the game is conceded (or left) and the
+    // lobby comes back, or the player says No and plays on.
+    if (m_kernel.GetStateFlags() & kKernelLeaving) {
+        ReturnToLobby();
+        return;
+    }
+    MenuConcede();
+}
+
 void CGameScreen::DestroyPopup(EPopup kind, void* popup) {
     switch (kind) {
     case EPopup::Menu:
