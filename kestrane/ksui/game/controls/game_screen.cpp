@@ -37,6 +37,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
@@ -590,9 +591,11 @@ std::string CGameScreen::NameOf(CSpellTarget* object) {
 }
 
 void CGameScreen::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    m_chatShown.push_back({speaker, text, colour});
+    // The speaker's colour as it reads on the display's black, as the lobby's chat does on its white.
+    const COLORREF shown = ReadableOn(colour, kGameChatBackground);
+    m_chatShown.push_back({speaker, text, shown});
     if (m_chatDisplay && m_chatDisplay->IsCreated())
-        m_chatDisplay->AppendLine(speaker, text, colour);
+        m_chatDisplay->AppendLine(speaker, text, shown);
 }
 
 void CGameScreen::SendChatLine(const std::string& speaker, const std::string& text, int) {

@@ -57,6 +57,8 @@ inline constexpr plat::TimerId kSpriteAnimationTimer = 105;
 inline constexpr plat::TimerId kRefusalTipTimer = 106;
 // The screen's chat display and chat edit.
 inline constexpr int kGameChatDisplay = 164;
+// The chat display's and the chat edit's ground.
+inline constexpr COLORREF kGameChatBackground = RGB(0, 0, 0);
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
