@@ -8,8 +8,12 @@
 # the whirlpool and the opponent's group, and taking the centre town (each next board loaded without a
 # retry; a card cast in the turn clicked away), the last by walking onto the opponent's Orbhold in two turns
 # (the victory shown, the game over on the contents page). The tutorial opened again is left from its first
-# page for the contents page, still logged in. Every step leaves a picture of the window in the artifacts
-# folder.
+# page for the contents page, still logged in. Opened a third time, its window is closed as a window manager
+# closes it: the player is asked to concede, Yes goes back to the contents page, and closing that window ends
+# the program. The moves of the first scenario go to squares of the player's choosing, the cards shown in a
+# turn are clicked away on their text or closed with Enter, and a card held over a target it cannot be cast
+# on says why in a tip. Every step leaves a picture of the window in the
+# artifacts folder.
 #   tutorial_check.sh <orbhold> <build folder> <source folder>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
@@ -210,7 +214,17 @@ next_board_is() { # count n
     [[ "$(last_line 'CMD: next board ')" == *"scenario$2.map"* ]] || fail "the next board: $(last_line 'CMD: next board ')"
 }
 # Waits until the logs say it, clicking away each card shown whole meanwhile (a card cast in the turn, the
-# opponent's, stays until it is clicked); every card's picture is kept.
+# opponent's, stays until it is clicked): the click falls on the card's text, where a player reads it, and
+# every other card goes by the Enter key. Every card's picture is kept.
+window_gone() { # window
+    ! xdotool getwindowname "$1" >/dev/null 2>&1 || [ "$(box_window)" != "$1" ]
+}
+card_whole() { # window: the card at its full height, or gone
+    local HEIGHT=''
+    window_gone "$1" && return 0
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^HEIGHT=')"
+    [ "${HEIGHT:-0}" -ge 480 ]
+}
 through_cards() { # pattern count name
     local cards=0 t box
     for ((t = 0; t < 400; t++)); do
@@ -219,9 +233,21 @@ through_cards() { # pattern count name
         if [ -n "$box" ] && ! log_reaches "$1" "$2"; then
             cards=$((cards + 1))
             [ "$cards" -le 5 ] || fail "the cards shown in the turn of $3 never end"
+            # Once the card is whole (it zooms open first); a card that goes by itself asks nothing.
+            wait_for 5 card_whole "$box" || true
+            if window_gone "$box"; then
+                continue
+            fi
             picture "$box" "$3-card$cards"
-            click_at "$box" 115 100
-            sleep 1
+            if [ $((cards % 2)) -eq 1 ]; then
+                click_at "$box" 115 400
+                wait_for 5 window_gone "$box" || fail "a click on the text of card $cards of $3 did not close it"
+            else
+                xdotool windowraise "$box"
+                xdotool key --window "$box" Return
+                wait_for 5 window_gone "$box" || fail "Enter did not close card $cards of $3"
+            fi
+            sleep 0.5
         fi
         sleep 0.1
     done
@@ -230,12 +256,14 @@ through_cards() { # pattern count name
 step="scenario 1 as instructed"
 boards=$(log_count 'CMD: next board ')
 retries=$(log_count 'BSc::SRD_()')
-move_group 8 6 8 7
+# What the pages ask, on squares of the player's own choosing: the three out of the town to its left, the two
+# into the forest, the five off the desert to its right.
+move_group 8 6 7 6
 move_group 6 8 6 9
-move_group 9 6 9 7
+move_group 9 6 10 6
 board_picture scenario1-orders
-# Each move is down the player's view: its arrow lies on the square the group goes to.
-for target in "8 7" "6 9" "9 7"; do
+# Each move is to a square beside the group: its arrow lies on the square the group goes to.
+for target in "7 6" "6 9" "10 6"; do
     # shellcheck disable=SC2086 # a cell is two words
     square_changed $target board-again scenario1-orders || fail "no arrow shows on <${target/ /, }>"
 done
@@ -325,6 +353,41 @@ cast_card() { # card x y
     drag "$main" $((hand_x + slot * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2)) "$2" "$3"
     wait_for 10 log_reaches ':kernel CAST :' $((potents + 1)) || fail "card $1 dropped at $2 $3 was not cast"
 }
+# A card of the hand held over a target that refuses it: a tip beside the pointer says why (the picture of
+# the screen shows it); let go there, the card is not cast.
+refused_drag() { # card x y name
+    local slot potents sx sy tip
+    slot=$(card_slot "$1")
+    [ -n "$slot" ] || fail "card $1 is not in the hand"
+    potents=$(log_count ':kernel CAST :')
+    sx=$((hand_x + slot * (card_w + hand_gap) + card_w / 2))
+    sy=$((hand_y + card_h / 2))
+    xdotool windowraise "$main"
+    timeout 5 xdotool mousemove --sync --window "$main" "$sx" "$sy" 2>/dev/null || xdotool mousemove --window "$main" "$sx" "$sy"
+    xdotool mousedown 1
+    xdotool mousemove --window "$main" "$sx" $((sy + 30))
+    sleep 0.1
+    xdotool mousemove --window "$main" $(((sx + $2) / 2)) $(((sy + $3) / 2))
+    sleep 0.1
+    xdotool mousemove --window "$main" "$2" "$3"
+    sleep 0.2
+    xdotool mousemove --window "$main" $(($2 + 2)) $(($3 + 1))
+    wait_for 3 box_shown || true
+    tip=$(box_window)
+    if [ -z "$tip" ]; then
+        xdotool mouseup 1
+        fail "card $1 held over a target that refuses it showed no tip"
+    fi
+    sleep 0.7
+    xwd -root -silent > "$work/$4.xwd"
+    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$4.xwd" "$shots/tutorial-pointer-$4.png"
+    xwd -id "$tip" -silent > "$work/$4-tip.xwd"
+    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$4-tip.xwd" "$shots/tutorial-pointer-$4-tip.png"
+    xdotool mouseup 1
+    sleep 1
+    no_box || fail "the tip stayed after the card was let go"
+    [ "$(log_count ':kernel CAST :')" -eq "$potents" ] || fail "card $1 was cast on a target that refuses it"
+}
 # The task done: End turn, no retry box, the next scenario's board and pages.
 win_and_go_on() { # n
     local retries boards
@@ -349,6 +412,9 @@ train_at 8 9 0 sword 4
 win_and_go_on 2
 
 step="scenario 3: the spell that makes a town"
+# Before the Clarity is trained the card cannot be paid for: held over the recruit, the tip says so.
+# shellcheck disable=SC2046 # a point is two words
+refused_drag 301 $(square_point 6 11) scenario3-refused
 train_at 8 9 0 4
 # shellcheck disable=SC2046 # a point is two words
 cast_card 301 $(square_point 6 11)
@@ -429,4 +495,24 @@ wait_for 10 no_box || true
 main=$(main_window)
 picture "$main" left
 [ "$(xdotool getwindowname "$main")" = "Orbhold - red" ] || fail "the player is no longer logged in"
-echo "tutorial_check: the tutorial played through its six scenarios (one tried again, all won) and left"
+step="closing the window"
+# The tutorial once more, its pages read; the window closed as by its close button or Alt+F4 asks whether the
+# player concedes, and Yes goes back to the contents page. Closing the main window then ends the program.
+click_at "$main" 300 137
+wait_for 60 log_reaches 'screen 4 shown' 3 || fail "the tutorial link started no game the third time"
+read_pages closing
+main=$(main_window)
+python3 "$top/kestrane/ksapp/close_window.py" "$main"
+wait_for 10 box_shown || fail "closing the game's window asked nothing (the program runs on without a window?)"
+box=$(box_window)
+picture "$box" close-question
+click_button "$box" close-question 123
+wait_for 20 log_reaches 'screen 2 shown' 4 || fail "conceding by the window's close did not go back to the contents page"
+wait_for 10 no_box || true
+main=$(main_window)
+[ -n "$main" ] || fail "no window is left after the game's window was closed"
+picture "$main" closed-game
+python3 "$top/kestrane/ksapp/close_window.py" "$main"
+wait_for 20 bash -c "! kill -0 $pid 2>/dev/null" || fail "closing the main window left the program running"
+pid=""
+echo "tutorial_check: the tutorial played through its six scenarios (one tried again, all won), left, and closed"

@@ -17,6 +17,8 @@
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/orders.h"
 #include "kestrane/world/player.h"
+#include "kestrane/world/squarearray.h"
+#include "orbhold/selements/board.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
 #include "yd/ydnode/ydnode.h"
@@ -137,6 +139,29 @@ CGroup* BScenario::SetUpGroupAt(CPoint cell) const {
 
 namespace {
 
+// The movement task as its pages put it, whichever squares the groups chose: none of the player's groups
+// is left in a town or on a desert, and one stands in a forest.
+bool MovedAsInstructed(IKSKernel* kernel) {
+    CPlayer* local = kernel ? kernel->GetLocalPlayer() : nullptr;
+    if (!local)
+        return false;
+    bool inForest = false;
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y) {
+            CSquare* square = kernel->GetSquareAt({x, y}, true);
+            CGroup* group = square ? square->GetGroup() : nullptr;
+            if (!group || group->GetOwner() != local)
+                continue;
+            if (square->HasStructure() && square->GetStructureKind() == kStructureTown)
+                return false;
+            const int terrain = square->GetTerrainOverride();
+            if (terrain == kTerrainDesert)
+                return false;
+            inForest = inForest || terrain == kTerrainForest;
+        }
+    return inForest;
+}
+
 class SScenario1 final : public BScenario {
 public:
     using BScenario::BScenario;
@@ -160,7 +185,7 @@ public:
             "Objective: Group exits desert, group exits town, and group enters forest.",
             "You didn't move your groups as instructed.");
     }
-    bool IsObjectiveMet() override { return GroupAt({6, 9}) && GroupAt({8, 7}) && !GroupAt({8, 6}); }
+    bool IsObjectiveMet() override { return MovedAsInstructed(Kernel()); }
 };
 
 // Among the squares next to the town, the first with a group holds at least four archers and nothing else.
@@ -358,7 +383,7 @@ public:
              "opponent, the recruit goes up one level.  The only other way to change the level is via a "
              "spell.  Levels allow your recruits to dodge attacks by minions of lower level.",
              "In this final scenario, try to take your opponent's Orbhold within two turns.  In order to do "
-             "this, you'll need to use your knowlege of levels (and the Fountain of Youth spell)."},
+             "this, you'll need to use your knowledge of levels (and the Fountain of Youth spell)."},
             "Objective: Capture opponent's Orbhold within two turns.",
             "You didn't capture your opponent's Orbhold.");
     }

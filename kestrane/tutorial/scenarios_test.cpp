@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -222,22 +223,41 @@ TEST_F(ScenarioTaskTest, EachScenarioJudgesItsTask) {
             Self(t).Place(1, 7, 6, outside);
         };
     };
+    // Scenario 1: the town at (8, 6), a forest at (6, 9) and (5, 9), a desert at (9, 6) and (9, 5).
+    const auto movement = [both](std::function<void(ScenarioTest&)> groups) {
+        return both(
+            [](ScenarioTest& t) {
+                Self(t).Build(1, 8, 6, kStructureTown, 0);
+                for (auto [x, y, id, kind] : {std::array{6, 9, 4104, 1}, std::array{5, 9, 4104, 1},
+                                              std::array{9, 6, 4118, 4}, std::array{9, 5, 4118, 4}})
+                    Self(t).Square(x, y)->AppendEnchantment(
+                        new CTestTerrainSpell(t.World().Neutral(), id, kind));
+            },
+            groups);
+    };
+    const auto three = std::vector<SMinionSpec>{Swordsman(), Swordsman(), Swordsman()};
+    const auto two = std::vector<SMinionSpec>{Swordsman(), Swordsman()};
     const STaskCase cases[] = {
-        {"movement done",
+        {"movement done", 8193, movement(both(place(1, 6, 9, two), place(1, 8, 7, three))), {}, true},
+        {"the groups on other squares that do the same",
          8193,
-         both(place(1, 6, 9, {Swordsman(), Swordsman()}),
-              place(1, 8, 7, {Swordsman(), Swordsman(), Swordsman()})),
+         movement(both(both(place(1, 5, 9, two), place(1, 7, 6, three)), place(1, 10, 6, three))),
          {},
          true},
         {"a group still in the town",
          8193,
-         both(both(place(1, 6, 9, {Swordsman(), Swordsman()}), place(1, 8, 7, {Swordsman()})),
-              place(1, 8, 6, {Swordsman(), Swordsman(), Swordsman()})),
+         movement(both(both(place(1, 6, 9, two), place(1, 8, 7, {Swordsman()})), place(1, 8, 6, three))),
          {},
          false},
-        {"no group entered the forest",
+        {"a group still in the desert",
          8193,
-         place(1, 8, 7, {Swordsman(), Swordsman(), Swordsman()}),
+         movement(both(both(place(1, 6, 9, two), place(1, 8, 7, three)), place(1, 9, 5, three))),
+         {},
+         false},
+        {"no group entered the forest", 8193, movement(place(1, 8, 7, three)), {}, false},
+        {"only the opponent in the forest",
+         8193,
+         movement(both(place(0, 6, 9, two), place(1, 8, 7, three))),
          {},
          false},
         {"archers out, a swordsman at home, one Clarity", 8194, training(1),
@@ -262,9 +282,8 @@ TEST_F(ScenarioTaskTest, EachScenarioJudgesItsTask) {
         {"a card left in the hand",
          8196,
          {},
-         [](ScenarioTest& t) {
-             ASSERT_NE(Self(t).Kernel().AddCardToHand(Self(t).World().Blue(), 212, 0), nullptr);
-         },
+         [](ScenarioTest&
+                t) { ASSERT_NE(Self(t).Kernel().AddCardToHand(Self(t).World().Blue(), 212, 0), nullptr); },
          false},
         {"the centre town taken", 8197, {}, place(1, 6, 5, {Swordsman()}), true},
         {"the centre town not taken", 8197, {}, {}, false},

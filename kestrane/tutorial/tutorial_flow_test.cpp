@@ -236,6 +236,35 @@ TEST_F(TutorialFlowTest, AFailedTaskOffersARetryYesReloadsNoMovesOn) {
     EXPECT_EQ(m_screen.shownPages.size(), 3u);
 }
 
+// The movement task is what its pages ask, whichever square beside it each group takes: the three out of
+// the town, the two into the forest, the five off the desert.
+TEST_F(TutorialFlowTest, TheMovementScenarioTakesEveryMoveThatDoesWhatItsPagesAsk) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<CPoint, CPoint>> moves;
+        bool met;
+    };
+    const Case cases[] = {
+        {"each group down the board", {{{8, 6}, {8, 7}}, {{6, 8}, {6, 9}}, {{9, 6}, {9, 7}}}, true},
+        {"the three west, the five east", {{{8, 6}, {7, 6}}, {{6, 8}, {6, 9}}, {{9, 6}, {10, 6}}}, true},
+        {"the three up the board", {{{8, 6}, {8, 5}}, {{6, 8}, {6, 9}}, {{9, 6}, {9, 7}}}, true},
+        {"the five still in the desert", {{{8, 6}, {8, 7}}, {{6, 8}, {6, 9}}}, false},
+        {"the five deeper into the desert", {{{8, 6}, {8, 7}}, {{6, 8}, {6, 9}}, {{9, 6}, {9, 5}}}, false},
+        {"the two beside the forest", {{{8, 6}, {8, 7}}, {{6, 8}, {5, 8}}, {{9, 6}, {9, 7}}}, false},
+        {"the three still in the town", {{{6, 8}, {6, 9}}, {{9, 6}, {9, 7}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.Clear();
+        Launch(1);
+        for (const auto& [from, to] : c.moves)
+            Move(from, to);
+        EndTurn(plat::IDNO);
+        EXPECT_EQ(BoxTexts().size(), c.met ? 0u : 1u);
+        EXPECT_EQ(Scenario(), 8194) << "on to the second scenario either way";
+    }
+}
+
 TEST_F(TutorialFlowTest, TrainingAsInstructedPassesAndArchersLeftInTheTownFail) {
     for (bool moveOut : {true, false}) {
         SCOPED_TRACE(moveOut);
@@ -508,6 +537,7 @@ TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
     Launch(1);
     Move({8, 6}, {8, 7});
     Move({6, 8}, {6, 9});
+    Move({9, 6}, {9, 7});
     EndTurn();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"CantFindTrainerScenario scenario2.map!"});
     EXPECT_EQ(Scenario(), 8193);
@@ -521,6 +551,7 @@ TEST_F(TutorialFlowTest, ANextBoardThatCannotBeReadReturnsToTheLobby) {
     Launch(1);
     Move({8, 6}, {8, 7});
     Move({6, 8}, {6, 9});
+    Move({9, 6}, {9, 7});
     EndTurn(0, false);
     EXPECT_NE(Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }

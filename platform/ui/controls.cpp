@@ -272,6 +272,13 @@ QWidget* OwnerDrawButton::CreateNativeWidget(QWidget* parent) {
 
 // ---------------------------------------------------------------------------------------------------
 
+QWidget* StaticText::CreateNativeWidget(QWidget* parent) {
+    QWidget* w = Window::CreateNativeWidget(parent);
+    if (w)
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
+}
+
 void StaticText::SetColors(COLORREF text, COLORREF background) {
     m_textColor = text;
     m_backColor = background;

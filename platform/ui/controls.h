@@ -60,6 +60,7 @@ private:
 };
 
 // Static text with its own colours (CLR_NONE background: transparent). Plain text only.
+// A static text lets the pointer through: a click on it is a click on the window under it.
 class StaticText : public Window {
 public:
     std::string GetClassName() const override { return "Static"; }
@@ -68,6 +69,7 @@ public:
     void SetAlignment(uint32_t dt);
 
 protected:
+    QWidget* CreateNativeWidget(QWidget* parent) override;
     void OnPaint(DC& dc) override;
     bool OnEraseBkgnd(DC& dc) override;
 

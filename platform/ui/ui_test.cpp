@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QWheelEvent>
@@ -504,6 +505,32 @@ TEST_F(UiTest, TheWheelReachesTheWindowWithItsDeltaAndPoint) {
     EXPECT_EQ(w.seen[0], std::make_tuple(uint32_t{0}, -120, CPoint(10, 20)));
     EXPECT_EQ(w.seen[1], std::make_tuple(uint32_t{MK_SHIFT}, 240, CPoint(150, 5)));
     EXPECT_EQ(w.seen[2], std::make_tuple(uint32_t{MK_CONTROL}, 40, CPoint(0, 99)));
+    w.DestroyWindow();
+}
+
+// A static text lets the pointer through to the window under it (a card's text is part of the card that a
+// click closes); a button does not.
+TEST_F(UiTest, AClickOnAStaticTextIsAClickOnTheWindowUnderIt) {
+    struct ClickWindow : Window {
+        std::vector<CPoint> downs;
+        void OnLButtonDown(uint32_t, CPoint pt) override { downs.push_back(pt); }
+    };
+    ClickWindow w;
+    ASSERT_TRUE(w.Create(nullptr, CRect(0, 0, 200, 100), 0, WS_POPUP | WS_VISIBLE));
+    StaticText text;
+    ASSERT_TRUE(text.Create(&w, CRect(20, 30, 120, 60), 713, WS_CHILD | WS_VISIBLE, "What the card does."));
+    PushButton button;
+    ASSERT_TRUE(button.Create(&w, CRect(140, 30, 190, 60), 1, WS_CHILD | WS_VISIBLE, "OK"));
+    EXPECT_EQ(w.Widget()->childAt(QPoint(50, 40)), nullptr) << "the text is not hit";
+    EXPECT_EQ(w.Widget()->childAt(QPoint(150, 40)), button.Widget());
+    // The press where the text is reaches the window, at the window's point.
+    QWidget* under = w.Widget()->childAt(QPoint(50, 40));
+    QWidget* target = under ? under : w.Widget();
+    const QPointF at = target->mapFrom(w.Widget(), QPointF(50, 40));
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_EQ(w.downs, std::vector<CPoint>{CPoint(50, 40)});
     w.DestroyWindow();
 }
 

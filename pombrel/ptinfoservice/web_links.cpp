@@ -1,5 +1,7 @@
 #include "pombrel/ptinfoservice/web_links.h"
 
+#include "platform/core/files.h"
+#include "platform/loop/presenter.h"
 #include "platform/loop/wait_cursor.h"
 #include "platform/net/desktop_open.h"
 #include "platform/net/http.h"
@@ -35,11 +37,7 @@ std::string MakeWebLinkUrl(const std::string& linkName, bool local) {
     return url;
 }
 
-bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
-    // Starting a browser can take a while.
-    const plat::ScopedWaitCursor waiting;
-    if (local)
-        return plat::OpenLocalFile(text);
+std::string WebLinkAddress(const std::string& text, int32_t serverKind) {
     std::string rest = text;
     std::string address = "http://";
     for (const char* scheme : {"http://", "https://"})
@@ -56,6 +54,15 @@ bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
     if (!rest.empty() && rest[0] == '/')
         rest.erase(0, 1);
     address += rest;
+    return address;
+}
+
+bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
+    // Starting a browser can take a while.
+    const plat::ScopedWaitCursor waiting;
+    if (local)
+        return plat::OpenLocalFile(text);
+    const std::string address = WebLinkAddress(text, serverKind);
     const bool opened = plat::OpenWebAddress(address);
     if (!opened)
         Log(kLogWarning) << "OpenInBrowser: could not open " << plat::MaskUrlSecrets(address) << std::endl;
@@ -64,6 +71,22 @@ bool OpenInBrowser(const std::string& text, bool local, int32_t serverKind) {
 
 bool OpenWebLink(const std::string& linkName, bool local, int32_t serverKind) {
     return OpenInBrowser(MakeWebLinkUrl(linkName, local), local, serverKind);
+}
+
+std::string WebLinkWhereabouts(const std::string& linkName, int32_t serverKind) {
+    std::string text = "The page: " + WebLinkAddress(MakeWebLinkUrl(linkName, false), serverKind);
+    const std::string help = JoinDataPath(GetDataDir(kHelpFolderKind, kDirBranch), "index.htm");
+    if (plat::FileExists(help))
+        text += "\nThe game's help pages: " + help;
+    return text;
+}
+
+bool OpenWebLinkOrTell(const std::string& linkName, int32_t serverKind, const std::string& noBrowserText) {
+    if (OpenWebLink(linkName, false, serverKind))
+        return true;
+    plat::ThePresenter().AppBox(noBrowserText + "\n\n" + WebLinkWhereabouts(linkName, serverKind),
+                                plat::MB_OK);
+    return false;
 }
 
 } // namespace PT

@@ -81,6 +81,32 @@ TEST(WebLinks, OnlyWebAddressesAndExistingPages) {
     EXPECT_EQ(PT::MakeWebLinkUrl("../secret", true), "");
 }
 
+// Without a browser the player is told where the page is: its address on the web site, and the game's own
+// help pages in the installation's Help folder when they are there.
+TEST(WebLinks, WithoutABrowserTheBoxSaysWhereThePageIs) {
+    InfoEnv env;
+    PT::InitServerTable();
+    PT::AddServer(PT::eServerWeb, "web.example:18480");
+    PT::SetLoginName("bob");
+    const plat::DesktopOpener working =
+        plat::SetDesktopOpener([](const std::string&, plat::OpenKind) { return false; });
+    const std::string home = env.MakeTree("home", {"bin", "Cache", "Help"});
+    plat::SetCurrentDirectory(home);
+    ASSERT_TRUE(InitDataDirectories(nullptr));
+    const std::string address = "https://web.example:18480/config/Orbhold/urls?HelpGamePlay&login=bob";
+    EXPECT_FALSE(PT::OpenWebLinkOrTell("HelpGamePlay", PT::eServerWeb, "No browser."));
+    orbtest::WriteFile(home + "/Help/index.htm", "<html></html>");
+    EXPECT_FALSE(PT::OpenWebLinkOrTell("HelpGamePlay", PT::eServerWeb, "No browser."));
+    ASSERT_EQ(env.Presenter().Boxes().size(), 2u);
+    EXPECT_EQ(env.Presenter().Boxes()[0].text, "No browser.\n\nThe page: " + address);
+    EXPECT_EQ(env.Presenter().Boxes()[1].text,
+              "No browser.\n\nThe page: " + address + "\nThe game's help pages: " + home + "/Help/index.htm");
+    // A browser that starts: no box.
+    plat::SetDesktopOpener(working);
+    EXPECT_TRUE(PT::OpenWebLinkOrTell("HelpGamePlay", PT::eServerWeb, "No browser."));
+    EXPECT_EQ(env.Presenter().Boxes().size(), 2u);
+}
+
 // The link as the web service answers it: a redirect to the page its table names.
 TEST(WebLinks, TheServiceRedirects) {
     InfoEnv env;

@@ -47,6 +47,15 @@ void Text(httplib::Response& res, int status, const std::string& body) {
     res.set_content(body, "text/plain; charset=utf-8");
 }
 
+// A document as its name says: the help pages are HTML, the rest plain text.
+void Document(httplib::Response& res, const std::string& path, const std::string& body) {
+    const bool html =
+        path.size() > 4 && (path.compare(path.size() - 4, 4, ".htm") == 0 ||
+                            (path.size() > 5 && path.compare(path.size() - 5, 5, ".html") == 0));
+    res.status = 200;
+    res.set_content(body, html ? "text/html; charset=utf-8" : "text/plain; charset=utf-8");
+}
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -272,8 +281,18 @@ std::string WebService::LinkTarget(const std::string& name) const {
         std::string key, target;
         if (!(words >> key >> target) || key[0] == '#')
             continue;
-        if (key == name)
-            return plat::IsWebAddress(target) ? target : std::string();
+        if (key != name)
+            continue;
+        // A page of this site is named by its path: the redirect keeps the address and the scheme the
+        // client came by, whatever port the service runs on.
+        if (target.size() > 8 && target.compare(0, 8, "/config/") == 0) {
+            const size_t fragment = target.find('#');
+            return IsSafeDocumentPath(
+                       target.substr(8, fragment == std::string::npos ? fragment : fragment - 8))
+                       ? target
+                       : std::string();
+        }
+        return plat::IsWebAddress(target) ? target : std::string();
     }
     return {};
 }
@@ -441,7 +460,7 @@ void WebService::Routes_() {
             Text(res, 404, "not found\n");
             return;
         }
-        Text(res, 200, text);
+        Document(res, path, text);
     });
 
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {

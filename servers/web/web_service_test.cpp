@@ -10,8 +10,11 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "orb_test_paths.h"
 #include "platform/core/text_lines.h"
 #include "platform/net/http.h"
 #include "platform/net/tls_wire_testing.h"
@@ -127,6 +130,59 @@ TEST_F(WebServiceTest, ServesConfigurationDocumentsAndLinks) {
     const std::string log = web.LogText();
     EXPECT_EQ(log.find("pw-bob"), std::string::npos);
     EXPECT_NE(log.find("pass=***&key=***"), std::string::npos);
+}
+
+// The site the project ships (data/web): every link the client opens redirects to a page of the same site
+// by its path, so that it keeps the scheme and the port the client came by, and that page answers; every
+// help page is there, and every page it links to answers too.
+TEST_F(WebServiceTest, TheShippedLinksAndHelpPagesAnswer) {
+    // A copy, so that the service's own log stays out of the source tree.
+    const std::string site = root + "/site";
+    std::filesystem::copy(std::string(ORB_SOURCE_DIR) + "/data/web", site,
+                          std::filesystem::copy_options::recursive);
+    WebServiceRun web(site, root + "/accounts.db", {});
+    ASSERT_TRUE(web.Started());
+    auto client = Client(web.Port());
+    const std::vector<std::string> links = {
+        "BuyCards",      "Trading",           "HelpContents",   "HelpKestrane", "HelpLogin",
+        "CreateAccount", "HelpTargetRecruit", "HelpChooseMana", "HelpGamePlay", "HelpRemCards"};
+    std::set<std::string> pages;
+    for (const std::string& name : links) {
+        SCOPED_TRACE(name);
+        auto res = client->Get(("/config/Orbhold/urls?" + name + "&login=bob").c_str());
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 302);
+        const std::string target = res->get_header_value("Location");
+        EXPECT_EQ(target.rfind("/config/", 0), 0u) << target;
+        pages.insert(target.substr(0, target.find('#')));
+    }
+    // The help pages: how to play, the mana kinds, the phases of a turn, the card houses, and their contents.
+    for (const char* help : {"index.htm", "play.htm", "mana.htm", "phases.htm", "houses.htm"})
+        pages.insert(std::string("/config/help/") + help);
+    std::set<std::string> seen;
+    while (!pages.empty()) {
+        const std::string page = *pages.begin();
+        pages.erase(pages.begin());
+        if (!seen.insert(page).second)
+            continue;
+        SCOPED_TRACE(page);
+        auto res = client->Get(page.c_str());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        if (page.size() < 4 || page.compare(page.size() - 4, 4, ".htm") != 0)
+            continue;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_NE(res->body.find("<h1>"), std::string::npos);
+        const std::string folder = page.substr(0, page.rfind('/') + 1);
+        const std::regex href(R"(href="([^"#]*)(#[^"]*)?")");
+        for (std::sregex_iterator it(res->body.begin(), res->body.end(), href), end; it != end; ++it) {
+            const std::string to = (*it)[1].str();
+            EXPECT_EQ(to.find(':'), std::string::npos) << "a link off the site: " << to;
+            if (!to.empty())
+                pages.insert(folder + to);
+        }
+    }
+    EXPECT_GE(seen.size(), 8u);
 }
 
 // The card site answers from the store's collections and the authored costs, checked against the tokens the

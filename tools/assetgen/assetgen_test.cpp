@@ -1,7 +1,11 @@
 #include "orb_test_paths.h"
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/paint.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -814,3 +818,92 @@ TEST_F(GeneratedHome, EveryFileLoadsThroughTheCachesWithoutAReport) {
 }
 
 } // namespace
+
+// The mana symbols look as the game's texts call them: the tutorial's "Clarity (the yellow circle) or World
+// (the green leaf)" and the help page of the mana kinds. Each kind has its colour, and only one is of each
+// colour; the circle is round and filled out to its edge, where a star or a leaf is not.
+TEST(AssetGen, TheManaSymbolsLookAsTheTextsNameThem) {
+    const auto hueName = [](COLORREF c) -> std::string {
+        const double r = GetRValue(c) / 255.0, g = GetGValue(c) / 255.0, b = GetBValue(c) / 255.0;
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        if (hi - lo < 0.25 * hi)
+            return "ivory";
+        double hue = hi == r   ? 60 * (g - b) / (hi - lo)
+                     : hi == g ? 120 + 60 * (b - r) / (hi - lo)
+                               : 240 + 60 * (r - g) / (hi - lo);
+        hue = hue < 0 ? hue + 360 : hue;
+        if (hue < 25 || hue >= 330)
+            return "red";
+        if (hue < 75)
+            return "yellow";
+        if (hue < 165)
+            return "green";
+        if (hue < 240)
+            return "blue";
+        return "violet";
+    };
+    const struct {
+        const char* kind;
+        const char* colour;
+        bool round;
+    } looks[] = {{"order", "ivory", false},    {"strife", "red", false}, {"clarity", "yellow", true},
+                 {"mystery", "violet", false}, {"will", "blue", false},  {"world", "green", false}};
+    std::map<std::string, const AssetRow*> rows;
+    const std::vector<AssetRow> symbols = RowsOfDrawing("bmp16:mana-symbol");
+    for (const AssetRow& row : symbols)
+        rows[row.label] = &row;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.kind);
+        ASSERT_EQ(rows.count(look.kind), 1u);
+        CDIB symbol;
+        ASSERT_TRUE(DrawnRow(*rows[look.kind], symbol));
+        long sum[3] = {0, 0, 0}, n = 0;
+        int brightest = 0;
+        const auto inked = [&](int x, int y) { return symbol.GetPixel(CPoint(x, y)) != RGB(0, 0, 0); };
+        const auto lightOf = [&](int x, int y) {
+            const COLORREF c = symbol.GetPixel(CPoint(x, y));
+            return int(std::max({GetRValue(c), GetGValue(c), GetBValue(c)}));
+        };
+        for (int y = 0; y < symbol.Height(); ++y)
+            for (int x = 0; x < symbol.Width(); ++x) {
+                if (!inked(x, y))
+                    continue;
+                const COLORREF c = symbol.GetPixel(CPoint(x, y));
+                sum[0] += GetRValue(c);
+                sum[1] += GetGValue(c);
+                sum[2] += GetBValue(c);
+                ++n;
+                brightest = std::max(brightest, lightOf(x, y));
+            }
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(hueName(RGB(sum[0] / n, sum[1] / n, sum[2] / n)), look.colour);
+        // The figure itself, drawn large without its disc as the mana bars show it: a circle fills about
+        // 0.785 of its box, leaves the box's corners empty and is its own mirror image both ways.
+        QImage figure(64, 64, QImage::Format_ARGB32);
+        figure.fill(Qt::transparent);
+        {
+            QPainter p(&figure);
+            assetgen::art::DrawManaSymbol(p, assetgen::art::ManaPosition(look.kind), QRectF(0, 0, 64, 64),
+                                          false);
+        }
+        const auto lit = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < 64 && y < 64 && qAlpha(figure.pixel(x, y)) > 128;
+        };
+        long area = 0, mirrored = 0;
+        int left = 64, right = -1, top = 64, bottom = -1;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (lit(x, y)) {
+                    ++area;
+                    mirrored += lit(63 - x, y) && lit(x, 63 - y) ? 1 : 0;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GT(area, 0);
+        const double fill = double(area) / ((right - left + 1) * (bottom - top + 1));
+        const bool corners = lit(left, top) || lit(right, top) || lit(left, bottom) || lit(right, bottom);
+        const bool round = fill > 0.7 && fill < 0.85 && !corners && mirrored >= area * 95 / 100 &&
+                           std::abs((right - left) - (bottom - top)) <= 1;
+        EXPECT_EQ(round, look.round) << "fill " << fill << ", mirrored " << mirrored << " of " << area;
+    }
+}

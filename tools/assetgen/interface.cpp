@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/buildings.h"
 #include "tools/assetgen/figures.h"
 #include "tools/assetgen/ground.h"
@@ -1012,7 +1013,23 @@ QImage Backdrop(int width, int height, QColor colour, const std::string& title, 
             p.drawPath(hills);
         }
     }
-    if (!title.empty()) {
+    // Captions at their points ("x,y,text;..."): the first the title, the others the lines under it, for a
+    // dialog whose controls leave no room at its top.
+    if (std::vector<SCallout> captions;
+        title.find(';') != std::string::npos && ParseCallouts(title, captions)) {
+        for (size_t i = 0; i < captions.size(); ++i) {
+            QFont f(QString::fromLatin1(i == 0 ? "Liberation Serif" : "Liberation Sans"));
+            f.setPixelSize(i == 0 ? 20 : 13);
+            f.setBold(i == 0);
+            p.setFont(f);
+            const QRectF r(captions[i].at.x, captions[i].at.y, width - captions[i].at.x, f.pixelSize() * 1.5);
+            const QString text = QString::fromStdString(captions[i].text);
+            p.setPen(kInk);
+            p.drawText(r.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, text);
+            p.setPen(QColor(250, 232, 180));
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop, text);
+        }
+    } else if (!title.empty()) {
         QFont f(QStringLiteral("Liberation Serif"));
         f.setPixelSize(std::clamp(height / 10, 14, 48));
         f.setBold(true);
@@ -1030,8 +1047,8 @@ QImage Backdrop(int width, int height, QColor colour, const std::string& title, 
 
 // The end of a game: a banner over the field, raised or torn.
 QImage EndGame(int width, int height, bool victory) {
-    QImage image =
-        Backdrop(width, height, victory ? QColor(70, 60, 30) : QColor(50, 24, 24), std::string(), true);
+    QImage image = Backdrop(width, height, victory ? QColor(70, 60, 30) : QColor(50, 24, 24),
+                            victory ? "Victory" : "Vanquished", true);
     QPainter p(&image);
     Smooth(p);
     const QColor cloth = victory ? QColor(200, 40, 40) : QColor(70, 60, 60);

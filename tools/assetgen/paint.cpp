@@ -148,11 +148,11 @@ QColor ManaColour(int position) {
     case 2:
         return QColor(212, 52, 36); // strife: red
     case 3:
-        return QColor(64, 168, 232); // clarity: sky blue
+        return QColor(236, 200, 48); // clarity: yellow, "the yellow circle" of the tutorial
     case 4:
         return QColor(132, 80, 196); // mystery: violet
     case 5:
-        return QColor(232, 192, 56); // will: gold
+        return QColor(64, 168, 232); // will: sky blue
     case 6:
         return QColor(64, 164, 64); // world: green
     default:
@@ -200,13 +200,8 @@ void DrawManaSymbol(QPainter& p, int position, const QRectF& box, bool disc) {
         p.drawPath(path);
         break;
     }
-    case 3: { // clarity: a drop
-        path.moveTo(c.x(), c.y() - s);
-        path.cubicTo(c.x() + s * 0.25, c.y() - s * 0.45, c.x() + s * 0.75, c.y() - s * 0.05, c.x() + s * 0.75,
-                     c.y() + s * 0.3);
-        path.arcTo(QRectF(c.x() - s * 0.75, c.y() - s * 0.45, s * 1.5, s * 1.5), 0, -180);
-        path.cubicTo(c.x() - s * 0.75, c.y() - s * 0.05, c.x() - s * 0.25, c.y() - s * 0.45, c.x(),
-                     c.y() - s);
+    case 3: { // clarity: a circle
+        path.addEllipse(c, s * 0.8, s * 0.8);
         p.drawPath(path);
         break;
     }
@@ -217,7 +212,7 @@ void DrawManaSymbol(QPainter& p, int position, const QRectF& box, bool disc) {
         p.drawPath(outer.subtracted(inner));
         break;
     }
-    case 5: { // will: a sun
+    case 5: { // will: a star of eight rays round its core
         const int rays = 8;
         for (int i = 0; i < rays * 2; ++i) {
             const double a = M_PI * i / rays - M_PI / 2;

@@ -414,9 +414,9 @@ bool CKSLobbyView::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             m_mediator->SendNames();
         return true;
     case kHelp:
-        if (!PT::OpenWebLink("HelpKestrane", false, 2))
-            plat::ThePresenter().AppBox(
-                "Unable to launch your web browser. Please check your browser's configuration.", plat::MB_OK);
+        PT::OpenWebLinkOrTell(
+            "HelpKestrane", 2,
+            "Unable to launch your web browser. Please check your browser's configuration.");
         return true;
     case kReturn:
         OnReturn();

@@ -1,5 +1,8 @@
 #include "kestrane/ksui/logviewer/log_viewer_launch.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/swap_manager.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -77,7 +80,27 @@ bool CKSLogViewerWindow::IsShown() const {
 }
 
 void CKSLogViewerWindow::Show(bool show) {
-    m_sheet.Widget()->setVisible(show);
+    QWidget* sheet = m_sheet.Widget();
+    sheet->setVisible(show);
+    if (show)
+        KeepOnScreen(sheet);
+}
+
+void KeepOnScreen(QWidget* window) {
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        return;
+    // The frame counts: a window whose title bar or foot lies off the screen cannot be reached.
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const auto shift = [](int low, int high, int areaLow, int areaHigh) {
+        const int back = high > areaHigh ? areaHigh - high : 0;
+        return low + back < areaLow ? areaLow - low : back;
+    };
+    const QPoint by(shift(frame.left(), frame.right(), area.left(), area.right()),
+                    shift(frame.top(), frame.bottom(), area.top(), area.bottom()));
+    if (!by.isNull())
+        window->move(window->pos() + by);
 }
 
 bool CKSLogViewerWindow::LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,

@@ -43,3 +43,7 @@ private:
 };
 
 std::unique_ptr<IKSLogViewerSheet> MakeLogViewerWindow();
+
+class QWidget;
+// Moves a top-level window, frame and all, inside the screen's free area where it stands out of it.
+void KeepOnScreen(QWidget* window);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <filesystem>
@@ -84,6 +85,20 @@ TEST_F(LogViewerInFrameTest, TheTrainerLinkShowsAndHidesTheHiddenViewerAndStarts
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(GetSwapVwManager()->GetCurrentIndex(), kScreenSplash);
     EXPECT_EQ(GetKestraneDoc()->GetSessionKind(), 0);
+}
+
+// The viewer shown where it would stand off the screen comes inside it, frame and all.
+TEST_F(LogViewerInFrameTest, TheViewerOpensInsideTheScreen) {
+    CKSLogViewerWindow window;
+    QWidget* sheet = window.Sheet().Widget();
+    QScreen* screen = sheet->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    sheet->move(area.right() - 20, area.bottom() - 10);
+    window.Show(true);
+    EXPECT_TRUE(area.contains(sheet->frameGeometry()))
+        << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y();
+    window.Show(false);
 }
 
 // The program's viewer opens a log and canonifies logs through the file dialog, which starts in the logs

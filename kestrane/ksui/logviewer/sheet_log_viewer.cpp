@@ -126,6 +126,34 @@ void CSheetLogViewer::Build_() {
     field(g, 214, 5, 2);
     g->addWidget(new QLabel("Seed:"), 5, 3);
     field(g, 251, 5, 4);
+    // The page's fields carry no labels of their own: each says what it shows where the pointer rests.
+    const std::pair<int, const char*> setupTips[] = {{237, "Folder of the log file"},
+                                                     {219, "Name of the log file"},
+                                                     {217, "Date and time of the game's start"},
+                                                     {212, "Game kind"},
+                                                     {232, "Map kind"},
+                                                     {234, "Challenge state and board type"},
+                                                     {216, "The challenge's clock"},
+                                                     {214, "Game channel"},
+                                                     {251, "The game's seed"}};
+    for (const auto& [id, tip] : setupTips)
+        m_fields[id]->setToolTip(QString::fromUtf8(tip));
+    // The lobby's statistics record, by its fields.
+    const char* const playerTips[10] = {"name",
+                                        "house",
+                                        "person number",
+                                        "statistics: the real number",
+                                        "statistics: the fourth field",
+                                        "statistics: the seventh field",
+                                        "statistics: the second field's first number",
+                                        "statistics: the second field's second number",
+                                        "statistics: the second field's third number",
+                                        "statistics: the second field's fourth number"};
+    for (int player = 0; player < 2; ++player)
+        for (int i = 0; i < 10; ++i)
+            m_fields[kPlayerControls[player][i]]->setToolTip(
+                QString::fromUtf8(player == 0 ? "Player 1: " : "Player 2: ") +
+                QString::fromUtf8(playerTips[i]));
     m_tabs->addTab(setup, "Setup");
 
     // Replay

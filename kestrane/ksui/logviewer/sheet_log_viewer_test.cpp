@@ -156,6 +156,15 @@ TEST_F(SheetLogViewerTest, SingleLineFieldsAreCentredButNumbersAndTheLoginTexts)
         EXPECT_EQ(sheet.Field(c.id)->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.id;
 }
 
+// The Setup page's fields have no labels beside them: each one says what it shows in its tip.
+TEST_F(SheetLogViewerTest, EverySetupFieldSaysWhatItShows) {
+    CSheetLogViewer sheet;
+    for (int id : {237, 219, 217, 212, 232, 234, 216, 214, 251, 224, 222, 223, 229, 228, 225,
+                   230, 226, 227, 231, 243, 241, 242, 248, 247, 244, 249, 245, 246, 250})
+        EXPECT_FALSE(sheet.Field(id)->toolTip().isEmpty()) << id;
+    EXPECT_EQ(sheet.Field(241)->toolTip().toStdString(), "Player 2: house");
+}
+
 TEST_F(SheetLogViewerTest, ATextLongerThanItsFieldShowsItsStart) {
     CSheetLogViewer sheet;
     sheet.Widget()->resize(300, 200);

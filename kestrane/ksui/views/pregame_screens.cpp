@@ -30,11 +30,8 @@ void PlaceButton(CBitmapButton& button, plat::Window* parent, int id, const char
 } // namespace
 
 bool OpenSiteLink(const std::string& linkName) {
-    if (PT::OpenWebLink(linkName, false, kWebSite))
-        return true;
-    plat::ThePresenter().AppBox(
-        "Unable to launch your web browser. Please check your browser's configuration.", plat::MB_OK);
-    return false;
+    return PT::OpenWebLinkOrTell(
+        linkName, kWebSite, "Unable to launch your web browser. Please check your browser's configuration.");
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -289,6 +289,8 @@ public:
     virtual IPane* GetPopupParent() = 0;
     virtual void CloseSpellHelp() = 0;
     virtual bool WaitStateAtLeast(int level) = 0;
+    // A recorded game is replayed: nobody is there to close a card.
+    virtual bool IsReplay() { return false; }
 };
 
 class IDragManager {

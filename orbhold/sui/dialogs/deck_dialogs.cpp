@@ -187,8 +187,7 @@ bool CDeckRemoveCardsDlg::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             EndDialog(plat::IDOK);
             return true;
         case kRemoveHelp:
-            if (!PT::OpenWebLink("HelpRemCards", false, 2))
-                plat::ThePresenter().AppBox(kNoBrowserText, plat::MB_OK);
+            PT::OpenWebLinkOrTell("HelpRemCards", 2, kNoBrowserText);
             return true;
         default:
             break;

@@ -354,8 +354,10 @@ bool CChooseMinionDialog::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             Cancel();
             return true;
         case kChooseMinionHelp:
-            // A failing browser is not reported here.
-            PT::OpenWebLink("HelpTargetRecruit", false, 2);
+            // Without a browser the player is told where the page is, as the other help buttons do.
+            PT::OpenWebLinkOrTell(
+                "HelpTargetRecruit", 2,
+                "Unable to launch your web browser. Please check your browser's configuration.");
             return true;
         default:
             break;

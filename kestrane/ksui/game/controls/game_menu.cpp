@@ -145,10 +145,9 @@ bool CMenuDialog::RunCommand(int id) {
         m_host->CloseMenu();
         return true;
     case kMenuHelp:
-        if (!PT::OpenWebLink("HelpGamePlay", false, 2))
-            plat::ThePresenter().AppBox(
-                "Unable to launch your web browser. Please check your browser\\'s configuration.",
-                plat::MB_OK);
+        PT::OpenWebLinkOrTell(
+            "HelpGamePlay", 2,
+            "Unable to launch your web browser. Please check your browser\\'s configuration.");
         m_host->CloseMenu();
         return true;
     case kMenuAbout:

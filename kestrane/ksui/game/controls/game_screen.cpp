@@ -39,6 +39,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/ui_sounds.h"
 #include "platform/loop/presenter.h"
@@ -670,9 +671,11 @@ std::string CGameScreen::NameOf(CSpellTarget* object) {
 }
 
 void CGameScreen::ShowChatLine(const std::string& speaker, const std::string& text, COLORREF colour) {
-    m_chatShown.push_back({speaker, text, colour});
+    // The speaker's colour as it reads on the display's black, as the lobby's chat does on its white.
+    const COLORREF shown = ReadableOn(colour, kGameChatBackground);
+    m_chatShown.push_back({speaker, text, shown});
     if (m_chatDisplay && m_chatDisplay->IsCreated())
-        m_chatDisplay->AppendLine(speaker, text, colour);
+        m_chatDisplay->AppendLine(speaker, text, shown);
 }
 
 void CGameScreen::SendChatLine(const std::string& speaker, const std::string& text, int) {
@@ -802,9 +805,28 @@ void CGameScreen::OnLButtonDblClk(uint32_t, CPoint pt) {
         CancelMoveAt(this, SquareAtPixel(pt), LocalPlayer_());
 }
 
+const char* PhaseLampName(int lamp) {
+    static const char* const kNames[] = {"The turn's check", "The turn begins", "Orders",  "Spells",
+                                         "Movement",         "Battles",         "Clean-up"};
+    return lamp >= 0 && lamp < static_cast<int>(std::size(kNames)) ? kNames[lamp] : "";
+}
+
+void CGameScreen::LampTip_(CPoint pt) {
+    int lamp = -1;
+    for (int i = 0; i < 7 && lamp < 0; ++i)
+        if (m_map.GetPhaseLamps().LampRect(i).PtInRect(pt))
+            lamp = i;
+    if (lamp == m_lampTip)
+        return;
+    m_lampTip = lamp;
+    ShowTooltip(lamp < 0 ? std::string() : PhaseLampName(lamp), pt);
+}
+
 void CGameScreen::OnMouseMove(uint32_t flags, CPoint pt) {
     if (CardMouseMove_(flags, pt))
         return;
+    if (!(flags & plat::MK_LBUTTON))
+        LampTip_(pt);
     // A press keeps its cursor while the button is held; then the arrow comes back.
     if (m_cursorId != 0 && !(flags & plat::MK_LBUTTON))
         SetDragCursor(0);

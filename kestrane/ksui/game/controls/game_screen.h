@@ -55,8 +55,12 @@ using PonderRunner = std::function<int(SPonderRun& run)>;
 
 // Ids of the screen's own timers.
 inline constexpr plat::TimerId kSpriteAnimationTimer = 105;
+// Takes down the tip that told why a training was refused.
+inline constexpr plat::TimerId kRefusalTipTimer = 106;
 // The screen's chat display and chat edit.
 inline constexpr int kGameChatDisplay = 164;
+// The chat display's and the chat edit's ground.
+inline constexpr COLORREF kGameChatBackground = RGB(0, 0, 0);
 inline constexpr int kGameChatEdit = 165;
 CRect GameChatDisplayRect();
 CRect GameChatEditRect();
@@ -81,6 +85,8 @@ const plat::Font* TileLabelFont(const std::string& text, CSize box);
 // The board's tooltip: the game's font 24, and what it shows of a text (at most 79 characters).
 inline constexpr int kTooltipFont = 24;
 std::string TooltipShown(const std::string& text);
+// The step of the turn a lamp of the sky bar stands for (lamp 0 to 6), for its tip.
+const char* PhaseLampName(int lamp);
 
 class CGameScreen : public plat::Window,
                     public IKSUI,
@@ -382,6 +388,7 @@ public:
     void MenuOfferDraw() override { m_popups.MenuOfferDraw(); }
     void CloseSpellHelp() override { m_popups.Destroy(EPopup::SpellHelp); }
     bool WaitStateAtLeast(int level) override;
+    bool IsReplay() override;
     // --- IMinionHelp ---
     void CloseMinionHelp() override { m_popups.Destroy(EPopup::MinionHelp); }
 
@@ -414,8 +421,13 @@ public:
     // --- INoviceButtonHost (CanLocalAct, SetDragCursor and ShowMinionHelpById above) ---
     void DrawNoviceButton(CNoviceButton* button) override;
     void RepaintStructureSquare(CRecruitFactory* structure) override;
+    // The tip beside the pointer, for a few seconds.
+    void ShowRefusal(const std::string& text, CPoint windowPoint) override;
 
 protected:
+    // The window's close button and Alt+F4: the menu's concession question (a game being left goes to the
+    // lobby at once).
+    void OnClose() override;
     void OnPaint(plat::DC& dc) override;
     bool OnEraseBkgnd(plat::DC& dc) override;
     bool OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) override;
@@ -461,6 +473,8 @@ private:
     // Mouse over the cards and the group bar; true when the event was theirs.
     bool CardMouseDown_(CPoint pt);
     bool CardMouseMove_(uint32_t flags, CPoint pt);
+    // The pointer over a lamp of the sky bar names the lamp's step of the turn in the tip.
+    void LampTip_(CPoint pt);
     bool CardMouseUp_(CPoint pt);
     // The overlay the neutral player's spells name for this paint (null for none).
     const CDIB* TrainerOverlay_();
@@ -523,6 +537,7 @@ private:
     bool m_leftDown = false;
     int m_cursorId = 0;
     std::string m_tooltip;
+    int m_lampTip = -1;  // the lamp whose name the tip shows, -1 for none
     plat::ToolTip m_tip; // shows the tooltip beside the pointer while the window is on screen
     // The menu, and menus closed from inside their own handlers (deleted later).
     std::unique_ptr<CMenuDialog> m_menu;

@@ -150,6 +150,18 @@ void CGameScreen::ShowTooltip(const std::string& text, CPoint windowPoint) {
     m_tip.Show(TooltipShown(text), at);
 }
 
+void CGameScreen::ShowRefusal(const std::string& text, CPoint windowPoint) {
+    ShowTooltip(text, windowPoint);
+    if (!IsCreated() || text.empty())
+        return;
+    SetTimer(kRefusalTipTimer, 3000, [this](plat::MessageTarget*, plat::TimerId id) {
+        KillTimer(id);
+        // A drag's tip that took its place stays.
+        if (CSpellButton::GetDragged() == nullptr)
+            ShowTooltip(std::string(), CPoint(0, 0));
+    });
+}
+
 std::string TooltipShown(const std::string& text) {
     // The tip shows at most 79 characters; a cut never splits a character.
     constexpr size_t kMost = 79;

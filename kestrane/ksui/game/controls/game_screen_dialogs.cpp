@@ -140,6 +140,20 @@ bool CGameScreen::WaitStateAtLeast(int level) {
     return m_kernel.Clocks().GetWaitState() >= level;
 }
 
+bool CGameScreen::IsReplay() {
+    return m_kernel.GetPlayMode() == EPlayMode::Replay;
+}
+
+void CGameScreen::OnClose() {
+    // Closing the window never leaves the program without one: the game is conceded (or left) and the
+    // lobby comes back, or the player says No and plays on.
+    if (m_kernel.GetStateFlags() & kKernelLeaving) {
+        ReturnToLobby();
+        return;
+    }
+    MenuConcede();
+}
+
 void CGameScreen::DestroyPopup(EPopup kind, void* popup) {
     switch (kind) {
     case EPopup::Menu:
@@ -339,12 +353,13 @@ void CGameScreen::CreateChatControls_() {
     m_chatDisplay = std::make_unique<CChatDisplay>();
     if (m_chatDisplay->Create(this, kGameChatDisplay)) {
         m_chatDisplay->MoveWindow(GameChatDisplayRect(), false);
-        m_chatDisplay->SetupFormat(-11, 0, RGB(0, 0, 0), GetUIColor(7));
+        m_chatDisplay->SetupFormat(-11, 0, kGameChatBackground, GetUIColor(7));
     }
     m_chatEdit = std::make_unique<CChatEdit>(&m_chatEditFace);
     if (m_chatEdit->Create(this, GameChatEditRect(), kGameChatEdit, plat::WS_CHILD | plat::WS_VISIBLE)) {
         // The side is read before the game start sets it: a new screen writes in blue.
-        m_chatEdit->SetTextColor(GetUIColor(m_kernel.GetLocalPlayerIndex() == 0 ? 2 : 3));
+        m_chatEdit->SetTextColor(
+            ReadableOn(GetUIColor(m_kernel.GetLocalPlayerIndex() == 0 ? 2 : 3), kGameChatBackground));
         m_chatEdit->SetBackColor(GetX11Color(0));
         m_chatEdit->RefreshBackground(false);
     }

@@ -48,6 +48,7 @@
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "mirovane/mvgraphics/ui/dib_draw.h"
+#include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/selements/houses.h"
@@ -713,6 +714,11 @@ TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
     EXPECT_TRUE(m_screen->SoundsPlayed().empty());
     m_screen->ShowMessage("Quenz", "boo", 4, 0);
     EXPECT_EQ(m_screen->SoundsPlayed(), std::vector<int>{4});
+    // Each side's lines read on the display's black: blue's too.
+    for (int side : {0, 1}) {
+        m_screen->Chat().DisplayChat("Speaker", "line", side + 1);
+        EXPECT_GE(ContrastRatio(m_screen->ChatShown().back().colour, kGameChatBackground), 4.5) << side;
+    }
 }
 
 // The game's sounds (the opponent's chat, the kernel's fanfare, a blow in combat) reach the sound table,

@@ -302,6 +302,26 @@ TEST_F(ScreenTilesTest, TheTooltipShowsAtMost79CharactersInItsFont) {
     EXPECT_FALSE(m_screen->GetTooltipWindow().IsShown());
 }
 
+// The lamps of the sky bar name their step of the turn in the tip where the pointer rests; off them the tip
+// goes.
+TEST_F(ScreenTilesTest, ThePointerOverALampNamesItsStepOfTheTurn) {
+    m_screen->RedrawAll();
+    const CDIB* image = GetUIImage(223);
+    ASSERT_NE(image, nullptr);
+    for (int lamp = 0; lamp < 7; ++lamp) {
+        SCOPED_TRACE(lamp);
+        const CPoint at = BoardToWindow(kPhaseLampsOrigin + CPoint(lamp * (image->Width() + 4), 0)) +
+                          CPoint(image->Width() / 2, image->Height() / 2);
+        m_screen->OnMouseMove(0, at);
+        EXPECT_EQ(m_screen->GetTooltip(), PhaseLampName(lamp));
+        EXPECT_FALSE(m_screen->GetTooltip().empty());
+    }
+    EXPECT_EQ(std::string(PhaseLampName(3)), "Spells");
+    m_screen->OnMouseMove(0, CPoint(400, 400));
+    EXPECT_EQ(m_screen->GetTooltip(), "");
+    EXPECT_FALSE(m_screen->GetTooltipWindow().IsShown());
+}
+
 // The right button on a tile sounds the minion's step, chosen by the keys held: the hit with none, the
 // bounce with Ctrl, the miss with Shift; on the board it plays nothing. With the sound option on, each goes
 // through the sound table.

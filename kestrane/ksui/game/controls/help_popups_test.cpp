@@ -399,6 +399,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         CPoint cell; // the board cell the card zooms from; (-1, -1) for the middle of the board
         EClose close;
         bool openAfterZoom;
+        bool replay = false; // a recorded game replayed: nobody is there to close the card
     };
     YDCreature* archer = m_group->GetMinionAt(1);
     const Case cases[] = {
@@ -413,6 +414,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         {"enemy's cast card, nowhere", 3, true, nullptr, {-1, -1}, EClose::Click, true},
         {"own cast card waited for", 7, true, enemy, {6, 5}, EClose::Wait, true},
         {"squandered card, no zooms", 15, false, enemy->GetSquare(), {6, 5}, EClose::ByItself, false},
+        {"enemy's cast card in a replay", 3, true, nullptr, {-1, -1}, EClose::ByItself, false, true},
     };
     m_world.Kernel().SetOrdering(false);
     const int violations = PT::ModalViolationCount();
@@ -420,6 +422,9 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         SCOPED_TRACE(c.what);
         SetOptionFlag("Options", "Zooms", c.zooms);
         m_world.Kernel().Clocks().SetWaitState(0);
+        const EPlayMode playMode = m_world.Kernel().GetPlayMode();
+        if (c.replay)
+            m_world.Kernel().SetPlayMode(EPlayMode::Replay);
         CPoint origin = c.cell.x < 0 ? BoardViewRect().CenterPoint() : SquareToWindow(c.cell);
         m_screen->ClientToScreen(origin);
         CSpellHelp* card = nullptr;
@@ -471,6 +476,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         EXPECT_LE(std::abs(firstShown.CenterPoint().y - origin.y), 1) << firstShown.CenterPoint().y;
         // Closing the card from outside leaves its slot to its run.
         EXPECT_EQ(PT::ModalViolationCount(), violations);
+        m_world.Kernel().SetPlayMode(playMode);
     }
     SetOptionFlag("Options", "Zooms", true);
     m_world.Kernel().Clocks().SetWaitState(0);

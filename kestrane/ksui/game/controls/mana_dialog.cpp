@@ -130,10 +130,9 @@ bool CManaDialog::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             return true;
         }
         if (id == kManaHelp) {
-            if (!PT::OpenWebLink("HelpChooseMana", false, 2))
-                plat::ThePresenter().AppBox(
-                    "Unable to launch your web browser. Please check your browser\\'s configuration.",
-                    plat::MB_OK);
+            PT::OpenWebLinkOrTell(
+                "HelpChooseMana", 2,
+                "Unable to launch your web browser. Please check your browser\\'s configuration.");
             return true;
         }
     }

@@ -104,10 +104,15 @@ void CSpellHelp::OnLButtonDown(uint32_t, CPoint) {
 
 void CSpellHelp::OnZoomedIn() {
     ShowControls(true);
-    // The player may look at the card only while nobody waits and zooms are wanted.
+    // The player may look at the card only while nobody waits and zooms are wanted; a replay shows it
+    // and goes on.
     const bool waited = m_host && m_host->WaitStateAtLeast(1);
-    if (waited || !IsOptionSet("Options", "Zooms", 1))
+    if (waited || !IsOptionSet("Options", "Zooms", 1) || (m_host && m_host->IsReplay())) {
         Close();
+        return;
+    }
+    // The card waits for the player: Enter closes it.
+    SetFocus();
 }
 
 const CSpellCost& CSpellHelp::GetCardCost() const {

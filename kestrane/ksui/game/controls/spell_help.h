@@ -1,7 +1,8 @@
 // The spell help card: the card zoom filled from a live spell (its present cost, its own name, its
 // quantity) rather than from the card data. Mode 0 is the modeless popup a double click opens; the board's
 // card pop (mode 23) runs modally, zooms open from the spell's target and closes by itself unless the
-// player may look at it. A left click or Enter asks the host to close it.
+// player may look at it. A left click anywhere on it, Enter or Escape asks the host to close it; a replay
+// holds no card.
 #pragma once
 
 #include "kestrane/ksui/game/graphics/spell_help_text.h"
@@ -52,7 +53,8 @@ protected:
     void CreateControls() override;
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override {}
+    // Escape closes the card as Enter does.
+    void OnCancel() override { OnOK(); }
     void OnZoomedIn() override;
     void OnZoomOutUnasked() override { Close(); }
 

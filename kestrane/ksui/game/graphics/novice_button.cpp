@@ -1,7 +1,10 @@
 #include "kestrane/ksui/game/graphics/novice_button.h"
 
 #include <algorithm>
+#include <string>
 
+#include "kestrane/entities/group.h"
+#include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
@@ -53,6 +56,21 @@ void ManaTarget::Apply(CNoviceButton& button) const {
 
 void RecruitTarget::Apply(CNoviceButton& button) const {
     button.AssignRecruit(GetValue());
+}
+
+std::string ManaTarget::Refusal(const CRecruitFactory& factory) const {
+    const auto* keep = dynamic_cast<const CKeep*>(&factory);
+    if (keep && keep->IsManaTrained())
+        return "Blocked by: one novice a turn becomes mana";
+    return "Blocked by: the Orbhold makes only the mana of its House";
+}
+
+std::string RecruitTarget::Refusal(const CRecruitFactory& factory) const {
+    const CSquare* square = factory.GetSquare();
+    const CGroup* group = square ? square->GetGroup() : nullptr;
+    if (group && !group->HasRoom())
+        return "Blocked by: the group here is full (" + std::to_string(kMaxGroupSize) + " minions)";
+    return "Blocked by: a spell on the group here";
 }
 
 const std::array<ManaTarget, 6>& ManaTargets() {
@@ -194,10 +212,15 @@ void CNoviceButton::ShowOrders() {
 void CNoviceButton::HitAndAssign(CPoint windowPoint) {
     const CSquare* square = m_factory ? m_factory->GetSquare() : nullptr;
     const int kind = square ? square->GetStructureKind() : kStructureNone;
-    if (const TrainTarget* target = FindTrainTarget(windowPoint, kind))
+    const TrainTarget* target = FindTrainTarget(windowPoint, kind);
+    if (target)
         target->Apply(*this);
-    if (!IsAssigned())
+    if (!IsAssigned()) {
         ClearOverlay();
+        // Released over a target that would not take it: the player is told why.
+        if (target && m_host && m_factory)
+            m_host->ShowRefusal(target->Refusal(*m_factory), windowPoint);
+    }
     if (m_host)
         m_host->DrawNoviceButton(this);
     NotifyFactory(false);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/geometry.h"
@@ -36,6 +37,8 @@ public:
         : m_rect(rect), m_picture(picture), m_value(value) {}
     virtual ~TrainTarget() = default;
     virtual void Apply(CNoviceButton& button) const = 0;
+    // Why the structure refused this training (the tip's text).
+    virtual std::string Refusal(const CRecruitFactory& factory) const = 0;
     const CRect* GetRect() const { return m_rect; }
     int GetPicture() const { return m_picture; }
     int GetValue() const { return m_value; }
@@ -51,6 +54,7 @@ class ManaTarget final : public TrainTarget {
 public:
     using TrainTarget::TrainTarget;
     void Apply(CNoviceButton& button) const override;
+    std::string Refusal(const CRecruitFactory& factory) const override;
 };
 
 // Trains into a recruit (value 1 swordsman, 2 archer).
@@ -58,6 +62,7 @@ class RecruitTarget final : public TrainTarget {
 public:
     using TrainTarget::TrainTarget;
     void Apply(CNoviceButton& button) const override;
+    std::string Refusal(const CRecruitFactory& factory) const override;
 };
 
 // In the order of the mana bits 1 to 32, and swordsman then archer.
@@ -95,6 +100,8 @@ public:
     // What the structure's square shows changed (a novice became free, or none is left).
     virtual void RepaintStructureSquare(CRecruitFactory* factory) = 0;
     virtual void ShowMinionHelpById(int id) = 0;
+    // A training the structure refused: why, beside the pointer (window point).
+    virtual void ShowRefusal(const std::string& /*text*/, CPoint /*windowPoint*/) {}
 };
 
 class CNoviceButton {

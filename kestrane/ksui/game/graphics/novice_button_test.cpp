@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/group.h"
 #include "kestrane/entities/keep.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
@@ -121,8 +122,10 @@ public:
     void DrawNoviceButton(CNoviceButton*) override { ++draws; }
     void RepaintStructureSquare(CRecruitFactory*) override { ++repaints; }
     void ShowMinionHelpById(int id) override { helps.push_back(id); }
+    void ShowRefusal(const std::string& text, CPoint) override { refusals.push_back(text); }
 
     bool canAct = true;
+    std::vector<std::string> refusals;
     std::vector<int> cursors;
     int draws = 0;
     int repaints = 0;
@@ -286,6 +289,8 @@ TEST_F(NoviceButtonTest, AKeepTrainsOneNoviceATurnIntoOneOfItsManaKinds) {
     PressAndRelease(Button(0), foreignAt);
     EXPECT_FALSE(Button(0)->IsAssigned()) << "not a mana kind of this keep";
     EXPECT_FALSE(Button(0)->IsMarked());
+    EXPECT_EQ(m_host.refusals,
+              std::vector<std::string>{"Blocked by: the Orbhold makes only the mana of its House"});
 
     PressAndRelease(Button(0), ManaTargetOf(first)->GetRect()->CenterPoint());
     EXPECT_EQ(Button(0)->GetManaOrder(), first);
@@ -295,6 +300,8 @@ TEST_F(NoviceButtonTest, AKeepTrainsOneNoviceATurnIntoOneOfItsManaKinds) {
 
     PressAndRelease(Button(1), ManaTargetOf(second)->GetRect()->CenterPoint());
     EXPECT_FALSE(Button(1)->IsAssigned()) << "one novice a turn";
+    ASSERT_EQ(m_host.refusals.size(), 2u) << "the training taken says nothing";
+    EXPECT_EQ(m_host.refusals[1], "Blocked by: one novice a turn becomes mana");
 
     // Withdrawing gives the mana back and frees the turn's mana training.
     Button(0)->OnLeftDown();
@@ -303,6 +310,21 @@ TEST_F(NoviceButtonTest, AKeepTrainsOneNoviceATurnIntoOneOfItsManaKinds) {
     EXPECT_EQ(m_world.Red()->GetManaPool().GetCost(first), pool);
     PressAndRelease(Button(1), ManaTargetOf(second)->GetRect()->CenterPoint());
     EXPECT_EQ(Button(1)->GetManaOrder(), second);
+}
+
+// A recruit for a full group is refused, and the player is told why; a release over nothing says nothing.
+TEST_F(NoviceButtonTest, ARecruitForAFullGroupIsRefusedWithAWord) {
+    CKeep* keep = Keep(0, {4, 4}, 2);
+    CGroup* full = m_world.PlaceGroup(0, {4, 4}, {});
+    for (int i = 0; i < kMaxGroupSize; ++i)
+        m_world.AddMinion(full, Swordsman());
+    m_buttons.Build(&m_host, keep);
+    PressAndRelease(Button(0), kNowhere);
+    EXPECT_TRUE(m_host.refusals.empty());
+    PressAndRelease(Button(0), kSwordsman);
+    EXPECT_FALSE(Button(0)->IsAssigned());
+    EXPECT_EQ(m_host.refusals, std::vector<std::string>{"Blocked by: the group here is full (" +
+                                                        std::to_string(kMaxGroupSize) + " minions)"});
 }
 
 TEST_F(NoviceButtonTest, ATownTrainsAtItsLowerTargetsAndNeverIntoMana) {

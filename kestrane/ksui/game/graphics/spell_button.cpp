@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/spell_trace.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib.h"
+#include "orbhold/selements/spell_types.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -22,6 +23,25 @@ std::string Described(const CSpell* spell) {
 }
 
 } // namespace
+
+std::string RefusalReason(const CSpell* spell, int code) {
+    switch (code) {
+    case 0:
+        return "the card is cast on a " + GetTargetTypeName(spell ? spell->GetTargetType() : 0);
+    case 2:
+        return "the card's own condition";
+    case 4:
+        return "the same card already there";
+    case 5:
+        return "a spell on the target";
+    case 6:
+        return "the minion is hidden from the card";
+    case 8:
+        return "not enough mana";
+    default:
+        return "the target";
+    }
+}
 
 // --- the button ---
 
@@ -114,6 +134,9 @@ int CSpellButton::UpdateDragTarget(CPoint point) {
         target->TryCast(m_spell, &verdict);
         m_verdict.text = verdict.text;
     }
+    // Every refusal over a target says why, also where the test gives no text of its own.
+    if (target && reason != 1 && m_verdict.text.empty())
+        m_verdict.text = RefusalReason(m_spell, reason);
     Log(kLogTrace) << "(" << point.x << ", " << point.y << "): " << TargetText(target) << ": {" << cursor
                    << ", " << m_verdict.code << "}" << std::endl;
     return cursor;

@@ -50,6 +50,10 @@ public:
     virtual void UpdateWindowNow() = 0;
 };
 
+// Why a target refuses the card, for the drag's tip where the target's own test gives no text: by the
+// verdict's code (8: the controller cannot pay).
+std::string RefusalReason(const CSpell* spell, int code);
+
 class CSpellButton {
 public:
     CSpellButton(ISpellButtonHost* host, CSpell* spell, const CDIB* face, const CDIB* plain,

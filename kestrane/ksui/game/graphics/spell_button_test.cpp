@@ -9,6 +9,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/hand_bar.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
@@ -253,6 +254,51 @@ TEST_F(SpellButtonTest, ADoubleClickOpensTheSpellPopup) {
     CSpellSubscriber* card = NewCard(m_world.Red());
     card->GetButton()->OnDoubleClick();
     EXPECT_EQ(m_host.popups, std::vector<CSpell*>{card->GetSpell()});
+}
+
+} // namespace
+
+namespace {
+
+// Every target that refuses the dragged card says why in the tip beside the pointer, also when its own test
+// names no spell that refuses it; a target that takes the card shows no tip.
+TEST_F(SpellButtonTest, EveryRefusingTargetSaysWhyInTheTip) {
+    CSpellSubscriber* card = NewCard(m_world.Red());
+    CSpellButton* button = card->GetButton();
+    ASSERT_NE(button, nullptr);
+    m_host.target = nullptr;
+    ASSERT_TRUE(button->OnLeftDown(CPoint(240, 20)));
+    struct Case {
+        const char* what;
+        CSpellTarget* target;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"over the minion", Minion(), false},
+        {"over the minion's square", m_group->GetSquare(), true},
+        {"over nothing", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_host.target = c.target;
+        button->OnDragMove(CPoint(400, 300));
+        EXPECT_EQ(button->GetVerdict().code != 1 && c.target != nullptr, c.refused);
+        if (c.refused) {
+            // The square's test names no spell: the tip says what the card is cast on.
+            EXPECT_EQ(m_host.tooltip,
+                      "Blocked by: " + RefusalReason(card->GetSpell(), button->GetVerdict().code));
+            EXPECT_EQ(m_host.tooltip.rfind("Blocked by: ", 0), 0u) << m_host.tooltip;
+            EXPECT_GT(m_host.tooltip.size(), std::string("Blocked by: ").size());
+        } else {
+            EXPECT_EQ(m_host.tooltip, "");
+        }
+    }
+    m_host.leftDown = false;
+    button->OnLeftUp(CPoint(400, 300));
+    m_host.leftDown = true;
+    // The reasons by the verdict's code.
+    EXPECT_EQ(RefusalReason(card->GetSpell(), 8), "not enough mana");
+    EXPECT_EQ(RefusalReason(card->GetSpell(), 4), "the same card already there");
 }
 
 } // namespace
