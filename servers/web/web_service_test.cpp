@@ -22,6 +22,7 @@
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
+#include "servers/accounts/store_testing.h"
 
 namespace {
 
@@ -674,6 +675,47 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     EXPECT_LE(issued, 16);
     EXPECT_GT(answered, issued);
     EXPECT_LT(PeakKiB(web.Process().Pid()), 400 * 1024);
+}
+
+// A store that cannot be reached gets its own answer, counts against no address, and is logged once.
+TEST(WebServiceStoreTest, AStoreThatCannotBeReachedIsNoOnesFailure) {
+    orbtest::StoreTarget target(orbtest::StoreKind::Postgres);
+    ORB_REQUIRE_STORE(target);
+    const std::string root = target.Folder();
+    orbtest::WriteFile(root + "/config/cards/data.txt", "cards\n");
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(target.Where()));
+        store.SetHashCost({1, 1024, 1});
+        ASSERT_TRUE(store.Add("red", "pw-red"));
+    }
+    WebServiceRun web(root, target.Where(), {"--free-failures", "2"});
+    ASSERT_TRUE(web.Started());
+    const std::string token = TokenFor(web.Port(), "red", "pw-red");
+    ASSERT_EQ(token.size(), 64u) << token;
+    std::string why;
+    ASSERT_TRUE(target.SetReachable(false, &why)) << why;
+    const std::string down = "!the account store is unavailable, try again\r\n";
+    // Four answers past the two free failures: the account's checks stay within its share.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TokenFor(web.Port(), "red", "pw-red"), down) << i;
+        auto coll = Client(web.Port())->Get(("/config/Orbhold/coll?player=red&pass=" + token).c_str());
+        ASSERT_TRUE(coll);
+        EXPECT_EQ(coll->body, down);
+        auto document = Client(web.Port())->Get("/config/cards/data.txt?player=red&pass=pw-red");
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->status, 503);
+    }
+    ASSERT_TRUE(target.SetReachable(true, &why)) << why;
+    EXPECT_EQ(TokenFor(web.Port(), "red", "pw-red").size(), 64u) << "braked as failures";
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    size_t logged = 0;
+    for (size_t at = 0;
+         (at = log.find("account store: the account store is unavailable", at)) != std::string::npos; ++at)
+        ++logged;
+    EXPECT_EQ(logged, 1u) << log;
+    EXPECT_NE(log.find("account store: available again"), std::string::npos) << log;
 }
 
 TEST(LoggedTargets, MaskWhatTheServerReadsAsASecret) {

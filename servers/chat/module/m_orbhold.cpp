@@ -61,6 +61,9 @@ struct SLoginAttempt {
     bool checking = false;
 };
 
+// What a player is told when the account store cannot check his password.
+const char* const kStoreDownText = "the account store is unavailable, try again";
+
 // The clock of the daemon's loop in milliseconds.
 int64_t NowMs() {
     return static_cast<int64_t>(ServerInstance->Time()) * 1000 + ServerInstance->Time_ns() / 1000000;
@@ -258,6 +261,7 @@ public:
     // The games whose changes the store has yet to keep (lower case), and while it fails, when to try again.
     std::set<std::string> m_unsavedGames;
     bool m_storeFailing = false;
+    bool m_loginStoreDown = false; // the last password check found the store unreachable
     time_t m_storeRetryAt = 0;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
@@ -601,6 +605,10 @@ public:
         if (s->refusalSent)
             return MOD_RES_DENY;
         const orbsrv::CheckResult result = static_cast<orbsrv::CheckResult>(s->passResult);
+        if (result == orbsrv::CheckResult::StoreError) {
+            RefuseLogin(user, kStoreDownText);
+            return MOD_RES_DENY;
+        }
         if (result != orbsrv::CheckResult::Ok) {
             s->refusalSent = true;
             if (result == orbsrv::CheckResult::BadPassword)
@@ -714,6 +722,14 @@ public:
             return;
         const SLoginAttempt attempt = a->second;
         m_attempts.erase(a);
+        // A store that cannot be reached is no one's failure: logged once, counted against no one.
+        if ((result == orbsrv::CheckResult::StoreError) != m_loginStoreDown) {
+            m_loginStoreDown = !m_loginStoreDown;
+            ServerInstance->Logs->Log(
+                "m_orbhold", LOG_DEFAULT,
+                m_loginStoreDown ? std::string("account store: cannot check passwords: ") + kStoreDownText
+                                 : std::string("account store: passwords are checked again"));
+        }
         if (result == orbsrv::CheckResult::BadPassword)
             m_throttle.Failed(attempt.address, attempt.account, NowMs());
         else if (result == orbsrv::CheckResult::NoSuchLogin)
