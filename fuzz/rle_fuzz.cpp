@@ -1,5 +1,6 @@
-// The run-length sprite decoder: the first four bytes choose a width and height (1..255), the rest is the
-// stream of an 8-bit sprite with a 16-entry table.
+// The run-length sprite decoder: the first four bytes choose a width and height (two little-endian words,
+// 1..32767 each), the rest is the stream of an 8-bit sprite with a 16-entry table. A sprite larger than its
+// stream can fill is refused; one that decodes has its declared size.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
     if (size < 4)
         return 0;
-    const int32_t w = 1 + data[0] % 255, h = 1 + data[2] % 255;
+    const int32_t w = 1 + (data[0] | data[1] << 8) % 32767, h = 1 + (data[2] | data[3] << 8) % 32767;
     std::vector<uint8_t> file(14 + 40 + 64);
     BITMAPINFOHEADER info{};
     info.biSize = 40;
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     CDIB copy;
     copy.CopyFrom(&sprite, CSize(0, 0), 16);
-    sprite.DecodeRLEInPlace(16);
+    if (sprite.DecodeRLEInPlace(16).second &&
+        (sprite.Width() != w || sprite.Height() != h ||
+         static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > 128 * (size - 4)))
+        fuzz::Fail();
     return 0;
 }

@@ -31,6 +31,9 @@ int WrapCoordinate(int c, int n) {
 
 CBlitData::CBlitData(const CDIB* dib, CPoint origin, CSize extent, CSize step) : m_dib(dib), m_step(step) {
     const BITMAPINFOHEADER* info = dib ? dib->GetInfo() : nullptr;
+    // A sprite still encoded has no pixel rows (its stream is far shorter): it takes part in no blit.
+    if (info && info->biCompression != BI_RGB)
+        info = nullptr;
     m_size = info ? CSize(std::max(0, info->biWidth), std::abs(info->biHeight)) : CSize();
     m_pos = CPoint(WrapCoordinate(origin.x, m_size.cx), WrapCoordinate(origin.y, m_size.cy));
     m_rect = CRect(m_pos, CSize(0, 0));

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "orb_test_paths.h"
+
 #include "mirovane/mvblit/blit.h"
 #include "mirovane/mvgraphics/blit_front.h"
 #include "mirovane/mvgraphics/dib_testing.h"
@@ -284,6 +286,55 @@ TEST(Sprites, GoldenRows) {
     CDIB plain;
     ASSERT_TRUE(plain.Create(CSize(2, 2), 16));
     EXPECT_EQ(plain.DecodeRLEInPlace(16), std::make_pair(false, false));
+}
+
+// A sprite's size is held to what its stream can fill (a two-byte fill pair gives at most 255 pixels) and
+// to what the game ever shows: such a sprite is refused with a log line, quickly and without allocating for
+// its declared size.
+TEST(Sprites, MoreThanTheStreamOrTheGameHoldsIsRefused) {
+    const std::string found = ORB_SOURCE_DIR "/fuzz/corpus/bmp/rle_huge_area"; // 16 389 x 12 298, 99 bytes
+    const std::string bytes = ReadFile(found);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool decodes;
+    };
+    const std::vector<uint8_t> longStream(4097 * 1024 / 128 + 16, 0x00);
+    const Case cases[] = {
+        {"the fuzzed file", std::vector<uint8_t>(bytes.begin(), bytes.end()), false},
+        {"one pixel more than three bytes can fill", Sprite(385, 1, {0x81, 1, 255}), false},
+        {"as many as three bytes can fill", Sprite(384, 1, {0x81, 1, 255}), true},
+        {"larger than any picture of the game", Sprite(4097, 1024, longStream), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        CDIB d;
+        ASSERT_TRUE(d.Read(c.file));
+        const int32_t w = d.Width(), h = d.Height();
+        EXPECT_EQ(d.DecodeRLEInPlace(16), std::make_pair(true, c.decodes));
+        if (c.decodes)
+            continue;
+        EXPECT_EQ(d.GetInfo()->biCompression, BI_SPRITE_RLE) << "the stored sprite is kept";
+        EXPECT_NE(log.Text().find("RLE: a sprite of " + std::to_string(w) + " x " + std::to_string(h)),
+                  std::string::npos)
+            << log.Text();
+    }
+}
+
+// Until it is decoded a sprite holds a stream, not rows: no blit reads it or writes into it.
+TEST(Sprites, AnEncodedSpriteIsNoBlitSourceNorTarget) {
+    CDIB sprite;
+    ASSERT_TRUE(sprite.Read(Sprite(64, 64, {0x01, 1})));
+    CDIB canvas;
+    ASSERT_TRUE(canvas.Create(CSize(64, 64), 16));
+    EXPECT_FALSE(sprite.Blit(&canvas, CPoint(0, 0), CPoint(0, 0), CSize(0, 0), kBlitPlain));
+    EXPECT_FALSE(canvas.Blit(&sprite, CPoint(0, 0), CPoint(0, 0), CSize(0, 0), kBlitPlain));
+    EXPECT_FALSE(sprite.MirrorHorizontally());
+    CDIB half;
+    ASSERT_TRUE(half.Create(CSize(32, 32), 16));
+    EXPECT_FALSE(sprite.Shrink(&half, 2));
+    EXPECT_EQ(sprite.GetInfo()->biCompression, BI_SPRITE_RLE);
 }
 
 TEST(Sprites, OtherCompressionsAreReportedAndRefused) {

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The most bytes of rows a short file may leave out (an 800 x 600 picture of 32 bits is 1.9 MB).
+constexpr uint64_t kMaxMissingDibBytes = 16u * 1024 * 1024;
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -120,7 +123,17 @@ PackedDib ReadDibFileHeader(std::FILE* file) {
     if (!Plausible(h))
         return {};
     FillSizes(h);
-    const uint32_t count = h.biClrUsed;
+    // The table's length comes from the header's rule (at most 256 entries), never from a raw field, and
+    // the file must hold it before a block is made for it.
+    const uint32_t count = DibColourCount(h);
+    const uint64_t tableBytes = static_cast<uint64_t>(count) * (core ? 3 : 4);
+    const long tableAt = std::ftell(file);
+    if (tableAt < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return {};
+    const long end = std::ftell(file);
+    if (end < tableAt || static_cast<uint64_t>(end - tableAt) < tableBytes ||
+        std::fseek(file, tableAt, SEEK_SET) != 0)
+        return {};
     PackedDib block(40 + 4 * static_cast<size_t>(count), 0);
     std::memcpy(block.data(), &h, 40);
     uint8_t* table = block.data() + 40;
@@ -160,8 +173,16 @@ PackedDib LoadPackedDibFile(const std::string& path) {
     const uint64_t present = (fileSize && here >= 0 && *fileSize > static_cast<uint64_t>(here))
                                  ? *fileSize - static_cast<uint64_t>(here)
                                  : 0;
-    const uint64_t image = h.biSizeImage;
-    if ((image > RuleImageBytes(h) && image > present) ||
+    uint64_t image = h.biSizeImage;
+    if (h.biCompression == BI_SPRITE_RLE && image > present) {
+        // A sprite's stream has no rows that a short file could leave zero: it is what the file holds.
+        image = present;
+        h.biSizeImage = static_cast<uint32_t>(image);
+        std::memcpy(block.data(), &h, 40);
+    }
+    // Rows a short file leaves out are zero, but no more of them than any picture of the game could hold: a
+    // header of a few bytes does not make a block of hundreds of megabytes.
+    if ((image > RuleImageBytes(h) && image > present) || image > present + kMaxMissingDibBytes ||
         block.size() + image > static_cast<uint64_t>(kMaxDibBlock))
         return {};
     const size_t bitsAt = block.size();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "orb_test_paths.h"
+
 #include "mirovane/mvgraphics/dib_testing.h"
 #include "platform/core/file_testing.h"
 
@@ -192,6 +194,12 @@ TEST(PackedDibFiles, RefusesHeadersNoPictureHas) {
         {"5000 colours", with([](BITMAPINFOHEADER& h, F&) { h.biClrUsed = 5000; })},
         // More rows announced than the size allows and than the file holds.
         {"huge image size", with([](BITMAPINFOHEADER& h, F&) { h.biSizeImage = 0x7FFFFFFF; })},
+        // A few bytes that announce hundreds of megabytes of rows (found by fuzzing).
+        {"rows far beyond the file", with([](BITMAPINFOHEADER& h, F&) {
+             h.biWidth = 10752;
+             h.biHeight = 16386;
+             h.biCompression = 193;
+         })},
         {"rule size past the block limit", with([](BITMAPINFOHEADER& h, F&) {
              h.biWidth = 32000;
              h.biHeight = 32000;
@@ -210,6 +218,33 @@ TEST(PackedDibFiles, RefusesHeadersNoPictureHas) {
         WriteFile(dir.Path() + "/x.bmp", Text(c.file));
         EXPECT_TRUE(LoadPackedDibFile(dir.Path() + "/x.bmp").empty());
     }
+}
+
+// The table's length is the header's rule, never a raw field that the rule does not count: compression 6
+// has no table whatever its colours-used says, and no block is made for one.
+TEST(PackedDibFiles, AColourCountNoTableHasIsNotRead) {
+    const TempDir dir;
+    const std::string found = ORB_SOURCE_DIR "/fuzz/corpus/packed_dib/huge_colour_count"; // 2^30 colours
+    const PackedDib dib = LoadPackedDibFile(found);
+    ASSERT_EQ(dib.size(), 40u + 4);
+    EXPECT_EQ(HeaderOf(dib).biClrUsed, 0x40000000u);
+    EXPECT_EQ(HeaderOf(dib).biCompression, 6u);
+}
+
+// A sprite's stream is what the file holds: a short file is no reason to make a block of the size its
+// rows would have had.
+TEST(PackedDibFiles, ASpriteTakesOnlyTheStreamTheFileHolds) {
+    const TempDir dir;
+    const std::vector<uint8_t> stream = {0x81, 1, 255, 0x81, 1, 255};
+    std::vector<uint8_t> f = BmpFile(16389, 12298, 8, {RGBQUAD{0, 0, 200, 0}}, stream, BI_SPRITE_RLE);
+    WriteFile(dir.Path() + "/x.bmp", Text(f));
+    const PackedDib dib = LoadPackedDibFile(dir.Path() + "/x.bmp");
+    ASSERT_EQ(dib.size(), 40u + 4 + stream.size());
+    EXPECT_EQ(HeaderOf(dib).biSizeImage, stream.size());
+    EXPECT_EQ(std::vector<uint8_t>(dib.end() - 6, dib.end()), stream);
+    CDIB picture;
+    ASSERT_TRUE(picture.LoadFromPackedDib(dib));
+    EXPECT_EQ(picture.DecodeRLEInPlace(16), std::make_pair(true, false));
 }
 
 TEST(PackedDibFiles, SavedFilesReadBack) {

@@ -10,6 +10,15 @@
 
 namespace {
 
+// No picture of the game comes near this many pixels (the screen is 800 x 600, the largest sprite a strip
+// of frames): a sprite that declares more is refused before anything is allocated for it.
+constexpr int64_t kMaxSpritePixels = 4096 * 1024;
+
+// The most pixels a stream can describe: a fill pair of two bytes gives at most 255. A sprite that declares
+// more than its stream can fill is outside the format, and its expansion would cost work and memory out of
+// all proportion to the bytes that came in.
+constexpr int64_t kMaxPixelsPerStreamByte = 128;
+
 // Expands the stream into w x h indices (bottom row first). Reads stay inside the stream and writes inside
 // the buffer; a stream that ends early leaves the rest at index 0.
 void ExpandIndices(const uint8_t* s, size_t size, int32_t w, int32_t h, uint8_t* out) {
@@ -79,6 +88,13 @@ bool CDIB::DecodeRLEFrom(const CDIB* source, int bitCount) {
         source->GetBitCount() != 8)
         return false;
     const int32_t w = source->Width(), h = source->Height();
+    const int64_t area = static_cast<int64_t>(w) * h;
+    if (area > kMaxSpritePixels ||
+        area > kMaxPixelsPerStreamByte * static_cast<int64_t>(source->BitsCapacity())) {
+        MV::SLogSentry(kLogMilestone) << "RLE: a sprite of " << w << " x " << h << " pixels from "
+                                      << source->BitsCapacity() << " bytes is refused";
+        return false;
+    }
     CDIB out;
     if (!out.Create(CSize(w, h), 16))
         return false;

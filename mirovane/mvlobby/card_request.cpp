@@ -73,6 +73,18 @@ std::string ProductPathName() {
 
 } // namespace
 
+bool ReadTokenAnswer(const std::vector<std::string>& lines, std::string& token, long long& seconds,
+                     std::string& reason) {
+    // "** token", "<token> <seconds>", "**"; or a "!" line with the site's reason.
+    if (!lines.empty() && lines[0].compare(0, 1, "!") == 0) {
+        reason = Trim(lines[0].substr(1));
+        return false;
+    }
+    std::istringstream answer(lines.size() >= 3 && lines[0].compare(0, 2, "**") == 0 ? lines[1]
+                                                                                     : std::string());
+    return static_cast<bool>(answer >> token >> seconds) && IsTokenText(token) && seconds > 0;
+}
+
 std::string CardSiteToken(const std::string& player, const std::string& password) {
     const auto now = std::chrono::steady_clock::now();
     std::map<std::string, SKeptToken>& kept = KeptTokens();
@@ -87,17 +99,13 @@ std::string CardSiteToken(const std::string& player, const std::string& password
     std::vector<std::string> lines;
     if (!PT::PostToWebServers("/config/" + ProductPathName() + "/token", form, lines))
         return {};
-    // "** token", "<token> <seconds>", "**"; or a "!" line with the site's reason.
-    if (!lines.empty() && lines[0].compare(0, 1, "!") == 0) {
-        LastServerError() = Trim(lines[0].substr(1));
-        return {};
-    }
-    std::istringstream answer(lines.size() >= 3 && lines[0].compare(0, 2, "**") == 0 ? lines[1]
-                                                                                     : std::string());
-    std::string token;
+    std::string token, reason;
     long long seconds = 0;
-    if (!(answer >> token >> seconds) || !IsTokenText(token) || seconds <= 0) {
-        PT::Log(kLogSystem) << "Card site: the token answer cannot be read" << std::endl;
+    if (!ReadTokenAnswer(lines, token, seconds, reason)) {
+        if (!reason.empty())
+            LastServerError() = reason;
+        else
+            PT::Log(kLogSystem) << "Card site: the token answer cannot be read" << std::endl;
         return {};
     }
     // Renewed a little early, so that a download never starts with a token about to lapse; a week at most.

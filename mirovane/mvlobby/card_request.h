@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pombrel/ptinfoservice/info_request.h"
 
@@ -14,6 +15,10 @@ namespace MV {
 // TLS to the web servers), kept in memory only, until shortly before the site said it expires. Empty when no
 // site issued one; GetLastServerError then holds the site's reason, if it gave one.
 std::string CardSiteToken(const std::string& player, const std::string& password);
+// The site's answer to a token request: the token and the seconds it lives; false when it is none, with the
+// site's reason when it gave one.
+bool ReadTokenAnswer(const std::vector<std::string>& lines, std::string& token, long long& seconds,
+                     std::string& reason);
 // Forgets the kept token of the player (the site no longer took it), or every kept token (empty player).
 void ForgetCardSiteTokens(const std::string& player = std::string());
 // "/config/<product>/<kind>?player=..&pass=<secret>&key=<n>[&realm=..]", the values percent-encoded.

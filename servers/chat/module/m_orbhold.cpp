@@ -3,6 +3,7 @@
  *
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
+ * servers/chat/link_messages.cpp,
  * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp,
  * servers/accounts/sqlite_backend.cpp, servers/accounts/postgres_backend.cpp,
  * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, platform/core/text_lines.cpp,
@@ -34,6 +35,7 @@
 
 #include "servers/accounts/account_store.h"
 #include "servers/chat/chat_rules.h"
+#include "servers/chat/link_messages.h"
 
 using namespace orbsrv::chat;
 
@@ -772,10 +774,7 @@ public:
         SPerson* person = m_person.get(user);
         if (person != NULL)
             return PersonText(person->badge, person->stats, person->brag);
-        const std::string* remote = m_personText.get(user);
-        if (remote != NULL && !remote->empty())
-            return *remote;
-        return PersonText(0, orbsrv::PersonInfo().stats, std::string());
+        return RemotePersonText(m_personText.get(user), orbsrv::PersonInfo().stats);
     }
 
     const SRealm* FindRealm(const std::string& channel) const {
@@ -860,7 +859,7 @@ public:
     // A game of the network: the referee follows it here too, the two players' offers end, and those of
     // them on this server get PLAY with this server's address, the challenger red.
     void OpenGame(const std::string& channel, const std::string& red, const std::string& blue) {
-        if (m_referee.Find(channel) != NULL || !m_referee.OpenGame(channel, red, blue))
+        if (!OpenLinkedGame(m_referee, channel, red, blue))
             return;
         SaveGames();
         m_challenges.End(red, blue);
@@ -973,9 +972,7 @@ public:
 
     // A private-message text that reached a channel: the referee watches the game's results.
     void OnGameText(User* user, const std::string& channel, const std::string& text) {
-        const SPrivText priv = ReadPrivText(text);
-        if (priv.verb == "G" && PT::IsGameChannelName(channel))
-            KeepAndAct(m_referee.OnGameMessage(channel, AccountOf(user), priv.pieceType));
+        KeepAndAct(RefereeOnGameText(m_referee, channel, AccountOf(user), text));
     }
 
     ModResult OnUserPreJoin(LocalUser* user, Channel*, const std::string& cname, std::string&,
