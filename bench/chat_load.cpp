@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -294,7 +295,13 @@ int main(int argc, char** argv) {
             if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !c.wire->HasPending())
                 continue;
             if (!c.wire->Receive(c.in, 0)) {
+                // The daemon's lines about the client say why.
                 std::fprintf(stderr, "chat_load: %s lost its connection\n", c.nick.c_str());
+                std::istringstream log(server.Output());
+                for (std::string line; std::getline(log, line);)
+                    if (line.find(c.nick + "!") != std::string::npos ||
+                        line.find(c.nick + " ") != std::string::npos)
+                        std::fprintf(stderr, "%s\n", line.c_str());
                 return 1;
             }
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
