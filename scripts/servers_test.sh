@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/servers keeps the servers up and takes them all down: a web service that is killed is started
-# again while the chat server runs on, and a TERM to the script ends every process it started (a TERM
-# left the web service running before). Runs the script on free ports with a state folder of its own;
+# again while the chat server runs on, a request sent meanwhile is answered, and a TERM to the script ends
+# every process it started (a TERM left the web service running before). Runs the script on free ports with a state folder of its own;
 # stops only what it started, by its process group.
 #   servers_test.sh BUILD_DIR
 set -euo pipefail
@@ -65,11 +65,27 @@ web=$(member orbhold-web)
 chat=$(member inspircd)
 [ -n "$web" ] && [ -n "$chat" ] || fail "no web service or chat server in the script's group"
 
-# The web service dies: it is started again, the chat server runs on.
+# The answer's status line to a request for the configuration (TLS, the script's authority).
+status_line() {
+    printf 'GET /config/servers HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' |
+        timeout 20 openssl s_client -quiet -connect "127.0.0.1:$web_port" -CAfile "$state/state/tls/ca.pem" \
+            2>/dev/null | head -n 1 | tr -d '\r'
+}
+[ "$(status_line)" = "HTTP/1.1 200 OK" ] || fail "the web service does not answer"
+
+# The service dies: a request sent at once, while it is started again, is answered by the next.
+worker=$(pgrep -P "$web" -x orbhold-web | head -n 1)
+[ -n "$worker" ] || fail "the web service's keeper runs no service"
+kill -KILL "$worker"
+[ "$(status_line)" = "HTTP/1.1 200 OK" ] || fail "a request sent while the web service was started again got no answer"
+[ "$(pgrep -P "$web" -x orbhold-web | head -n 1)" != "$worker" ] || fail "the same service answered"
+
+# Its keeper dies: the script starts it again, the chat server runs on.
 kill -KILL "$web"
 wait_for "the web service was not started again" 20 eval '[ -n "$(member orbhold-web)" ] && [ "$(member orbhold-web)" != "$web" ] && listens "$web_port"'
 kill -0 "$chat" 2>/dev/null || fail "the chat server stopped with the web service"
 grep -q "the web service stopped" "$state/out" || fail "the restart was not reported"
+[ "$(status_line)" = "HTTP/1.1 200 OK" ] || fail "the web service started again does not answer"
 
 # A TERM to the script: everything it started goes.
 kill -TERM "$script"

@@ -311,6 +311,8 @@ public:
     // The library listens with a short queue: a burst of connections would have the system drop others'
     // first packets, which come again only a second later.
     void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+    // Serves on a socket that already listens (its keeper's, which outlives this process).
+    void AdoptSocket(int fd) { svr_sock_ = fd; }
 
 private:
     bool process_and_close_socket(socket_t sock) override {
@@ -469,6 +471,32 @@ WebService::WebService(WebOptions options, std::ostream& log)
 WebService::~WebService() = default;
 
 bool WebService::Bind(const std::string& host, int port, std::string* why) {
+    if (!Prepare_(why))
+        return false;
+    if (!m_server->bind_to_port(host, port)) {
+        if (why)
+            *why = "cannot listen on " + host + ":" + std::to_string(port);
+        return false;
+    }
+    if (auto* guarded = dynamic_cast<GuardedServer*>(m_server.get()))
+        guarded->WidenBacklog();
+    return true;
+}
+
+bool WebService::Adopt(int listeningSocket, std::string* why) {
+    if (!Prepare_(why))
+        return false;
+    auto* guarded = dynamic_cast<GuardedServer*>(m_server.get());
+    if (guarded == nullptr || listeningSocket < 0) {
+        if (why)
+            *why = "no listening socket";
+        return false;
+    }
+    guarded->AdoptSocket(listeningSocket);
+    return true;
+}
+
+bool WebService::Prepare_(std::string* why) {
     if (m_options.certFile.empty() || m_options.keyFile.empty()) {
         if (why)
             *why = "the service speaks HTTPS only: name its certificate and key (--cert, --key)";
@@ -489,13 +517,6 @@ bool WebService::Bind(const std::string& host, int port, std::string* why) {
             return false;
         }
     }
-    if (!m_server->bind_to_port(host, port)) {
-        if (why)
-            *why = "cannot listen on " + host + ":" + std::to_string(port);
-        return false;
-    }
-    if (auto* guarded = dynamic_cast<GuardedServer*>(m_server.get()))
-        guarded->WidenBacklog();
     return true;
 }
 

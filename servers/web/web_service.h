@@ -68,6 +68,8 @@ public:
 
     // Loads the certificate, opens the account store and binds; false with the reason.
     bool Bind(const std::string& host, int port, std::string* why);
+    // The same on a socket that listens already (made by the process that keeps the service up).
+    bool Adopt(int listeningSocket, std::string* why);
     // Serves until Stop (from another thread).
     void Run();
     void Stop();
@@ -86,6 +88,8 @@ public:
     std::string LinkTarget(const std::string& name) const;
 
 private:
+    // The certificate and the account store; false with the reason.
+    bool Prepare_(std::string* why);
     void Routes_();
     void LogLine_(const std::string& text);
     // The refusal while the address is shut out; empty when it may try.
