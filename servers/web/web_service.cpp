@@ -157,21 +157,15 @@ bool IsQuerySeparator(char c) {
     return c == '&' || c == ';';
 }
 
-// Whether a query item holds a secret's value: the item decoded fully, split again at '&' and ';', has a
-// "key=value" part whose key names a secret ("pass%3Ds" is "pass=s", "a=b%26pass%3Ds" holds "pass=s").
+// Whether a query item holds a secret's value: its key (before its first '=') names a secret; or, for an
+// item without '=', its text decoded fully is "key=value" with such a key ("pass%3Ds" is "pass=s").
 bool HoldsSecret(const std::string& item) {
+    const size_t eq = item.find('=');
+    if (eq != std::string::npos)
+        return NamesSecret(item.substr(0, eq));
     const std::string decoded = DecodedFully(item);
-    size_t start = 0;
-    for (size_t i = 0; i <= decoded.size(); ++i) {
-        if (i < decoded.size() && !IsQuerySeparator(decoded[i]))
-            continue;
-        const std::string part = decoded.substr(start, i - start);
-        const size_t eq = part.find('=');
-        if (eq != std::string::npos && NamesSecret(part.substr(0, eq)))
-            return true;
-        start = i + 1;
-    }
-    return false;
+    const size_t decodedEq = decoded.find('=');
+    return decodedEq != std::string::npos && NamesSecret(decoded.substr(0, decodedEq));
 }
 
 // Whether the request line was read as one: its method is a word of HTTP's. A line the parser could not

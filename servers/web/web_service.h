@@ -115,10 +115,10 @@ private:
 
 // A relative document path made only of safe segments (letters, digits, '.', '_', '-'; no "." or "..").
 bool IsSafeDocumentPath(const std::string& path);
-// A request target as the log shows it: the query split at '&' and ';', every item that holds a secret's
-// value in any reading (decoded again and again, split again; a key whose letters, in any case, are pass,
-// password or key) has its value replaced by "***" (the whole item when its key is encoded with the value);
-// bytes outside 33-126 are percent-encoded so that a line stays one line.
+// A request target as the log shows it: the query split at '&' and ';', every item whose key names a secret
+// in any reading (decoded again and again; its letters, in any case, are pass, password or key) has its
+// value replaced by "***" (the whole item when its key is encoded with the value, "pass%3D..."); bytes
+// outside 33-126 are percent-encoded so that a line stays one line.
 std::string LoggedTarget(const std::string& target);
 
 } // namespace orbsrv
