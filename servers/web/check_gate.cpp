@@ -41,10 +41,6 @@ CheckGate::Key& CheckGate::Key_(const std::string& key, int burst, int64_t refil
 bool CheckGate::Ready_(Key& key, int burst, int64_t refillMs, int64_t nowMs, int64_t& waitMs) const {
     key.creditMs = std::min<int64_t>(burst * refillMs, key.creditMs + std::max<int64_t>(0, nowMs - key.atMs));
     key.atMs = nowMs;
-    if (key.busy) {
-        waitMs = std::max<int64_t>(waitMs, refillMs);
-        return false;
-    }
     if (key.creditMs < refillMs) {
         waitMs = std::max<int64_t>(waitMs, refillMs - key.creditMs);
         return false;
@@ -57,13 +53,15 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
     const std::string addressKey = "a:" + address, accountKey = AccountKey(account);
     std::unique_lock<std::mutex> hold(m_mutex);
     if (m_keys.size() + 2 > m_settings.maxKeys) {
-        // Keys that have banked their whole burst again hold nothing worth keeping.
+        // Keys that have banked their whole burst again, with no check under way or waiting, hold nothing
+        // worth keeping.
         for (auto k = m_keys.begin(); k != m_keys.end();) {
             const bool address = k->first[0] == 'a';
             const int64_t full = address ? m_settings.addressBurst * m_settings.addressRefillMs
                                          : m_settings.burst * m_settings.refillMs;
-            k = !k->second.busy && k->second.creditMs + (nowMs - k->second.atMs) >= full ? m_keys.erase(k)
-                                                                                         : std::next(k);
+            const bool idle = k->second.running == 0 && k->second.waiting == 0;
+            k = idle && k->second.creditMs + (nowMs - k->second.atMs) >= full ? m_keys.erase(k)
+                                                                              : std::next(k);
         }
     }
     Key& byAddress = Key_(addressKey, m_settings.addressBurst, m_settings.addressRefillMs, nowMs);
@@ -78,16 +76,26 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
     }
     byAddress.creditMs -= m_settings.addressRefillMs;
     byAccount.creditMs -= m_settings.refillMs;
-    byAddress.busy = byAccount.busy = true;
-    // References into the map stay valid while the lock is released: only this class erases keys, and
-    // never busy ones.
-    if (!m_freed.wait_for(hold, std::chrono::milliseconds(m_settings.queueWaitMs),
-                          [&] { return m_running < m_settings.parallel; })) {
-        byAddress.busy = byAccount.busy = false;
+    // The references stay valid while the lock is released: only this class erases keys, and never one
+    // with a check waiting.
+    ++byAddress.waiting;
+    ++byAccount.waiting;
+    const bool turn = m_freed.wait_for(hold, std::chrono::milliseconds(m_settings.queueWaitMs), [&] {
+        return m_running < m_settings.parallel && byAddress.running < m_settings.addressParallel &&
+               byAccount.running < m_settings.accountParallel;
+    });
+    --byAddress.waiting;
+    --byAccount.waiting;
+    if (!turn) {
+        // A check that never ran costs its share nothing.
+        byAddress.creditMs += m_settings.addressRefillMs;
+        byAccount.creditMs += m_settings.refillMs;
         pass.m_refusal = Refusal::Busy;
         return pass;
     }
     ++m_running;
+    ++byAddress.running;
+    ++byAccount.running;
     pass.m_gate = this;
     pass.m_address = addressKey;
     pass.m_account = accountKey;
@@ -100,7 +108,7 @@ void CheckGate::Leave_(const std::string& address, const std::string& account) {
         --m_running;
         for (const std::string* key : {&address, &account})
             if (auto it = m_keys.find(*key); it != m_keys.end())
-                it->second.busy = false;
+                --it->second.running;
     }
     m_freed.notify_all();
 }

@@ -1,9 +1,10 @@
 // Bounds what password checks cost the web service. A check (argon2id, 64 MiB and tenths of a second at
 // the store's cost) is paid for every token or document request that carries a password, right or wrong,
-// so failures alone are not the measure: each address and each account may have one check under way and a
-// few more within a while, successes included, and all of them together at most `parallel` at once, which
-// bounds the memory a burst can take. A request over its share is refused at once, unchecked, with how long
-// to wait; one that finds every slot taken waits its turn a little, then is told the site is busy.
+// so failures alone are not the measure: each address and each account may make a few checks within a
+// while, successes included, and a request over that share is refused, unchecked, with how long to wait.
+// The checks of its share wait their turn: an account has one under way at a time, an address two, and all
+// together at most `parallel`, which bounds the memory a burst can take; one that waits too long is told
+// the site is busy, and its share is given back.
 // Thread-safe.
 #pragma once
 
@@ -24,6 +25,8 @@ struct CheckGateSettings {
     int64_t refillMs = 2000;
     int addressBurst = 16;
     int64_t addressRefillMs = 500;
+    int accountParallel = 1;    // checks under way at once for one account
+    int addressParallel = 2;    // and from one address
     int64_t queueWaitMs = 8000; // how long a check waits for a slot before the site says it is busy
     size_t maxKeys = 65536;     // addresses and accounts kept; full ones (quiet long enough) go first
 };
@@ -61,10 +64,12 @@ private:
     struct Key {
         int64_t creditMs = 0; // refill banked, at most burst * refillMs
         int64_t atMs = 0;
-        bool busy = false;
+        int running = 0; // checks under way
+        int waiting = 0; // checks waiting for their turn
     };
     // The key's entry, made with a full burst when new; never erases another.
     Key& Key_(const std::string& key, int burst, int64_t refillMs, int64_t nowMs);
+    // Refills the key's credit up to now; false, with the wait, when it has not a check's worth.
     bool Ready_(Key& key, int burst, int64_t refillMs, int64_t nowMs, int64_t& waitMs) const;
     void Leave_(const std::string& address, const std::string& account);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -9,39 +10,23 @@ namespace {
 using orbsrv::CheckGate;
 using Refusal = CheckGate::Refusal;
 
-// The share of an address and of an account: a burst, then one each refill, and never two at once.
+// The share of an address and of an account: a burst, then one each refill; the address's share is the
+// larger, for the players behind one router.
 TEST(CheckGate, EachAddressAndAccountHasItsShareOfChecks) {
     orbsrv::CheckGateSettings settings;
     settings.burst = 2;
     settings.refillMs = 1000;
     settings.addressBurst = 3;
     settings.addressRefillMs = 100;
-    settings.parallel = 8;
     CheckGate gate(settings);
-    {
-        const CheckGate::Pass first = gate.Enter("10.0.0.1", "red", 0);
-        EXPECT_EQ(first.refusal(), Refusal::None);
-        // While it runs: the same account from elsewhere, or the same address for another account, waits.
-        const struct {
-            const char* address;
-            const char* account;
-            int64_t waitMs;
-        } cases[] = {{"10.0.0.2", "RED", 1000}, {"10.0.0.1", "blue", 100}};
-        for (const auto& c : cases) {
-            const CheckGate::Pass again = gate.Enter(c.address, c.account, 0);
-            EXPECT_EQ(again.refusal(), Refusal::TooMany) << c.address << " " << c.account;
-            EXPECT_EQ(again.waitMs(), c.waitMs) << c.address;
-        }
-        EXPECT_EQ(gate.Enter("10.0.0.3", "blue", 0).refusal(), Refusal::None);
-    }
-    // The burst's second check, then none until a refill has passed.
-    EXPECT_EQ(gate.Enter("10.0.0.1", "red", 10).refusal(), Refusal::None);
+    EXPECT_EQ(gate.Enter("10.0.0.1", "red", 0).refusal(), Refusal::None);
+    EXPECT_EQ(gate.Enter("10.0.0.2", "RED", 10).refusal(), Refusal::None);
     const CheckGate::Pass spent = gate.Enter("10.0.0.1", "red", 20);
     EXPECT_EQ(spent.refusal(), Refusal::TooMany);
     EXPECT_EQ(spent.waitMs(), 980);
     EXPECT_EQ(gate.Enter("10.0.0.1", "red", 1020).refusal(), Refusal::None);
     EXPECT_EQ(gate.Enter("10.0.0.1", "red", 1100).refusal(), Refusal::TooMany);
-    // The address's own share: more, and sooner refilled, for the players behind one router.
+
     EXPECT_EQ(gate.Enter("10.0.0.9", "a", 0).refusal(), Refusal::None);
     EXPECT_EQ(gate.Enter("10.0.0.9", "b", 0).refusal(), Refusal::None);
     EXPECT_EQ(gate.Enter("10.0.0.9", "c", 0).refusal(), Refusal::None);
@@ -49,6 +34,29 @@ TEST(CheckGate, EachAddressAndAccountHasItsShareOfChecks) {
     EXPECT_EQ(fourth.refusal(), Refusal::TooMany);
     EXPECT_EQ(fourth.waitMs(), 100);
     EXPECT_EQ(gate.Enter("10.0.0.9", "d", 100).refusal(), Refusal::None);
+}
+
+// Under way at once: one check of an account, two of an address; the others wait their turn, and one that
+// waits too long is told the site is busy, its share given back.
+TEST(CheckGate, ChecksOfOneAccountOrAddressWaitTheirTurn) {
+    orbsrv::CheckGateSettings settings;
+    settings.queueWaitMs = 100;
+    settings.burst = 2;
+    CheckGate gate(settings);
+    auto first = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.0.1", "red", 0));
+    ASSERT_EQ(first->refusal(), Refusal::None);
+    EXPECT_EQ(gate.Enter("10.0.0.2", "RED", 0).refusal(), Refusal::Busy);
+    const CheckGate::Pass second = gate.Enter("10.0.0.1", "blue", 0);
+    EXPECT_EQ(second.refusal(), Refusal::None);
+    EXPECT_EQ(gate.Enter("10.0.0.1", "cleo", 0).refusal(), Refusal::Busy);
+    // The account's turn comes when its check ends; the refused waits cost nothing of its share of two.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        first.reset();
+    });
+    EXPECT_EQ(gate.Enter("10.0.0.3", "red", 0).refusal(), Refusal::None);
+    ending.join();
+    EXPECT_EQ(gate.Enter("10.0.0.3", "red", 0).refusal(), Refusal::TooMany);
 }
 
 // All checks together: `parallel` at once; one more waits its turn, then is told the site is busy.
