@@ -322,9 +322,8 @@ public:
             if (national_case_insensitive_map[c] !=
                 static_cast<unsigned char>(PT::FoldNameChar(static_cast<char>(c))))
                 throw ModuleException(
-                    "the daemon's case mapping is not rfc1459, the one the game's rules use "
-                    "(byte " +
-                    ConvToStr(c) + " folds to " + ConvToStr(int(national_case_insensitive_map[c])) + ")");
+                    "the daemon folds names otherwise than the game's rules (PT::FoldName): byte " +
+                    ConvToStr(c) + " folds to " + ConvToStr(int(national_case_insensitive_map[c])));
         ConfigTag* tag = ServerInstance->Config->ConfValue("orbhold");
         STransport t = STransport::Defaults();
         const char* names[] = {"alphabet",  "allowedbytes",    "clientkey",
