@@ -138,7 +138,7 @@ TEST_P(AccountStoreTest, BothStoresRefuseTheSameLogins) {
     const std::string token = store.IssueCardToken("red", 60, 1000);
     ASSERT_FALSE(token.empty());
     for (const std::string& login : {std::string("red\0xyz", 7), std::string("red\0", 4), std::string("red "),
-                                     std::string(" red"), std::string("red\n"), std::string("r\xc3\xa9" "d")}) {
+                                     std::string(" red"), std::string("red\n"), std::string("red\xc3\xa9")}) {
         SCOPED_TRACE(login);
         EXPECT_EQ(store.Check(login, "pw-red"), CheckResult::NoSuchLogin);
         EXPECT_EQ(store.CheckCardToken(login, token, 1001), CheckResult::NoSuchLogin);

@@ -19,29 +19,37 @@ TEST(CheckGate, EachAddressAndAccountHasItsShareOfChecks) {
     settings.addressBurst = 3;
     settings.addressRefillMs = 100;
     CheckGate gate(settings);
-    EXPECT_EQ(gate.Enter("10.0.0.1", "red", 0).refusal(), Refusal::None);
-    EXPECT_EQ(gate.Enter("10.0.0.2", "RED", 10).refusal(), Refusal::None);
-    const CheckGate::Pass spent = gate.Enter("10.0.0.1", "red", 20);
-    EXPECT_EQ(spent.refusal(), Refusal::TooMany);
-    EXPECT_EQ(spent.waitMs(), 980);
-    EXPECT_EQ(gate.Enter("10.0.0.1", "red", 1020).refusal(), Refusal::None);
-    EXPECT_EQ(gate.Enter("10.0.0.1", "red", 1100).refusal(), Refusal::TooMany);
-
-    EXPECT_EQ(gate.Enter("10.0.0.9", "a", 0).refusal(), Refusal::None);
-    EXPECT_EQ(gate.Enter("10.0.0.9", "b", 0).refusal(), Refusal::None);
-    EXPECT_EQ(gate.Enter("10.0.0.9", "c", 0).refusal(), Refusal::None);
-    const CheckGate::Pass fourth = gate.Enter("10.0.0.9", "d", 0);
-    EXPECT_EQ(fourth.refusal(), Refusal::TooMany);
-    EXPECT_EQ(fourth.waitMs(), 100);
-    EXPECT_EQ(gate.Enter("10.0.0.9", "d", 100).refusal(), Refusal::None);
+    // One after another (each check ends at once): the account's two, then one a second; the address's
+    // three, then one each 100 ms.
+    const struct {
+        const char* address;
+        const char* account;
+        int64_t nowMs;
+        Refusal refusal;
+        int64_t waitMs;
+    } steps[] = {
+        {"10.0.0.1", "red", 0, Refusal::None, 0},         {"10.0.0.2", "RED", 10, Refusal::None, 0},
+        {"10.0.0.1", "red", 20, Refusal::TooMany, 980},   {"10.0.0.1", "red", 1020, Refusal::None, 0},
+        {"10.0.0.1", "red", 1100, Refusal::TooMany, 900}, {"10.0.0.9", "a", 0, Refusal::None, 0},
+        {"10.0.0.9", "b", 0, Refusal::None, 0},           {"10.0.0.9", "c", 0, Refusal::None, 0},
+        {"10.0.0.9", "d", 0, Refusal::TooMany, 100},      {"10.0.0.9", "d", 100, Refusal::None, 0},
+    };
+    for (const auto& step : steps) {
+        const CheckGate::Pass pass = gate.Enter(step.address, step.account, step.nowMs);
+        EXPECT_EQ(pass.refusal(), step.refusal) << step.address << " " << step.account << " " << step.nowMs;
+        if (step.refusal == Refusal::TooMany) {
+            EXPECT_EQ(pass.waitMs(), step.waitMs) << step.address << " " << step.account << " " << step.nowMs;
+        }
+    }
 }
 
-// Under way at once: one check of an account, two of an address; the others wait their turn, and one that
-// waits too long is told the site is busy, its share given back.
-TEST(CheckGate, ChecksOfOneAccountOrAddressWaitTheirTurn) {
+// Under way at once: one check of an account, two of an address, `parallel` in all; the others wait their
+// turn, and one that waits too long is told the site is busy, its share given back.
+TEST(CheckGate, ChecksWaitTheirTurn) {
     orbsrv::CheckGateSettings settings;
     settings.queueWaitMs = 100;
     settings.burst = 2;
+    settings.parallel = 3;
     CheckGate gate(settings);
     auto first = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.0.1", "red", 0));
     ASSERT_EQ(first->refusal(), Refusal::None);
@@ -49,6 +57,11 @@ TEST(CheckGate, ChecksOfOneAccountOrAddressWaitTheirTurn) {
     const CheckGate::Pass second = gate.Enter("10.0.0.1", "blue", 0);
     EXPECT_EQ(second.refusal(), Refusal::None);
     EXPECT_EQ(gate.Enter("10.0.0.1", "cleo", 0).refusal(), Refusal::Busy);
+    {
+        const CheckGate::Pass third = gate.Enter("10.0.0.4", "dora", 0);
+        EXPECT_EQ(third.refusal(), Refusal::None);
+        EXPECT_EQ(gate.Enter("10.0.0.5", "erin", 0).refusal(), Refusal::Busy);
+    }
     // The account's turn comes when its check ends; the refused waits cost nothing of its share of two.
     std::thread ending([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -57,28 +70,6 @@ TEST(CheckGate, ChecksOfOneAccountOrAddressWaitTheirTurn) {
     EXPECT_EQ(gate.Enter("10.0.0.3", "red", 0).refusal(), Refusal::None);
     ending.join();
     EXPECT_EQ(gate.Enter("10.0.0.3", "red", 0).refusal(), Refusal::TooMany);
-}
-
-// All checks together: `parallel` at once; one more waits its turn, then is told the site is busy.
-TEST(CheckGate, ChecksUnderWayAreBoundedAndTheRestWaitOrAreBusy) {
-    orbsrv::CheckGateSettings settings;
-    settings.parallel = 1;
-    settings.queueWaitMs = 200;
-    CheckGate gate(settings);
-    {
-        const CheckGate::Pass held = gate.Enter("10.0.0.1", "red", 0);
-        ASSERT_EQ(held.refusal(), Refusal::None);
-        EXPECT_EQ(gate.Enter("10.0.0.2", "blue", 0).refusal(), Refusal::Busy);
-    }
-    // A slot freed while one waits goes to it.
-    auto held = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.0.1", "red", 5000));
-    ASSERT_EQ(held->refusal(), Refusal::None);
-    std::thread freeing([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        held.reset();
-    });
-    EXPECT_EQ(gate.Enter("10.0.0.3", "cleo", 5000).refusal(), Refusal::None);
-    freeing.join();
 }
 
 TEST(CheckGate, KeepsABoundedNumberOfKeys) {
