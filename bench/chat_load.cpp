@@ -296,7 +296,8 @@ int main(int argc, char** argv) {
                 continue;
             if (!c.wire->Receive(c.in, 0)) {
                 // The daemon's lines about the client say why.
-                std::fprintf(stderr, "chat_load: %s lost its connection\n", c.nick.c_str());
+                std::fprintf(stderr, "chat_load: %s lost its connection (%s; registered %d, connected %zu)\n",
+                             c.nick.c_str(), c.wire->Error().c_str(), registered, connected);
                 std::istringstream log(server.Output());
                 for (std::string line; std::getline(log, line);)
                     if (line.find(c.nick + "!") != std::string::npos ||

@@ -10,7 +10,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -102,8 +104,13 @@ public:
                 return true;
             }
             const int why = SSL_get_error(m_ssl, n);
-            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE)
+            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE) {
+                m_error = why == SSL_ERROR_ZERO_RETURN ? "the peer closed the connection"
+                          : why == SSL_ERROR_SYSCALL   ? std::string("the connection broke: ") +
+                                                           (n == 0 ? "end of file" : std::strerror(errno))
+                                                     : "TLS error " + std::to_string(why);
                 return false;
+            }
             if (!Wait_(why, deadline))
                 return std::chrono::steady_clock::now() >= deadline;
         }
