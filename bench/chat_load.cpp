@@ -6,6 +6,8 @@
 // With logins, the pairs go on playing once their round trips are done while that many logins arrive (one
 // in ten with a wrong password, against accounts whose hashes have the store's full cost), and the round
 // trips of that time are reported beside the first ones: the password checks must not hold the games up.
+// The players come from several loopback addresses (127.0.0.2, ...), and the server's limits per address
+// are set for as many as each holds.
 //   chat_load [pairs (100)] [round trips per pair (200)] [logins (0)]
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The loopback addresses the players come from.
+constexpr int kAddresses = 16;
+// Logins under way at once.
+constexpr int kLoginsAtOnce = 200;
 
 struct Client {
     std::unique_ptr<orbtest::TlsWire> wire = std::make_unique<orbtest::TlsWire>();
@@ -177,9 +185,14 @@ int main(int argc, char** argv) {
     options.accounts.emplace_back("loadop", "Load-op1");
     for (int i = 0; i < std::min(logins, kLoginAccounts); ++i)
         options.costlyAccounts.emplace_back(LoginAccount(i), LoginPassword(i));
-    // Every login of the bench comes from one address: the limits meant for one player's address would
-    // refuse or slow nearly all of them.
-    options.orbholdSettings = "loginqueue=\"1000\" loginsperaddress=\"1000\" loginfreefailures=\"1000\"";
+    // The players come from several loopback addresses, the arriving logins (a tenth of them wrong) from
+    // one: the limits per address are set for as many as each holds, and the failures of the one are free.
+    const int perAddress = (2 * pairs) / kAddresses + 10;
+    options.clientsFrom = "127.0.0.0/8";
+    options.connectionsPerAddress = std::max(perAddress, logins + 10);
+    options.orbholdSettings = "loginqueue=\"" + std::to_string(std::min(2 * pairs + 10, 1000)) +
+                              "\" loginsperaddress=\"" + std::to_string(options.connectionsPerAddress) +
+                              "\" loginfreefailures=\"1000\"";
     orbtest::ChatServerRun server(options);
     if (!server.Start()) {
         std::fprintf(stderr, "chat_load: the chat server did not start\n%s", server.Output().c_str());
@@ -196,11 +209,24 @@ int main(int argc, char** argv) {
 
         c.login.SetLogin(
             PT::SIrcLoginInfo{c.nick, c.nick, op ? "Load-op1" : "Load-pw" + std::to_string(i), "load"});
-        if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
-            std::fprintf(stderr, "chat_load: cannot connect: %s\n", c.wire->Error().c_str());
-            return 1;
-        }
+        // The operator from 127.0.0.1, where the configuration admits it.
+        if (!op)
+            c.wire->SetSource(orbtest::ChatServerRun::LoadAddress(i, kAddresses));
     }
+    // The clients connect as the logins before them are answered: at most kLoginsAtOnce under way, within
+    // the server's login queue.
+    size_t connected = 0;
+    const auto connectMore = [&](int registeredSoFar) {
+        for (; connected < clients.size() && static_cast<int>(connected) - registeredSoFar < kLoginsAtOnce;
+             ++connected) {
+            Client& c = clients[connected];
+            if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
+                std::fprintf(stderr, "chat_load: cannot connect: %s\n", c.wire->Error().c_str());
+                return false;
+            }
+        }
+        return true;
+    };
     Client& op = clients.back();
     std::vector<double> trips;
     trips.reserve(static_cast<size_t>(pairs * rounds));
@@ -241,10 +267,12 @@ int main(int argc, char** argv) {
     };
     std::vector<pollfd> polls(clients.size() + 1);
     while (donePairs < pairs && Clock::now() < deadline) {
+        if (!connectMore(registered))
+            return 1;
         // Bytes the TLS layer already holds are not announced by poll.
         bool pending = false;
         for (size_t i = 0; i < clients.size(); ++i) {
-            polls[i] = pollfd{clients[i].wire->Fd(), POLLIN, 0};
+            polls[i] = pollfd{clients[i].wire->IsOpen() ? clients[i].wire->Fd() : -1, POLLIN, 0};
             pending = pending || clients[i].wire->HasPending();
         }
         polls.back() = pollfd{loginsDone ? -1 : loginPipe, POLLIN, 0};
@@ -267,7 +295,14 @@ int main(int argc, char** argv) {
             if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !c.wire->HasPending())
                 continue;
             if (!c.wire->Receive(c.in, 0)) {
-                std::fprintf(stderr, "chat_load: %s lost its connection\n", c.nick.c_str());
+                // The daemon's lines about the client say why.
+                std::fprintf(stderr, "chat_load: %s lost its connection (%s; registered %d, connected %zu)\n",
+                             c.nick.c_str(), c.wire->Error().c_str(), registered, connected);
+                std::istringstream log(server.Output());
+                for (std::string line; std::getline(log, line);)
+                    if (line.find(c.nick + "!") != std::string::npos ||
+                        line.find(c.nick + " ") != std::string::npos)
+                        std::fprintf(stderr, "%s\n", line.c_str());
                 return 1;
             }
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {

@@ -2,8 +2,11 @@
 // server (InspIRCd 3 with our module) on a loopback port with a realm file, logs every client in with the
 // client's own handshake code (real registration against the account store), lets each join one realm and
 // then sends chat lines into the realms at a fixed rate for a fixed time, each from a client of that realm
-// in turn. Reports, per line, the time until every other member of its realm had it (p50, p99, max), the
-// same per delivery, and the server's memory before and after.
+// in turn. The clients come from several loopback addresses (127.0.0.2, ...), as many players come from
+// many addresses, and the server's limits per address are set for that many (its defaults are a real
+// server's, meant for one player's address); they connect as the logins before them are answered. Reports,
+// per line, the time until every other member of its realm had it (p50, p99, max), the same per delivery, and
+// the server's memory before and after.
 //   lobby_load [clients (500)] [realms (5)] [lines per second (50)] [seconds (30)]
 #include <poll.h>
 #include <sys/socket.h>
@@ -28,6 +31,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The loopback addresses the clients come from.
+constexpr int kAddresses = 16;
+// Logins under way at once.
+constexpr int kLoginsAtOnce = 200;
 
 struct Client {
     std::unique_ptr<orbtest::TlsWire> wire = std::make_unique<orbtest::TlsWire>();
@@ -92,6 +100,11 @@ int main(int argc, char** argv) {
             "#realm" + std::to_string(r) + "\tRealm " + std::to_string(r) + "\tLoad\tN\t-1\t0\t99999999\n";
     for (int i = 0; i < count; ++i)
         options.accounts.emplace_back("lobby" + std::to_string(i), "Lobby-pw" + std::to_string(i));
+    const int perAddress = count / kAddresses + 10;
+    options.clientsFrom = "127.0.0.0/8";
+    options.connectionsPerAddress = perAddress;
+    options.orbholdSettings = "loginqueue=\"" + std::to_string(std::min(count, 1000)) +
+                              "\" loginsperaddress=\"" + std::to_string(perAddress) + "\"";
     orbtest::ChatServerRun server(options);
     if (!server.Start()) {
         std::fprintf(stderr, "lobby_load: the chat server did not start\n%s", server.Output().c_str());
@@ -104,13 +117,22 @@ int main(int argc, char** argv) {
         Client& c = clients[static_cast<size_t>(i)];
         c.nick = "lobby" + std::to_string(i);
         c.realm = i % realms;
-
         c.login.SetLogin(PT::SIrcLoginInfo{c.nick, c.nick, "Lobby-pw" + std::to_string(i), "load"});
-        if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
-            std::fprintf(stderr, "lobby_load: cannot connect: %s\n", c.wire->Error().c_str());
-            return 1;
-        }
+        c.wire->SetSource(orbtest::ChatServerRun::LoadAddress(static_cast<size_t>(i), kAddresses));
     }
+    // The clients connect as the logins before them are answered: at most kLoginsAtOnce under way, within
+    // the server's login queue, as players arrive over a while rather than in one instant.
+    int connected = 0, registered = 0;
+    const auto connectMore = [&]() {
+        for (; connected < count && connected - registered < kLoginsAtOnce; ++connected) {
+            Client& c = clients[static_cast<size_t>(connected)];
+            if (!c.wire->Connect(server.Port()) || !SendLine(c, c.login.MakeNickLine())) {
+                std::fprintf(stderr, "lobby_load: cannot connect: %s\n", c.wire->Error().c_str());
+                return false;
+            }
+        }
+        return true;
+    };
     std::vector<int> members(static_cast<size_t>(realms), 0);
     for (const Client& c : clients)
         ++members[static_cast<size_t>(c.realm)];
@@ -121,10 +143,12 @@ int main(int argc, char** argv) {
     long sent = 0, lost = 0;
     Clock::time_point start, stop;
     bool running = false;
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(seconds + 120);
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(seconds + 600);
     std::vector<pollfd> polls(clients.size());
     std::vector<size_t> nextSender(static_cast<size_t>(realms), 0);
     for (;;) {
+        if (!connectMore())
+            return 1;
         const Clock::time_point now = Clock::now();
         if (now > giveUp)
             break;
@@ -151,7 +175,7 @@ int main(int argc, char** argv) {
         // Bytes the TLS layer already holds are not announced by poll.
         bool pending = false;
         for (size_t i = 0; i < clients.size(); ++i) {
-            polls[i] = pollfd{clients[i].wire->Fd(), POLLIN, 0};
+            polls[i] = pollfd{clients[i].wire->IsOpen() ? clients[i].wire->Fd() : -1, POLLIN, 0};
             pending = pending || clients[i].wire->HasPending();
         }
         if (::poll(polls.data(), polls.size(), pending ? 0 : 2) < 0)
@@ -161,7 +185,8 @@ int main(int argc, char** argv) {
             if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !c.wire->HasPending())
                 continue;
             if (!c.wire->Receive(c.in, 0)) {
-                std::fprintf(stderr, "lobby_load: %s lost its connection\n", c.nick.c_str());
+                std::fprintf(stderr, "lobby_load: %s lost its connection\n%s", c.nick.c_str(),
+                             server.Output().c_str());
                 return 1;
             }
             for (size_t lf; (lf = c.in.find('\n')) != std::string::npos;) {
@@ -181,6 +206,7 @@ int main(int argc, char** argv) {
                 const PT::CIrcMessage message(text);
                 if (message.GetNumeric() == 1 && !c.registered) {
                     c.registered = true;
+                    ++registered;
                     SendLine(c, "JOIN #realm" + std::to_string(c.realm));
                     SendLine(c, "WHO #realm" + std::to_string(c.realm));
                     continue;
@@ -216,9 +242,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lobby_load: only %d of %d clients joined their realm\n", joined, count);
         return 1;
     }
-    std::printf("lobby load: %d clients in %d realms, %ld chat lines at %.0f/s for %d s, %zu deliveries, %ld "
-                "missing\n",
-                count, realms, sent, rate, seconds, deliveries.size(), lost);
+    std::printf(
+        "lobby load: %d clients from %d addresses in %d realms, %ld chat lines at %.0f/s for %d s, %zu "
+        "deliveries, %ld missing\n",
+        count, kAddresses, realms, sent, rate, seconds, deliveries.size(), lost);
     // Sorted first: the maximum is read after the percentiles.
     const double p50 = At(complete, 0.50), p99 = At(complete, 0.99);
     std::printf("  a line to every member of its realm: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99,

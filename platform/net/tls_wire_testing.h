@@ -10,7 +10,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@ public:
     bool Connect(int port, const std::string& caFile = TestTls().caFile, int timeoutMs = 10000) {
         Close();
         m_error.clear();
-        m_fd = ConnectLoopback(port);
+        m_fd = ConnectLoopback(port, m_source);
         if (m_fd < 0)
             return Fail_("no connection to port " + std::to_string(port));
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
@@ -57,6 +59,8 @@ public:
             }
         }
     }
+    // The loopback address later connections come from (127.0.0.2, ...); empty, the system's choice.
+    void SetSource(const std::string& address) { m_source = address; }
     void Close() {
         if (m_ssl != nullptr)
             SSL_free(m_ssl);
@@ -100,8 +104,13 @@ public:
                 return true;
             }
             const int why = SSL_get_error(m_ssl, n);
-            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE)
+            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE) {
+                m_error = why == SSL_ERROR_ZERO_RETURN ? "the peer closed the connection"
+                          : why == SSL_ERROR_SYSCALL   ? std::string("the connection broke: ") +
+                                                           (n == 0 ? "end of file" : std::strerror(errno))
+                                                     : "TLS error " + std::to_string(why);
                 return false;
+            }
             if (!Wait_(why, deadline))
                 return std::chrono::steady_clock::now() >= deadline;
         }
@@ -134,6 +143,7 @@ private:
     SSL_CTX* m_ctx = nullptr;
     SSL* m_ssl = nullptr;
     std::string m_error;
+    std::string m_source;
 };
 
 // The server's end of one accepted connection: the handshake with the certificate, then blocking reads and

@@ -70,7 +70,17 @@ public:
         };
         std::vector<Person> persons;               // what the lobby shows of some of the accounts
         TlsKeyPair certificate = TestTls().server; // what the server shows its clients
+        // Where clients may come from, and how many connections of one address the daemon takes: loads
+        // spread their clients over loopback addresses (LoadAddress).
+        std::string clientsFrom = "127.0.0.1";
+        int connectionsPerAddress = 1000;
     };
+
+    // The loopback address a load's client comes from: clients spread over `count` addresses 127.0.0.2,
+    // 127.0.0.3, ..., so that no address holds more of them than a real one would.
+    static std::string LoadAddress(size_t client, size_t count) {
+        return "127.0.0." + std::to_string(2 + client % count);
+    }
 
     // Two servers linked on loopback: the hub accepts the link that the leaf makes to the hub's link port.
     static Options Hub() {
@@ -278,9 +288,12 @@ private:
              "priority=\"NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2\">\n";
         c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) +
              "\" type=\"clients\" sslprofile=\"Clients\">\n";
-        c += "<connect name=\"main\" allow=\"127.0.0.1\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
-             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" "
-             "globalmax=\"1000\" "
+        const std::string perAddress = std::to_string(m_options.connectionsPerAddress);
+        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom +
+             "\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
+             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"" +
+             perAddress + "\" globalmax=\"" + perAddress +
+             "\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
         // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.

@@ -89,11 +89,33 @@ bool IsRefereeOnlyText(std::string_view body) {
     return IsServerOnlyVerb(verb) || (verb == "G" && IsRefereeMsgType(PieceType(body)));
 }
 
+char FoldNameChar(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<char>(c - 'A' + 'a');
+    switch (c) {
+    case '[':
+        return '{';
+    case ']':
+        return '}';
+    case '\\':
+        return '|';
+    default:
+        return c;
+    }
+}
+
+std::string FoldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = FoldNameChar(c);
+    return folded;
+}
+
 bool IsGameChannelName(std::string_view name) {
     const size_t at = !name.empty() && name[0] == '#' ? 1 : 0;
     if (name.size() < at + 2)
         return false;
-    const std::string_view kind = name.substr(at, 2);
+    const std::string kind = FoldName(name.substr(at, 2));
     return kind == "gc" || kind == "dg";
 }
 

@@ -45,7 +45,15 @@ bool IsServerOnlyVerb(std::string_view verb);
 // Whether only the referee may send this body: a server-only verb, or a game piece of a referee's type.
 bool IsRefereeOnlyText(std::string_view body);
 
-// "#gc..." or "#dg..." (or without the '#'), letter case counting.
+// A nick or channel name as the chat server compares names: its case mapping (the daemon's rfc1459
+// table) folds A-Z to a-z and [ ] \ to { } |, and the module refuses to start on a daemon that folds
+// otherwise. Two names are one when their folded forms are equal; every rule that names a channel or a
+// nick compares them so, or a name typed in another case would reach what the rule guards while the rule
+// looked at something else.
+char FoldNameChar(char c);
+std::string FoldName(std::string_view name);
+
+// "#gc..." or "#dg..." (or without the '#'), in any letter case (the server's case mapping).
 bool IsGameChannelName(std::string_view name);
 
 // The source the referee speaks from: "<nick>!<nick>@<server name>". No player can hold it: the server

@@ -89,10 +89,14 @@ TEST(WireRules, VerbsPieceTypesAndWhatOnlyTheRefereeSends) {
 }
 
 TEST(WireRules, GameChannelsAndTheRefereesSource) {
-    for (const char* name : {"#gc123", "dg7", "#dg", "gc"})
+    // Any letter case: the chat server takes "#GC1" for "#gc1".
+    for (const char* name : {"#gc123", "dg7", "#dg", "gc", "#GC1", "#Dg2", "gC"})
         EXPECT_TRUE(PT::IsGameChannelName(name)) << name;
-    for (const char* name : {"#GC1", "#realm", "#g", "", "#", "x#gc1"})
+    for (const char* name : {"#realm", "#g", "", "#", "x#gc1", "#g{1"})
         EXPECT_FALSE(PT::IsGameChannelName(name)) << name;
+    // The server's case mapping: letters, and the three pairs of its rfc1459 table.
+    EXPECT_EQ(PT::FoldName("#GC[1]-0AB\\^~"), "#gc{1}-0ab|^~");
+    EXPECT_EQ(PT::FoldName("{}|~_-09"), "{}|~_-09");
 
     EXPECT_EQ(PT::RefereeSource("Warden", "chat.orbhold.test"), "Warden!Warden@chat.orbhold.test");
     const struct {

@@ -277,6 +277,10 @@ std::vector<AccountInfo> AccountStore::List() {
 }
 
 CheckResult AccountStore::Stored_(const char* column, const std::string& login, std::string& secret) {
+    // Only a login's own characters reach a database: each reads some texts its own way (PostgreSQL ends
+    // a text at a NUL byte), and both must refuse the same logins.
+    if (!IsValidLogin(login))
+        return CheckResult::NoSuchLogin;
     std::lock_guard<std::mutex> hold(m_mutex);
     SqlResult found;
     // column is one of the store's own names, never a caller's text.

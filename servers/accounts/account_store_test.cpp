@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -128,6 +129,22 @@ TEST_P(AccountStoreTest, RefusesWhatTheClientCannotUse) {
         EXPECT_FALSE(store.Add("dave", password, &why)) << password;
     EXPECT_TRUE(store.Add("dave", "abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(store.List().size(), 1u);
+}
+
+// A login with a byte no login has (a NUL byte, which PostgreSQL takes for a text's end) is no login on
+// either database, whatever it begins with.
+TEST_P(AccountStoreTest, BothStoresRefuseTheSameLogins) {
+    ASSERT_TRUE(store.Add("red", "pw-red"));
+    const std::string token = store.IssueCardToken("red", 60, 1000);
+    ASSERT_FALSE(token.empty());
+    for (const std::string& login : {std::string("red\0xyz", 7), std::string("red\0", 4), std::string("red "),
+                                     std::string(" red"), std::string("red\n"), std::string("red\xc3\xa9")}) {
+        SCOPED_TRACE(login);
+        EXPECT_EQ(store.Check(login, "pw-red"), CheckResult::NoSuchLogin);
+        EXPECT_EQ(store.CheckCardToken(login, token, 1001), CheckResult::NoSuchLogin);
+        EXPECT_TRUE(store.IssueCardToken(login, 60, 1000).empty());
+    }
+    EXPECT_EQ(store.Check("RED", "pw-red"), CheckResult::Ok);
 }
 
 TEST_P(AccountStoreTest, SharedBetweenConnections) {
@@ -362,6 +379,32 @@ TEST_P(AccountStoreTest, AdminTool) {
     EXPECT_EQ(run({"person", "erin", "x", "1700.5,4/1/0/0,1,80,0,2/9,0"}).exitCode, 2);
     EXPECT_EQ(run({"--card-hash-modulus", "0", "list"}).exitCode, 2);
     EXPECT_EQ(run({}).exitCode, 2);
+}
+
+// A store that cannot be reached says so: its own answer, which is no one's wrong password; and it is
+// used again once it can be reached.
+TEST_F(AccountStorePostgresTest, AStoreThatCannotBeReachedIsToldApart) {
+    ASSERT_TRUE(store.Add("red", "pw-red"));
+    const std::string token = store.IssueCardToken("red", 60, 1000);
+    std::string why;
+    ASSERT_TRUE(target.SetReachable(false, &why)) << why;
+    EXPECT_EQ(store.Check("red", "pw-red"), CheckResult::StoreError);
+    EXPECT_EQ(store.Check("red", "wrong"), CheckResult::StoreError);
+    EXPECT_EQ(store.CheckCardToken("red", token, 1001), CheckResult::StoreError);
+    ASSERT_TRUE(target.SetReachable(true, &why)) << why;
+    EXPECT_EQ(store.Check("red", "pw-red"), CheckResult::Ok);
+}
+
+// The tests' PostgreSQL server, as the servers script's, runs as a user of its own, never one that other
+// programs share.
+TEST_F(AccountStorePostgresTest, TheServerRunsAsAUserOfItsOwn) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root changes the server's user";
+    struct stat st {};
+    ASSERT_EQ(::stat(("/proc/" + std::to_string(target.ServerPid())).c_str(), &st), 0);
+    const passwd* own = ::getpwnam("postgres");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(st.st_uid, own->pw_uid);
 }
 
 } // namespace

@@ -95,6 +95,10 @@ std::string AccountStore::IssueCardToken(const std::string& login, int64_t lifet
     }
     const std::string token = Hex(bytes, sizeof bytes);
     const std::string hash = TokenHash(token);
+    if (!IsValidLogin(login)) {
+        SayWhy(why, "not a valid login");
+        return {};
+    }
     std::lock_guard<std::mutex> hold(m_mutex);
     if (hash.empty() || !CardTokensReady_(why))
         return {};

@@ -71,6 +71,12 @@ public:
         texts.reserve(params.size());
         for (const SqlParam& param : params) {
             if (const auto* text = std::get_if<std::string>(&param)) {
+                // A text goes to the server up to its first NUL byte: one that holds one would be read as
+                // another, shorter text.
+                if (text->find('\0') != std::string::npos) {
+                    SayPg(why, "a text holds a NUL byte");
+                    return false;
+                }
                 texts.push_back(*text);
                 types.push_back(0); // as the statement needs it
             } else {

@@ -116,6 +116,9 @@ inline std::string FindOnPath(const std::string& name) {
 class PrivatePostgres {
 public:
     static constexpr const char* kUser = "orbhold";
+    // The system user the server runs as when the tests run as root.
+    static constexpr const char* kServerUser = "postgres";
+    pid_t Pid() const { return m_pid; }
 
     static PrivatePostgres& Get() {
         static PrivatePostgres server;
@@ -151,6 +154,19 @@ public:
     void Drop(const std::string& database) {
         Admin_(("DROP DATABASE " + database + " WITH (FORCE);").c_str(), nullptr);
     }
+    // A database that cannot be reached: its sessions end and new ones are refused; or reached again.
+    bool SetReachable(const std::string& database, bool reachable, std::string* why) {
+        if (!Admin_(
+                ("ALTER DATABASE " + database + " ALLOW_CONNECTIONS " + (reachable ? "true" : "false") + ";")
+                    .c_str(),
+                why))
+            return false;
+        return reachable ||
+               Admin_(("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + database +
+                       "';")
+                          .c_str(),
+                      why);
+    }
 
 private:
     PrivatePostgres() { Start_(); }
@@ -178,7 +194,8 @@ private:
 
     bool Admin_(const char* sql, std::string* why) {
         PGresult* result = PQexec(m_admin, sql);
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        const bool ok =
+            PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
         if (!ok && why)
             *why = PQresultErrorMessage(result);
         PQclear(result);
@@ -220,14 +237,16 @@ private:
             return;
         }
         if (::geteuid() == 0) {
+            // The user of its own that Debian's package makes: not a user that other programs share.
             m_setpriv = FindOnPath("setpriv");
-            const passwd* nobody = ::getpwnam("nobody");
-            if (m_setpriv.empty() || !nobody) {
-                m_why = "as root the PostgreSQL server runs as nobody, through setpriv: one is missing";
+            const passwd* own = ::getpwnam(kServerUser);
+            if (m_setpriv.empty() || !own) {
+                m_why = std::string("as root the PostgreSQL server runs as its own user ") + kServerUser +
+                        " (package postgresql), through setpriv: one is missing";
                 return;
             }
-            m_uid = nobody->pw_uid;
-            m_gid = nobody->pw_gid;
+            m_uid = own->pw_uid;
+            m_gid = own->pw_gid;
         }
         const char* base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/orbpg-XXXXXX";
@@ -256,7 +275,7 @@ private:
         // The log is opened before the user changes: it stays ours.
         if (::geteuid() == 0 &&
             (::chown(m_dir.c_str(), m_uid, m_gid) != 0 || ::chown(passwordFile.c_str(), m_uid, m_gid) != 0)) {
-            m_why = "cannot give the server's folder to nobody";
+            m_why = std::string("cannot give the server's folder to ") + kServerUser;
             return;
         }
         int status = -1;
@@ -363,6 +382,12 @@ public:
         return storedetail::PrivatePostgres::Get().UriWithPassword(m_database, password);
     }
     bool OpenSocketToOthers() const { return storedetail::PrivatePostgres::Get().OpenSocketToOthers(); }
+    // PostgreSQL only: the server's process.
+    pid_t ServerPid() const { return storedetail::PrivatePostgres::Get().Pid(); }
+    // PostgreSQL only: the store's database refuses every session, or takes them again.
+    bool SetReachable(bool reachable, std::string* why = nullptr) {
+        return storedetail::PrivatePostgres::Get().SetReachable(m_database, reachable, why);
+    }
     // The right password of the PostgreSQL server's user.
     std::string Password() const { return storedetail::PrivatePostgres::Get().Password(); }
     // A store that cannot be opened.

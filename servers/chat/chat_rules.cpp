@@ -26,11 +26,7 @@ bool AllAlphabet(const PT::SScramblerTables& tables, const std::string& text, bo
 } // namespace
 
 std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return PT::FoldName(text);
 }
 
 STransport STransport::Defaults() {

@@ -297,7 +297,8 @@ private:
     std::map<std::string, SCredit> m_credit;
 };
 
-// Lower case of ASCII letters (channel and nick keys).
+// A channel or nick key: the name folded as the daemon folds names (PT::FoldName), so that every rule
+// finds what the daemon finds under any spelling of the name.
 std::string Lower(const std::string& text);
 
 } // namespace orbsrv::chat

@@ -521,8 +521,8 @@ TEST(ChatRulesTest, TheRefereesGameChannelsAreTheClientsGameChannels) {
         const char* name;
         bool game;
     } cases[] = {
-        {"#gc1", true},    {"#dg7", true}, {"#GC1", false}, {"#Dg7", false},
-        {"#realm", false}, {"#g", false},  {"gc1", false},  {"", false},
+        {"#gc1", true},    {"#dg7", true}, {"#GC1", true}, {"#Dg7", true},
+        {"#realm", false}, {"#g", false},  {"gc1", false}, {"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,6 +532,15 @@ TEST(ChatRulesTest, TheRefereesGameChannelsAreTheClientsGameChannels) {
             EXPECT_EQ(PT::IsGameChannelName(c.name), c.game);
         }
     }
+    // The referee finds a game under every name the daemon takes for its channel, and no other.
+    CReferee referee;
+    ASSERT_TRUE(referee.OpenGame("#gc[7]-0AB", "Alice", "bob"));
+    for (const char* name : {"#gc[7]-0AB", "#GC{7}-0ab", "#Gc[7}-0Ab"}) {
+        EXPECT_NE(referee.Find(name), nullptr) << name;
+        EXPECT_EQ(referee.PlayerIndex(name, "ALICE"), 0) << name;
+    }
+    for (const char* name : {"#gc7-0AB", "#gc(7)-0AB", "#gc[7]-0AC"})
+        EXPECT_EQ(referee.Find(name), nullptr) << name;
 }
 
 // The realm file's lines, and their topics as the client's place reads them.

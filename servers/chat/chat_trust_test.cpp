@@ -17,6 +17,7 @@
 #include "platform/core/file_testing.h"
 #include "pombrel/ptcommservice/comm_testing.h"
 #include "pombrel/ptmessageservice/chat_game_testing.h"
+#include "pombrel/ptwire/wire_rules.h"
 #include "servers/chat/lobby_wire_testing.h"
 
 #ifdef ORB_HEADLESS_CLIENT
@@ -203,6 +204,57 @@ TEST_F(ChatTrustTest, NoPlayerTakesThePlaceOfAnAbsentOne) {
     EXPECT_FALSE(impostor.Login(m_server->Port(), "bob", "Carol-pw3"));
     ExpectTheGameEndsInStep(alice, bob);
     EXPECT_FALSE(Has(*bob, "renew")) << Transcript(*bob);
+}
+
+// The daemon folds names (rfc1459): every spelling of a game channel is that channel, to the join check as
+// to the daemon; and no listing names a game channel or its players to anyone outside it.
+TEST_F(ChatTrustTest, AGameChannelIsItsPlayersAloneUnderEverySpelling) {
+    Start({});
+    OpenGame();
+    m_op->Send("WARDEN GAME #gc[2]-x alice bob");
+    ASSERT_TRUE(m_op->Sync());
+    auto alice = LogIn("alice");
+    auto bob = LogIn("bob");
+    auto carol = LogIn("carol");
+    alice->Send("JOIN #gc1");
+    bob->Send("JOIN #gc1");
+    ASSERT_NE(alice->ExpectText(":bob!", 5000), "") << "the players are in";
+    // A player comes into his own game under another spelling of it, as the daemon takes it.
+    alice->Send("JOIN #gc{2}-x");
+    EXPECT_NE(alice->ExpectText(" JOIN ", 5000), "");
+
+    ExpectRefused(*carol, {"JOIN #GC1", "JOIN #Gc1", "JOIN #gC1", "JOIN #DG1,#GC1", "JOIN #gc{2]-X"}, "473");
+    ExpectRefused(*carol, {"PRIVMSG #GC1 :G_1_0__!0.0*1*0__", "PRIVMSG #gC1 :hello"}, "404");
+    alice->Send("PRIVMSG #gc1 :still here");
+    EXPECT_NE(bob->ExpectText("still here", 5000), "");
+    const std::vector<std::string> bobSaw = bob->SyncLines();
+    for (const std::string& line : bobSaw)
+        EXPECT_EQ(line.find(":carol!"), std::string::npos) << line;
+
+    // Bare NAMES counts the game under "#gc" for others, names it to its players; NAMES, WHO, WHOIS and
+    // LIST of the channel show an outsider nothing of it.
+    std::string listed;
+    for (const char* query : {"NAMES", "NAMES #gc1", "NAMES #GC1", "WHO #gc1", "WHO #GC1", "WHO alice",
+                              "WHOIS alice", "WHOIS bob", "LIST", "LIST #gc1", "LIST *gc*"}) {
+        carol->Send(query);
+        // The replies that list (WHO, NAMES, WHOIS channels, LIST), not their ends, which repeat the query.
+        for (const std::string& line : carol->SyncLines())
+            for (const char* listing : {"352", "353", "319", "322"})
+                if (LobbyWire::Word(line, 1) == listing)
+                    listed += std::string(query) + " -> " + line + "\n";
+    }
+    const std::string folded = PT::FoldName(listed);
+    EXPECT_EQ(folded.find("#gc1"), std::string::npos) << listed;
+    EXPECT_EQ(folded.find("#gc{2}"), std::string::npos) << listed;
+    const std::string gameLine = "NAMES -> :chat.orbhold.test 353 carol = #gc :";
+    EXPECT_TRUE(listed.find(gameLine + "alice bob\n") != std::string::npos ||
+                listed.find(gameLine + "bob alice\n") != std::string::npos)
+        << listed;
+    alice->Send("NAMES");
+    bool named = false;
+    for (const std::string& line : alice->SyncLines())
+        named = named || line.find(" 353 alice = #gc1 :") != std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 // A connection that sends NICK and PONG, then the PASS line `count` times (and never USER).

@@ -267,4 +267,30 @@ TEST_F(LinkedServersTest, AGameOnlyTheSharedStoreHoldsIsFoundWhenItsPlayersJoin)
     EXPECT_NE(alice->ExpectText(":Warden!Warden@hub.orbhold.test PRIVMSG #gc4-3XY :G_30_"), "");
 }
 
+// A store that cannot be reached is told apart from a wrong login: its own answer, counted against no
+// address (the next login is not slowed), and logged once however many logins meet it.
+TEST_F(LinkedServersTest, AStoreThatCannotBeReachedIsNoOnesFailedLogin) {
+    std::string why;
+    ASSERT_TRUE(m_store.SetReachable(false, &why)) << why;
+    for (int i = 0; i < 6; ++i) {
+        LobbyWire wire;
+        EXPECT_FALSE(wire.Login(m_hub->Port(), "alice", "alice-pw1", 20000));
+        EXPECT_EQ(LobbyWire::Word(wire.LastReply(), 1), "900") << wire.LastReply();
+        EXPECT_NE(wire.LastReply().find("the account store is unavailable, try again"), std::string::npos)
+            << wire.LastReply();
+    }
+    ASSERT_TRUE(m_store.SetReachable(true, &why)) << why;
+    const auto start = std::chrono::steady_clock::now();
+    auto alice = LogIn(*m_hub, "alice");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
+        << "slowed as a failure";
+    const std::string log = m_hub->Output();
+    size_t logged = 0;
+    for (size_t at = 0; (at = log.find("account store: cannot check passwords", at)) != std::string::npos;
+         ++at)
+        ++logged;
+    EXPECT_EQ(logged, 1u) << log;
+    EXPECT_NE(log.find("account store: passwords are checked again"), std::string::npos);
+}
+
 } // namespace

@@ -1,15 +1,25 @@
 #include "servers/web/web_service.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/text_lines.h"
 #include "platform/net/desktop_open.h"
@@ -64,6 +74,8 @@ int64_t NowMs() {
 
 // One answer for every refusal, so that the site tells no one which logins exist.
 const char* const kRefused = "!Unknown player or wrong password.\r\n";
+// A store that cannot be reached is no one's failure: told apart, and counted against no address.
+const char* const kStoreDown = "the account store is unavailable, try again";
 
 std::string OpenSslError() {
     const unsigned long code = ERR_get_error();
@@ -125,11 +137,53 @@ std::string DecodeQueryText(const std::string& text) {
     return out;
 }
 
-bool IsSecretKey(const std::string& decoded) {
-    std::string lower;
-    for (char c : decoded)
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower == "pass" || lower == "password" || lower == "key";
+// A text decoded again and again, as a program behind the service might read it: "%2561" is "%61" once
+// and "a" twice.
+std::string DecodedFully(std::string text) {
+    for (int round = 0; round < 8; ++round) {
+        std::string next = DecodeQueryText(text);
+        if (next == text)
+            break;
+        text = std::move(next);
+    }
+    return text;
+}
+
+// Whether a key names a secret however it is written: its letters alone ("pass[]", "pass%00" and "pa+ss"
+// are "pass"), in any letter case, after every decoding.
+bool NamesSecret(const std::string& key) {
+    std::string letters;
+    for (char c : DecodedFully(key)) {
+        if (c >= 'A' && c <= 'Z')
+            letters += static_cast<char>(c - 'A' + 'a');
+        else if (c >= 'a' && c <= 'z')
+            letters += c;
+    }
+    return letters == "pass" || letters == "password" || letters == "key";
+}
+
+bool IsQuerySeparator(char c) {
+    return c == '&' || c == ';';
+}
+
+// Whether a query item holds a secret's value: its key (before its first '=') names a secret; or, for an
+// item without '=', its text decoded fully is "key=value" with such a key ("pass%3Ds" is "pass=s").
+bool HoldsSecret(const std::string& item) {
+    const size_t eq = item.find('=');
+    if (eq != std::string::npos)
+        return NamesSecret(item.substr(0, eq));
+    const std::string decoded = DecodedFully(item);
+    const size_t decodedEq = decoded.find('=');
+    return decodedEq != std::string::npos && NamesSecret(decoded.substr(0, decodedEq));
+}
+
+// Whether the request line was read as one: its method is a word of HTTP's. A line the parser could not
+// read (a body taken for a request, say) has its text in the method and target, which are not logged.
+bool IsKnownMethod(const std::string& method) {
+    for (const char* known : {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH", "CONNECT", "TRACE"})
+        if (method == known)
+            return true;
+    return false;
 }
 
 // Bytes a log line shows as they are; the rest as %XX.
@@ -149,28 +203,228 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
+// Waits until the socket is ready for the events, or the deadline (steady milliseconds) passes.
+bool WaitFor(int fd, short events, int64_t deadlineMs) {
+    for (;;) {
+        const int64_t left = deadlineMs - NowMs();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+        if (rc > 0)
+            return true;
+        if (rc < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// What an OpenSSL call that did not complete waits for; 0 when it failed.
+short WantOf(SSL* ssl, int rc) {
+    const int err = SSL_get_error(ssl, rc);
+    return err == SSL_ERROR_WANT_READ ? POLLIN : err == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+}
+
+std::string AddressText(const sockaddr_storage& address, int& port) {
+    char text[INET6_ADDRSTRLEN] = "";
+    port = 0;
+    if (address.ss_family == AF_INET) {
+        const auto& in = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text);
+        port = ntohs(in.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof text);
+        port = ntohs(in6.sin6_port);
+    }
+    return text;
+}
+
+std::string PeerOf(int fd, int& port) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return {};
+    return AddressText(address, port);
+}
+
+// One TLS connection as the request parser reads it: every read ends by the request's deadline, every write
+// that makes no progress for writeMs fails.
+class GuardedStream final : public httplib::Stream {
+public:
+    GuardedStream(SSL* ssl, int fd, int64_t writeMs) : m_ssl(ssl), m_fd(fd), m_writeMs(writeMs) {}
+    void SetReadDeadline(int64_t ms) { m_readDeadline = ms; }
+
+    bool is_readable() const override {
+        return SSL_pending(m_ssl) > 0 || WaitFor(m_fd, POLLIN, m_readDeadline);
+    }
+    bool is_writable() const override { return WaitFor(m_fd, POLLOUT, NowMs() + m_writeMs); }
+    ssize_t read(char* ptr, size_t size) override {
+        for (;;) {
+            ERR_clear_error();
+            const int n = SSL_read(m_ssl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+            if (n > 0)
+                return n;
+            if (SSL_get_error(m_ssl, n) == SSL_ERROR_ZERO_RETURN)
+                return 0;
+            const short want = WantOf(m_ssl, n);
+            if (want == 0 || !WaitFor(m_fd, want, m_readDeadline))
+                return -1;
+        }
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        for (;;) {
+            ERR_clear_error();
+            const int n = SSL_write(m_ssl, ptr, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+            if (n > 0)
+                return n;
+            const short want = WantOf(m_ssl, n);
+            if (want == 0 || !WaitFor(m_fd, want, NowMs() + m_writeMs))
+                return -1;
+        }
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = PeerOf(m_fd, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage address{};
+        socklen_t size = sizeof address;
+        ip.clear();
+        port = 0;
+        if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            ip = AddressText(address, port);
+    }
+    socket_t socket() const override { return m_fd; }
+
+private:
+    SSL* m_ssl;
+    int m_fd;
+    int64_t m_writeMs;
+    int64_t m_readDeadline = 0;
+};
+
+// The HTTPS server with every wait of a connection bounded and a share of the workers per address
+// (ConnectionLimits). The library hands each accepted connection to a worker; this server decides there,
+// before the handshake, whether the address may have it.
+class GuardedServer final : public httplib::SSLServer {
+public:
+    GuardedServer(const std::function<bool(SSL_CTX&)>& setup, const ConnectionLimits& limits)
+        : httplib::SSLServer(setup), m_limits(limits) {
+        const size_t workers = static_cast<size_t>(std::max(2, limits.workers));
+        new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    }
+
+    // The library listens with a short queue: a burst of connections would have the system drop others'
+    // first packets, which come again only a second later.
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+    // Serves on a socket that already listens (its keeper's, which outlives this process).
+    void AdoptSocket(int fd) { svr_sock_ = fd; }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        int port = 0;
+        const std::string address = PeerOf(sock, port);
+        bool ok = false;
+        if (!address.empty() && Admit_(address)) {
+            ok = Serve_(sock);
+            Leave_(address);
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+
+    bool Admit_(const std::string& address) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        const int held = m_held.count(address) ? m_held[address] : 0;
+        if (held >= m_limits.perAddress || (held > 0 && m_active + m_limits.reserve >= m_limits.workers))
+            return false;
+        ++m_held[address];
+        ++m_active;
+        return true;
+    }
+    void Leave_(const std::string& address) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        --m_active;
+        if (--m_held[address] <= 0)
+            m_held.erase(address);
+    }
+    bool Stopping_() const { return svr_sock_ == INVALID_SOCKET; }
+
+    bool Serve_(int sock) {
+        ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
+        SSL* ssl = SSL_new(ssl_context());
+        if (ssl == nullptr)
+            return false;
+        SSL_set_fd(ssl, sock);
+        const int64_t handshakeEnd = NowMs() + m_limits.handshakeMs;
+        bool ok = false;
+        for (;;) {
+            ERR_clear_error();
+            const int rc = SSL_accept(ssl);
+            if (rc == 1) {
+                ok = true;
+                break;
+            }
+            const short want = WantOf(ssl, rc);
+            if (want == 0 || !WaitFor(sock, want, handshakeEnd))
+                break;
+        }
+        if (ok) {
+            GuardedStream stream(ssl, sock, m_limits.writeMs);
+            int64_t nextBy = NowMs() + m_limits.requestMs;
+            for (size_t count = keep_alive_max_count_; count > 0; --count) {
+                // The quiet before a request: in short steps, so that a stopping server does not wait.
+                bool due = SSL_pending(ssl) > 0;
+                while (!due && !Stopping_() && NowMs() < nextBy)
+                    due = WaitFor(sock, POLLIN, std::min(nextBy, NowMs() + 200));
+                if (!due || Stopping_()) {
+                    ok = true;
+                    break;
+                }
+                stream.SetReadDeadline(NowMs() + m_limits.requestMs);
+                bool closed = false;
+                ok = process_request(stream, count == 1, closed,
+                                     [ssl](httplib::Request& req) { req.ssl = ssl; });
+                if (!ok || closed)
+                    break;
+                nextBy = NowMs() + m_limits.keepAliveMs;
+            }
+            if (ok)
+                SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        return ok;
+    }
+
+    ConnectionLimits m_limits;
+    std::mutex m_mutex;
+    std::map<std::string, int> m_held; // connections per address
+    int m_active = 0;
+};
+
 } // namespace
 
 std::string LoggedTarget(const std::string& target) {
     const size_t query = target.find('?');
     if (query == std::string::npos)
         return Printable(target);
-    // The query is split as the server splits it: at every '&', and only there.
+    // Split where the service splits ('&') and where other readers do (';'); an item that holds a secret
+    // in any reading keeps its key, or nothing when its key is itself encoded with the value.
     std::string out = Printable(target.substr(0, query + 1));
     size_t pos = query + 1;
     for (;;) {
-        size_t end = target.find('&', pos);
-        if (end == std::string::npos)
-            end = target.size();
+        size_t end = pos;
+        while (end < target.size() && !IsQuerySeparator(target[end]))
+            ++end;
         const std::string item = target.substr(pos, end - pos);
         const size_t eq = item.find('=');
-        if (eq != std::string::npos && IsSecretKey(DecodeQueryText(item.substr(0, eq))))
+        if (!HoldsSecret(item))
+            out += Printable(item);
+        else if (eq != std::string::npos)
             out += Printable(item.substr(0, eq)) + "=***";
         else
-            out += Printable(item);
+            out += "***";
         if (end == target.size())
             return out;
-        out += '&';
+        out += target[end];
         pos = end + 1;
     }
 }
@@ -196,18 +450,20 @@ bool IsSafeDocumentPath(const std::string& path) {
 }
 
 WebService::WebService(WebOptions options, std::ostream& log)
-    : m_options(std::move(options)), m_log(log), m_brake(m_options.brake) {
+    : m_options(std::move(options)), m_log(log), m_brake(m_options.brake), m_checks(m_options.checks) {
     if (!m_options.certFile.empty() && !m_options.keyFile.empty()) {
-        m_server = std::make_unique<httplib::SSLServer>([this](SSL_CTX& context) {
-            ERR_clear_error();
-            if (SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1 &&
-                SSL_CTX_use_certificate_chain_file(&context, m_options.certFile.c_str()) == 1 &&
-                SSL_CTX_use_PrivateKey_file(&context, m_options.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
-                SSL_CTX_check_private_key(&context) == 1)
-                return true;
-            m_tlsWhy = OpenSslError();
-            return false;
-        });
+        m_server = std::make_unique<GuardedServer>(
+            [this](SSL_CTX& context) {
+                ERR_clear_error();
+                if (SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1 &&
+                    SSL_CTX_use_certificate_chain_file(&context, m_options.certFile.c_str()) == 1 &&
+                    SSL_CTX_use_PrivateKey_file(&context, m_options.keyFile.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                    SSL_CTX_check_private_key(&context) == 1)
+                    return true;
+                m_tlsWhy = OpenSslError();
+                return false;
+            },
+            m_options.connections);
     } else {
         // Never bound: Bind refuses a service without a certificate.
         m_server = std::make_unique<httplib::Server>();
@@ -218,6 +474,32 @@ WebService::WebService(WebOptions options, std::ostream& log)
 WebService::~WebService() = default;
 
 bool WebService::Bind(const std::string& host, int port, std::string* why) {
+    if (!Prepare_(why))
+        return false;
+    if (!m_server->bind_to_port(host, port)) {
+        if (why)
+            *why = "cannot listen on " + host + ":" + std::to_string(port);
+        return false;
+    }
+    if (auto* guarded = dynamic_cast<GuardedServer*>(m_server.get()))
+        guarded->WidenBacklog();
+    return true;
+}
+
+bool WebService::Adopt(int listeningSocket, std::string* why) {
+    if (!Prepare_(why))
+        return false;
+    auto* guarded = dynamic_cast<GuardedServer*>(m_server.get());
+    if (guarded == nullptr || listeningSocket < 0) {
+        if (why)
+            *why = "no listening socket";
+        return false;
+    }
+    guarded->AdoptSocket(listeningSocket);
+    return true;
+}
+
+bool WebService::Prepare_(std::string* why) {
     if (m_options.certFile.empty() || m_options.keyFile.empty()) {
         if (why)
             *why = "the service speaks HTTPS only: name its certificate and key (--cert, --key)";
@@ -237,11 +519,6 @@ bool WebService::Bind(const std::string& host, int port, std::string* why) {
                 *why = "account store: " + reason;
             return false;
         }
-    }
-    if (!m_server->bind_to_port(host, port)) {
-        if (why)
-            *why = "cannot listen on " + host + ":" + std::to_string(port);
-        return false;
     }
     return true;
 }
@@ -312,15 +589,47 @@ void WebService::Count_(const std::string& address, bool good) {
         m_brake.Failed(address, NowMs());
 }
 
+void WebService::StoreAnswered_(CheckResult result) {
+    const bool down = result == CheckResult::StoreError;
+    if (m_storeDown.exchange(down) != down)
+        LogLine_(down ? std::string("account store: ") + kStoreDown : "account store: available again");
+}
+
+CheckResult WebService::CheckPassword_(const std::string& player, const std::string& password,
+                                       const std::string& address, std::string& refused) {
+    const CheckGate::Pass pass = m_checks.Enter(address, player, NowMs());
+    if (pass.refusal() == CheckGate::Refusal::TooMany) {
+        // Answered after a while: a client that asks again at once, and again, costs the service little
+        // and holds only its own few connections meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(pass.waitMs(), 1000)));
+        refused = "!Too many password checks from your address or for this player. Try again in " +
+                  std::to_string((pass.waitMs() + 999) / 1000) + " seconds.\r\n";
+        return CheckResult::StoreError;
+    }
+    if (pass.refusal() == CheckGate::Refusal::Busy) {
+        refused = "!The site is busy checking other passwords. Try again in a minute.\r\n";
+        return CheckResult::StoreError;
+    }
+    const CheckResult result = m_accounts->Check(player, password);
+    StoreAnswered_(result);
+    if (result == CheckResult::StoreError)
+        refused = std::string("!") + kStoreDown + "\r\n";
+    else
+        Count_(address, result == CheckResult::Ok);
+    return result;
+}
+
 std::string WebService::TokenAnswer(const std::string& player, const std::string& password,
                                     const std::string& address) {
     if (!m_accounts)
         return kRefused;
     if (std::string braked = Braked_(address); !braked.empty())
         return braked;
-    const bool good = m_accounts->Check(player, password) == CheckResult::Ok;
-    Count_(address, good);
-    if (!good)
+    std::string refused;
+    const CheckResult checked = CheckPassword_(player, password, address, refused);
+    if (!refused.empty())
+        return refused;
+    if (checked != CheckResult::Ok)
         return kRefused;
     std::string why;
     const std::string token =
@@ -338,9 +647,12 @@ std::string WebService::CardAnswer(const std::string& kind, const std::string& p
         return kRefused;
     if (std::string braked = Braked_(address); !braked.empty())
         return braked;
-    const bool good = m_accounts->CheckCardToken(player, pass, std::time(nullptr)) == CheckResult::Ok;
-    Count_(address, good);
-    if (!good)
+    const CheckResult checked = m_accounts->CheckCardToken(player, pass, std::time(nullptr));
+    StoreAnswered_(checked);
+    if (checked == CheckResult::StoreError)
+        return std::string("!") + kStoreDown + "\r\n";
+    Count_(address, checked == CheckResult::Ok);
+    if (checked != CheckResult::Ok)
         return kRefused;
     std::string text;
     if (kind == "coll") {
@@ -446,11 +758,16 @@ void WebService::Routes_() {
                 Text(res, 429, "too many failed attempts\n");
                 return;
             }
-            const std::string player = req.get_param_value("player");
-            const bool good =
-                m_accounts && m_accounts->Check(player, req.get_param_value("pass")) == CheckResult::Ok;
-            Count_(req.remote_addr, good);
-            if (!good) {
+            std::string refused;
+            const CheckResult checked =
+                m_accounts ? CheckPassword_(req.get_param_value("player"), req.get_param_value("pass"),
+                                            req.remote_addr, refused)
+                           : CheckResult::NoSuchLogin;
+            if (!refused.empty()) {
+                Text(res, refused.find(kStoreDown) != std::string::npos ? 503 : 429, refused.substr(1));
+                return;
+            }
+            if (checked != CheckResult::Ok) {
                 Text(res, 403, "refused\n");
                 return;
             }
@@ -469,8 +786,11 @@ void WebService::Routes_() {
     });
 
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        LogLine_(req.remote_addr + " " + req.method + " " + LoggedTarget(req.target) + " " +
-                 std::to_string(res.status));
+        if (!IsKnownMethod(req.method))
+            LogLine_(req.remote_addr + " - (unreadable request) " + std::to_string(res.status));
+        else
+            LogLine_(req.remote_addr + " " + req.method + " " + LoggedTarget(req.target) + " " +
+                     std::to_string(res.status));
     });
 }
 

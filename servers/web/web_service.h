@@ -8,6 +8,7 @@
 // secrets are masked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "servers/web/check_gate.h"
 #include "servers/web/failure_brake.h"
 
 namespace httplib {
@@ -24,6 +26,21 @@ class Server;
 namespace orbsrv {
 
 class AccountStore;
+enum class CheckResult;
+
+// What one client may hold of the service. Each connection has a worker of its own for as long as it
+// lasts, so a connection's every wait is bounded (the handshake, a request from its first byte to its last,
+// the quiet between requests) and one address holds only a few workers at once, never the last ones: the
+// last `reserve` workers go only to addresses that hold none.
+struct ConnectionLimits {
+    int workers = 32;
+    int perAddress = 8;
+    int reserve = 4;
+    int64_t handshakeMs = 3000;
+    int64_t requestMs = 5000;   // the request line, the headers and the body
+    int64_t keepAliveMs = 5000; // between two requests of a connection
+    int64_t writeMs = 5000;     // a write that makes no progress for this long ends the connection
+};
 
 struct WebOptions {
     std::string root; // document root: config/..., urls.txt
@@ -38,6 +55,8 @@ struct WebOptions {
     std::string keyFile;
     int64_t tokenSeconds = 3600; // how long a card-site token lives
     BrakeSettings brake;
+    CheckGateSettings checks;
+    ConnectionLimits connections;
 };
 
 class WebService {
@@ -49,6 +68,8 @@ public:
 
     // Loads the certificate, opens the account store and binds; false with the reason.
     bool Bind(const std::string& host, int port, std::string* why);
+    // The same on a socket that listens already (made by the process that keeps the service up).
+    bool Adopt(int listeningSocket, std::string* why);
     // Serves until Stop (from another thread).
     void Run();
     void Stop();
@@ -67,11 +88,19 @@ public:
     std::string LinkTarget(const std::string& name) const;
 
 private:
+    // The certificate and the account store; false with the reason.
+    bool Prepare_(std::string* why);
     void Routes_();
     void LogLine_(const std::string& text);
     // The refusal while the address is shut out; empty when it may try.
     std::string Braked_(const std::string& address);
     void Count_(const std::string& address, bool good);
+    // The password's check with the gate's leave: Ok, BadPassword or NoSuchLogin, or the refusal's text
+    // (a "!" line) in `refused` when the gate or the store refused it.
+    CheckResult CheckPassword_(const std::string& player, const std::string& password,
+                               const std::string& address, std::string& refused);
+    // Logs once when the store stops answering, and once when it answers again.
+    void StoreAnswered_(CheckResult result);
 
     WebOptions m_options;
     std::ostream& m_log;
@@ -80,13 +109,16 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<AccountStore> m_accounts;
     FailureBrake m_brake;
+    CheckGate m_checks;
+    std::atomic<bool> m_storeDown{false};
 };
 
 // A relative document path made only of safe segments (letters, digits, '.', '_', '-'; no "." or "..").
 bool IsSafeDocumentPath(const std::string& path);
-// A request target as the log shows it: every query item whose key decodes (as the server decodes it) to
-// pass, password or key, in any letter case, has its value replaced by "***"; bytes outside 33-126 are
-// percent-encoded so that a line stays one line.
+// A request target as the log shows it: the query split at '&' and ';', every item whose key names a secret
+// in any reading (decoded again and again; its letters, in any case, are pass, password or key) has its
+// value replaced by "***" (the whole item when its key is encoded with the value, "pass%3D..."); bytes
+// outside 33-126 are percent-encoded so that a line stays one line.
 std::string LoggedTarget(const std::string& target);
 
 } // namespace orbsrv

@@ -7,12 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "orb_test_paths.h"
 #include "platform/core/text_lines.h"
@@ -20,6 +25,7 @@
 #include "platform/net/tls_wire_testing.h"
 #include "pombrel/ptinfoservice/web_service_testing.h"
 #include "servers/accounts/account_store.h"
+#include "servers/accounts/store_testing.h"
 
 namespace {
 
@@ -519,15 +525,253 @@ TEST_F(WebServiceTest, SecretsAreMaskedInTheLogWhateverTheirEncoding) {
         "/config/cards/data.txt?player=bob&Password=sEcret6",
         "/config/Orbhold/coll?player=bob&k%45y=sEcret7",
         "/config/cards/data.txt?player=bob&pass=sEcret8%0d%0aforged",
+        "/config/Orbhold/coll?player=bob&pass%3DsEcret9",
+        "/config/Orbhold/coll?player=bob;pass=sEcret10",
+        "/config/Orbhold/coll?player=bob&pass+=sEcret11",
+        "/config/Orbhold/coll?player=bob&pass[]=sEcret12",
+        "/config/Orbhold/coll?player=bob&p%2561ss=sEcret13",
+        "/config/Orbhold/coll?player=bob&pass%00=sEcret14",
+        "/config/Orbhold/token?player=bob&password=sEcret15",
     };
     for (const std::string& path : paths)
         EXPECT_EQ(Raw(web.Port(), "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n").substr(0, 9), "HTTP/1.1 ")
             << path;
+    // Refused requests: a form posted with a query, and a body the parser reads as a request of its own
+    // (a length that does not cover it).
+    EXPECT_EQ(Raw(web.Port(), "POST /config/Orbhold/token?player=bob&pass%3DsEcret16 HTTP/1.1\r\nHost: "
+                              "x\r\nContent-Length: 24\r\n\r\nplayer=bob&password=sEcret17")
+                  .substr(0, 12),
+              "HTTP/1.1 400");
+    EXPECT_EQ(Raw(web.Port(), "POST /config/Orbhold/token HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
+                              "player=bob&password=sEcret18 /password=sEcret19 HTTP/1.1\r\n\r\n")
+                  .substr(0, 9),
+              "HTTP/1.1 ");
     web.Process().Stop();
     const std::string log = web.LogText();
     EXPECT_EQ(log.find("sEcret"), std::string::npos) << log;
     EXPECT_NE(log.find("coll?player=bob&p%61ss=*** 200"), std::string::npos) << log;
     EXPECT_EQ(log.find("forged"), std::string::npos) << log;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The largest memory the process has held, in KiB.
+long PeakKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string key; status >> key;)
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    return 0;
+}
+
+// One address holds connections open without a word (no TLS hello), and another sends its request's
+// headers a line at a time, never ending them; each connection the service drops comes again at once.
+class Stall {
+public:
+    Stall(int port, int idle, int slow) : m_port(port), m_idle(idle), m_slow(slow) {
+        m_thread = std::thread([this] { Run_(); });
+    }
+    ~Stall() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int Opened() const { return m_opened; }
+
+private:
+    void Run_() {
+        std::vector<int> idle(static_cast<size_t>(m_idle), -1);
+        std::vector<std::unique_ptr<orbtest::TlsWire>> slow;
+        for (int i = 0; i < m_slow; ++i) {
+            slow.push_back(std::make_unique<orbtest::TlsWire>());
+            slow.back()->SetSource("127.0.0.3");
+        }
+        while (!m_stop) {
+            for (int& fd : idle) {
+                char byte;
+                if (fd >= 0 && ::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN)
+                    continue; // still held open
+                if (fd >= 0)
+                    ::close(fd);
+                fd = orbtest::ConnectLoopback(m_port, "127.0.0.2");
+                ++m_opened;
+            }
+            for (auto& wire : slow) {
+                if (!wire->IsOpen() || !wire->Send("X-Slow: " + std::to_string(m_opened) + "\r\n", 50)) {
+                    if (wire->Connect(m_port, orbtest::TestTls().caFile, 200))
+                        wire->Send("GET /config/servers HTTP/1.1\r\nHost: x\r\n", 50);
+                    ++m_opened;
+                }
+                if (m_stop)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        for (int fd : idle)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    int m_port, m_idle, m_slow;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_opened{0};
+    std::thread m_thread;
+};
+
+// Idle connections and a slowloris from other addresses hold a few workers each, for a bounded while: a
+// player's request (a new connection, as a game start makes) is answered at once meanwhile.
+TEST_F(WebServiceTest, OtherAddressesCannotStallAPlayersRequest) {
+    WebServiceRun web(root, root + "/accounts.db");
+    ASSERT_TRUE(web.Started());
+    std::vector<double> times;
+    {
+        Stall stall(web.Port(), 200, 28);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // Longer than the handshake's and a request's bounds: the attack's connections come and go meanwhile.
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(12);
+        while (Clock::now() < until) {
+            const Clock::time_point start = Clock::now();
+            auto client = Client(web.Port());
+            client->set_connection_timeout(5);
+            client->set_read_timeout(5);
+            auto res = client->Get("/config/cards/data.txt");
+            times.push_back(res && res->status == 200 ? MillisecondsSince(start) : 1e6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_GT(stall.Opened(), 228);
+    }
+    const double worst = *std::max_element(times.begin(), times.end());
+    std::cout << "a request during the stall: median " << Median(times) << " ms, worst " << worst << " ms ("
+              << times.size() << " requests)" << std::endl;
+    EXPECT_LT(Median(times), 100);
+    EXPECT_LT(worst, 500);
+    EXPECT_TRUE(web.Process().IsRunning());
+}
+
+// One player asks for tokens with his right password on 28 connections at once: his checks are few and one
+// at a time, another player's token takes about as long as alone, and the service's memory stays bounded.
+TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
+    {
+        orbsrv::AccountStore store; // the store's full cost, as real accounts have
+        ASSERT_TRUE(store.Open(root + "/accounts.db"));
+        ASSERT_TRUE(store.Add("red", "pw-red"));
+        ASSERT_TRUE(store.Add("blue", "pw-blue"));
+    }
+    WebServiceRun web(root, root + "/accounts.db");
+    ASSERT_TRUE(web.Started());
+    // A client of its own per player, as a game keeps one: its connection lasts while the service keeps it.
+    const auto clientFrom = [&](const std::string& from) {
+        auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", web.Port());
+        client->set_ca_cert_path(orbtest::TestTls().caFile.c_str());
+        client->enable_server_certificate_verification(true);
+        client->set_interface(from.c_str());
+        return client;
+    };
+    const auto token = [&](httplib::SSLClient& client, const std::string& player,
+                           const std::string& password) {
+        auto res = client.Post("/config/Orbhold/token", "player=" + player + "&password=" + password,
+                               "application/x-www-form-urlencoded");
+        return res ? res->body : std::string("no answer");
+    };
+    const auto timedToken = [&] {
+        const Clock::time_point start = Clock::now();
+        const std::string body = token(*clientFrom("127.0.0.1"), "blue", "pw-blue");
+        EXPECT_EQ(body.rfind("** token", 0), 0u) << body;
+        return MillisecondsSince(start);
+    };
+    std::vector<double> alone;
+    for (int i = 0; i < 3; ++i)
+        alone.push_back(timedToken());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> issued{0}, answered{0};
+    std::vector<std::thread> burst;
+    for (int i = 0; i < 28; ++i)
+        burst.emplace_back([&] {
+            const auto client = clientFrom("127.0.0.2");
+            while (!stop) {
+                const std::string body = token(*client, "red", "pw-red");
+                issued += body.rfind("** token", 0) == 0 ? 1 : 0;
+                answered += body != "no answer" ? 1 : 0;
+                // A connection the service refused at once: again soon, without spinning this machine.
+                if (body == "no answer")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    std::vector<double> during;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 5; ++i) {
+        during.push_back(timedToken());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    stop = true;
+    for (std::thread& t : burst)
+        t.join();
+    // Alone again: a machine whose load changed meanwhile weighs on both sides.
+    for (int i = 0; i < 3; ++i)
+        alone.push_back(timedToken());
+    const double ratio = Median(during) / Median(alone);
+    std::cout << "another player's token: " << Median(alone) << " ms alone, " << Median(during)
+              << " ms during the burst (ratio " << ratio << "); the burst got " << issued << " tokens in "
+              << answered << " answers; the service's peak memory " << PeakKiB(web.Process().Pid()) / 1024
+              << " MiB" << std::endl;
+    EXPECT_LT(ratio, 1.5);
+
+    EXPECT_LE(issued, 16);
+    EXPECT_GT(answered, issued);
+    EXPECT_LT(PeakKiB(web.Process().Pid()), 400 * 1024);
+}
+
+// A store that cannot be reached gets its own answer, counts against no address, and is logged once.
+TEST(WebServiceStoreTest, AStoreThatCannotBeReachedIsNoOnesFailure) {
+    orbtest::StoreTarget target(orbtest::StoreKind::Postgres);
+    ORB_REQUIRE_STORE(target);
+    const std::string root = target.Folder();
+    orbtest::WriteFile(root + "/config/cards/data.txt", "cards\n");
+    {
+        orbsrv::AccountStore store;
+        ASSERT_TRUE(store.Open(target.Where()));
+        store.SetHashCost({1, 1024, 1});
+        ASSERT_TRUE(store.Add("red", "pw-red"));
+    }
+    WebServiceRun web(root, target.Where(), {"--free-failures", "2"});
+    ASSERT_TRUE(web.Started());
+    const std::string token = TokenFor(web.Port(), "red", "pw-red");
+    ASSERT_EQ(token.size(), 64u) << token;
+    std::string why;
+    ASSERT_TRUE(target.SetReachable(false, &why)) << why;
+    const std::string down = "!the account store is unavailable, try again\r\n";
+    // Four answers past the two free failures: the account's checks stay within its share.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TokenFor(web.Port(), "red", "pw-red"), down) << i;
+        auto coll = Client(web.Port())->Get(("/config/Orbhold/coll?player=red&pass=" + token).c_str());
+        ASSERT_TRUE(coll);
+        EXPECT_EQ(coll->body, down);
+        auto document = Client(web.Port())->Get("/config/cards/data.txt?player=red&pass=pw-red");
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->status, 503);
+    }
+    ASSERT_TRUE(target.SetReachable(true, &why)) << why;
+    EXPECT_EQ(TokenFor(web.Port(), "red", "pw-red").size(), 64u) << "braked as failures";
+    web.Process().Stop();
+    const std::string log = web.LogText();
+    size_t logged = 0;
+    for (size_t at = 0;
+         (at = log.find("account store: the account store is unavailable", at)) != std::string::npos; ++at)
+        ++logged;
+    EXPECT_EQ(logged, 1u) << log;
+    EXPECT_NE(log.find("account store: available again"), std::string::npos) << log;
 }
 
 TEST(LoggedTargets, MaskWhatTheServerReadsAsASecret) {
@@ -540,7 +784,13 @@ TEST(LoggedTargets, MaskWhatTheServerReadsAsASecret) {
         {"/c?pa%u0073s=s", "/c?pa%u0073s=***"},
         {"/c?x=1#&pass=s", "/c?x=1#&pass=***"},
         {"/c?pass=a#b&realm=r", "/c?pass=***&realm=r"},
-        {"/c?passage=1&pa+ss=2&pass", "/c?passage=1&pa+ss=2&pass"},
+        {"/c?passage=1&pass", "/c?passage=1&pass"},
+        // Keys the service itself does not take for secrets, but another reader, or a second decoding, does.
+        {"/c?pa+ss=2&pass+=3&pass[]=4&pass%00=5", "/c?pa+ss=***&pass+=***&pass[]=***&pass%00=***"},
+        {"/c?p%2561ss=6&p%252561ss=7&Pa%2573sWord=8", "/c?p%2561ss=***&p%252561ss=***&Pa%2573sWord=***"},
+        {"/c?x=1;pass=9;y=2", "/c?x=1;pass=***;y=2"},
+        {"/c?pass%3Dten&player=bob", "/c?***&player=bob"},
+        {"/c?key%3D%3D12", "/c?***"},
         {"/c?a=%0d%0aX", "/c?a=%0d%0aX"},
         {"/c\x01?a=\x7f b", "/c%01?a=%7F%20b"},
         {"/config/servers", "/config/servers"},

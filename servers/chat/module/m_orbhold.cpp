@@ -63,6 +63,9 @@ struct SLoginAttempt {
     bool checking = false;
 };
 
+// What a player is told when the account store cannot check his password.
+const char* const kStoreDownText = "the account store is unavailable, try again";
+
 // The clock of the daemon's loop in milliseconds.
 int64_t NowMs() {
     return static_cast<int64_t>(ServerInstance->Time()) * 1000 + ServerInstance->Time_ns() / 1000000;
@@ -270,6 +273,7 @@ public:
     // The games whose changes the store has yet to keep (lower case), and while it fails, when to try again.
     std::set<std::string> m_unsavedGames;
     bool m_storeFailing = false;
+    bool m_loginStoreDown = false; // the last password check found the store unreachable
     time_t m_storeRetryAt = 0;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
@@ -289,6 +293,7 @@ public:
     CommandWarden m_warden;
     RefereeTimer m_timer;
     ChanModeReference m_noExternal;
+    ChanModeReference m_secret;
     JoinPersonHook m_joinHook;
     WhoPersonListener m_whoListener;
     std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
@@ -299,8 +304,8 @@ public:
           m_account("orbhold_account", ExtensionItem::EXT_USER, this),
           m_personText("orbhold_person_text", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
           m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_orbGame(this, *this),
-          m_warden(this, *this), m_timer(*this), m_noExternal(this, "noextmsg"), m_joinHook(this, *this),
-          m_whoListener(this, *this) {}
+          m_warden(this, *this), m_timer(*this), m_noExternal(this, "noextmsg"), m_secret(this, "secret"),
+          m_joinHook(this, *this), m_whoListener(this, *this) {}
 
     void init() CXX11_OVERRIDE {
         ServerInstance->Timers.AddTimer(&m_timer);
@@ -321,6 +326,14 @@ public:
     }
 
     void ReadConfig(ConfigStatus&) CXX11_OVERRIDE {
+        // The rules compare names as PT::FoldName folds them: a daemon that folds otherwise (another case
+        // mapping) would take a spelling of a game channel for the game that the rules do not know.
+        for (int c = 0; c < 256; ++c)
+            if (national_case_insensitive_map[c] !=
+                static_cast<unsigned char>(PT::FoldNameChar(static_cast<char>(c))))
+                throw ModuleException(
+                    "the daemon folds names otherwise than the game's rules (PT::FoldName): byte " +
+                    ConvToStr(c) + " folds to " + ConvToStr(int(national_case_insensitive_map[c])));
         ConfigTag* tag = ServerInstance->Config->ConfValue("orbhold");
         STransport t = STransport::Defaults();
         const char* names[] = {"alphabet",  "allowedbytes",    "clientkey",
@@ -656,6 +669,10 @@ public:
         if (s->refusalSent)
             return MOD_RES_DENY;
         const orbsrv::CheckResult result = static_cast<orbsrv::CheckResult>(s->passResult);
+        if (result == orbsrv::CheckResult::StoreError) {
+            RefuseLogin(user, kStoreDownText);
+            return MOD_RES_DENY;
+        }
         if (result != orbsrv::CheckResult::Ok) {
             s->refusalSent = true;
             if (result == orbsrv::CheckResult::BadPassword)
@@ -769,6 +786,14 @@ public:
             return;
         const SLoginAttempt attempt = a->second;
         m_attempts.erase(a);
+        // A store that cannot be reached is no one's failure: logged once, counted against no one.
+        if ((result == orbsrv::CheckResult::StoreError) != m_loginStoreDown) {
+            m_loginStoreDown = !m_loginStoreDown;
+            ServerInstance->Logs->Log(
+                "m_orbhold", LOG_DEFAULT,
+                m_loginStoreDown ? std::string("account store: cannot check passwords: ") + kStoreDownText
+                                 : std::string("account store: passwords are checked again"));
+        }
         if (result == orbsrv::CheckResult::BadPassword)
             m_throttle.Failed(attempt.address, attempt.account, NowMs());
         else if (result == orbsrv::CheckResult::NoSuchLogin)
@@ -840,27 +865,30 @@ public:
         return MOD_RES_DENY;
     }
 
-    void WriteNames(LocalUser* user, Channel* chan) {
+    void WriteNames(LocalUser* user, Channel* chan, const std::string& shownName) {
         std::string nicks;
         const Channel::MemberMap& members = chan->GetUsers();
         for (Channel::MemberMap::const_iterator i = members.begin(); i != members.end(); ++i)
             nicks += (nicks.empty() ? "" : " ") + i->first->nick;
         Numeric::Numeric names(RPL_NAMREPLY);
-        names.push("=").push(chan->name).push(nicks);
+        names.push("=").push(shownName).push(nicks);
         user->WriteNumeric(names);
     }
 
-    // A bare NAMES: who is in each realm and which games are played.
+    // A bare NAMES: who is in each realm and which games are played. A game's channel is named only to
+    // its players; the others see the game as "#gc" with its two players, which the lobby counts.
     ModResult NamesOfLobby(LocalUser* user) {
         for (std::vector<SRealm>::const_iterator r = m_realms.begin(); r != m_realms.end(); ++r) {
             Channel* chan = ServerInstance->FindChan(r->channel);
             if (chan != NULL)
-                WriteNames(user, chan);
+                WriteNames(user, chan, chan->name);
         }
         const chan_hash& channels = ServerInstance->GetChans();
         for (chan_hash::const_iterator i = channels.begin(); i != channels.end(); ++i)
             if (m_referee.Find(i->second->name) != NULL)
-                WriteNames(user, i->second);
+                WriteNames(user, i->second,
+                           m_referee.PlayerIndex(i->second->name, AccountOf(user)) >= 0 ? i->second->name
+                                                                                        : "#gc");
         user->WriteNumeric(RPL_ENDOFNAMES, "*", "End of /NAMES list.");
         return MOD_RES_DENY;
     }
@@ -1035,6 +1063,18 @@ public:
             return MOD_RES_DENY;
         }
         return MOD_RES_PASSTHRU;
+    }
+
+    // A game channel is secret from its start: the daemon lists it and its members (NAMES, WHO, WHOIS,
+    // LIST) to nobody outside it. Set before the link announces the new channel, so that every server of
+    // the network has it so too.
+    void OnUserJoin(Membership* memb, bool, bool, CUList&) CXX11_OVERRIDE {
+        if (PT::IsGameChannelName(memb->chan->name) && m_secret && !memb->chan->IsModeSet(m_secret))
+            memb->chan->SetMode(*m_secret, true);
+    }
+
+    void Prioritize() CXX11_OVERRIDE {
+        ServerInstance->Modules->SetPriority(this, I_OnUserJoin, PRIORITY_FIRST);
     }
 
     void OnPostJoin(Membership* memb) CXX11_OVERRIDE {

@@ -1,6 +1,14 @@
-// orbhold-web: runs the web service (HTTPS) until SIGTERM or SIGINT.
+// orbhold-web: runs the web service (HTTPS) until SIGTERM or SIGINT. With --keep-up a keeper process holds
+// the listening socket and runs the service in a child, started again when it ends other than by a stop:
+// the connections that come meanwhile wait in the socket's queue and are answered by the next.
+#include <netdb.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,8 +24,114 @@ int Usage() {
         << "usage: orbhold-web --root DIR --cert FILE --key FILE [--bind HOST] [--port N] [--product NAME]\n"
            "                   [--accounts STORE] [--costs FILE] [--www HOST:PORT]...\n"
            "                   [--lobby HOST:PORT]... [--log FILE] [--token-seconds N]\n"
-           "                   [--free-failures N] [--failure-wait-ms N]\n";
+           "                   [--free-failures N] [--failure-wait-ms N] [--keep-up]\n";
     return 2;
+}
+
+// A socket listening on host:port, or -1 with the reason.
+int ListenOn(const std::string& host, int port, std::string& why) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || found == nullptr) {
+        why = "cannot resolve " + host;
+        return -1;
+    }
+    const int fd = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    int yes = 1;
+    const bool ok = fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+                    ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0;
+    ::freeaddrinfo(found);
+    if (!ok) {
+        if (fd >= 0)
+            ::close(fd);
+        why = "cannot listen on " + host + ":" + std::to_string(port);
+        return -1;
+    }
+    return fd;
+}
+
+std::string EndOf(int status) {
+    if (WIFSIGNALED(status))
+        return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+// The keeper: runs `serve` in a child until a stop signal, starting it again when it ends otherwise (after
+// a short pause; given up when it ends at its start three times in a row). The child ends with the keeper.
+int Keep(const sigset_t& stopSignals, std::ostream& log, int (*serve)(void*), void* arg) {
+    using Clock = std::chrono::steady_clock;
+    const pid_t keeper = ::getpid();
+    int quickEnds = 0;
+    for (;;) {
+        log.flush();
+        std::cout.flush();
+        std::cerr.flush();
+        const Clock::time_point started = Clock::now();
+        const pid_t child = ::fork();
+        if (child < 0)
+            return 1;
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != keeper)
+                ::_exit(1);
+            ::_exit(serve(arg));
+        }
+        int status = 0;
+        for (;;) {
+            timespec step{0, 200 * 1000 * 1000};
+            const int sig = ::sigtimedwait(&stopSignals, nullptr, &step);
+            if (sig == SIGTERM || sig == SIGINT) {
+                ::kill(child, SIGTERM);
+                ::waitpid(child, &status, 0);
+                return 0;
+            }
+            if (::waitpid(child, &status, WNOHANG) == child)
+                break;
+        }
+        quickEnds = Clock::now() - started < std::chrono::seconds(3) ? quickEnds + 1 : 0;
+        if (quickEnds >= 3) {
+            log << "orbhold-web: the service ended at its start three times (" << EndOf(status)
+                << "); giving up" << std::endl;
+            return 1;
+        }
+        log << "orbhold-web: the service ended (" << EndOf(status) << "); starting it again" << std::endl;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
+struct SServe {
+    const orbsrv::WebOptions* options;
+    std::ostream* log;
+    const sigset_t* stopSignals;
+    std::string bind;
+    int port;
+    int listening; // -1: bind here
+};
+
+// The service until a stop signal; the exit status.
+int Serve(void* arg) {
+    const SServe& s = *static_cast<const SServe*>(arg);
+    orbsrv::WebService service(*s.options, *s.log);
+    std::string why;
+    if (s.listening >= 0 ? !service.Adopt(s.listening, &why) : !service.Bind(s.bind, s.port, &why)) {
+        std::cerr << "orbhold-web: " << why << "\n";
+        return 1;
+    }
+    const sigset_t stopSignals = *s.stopSignals;
+    std::thread waiter([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        service.Stop();
+    });
+    *s.log << "orbhold-web listening on " << s.bind << ":" << s.port << std::endl;
+    service.Run();
+    // Run also ends when listening fails; wake the waiter so that it can be joined.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return 0;
 }
 
 } // namespace
@@ -27,7 +141,13 @@ int main(int argc, char** argv) {
     std::string bind = "127.0.0.1";
     std::string logPath;
     int port = 8480;
+    bool keepUp = false;
     for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--keep-up") == 0) {
+            keepUp = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string key = argv[i];
@@ -85,21 +205,14 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    orbsrv::WebService service(options, log);
+    SServe serve{&options, &log, &stopSignals, bind, port, -1};
+    if (!keepUp)
+        return Serve(&serve);
     std::string why;
-    if (!service.Bind(bind, port, &why)) {
+    serve.listening = ListenOn(bind, port, why);
+    if (serve.listening < 0) {
         std::cerr << "orbhold-web: " << why << "\n";
         return 1;
     }
-    std::thread waiter([&] {
-        int sig = 0;
-        sigwait(&stopSignals, &sig);
-        service.Stop();
-    });
-    log << "orbhold-web listening on " << bind << ":" << port << std::endl;
-    service.Run();
-    // Run also ends when listening fails; wake the waiter so that it can be joined.
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
-    return 0;
+    return Keep(stopSignals, log, Serve, &serve);
 }
