@@ -78,6 +78,11 @@ click_in "$main" 693 145
 xdotool type --delay 20 "$(sample_password red)"
 click_in "$main" 693 372
 wait_for 30 log_has 'screen 2 shown' || { tail -20 "$logs"/Lobby*.txt >&2; fail "the login did not reach the contents page"; }
+# INSTALL_CHECK_SHOT=<file.png>: a picture of the contents page the installed client reached.
+if [ -n "${INSTALL_CHECK_SHOT:-}" ]; then
+    sleep 1
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$INSTALL_CHECK_SHOT"
+fi
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""

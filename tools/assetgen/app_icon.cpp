@@ -19,7 +19,7 @@ QImage MasterIcon(int size) {
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     art::Smooth(p);
-    const QColor house = art::HouseColour(0);
+    const QColor house(52, 84, 160);
     const double s = size;
     QPainterPath shield;
     shield.moveTo(s * 0.08, s * 0.06);
