@@ -69,15 +69,7 @@ pid=$!
 wait_for 60 named_window_shown '^Orbhold( - |$)' || { cat "$work/client.txt" >&2; fail "the installed client showed no window"; }
 main=$(window_named '^Orbhold( - |$)')
 xdotool windowmove --sync "$main" 0 0
-for ((i = 0; i < 20; i++)); do
-    click_in "$main" 692 76
-    if wait_for 0.5 log_has 'screen 1 shown'; then break; fi
-done
-log_has 'screen 1 shown' || fail "Log in showed no login screen"
-click_in "$main" 693 145
-xdotool type --delay 20 "$(sample_password red)"
-click_in "$main" 693 372
-wait_for 30 log_has 'screen 2 shown' || { tail -20 "$logs"/Lobby*.txt >&2; fail "the login did not reach the contents page"; }
+log_in "$main" "$(sample_password red)"
 # INSTALL_CHECK_SHOT=<file.png>: a picture of the contents page the installed client reached.
 if [ -n "${INSTALL_CHECK_SHOT:-}" ]; then
     sleep 1
