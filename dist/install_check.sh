@@ -84,6 +84,9 @@ data="$player/.local/share/Orbhold"
 ls "$logs"/Lobby*.txt > /dev/null 2>&1 || fail "no log in $logs"
 ls "$player/.local/state/Orbhold"/Init-Lobby*.txt > /dev/null 2>&1 || fail "no start-up log in $player/.local/state/Orbhold"
 ls "$data/Decks/red/"* > /dev/null 2>&1 || fail "the sample decks were not copied into $data/Decks"
+# That home is the installation the client runs in, as the program of its bin: no install branch.
+folders=$(cat "$player/.local/state/Orbhold"/Init-Lobby*.txt | grep 'Data folders:' | tail -1 | tr -d '\r' | sed 's/[[:space:]]*$//')
+[ "${folders##*Data folders: }" = "home $data" ] || fail "the client's folders are not the player's home alone: $folders"
 [ "$(readlink "$data/bin")" = "$prefix/share/orbhold/bin" ] || fail "$data/bin is not the installation's"
 [ -f "$player/.cache/Orbhold/Orbhold.ncd" ] || fail "the card data is not in $player/.cache/Orbhold"
 written=$(find "$prefix" -newer "$work/installed" -print)
