@@ -63,6 +63,7 @@ function(orb_library)
     orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     if(srcs)
         add_library(${name} STATIC ${srcs})
+        orb_only_when_needed_(${name} ${kind})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
         # A card set's files register their cards each in its own unit, as a new set's author expects.
@@ -114,8 +115,17 @@ function(orb_executable name)
     endforeach()
     orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     add_executable(${name} ${ARG_SOURCES})
+    orb_only_when_needed_(${name} ${kind})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Without the tests, a tool or a testing library is built only when what is built needs it (the generators
+# of the home's art, cards, decks and boards).
+function(orb_only_when_needed_ name kind)
+    if(NOT BUILD_TESTING AND NOT kind STREQUAL "product")
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
 endfunction()
 
 # What orb_check_products() needs of each library and program: its kind, folder, DEPS and sources.
@@ -354,3 +364,14 @@ endfunction()
 set(ORB_FONTCONFIG_CACHE "${PROJECT_BINARY_DIR}/fontconfig/cache")
 set(ORB_SHOT_FONTCONFIG "${PROJECT_BINARY_DIR}/fontconfig/fonts.conf")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/fonts.conf.in" "${ORB_SHOT_FONTCONFIG}" @ONLY)
+
+# A program's command line: its version (for --version), and with the tests a check that it answers --help
+# and --version, and refuses an unknown option and each malformed one given (a quoted list of its words)
+# with one line and exit code 2.   orb_command_line(program "--port abc" ...)
+function(orb_command_line name)
+    target_compile_definitions(${name} PRIVATE ORB_VERSION="${PROJECT_VERSION}")
+    if(BUILD_TESTING)
+        add_test(NAME ${name}_command_line
+                 COMMAND "${PROJECT_SOURCE_DIR}/cmake/command_line_check.sh" $<TARGET_FILE:${name}> "${PROJECT_VERSION}" ${ARGN})
+    endif()
+endfunction()

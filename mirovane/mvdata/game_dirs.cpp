@@ -42,6 +42,10 @@ std::string FindDefaultHome(const std::string& currentDir, const std::string& pr
         return currentDir;
     if (programDir.empty())
         return std::string();
+    // A program in a home's bin runs on that home.
+    if (const std::filesystem::path parent = std::filesystem::path(programDir).parent_path();
+        !parent.empty() && std::filesystem::path(programDir).filename() == "bin" && isHome(parent))
+        return parent.string();
     // A few levels are enough for the build tree; the walk never leaves the file system's root.
     std::filesystem::path dir(programDir);
     for (int level = 0; level < 3 && !dir.empty(); ++level) {

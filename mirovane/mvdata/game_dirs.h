@@ -37,9 +37,9 @@ public:
     bool Validate(const std::string& path) const { return IsValid(path); }
 };
 
-// The installation folder a player who set none means: the current folder when it is one, else the first
-// "home" folder in the program's folder or above it (the build's home for a program in the build tree);
-// empty when there is none.
+// The installation folder a player who set none means: the current folder when it is one, else the home
+// whose bin holds the program, else the first "home" folder in the program's folder or above it (the
+// build's home for a program in the build tree); empty when there is none.
 std::string FindDefaultHome(const std::string& currentDir, const std::string& programDir);
 
 } // namespace MV

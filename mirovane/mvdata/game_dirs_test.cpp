@@ -36,6 +36,7 @@ TEST(HomeBinCache, DefaultHomeWhenNoneIsSet) {
         {own, program, own},               // started from an installation folder
         {other, program, build + "/home"}, // the build's home above the program
         {other, build, build + "/home"},   // beside it
+        {other, own + "/bin", own},        // the program in an installation's bin
         {build + "/half", other, ""},      // an incomplete folder is no home
         {other, "", ""},
         {"", "/", ""},

@@ -1,6 +1,9 @@
 #include "mirovane/mvdata/library_startup.h"
 
+#include <optional>
+
 #include "mirovane/mvdata/game_dirs.h"
+#include "mirovane/mvdata/installed_home.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "platform/core/debug.h"
@@ -39,10 +42,18 @@ bool StartLibrary(const std::string& key, FolderSetUpFn folderSetUp, MinimumScre
             SetHeapCheckAlways(true);
     }
     InitModulePaths();
+    // An installed client runs as the program of its player's home, whose bin is the installation's: the
+    // folders and the install branch are worked out as for a program in a home's bin, and the start-up log
+    // goes to the player's state folder, not beside the program in the read-only installation.
+    std::string initFolder = GetProgramFolder();
+    if (const std::optional<MV::SInstalledHome> installed = MV::SetUpInstalledHome(initFolder)) {
+        SetProgramFolder(JoinDataPath(installed->home, "bin"));
+        initFolder = installed->state;
+    }
     const std::string programFolder = GetProgramFolder();
 
     PT::logstream& log = TheLogStream();
-    log.SetFileName("Init-" + key, programFolder, std::string());
+    log.SetFileName("Init-" + key, initFolder, std::string());
     log.SetThreshold(kLogTrace);
     Log(kLogInfo) << " Initializing " << key << " in " << programFolder << std::endl;
 

@@ -330,8 +330,12 @@ std::string GetProgramFolder() {
     return WithoutTrailingSeparators(GetModuleDirectory());
 }
 
-void SetProgramFolderForTest(const std::string& folder) {
+void SetProgramFolder(const std::string& folder) {
     State().programFolder = WithoutTrailingSeparators(folder);
+}
+
+void SetProgramFolderForTest(const std::string& folder) {
+    SetProgramFolder(folder);
 }
 
 const std::string& GetFontName() {

@@ -107,7 +107,10 @@ const std::string& GetInstallBranch();
 // The running program's folder, without a trailing separator (kind 0, the "Init-" log, the install
 // branch, the deck builder's path).
 std::string GetProgramFolder();
-// Tests: run as if the program were in that folder (empty: the real folder again).
+// Runs as if the program were in that folder (empty: the real folder again): an installed client is the
+// program of its player's home.
+void SetProgramFolder(const std::string& folder);
+// Tests: the same.
 void SetProgramFolderForTest(const std::string& folder);
 const std::string& GetFontName();
 void SetFontName(const std::string& text);

@@ -35,6 +35,7 @@
 // carries out: the two clients part ways).
 // --resume 1 takes up again the game of the launch descriptor that an earlier client of this player left
 // unfinished when it stopped: its log is the newest in the --log folder for that game.
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -50,6 +51,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -320,92 +322,154 @@ public:
     }
 };
 
-bool ParseOptions(int argc, char** argv, SOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc)
-            return false;
-        const std::string value = argv[++i];
-        if (arg == "--launch")
-            options.launch = value;
-        else if (arg == "--password")
-            options.password = value;
-        else if (arg == "--log")
-            options.log = value;
-        else if (arg == "--home")
-            options.home = value;
-        else if (arg == "--costs")
-            options.costs = value;
-        else if (arg == "--ca-file")
-            options.caFile = value;
-        else if (arg == "--announce-version") {
-            options.announceVersion = std::stoi(value);
-            if (options.announceVersion <= 0)
-                return false;
-        } else if (arg == "--turns")
-            options.turns = std::stoi(value);
-        else if (arg == "--end")
-            options.end = value;
-        else if (arg == "--driver-seed")
-            options.driverSeed = static_cast<uint32_t>(std::stoul(value));
-        else if (arg == "--handshake-seconds")
-            options.handshakeSeconds = std::stoi(value);
-        else if (arg == "--wait-seconds")
-            options.waitSeconds = std::stoi(value);
-        else if (arg == "--expired")
-            options.expired = value;
-        else if (arg == "--answers") {
-            std::istringstream in(value);
-            for (std::string a; std::getline(in, a, ',');)
-                options.answers.push_back(std::stoi(a));
-        } else if (arg == "--say")
-            options.say = value;
-        else if (arg == "--attack")
-            options.attack = value == "1";
-        else if (arg == "--resume")
-            options.resume = value == "1";
-        else if (arg == "--deck")
-            options.deck = value;
-        else if (arg == "--cards")
-            options.cards = value;
-        else if (arg == "--clock")
-            options.clock = value;
-        else if (arg == "--hostile")
-            options.hostile = value;
-        else if (arg == "--map") {
-            options.map = std::stoi(value);
-            if (options.map < 0 || options.map > 6)
-                return false;
-        } else if (arg == "--board-options")
-            options.boardOptions = static_cast<uint32_t>(std::stoul(value));
-        else
-            return false;
+// The command line: false with a one-line message for an unknown option, a missing value or a value that is
+// not what the option takes; help and version are answered here (exit with code 0).
+enum class EParsed { kRun, kDone, kFault };
+
+struct SOptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+
+const SOptionSpec kOptionSpecs[] = {
+    {"launch", "descriptor",
+     "the launch descriptor: \"<local> <opponent> <host> <port> <channel> <1 red|0 blue>\""},
+    {"password", "P", "the player's password"},
+    {"turns", "N", "the turns to play (default 5)"},
+    {"end", "none|concede|draw", "how the game ends once they are played"},
+    {"driver-seed", "S", "the seed of the orders driver"},
+    {"log", "DIR", "the folder of the program's log"},
+    {"handshake-seconds", "S", "how long the handshake may take"},
+    {"wait-seconds", "S", "how long to wait for an opponent who left"},
+    {"expired", "win|draw|concede|wait", "what to do when that wait ran out"},
+    {"answers", "6,7,...", "the button ids that answer the boxes, in order"},
+    {"home", "DIR", "a folder of the client's own for settings and state"},
+    {"costs", "FILE", "the spell-cost table, as a client loads its cached one"},
+    {"say", "TEXT", "a line said on the game channel"},
+    {"attack", "1", "the driver marches on the opponent's keep"},
+    {"resume", "1", "takes up again the unfinished game of the launch descriptor (its log in --log)"},
+    {"deck", "FILE", "plays the real game with the deck file"},
+    {"cards", "FILE", "the card-data cache the deck's cards are read with"},
+    {"map", "N", "the board of the real game, 0 Veldt ... 6 Random"},
+    {"board-options", "N", "bit 0: mirrored halves (default 1)"},
+    {"clock", "CODE", "the game clock, \"N\", \"C1800+10\""},
+    {"ca-file", "FILE", "the authorities the chat server's certificate must chain to"},
+    {"announce-version", "N", "test: the handshake announces version N (N > 0)"},
+    {"hostile", "lines|seq|long|unfinished|orders|desync", "test: broken game messages once turn 2 began"},
+};
+
+EParsed ParseOptions(const QStringList& arguments, SOptions& options) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("One client of a game between two people, without a screen.");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const SOptionSpec& spec : kOptionSpecs)
+        parser.addOption(QCommandLineOption(QString(spec.name), QString(spec.help), QString(spec.value)));
+    auto fault = [](const std::string& text) {
+        std::cerr << "orbhold-headless: " << text << " (see --help)" << std::endl;
+        return EParsed::kFault;
+    };
+    if (!parser.parse(arguments))
+        return fault(parser.errorText().toStdString());
+    if (parser.isSet(help)) {
+        std::cout << parser.helpText().replace("<executable_name>", "orbhold-headless").toStdString();
+        return EParsed::kDone;
     }
-    return !options.launch.empty();
+    if (parser.isSet(version)) {
+        std::cout << "orbhold-headless " << ORB_VERSION << std::endl;
+        return EParsed::kDone;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fault("unexpected argument \"" + parser.positionalArguments().front().toStdString() + "\"");
+    std::string bad;
+    auto text = [&](const char* name, std::string& into) {
+        if (parser.isSet(name))
+            into = parser.value(name).toStdString();
+    };
+    auto number = [&](const char* name, auto& into, long long low, long long high) {
+        if (!parser.isSet(name) || !bad.empty())
+            return;
+        bool ok = false;
+        const long long value = parser.value(name).toLongLong(&ok);
+        if (!ok || value < low || value > high)
+            bad = "--" + std::string(name) + " takes a number from " + std::to_string(low) + " to " +
+                  std::to_string(high) + ", not \"" + parser.value(name).toStdString() + "\"";
+        else
+            into = static_cast<std::remove_reference_t<decltype(into)>>(value);
+    };
+    auto choice = [&](const char* name, std::string& into, std::initializer_list<const char*> allowed) {
+        if (!parser.isSet(name) || !bad.empty())
+            return;
+        const std::string value = parser.value(name).toStdString();
+        for (const char* a : allowed)
+            if (value == a) {
+                into = value;
+                return;
+            }
+        bad = "--" + std::string(name) + " takes one of ";
+        for (const char* a : allowed)
+            bad += std::string(a) + (a == *(allowed.end() - 1) ? "" : "|");
+        bad += ", not \"" + value + "\"";
+    };
+    constexpr long long kMaxInt = 2147483647, kMaxUint = 4294967295LL;
+    text("launch", options.launch);
+    text("password", options.password);
+    text("log", options.log);
+    text("home", options.home);
+    text("costs", options.costs);
+    text("ca-file", options.caFile);
+    text("say", options.say);
+    text("deck", options.deck);
+    text("cards", options.cards);
+    text("clock", options.clock);
+    number("announce-version", options.announceVersion, 1, kMaxInt);
+    number("turns", options.turns, 0, kMaxInt);
+    number("driver-seed", options.driverSeed, 0, kMaxUint);
+    number("handshake-seconds", options.handshakeSeconds, 0, kMaxInt);
+    number("wait-seconds", options.waitSeconds, 0, kMaxInt);
+    number("map", options.map, 0, 6);
+    number("board-options", options.boardOptions, 0, kMaxUint);
+    choice("end", options.end, {"none", "concede", "draw"});
+    choice("expired", options.expired, {"win", "draw", "concede", "wait"});
+    choice("hostile", options.hostile, {"lines", "seq", "long", "unfinished", "orders", "desync"});
+    if (parser.isSet("attack"))
+        options.attack = parser.value("attack") == "1";
+    if (parser.isSet("resume"))
+        options.resume = parser.value("resume") == "1";
+    if (parser.isSet("answers") && bad.empty()) {
+        std::istringstream in(parser.value("answers").toStdString());
+        for (std::string a; std::getline(in, a, ',');) {
+            bool ok = false;
+            const int id = QString::fromStdString(a).toInt(&ok);
+            if (!ok) {
+                bad = "--answers takes button ids separated by commas, not \"" +
+                      parser.value("answers").toStdString() + "\"";
+                break;
+            }
+            options.answers.push_back(id);
+        }
+    }
+    if (!bad.empty())
+        return fault(bad);
+    if (options.launch.empty())
+        return fault("--launch is required");
+    return EParsed::kRun;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     SOptions options;
-    try {
-        if (!ParseOptions(argc, argv, options)) {
-            std::cerr
-                << "usage: orbhold-headless --launch \"<local> <opponent> <host> <port> <channel> <1|0>\" "
-                   "--password P [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR] "
-                   "[--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait] "
-                   "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] [--resume 1] "
-                   "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]] [--ca-file "
-                   "FILE]\n"
-                   "test options: [--announce-version N] (the handshake announces version N, N > 0), "
-                   "[--hostile lines|seq|long|unfinished|orders|desync] (broken game messages once turn 2 "
-                   "began)"
-                << std::endl;
-            return 2;
-        }
-    } catch (const std::exception&) {
-        std::cerr << "orbhold-headless: a number option is not a number" << std::endl;
-        return 2;
+    QCoreApplication::setApplicationName("orbhold-headless");
+    QCoreApplication::setApplicationVersion(ORB_VERSION);
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const EParsed parsed = ParseOptions(arguments, options);
+        if (parsed != EParsed::kRun)
+            return parsed == EParsed::kDone ? 0 : 2;
     }
     const MV::SServerPlayData launch(options.launch);
     if (!launch.IsValid()) {

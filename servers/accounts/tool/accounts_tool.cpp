@@ -10,31 +10,37 @@
 #include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "servers/accounts/account_store.h"
 
 namespace {
+
+const char* const kCommands =
+    "Commands:\n"
+    "  add LOGIN        add an account; the password is read from standard input\n"
+    "  passwd LOGIN     set an account's password (read from standard input)\n"
+    "  disable LOGIN    refuse the account's logins\n"
+    "  enable LOGIN     accept them again\n"
+    "  list             list the accounts\n"
+    "  card LOGIN ID N [ID N]...\n"
+    "                   set the count of cards in the account's collection (0 removes one)\n"
+    "  cards LOGIN      list the account's collection\n"
+    "  person LOGIN BADGE STATS [BRAG]\n"
+    "                   set what the lobby shows of the player (STATS: "
+    "rating,w/l/d/a,a,p,b,pos/count,flags)\n"
+    "  show LOGIN       print the player's badge, statistics and brag\n"
+    "  games            list the chat server's games: channel, red, blue, ready sent, the two\n"
+    "                   results, decided, when each player was lost (Unix seconds, 0 not)\n"
+    "  forget-game CHANNEL\n"
+    "                   forget a game: its players are told it is gone when they come back\n";
 
 int Usage() {
     std::cerr
         << "usage: orbhold-accounts --db FILE|postgresql://... [--hash-time N] [--hash-memory KIB]\n"
            "                        [--card-hash-start N] [--card-hash-modulus N] [--card-hash-addend N]\n"
            "                        COMMAND\n"
-           "  add LOGIN        add an account; the password is read from standard input\n"
-           "  passwd LOGIN     set an account's password (read from standard input)\n"
-           "  disable LOGIN    refuse the account's logins\n"
-           "  enable LOGIN     accept them again\n"
-           "  list             list the accounts\n"
-           "  card LOGIN ID N [ID N]...\n"
-           "                   set the count of cards in the account's collection (0 removes one)\n"
-           "  cards LOGIN      list the account's collection\n"
-           "  person LOGIN BADGE STATS [BRAG]\n"
-           "                   set what the lobby shows of the player (STATS: "
-           "rating,w/l/d/a,a,p,b,pos/count,flags)\n"
-           "  show LOGIN       print the player's badge, statistics and brag\n"
-           "  games            list the chat server's games: channel, red, blue, ready sent, the two\n"
-           "                   results, decided, when each player was lost (Unix seconds, 0 not)\n"
-           "  forget-game CHANNEL\n"
-           "                   forget a game: its players are told it is gone when they come back\n";
+        << kCommands;
     return 2;
 }
 
@@ -74,27 +80,43 @@ int main(int argc, char** argv) {
     std::string db;
     orbsrv::HashCost cost;
     orbsrv::CardHash cardHash;
-    int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
-        if (i + 1 >= argc)
-            return Usage();
-        if (!std::strcmp(argv[i], "--db"))
-            db = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--hash-time") && ReadNumber(argv[i + 1], cost.timeCost))
-            continue;
-        else if (!std::strcmp(argv[i], "--hash-memory") && ReadNumber(argv[i + 1], cost.memoryKiB))
-            continue;
-        else if (!std::strcmp(argv[i], "--card-hash-start") && ReadNumber(argv[i + 1], cardHash.start, 0))
-            continue;
-        else if (!std::strcmp(argv[i], "--card-hash-modulus") && ReadNumber(argv[i + 1], cardHash.modulus))
-            continue;
-        else if (!std::strcmp(argv[i], "--card-hash-addend") && ReadNumber(argv[i + 1], cardHash.addend, 0))
-            continue;
-        else
-            return Usage();
+    CLI::App app("The account store's admin tool. Passwords are read from standard input.",
+                 "orbhold-accounts");
+    app.set_version_flag("--version", std::string("orbhold-accounts ") + ORB_VERSION);
+    app.add_option("--db", db, "the store: a SQLite file or a postgresql:// URI")->required();
+    const auto range = CLI::Range(1u, 1u << 24);
+    const auto from0 = CLI::Range(0u, 1u << 24);
+    app.add_option("--hash-time", cost.timeCost, "argon2id passes")->check(range);
+    app.add_option("--hash-memory", cost.memoryKiB, "argon2id memory in KiB")->check(range);
+    app.add_option("--card-hash-start", cardHash.start, "the card tokens' hash: its start")->check(from0);
+    app.add_option("--card-hash-modulus", cardHash.modulus, "its modulus")->check(range);
+    app.add_option("--card-hash-addend", cardHash.addend, "its addend")->check(from0);
+    // The command and its words: everything from the first word that is not an option.
+    app.prefix_command();
+    app.footer(kCommands);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e);
+        std::cerr << "orbhold-accounts: " << e.what() << " (see --help)\n";
+        return 2;
     }
-    if (db.empty() || i >= argc)
+    const std::vector<std::string> words = app.remaining();
+    if (words.empty())
         return Usage();
+    if (words[0].rfind("-", 0) == 0) {
+        std::cerr << "orbhold-accounts: unknown option " << words[0] << " (see --help)\n";
+        return 2;
+    }
+    // The words as the commands read them: argv[i] is the command.
+    std::vector<char*> rest;
+    rest.push_back(argv[0]);
+    for (const std::string& word : words)
+        rest.push_back(const_cast<char*>(word.c_str()));
+    argc = static_cast<int>(rest.size());
+    argv = rest.data();
+    const int i = 1;
     const std::string command = argv[i];
     const std::string login = i + 1 < argc ? argv[i + 1] : std::string();
 

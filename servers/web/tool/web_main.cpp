@@ -10,23 +10,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
+#include <CLI/CLI.hpp>
+
 #include "servers/web/web_service.h"
 
 namespace {
-
-int Usage() {
-    std::cerr
-        << "usage: orbhold-web --root DIR --cert FILE --key FILE [--bind HOST] [--port N] [--product NAME]\n"
-           "                   [--accounts STORE] [--costs FILE] [--www HOST:PORT]...\n"
-           "                   [--lobby HOST:PORT]... [--log FILE] [--token-seconds N]\n"
-           "                   [--free-failures N] [--failure-wait-ms N] [--keep-up]\n";
-    return 2;
-}
 
 // A socket listening on host:port, or -1 with the reason.
 int ListenOn(const std::string& host, int port, std::string& why) {
@@ -142,50 +134,42 @@ int main(int argc, char** argv) {
     std::string logPath;
     int port = 8480;
     bool keepUp = false;
-    for (int i = 1; i < argc; i += 2) {
-        if (std::strcmp(argv[i], "--keep-up") == 0) {
-            keepUp = true;
-            --i;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return Usage();
-        const std::string key = argv[i];
-        const std::string value = argv[i + 1];
-        if (key == "--root")
-            options.root = value;
-        else if (key == "--bind")
-            bind = value;
-        else if (key == "--port")
-            port = std::atoi(value.c_str());
-        else if (key == "--product")
-            options.product = value;
-        else if (key == "--accounts")
-            options.accountsPath = value;
-        else if (key == "--costs")
-            options.costsPath = value;
-        else if (key == "--www")
-            options.www.push_back(value);
-        else if (key == "--lobby")
-            options.lobby.push_back(value);
-        else if (key == "--log")
-            logPath = value;
-        else if (key == "--cert")
-            options.certFile = value;
-        else if (key == "--key")
-            options.keyFile = value;
-        else if (key == "--token-seconds")
-            options.tokenSeconds = std::atoll(value.c_str());
-        else if (key == "--free-failures")
-            options.brake.freeFailures = std::atoi(value.c_str());
-        else if (key == "--failure-wait-ms")
-            options.brake.firstWaitMs = std::atoll(value.c_str());
-        else
-            return Usage();
+    CLI::App app(
+        "The web service: the configuration site, documents, web links and the card site, over HTTPS.",
+        "orbhold-web");
+    app.set_version_flag("--version", std::string("orbhold-web ") + ORB_VERSION);
+    app.add_option("--root", options.root, "the document root: config/..., urls.txt")->required();
+    app.add_option("--cert", options.certFile, "the server's certificate (PEM)");
+    app.add_option("--key", options.keyFile, "its private key (PEM)");
+    app.add_option("--bind", bind, "the address to listen on (default 127.0.0.1)");
+    app.add_option("--port", port, "the port (default 8480)")->check(CLI::Range(1, 65535));
+    app.add_option("--product", options.product, "the product's name in the configuration site");
+    app.add_option("--accounts", options.accountsPath, "the account store");
+    app.add_option("--costs", options.costsPath, "the spell-cost table the card site answers with");
+    app.add_option(
+           "--www", options.www,
+           "a web server line of the configuration site, when the root has no configuration (repeatable)")
+        ->allow_extra_args(false);
+    app.add_option("--lobby", options.lobby,
+                   "a chat server line of the configuration site, HOST:PORT (repeatable)")
+        ->allow_extra_args(false);
+    app.add_flag("--keep-up", keepUp,
+                 "a keeper holds the socket and starts the service again when it ends other than by a stop");
+    app.add_option("--log", logPath, "the log file (default standard output)");
+    app.add_option("--token-seconds", options.tokenSeconds, "how long a card-site token holds")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--free-failures", options.brake.freeFailures, "failed logins before the brake")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--failure-wait-ms", options.brake.firstWaitMs, "the brake's first wait")
+        ->check(CLI::PositiveNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0)
+            return app.exit(e);
+        std::cerr << "orbhold-web: " << e.what() << " (see --help)\n";
+        return 2;
     }
-    if (options.root.empty() || port <= 0 || port > 65535 || options.tokenSeconds <= 0 ||
-        options.brake.freeFailures < 0 || options.brake.firstWaitMs <= 0)
-        return Usage();
 
     std::ofstream logFile;
     if (!logPath.empty()) {
