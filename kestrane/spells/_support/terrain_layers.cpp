@@ -83,14 +83,12 @@ CSquare* Slide(CGroup* group, CSquare* square, CPoint d) {
         CSquare* next = kernel->GetSquareAt(CPoint(square->GetX() + d.x, square->GetY() + d.y), true);
         if (!next)
             return square;
+        group->CancelMove();
         // A group of its own player there that it may not join would leave it standing beside that group
         // where no arrival settles it (a leap onto the ice would slide it back and forth between two such
         // squares): the slide stops short of it, as an enemy there bounces it.
-        if (HoldsGroupItMayNotJoin(next, group)) {
-            group->CancelMove();
+        if (HoldsGroupItMayNotJoin(next, group))
             return square;
-        }
-        group->CancelMove();
         group->GetGroupMove()->SetToSquare(next);
         group->UpdateMoveDelta();
         if (group->GetSquare() != next)
