@@ -1232,6 +1232,37 @@ TEST(Lockstep, ANoviceTrainedIntoNoManaKindIsRefused) {
     }
 }
 
+// What is logged never changes the game: the same seeded games, played with the log file taking only what
+// passes every level, the failures, the journal or every trace (the digest and the generator's draws
+// among them), agree turn by turn.
+TEST(Lockstep, TheLogThresholdNeverChangesTheGame) {
+    RegisterLockstepCards();
+    SGameSpellsScope spells;
+    RegisterLockstepGroupCard();
+    const int seeds = 6, length = 80;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<uint64_t> reference;
+        for (const int threshold : {kLogInfo, kLogAlways, kLogFailure, kLogTrace}) {
+            SCOPED_TRACE("threshold " + std::to_string(threshold));
+            plat::ScriptedPresenter presenter;
+            plat::PresenterScope scope(presenter);
+            orbtest::LogCapture log(threshold);
+            const SLockstepBoard board{seed % 7, (seed / 7) % 2 != 0 ? kBoardMirrored : 0u};
+            CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10, {}, board);
+            game.SetAttacking(seed % 3 == 0);
+            game.Play(length);
+            std::vector<uint64_t> digests;
+            for (const SLockstepTurn& t : game.Turns())
+                digests.push_back(t.redDigest);
+            if (reference.empty())
+                reference = digests;
+            else
+                EXPECT_EQ(digests, reference);
+        }
+    }
+}
+
 // Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
 TEST(Lockstep, ManySeededGames) {
     const char* games = std::getenv("ORB_LOCKSTEP_GAMES");

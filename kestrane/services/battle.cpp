@@ -282,7 +282,8 @@ std::string CBattle::BattleMinionText(YDCreature* minion) const {
         return "___dead___";
     const int side = SideIndexOf(m_sides[0], minion) >= 0 ? 0 : 1;
     char hitPoints[16];
-    std::snprintf(hitPoints, sizeof hitPoints, "%02d", minion->GetHitPoints());
+    // Read without the clamp of GetHitPoints: what only a trace reads must not change the game.
+    std::snprintf(hitPoints, sizeof hitPoints, "%02d", minion->PeekHitPointRange().second);
     std::ostringstream os;
     os << minion->GetRangeDamage(minion->GetWeaponFlavor(0)) << '|' << minion->GetArmorLeft() << '|'
        << hitPoints << '|' << minion->GetAttacksLeft() << '@' << BattleVictimCode(minion, side);

@@ -204,6 +204,18 @@ TEST_F(BattleTest, AMinionThatLeavesItsSideIsTracedAsLeft) {
     delete second;
 }
 
+// The trace shows hit points above a lowered maximum as the maximum, and leaves them stored as they were:
+// what only the log reads must not change the game.
+TEST_F(BattleTest, TheTraceReadsHitPointsWithoutLoweringThem) {
+    CGroup* red = Red({Fighter(1, 9)});
+    CGroup* neutral = Neutral({Fighter(1, 5)});
+    YDCreature* minion = red->GetFirstMinion();
+    minion->BaseStats().m_maxHitPoints = 4;
+    const CBattle battle(nullptr, red, neutral);
+    EXPECT_EQ(battle.BattleSideText(0), "{ 1|0|04|0@- }");
+    EXPECT_EQ(minion->GetStoredHitPoints(), 9);
+}
+
 } // namespace
 
 namespace {

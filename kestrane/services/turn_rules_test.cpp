@@ -113,6 +113,30 @@ TEST(TurnRules, AGroupMadeToLeapAndSlideOnSettlesWhereItStops) {
     world.Game().SetArrivals(nullptr);
 }
 
+// A player's own moving group that has to leap from the square it is settled on, and lands (sliding on over
+// ice) beside another group of its player, is settled where it stopped too: it joins that group.
+TEST(TurnRules, AnOwnGroupThatLeapsAndSlidesBesideItsOwnGroupIsSettledThere) {
+    CTestWorld world;
+    CScriptedArrivals rules;
+    world.Game().SetArrivals(&rules);
+    // Red's full group stands on (5, 5) before red's leaper, which started there and cannot join it.
+    CGroup* full = world.PlaceRecruits(0, {5, 5}, 7);
+    CGroup* leaper = world.PlaceRecruits(0, {5, 5}, 2);
+    ASSERT_EQ(world.Square(5, 5)->GetGroup(), full);
+    ASSERT_FALSE(leaper->CanJoin(full));
+    CGroup* waiting = world.PlaceRecruits(0, {5, 8}, 2);
+    MoveGroupTo(leaper, world.Square(5, 4));
+    rules.from[leaper] = world.Square(5, 5);
+    rules.leapTo[leaper] = world.Square(5, 8); // where its slide over ice ends
+    const int groups = world.Red()->GetGroups()->Count();
+    world.Red()->ExecuteMoves({});
+    ASSERT_EQ(CSquare::CountGroups(world.Square(5, 8)->GetGroups()), 1);
+    EXPECT_EQ(world.Square(5, 8)->GetGroup(), waiting);
+    EXPECT_EQ(waiting->GetSize(), 4);
+    EXPECT_EQ(world.Red()->GetGroups()->Count(), groups - 1) << "the leaper is gone from red's list";
+    world.Game().SetArrivals(nullptr);
+}
+
 TEST(TurnRules, AComputerGroupTakesTheStepItsPlannerChooses) {
     // Two alike worlds: in one the planner is asked, in the other the movement pass carries it out.
     auto setUp = [](SRulesWorld& w) {

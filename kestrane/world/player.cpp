@@ -578,9 +578,10 @@ bool CPlayer::ExecuteMoves(const Halt& halt) {
                             << kStepNames[result] << "." << std::endl;
             if (result >= 5)
                 again.push_back(group);
-            // Another group made to leap, and slid on over ice, may be the other player's: this player
-            // settles where it stopped, or it would stay there beside a group of its own player.
-            if (slid && slid != group && std::find(again.begin(), again.end(), slid) == again.end())
+            // A group made to leap, and slid on over ice, settles where it stopped, or it would stay there
+            // beside a group of its own player: another player's group, and this player's own too, whose
+            // square was settled by its leap.
+            if (slid && std::find(again.begin(), again.end(), slid) == again.end())
                 again.push_back(slid);
             if (halt && halt())
                 return true;

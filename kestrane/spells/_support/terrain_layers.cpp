@@ -21,6 +21,15 @@ SMinionMark MarkOf(YDCreature* minion) {
     return {minion->GetStoredHitPoints(), spells};
 }
 
+bool HoldsGroupItMayNotJoin(const CSquare* square, CGroup* group) {
+    for (const YDNode<CGroup>* n = square->GetGroups(); n; n = n->GetNext())
+        if (CGroup* there = n->GetValue();
+            there && there != group && there->GetController() == group->GetController() &&
+            !(group->IsMergeable() && there->IsMergeable() && group->CanJoin(there)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CPoint UnitStepBetween(const CSquare* a, const CSquare* b) {
@@ -75,6 +84,11 @@ CSquare* Slide(CGroup* group, CSquare* square, CPoint d) {
         if (!next)
             return square;
         group->CancelMove();
+        // A group of its own player there that it may not join would leave it standing beside that group
+        // where no arrival settles it (a leap onto the ice would slide it back and forth between two such
+        // squares): the slide stops short of it, as an enemy there bounces it.
+        if (HoldsGroupItMayNotJoin(next, group))
+            return square;
         group->GetGroupMove()->SetToSquare(next);
         group->UpdateMoveDelta();
         if (group->GetSquare() != next)

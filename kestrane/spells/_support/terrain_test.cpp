@@ -303,6 +303,8 @@ TEST_F(Terrain, IceSlidesAGroupOnUntilItLeavesTheIce) {
         const char* what;
         std::vector<CPoint> ice;
         CPoint from, onto, expected;
+        int inTheWay = -1; // the player of a group standing on (6, 5); -1 none
+        int waySize = 1;
     };
     const SSlideCase cases[] = {
         {"one ice square", {{5, 5}}, {4, 5}, {5, 5}, {6, 5}},
@@ -311,7 +313,11 @@ TEST_F(Terrain, IceSlidesAGroupOnUntilItLeavesTheIce) {
         {"a two-square step", {{5, 5}, {5, 6}}, {5, 3}, {5, 5}, {5, 7}},
         {"southwards", {{5, 5}, {5, 6}}, {5, 4}, {5, 5}, {5, 7}},
         {"a diagonal step", {{6, 6}, {7, 7}}, {5, 5}, {6, 6}, {8, 8}},
-        {"a group in the way", {{5, 5}}, {4, 5}, {5, 5}, {5, 5}},
+        {"an enemy in the way", {{5, 5}}, {4, 5}, {5, 5}, {5, 5}, 1},
+        // An own group it cannot join stops the slide short of it, on the ice or past it.
+        {"an own full group on the ice ahead", {{5, 5}, {6, 5}}, {4, 5}, {5, 5}, {5, 5}, 0, 8},
+        {"an own full group past the ice", {{5, 5}}, {4, 5}, {5, 5}, {5, 5}, 0, 8},
+        {"an own group it may join on the ice ahead", {{5, 5}, {6, 5}}, {4, 5}, {5, 5}, {7, 5}, 0, 1},
     };
     for (const SSlideCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,8 +325,8 @@ TEST_F(Terrain, IceSlidesAGroupOnUntilItLeavesTheIce) {
             CTestWorld world(red);
             for (CPoint cell : c.ice)
                 ASSERT_TRUE(SetSquareTerrain(world.Square(cell), kTerrainIce, world.Neutral(), 0, false));
-            if (std::string(c.what) == "a group in the way")
-                world.PlaceRecruits(1, {6, 5}, 1);
+            if (c.inTheWay >= 0)
+                world.PlaceRecruits(c.inTheWay, {6, 5}, c.waySize);
             CGroup* group = world.PlaceRecruits(0, c.from, 1);
             const int rolls = world.Game().Random().GetRollCount();
             ASSERT_TRUE(Step(group, world.Square(c.onto)));
