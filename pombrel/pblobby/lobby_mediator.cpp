@@ -1,5 +1,7 @@
 #include "pombrel/pblobby/lobby_mediator.h"
 
+#include <algorithm>
+
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
 #include "pombrel/ptelements/lobby_enums.h"
@@ -105,6 +107,19 @@ bool CLobbyMediator::Connect(const SIrcLoginInfo& login) {
     m_localData = std::make_unique<CLocalData>(this, login.nick);
     m_localData->Load();
     return m_socket->Connect(login);
+}
+
+void CLobbyMediator::EnterPlace(CPlace* place) {
+    const auto held = [&] {
+        const auto& places = m_placeManager->GetPlaces();
+        return std::any_of(places.begin(), places.end(),
+                           [place](const auto& kept) { return kept.second.get() == place; });
+    };
+    if (place && (!m_placeManager || !held())) {
+        Log(kLogFailure) << "Lobby: the realm chosen is no longer listed" << std::endl;
+        return;
+    }
+    m_localData->EnterPlace(place);
 }
 
 void CLobbyMediator::ShowBillboard() {
