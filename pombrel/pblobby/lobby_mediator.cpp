@@ -174,6 +174,9 @@ const std::string& CLobbyMediator::GCPe_Login(const char* caller) const {
 
 void CLobbyMediator::ilsClosed() {
     iplDepart();
+    // The places go with the connection, the current one too (there is no channel left to part).
+    if (m_localData)
+        m_localData->ResetPlace();
     if (m_placeManager)
         m_placeManager->Clear();
 }

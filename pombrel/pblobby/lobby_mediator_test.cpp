@@ -110,8 +110,9 @@ TEST_F(MediatorTest, ConnectEnterChatAndReconnect) {
 }
 
 // A realm list the server begins again ends the places of the one before, which the view may still show: a
-// place chosen from it is not entered (found by fuzzing: it was freed).
-TEST_F(MediatorTest, ARealmFromAListThatEndedIsNotEntered) {
+// place chosen from it is not entered; a closed connection ends the current place (found by fuzzing: both
+// were freed and used).
+TEST_F(MediatorTest, PlacesThatEndedAreNotUsed) {
     CLobbyMediator lobby(&view);
     ASSERT_TRUE(lobby.Connect(SIrcLoginInfo{"alice", "alice", "", ""}));
     CPlaceManager& places = *lobby.GetPlaceManager();
@@ -130,6 +131,11 @@ TEST_F(MediatorTest, ARealmFromAListThatEndedIsNotEntered) {
     places.OnListEnd(CIrcMessage(":srv 323 alice :End"));
     lobby.EnterPlace(places.Find("#vale"));
     EXPECT_EQ(wire.lines.at(sent), "JOIN #vale");
+    // A closed connection ends the places, the current one with them: chat has no realm to go to.
+    lobby.ilsClosed();
+    EXPECT_EQ(lobby.GetCurrentPlace(), nullptr);
+    lobby.SendChatText("still there?");
+    EXPECT_EQ(wire.lines.back().find("#vale"), std::string::npos) << wire.lines.back();
 }
 
 // Without lobby servers the configuration is read; when no site answers the user chooses: Abort stays out
