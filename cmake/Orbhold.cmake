@@ -22,6 +22,15 @@
 #   was half the build. So names at file scope (anonymous namespaces, static functions, using declarations,
 #   macros) must not clash between the files of one folder, tests and library files alike.
 
+# The tests that draw on a real X server run through ORB_XVFB_RUN (xvfb-run's options): each gets a server
+# whose free display number Xvfb chooses, so that runs side by side on one machine never share one.
+find_program(ORB_XVFB Xvfb)
+if(ORB_XVFB)
+    set(ORB_XVFB_RUN "${PROJECT_SOURCE_DIR}/cmake/xvfb_run.sh")
+else()
+    set(ORB_XVFB_RUN "")
+endif()
+
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
 set(ORB_UNITY 8 CACHE STRING "How many source files of one folder are compiled as one unit, a library's or its tests' (1: each alone)")

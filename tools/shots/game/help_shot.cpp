@@ -3,8 +3,10 @@
 // card minion opened from its tile (-minion), the help of a house's recruit (-recruit), the spell popup of a
 // card with its face buttons (-spell) and the card that pops up over the board where a spell takes effect
 // (-card), each as the screen shows it (run under Xvfb; QT_SCALE_FACTOR=2 for the scaled shots). A recruit
-// has no picture of its own: its lines stand on black.
-// Fails when the art is missing, a box was raised or a popup did not open.
+// has no picture of its own: its lines stand on black. Then, with the cards and rules texts of the home,
+// the popup of a card in the hand (-hand) and the card of a spell the opponent cast (-cast).
+// Fails when the art is missing, a box was raised, a popup did not open, a card showed no rules text or a
+// card's rules text does not fit its card.
 #include <QImage>
 #include <QWidget>
 
@@ -22,8 +24,10 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "mirovane/mvgraphics/ui/dib_draw.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/sui/common/art_paths.h"
+#include "orbhold/sui/const/layout_rects.h"
 #include "shot_session.h"
 
 namespace {
@@ -40,6 +44,29 @@ bool Shoot(CShotSession& session, QWidget* w, const std::string& path, const cha
     std::printf("orb_help_shot: %s %dx%d device pixels at scale %d -> %s\n", what, image.width(),
                 image.height(), scale, path.c_str());
     return drawn;
+}
+
+// The cards whose rules text does not fit the card's text box when the kind line takes two lines (the
+// smaller box), in the card text's own font.
+std::string CardsWhoseTextOverflows(plat::Window& text) {
+    std::string overflowing;
+    const CRect* box = GetLayoutRect(kCardTextText, 2);
+    for (const auto& [id, card] : GetCardManager().GetCardTable())
+        if (box && !card.texts[0].empty() &&
+            !TextFitsBox(card.texts[0], CRect(CPoint(0, 0), box->Size()), text.GetFont()))
+            overflowing += " " + std::to_string(id);
+    return overflowing;
+}
+
+// The card shows the rules text that the home's card texts give it.
+bool ShowsRulesText(CSpellHelp* card, int id) {
+    const std::string& text = GetCardManager().GetCardField(id, kCardTextRules);
+    const bool shown = card && !text.empty() && card->CardText().IsWindowVisible() &&
+                       card->CardText().GetWindowText() == text;
+    if (!shown)
+        std::fprintf(stderr, "orb_help_shot: card %d does not show its rules text \"%s\"\n", id,
+                     text.c_str());
+    return shown;
 }
 
 } // namespace
@@ -108,6 +135,39 @@ int main(int argc, char** argv) {
         good = screen.GetSpellCard() && Shoot(session, w, prefix + "-card.png", "board card") && good;
     });
     screen.ShowSpellCard(spell.Get(), red->GetSquare(), kBoardCardPopMode);
+
+    // The cards of the home with their rules texts: one in the hand, and one the opponent casts.
+    std::string error;
+    if (!world.LoadCardSetData(&error) || GetCardManager().ImportCardTexts() == 0) {
+        std::fprintf(stderr, "orb_help_shot: no cards or no card texts in the home: %s\n", error.c_str());
+        good = false;
+    }
+    constexpr int kHandCard = 155; // Possession
+    constexpr int kCastCard = 114; // Accursed Minion
+    TCountedRef<CSpell> held(new CTestSquareSpell(world.Red(), kHandCard, nullptr));
+    TCountedRef<CSpell> cast(new CTestSquareSpell(world.Blue(), kCastCard, nullptr));
+    screen.ShowSpellPopup(held.Get());
+    session.Run(400);
+    CSpellHelp* popup = screen.GetSpellHelp();
+    good = popup && ShowsRulesText(popup, kHandCard) &&
+           Shoot(session, w, prefix + "-hand.png", "hand card") && good;
+    const std::string overflowing = popup ? CardsWhoseTextOverflows(popup->CardText()) : std::string();
+    if (!overflowing.empty()) {
+        std::fprintf(stderr, "orb_help_shot: rules texts too long for the card:%s\n", overflowing.c_str());
+        good = false;
+    }
+    screen.CloseSpellHelp();
+
+    // As the opponent's cast shows it: the full card, until the player closes it.
+    CShotLater opponent;
+    opponent.At(600, [&] {
+        CSpellHelp* card = screen.GetSpellCard();
+        good = ShowsRulesText(card, kCastCard) &&
+               Shoot(session, w, prefix + "-cast.png", "opponent's card") && good;
+        if (card)
+            card->Close();
+    });
+    screen.ShowSpellCard(cast.Get(), nullptr, 3);
 
     std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own. Xvfb chooses a free display number itself (-displayfd) and tells
+# it once it takes clients, so two test runs on one machine never pick the same number, and no number is
+# taken from a server of an earlier test that is still going down.
+#   xvfb_run.sh [-a] [-n number] [-s "server arguments"] command [arguments...]
+# The options are xvfb-run's; -a and -n are taken and ignored, since the number is Xvfb's to choose.
+# Exits with the command's status; the server goes with the command, whatever ends it.
+set -euo pipefail
+server_args=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -a) shift ;;
+        -n) shift 2 ;;
+        -s) server_args="$2"; shift 2 ;;
+        --) shift; break ;;
+        -*) echo "xvfb_run: unknown option $1" >&2; exit 2 ;;
+        *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: xvfb_run.sh [-s \"server arguments\"] command [arguments...]" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orb-xvfb.XXXXXX")
+xvfb=""
+stop() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# Local clients only (no TCP): the display is the test's alone for the time it runs.
+# shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
+Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 200); do
+    if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+        break
+    fi
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+        echo "xvfb_run: Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+number=$(head -n1 "$work/display")
+if ! [[ "$number" =~ ^[0-9]+$ ]]; then
+    echo "xvfb_run: Xvfb gave no display number in 20 s:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+status=0
+DISPLAY=":$number" "$@" || status=$?
+exit "$status"
