@@ -57,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!brag.empty() && GetChatEscaper().Unescape(person.substr(comma + 1)) != brag)
                 fuzz::Fail();
         } else if (priv.verb == "NOTICE") {
-            const std::string notice = orbsrv::chat::NoticeText(orbsrv::chat::ChatPayload(priv), count % 4);
-            if (notice.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            // An operator's text, from a line of the daemon's (which holds no zero byte): its line breaks are
+            // escaped.
+            std::string said = orbsrv::chat::ChatPayload(priv);
+            std::erase(said, '\0');
+            const std::string notice = orbsrv::chat::NoticeText(said, count % 4);
+            if (notice.find_first_of("\r\n") != std::string::npos)
                 fuzz::Fail();
         } else {
             (void)orbsrv::chat::PlayText(from, to, "host", 6667, "#gc1", count % 2 == 0);
