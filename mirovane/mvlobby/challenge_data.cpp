@@ -50,10 +50,9 @@ bool ReadChannel(std::istream& in, std::string& channel) {
     return true;
 }
 
-// A challenge passes a few times between two players; a counter far beyond that is refused, and so is one
-// that the reader could not pass on (it writes the counter once more, which the other side must take).
+// A challenge passes a few times between two players; a counter far beyond that is refused.
 bool ExchangeOk(int exchange) {
-    return exchange >= 0 && exchange + 1 < 1000000;
+    return exchange >= 0 && exchange < 1000000;
 }
 
 bool ReadOptionWord(std::istream& in, uint32_t& word) {

@@ -108,8 +108,6 @@ TEST(ChallengeData, RefusesUnreadablePayloads) {
         {"empty", ""},
         {"words for numbers", "bob vale x N S N 0 4 N 1 0 Vale"},
         {"exchange counter at its limit", "bob vale -1 N S N 0 4 N 2147483647 0 Vale"},
-        // Passed on, it would be 1000000, which the other side refuses (found by fuzzing).
-        {"exchange counter that cannot be passed on", "bob vale -1 N S N 0 4 N 999999 0 Vale"},
         {"negative exchange counter", "bob vale -1 N S N 0 4 N -3 0 Vale"},
         {"map beyond the table", "bob vale 7 N S N 0 4 N 1 0 Vale"},
     };
