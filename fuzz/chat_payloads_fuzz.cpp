@@ -1,9 +1,9 @@
 // The chat server's readers of the lobby's private messages, as a sequence of fuzzed lines "<from> <to>
 // <text>": challenges and counter-challenges, acceptances, declines and withdrawals kept in the challenge
 // book, reports to the launch-error channel, '#' commands relayed to the product channel, and the texts the
-// server writes back (person texts, notices, launches, timeouts). Nothing may crash; a launch-error line is
-// one log line of bounded length, and the person text's brag and a notice's text come back to the client
-// as they were sent.
+// server writes back (person texts, notices, launches, timeouts). Nothing may crash; a launch-error line
+// shows the client's text without control characters and of bounded length, and the person text's brag and
+// a notice's text come back to the client as they were sent.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -25,10 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::getline(fields >> std::ws, text);
         const orbsrv::chat::SPrivText priv = orbsrv::chat::ReadPrivText(text);
         if (to == "#LaunchErr") {
+            // The nick is the daemon's, checked when it registered; the text is the client's.
             const std::string logged = orbsrv::chat::LaunchErrorLogLine(from, priv.body);
-            if (logged.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ||
-                logged.size() > from.size() + orbsrv::chat::kLaunchErrorLogLimit + 40)
+            const std::string head = "launch error from " + from + ":";
+            if (logged.compare(0, head.size(), head) != 0 ||
+                logged.size() > head.size() + orbsrv::chat::kLaunchErrorLogLimit + 3)
                 fuzz::Fail();
+            for (size_t i = head.size(); i < logged.size(); ++i)
+                if (static_cast<unsigned char>(logged[i]) < 32 || logged[i] == 127)
+                    fuzz::Fail();
             continue;
         }
         if (!priv.verb.empty() && priv.verb[0] == '#') {
@@ -52,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!brag.empty() && GetChatEscaper().Unescape(person.substr(comma + 1)) != brag)
                 fuzz::Fail();
         } else if (priv.verb == "NOTICE") {
-            const std::string notice = orbsrv::chat::NoticeText(orbsrv::chat::ChatPayload(priv), count % 4);
-            if (notice.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            // An operator's text, from a line of the daemon's (which holds no zero byte): its line breaks are
+            // escaped.
+            std::string said = orbsrv::chat::ChatPayload(priv);
+            std::erase(said, '\0');
+            const std::string notice = orbsrv::chat::NoticeText(said, count % 4);
+            if (notice.find_first_of("\r\n") != std::string::npos)
                 fuzz::Fail();
         } else {
             (void)orbsrv::chat::PlayText(from, to, "host", 6667, "#gc1", count % 2 == 0);

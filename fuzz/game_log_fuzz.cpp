@@ -1,13 +1,16 @@
-// A game's log read back, two ways. The log viewer opens it and replays it into a kernel turn by turn: it
-// sets up the game, delivers both players' orders and has the kernel give the local player's logged mouse
-// orders again (casts, training, moves, mana choices). And a client that stopped takes the game up again
-// from it (ReadGameLog): the logged inits, pieces and turns, on the chat connection, until the referee's
-// "ready" has the logged turns carried out again. Nothing may crash or hang whatever the lines hold.
+// A game's log read back, two ways. The log viewer opens it, launches its game and replays it into a kernel
+// turn by turn: it sets up the game, delivers both players' orders and has the kernel give the local player's
+// logged mouse orders again (casts, training, moves, mana choices). And a client that stopped takes the game
+// up again from it (ReadGameLog): the logged inits, pieces and turns, on the chat connection, until the
+// referee's "ready" has the logged turns carried out again. Nothing may crash or hang whatever the lines
+// hold.
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "fuzz/fuzz_common.h"
 #include "kestrane/lockstep/lockstep_log.h"
+#include "kestrane/logviewer/log_launch.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/netgame/game_log.h"
 #include "kestrane/netgame/network_game.h"
@@ -37,11 +40,26 @@ private:
     CKernelReplay m_replay{Kernel(), Kernel().GetHand()};
 };
 
+// The program's side of the launch: the session and challenge the viewer read, written as a launch writes
+// them.
+class Launch : public ILogViewerLaunch {
+public:
+    bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData& challenge,
+                      const std::string&) override {
+        std::ostringstream out;
+        session.WriteBody(out);
+        challenge.WriteBody(out);
+        return true;
+    }
+};
+
 void ViewAndReplay(const std::string& path) {
     CLogViewerPages pages;
     if (!pages.Open(path))
         return;
     CLogViewer& viewer = pages.Engine();
+    Launch launch;
+    viewer.LaunchGame(launch);
     ReplayGame game(pages.m_seed, true);
     viewer.SetUpGame(game);
     for (int step = 0; step < 200; ++step) {

@@ -31,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         challenge.WriteChallenge(once);
         MV::SChallengeData again;
         std::istringstream back(once.str());
-        if (!again.ReadChallenge(back))
+        // A counter a million exchanges on is refused (the reader's bound): only there may it not read back.
+        const bool readBack = again.ReadChallenge(back);
+        if (!readBack && challenge.m_exchange + 1 < 1000000)
             fuzz::Fail();
         // Each message counts one more exchange; everything else arrives as it was.
-        if (again.m_exchange != challenge.m_exchange + 1 || again.m_realm != challenge.m_realm ||
-            again.m_channel != challenge.m_channel || again.m_sl != challenge.m_sl ||
-            again.m_state != challenge.m_state || again.m_mapKind != challenge.m_mapKind ||
-            again.m_clock->GetKind() != challenge.m_clock->GetKind())
+        if (readBack && (again.m_exchange != challenge.m_exchange + 1 || again.m_realm != challenge.m_realm ||
+                         again.m_channel != challenge.m_channel || again.m_sl != challenge.m_sl ||
+                         again.m_state != challenge.m_state || again.m_mapKind != challenge.m_mapKind ||
+                         again.m_clock->GetKind() != challenge.m_clock->GetKind()))
             fuzz::Fail();
     }
     MV::SChallengeData accepted;

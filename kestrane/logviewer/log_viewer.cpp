@@ -50,8 +50,10 @@ void SPlayerSetup::SetIdentity(const std::string& text, bool red) {
 }
 
 void SPlayerSetup::SetHouse(int number) {
-    house = number;
-    houseName = number >= 0 && number <= 12 ? GetHouseName(number) : std::string();
+    // A logged init may name any number: one that is no house is none, for the replayed deck too.
+    const bool known = number >= 0 && number < kHouseCount;
+    house = known ? number : 0;
+    houseName = known ? GetHouseName(number) : std::string();
 }
 
 void SPlayerSetup::TakePerson(const PT::CPerson& person) {

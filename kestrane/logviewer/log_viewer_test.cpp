@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +174,22 @@ TEST_F(LogViewerTest, OpenReadsTheLaunchHandshakeAndBoardThenStops) {
     EXPECT_EQ(pages.m_reportText, "_: Terrain: 1 Plains, 2 Forest = 3.\r\n");
     EXPECT_EQ(v.LineNumber(), 15);
     EXPECT_EQ(v.Terrain().Count(1), 2);
+}
+
+// An init that names no house (found by fuzzing: the replayed deck was set up with house 14 and could not
+// be written) gives the player none.
+TEST_F(LogViewerTest, AnInitThatNamesNoHouseGivesNone) {
+    std::string log = GoldenLog();
+    log.replace(log.find("alice*4_"), 8, "alice*14_");
+    CLogViewerPages pages;
+    ASSERT_TRUE(pages.Open(Write("house.txt", log)));
+    CLogViewer& v = pages.Engine();
+    EXPECT_EQ(v.GetPlayer(0)->house, 0);
+    EXPECT_EQ(v.GetPlayer(0)->houseName, "");
+    EXPECT_EQ(v.GetPlayer(1)->house, 5);
+    CRecordingGame game;
+    v.SetUpGame(game);
+    EXPECT_NE(std::find(game.calls.begin(), game.calls.end(), "deck 0 301:m 302:m"), game.calls.end());
 }
 
 TEST_F(LogViewerTest, ATurnReplaysTheLocalOrdersQueuesBothMessagesAndDeliversThem) {

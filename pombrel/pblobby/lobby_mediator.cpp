@@ -1,5 +1,7 @@
 #include "pombrel/pblobby/lobby_mediator.h"
 
+#include <algorithm>
+
 #include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
 #include "pombrel/ptelements/lobby_enums.h"
@@ -107,6 +109,19 @@ bool CLobbyMediator::Connect(const SIrcLoginInfo& login) {
     return m_socket->Connect(login);
 }
 
+void CLobbyMediator::EnterPlace(CPlace* place) {
+    const auto held = [&] {
+        const auto& places = m_placeManager->GetPlaces();
+        return std::any_of(places.begin(), places.end(),
+                           [place](const auto& kept) { return kept.second.get() == place; });
+    };
+    if (place && (!m_placeManager || !held())) {
+        Log(kLogFailure) << "Lobby: the realm chosen is no longer listed" << std::endl;
+        return;
+    }
+    m_localData->EnterPlace(place);
+}
+
 void CLobbyMediator::ShowBillboard() {
     if (m_billboard)
         m_billboard->ShowWelcome();
@@ -159,6 +174,9 @@ const std::string& CLobbyMediator::GCPe_Login(const char* caller) const {
 
 void CLobbyMediator::ilsClosed() {
     iplDepart();
+    // The places go with the connection, the current one too (there is no channel left to part).
+    if (m_localData)
+        m_localData->ResetPlace();
     if (m_placeManager)
         m_placeManager->Clear();
 }

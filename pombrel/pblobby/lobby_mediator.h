@@ -97,7 +97,9 @@ public:
     std::string GetCurrentPlaceDescription() const;
     CLocalData* GetLocalData() const { return m_localData.get(); }
     CPlaceManager* GetPlaceManager() const { return m_placeManager.get(); }
-    void EnterPlace(CPlace* place) { m_localData->EnterPlace(place); }
+    // Only a place the lobby still has: the view's realm list may name places that a realm list the server
+    // began again, or a closed connection, has ended.
+    void EnterPlace(CPlace* place);
     void EditChatColour() { m_localData->EditChatColour(); }
     void SetChatFlag(uint32_t kind, bool on) { m_localData->SetChatFlag(kind, on); }
     bool GetChatFlag(uint32_t kind) const { return m_localData->GetChatFlag(kind); }

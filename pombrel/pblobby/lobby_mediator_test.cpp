@@ -109,6 +109,35 @@ TEST_F(MediatorTest, ConnectEnterChatAndReconnect) {
     EXPECT_NE(orbtest::ReadFile(dir / "alice.nld").find("ChallengeFsm:"), std::string::npos);
 }
 
+// A realm list the server begins again ends the places of the one before, which the view may still show: a
+// place chosen from it is not entered; a closed connection ends the current place (found by fuzzing: both
+// were freed and used).
+TEST_F(MediatorTest, PlacesThatEndedAreNotUsed) {
+    CLobbyMediator lobby(&view);
+    ASSERT_TRUE(lobby.Connect(SIrcLoginInfo{"alice", "alice", "", ""}));
+    CPlaceManager& places = *lobby.GetPlaceManager();
+    places.OnListStart(CIrcMessage(":srv 321 alice Channel :Users"));
+    places.OnListEntry(CIrcMessage(":srv 322 alice #vale 2 :Vale~d~N,1,0,99999"));
+    places.OnListEnd(CIrcMessage(":srv 323 alice :End"));
+    CPlace* shown = places.Find("#vale");
+    ASSERT_NE(shown, nullptr);
+    places.OnListStart(CIrcMessage(":srv 321 alice Channel :Users"));
+    const size_t sent = wire.lines.size();
+    lobby.EnterPlace(shown);
+    EXPECT_EQ(wire.lines.size(), sent) << wire.lines.back();
+    EXPECT_EQ(lobby.GetCurrentPlace(), nullptr);
+    // A place of the new list is entered as before.
+    places.OnListEntry(CIrcMessage(":srv 322 alice #vale 2 :Vale~d~N,1,0,99999"));
+    places.OnListEnd(CIrcMessage(":srv 323 alice :End"));
+    lobby.EnterPlace(places.Find("#vale"));
+    EXPECT_EQ(wire.lines.at(sent), "JOIN #vale");
+    // A closed connection ends the places, the current one with them: chat has no realm to go to.
+    lobby.ilsClosed();
+    EXPECT_EQ(lobby.GetCurrentPlace(), nullptr);
+    lobby.SendChatText("still there?");
+    EXPECT_EQ(wire.lines.back().find("#vale"), std::string::npos) << wire.lines.back();
+}
+
 // Without lobby servers the configuration is read; when no site answers the user chooses: Abort stays out
 // of the lobby and sends nothing, Retry tries again, Ignore connects to the built-in servers.
 TEST_F(MediatorTest, ConnectReadsTheConfigurationAndTheUserMayAbort) {

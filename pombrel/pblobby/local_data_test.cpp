@@ -121,6 +121,29 @@ TEST_F(LocalDataTest, OlderAndNewerFiles) {
     EXPECT_NE(ReadFile(dir / "dan.nld").find("  Muted:\n\talpha\n\tbeta\n}"), std::string::npos);
 }
 
+// The older mute file holds names between zero bytes: one with a blank or a control character in it, or the
+// file's closing brace, is no chat nick, and would be saved as several names or none (found by fuzzing).
+TEST_F(LocalDataTest, MutedNamesAreWordsThatSaveAsTheyRead) {
+    WriteFile(dir / "eve/muted.mute",
+              std::string("\0\0\0\0b** NLD schema: 3\0alpha\0}\0tab\there\0zed\0\n", 44));
+    {
+        CLocalData data(&host, "eve");
+        EXPECT_TRUE(data.Load());
+        EXPECT_TRUE(data.GetPersonManager().IsMuted("alpha") && data.GetPersonManager().IsMuted("zed"));
+        for (const char* name : {"b**", "NLD", "b** NLD schema: 3", "}", "tab\there", "tab"})
+            EXPECT_FALSE(data.GetPersonManager().IsMuted(name)) << name;
+        EXPECT_TRUE(data.Save());
+    }
+    const std::string saved = ReadFile(dir / "eve.nld");
+    EXPECT_NE(saved.find("  Muted:\n\talpha\n\tzed\n}"), std::string::npos) << saved;
+    {
+        CLocalData data(&host, "eve");
+        EXPECT_TRUE(data.Load());
+        EXPECT_TRUE(data.Save());
+    }
+    EXPECT_EQ(ReadFile(dir / "eve.nld"), saved);
+}
+
 TEST_F(LocalDataTest, LoginsThatWouldLeaveTheFolder) {
     for (const std::string login : {"../evil", "a/b", "..", "x\\y"}) {
         CLocalData data(&host, login);

@@ -310,6 +310,10 @@ const SPlayerStats& CPersonManager::GetStatsOf(const std::string& name) const {
 }
 
 void CPersonManager::Mute_(const std::string& name) {
+    // A name from the file is one word, as a chat nick is: the list saved then reads back as it was.
+    if (name.empty() || name == "}" ||
+        std::any_of(name.begin(), name.end(), [](unsigned char c) { return c <= ' ' || c == 127; }))
+        return;
     if (CPerson* person = FindOrCreate(name, std::string()))
         person->SetLocalFlags(kLocalMuted, true);
 }
