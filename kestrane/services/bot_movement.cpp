@@ -30,25 +30,13 @@ constexpr int kBoardCells = 144;
 constexpr int kGuardMode = 1;
 constexpr int kFreeMode = 2;
 
-std::string Printed(const CSpellTarget* target) {
-    std::ostringstream os;
-    PrintTarget(os, target);
-    return os.str();
-}
-
 // 1 for an orthogonal step, 2 for a diagonal one.
 int StepLength(const CSquare* a, const CSquare* b) {
     return (a->GetX() != b->GetX() ? 1 : 0) + (a->GetY() != b->GetY() ? 1 : 0);
 }
 
-std::vector<CSquare*> Neighbours(CSquare* square, SOffsetRange range) {
-    std::vector<CSquare*> out;
-    auto* list = new YDNode<CSquare>();
-    AddNeighbourSquares(square, list, range, range.size());
-    for (YDNode<CSquare>* n = list->GetNext(); n; n = n->GetNext())
-        out.push_back(n->GetValue());
-    YDNode<CSquare>::DeleteList(list);
-    return out;
+SNeighbourSquares Neighbours(CSquare* square, SOffsetRange range) {
+    return NeighbourSquares(square, range);
 }
 
 int FindNode(const std::vector<MoveCost>& map, int count, const CSquare* square) {
