@@ -58,19 +58,30 @@ public:
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
-        bool linkTls = false;                  // the link speaks TLS (the server's certificate on both ends)
-        std::string linkPassword = "linkpass"; // sent and expected on the link
-        std::string accountStore;              // share another run's account store (linked servers)
-        std::string realms;                    // the realm file's text (none: no realms)
-        int challengeTimeout = 0;              // seconds; 0 keeps the server's default
-        std::string orbholdSettings;           // further attributes of <orbhold ...>
+        std::vector<std::string> moreLinkPeers; // further servers accepted on LinkPort() (a star's hub)
+        bool linkTls = false;                   // the link speaks TLS (the server's certificate on both ends)
+        std::string linkPassword = "linkpass";  // sent and expected on the link
+        std::string accountStore;               // share another run's account store (linked servers)
+        std::string realms;                     // the realm file's text (none: no realms)
+        int challengeTimeout = 0;               // seconds; 0 keeps the server's default
+        std::string orbholdSettings;            // further attributes of <orbhold ...>
         std::string operatorCommands = "WARDEN"; // what the operator may do (SQUIT: cut a link)
         struct Person {
             std::string login, badge, stats, brag;
         };
         std::vector<Person> persons;               // what the lobby shows of some of the accounts
         TlsKeyPair certificate = TestTls().server; // what the server shows its clients
+        // Where clients may come from, and how many connections of one address the daemon takes: loads
+        // spread their clients over loopback addresses (LoadAddress).
+        std::string clientsFrom = "127.0.0.1";
+        int connectionsPerAddress = 1000;
     };
+
+    // The loopback address a load's client comes from: clients spread over `count` addresses 127.0.0.2,
+    // 127.0.0.3, ..., so that no address holds more of them than a real one would.
+    static std::string LoadAddress(size_t client, size_t count) {
+        return "127.0.0." + std::to_string(2 + client % count);
+    }
 
     // Two servers linked on loopback: the hub accepts the link that the leaf makes to the hub's link port.
     static Options Hub() {
@@ -278,9 +289,12 @@ private:
              "priority=\"NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2\">\n";
         c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) +
              "\" type=\"clients\" sslprofile=\"Clients\">\n";
-        c += "<connect name=\"main\" allow=\"127.0.0.1\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
-             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"1000\" "
-             "globalmax=\"1000\" "
+        const std::string perAddress = std::to_string(m_options.connectionsPerAddress);
+        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom +
+             "\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
+             "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"" +
+             perAddress + "\" globalmax=\"" + perAddress +
+             "\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
         // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.
@@ -320,9 +334,13 @@ private:
                  linkTls + ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0) {
             const int port = m_options.linkToPort != 0 ? m_options.linkToPort : 7000;
-            c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" +
-                 std::to_string(port) + "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword +
-                 "\" recvpass=\"" + m_options.linkPassword + "\"" + linkTls + ">\n";
+            std::vector<std::string> peers = {m_options.linkPeer};
+            if (m_options.acceptLinks)
+                peers.insert(peers.end(), m_options.moreLinkPeers.begin(), m_options.moreLinkPeers.end());
+            for (const std::string& peer : peers)
+                c += "<link name=\"" + peer + "\" ipaddr=\"127.0.0.1\" port=\"" + std::to_string(port) +
+                     "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
+                     m_options.linkPassword + "\"" + linkTls + ">\n";
         }
         if (m_options.linkToPort != 0)
             c += "<autoconnect period=\"1s\" server=\"" + m_options.linkPeer + "\">\n";
