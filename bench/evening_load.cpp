@@ -287,7 +287,7 @@ private:
         Send_(m_players[0], "WARDEN GAME " + ChannelOf(m_index, game, g.number) + " " +
                                 m_players[static_cast<size_t>(g.red)].nick + " " +
                                 m_players[static_cast<size_t>(g.blue)].nick);
-        // Its PONG says the game exists: then the players join.
+        // Its PONG says the game exists here: then the players join.
         Send_(m_players[0], "PING :game" + std::to_string(game));
     }
     void Handle_(Player& p, const std::string& line, double now);
@@ -363,8 +363,10 @@ void Worker::Handle_(Player& p, const std::string& line, double now) {
                 return;
             const int game = std::atoi(line.c_str() + at + 5);
             const Game& g = m_games[static_cast<size_t>(game)];
+            // A second later, as a client joins once its own server's referee said PLAY: a join that
+            // overtakes the game's opening on the way to the other server gets no "ready".
             for (int k : {g.red, g.blue})
-                Send_(m_players[static_cast<size_t>(k)], "JOIN " + ChannelOf(m_index, game, g.number));
+                m_players[static_cast<size_t>(k)].rejoinAt = NowNs() + 1'000'000'000;
         }
         return;
     }
