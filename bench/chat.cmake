@@ -38,5 +38,5 @@ if(TARGET orbhold_chat_module)
     add_test(NAME evening_load_small
              COMMAND evening_load --players 300 --games 100 --servers 2 --seconds 15 --turn 2 --workers 2
                      --addresses 4 --realms 3 --chat-every 10 --logins-per-second 2 --game-turns 4)
-    set_tests_properties(evening_load_small PROPERTIES TIMEOUT 300)
+    set_tests_properties(evening_load_small PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -17,13 +17,8 @@
 //   evening_load [--players N] [--games M] [--servers S] [--seconds T] [--turn SECONDS]
 //                [--workers W] [--addresses A] [--realms R] [--chat-every SECONDS] [--logins-per-second L]
 //                [--game-turns K]
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -77,94 +72,6 @@ struct Settings {
     int gameTurns = 10;
 };
 
-// One TLS connection from a chosen loopback address, non-blocking once the handshake is done.
-class Wire {
-public:
-    ~Wire() { Close(); }
-    bool Connect(SSL_CTX* ctx, const std::string& source, int port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_fd < 0)
-            return false;
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        const int one = 1;
-        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-            ::connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-            return false;
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
-        m_ssl = SSL_new(ctx);
-        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), "127.0.0.1");
-        SSL_set_fd(m_ssl, m_fd);
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-        for (;;) {
-            ERR_clear_error();
-            const int rc = SSL_connect(m_ssl);
-            if (rc == 1)
-                return true;
-            if (!Wait_(SSL_get_error(m_ssl, rc), deadline))
-                return false;
-        }
-    }
-    void Close() {
-        if (m_ssl)
-            SSL_free(m_ssl);
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_ssl = nullptr;
-        m_fd = -1;
-    }
-    bool IsOpen() const { return m_ssl != nullptr; }
-    int Fd() const { return m_fd; }
-    bool HasPending() const { return m_ssl && SSL_pending(m_ssl) > 0; }
-    bool Send(const std::string& line) {
-        std::string_view data = line;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-        while (m_ssl && !data.empty()) {
-            ERR_clear_error();
-            const int n = SSL_write(m_ssl, data.data(), static_cast<int>(data.size()));
-            if (n > 0)
-                data.remove_prefix(static_cast<size_t>(n));
-            else if (!Wait_(SSL_get_error(m_ssl, n), deadline))
-                return false;
-        }
-        return m_ssl != nullptr;
-    }
-    // What has arrived; false at the end of the connection.
-    bool Receive(std::string& into) {
-        while (m_ssl) {
-            char buffer[16384];
-            ERR_clear_error();
-            const int n = SSL_read(m_ssl, buffer, sizeof buffer);
-            if (n > 0) {
-                into.append(buffer, static_cast<size_t>(n));
-                continue;
-            }
-            const int why = SSL_get_error(m_ssl, n);
-            return why == SSL_ERROR_WANT_READ || why == SSL_ERROR_WANT_WRITE;
-        }
-        return false;
-    }
-
-private:
-    bool Wait_(int why, Clock::time_point deadline) {
-        if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE)
-            return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd p{m_fd, static_cast<short>(why == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
-        return ::poll(&p, 1, static_cast<int>(left.count())) > 0;
-    }
-    int m_fd = -1;
-    SSL* m_ssl = nullptr;
-};
-
 enum class Role { Lobby, Red, Blue, Arrival, Operator };
 
 struct Player {
@@ -173,7 +80,7 @@ struct Player {
     int server = 0;
     int realm = 0;
     int game = -1; // the worker's game
-    std::unique_ptr<Wire> wire;
+    std::unique_ptr<orbtest::TlsWire> wire;
     PT::CIrcLogin login;
     std::string in;
     bool registered = false, joined = false, ready = false;
@@ -235,7 +142,7 @@ private:
         return p;
     }
     bool Connect_(Player& p) {
-        p.wire = std::make_unique<Wire>();
+        p.wire = std::make_unique<orbtest::TlsWire>();
         p.in.clear();
         p.registered = p.joined = p.ready = false;
         const size_t k = m_connections++;
@@ -248,8 +155,15 @@ private:
                                                       static_cast<size_t>(m_s.addresses));
         p.login.SetLogin(PT::SIrcLoginInfo{p.nick, p.nick, p.password, "evening"});
         p.loginAt = NowNs();
-        if (!p.wire->Connect(m_ctx, source, m_ports[static_cast<size_t>(p.server)]) ||
-            !p.wire->Send(p.login.MakeNickLine() + "\r\n")) {
+        p.wire->SetSource(source);
+        if (!p.wire->Connect(m_ports[static_cast<size_t>(p.server)])) {
+            p.wire.reset();
+            return false;
+        }
+        // A client's lines go at once, as the server's do.
+        const int one = 1;
+        ::setsockopt(p.wire->Fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!p.wire->Send(p.login.MakeNickLine() + "\r\n")) {
             p.wire.reset();
             return false;
         }
@@ -304,7 +218,6 @@ private:
     std::vector<int> m_ports;
     std::string m_dir;
     std::mt19937 m_random;
-    SSL_CTX* m_ctx = nullptr;
     std::deque<Player> m_players; // [0] the operator
     std::vector<Game> m_games;
     std::vector<size_t> m_arrivals;
@@ -471,7 +384,7 @@ bool Worker::Drive_(double now, int timeoutMs) {
         Player& p = m_players[m_polled[k]];
         if (!p.wire || ((m_polls[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && !p.wire->HasPending()))
             continue;
-        if (!p.wire->Receive(p.in)) {
+        if (!p.wire->Receive(p.in, 0)) {
             Lost_(p);
             continue;
         }
@@ -486,11 +399,6 @@ bool Worker::Drive_(double now, int timeoutMs) {
 }
 
 int Worker::Run(int readyFd, int startFd) {
-    m_ctx = SSL_CTX_new(TLS_client_method());
-    if (!m_ctx || SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION) != 1 ||
-        SSL_CTX_load_verify_locations(m_ctx, orbtest::ChatServerRun::CaFile().c_str(), nullptr) != 1)
-        return 3;
-    SSL_CTX_set_verify(m_ctx, SSL_VERIFY_PEER, nullptr);
     const int servers = static_cast<int>(m_ports.size());
     Add_("evop" + std::to_string(m_index), Role::Operator, 0);
     // This worker's share: every W-th player. The first 2M players of all play: the worker's pair them in
@@ -783,10 +691,13 @@ int main(int argc, char** argv) {
         s.seconds < 1 || s.turn <= 0 || s.workers < 1 || s.addresses < 1 || s.addresses > 250 ||
         s.realms < 1 || s.chatEvery <= 0 || s.loginsPerSecond < 0 || s.gameTurns < 1)
         return Usage_();
+    // Without the chat server or PostgreSQL the evening cannot run: skipped (77, CTest's skip) except on CI,
+    // where scripts/install-deps put both there.
+    const int unavailable = std::getenv("CI") != nullptr ? 1 : 77;
     std::string why;
     if (!orbtest::ChatServerRun::Available(&why)) {
         std::fprintf(stderr, "evening_load: %s\n", why.c_str());
-        return 1;
+        return unavailable;
     }
     // Every client and every daemon holds a descriptor per connection.
     rlimit files{};
@@ -800,7 +711,7 @@ int main(int argc, char** argv) {
     bool missing = false;
     if (!store.Ready(&why, &missing) || !store.OpenSocketToOthers()) {
         std::fprintf(stderr, "evening_load: no PostgreSQL store: %s\n", why.c_str());
-        return 1;
+        return missing ? unavailable : 1;
     }
     const std::string where = store.WhereWithPassword(store.Password());
     {

@@ -25,8 +25,9 @@ namespace orbtest {
 int PickFreePort();
 // True when a TCP connection to 127.0.0.1:port succeeds now.
 bool CanConnect(int port);
-// A TCP connection to 127.0.0.1:port (its descriptor, the caller closes it), or -1.
-int ConnectLoopback(int port);
+// A TCP connection to 127.0.0.1:port (its descriptor, the caller closes it), or -1. `from` names the
+// loopback address it comes from (127.0.0.2, ...: tests of limits per address); empty, the system's choice.
+int ConnectLoopback(int port, const std::string& from = std::string());
 
 class ServerProcess {
 public:
@@ -95,10 +96,19 @@ inline int PickFreePort() {
     return port;
 }
 
-inline int ConnectLoopback(int port) {
+inline int ConnectLoopback(int port, const std::string& from) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
+    if (!from.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in addr = detail::Loopback(port);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);

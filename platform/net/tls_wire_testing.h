@@ -32,7 +32,7 @@ public:
     bool Connect(int port, const std::string& caFile = TestTls().caFile, int timeoutMs = 10000) {
         Close();
         m_error.clear();
-        m_fd = ConnectLoopback(port);
+        m_fd = ConnectLoopback(port, m_source);
         if (m_fd < 0)
             return Fail_("no connection to port " + std::to_string(port));
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
@@ -57,6 +57,8 @@ public:
             }
         }
     }
+    // The loopback address later connections come from (127.0.0.2, ...); empty, the system's choice.
+    void SetSource(const std::string& address) { m_source = address; }
     void Close() {
         if (m_ssl != nullptr)
             SSL_free(m_ssl);
@@ -134,6 +136,7 @@ private:
     SSL_CTX* m_ctx = nullptr;
     SSL* m_ssl = nullptr;
     std::string m_error;
+    std::string m_source;
 };
 
 // The server's end of one accepted connection: the handshake with the certificate, then blocking reads and
