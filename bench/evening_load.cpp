@@ -96,6 +96,7 @@ struct Game {
     int red = 0, blue = 0; // indices of the worker's players
     int number = 0;        // the channel's number: #gc<worker>x<game>x<number>
     int turn = 0;
+    int length = 0; // turns of the game under way
     bool running = false;
     double nextTurn = 0;
     int64_t redSentAt = 0;
@@ -194,6 +195,10 @@ private:
     }
     void OpenGame_(int game) {
         Game& g = m_games[static_cast<size_t>(game)];
+        // The evening's first games end at turns of their own, so that the next ones open spread over
+        // the evening as they would, not all at once.
+        g.length =
+            g.number == 0 ? std::uniform_int_distribution<int>(1, m_s.gameTurns)(m_random) : m_s.gameTurns;
         ++g.number;
         g.turn = 0;
         g.running = false;
@@ -342,7 +347,7 @@ void Worker::Turn_(Game& g, double now) {
     Player& blue = m_players[static_cast<size_t>(g.blue)];
     if (g.waitingAnswer)
         return; // the last turn's answer is still on its way: counted as lost at the end if it never comes
-    if (g.turn >= m_s.gameTurns) {
+    if (g.turn >= g.length) {
         // The game is over: both leave, and the next one opens for them.
         const std::string channel = ChannelOf(m_index, static_cast<int>(&g - m_games.data()), g.number);
         Send_(red, "PART " + channel);
