@@ -23,3 +23,20 @@ if(TARGET orbhold_chat_module)
     add_dependencies(lobby_load orbhold_chat_module orbhold-accounts)
     add_dependencies(benchmarks lobby_load)
 endif()
+
+# An evening on one chat server or several linked ones over one PostgreSQL store (a program of its own):
+# players in the realms, games, logins and game starts arriving. Built with the rest, so that CI runs a small
+# evening (the CTest entry evening_load_small); the big one is run by hand (README).
+if(TARGET orbhold_chat_module)
+    add_executable(evening_load ${CMAKE_CURRENT_LIST_DIR}/evening_load.cpp)
+    target_link_libraries(evening_load PRIVATE pombrel_ptcommservice servers_accounts OpenSSL::SSL OpenSSL::Crypto
+                                               GTest::gtest)
+    target_include_directories(evening_load PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(evening_load PRIVATE ORB_CHAT_MODULE="$<TARGET_FILE:orbhold_chat_module>"
+                                                    ORB_ACCOUNTS_TOOL="$<TARGET_FILE:orbhold-accounts>")
+    add_dependencies(evening_load orbhold_chat_module orbhold-accounts)
+    add_test(NAME evening_load_small
+             COMMAND evening_load --players 300 --games 100 --servers 2 --seconds 15 --turn 2 --workers 2
+                     --addresses 4 --realms 3 --chat-every 10 --logins-per-second 2 --game-turns 4)
+    set_tests_properties(evening_load_small PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

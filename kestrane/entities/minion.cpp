@@ -586,10 +586,15 @@ std::ostream& YDCreature::Print(std::ostream& os) const {
 int YDCreature::HandleEvent(SEvent* event) {
     if (!event->IsExtensible())
         return CSpellTarget::HandleEvent(event);
-    const std::unique_ptr<SEvent> extended(event->Extend(this));
+    SEvent::SRoom room;
+    SEvent* extended = event->Extend(this, room);
     if (!KS_CHECK(extended != nullptr))
         return 5;
-    return CSpellTarget::HandleEvent(extended.get());
+    struct SDestroy {
+        SEvent* event;
+        ~SDestroy() { event->~SEvent(); }
+    } destroy{extended};
+    return CSpellTarget::HandleEvent(extended);
 }
 
 CSpellTarget* YDCreature::GetParentTarget() const {

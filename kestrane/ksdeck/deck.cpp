@@ -15,15 +15,14 @@
 #include "orbhold/selements/houses.h"
 #include "platform/loop/presenter.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/text_out.h"
 
 namespace {
 
-void WritePile(std::ostream& out, const std::deque<SCardRef>& pile) {
+void WritePile(PT::CTextOut& out, const std::deque<SCardRef>& pile) {
     out << pile.size() << ":{ ";
-    for (const SCardRef& card : pile) {
-        WriteCardRef(out, card);
-        out << ' ';
-    }
+    for (const SCardRef& card : pile)
+        out << CardRefText(card) << ' ';
     out << '}';
 }
 
@@ -158,20 +157,23 @@ int CDeck::MergeTopSection() {
 }
 
 void CDeck::Partition(const std::function<bool(const SCardRef&)>& pred) {
-    Log(kLogTrace) << "partition, before: " << ToText() << std::endl;
+    if (LogTakes(kLogTrace))
+        Log(kLogTrace) << "partition, before: " << ToText() << std::endl;
     MergeTopSection();
     std::stable_partition(m_main.begin(), m_main.end(), pred);
-    Log(kLogTrace) << "partition, after : " << ToText() << std::endl;
+    if (LogTakes(kLogTrace))
+        Log(kLogTrace) << "partition, after : " << ToText() << std::endl;
 }
 
 std::string CDeck::ToText() const {
-    std::ostringstream out;
+    // Without a stream: a replay compares it after every turn.
+    PT::CTextOut out;
     out << "CDeck {" << GetHouseName(m_house) << ' ';
     WritePile(out, m_top);
     out << ' ';
     WritePile(out, m_main);
     out << '}';
-    return out.str();
+    return out.Take();
 }
 
 void CDeck::ReadText(std::istream& in) {

@@ -315,6 +315,8 @@ std::string CBattle::BattleSideText(int side) const {
 
 void CBattle::Trace_(const char* label) {
     m_newAttacker = false;
+    if (!LogTakes(kLogDetail))
+        return;
     std::ostringstream os;
     os << std::setw(2) << m_round << std::setw(4) << label << ' ' << BattleSideText(0) << ' '
        << BattleSideText(1);

@@ -3,6 +3,7 @@
 // and cost, one of the best drawn with the group's own randomizer, and the cheapest path walked as far as
 // the move range allows. Both clients make the same plan: every order below is fixed.
 #include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "kestrane/entities/group.h"
@@ -30,25 +31,13 @@ constexpr int kBoardCells = 144;
 constexpr int kGuardMode = 1;
 constexpr int kFreeMode = 2;
 
-std::string Printed(const CSpellTarget* target) {
-    std::ostringstream os;
-    PrintTarget(os, target);
-    return os.str();
-}
-
 // 1 for an orthogonal step, 2 for a diagonal one.
 int StepLength(const CSquare* a, const CSquare* b) {
     return (a->GetX() != b->GetX() ? 1 : 0) + (a->GetY() != b->GetY() ? 1 : 0);
 }
 
-std::vector<CSquare*> Neighbours(CSquare* square, SOffsetRange range) {
-    std::vector<CSquare*> out;
-    auto* list = new YDNode<CSquare>();
-    AddNeighbourSquares(square, list, range, range.size());
-    for (YDNode<CSquare>* n = list->GetNext(); n; n = n->GetNext())
-        out.push_back(n->GetValue());
-    YDNode<CSquare>::DeleteList(list);
-    return out;
+SNeighbourSquares Neighbours(CSquare* square, SOffsetRange range) {
+    return NeighbourSquares(square, range);
 }
 
 int FindNode(const std::vector<MoveCost>& map, int count, const CSquare* square) {
@@ -57,6 +46,31 @@ int FindNode(const std::vector<MoveCost>& map, int count, const CSquare* square)
             return i;
     return -1;
 }
+
+// The map's nodes by cell, so that a neighbour is found without walking the map: the node of a cell, -1
+// for none yet. A square off the table's cells is looked up in the map itself.
+class CNodesByCell {
+public:
+    CNodesByCell() { m_index.fill(-1); }
+    int Find(const std::vector<MoveCost>& map, int count, const CSquare* square) const {
+        const int cell = Cell_(square);
+        if (cell < 0)
+            return FindNode(map, count, square);
+        const int i = m_index[static_cast<size_t>(cell)];
+        return i >= 0 && i < count && map[static_cast<size_t>(i)].m_square == square ? i : -1;
+    }
+    void Add(const CSquare* square, int node) {
+        if (const int cell = Cell_(square); cell >= 0)
+            m_index[static_cast<size_t>(cell)] = node;
+    }
+
+private:
+    static int Cell_(const CSquare* square) {
+        const int x = square->GetX(), y = square->GetY();
+        return x >= 0 && x < 16 && y >= 0 && y < 16 ? y * 16 + x : -1;
+    }
+    std::array<int, 256> m_index;
+};
 
 void Relax(std::vector<MoveCost>& map, int j, int i) {
     MoveCost& to = map[static_cast<size_t>(j)];
@@ -156,6 +170,8 @@ int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool target
     m_moveCosts.resize(static_cast<size_t>(limit));
     CSquare* start = m_square;
     m_moveCosts[0].m_square = start;
+    CNodesByCell nodes;
+    nodes.Add(start, 0);
     const SOffsetRange range = descript.m_moveRange == 1 ? AdjacentRange() : SurroundingRange();
     const bool limitedSearch = mode == kFreeMode && targets && descript.m_huntRange >= 0;
     int count = 1;
@@ -166,7 +182,7 @@ int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool target
         for (CSquare* n : Neighbours(m_moveCosts[static_cast<size_t>(i)].m_square, range)) {
             if (mode == kGuardMode && !m_guardArea->Contains(n))
                 continue;
-            if (const int j = FindNode(m_moveCosts, count, n); j >= 0) {
+            if (const int j = nodes.Find(m_moveCosts, count, n); j >= 0) {
                 m_moveCosts[static_cast<size_t>(i)].m_neighbours.push_back(j);
                 Relax(m_moveCosts, j, i);
                 continue;
@@ -178,6 +194,7 @@ int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool target
             const MoveCost& parent = m_moveCosts[static_cast<size_t>(i)];
             const int length = StepLength(parent.m_square, n);
             node.m_square = n;
+            nodes.Add(n, count);
             node.m_parent = i;
             node.m_penalty = CanStep(start, n) ? 0 : kRefusedStepPenalty;
             node.m_cost = parent.m_cost + node.m_penalty + length;

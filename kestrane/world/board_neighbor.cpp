@@ -98,6 +98,22 @@ YDNode<CSquare>* AddNeighbourSquares(CSquare* origin, YDNode<CSquare>* list, SOf
     return answer;
 }
 
+SNeighbourSquares NeighbourSquares(CSquare* origin, SOffsetRange range, CSquareArray* board) {
+    SNeighbourSquares out;
+    if (!origin)
+        return out;
+    board = BoardOf(origin, board);
+    if (!KS_CHECK(board != nullptr) || !KS_CHECK(range.size() <= SNeighbourSquares::kMax))
+        return out;
+    const int sign = IsLocalBlue(origin) ? -1 : 1;
+    for (const CPoint* offset = range.begin; offset != range.end; ++offset) {
+        const CPoint cell(origin->GetX() + sign * offset->x, origin->GetY() + sign * offset->y);
+        if (CSquare* square = board->PlayableSquareAt(cell))
+            out.squares[out.count++] = square;
+    }
+    return out;
+}
+
 YDNode<CSquare>* AddAdjacentSquares(CSquare* origin, YDNode<CSquare>* list, CSquareArray* board) {
     return AddNeighbourSquares(origin, list, AdjacentRange(), 0, board);
 }

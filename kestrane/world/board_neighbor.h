@@ -32,6 +32,15 @@ SOffsetRange CrossRange();
 // when none was yet (null for n = 0). The board is the kernel's when none is given.
 YDNode<CSquare>* AddNeighbourSquares(CSquare* origin, YDNode<CSquare>* list, SOffsetRange range, int n,
                                      CSquareArray* board = nullptr);
+// The same squares in the same order, without a list: at most SNeighbourSquares::kMax of them.
+struct SNeighbourSquares {
+    static constexpr int kMax = 16;
+    CSquare* squares[kMax];
+    int count = 0;
+    CSquare* const* begin() const { return squares; }
+    CSquare* const* end() const { return squares + count; }
+};
+SNeighbourSquares NeighbourSquares(CSquare* origin, SOffsetRange range, CSquareArray* board = nullptr);
 YDNode<CSquare>* AddAdjacentSquares(CSquare* origin, YDNode<CSquare>* list, CSquareArray* board = nullptr);
 YDNode<CSquare>* AddSurroundingSquares(CSquare* origin, YDNode<CSquare>* list, CSquareArray* board = nullptr);
 // The surrounding squares with the origin once more after the fourth of them; answers the origin's node.

@@ -17,15 +17,13 @@
 
 namespace {
 
-std::string Printed(const CSpellTarget* target) {
-    std::ostringstream os;
-    PrintTarget(os, target);
-    return os.str();
-}
-
-std::string DeltaText(CPoint delta) {
-    return std::to_string(delta.x) + "x" + std::to_string(delta.y);
-}
+// Written as "<x>x<y>" when the stream takes it.
+struct DeltaText {
+    CPoint delta;
+    friend std::ostream& operator<<(std::ostream& os, const DeltaText& d) {
+        return os << d.delta.x << 'x' << d.delta.y;
+    }
+};
 
 void Repaint(CSquare* square) {
     if (IKSUI* ui = square ? square->UI() : nullptr)

@@ -7,7 +7,6 @@
 // although the blue client stores the board turned by half a turn.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ inline constexpr int kSumComponents = 7;
 const char* GameSumName(int component);
 
 template <class T> struct dequesum {
-    std::deque<T> values;
+    std::vector<T> values;
     T total{};
     void Add(T value) {
         values.push_back(value);
@@ -72,7 +71,7 @@ public:
     int ReportPosition() const { return m_rowKey; }
     int RemoteNumber(int component) const { return m_columns[static_cast<size_t>(component)]; }
     bool HasRemote(int component) const { return m_remoteRead[static_cast<size_t>(component)]; }
-    const std::deque<int>& Values(int component) const {
+    const std::vector<int>& Values(int component) const {
         return m_sums[static_cast<size_t>(component)].values;
     }
 

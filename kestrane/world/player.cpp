@@ -506,12 +506,6 @@ void CPlayer::Serialize(plat::Archive& ar) {
 
 namespace {
 
-std::string PrintedTarget(const CSpellTarget* target) {
-    std::ostringstream text;
-    PrintTarget(text, target);
-    return text.str();
-}
-
 ITurnRules* TurnRulesOf(CGameContext& game) {
     return dynamic_cast<ITurnRules*>(game.Arrivals());
 }
@@ -574,8 +568,8 @@ bool CPlayer::ExecuteMoves(const Halt& halt) {
             CSquare* square = group->GetSquare();
             CGroup* slid = nullptr;
             const int result = square ? square->ResolveArrivals(&slid) : 0;
-            Log(kLogDetail) << "  " << PrintedTarget(square) << ": " << PrintedTarget(group) << ": "
-                            << kStepNames[result] << "." << std::endl;
+            Log(kLogDetail) << "  " << Printed(square) << ": " << Printed(group) << ": " << kStepNames[result]
+                            << "." << std::endl;
             if (result >= 5)
                 again.push_back(group);
             // A group made to leap, and slid on over ice, settles where it stopped, or it would stay there
@@ -615,8 +609,7 @@ bool CPlayer::FightBattlesOf(CGroup* group, const Halt& halt) {
     for (CSquare* square : squares) {
         CGroup* enemy = square->GetGroup();
         if (enemy && rules->HostileAndOrdered(group, enemy)) {
-            Log(kLogInfo) << "Battle: " << PrintedTarget(group) << " vs. " << PrintedTarget(enemy)
-                          << std::endl;
+            Log(kLogInfo) << "Battle: " << Printed(group) << " vs. " << Printed(enemy) << std::endl;
             rules->FightBattle(group, enemy);
             if (halt && halt())
                 return true;

@@ -1,7 +1,6 @@
 #include "kestrane/world/state_digest.h"
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,10 +19,11 @@
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "pombrel/ptlog/logstream.h"
+#include "pombrel/pttext/text_out.h"
 
 namespace {
 
-void WriteSpells(std::ostream& out, const CSpellNode* head) {
+void WriteSpells(PT::CTextOut& out, const CSpellNode* head) {
     out << " {";
     for (const CSpellNode* node = head; node; node = node->GetNextRaw()) {
         const CSpell* spell = node->GetSpell();
@@ -42,7 +42,7 @@ CPoint BoardCell(CMageDlg& kernel, const CSquare* square) {
 }
 
 // Read without changing anything: a client that logs its digest and one that does not must stay alike.
-void WriteMinion(std::ostream& out, YDCreature* m) {
+void WriteMinion(PT::CTextOut& out, YDCreature* m) {
     out << "  minion %" << m->GetIndex() << " life " << m->GetLifeState() << " type " << m->GetMinionType()
         << " hp " << m->GetStoredHitPoints() << '/' << m->PeekHitPointRange().second << '/'
         << m->GetMaxHitPoints() << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
@@ -51,20 +51,20 @@ void WriteMinion(std::ostream& out, YDCreature* m) {
 }
 
 // Each novice's nation, and whether it is trained into a recruit (r) or mana (m) this turn.
-std::string NovicesText(const CRecruitFactory& structure) {
-    std::ostringstream out;
+void WriteNovices(PT::CTextOut& out, const CRecruitFactory& structure) {
     out << structure.GetNoviceCount() << " [";
     for (const auto& novice : structure.GetNovices())
         out << ' ' << novice->GetNation() << (novice->GetRecruit() ? "r" : "")
             << (novice->GetManaOrder() ? "m" : "");
     out << " ]";
-    return out.str();
 }
 
 } // namespace
 
 std::string StateDigestText(CMageDlg& kernel) {
-    std::ostringstream out;
+    // Built without a stream: the lockstep tests build it twice a turn, and a client at every turn's start
+    // when its log takes it.
+    PT::CTextOut out;
     CGameContext& game = kernel.Game();
     out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
         << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
@@ -94,10 +94,11 @@ std::string StateDigestText(CMageDlg& kernel) {
         const CPoint cell = BoardCell(kernel, square);
         out << "square " << cell.x << ',' << cell.y << " terrain " << square->GetTerrainOverride();
         WriteSpells(out, square->GetFirstSpellNode(false));
-        if (CRecruitFactory* structure = square->GetStructure())
+        if (CRecruitFactory* structure = square->GetStructure()) {
             out << " structure " << structure->GetStructureKind() << " of "
-                << (structure->GetOwner() ? structure->GetOwner()->GetIndex() : -1) << " novices "
-                << NovicesText(*structure);
+                << (structure->GetOwner() ? structure->GetOwner()->GetIndex() : -1) << " novices ";
+            WriteNovices(out, *structure);
+        }
         out << '\n';
         for (YDNode<CGroup>* node = square->GetGroups(); node; node = node->GetNext()) {
             CGroup* group = node->GetValue();
@@ -115,7 +116,7 @@ std::string StateDigestText(CMageDlg& kernel) {
                 WriteMinion(out, m);
         }
     }
-    return out.str();
+    return out.Take();
 }
 
 uint64_t DigestOfText(const std::string& text) {
@@ -128,7 +129,7 @@ uint64_t DigestOfText(const std::string& text) {
 }
 
 std::string LocalCardsText(CMageDlg& kernel) {
-    std::ostringstream out;
+    PT::CTextOut out;
     out << kernel.GetDeck().ToText() << "\nhand";
     const CHand& hand = kernel.GetHand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
@@ -143,7 +144,7 @@ std::string LocalCardsText(CMageDlg& kernel) {
             out << card->GetCost().GetCostAt(kind) << (kind < 6 ? "," : "");
     }
     out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.GetHandMode() << '\n';
-    return out.str();
+    return out.Take();
 }
 
 uint64_t LocalCardsDigest(CMageDlg& kernel) {

@@ -46,14 +46,6 @@ int WalkFromRank(int rank) {
     return kResultOfRank[rank];
 }
 
-int CombineWalk(int a, int b) {
-    for (int v : {kWalkStop, kWalkStrongRefuse, kWalkRefuse, kWalkAllow, kWalkWeakRefuse}) {
-        if (a == v || b == v)
-            return v;
-    }
-    return kWalkNeutral;
-}
-
 int& CombineWalkInto(int& accumulator, int answer) {
     accumulator = CombineWalk(accumulator, answer);
     return accumulator;

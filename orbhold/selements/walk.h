@@ -24,6 +24,20 @@ int WalkKindToEvent(int walkKind); // 1 -> 67 .. 32 -> 72; others: internal erro
 int WalkRank(int walkResult); // 0..6 only
 int WalkFromRank(int rank);   // 0..6 only
 
-// The stronger answer by rank; never 0, symmetric.
-int CombineWalk(int a, int b);
+namespace detail {
+// How strongly each result 0..6 wins a combination: stop, strong refusal, refusal, allowance, weak refusal;
+// the others (no answer, neutral) never win.
+inline constexpr int kWalkStrength[7] = {0, 1, 5, 4, 3, 0, 2};
+constexpr int WalkStrength(int result) {
+    return result >= 0 && result <= 6 ? kWalkStrength[result] : 0;
+}
+} // namespace detail
+
+// The stronger answer by rank; never 0, symmetric. Asked for every spell of every walk: kept inline.
+constexpr int CombineWalk(int a, int b) {
+    const int sa = detail::WalkStrength(a), sb = detail::WalkStrength(b);
+    if (sa == 0 && sb == 0)
+        return kWalkNeutral;
+    return sa >= sb ? a : b;
+}
 int& CombineWalkInto(int& accumulator, int answer);

@@ -9,16 +9,6 @@
 namespace plat {
 namespace {
 
-bool InitialSwitch() {
-    const char* v = std::getenv("ORBHOLD_DEBUG");
-    return v && *v && std::strcmp(v, "0") != 0;
-}
-
-std::atomic<bool>& Switch() {
-    static std::atomic<bool> on{InitialSwitch()};
-    return on;
-}
-
 std::mutex& SinkMutex() {
     static std::mutex m;
     return m;
@@ -31,11 +21,22 @@ LogSink& Sink() {
 
 } // namespace
 
-void SetDebugOutput(bool on) {
-    Switch().store(on);
+namespace detail {
+
+constinit std::atomic<int> g_debugSwitch{-1};
+
+bool ReadDebugSwitch() {
+    const char* v = std::getenv("ORBHOLD_DEBUG");
+    int expected = -1;
+    // A switch set meanwhile wins over the environment.
+    g_debugSwitch.compare_exchange_strong(expected, v && *v && std::strcmp(v, "0") != 0 ? 1 : 0);
+    return g_debugSwitch.load() != 0;
 }
-bool IsDebugOutputOn() {
-    return Switch().load();
+
+} // namespace detail
+
+void SetDebugOutput(bool on) {
+    detail::g_debugSwitch.store(on ? 1 : 0);
 }
 
 void DebugOutput(std::string_view piece) {

@@ -9,14 +9,25 @@
 // All functions are thread-safe.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
+namespace detail {
+// -1 until the environment was read, then 0 or 1. Constant-initialised, so that the check below costs one
+// load wherever it runs (the program log asks it for every piece of every message it drops).
+extern constinit std::atomic<int> g_debugSwitch;
+bool ReadDebugSwitch();
+} // namespace detail
+
 void SetDebugOutput(bool on);
-bool IsDebugOutputOn();
+inline bool IsDebugOutputOn() {
+    const int on = detail::g_debugSwitch.load(std::memory_order_relaxed);
+    return on < 0 ? detail::ReadDebugSwitch() : on != 0;
+}
 
 // Writes one piece as it is (no line end added).
 void DebugOutput(std::string_view piece);

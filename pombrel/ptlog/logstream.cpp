@@ -67,10 +67,6 @@ int CrLfBuf::sync() {
 
 } // namespace detail
 
-bool LogEchoEnabled() {
-    return plat::IsDebugOutputOn();
-}
-
 void LogEcho(std::string_view text) {
     if (!text.empty())
         plat::DebugOutput(text);
@@ -104,6 +100,7 @@ void logstream::close() {
         return;
     m_crlf.Drain();
     std::ofstream::close();
+    m_open = false;
     UpdateGate_();
 }
 
@@ -119,6 +116,7 @@ bool logstream::SetFileName(const std::string& base, const std::string& folder, 
     clear();
     m_crlf.Reset();
     std::ofstream::open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    m_open = is_open();
     UpdateGate_();
     return true;
 }
@@ -129,7 +127,7 @@ std::ostringstream& logstream::Scratch_() {
     return m_scratch;
 }
 
-logstream& logstream::operator<<(const char* text) {
+logstream& logstream::Write_(const char* text) {
     if (!text)
         text = "";
     if (IsActive())
@@ -138,25 +136,14 @@ logstream& logstream::operator<<(const char* text) {
     return *this;
 }
 
-logstream& logstream::operator<<(const std::string& text) {
-    return *this << std::string_view(text);
-}
-
-logstream& logstream::operator<<(std::string_view text) {
+logstream& logstream::Write_(std::string_view text) {
     if (IsActive())
         File_() << text;
     LogEcho(text);
     return *this;
 }
 
-logstream& logstream::operator<<(char c) {
-    if (IsActive())
-        File_() << c;
-    LogEcho(std::string_view(&c, 1));
-    return *this;
-}
-
-logstream& logstream::operator<<(const RLio& record) {
+logstream& logstream::Write_(const RLio& record) {
     if (IsActive())
         WriteLioRecord(File_(), record);
     if (LogEchoEnabled()) {
@@ -167,7 +154,7 @@ logstream& logstream::operator<<(const RLio& record) {
     return *this;
 }
 
-logstream& logstream::operator<<(std::ostream& (*manip)(std::ostream&)) {
+logstream& logstream::Write_(std::ostream& (*manip)(std::ostream&)) {
     if (IsActive())
         manip(File_());
     if (LogEchoEnabled()) {
@@ -190,27 +177,12 @@ logstream& logstream::operator<<(std::ios_base& (*manip)(std::ios_base&)) {
     return *this;
 }
 
-void logstream::WriteStamp() {
-    bool active = IsActive();
-    bool echo = LogEchoEnabled();
-    if (!active && !echo)
-        return;
+void logstream::WriteStamp_() {
+    const bool active = IsActive();
     std::string stamp = MakeLogStamp();
     if (active)
         File_() << stamp;
     LogEcho(stamp);
-}
-
-logstream& TheLogStream() {
-    static logstream stream;
-    return stream;
-}
-
-logstream& Log(int level) {
-    logstream& s = TheLogStream();
-    s.SetLevel(level);
-    s.WriteStamp();
-    return s;
 }
 
 } // namespace PT

@@ -4,7 +4,8 @@
 //
 // A message reaches the file only while the stream is active (a file is open and the selected level does
 // not exceed the threshold); every piece of every message is also echoed to the platform's debug channel
-// (platform/core/debug.h), whatever its level. Lines in the file end with CR LF. Written from the
+// (platform/core/debug.h), whatever its level, while the channel was on when the message selected its level.
+// A message that goes nowhere is never formatted. Lines in the file end with CR LF. Written from the
 // user-interface thread only; the writers never throw.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/debug.h"
 #include "platform/core/geometry.h"
 #include "pombrel/ptlog/log_levels.h"
 
@@ -51,7 +53,9 @@ private:
 } // namespace detail
 
 // Debug-channel echo (always available, even with no file open).
-bool LogEchoEnabled();
+inline bool LogEchoEnabled() {
+    return plat::IsDebugOutputOn();
+}
 void LogEcho(std::string_view text);
 
 // "YYYY/MM/DD hh:mm:ss" in local time followed by two blanks (21 characters); empty when the local time
@@ -78,7 +82,10 @@ public:
         UpdateGate_();
     }
     // A file is open and the current level does not exceed the threshold.
-    bool IsActive() const { return is_open() && m_level <= m_threshold; }
+    bool IsActive() const { return m_active; }
+    // A message of the level would reach the file or the debug channel: a text built only for the log is
+    // built only then.
+    bool Takes(int level) const { return (m_open && level <= m_threshold) || LogEchoEnabled(); }
 
     // Switches to a new file of the ring of twenty for this base name (see logfile.h). Takes the
     // cross-process lock "PTLog_SetFileName" so that two programs never pick the same number. Returns true
@@ -91,42 +98,76 @@ public:
 
     // Writers: each piece goes to the file when active, and its text to the debug channel.
     template <class T>
-    requires(!std::is_base_of_v<RLio, T>) logstream& operator<<(const T& value);
-    logstream& operator<<(const char* text);
-    logstream& operator<<(const std::string& text);
-    logstream& operator<<(std::string_view text);
-    logstream& operator<<(char c);
-    logstream& operator<<(const RLio& record);
+    requires(!std::is_base_of_v<RLio, T>) logstream& operator<<(const T& value) {
+        return Dropped_() ? *this : WriteValue_(value);
+    }
+    logstream& operator<<(const char* text) { return Dropped_() ? *this : Write_(text); }
+    logstream& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    logstream& operator<<(std::string_view text) { return Dropped_() ? *this : Write_(text); }
+    logstream& operator<<(char c) { return Dropped_() ? *this : Write_(std::string_view(&c, 1)); }
+    logstream& operator<<(const RLio& record) { return Dropped_() ? *this : Write_(record); }
     // Manipulators: applied to the file when active, and rendered through a fresh string stream for the
     // echo (std::endl echoes a newline).
-    logstream& operator<<(std::ostream& (*manip)(std::ostream&));
+    logstream& operator<<(std::ostream& (*manip)(std::ostream&)) {
+        return Dropped_() ? *this : Write_(manip);
+    }
     logstream& operator<<(std::ios& (*manip)(std::ios&));
     logstream& operator<<(std::ios_base& (*manip)(std::ios_base&));
 
     // The stamp of a new message: to the file when active, and echoed.
-    void WriteStamp();
+    void WriteStamp() {
+        if (!Dropped_())
+            WriteStamp_();
+    }
 
 private:
     std::ostream& File_() { return *this; }
-    void UpdateGate_() { m_crlf.SetGate(IsActive()); }
+    bool Dropped_() const { return m_dropped; }
+    // The debug switch is read here, when a message selects its level, not again for each piece.
+    void UpdateGate_() {
+        m_active = m_open && m_level <= m_threshold;
+        m_dropped = !m_active && !LogEchoEnabled();
+        m_crlf.SetGate(m_active);
+    }
     std::ostringstream& Scratch_();
+    template <class T> [[gnu::noinline]] logstream& WriteValue_(const T& value);
+    logstream& Write_(const char* text);
+    logstream& Write_(std::string_view text);
+    logstream& Write_(const RLio& record);
+    logstream& Write_(std::ostream& (*manip)(std::ostream&));
+    void WriteStamp_();
 
     detail::CrLfBuf m_crlf;
     std::string m_fileName;
     int m_threshold = kLogInfo;
     int m_level = -1;
+    bool m_open = false;   // is_open(), kept: asked at every message
+    bool m_active = false; // kept with the gate: the file is open and takes the level
+    bool m_dropped = true; // neither the file nor the debug channel takes the pieces
     std::ostringstream m_scratch;
 };
 
 // The one program log (built on first use, closed at program end).
-logstream& TheLogStream();
+inline logstream& TheLogStream() {
+    static logstream stream;
+    return stream;
+}
+
+// A message of the level would go somewhere (logstream::Takes).
+inline bool LogTakes(int level) {
+    return TheLogStream().Takes(level);
+}
 
 // Selects the level of a new message, writes its stamp and returns the stream for the pieces.
-logstream& Log(int level);
+inline logstream& Log(int level) {
+    logstream& s = TheLogStream();
+    s.SetLevel(level);
+    s.WriteStamp();
+    return s;
+}
 
 // ---- template writer ----
-template <class T>
-requires(!std::is_base_of_v<RLio, T>) logstream& logstream::operator<<(const T& value) {
+template <class T> logstream& logstream::WriteValue_(const T& value) {
     if (IsActive())
         File_() << value;
     if (LogEchoEnabled()) {
@@ -146,4 +187,5 @@ std::ostream& operator<<(std::ostream& os, const CSize& size);
 } // namespace plat
 
 using PT::Log;
+using PT::LogTakes;
 using PT::TheLogStream;

@@ -58,12 +58,13 @@ public:
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
         std::string linkPeer;
-        bool linkTls = false;                  // the link speaks TLS (the server's certificate on both ends)
-        std::string linkPassword = "linkpass"; // sent and expected on the link
-        std::string accountStore;              // share another run's account store (linked servers)
-        std::string realms;                    // the realm file's text (none: no realms)
-        int challengeTimeout = 0;              // seconds; 0 keeps the server's default
-        std::string orbholdSettings;           // further attributes of <orbhold ...>
+        std::vector<std::string> moreLinkPeers; // further servers accepted on LinkPort() (a star's hub)
+        bool linkTls = false;                   // the link speaks TLS (the server's certificate on both ends)
+        std::string linkPassword = "linkpass";  // sent and expected on the link
+        std::string accountStore;               // share another run's account store (linked servers)
+        std::string realms;                     // the realm file's text (none: no realms)
+        int challengeTimeout = 0;               // seconds; 0 keeps the server's default
+        std::string orbholdSettings;            // further attributes of <orbhold ...>
         std::string operatorCommands = "WARDEN"; // what the operator may do (SQUIT: cut a link)
         struct Person {
             std::string login, badge, stats, brag;
@@ -333,9 +334,13 @@ private:
                  linkTls + ">\n";
         if (m_options.acceptLinks || m_options.linkToPort != 0) {
             const int port = m_options.linkToPort != 0 ? m_options.linkToPort : 7000;
-            c += "<link name=\"" + m_options.linkPeer + "\" ipaddr=\"127.0.0.1\" port=\"" +
-                 std::to_string(port) + "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword +
-                 "\" recvpass=\"" + m_options.linkPassword + "\"" + linkTls + ">\n";
+            std::vector<std::string> peers = {m_options.linkPeer};
+            if (m_options.acceptLinks)
+                peers.insert(peers.end(), m_options.moreLinkPeers.begin(), m_options.moreLinkPeers.end());
+            for (const std::string& peer : peers)
+                c += "<link name=\"" + peer + "\" ipaddr=\"127.0.0.1\" port=\"" + std::to_string(port) +
+                     "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
+                     m_options.linkPassword + "\"" + linkTls + ">\n";
         }
         if (m_options.linkToPort != 0)
             c += "<autoconnect period=\"1s\" server=\"" + m_options.linkPeer + "\">\n";

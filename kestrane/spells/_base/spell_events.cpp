@@ -1,6 +1,7 @@
 #include "kestrane/spells/_base/spell_events.h"
 
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "kestrane/entities/entity_queries.h"
@@ -191,24 +192,31 @@ int SAlters::Deliver(CSpell* spell, CSpellTarget* publisher) {
 
 void SAlters::Alter(CSpell*, CSpellTarget*) {}
 
-SEvent* SEvent::Extend(YDCreature*) const {
+namespace {
+template <class R, class... Args> SEvent* BuildIn(SEvent::SRoom& room, Args... args) {
+    static_assert(sizeof(R) <= sizeof(room.bytes) && alignof(R) <= alignof(SEvent::SRoom));
+    return ::new (static_cast<void*>(room.bytes)) R(args...);
+}
+} // namespace
+
+SEvent* SEvent::Extend(YDCreature*, SRoom&) const {
     return nullptr;
 }
 
-SEvent* SNoEvent::Extend(YDCreature* minion) const {
-    return new SCrEvent(m_event, minion);
+SEvent* SNoEvent::Extend(YDCreature* minion, SRoom& room) const {
+    return BuildIn<SCrEvent>(room, m_event, minion);
 }
 
-SEvent* SCrEvent::Extend(YDCreature* minion) const {
-    return new SCaEvent(m_event, minion, m_minion);
+SEvent* SCrEvent::Extend(YDCreature* minion, SRoom& room) const {
+    return BuildIn<SCaEvent>(room, m_event, minion, m_minion);
 }
 
-SEvent* SiPEvent::Extend(YDCreature* minion) const {
-    return new SCriPEvent(m_event, minion, m_value);
+SEvent* SiPEvent::Extend(YDCreature* minion, SRoom& room) const {
+    return BuildIn<SCriPEvent>(room, m_event, minion, m_value);
 }
 
-SEvent* SPliPEvent::Extend(YDCreature* minion) const {
-    return new SPliPCrEvent(m_event, m_player, m_value, minion);
+SEvent* SPliPEvent::Extend(YDCreature* minion, SRoom& room) const {
+    return BuildIn<SPliPCrEvent>(room, m_event, m_player, m_value, minion);
 }
 
 void SDIBEvent::Alter(CSpell* spell, CSpellTarget*) {

@@ -10,6 +10,7 @@
 // event is about.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "kestrane/spells/_base/spell_event_table.h"
@@ -49,8 +50,13 @@ public:
     int GetEvent() const { return m_event; }
     // A minion replaces an extensible record by its extension for the whole delivery.
     virtual bool IsExtensible() const { return false; }
-    // A new record (the caller owns it) that also carries the minion; null when there is none.
-    virtual SEvent* Extend(YDCreature* minion) const;
+    // Room for any extension, kept by the minion that extends (on its stack: no allocation per event).
+    struct SRoom {
+        alignas(std::max_align_t) unsigned char bytes[64];
+    };
+    // A new record built in the room (the caller destroys it) that also carries the minion; null when
+    // there is none.
+    virtual SEvent* Extend(YDCreature* minion, SRoom& room) const;
 
     int m_event;
 };
@@ -85,7 +91,7 @@ class SNoEvent : public TSpellEventRecord<SNoEvent, SEvent, false> {
 public:
     explicit SNoEvent(int event) : TSpellEventRecord(event) {}
     bool IsExtensible() const override { return m_event != ON_PLAN_RECRUIT_JOIN_GROUP; }
-    SEvent* Extend(YDCreature* minion) const override;
+    SEvent* Extend(YDCreature* minion, SRoom& room) const override;
 };
 
 class SzEvent : public TSpellEventRecord<SzEvent, SEvent, false> {
@@ -140,7 +146,7 @@ public:
     SCrEvent(int event, YDCreature* minion) : TSpellEventRecord(event), m_minion(minion) {}
     bool IsExtensible() const override { return m_event == ON_DIES || m_event == ON_REMOVE_MINION_FROM_GAME; }
     // The minion that extends becomes the minion, this record's minion the second.
-    SEvent* Extend(YDCreature* minion) const override;
+    SEvent* Extend(YDCreature* minion, SRoom& room) const override;
     YDCreature* m_minion;
 };
 
@@ -162,7 +168,7 @@ class SiPEvent : public TSpellEventRecord<SiPEvent, SEvent, true> {
 public:
     SiPEvent(int event, int* value) : TSpellEventRecord(event), m_value(value) {}
     bool IsExtensible() const override { return true; }
-    SEvent* Extend(YDCreature* minion) const override;
+    SEvent* Extend(YDCreature* minion, SRoom& room) const override;
     int* m_value;
 };
 
@@ -182,7 +188,7 @@ public:
 class SPliPEvent : public TSpellEventRecord<SPliPEvent, SiPEvent, true> {
 public:
     SPliPEvent(int event, CPlayer* player, int* value) : TSpellEventRecord(event, value), m_player(player) {}
-    SEvent* Extend(YDCreature* minion) const override;
+    SEvent* Extend(YDCreature* minion, SRoom& room) const override;
     CPlayer* m_player;
 };
 

@@ -228,6 +228,18 @@ int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
 }
 
 int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
+    // Most lists hold one spell: the same walk without the snapshot.
+    if (!m_next) {
+        if (m_removed)
+            return 5;
+        Pin_();
+        struct Unpin {
+            CSpellNode* node;
+            ~Unpin() { node->Unpin_(); }
+        } unpin{this};
+        const int a = Offer_(event, publisher);
+        return a == 2 ? 2 : CombineWalk(5, a);
+    }
     // The snapshot: every node not marked removed, pinned until the walk is over.
     std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
     std::vector<CSpellNode*> more;

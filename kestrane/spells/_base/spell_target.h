@@ -160,6 +160,17 @@ private:
 // Writes the target's printed form, or "Nothing" for none.
 std::ostream& PrintTarget(std::ostream& os, const CSpellTarget* target);
 std::string TargetText(const CSpellTarget* target);
+// The printed form as a piece of a stream, printed only when the stream writes it: a log line below the
+// threshold never prints it.
+struct SPrintedTarget {
+    const CSpellTarget* target;
+};
+inline SPrintedTarget Printed(const CSpellTarget* target) {
+    return {target};
+}
+inline std::ostream& operator<<(std::ostream& os, SPrintedTarget printed) {
+    return PrintTarget(os, printed.target);
+}
 
 // The screen object that shows a publisher (a spell's button, a minion's tile).
 class BSubscriber {

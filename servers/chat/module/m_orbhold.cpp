@@ -25,8 +25,11 @@
  */
 
 #include "inspircd.h"
+#include "modules/server.h"
 #include "modules/who.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <deque>
@@ -244,6 +247,23 @@ public:
                         Numeric::Numeric& numeric) CXX11_OVERRIDE;
 };
 
+// A server link carries many small messages each way (every game message of a game whose players are on
+// two servers): each goes at once, never held back until the peer acknowledges the one before, which with
+// the peer's delayed acknowledgement added 40 ms to a message now and then. Set on the listening sockets at
+// the start (the accepted ones take it from them) and on every socket once a link is made (the outgoing
+// link's own).
+class LinkNoDelay : public ServerProtocol::LinkEventListener {
+public:
+    explicit LinkNoDelay(Module* mod) : ServerProtocol::LinkEventListener(mod) {}
+    void OnServerLink(const Server*) CXX11_OVERRIDE { SetOnEverySocket(); }
+    static void SetOnEverySocket() {
+        const int one = 1;
+        for (size_t fd = 0; fd < SocketEngine::GetMaxFds(); ++fd)
+            if (SocketEngine::GetRef(static_cast<int>(fd)) != NULL)
+                setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+};
+
 class ModuleOrbhold : public Module {
 public:
     STransport m_transport = STransport::Defaults();
@@ -297,6 +317,7 @@ public:
     JoinPersonHook m_joinHook;
     WhoPersonListener m_whoListener;
     std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
+    LinkNoDelay m_noDelay;
 
     ModuleOrbhold()
         : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
@@ -305,9 +326,10 @@ public:
           m_personText("orbhold_person_text", ExtensionItem::EXT_USER, this), m_gmsgEvent(this, "GMSG"),
           m_killEvent(this, "KILL"), m_gmsg(this, *this), m_orbGmsg(this, *this), m_orbGame(this, *this),
           m_warden(this, *this), m_timer(*this), m_noExternal(this, "noextmsg"), m_secret(this, "secret"),
-          m_joinHook(this, *this), m_whoListener(this, *this) {}
+          m_joinHook(this, *this), m_whoListener(this, *this), m_noDelay(this) {}
 
     void init() CXX11_OVERRIDE {
+        LinkNoDelay::SetOnEverySocket();
         ServerInstance->Timers.AddTimer(&m_timer);
         m_checker = new PasswordChecker(*this, m_accounts);
         ServerInstance->Threads.Start(m_checker);
