@@ -3,9 +3,10 @@
 # loopback (free ports, stopped by their own pid), one client with its own home and settings and no cached
 # collection. The player logs in, opens the computer game from the contents page, answers its terms, the
 # initiative and the two deck choices, then plays turn after turn: on the first turn trains recruits that
-# join its group, and each turn a novice of its keep into mana, casts a card the mana pays for onto its
-# group, drags the group a square nearer the computer's keep and ends the turn, until its group beats the
-# keep's defenders, takes the keep and the game is won. The game's seed is fixed. After each step the game's
+# join its group, and each turn a novice of its keep into mana, casts a card the mana pays for onto a
+# target that takes it (a minion of its group, the group, its square or the keep), drags the group a
+# square nearer the computer's keep and ends the turn, until its group beats the keep's defenders, takes
+# the keep and the game is won. The game's seed and the decks' deals are fixed. After each step the game's
 # log must show its effect (the novice trained, the card cast and the mana paid, the group on its new
 # square, the turn over), and a picture of the window is kept for each step in the artifacts folder.
 #   computer_game_check.sh <orbhold> <build folder> <source folder> <artifacts folder>
@@ -149,8 +150,9 @@ printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Trans
     "$web_port" "$work/state/tls/ca.pem" "$seed" "$(hostname)" > "$dir/settings/Orbhold.ini"
 # Sounds on: each one the game plays is logged, heard or not (no sound card here).
 printf '[Options]\nSound=sz:on\n' >> "$dir/settings/Orbhold.ini"
+# The decks' deals are fixed too, through the test's seam for them.
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
-    ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
+    ORBHOLD_CONFIG_DIR="$dir/settings" ORBHOLD_DEAL_SEED="$seed" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
 pid=$!
 wait_for 30 named_window_shown '^Orbhold( - |$)' || fail "the program showed no window"
 main=$(window_named '^Orbhold( - |$)')
@@ -386,19 +388,53 @@ check_paid() { # card pool-before
     [ "${after[*]}" = "${before[*]}" ] ||
         fail "the pool after casting card $1 is ${after[*]}, not ${before[*]} (the pool before, $2, less its cost)"
 }
-# Drags the cards of the hand that a group or its square takes onto the group's square, one by one, until
-# one is cast; true when one was.
+# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
+# tiling, its columns swapped (the bar is no board pane).
+read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
+read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
+read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
+for value in bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+    [ -n "${!value}" ] || fail "the layout tables give no $value"
+done
+tile_point() { # minion index
+    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
+        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
+}
+# Where the pointer reaches a card's target, as a window point and the cell the target stands on: a minion
+# (its kinds 1-3) on its tile in the group bar (once the group's square is selected; on the keep's square a
+# click opens the keep's pane instead), a group or a square (4, 8, 12, 16) on the group's square, a
+# structure (64) on the keep's square; nothing for the others.
+target_of() { # card
+    case "$(card_kind "$1")" in
+        1 | 2 | 3) [ "$red_x $red_y" = "$keep_x $keep_y" ] || echo "$(tile_point 0) $red_x $red_y" ;;
+        4 | 8 | 12 | 16) echo "$(square_point "$red_x" "$red_y") $red_x $red_y" ;;
+        64) echo "$(square_point "$keep_x" "$keep_y") $keep_x $keep_y" ;;
+    esac
+}
+# A plain click on the group's square selects it: the group bar shows its minions, and the selection's sound
+# is logged (none when the group was selected already).
+select_group() {
+    local selected
+    [ "$red_x $red_y" != "$keep_x $keep_y" ] || return 0
+    selected=$(log_count 'Sound 9 select\.wav')
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "$game" $(square_point "$red_x" "$red_y")
+    wait_for 3 logged_times 'Sound 9 select\.wav' $((selected + 1)) || true
+}
+# Drags each card of the hand onto a target that takes it (a minion of the group, the group, its square or
+# the keep), one by one, until one is cast; true when one was.
 cast_line=""
-cast_on_group() {
-    local slot casts ups x y card
+cast_a_card() {
+    local slot casts ups x y cx cy card
     local -a cards
-    read -r x y <<<"$(square_point "$red_x" "$red_y")"
     read -r -a cards <<<"$(hand_cards)"
     pool_before=$(pool_now)
+    select_group
     for slot in 0 1 2 3 4; do
         card=${cards[slot]:--}
         [ "$card" != - ] || continue
-        case "$(card_kind "$card")" in 4 | 8 | 12 | 16) ;; *) continue ;; esac
+        read -r x y cx cy <<<"$(target_of "$card")"
+        [ -n "${cy:-}" ] || continue
         casts=$(log_count ':kernel CAST :')
         ups=$(log_count ': left up')
         # shellcheck disable=SC2046 # a point is two words
@@ -406,8 +442,8 @@ cast_on_group() {
         wait_for 10 logged_times ': left up' $((ups + 1)) || fail "the card in slot $slot was not dragged"
         if wait_for 2 logged_times ':kernel CAST :' $((casts + 1)); then
             cast_line=$(log_text | grep -a ':kernel CAST :' | tail -1)
-            [[ "$cast_line" == *"@$slot on "*"$(cell_text "$red_x" "$red_y")"* ]] ||
-                fail "the cast is not the card of slot $slot on the group: $cast_line"
+            [[ "$cast_line" == *"@$slot on "*"$(cell_text "$cx" "$cy")"* ]] ||
+                fail "the cast is not the card of slot $slot on $(cell_text "$cx" "$cy"): $cast_line"
             check_paid "$card" "$pool_before"
             return 0
         fi
@@ -486,7 +522,7 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     fi
     if [ "$turn" -gt 1 ] && [ -z "$cast_done" ]; then
         step="turn $turn: casting"
-        if cast_on_group; then
+        if cast_a_card; then
             cast_done=$turn
             echo "computer_game_check: turn $turn: $cast_line"
             sleep 0.3

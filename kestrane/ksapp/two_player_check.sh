@@ -16,8 +16,9 @@
 # second (its settings save that server's port): they meet in the lobby and play across the link; after the
 # turns the operator cuts the link, which comes back by itself: to each the other drops and returns, each
 # one's wait closes with the other's return, and the game goes on in step to red's concession.
-# With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: both clients
-# fix the game's seed through the developer switch for it, red trains recruits into its group on the first
+# Every game is the same on each run: both clients fix the game's seed through the developer switch for
+# it, and their deals through the test's seam for them.
+# With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: red trains recruits into its group on the first
 # turn and its group marches a square a turn towards blue's keep, beats its defenders and takes it; both
 # clients are told the result (red won, blue lost) and go back to the lobby, and a picture of the screen is
 # kept for every step. On the way the game menu must show its buttons' words and its switches' boxes and
@@ -149,16 +150,18 @@ prepare_player() {
         printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
             "$who" "$web_port" "$work/state/tls/ca.pem"
     } > "$dir/settings/Orbhold.ini"
-    # A game played to its end fixes its seed: the developer switch, which only a machine of the trusted
-    # domains honours (this one, named so here), and which a game honours only when both players have it.
-    [ -z "$shots" ] ||
-        printf 'TerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' "$seed" "$(hostname)" \
-            >> "$dir/settings/Orbhold.ini"
+    # Every game fixes its seed, so that each run plays the same game: the developer switch, which only a
+    # machine of the trusted domains honours (this one, named so here), and which a game honours only when
+    # both players have it. The deals are fixed too (launch_player).
+    printf 'TerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' "$seed" "$(hostname)" \
+        >> "$dir/settings/Orbhold.ini"
 }
 launch_player() {
     local who="$1" dir="$work/$1"
+    # Each client deals its deck with a seed of its own, fixed through the test's seam for it.
     (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
-        ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
+        ORBHOLD_CONFIG_DIR="$dir/settings" ORBHOLD_DEAL_SEED="$((seed * 2 + $([ "$who" = red ] && echo 0 || echo 1)))" \
+        QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
     pid_of[$who]=$!
     pids+=("$!")
 }

@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kLogin[] = "Rowan";
+// Every game of these tests is the same on each run: the game's seed through the developer switch for it,
+// the decks' deals through the test's seam.
+constexpr uint32_t kGameSeed = 4711;
+constexpr uint32_t kDealSeed = 29;
 
 class CSplash : public IKSSwapVw {
 public:
@@ -205,6 +210,9 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         orbtest::SuiteDirWithPrivateSettings();
+        SRegistry(std::string(), "Config", SRegistry::kCreate).SetDword("TerrainSeed", 1);
+        SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("TerrainSeedNum", kGameSeed);
+        SetLastRealmFlagsSource([] { return std::optional<uint32_t>(2); }); // a realm that honours it
         // The build's installation, with a log folder and a cache of the test's own.
         m_home = m_env.MakeTree("home", {"Cache", "Logs"});
         const std::string installation = std::string(ORB_BINARY_DIR) + "/home";
@@ -263,6 +271,7 @@ protected:
         GetCardManager().Reset();
         ResetUIImagesForTest();
         FlushImages();
+        SetLastRealmFlagsSource({});
     }
 
     CKSGameView* View() { return dynamic_cast<CKSGameView*>(m_manager->GetScreen(kScreenGame)); }
@@ -271,6 +280,7 @@ protected:
     // The contents page's command, up to the first turn's orders.
     void Launch(int initiative, bool sendOptions = false) {
         CScriptedQuestions questions(initiative, sendOptions);
+        SeedDealsForTest(kDealSeed + static_cast<uint32_t>(initiative));
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
         m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().IsOrdering(); },
@@ -536,6 +546,9 @@ protected:
         ASSERT_TRUE(InitGameDirectories(nullptr));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
         ASSERT_EQ(GetInstallBranch(), "dev");
+        // Without the seed's switch: the log of a game whose options the compose dialog sent with the switch
+        // in force replays on another board. What this test checks holds on any board.
+        SRegistry(std::string(), "Config", SRegistry::kCreate).SetDword("TerrainSeed", 0);
     }
     static void Switch(bool on) {
         SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", on ? 1 : 0);
