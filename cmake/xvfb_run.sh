@@ -38,8 +38,12 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 # Local clients only (no TCP): the display is the test's alone for the time it runs.
+# The server dies with this script even when it is killed outright (a test's time-out), so that no server
+# lives on holding what the script was given (a lock's descriptor among them).
+die_with_me=()
+command -v setpriv >/dev/null && die_with_me=(setpriv --pdeathsig TERM --)
 # shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
-Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$work/display" 2>"$work/xvfb.log" &
+"${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 200); do
     if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then

@@ -6,6 +6,11 @@ class CGameRelay::CEnd final : public IGameLink {
 public:
     CEnd(CGameRelay& relay, CMageDlg& opponent) : m_relay(relay), m_opponent(opponent) {}
     void SendToOpponent(const YDStringList& message) override { m_relay.Send_(message, &m_opponent); }
+    // Kept, and left to the kernel to report as a bare link does.
+    bool EndOutOfStep(const std::string& why) override {
+        m_relay.m_outOfStepEnds.push_back(why);
+        return false;
+    }
 
 private:
     CGameRelay& m_relay;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kestrane/world/game_link.h"
@@ -37,6 +38,8 @@ public:
     const std::vector<SSent>& History() const { return m_history; }
     // A message on its way may be altered (tests of bad input); null when there is none.
     YDStringList* Peek() { return m_queue.empty() ? nullptr : &m_queue.front().message; }
+    // Why either kernel asked its link to end the game out of step, in order.
+    const std::vector<std::string>& OutOfStepEnds() const { return m_outOfStepEnds; }
 
 private:
     class CEnd;
@@ -53,4 +56,5 @@ private:
     std::deque<SInFlight> m_queue;
     std::map<int32_t, int> m_counts;
     std::vector<SSent> m_history;
+    std::vector<std::string> m_outOfStepEnds;
 };

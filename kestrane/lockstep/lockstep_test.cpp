@@ -376,6 +376,38 @@ TEST(Lockstep, OneSidedChangeGivesTheOutOfSyncReport) {
     }
 }
 
+// A desync reported again the next turn lasts: each kernel asks its link to end the game and names why. A
+// desync that was over by the next turn asks nothing.
+TEST(Lockstep, ADesyncThatLastsAsksTheLinkToEndTheGame) {
+    MessageDictionary().Set("OutOfSync") = "Out of sync.";
+    orbtest::LogCapture log(kLogTrace);
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    CLockstepGame game(5, 6);
+    ASSERT_EQ(game.Play(2), 2);
+    game.Blue().BuildStructure(2, {6, 5}, kStructureTown, 0);
+    game.PlayTurn();
+    EXPECT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_TRUE(game.Relay().OutOfStepEnds().empty()) << "a first report";
+    game.PlayTurn();
+    ASSERT_EQ(game.Relay().OutOfStepEnds().size(), 2u);
+    for (const std::string& why : game.Relay().OutOfStepEnds())
+        EXPECT_EQ(why.rfind("Out of sync in turn 5 again: [Turn 5]: ", 0), 0u) << why;
+    // The bare relay ends nothing: the kernels reported it as before.
+    EXPECT_EQ(presenter.Boxes().size(), 4u);
+
+    CLockstepGame healed(5, 6);
+    ASSERT_EQ(healed.Play(2), 2);
+    YDCreature* minion = FirstMinion(healed.Blue());
+    const int hitPoints = minion->GetHitPoints();
+    minion->SetHitPoints(hitPoints - 2);
+    healed.PlayTurn();
+    minion->SetHitPoints(hitPoints);
+    healed.PlayTurn();
+    healed.PlayTurn();
+    EXPECT_TRUE(healed.Relay().OutOfStepEnds().empty());
+}
+
 // The lines "L <number>: <text>" and "R <number>: <text>" that the comparisons of component texts log.
 std::vector<std::string> ComponentLines(const std::vector<std::string>& lines) {
     std::vector<std::string> out;

@@ -20,6 +20,7 @@
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/message_dictionary.h"
+#include "orbhold/scard/card_messages.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
 #include "platform/loop/presenter.h"
@@ -232,11 +233,16 @@ void CNetworkGame::MakeAgents_(IResultView* resultView) {
     m_victory = std::make_unique<CVictoryAgent>(this, m_ranked ? kChallengeRanked : 0u, resultView);
     m_auth = std::make_unique<CAuthErrAgent>(this);
     m_early = std::make_unique<SEarlyTurnMessages>();
+    PT::SetGmsgFaultSink([this](const std::string& sender, const std::string& what) {
+        if (PT::EqualsNoCase(sender, GetRemoteName()))
+            EndOutOfStep_(sender + " sent a broken game message (" + what + ").");
+    });
 }
 
 CNetworkGame::~CNetworkGame() {
     plat::TheEventLoop().KillTimer(this, kHandshakeTimer);
     // The agents go before the world they act on; the reconnection observer last.
+    PT::SetGmsgFaultSink({});
     m_gameAgent.reset();
     m_early.reset();
     m_auth.reset();
@@ -480,6 +486,7 @@ void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
         m_early.reset();
     }
     m_gameAgent = std::make_unique<CGameAgent>(kernel);
+    m_gameAgent->SetOutOfStepEnd([this](const std::string& why) { EndOutOfStep_(why); });
     // The opponent's turn messages with their sequence numbers: a resend must leave no gap and no double.
     m_gameAgent->SetTrace([this](const YDStringList& message, int side) {
         if (side != -1)
@@ -491,6 +498,17 @@ void CNetworkGame::MakeGameAgent_(CMageDlg& kernel) {
 
 void CNetworkGame::StopListening() {
     m_chat->StopListening();
+}
+
+void CNetworkGame::EndOutOfStep_(const std::string& why) {
+    if (m_leaving || m_outOfStep) {
+        PT::Log(kLogFailure) << "NETGAME: ending already: " << why << std::endl;
+        return;
+    }
+    m_outOfStep = true;
+    PT::Log(kLogAlways) << "NETGAME: the game ends out of step: " << why << std::endl;
+    ReportOutOfSync(why + " The game ends.");
+    ReturnToLobby();
 }
 
 void CNetworkGame::ReturnToLobby() {

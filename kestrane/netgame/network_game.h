@@ -202,6 +202,9 @@ private:
     // The logged turns carried out again, then the game goes on with the opponent.
     void Rebuild_(CMageDlg& kernel);
     void RefuseResume_(const std::string& why);
+    // The clients cannot play in step any more (the opponent's broken message or orders, a lasting
+    // desync): the player is told once why, and the game ends without a result.
+    void EndOutOfStep_(const std::string& why);
 
     INetworkGameHost& m_host;
     MV::SServerPlayData m_launch;
@@ -239,6 +242,7 @@ private:
     uint32_t m_seed = 0;
     bool m_commenced = false;
     bool m_leaving = false;
+    bool m_outOfStep = false;
     bool m_pondering = false;
     bool m_ranked = false;
 };

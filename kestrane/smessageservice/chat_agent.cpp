@@ -239,6 +239,9 @@ void CMageChatAgent::OnNamesReply(const PT::CIrcMessage& message) {
     std::string name;
     while (names >> name) {
         PT::Log(kLogInfo) << "CHATAGENT: " << name << " in channel" << std::endl;
+        // There when we came back: he heard our return.
+        if (SameName(BareNick(name), m_owner->GetRemoteName()))
+            m_backUnheard = false;
         OnNickPresent(BareNick(name));
     }
 }
@@ -249,7 +252,13 @@ void CMageChatAgent::OnJoin(const PT::CIrcMessage& message) {
     // two servers returns does not, and neither does this side, which never left.
     if (m_commenced && m_opponentAway && SameName(message.GetSenderNick(), m_owner->GetRemoteName())) {
         m_opponentAway = false;
+        m_backUnheard = false;
         PT::OnOpponentRejoined();
+    } else if (m_commenced && m_backUnheard && SameName(message.GetSenderNick(), m_owner->GetRemoteName())) {
+        // Our return went where he could not hear it: said again now that he can, unless his answer came.
+        m_backUnheard = false;
+        if (PT::GetDispReconn()->IsWaiting())
+            PT::PostReconnected();
     }
     OnNickPresent(message.GetSenderNick());
 }
@@ -387,8 +396,10 @@ void CMageChatAgent::OnPartOrQuit(const PT::CIrcMessage& message) {
 }
 
 void CMageChatAgent::OnWelcome(const PT::CIrcMessage&) {
-    if (PT::GetDispatcher()->JoinChannel())
-        PT::PostReconnected();
+    if (!PT::GetDispatcher()->JoinChannel())
+        return;
+    PT::PostReconnected();
+    m_backUnheard = m_commenced;
 }
 
 void CMageChatAgent::OnJoinRefused(const PT::CIrcMessage& message) {

@@ -118,6 +118,9 @@ private:
     bool m_timerRunning = false;
     bool m_commenced = false;
     bool m_opponentAway = false; // he left the running game's channel and has not come back into it
+    // Back after our renewal, we said so to a channel the opponent may not have been in (his server not
+    // yet linked to ours): he must hear it again when he comes in, unless he was there.
+    bool m_backUnheard = false;
     bool m_refused = false;
     bool m_againstClient = true;
     bool m_listening = true;

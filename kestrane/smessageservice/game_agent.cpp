@@ -77,6 +77,13 @@ void CGameAgent::SendResult(const YDStringList& message) {
     PT::GetDispatcher()->PostGmsg(message, 1);
 }
 
+bool CGameAgent::EndOutOfStep(const std::string& why) {
+    if (!m_outOfStepEnd)
+        return false;
+    m_outOfStepEnd(why);
+    return true;
+}
+
 void CGameAgent::OnOrders(const YDStringList& message, int side) {
     // The kernel handled its own orders when it sent them.
     if (side == -1)

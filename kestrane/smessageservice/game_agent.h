@@ -45,6 +45,9 @@ public:
     // ours as the local player's own, which is what shows the outcome and leaves the game on this side. In a
     // game against the computer nobody answers, so the local agent must hear it.
     void SendResult(const YDStringList& message) override;
+    // The game ends through the owner's function, when it gave one (SetOutOfStepEnd).
+    bool EndOutOfStep(const std::string& why) override;
+    void SetOutOfStepEnd(std::function<void(const std::string& why)> end) { m_outOfStepEnd = std::move(end); }
 
     void OnOrders(const YDStringList& message, int side);
     void OnUnexpected(const YDStringList& message, int side);
@@ -67,4 +70,5 @@ private:
     int m_refused = 0;
     bool m_waitingForClock = false;
     std::function<void(const YDStringList&, int)> m_trace;
+    std::function<void(const std::string&)> m_outOfStepEnd;
 };

@@ -361,6 +361,86 @@ TEST_F(NetworkGameTest, AClientStartedAgainForAGameItCannotTakeUpSaysSo) {
     }
 }
 
+// A hostile opponent sends broken game messages once its turn 2 began, then plays on. Each is refused with
+// the report other broken orders get, and the game ends on the victim's side without a result, with one
+// report that says so; its log names why. None leaves the victim waiting for ever. Orders that part the
+// two clients' ways are reported as a desync the first time, as any is, and end the game when it lasts.
+TEST_F(NetworkGameTest, AHostileOpponentsBrokenMessagesEndTheGameWithOneReport) {
+    const struct {
+        const char* kind;
+        const char* why;
+        size_t reports; // at most this many boxes of the out-of-sync report, the last one ending the game
+    } cases[] = {
+        {"lines", "Unfinished message 4 followed by another", 1},
+        {"seq", "Piece number 4000000000 far ahead", 1},
+        {"long", "Unfinished message 4 followed by another", 1},
+        {"unfinished", "Unfinished message 4 followed by another", 1},
+        {"orders", "Broken orders: ", 1},
+        // The first turn apart may be reported; then the game ends, by the broken orders that follow or by
+        // the lasting desync, whichever comes first.
+        {"desync", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string channel = OpenGame();
+        const std::string logs = m_dir.Path() + "/alice-log";
+        std::filesystem::remove_all(logs);
+        std::filesystem::create_directories(logs);
+        auto alice = Client("alice", channel, {"--turns", "40"});
+        auto bob = Client("bob", channel, {"--turns", "40", "--hostile", c.kind});
+        Handshake(*alice, *bob);
+        ASSERT_FALSE(bob->Expect(std::string("hostile ") + c.kind, 30000).empty()) << TranscriptOf(*bob);
+        EXPECT_EQ(alice->Expect("result ", 30000), "result 0") << TranscriptOf(*alice);
+        ASSERT_FALSE(alice->Expect("exit ", 10000).empty()) << TranscriptOf(*alice);
+        const std::vector<std::string> boxes = alice->LinesWith("box Game Synchronization Error|");
+        ASSERT_FALSE(boxes.empty()) << TranscriptOf(*alice);
+        EXPECT_LE(boxes.size(), c.reports) << TranscriptOf(*alice);
+        EXPECT_NE(boxes.back().find(c.why), std::string::npos) << boxes.back();
+        for (const std::string& box : boxes)
+            EXPECT_EQ(box.find("The game ends.") != std::string::npos, &box == &boxes.back()) << box;
+        std::string log;
+        for (const auto& entry : std::filesystem::directory_iterator(logs))
+            log += orbtest::ReadFile(entry.path().string());
+        EXPECT_NE(log.find("NETGAME: the game ends out of step: "), std::string::npos) << log.substr(0, 2000);
+    }
+}
+
+// The opponent's client offers a draw twenty times at once: the player is asked once, and once refused
+// the game goes on.
+TEST_F(NetworkGameTest, TwentyDrawOffersAtOnceAskThePlayerOnce) {
+    const std::string channel = OpenGame();
+    // The first answer closes the message of the day; the offer is refused.
+    auto alice = Client("alice", channel, {"--turns", "8", "--answers", "1,7"});
+    auto bob = Client("bob", channel, {"--turns", "8"});
+    Handshake(*alice, *bob);
+    ASSERT_TRUE(bob->WaitFor("turn 1 ", 30000)) << TranscriptOf(*bob);
+    for (int i = 0; i < 20; ++i)
+        bob->Send("offer-draw");
+    ASSERT_TRUE(alice->WaitFor("done 8", 60000)) << TranscriptOf(*alice);
+    ASSERT_TRUE(bob->WaitFor("done 8", 30000)) << TranscriptOf(*bob);
+    EXPECT_EQ(alice->LinesWith("box |GameOfferDraw").size(), 1u) << TranscriptOf(*alice);
+    EXPECT_EQ(bob->LinesWith("box |GameDeclineDraw").size(), 1u) << TranscriptOf(*bob);
+    EXPECT_FALSE(HasLine(*alice, "lobby")) << TranscriptOf(*alice);
+    EXPECT_FALSE(HasLine(*bob, "lobby")) << TranscriptOf(*bob);
+}
+
+// The account logs in a second time: the server ends the first session, whose client tells its player why
+// and does not renew it (two renewing clients would replace each other without end); the new session stays.
+TEST_F(NetworkGameTest, AReplacedSessionIsToldWhyAndNotRenewed) {
+    const std::string channel = OpenGame();
+    auto alice = Client("alice", channel, {"--turns", "5"});
+    ASSERT_TRUE(alice->WaitFor("state ", 10000)) << TranscriptOf(*alice);
+    ChatProbe second;
+    ASSERT_TRUE(second.Started());
+    second.Send("connect " + std::to_string(s_server->Port()) + " alice " + PasswordOf("alice"));
+    ASSERT_EQ(second.Expect("connect "), "connect 0 ");
+    EXPECT_FALSE(alice->Expect("box |Your account logged in again from another place", 10000).empty())
+        << TranscriptOf(*alice);
+    EXPECT_TRUE(alice->Expect("renewing", 5000).empty()) << TranscriptOf(*alice);
+    second.Send("priv frank SAY still");
+    EXPECT_FALSE(m_op->Expect("priv alice SAY still", 5000).empty());
+}
+
 TEST_F(NetworkGameTest, WhenTheWaitRunsOutThePlayerMayConcede) {
     const std::string channel = OpenGame();
     auto alice = Client("alice", channel, {"--turns", "50", "--wait-seconds", "2", "--expired", "concede"});
@@ -647,6 +727,44 @@ protected:
         return LaunchClient(m_dir.Path(), port, kChannel, nick, std::move(extra));
     }
 
+    // The server of one player is killed in the middle of the game and started again five seconds later:
+    // that player's client renews its connection, often before the link between the servers is back, and
+    // the game goes on in step once the link is back, without a message lost or doubled, to the same end.
+    void KillAndStartAgain(ChatServerRun& server) {
+        const bool hub = &server == m_hub.get();
+        auto alice = Client("alice", {"--turns", "12", "--end", "concede"});
+        auto bob = Client("bob", {"--turns", "40"});
+        const std::string seed = alice->Expect("commence ", 20000);
+        ASSERT_FALSE(seed.empty()) << TranscriptOf(*alice);
+        ASSERT_EQ(bob->Expect("commence ", 20000), seed) << TranscriptOf(*bob);
+        ASSERT_TRUE(bob->WaitFor("turn 3 ", 30000)) << TranscriptOf(*bob);
+        server.Stop(true);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        ASSERT_TRUE(server.Start()) << server.Output();
+        ChatProbe& returning = hub ? *alice : *bob;
+        ChatProbe& staying = hub ? *bob : *alice;
+        EXPECT_FALSE(returning.Expect("renewed 0", 30000).empty()) << TranscriptOf(returning);
+        EXPECT_FALSE(
+            staying.Expect("chat 3 " + std::string(hub ? "alice" : "bob") + " has reconnected.", 60000)
+                .empty())
+            << TranscriptOf(staying) << TranscriptOf(returning);
+        ASSERT_FALSE(alice->Expect("lobby", 120000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+        ASSERT_FALSE(bob->Expect("lobby", 20000).empty()) << TranscriptOf(*alice) << TranscriptOf(*bob);
+        EXPECT_TRUE(HasLine(*alice, "result 42")) << TranscriptOf(*alice);
+        EXPECT_TRUE(HasLine(*bob, "result 40")) << TranscriptOf(*bob);
+        const auto red = DigestsOf(*alice);
+        EXPECT_GE(red.size(), 12u);
+        ExpectSameDigests(red, DigestsOf(*bob));
+        for (const ChatProbe* client : {alice.get(), bob.get()}) {
+            SCOPED_TRACE(client == alice.get() ? "alice" : "bob");
+            EXPECT_EQ(client->LinesWith("commence ").size(), 1u) << TranscriptOf(*client);
+            ExpectEachMessageOnce(*client);
+            EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
+            EXPECT_FALSE(HasLine(*client, "GameChannelGone")) << TranscriptOf(*client);
+        }
+        EXPECT_FALSE(HasLine(staying, "renewed ")) << TranscriptOf(staying);
+    }
+
     orbtest::TempDir m_dir;
     std::unique_ptr<ChatServerRun> m_hub;
     std::unique_ptr<ChatServerRun> m_leaf;
@@ -689,6 +807,14 @@ TEST_F(LinkedChatServersTest, AGameGoesOnInStepAfterTheLinkIsCutAndComesBack) {
         EXPECT_FALSE(HasLine(*client, "Synchronization")) << TranscriptOf(*client);
         EXPECT_FALSE(HasLine(*client, "GameDisconnect")) << TranscriptOf(*client);
     }
+}
+
+TEST_F(LinkedChatServersTest, AGameGoesOnInStepAfterTheLeafIsKilledAndStartedAgain) {
+    KillAndStartAgain(*m_leaf);
+}
+
+TEST_F(LinkedChatServersTest, AGameGoesOnInStepAfterTheHubIsKilledAndStartedAgain) {
+    KillAndStartAgain(*m_hub);
 }
 
 } // namespace

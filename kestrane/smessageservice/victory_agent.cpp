@@ -87,6 +87,14 @@ void CVictoryAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& mess
 }
 
 void CVictoryAgent::OnMessage(const YDStringList& message, int side) {
+    if (message.GetType() == 50 && side != -1 && (m_offerOpen || PT::GetAck(message) < m_answeredAt)) {
+        PT::Log(kLogFailure) << "Dropped a draw offer made while another was open (it acknowledges "
+                             << PT::GetAck(message) << ", our answer was " << m_answeredAt << ")"
+                             << std::endl;
+        return;
+    }
+    if (message.GetType() == 50 && side != -1)
+        m_offerOpen = true;
     Proceed_(message.GetType(), side);
 }
 
@@ -142,6 +150,7 @@ void CVictoryAgent::OnResultMsg(int type, int side) {
             break;
         const int answer = AskYesNo_("GameOfferDraw");
         ProcessQueue_();
+        m_offerOpen = false;
         if (m_state & kVictoryDecided)
             break;
         if (answer == plat::IDYES) {
@@ -150,6 +159,7 @@ void CVictoryAgent::OnResultMsg(int type, int side) {
         } else {
             SendRefuseDrawMsg();
         }
+        m_answeredAt = PT::GetDispatcher()->LastPieceNumber();
         break;
     }
     case 51:

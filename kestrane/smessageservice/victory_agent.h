@@ -1,7 +1,7 @@
 // CVictoryAgent: every way a game ends passes through it as a game message: victory, defeat, concession,
 // draw, the draw offer and its answer, the server's verdicts and the opponent's leaving. It tells the
 // player, answers for them, shows the outcome once and sends the game back to the lobby. While one of its
-// boxes is open further messages wait in its queue.
+// boxes is open further messages wait in its queue. The opponent has one draw offer open at a time.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,10 @@ private:
     uint32_t m_options;
     IResultView* m_view;
     std::deque<std::pair<int, int>> m_queue;
+    // One draw offer of the opponent at a time: while we are asked, and until our answer reached the
+    // opponent (the number of our answer's last piece), further offers are dropped.
+    bool m_offerOpen = false;
+    uint32_t m_answeredAt = 0;
     uint32_t m_state = 0;
     int m_localResult = 0;
     int m_remoteResult = 0;

@@ -306,6 +306,8 @@ private:
     int m_turn = 0;
     ETurnPhase m_phase = ETurnPhase::None;
     int m_badOrders = 0;
+    // The turn of the last desync the checksums reported; 0 for none.
+    int m_outOfSyncTurn = 0;
     int m_ordersSentFor = -1;
     std::unique_ptr<CMsgGameOrders> m_turnOrders[2]; // local, remote
     std::unique_ptr<CTrainBatch> m_trainBatch;

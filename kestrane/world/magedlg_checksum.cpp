@@ -196,6 +196,14 @@ void CMageDlg::CChecksumPeer_::ShowChecksumError(const std::string& text) {
 }
 
 void CMageDlg::CChecksumPeer_::ReportOutOfSync(const std::string& cause) {
+    // A desync reported again the next turn lasts: the game cannot go on in step.
+    const int turn = m_kernel.m_turn;
+    const bool lasting = m_kernel.m_outOfSyncTurn > 0 && turn - m_kernel.m_outOfSyncTurn <= 1;
+    m_kernel.m_outOfSyncTurn = turn;
+    if (lasting && m_kernel.m_link &&
+        m_kernel.m_link->EndOutOfStep("Out of sync in turn " + std::to_string(turn) + " again" +
+                                      (cause.empty() ? std::string() : ": " + cause)))
+        return;
     ::ReportOutOfSync(cause);
 }
 

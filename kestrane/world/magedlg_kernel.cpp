@@ -202,6 +202,9 @@ void CMageDlg::TakeOrders_(const YDStringList& message, bool fromOpponent) {
 void CMageDlg::BadOrder(const std::string& what) {
     ++m_badOrders;
     Log(kLogFailure) << "CMD: bad order: " << what << std::endl;
+    // Orders this world cannot carry out leave the two clients out of step for good.
+    if (m_link && m_link->EndOutOfStep("Broken orders: " + what))
+        return;
     ReportOutOfSync(what);
 }
 

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "platform/loop/event_loop.h"
+#include "platform/loop/presenter.h"
+#include "pombrel/ptcommservice/irc_message.h"
 #include "pombrel/ptcommservice/irc_socket.h"
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
@@ -53,8 +55,18 @@ void CCommIrcReconn::OnSendError(CIrcSocket* socket, const std::string& line, in
     Log(kLogInfo) << "\twas " << StateNameOf(socket) << ": " << shown << std::endl;
 }
 
-void CCommIrcReconn::OnServerError(CIrcSocket*, const std::string& tag, const CIrcMessage&) {
+bool IsSessionReplaced(const CIrcMessage& error) {
+    return error.GetLine().find("Session replaced by a new login") != std::string::npos;
+}
+
+void CCommIrcReconn::OnServerError(CIrcSocket*, const std::string& tag, const CIrcMessage& message) {
     Log(kLogInfo) << "IRC error: " << tag << std::endl;
+    if (!IsSessionReplaced(message))
+        return;
+    // Told before the close that follows, which then asks for no renewal.
+    m_connected = 0;
+    Log(kLogMilestone) << "The session was replaced by a new login of the account: not renewed" << std::endl;
+    plat::ThePresenter().AppBox(kSessionReplacedText, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void CCommIrcReconn::OnSocketReleased(CIrcSocket* socket) {

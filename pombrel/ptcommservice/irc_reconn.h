@@ -1,7 +1,8 @@
 // The connection observer: the chat socket reports to it everything that happens to its connection. The
 // base observer logs the reports, remembers a registered connection that broke, asks the main window to
 // renew it (message 7024) and runs the renewal loop: reconnect and register again, once a second, until it
-// works, the socket is released, or the renewal is cancelled.
+// works, the socket is released, or the renewal is cancelled. A session the server ended because the same
+// account logged in again is not renewed: the two clients would replace each other without end.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,12 @@ class CIrcMessage;
 
 // The main window's message that opens the renewal.
 constexpr uint32_t kMsgRenewConnection = 7024;
+
+// What the player is told when the server ended the session because the same account logged in again.
+inline constexpr const char* kSessionReplacedText =
+    "Your account logged in again from another place, which ended this session. It is not renewed here.";
+// Whether the server's ERROR names that reason (the chat server's own words for it).
+bool IsSessionReplaced(const CIrcMessage& error);
 
 class IIrcReconn {
 public:

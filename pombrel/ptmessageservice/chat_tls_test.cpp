@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/process_testing.h"
@@ -29,22 +30,26 @@ namespace {
 using orbtest::ChatProbe;
 using orbtest::ChatServerRun;
 
+// A listening socket on a free loopback port; port stays 0 when none could be had.
+int ListenOnLoopback(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 8) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+        port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A loopback port that forwards every connection to the server's port and keeps each byte that passes, both
 // ways, as a capture on the wire would.
 class CaptureProxy {
 public:
-    explicit CaptureProxy(int serverPort) : m_serverPort(serverPort) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof addr;
-        if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(m_listen, 8) != 0 ||
-            ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
-            return;
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { Run_(); });
+    explicit CaptureProxy(int serverPort) : m_serverPort(serverPort), m_listen(ListenOnLoopback(m_port)) {
+        if (m_port != 0)
+            m_thread = std::thread([this] { Run_(); });
     }
     ~CaptureProxy() {
         m_stop = true;
@@ -117,8 +122,8 @@ private:
     }
 
     int m_serverPort;
+    int m_port = 0; // before the socket, which sets it
     int m_listen = -1;
-    int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     std::mutex m_mutex;
@@ -184,6 +189,82 @@ TEST(ChatTls, TheDialectAloneGivesThePasswordAway) {
     EXPECT_EQ(plain.find("red-pass-1"), std::string::npos); // scrambled, so not in the bytes as such
     EXPECT_TRUE(AnyHolds(Recovered(plain), "red-pass-1"));
     EXPECT_FALSE(AnyHolds(Recovered(nick + "\r\nPING :" + ping + "\r\n"), "red-pass-1"));
+}
+
+// A loopback port that speaks no TLS: it takes connections and writes its greeting, if any, in the clear,
+// then reads what comes and answers nothing more.
+class PlainServer {
+public:
+    explicit PlainServer(std::string greeting)
+        : m_greeting(std::move(greeting)), m_listen(ListenOnLoopback(m_port)) {
+        if (m_port != 0)
+            m_thread = std::thread([this] { Run_(); });
+    }
+    ~PlainServer() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listen);
+    }
+    int Port() const { return m_port; }
+
+private:
+    void Run_() {
+        std::vector<int> clients;
+        while (!m_stop) {
+            std::vector<pollfd> polls = {{m_listen, POLLIN, 0}};
+            for (int c : clients)
+                polls.push_back({c, POLLIN, 0});
+            if (::poll(polls.data(), polls.size(), 50) <= 0)
+                continue;
+            for (size_t i = 1; i < polls.size(); ++i) {
+                char buffer[4096];
+                if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
+                    ::recv(polls[i].fd, buffer, sizeof buffer, 0) <= 0) {
+                    ::close(polls[i].fd);
+                    std::erase(clients, polls[i].fd);
+                }
+            }
+            if (polls[0].revents & POLLIN) {
+                const int client = ::accept(m_listen, nullptr, nullptr);
+                if (client < 0)
+                    continue;
+                if (!m_greeting.empty())
+                    ::send(client, m_greeting.data(), m_greeting.size(), MSG_NOSIGNAL);
+                clients.push_back(client);
+            }
+        }
+        for (int c : clients)
+            ::close(c);
+    }
+
+    std::string m_greeting;
+    int m_port = 0; // before the socket, which sets it
+    int m_listen = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A server that speaks no TLS on the chat port is refused with the same clear box whether it says
+// something in the clear or never answers at all.
+TEST(ChatTls, APlainServerGetsTheSameBoxWhetherItAnswersOrNot) {
+    orbtest::SuiteDirWithPrivateSettings();
+    for (const char* greeting : {":chat.example NOTICE * :*** Looking up your hostname\r\n", ""}) {
+        SCOPED_TRACE(*greeting != '\0' ? "it answers" : "it never answers");
+        PlainServer server(greeting);
+        ASSERT_NE(server.Port(), 0);
+        ChatProbe client;
+        ASSERT_TRUE(client.Started());
+        client.Send("connect " + std::to_string(server.Port()) + " alice red-pass-1");
+        const std::string box = client.Expect("box ", 40000);
+        const std::string start =
+            "box Could not connect securely to the chat server 127.0.0.1:" + std::to_string(server.Port()) +
+            ": ";
+        EXPECT_EQ(box.substr(0, start.size()), start) << box;
+        ASSERT_GE(box.size(), 23u);
+        EXPECT_EQ(box.substr(box.size() - 23), ". No password was sent.") << box;
+        EXPECT_EQ(client.Expect("connect ", 5000), "connect 1 ");
+    }
 }
 
 class ChatTlsTest : public ::testing::Test {

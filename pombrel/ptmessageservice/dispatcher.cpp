@@ -28,6 +28,11 @@ public:
 IDispReconn* g_dispReconn = nullptr;
 IDispatcher* g_dispatcher = nullptr;
 
+GmsgFaultSink& FaultSink() {
+    static GmsgFaultSink sink;
+    return sink;
+}
+
 CIrcDispatcher& BuiltInDispatcher() {
     static CIrcDispatcher dispatcher;
     static CReconnAgent reconnAgent(dispatcher);
@@ -104,6 +109,10 @@ IDispReconn* GetDispReconn() {
 
 void SetDispReconn(IDispReconn* observer) {
     g_dispReconn = observer;
+}
+
+void SetGmsgFaultSink(GmsgFaultSink sink) {
+    FaultSink() = std::move(sink);
 }
 
 IDispatcher* GetDispatcher() {
@@ -265,13 +274,30 @@ void CIrcDispatcher::OnGameLine_(const CIrcPrivMsg& message) {
     if (!AcceptsPiece_(message, PieceType(payload)))
         return;
     if (!m_manager.Admit(sender, payload)) {
-        Log(kLogMilestone) << "Dropped a piece that came again from " << sender << ": "
-                           << payload.substr(0, 40) << std::endl;
+        if (!ReportFault_(sender))
+            Log(kLogMilestone) << "Dropped a piece that came again from " << sender << ": "
+                               << payload.substr(0, 40) << std::endl;
         return;
     }
-    m_manager.Receive(sender, payload);
-    if (m_manager.FrontList(sender).IsUsable())
-        m_manager.Deliver(sender, SideOf_(sender));
+    // Urgent lines overtake the others that wait while a handler runs, so an urgent message may come
+    // between the pieces of another: the sender's urgent messages are assembled apart.
+    const std::string stream = message.IsUrgent() ? sender + " urgent" : sender;
+    m_manager.Receive(stream, payload);
+    ReportFault_(sender);
+    if (m_manager.FrontList(stream).IsUsable())
+        m_manager.Deliver(stream, SideOf_(sender));
+}
+
+bool CIrcDispatcher::ReportFault_(const std::string& sender) {
+    const std::string what = m_manager.TakeFault();
+    if (what.empty())
+        return false;
+    Log(kLogFailure) << "Refused a broken game message from " << sender << ": " << what << std::endl;
+    // A copy: the sink may end the game and install another.
+    const GmsgFaultSink sink = FaultSink();
+    if (sink)
+        sink(sender, what);
+    return true;
 }
 
 int CIrcDispatcher::SideOf_(const std::string& sender) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -128,6 +129,11 @@ IDispReconn* GetDispReconn();
 // Null installs the built-in observer, which never waits and does nothing.
 void SetDispReconn(IDispReconn* observer);
 
+// Told of each game message refused as broken: its sender and what was wrong. An empty function: nobody is
+// (the refusal is only logged).
+using GmsgFaultSink = std::function<void(const std::string& sender, const std::string& what)>;
+void SetGmsgFaultSink(GmsgFaultSink sink);
+
 class IDispatcher {
 public:
     // Registration: a key is held by one agent; a second registration is refused (false). Unregistering
@@ -173,6 +179,9 @@ public:
     // A game taken up again after this client stopped: a piece of it from the stopped client's log, ours or
     // the sender's, in the order they went; once in the channel (joining clears the numbering).
     virtual void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) = 0;
+    // The number of the last in-game piece this client made in the channel (0 for none): a peer's piece
+    // that acknowledges less was sent before that one reached it.
+    virtual uint32_t LastPieceNumber() { return 0; }
 
 protected:
     ~IDispatcher() = default;
@@ -225,6 +234,7 @@ public:
     void RestorePiece(const std::string& sender, bool own, const CIrcPrivData& record) override {
         m_manager.Restore(sender, own, record);
     }
+    uint32_t LastPieceNumber() override { return m_manager.GetCounter(); }
     virtual int Resend(uint32_t first);
 
     // IIrcSink
@@ -253,6 +263,8 @@ private:
     void OnGameLine_(const CIrcPrivMsg& message);
     // Whether a piece of this sender to this target may be taken (the sender checks of the game).
     bool AcceptsPiece_(const CIrcPrivMsg& message, int32_t type);
+    // A piece the manager refused as broken is reported to the game; false when none was.
+    bool ReportFault_(const std::string& sender);
     int SideOf_(const std::string& sender);
     bool SendGmsg_(const YDStringList& message, const std::string& target, const std::string& sender);
     bool TransmitPrivData_(const std::string& sender, const CIrcPrivData& record);

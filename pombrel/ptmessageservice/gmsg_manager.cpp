@@ -1,6 +1,7 @@
 #include "pombrel/ptmessageservice/gmsg_manager.h"
 
 #include <ostream>
+#include <utility>
 
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
@@ -254,12 +255,13 @@ bool CGmsgManager::Admit(const std::string& sender, std::string_view payload) {
     if (!header.Read(payload) || header.seq == 0 || !IsInGameMsgType(header.type))
         return true;
     SReceived& got = m_received[sender];
+    if (header.seq > got.top && header.seq - got.top > kMaxMissing) {
+        Refuse_("Piece number " + std::to_string(header.seq) + " far ahead of " + std::to_string(got.top));
+        return false;
+    }
     if (header.seq > got.top) {
         // Skipped numbers may still come: an urgent piece overtakes others, and a resend fills a gap.
-        const uint32_t from = header.seq - got.top - 1 > kMaxMissing
-                                  ? header.seq - static_cast<uint32_t>(kMaxMissing)
-                                  : got.top + 1;
-        for (uint32_t n = from; n < header.seq; ++n)
+        for (uint32_t n = got.top + 1; n < header.seq; ++n)
             got.missing.insert(n);
         while (got.missing.size() > kMaxMissing)
             got.missing.erase(got.missing.begin());
@@ -277,6 +279,15 @@ void CGmsgManager::Glitch_(const std::string& what) const {
     Log(kLogFailure) << "****GLITCH: " << what << std::endl;
 }
 
+void CGmsgManager::Refuse_(const std::string& what) {
+    Glitch_(what);
+    m_fault = what;
+}
+
+std::string CGmsgManager::TakeFault() {
+    return std::exchange(m_fault, std::string());
+}
+
 namespace {
 size_t TextSize(const YDStringList& list) {
     size_t n = 0;
@@ -289,24 +300,30 @@ size_t TextSize(const YDStringList& list) {
 YDStringList& CGmsgManager::Assemble(const std::string&, std::string_view payload, YDStringList& list) {
     const size_t keyword = payload.find('_');
     if (keyword == std::string_view::npos) {
-        Glitch_("Piece without a header");
+        Refuse_("Piece without a header");
         return list;
     }
     payload.remove_prefix(keyword + 1);
     SGmsgHeader header;
     if (!header.Read(payload) || header.lines > kMaxLines) {
-        Glitch_("Bad piece header");
+        Refuse_("Bad piece header");
         return list;
     }
     OnHeader(header);
     if (header.part != 0) {
         // A continuation extends the last line of a message whose first piece arrived.
         if (list.IsEmpty() || list.GetType() == 0 || !list.HasPartialLine()) {
-            Glitch_("Continuation without its line dropped");
+            Refuse_("Continuation without its line dropped");
+            return list;
+        }
+        if (header.type != list.GetType()) {
+            Refuse_("Type mismatch: expected " + std::to_string(list.GetType()) + ", got " +
+                    std::to_string(header.type));
+            list.Clear();
             return list;
         }
         if (TextSize(list) + payload.size() > kMaxChars) {
-            Glitch_("Message too long dropped");
+            Refuse_("Message too long dropped");
             list.Clear();
             return list;
         }
@@ -314,27 +331,37 @@ YDStringList& CGmsgManager::Assemble(const std::string&, std::string_view payloa
         list.AppendFragment(payload, '_');
         return list;
     }
-    if (list.IsEmpty()) {
-        list.Reset(header.type, header.lines, static_cast<int32_t>(header.seq),
-                   static_cast<int32_t>(header.ack));
-    } else {
-        list.SetHeaderNumbers(static_cast<int32_t>(header.seq), static_cast<int32_t>(header.ack));
-        if (header.type != list.GetType()) {
-            Glitch_("Type mismatch: expected " + std::to_string(list.GetType()) + ", got " +
-                    std::to_string(header.type));
-            PT_FAIL("game-message type mismatch");
-        }
-        if (header.lines != list.GetLinesMissing()) {
-            Glitch_("Line count mismatch: expected " + std::to_string(list.GetLinesMissing()) + ", got " +
-                    std::to_string(header.lines));
-            PT_FAIL("game-message line count mismatch");
+    if (!list.IsEmpty() || list.GetType() != 0) {
+        // The sender's unfinished message: a piece that does not go on with it breaks it, and a first piece
+        // begins the next message.
+        std::string broken;
+        if (header.piece == 0)
+            broken = "Unfinished message " + std::to_string(list.GetType()) + " followed by another";
+        else if (header.type != list.GetType())
+            broken = "Type mismatch: expected " + std::to_string(list.GetType()) + ", got " +
+                     std::to_string(header.type);
+        else if (header.lines != list.GetLinesMissing())
+            broken = "Line count mismatch: expected " + std::to_string(list.GetLinesMissing()) + ", got " +
+                     std::to_string(header.lines);
+        else if (list.HasPartialLine())
+            broken = "Unfinished line of message " + std::to_string(list.GetType()) + " not continued";
+        if (!broken.empty()) {
+            Refuse_(broken);
+            list.Clear();
+            if (header.piece != 0)
+                return list;
         }
     }
+    if (list.IsEmpty() && list.GetType() == 0)
+        list.Reset(header.type, header.lines, static_cast<int32_t>(header.seq),
+                   static_cast<int32_t>(header.ack));
+    else
+        list.SetHeaderNumbers(static_cast<int32_t>(header.seq), static_cast<int32_t>(header.ack));
     while (!list.IsUsable()) {
         if (payload.empty())
             return list;
         if (TextSize(list) + payload.size() > kMaxChars) {
-            Glitch_("Message too long dropped");
+            Refuse_("Message too long dropped");
             list.Clear();
             return list;
         }

@@ -59,7 +59,8 @@ public:
     static constexpr size_t kMaxChars = 1 << 20;
     // The longest header: six numbers and nine separators.
     static constexpr int kMaxHeaderLength = 6 * 10 + 9;
-    // Numbers below a sender's highest one that may still come; older gaps are given up.
+    // Numbers below a sender's highest one that may still come; older gaps are given up. A piece numbered
+    // further ahead than this is no piece an honest sender makes: it is refused.
     static constexpr size_t kMaxMissing = 1024;
 
     struct SKept {
@@ -80,8 +81,13 @@ public:
     YDStringList& Assemble(const std::string& sender, std::string_view payload, YDStringList& list);
     // False for an in-game piece of the sender whose number came before: after a return the peer sends
     // again what followed our acknowledged number, and what it sent just before it learned of our return
-    // may already have reached us. Other pieces (and the referee's, numbered 0) are always taken.
+    // may already have reached us. False too, and a fault, for a number further ahead than may still come.
+    // Other pieces (and the referee's, numbered 0) are always taken.
     bool Admit(const std::string& sender, std::string_view payload);
+    // What was wrong with the last piece refused as broken (assembly or admission), once; empty when none
+    // was. A sender's pieces never interleave: a message begun while the sender's last one is unfinished
+    // breaks that one.
+    std::string TakeFault();
     // Hands the sender's oldest list to the dispatcher; a last list stays queued, emptied, for reuse.
     void Deliver(const std::string& sender, int side);
     // Takes the sender's oldest list out as Deliver does, without handing it on: false, nothing taken, while
@@ -107,12 +113,15 @@ private:
     };
 
     void Glitch_(const std::string& what) const;
+    // A glitch that breaks the sender's message: logged and kept as the fault.
+    void Refuse_(const std::string& what);
 
     uint32_t m_counter = 0;
     std::deque<SKept> m_history;
     uint32_t m_mark = 0;
     std::map<std::string, std::deque<YDStringList>> m_pending;
     std::map<std::string, SReceived> m_received;
+    std::string m_fault;
 };
 
 } // namespace PT

@@ -135,6 +135,58 @@ TEST(GmsgManagerTest, HostilePiecesAreDroppedNotAssembled) {
     EXPECT_NE(log.Text().find("****GLITCH: Message too long dropped"), std::string::npos);
 }
 
+// A sender's messages never interleave, so a piece that does not go on with the sender's unfinished message
+// breaks it: the message is dropped and the fault reported once; a first piece then begins the next message.
+TEST(GmsgManagerTest, APieceThatDoesNotGoOnWithAnUnfinishedMessageBreaksIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string fault;     // what TakeFault gives after the last piece
+        std::string delivered; // the complete message afterwards: type and lines
+    } cases[] = {
+        {"a header announcing more lines than come",
+         {"G_4_20000__!0.0*1*0__bob_", "G_20_1__!0.0*2*0__a_"},
+         "Unfinished message 4 followed by another",
+         "20|a"},
+        {"a line cut short",
+         {"G_4_3__!0.0*1*0__bob_xxxx", "G_20_1__!0.0*2*0__a_"},
+         "Unfinished message 4 followed by another",
+         "20|a"},
+        {"a next piece of another type",
+         {"G_20_2__!0.0*1*0__a_", "G_22_1__!1.0*2*0__b_"},
+         "Type mismatch",
+         ""},
+        {"a next piece with other lines", {"G_20_2__!0.0*1*0__a_", "G_20_5__!1.0*2*0__b_"}, "Line count", ""},
+        {"a continuation of another type",
+         {"G_20_1__!0.0*1*0__abc", "G_22_1__!1.1*2*0__def_"},
+         "Type mismatch",
+         ""},
+        {"a message in two pieces", {"G_20_2__!0.0*1*0__a_", "G_20_1__!1.0*2*0__b_"}, "", "20|a|b"},
+        {"a line in two pieces", {"G_20_1__!0.0*1*0__ab", "G_20_1__!1.1*2*0__cd_"}, "", "20|abcd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orbtest::LogCapture log;
+        PT::CGmsgManager m;
+        std::string fault;
+        for (const std::string& piece : c.pieces) {
+            m.Receive("eve", piece);
+            const std::string f = m.TakeFault();
+            if (!f.empty())
+                fault = f;
+        }
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << fault;
+        EXPECT_EQ(m.TakeFault(), "") << "told once";
+        std::string delivered;
+        for (YDStringList out; m.TakeComplete("eve", out);) {
+            delivered = std::to_string(out.GetType());
+            for (const std::string& line : out)
+                delivered += "|" + line;
+        }
+        EXPECT_EQ(delivered, c.delivered);
+    }
+}
+
 // Each in-game piece of a sender is taken once, whatever the order of its numbers; a piece that comes again
 // (resent after a return while its first copy was still on its way) is refused.
 TEST(GmsgManagerTest, EachNumberedPieceOfASenderIsAdmittedOnce) {
@@ -169,11 +221,17 @@ TEST(GmsgManagerTest, EachNumberedPieceOfASenderIsAdmittedOnce) {
         {"a piece without a header is left to the assembly", {{"bob", "G"}, {"bob", "G_x"}}, "yy"},
         {"a gap far behind the highest number is given up",
          {{"bob", piece(20, 1)},
-          {"bob", piece(20, 3000)},
+          {"bob", piece(20, 1 + PT::CGmsgManager::kMaxMissing)},
+          {"bob", piece(20, 1 + 2 * PT::CGmsgManager::kMaxMissing)},
           {"bob", piece(20, 2)},
-          {"bob", piece(20, 2999)},
-          {"bob", piece(20, 2999 - PT::CGmsgManager::kMaxMissing)}},
-         "yynyn"},
+          {"bob", piece(20, 2 * PT::CGmsgManager::kMaxMissing)}},
+         "yyyny"},
+        {"a number further ahead than may still come is refused",
+         {{"bob", piece(20, 1)},
+          {"bob", piece(20, 4000000000u)},
+          {"bob", piece(20, 2 + PT::CGmsgManager::kMaxMissing)},
+          {"bob", piece(20, 2)}},
+         "ynny"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

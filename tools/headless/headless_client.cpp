@@ -13,7 +13,7 @@
 //                    [--turns N] [--end none|concede|draw] [--driver-seed S] [--log DIR]
 //                    [--handshake-seconds S] [--wait-seconds S] [--expired win|draw|concede|wait]
 //                    [--answers 6,7,...] [--home DIR] [--costs FILE] [--announce-version N] [--attack 1]
-//                    [--resume 1]
+//                    [--resume 1] [--hostile lines|seq|long|unfinished|orders|desync]
 //                    [--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]]
 //                    [--ca-file FILE]
 // The chat connection is TLS; --ca-file names the authorities the server's certificate must chain to (kept in
@@ -27,6 +27,12 @@
 // --map (0 Veldt ... 6 Random, default 0) and --board-options (bit 0 mirrored halves, default 1), a
 // challenge's default terms, with the game clock of --clock (its code form: "N", "C1800+10"; default none);
 // the driver then trains and moves but casts no card. Without it the client plays the seeded world.
+// --hostile KIND (test option) plays a hostile opponent: once its turn 2 began it sends the game channel
+// broken game pieces of that kind, then plays on: lines (a header announcing 20000 lines), seq (a piece
+// numbered 4000000000), long (a line of 3000 characters, which the server cuts), unfinished (300 pieces
+// each short of the lines it announces), orders (orders of the turn that move from and to squares off the
+// board, ahead of its own), desync (orders of the turn that give no order, ahead of its own, which it
+// carries out: the two clients part ways).
 // --resume 1 takes up again the game of the launch descriptor that an earlier client of this player left
 // unfinished when it stopped: its log is the newest in the --log folder for that game.
 #include <QCoreApplication>
@@ -48,6 +54,7 @@
 #include <vector>
 
 #include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/msgfactory/order_chains.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/netgame/game_log.h"
 #include "kestrane/netgame/network_game.h"
@@ -107,6 +114,7 @@ struct SOptions {
     std::string deck;
     std::string cards;
     std::string clock;
+    std::string hostile;
     int map = 0;
     uint32_t boardOptions = 1;
 };
@@ -216,6 +224,11 @@ private:
             Say("sum " + std::to_string(m_lastTurn) + " " + sum.SummaryText());
             m_lastTurn = kernel.GetTurn();
         }
+        if (!m_options.hostile.empty() && !m_hostileSent && kernel.GetTurn() >= 2 && kernel.IsOrdering() &&
+            !kernel.IsExecuting()) {
+            m_hostileSent = true;
+            SendHostile_(kernel);
+        }
         if (m_played >= m_options.turns) {
             if (!m_ended && !kernel.IsExecuting() && kernel.IsOrdering()) {
                 m_ended = true;
@@ -235,6 +248,40 @@ private:
         }
     }
 
+    void SendHostile_(CMageDlg& kernel) {
+        const std::string& kind = m_options.hostile;
+        Say("hostile " + kind);
+        PT::IDispatcher& dispatcher = *PT::GetDispatcher();
+        // Relayed chat lines (message 4: name, text, kind), numbered 0 unless the kind is the number.
+        const std::string to = "PRIVMSG " + m_game.Launch().m_channel + " :G_4_";
+        const std::string name = m_game.GetLocalName() + "_";
+        if (kind == "lines") {
+            dispatcher.SendLine(to + "20000__!0.0*0*0__" + name);
+        } else if (kind == "seq") {
+            dispatcher.SendLine(to + "3__!0.0*4000000000*0__" + name + "hi_3_");
+        } else if (kind == "long") {
+            dispatcher.SendLine(to + "3__!0.0*0*0__" + name + std::string(3000, 'x') + "_3_");
+        } else if (kind == "unfinished") {
+            for (int i = 0; i < 300; ++i)
+                dispatcher.SendLine(to + "3__!0.0*0*0__" + name);
+        } else if (kind == "desync") {
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.GetTurn());
+            YDStringList list;
+            orders.Write(list);
+            dispatcher.PostGmsg(list, 0);
+        } else if (kind == "orders") {
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.GetTurn());
+            orders.m_moves = std::make_unique<CMoveChain>();
+            CMovePacket move;
+            move.m_from = CPoint(9999, -9999);
+            move.m_to = CPoint(-9999, 9999);
+            orders.m_moves->m_packets.push_back(move);
+            YDStringList list;
+            orders.Write(list);
+            dispatcher.PostGmsg(list, 0);
+        }
+    }
+
     std::unique_ptr<CNetworkGame> MakeGame_(const MV::SServerPlayData& launch) {
         if (m_options.deck.empty())
             return std::make_unique<CNetworkGame>(*this, launch, m_options.driverSeed);
@@ -251,6 +298,7 @@ private:
     std::unique_ptr<CNetworkGame> m_gamePtr;
     CNetworkGame& m_game;
     bool m_ended = false;
+    bool m_hostileSent = false;
     int m_lastTurn = 0;
     int m_playedTurn = -1;
     int m_played = 0;
@@ -322,6 +370,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
             options.cards = value;
         else if (arg == "--clock")
             options.clock = value;
+        else if (arg == "--hostile")
+            options.hostile = value;
         else if (arg == "--map") {
             options.map = std::stoi(value);
             if (options.map < 0 || options.map > 6)
@@ -347,7 +397,9 @@ int main(int argc, char** argv) {
                    "[--answers 6,7] [--home DIR] [--costs FILE] [--say TEXT] [--attack 1] [--resume 1] "
                    "[--deck FILE --cards FILE [--map N] [--board-options N] [--clock CODE]] [--ca-file "
                    "FILE]\n"
-                   "test option: [--announce-version N] (the handshake announces version N, N > 0)"
+                   "test options: [--announce-version N] (the handshake announces version N, N > 0), "
+                   "[--hostile lines|seq|long|unfinished|orders|desync] (broken game messages once turn 2 "
+                   "began)"
                 << std::endl;
             return 2;
         }

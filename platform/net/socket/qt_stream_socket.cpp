@@ -75,6 +75,12 @@ public:
         m_connecting = false;
         if (IsConnected())
             return 0;
+        // Reached, but no secure handshake came back: a server that speaks no TLS here, refused as one that
+        // answers in the clear is.
+        if (m_error == 0 && m_tls.on && m_socket.state() == QAbstractSocket::ConnectedState) {
+            m_error = kTlsRefused;
+            m_tlsError = "the server did not answer the secure handshake";
+        }
         if (m_error == 0)
             m_error = done ? kWsaEConnReset : kWsaETimedOut;
         if (m_error == kTlsRefused && m_tlsError.empty())

@@ -22,16 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets whose texts are still being written: their cards may go without text until the set's text file
-// comes; from then on every card of the set needs its text.
-const std::set<std::string> kSetsWithoutTextsYet = {
-    "braabomination", "brabody",     "bradeath",       "bradespair",     "brahope",      "brajustice",
-    "bralife",        "bramaking",   "corabomination", "corbody",        "cordeath",     "cordespair",
-    "corhope",        "corjustice",  "corlife",        "cormaking",      "cormind",      "cornature",
-    "corunmaking",    "corwar",      "foops",          "helabomination", "helbody",      "heldeath",
-    "heldespair",     "helhope",     "heljustice",     "hellife",        "helmaking",    "helmind",
-    "helnature",      "helunmaking", "helwar",         "nips",           "promotionals", "sibbal"};
-
 // A card's text stays short enough for the card's text box.
 constexpr size_t kLongestText = 320;
 
@@ -65,10 +55,7 @@ TEST(CardTexts, EveryCardWithACostHasRulesTextInTheHome) {
         if (name.starts_with("CardText") && e.path().extension() == ".txt")
             cards.ImportCardTextFile(e.path().string());
     }
-    const fs::path texts = fs::path(ORB_SOURCE_DIR) / "data/cards/texts";
     for (const auto& [stem, rows] : sets) {
-        if (kSetsWithoutTextsYet.contains(stem) && !fs::exists(texts / (stem + ".txt")))
-            continue;
         std::ostringstream missing;
         for (const SCardSetRow& row : rows)
             if (row.hasCost && cards.GetCardField(row.data.defn.id, kCardTextRules).empty())

@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_help_shot: no cards or no card texts in the home: %s\n", error.c_str());
         good = false;
     }
+    // Their rules texts are part of the recorded pictures: a new wording is recorded anew.
     constexpr int kHandCard = 155; // Possession
     constexpr int kCastCard = 114; // Accursed Minion
     TCountedRef<CSpell> held(new CTestSquareSpell(world.Red(), kHandCard, nullptr));
