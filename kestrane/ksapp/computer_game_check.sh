@@ -88,19 +88,6 @@ double_click_in() { # window x y
     pointer_to "$1" "$2" "$3"
     xdotool click --repeat 2 --delay 80 1
 }
-# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
-# picture is taken while the button is held, before the release.
-drag() { # window x y x2 y2 [picture name]
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool mousedown 1
-    pointer_to "$1" "$2" $(($3 + 30))
-    pointer_to "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-    pointer_to "$1" "$4" "$5"
-    sleep 0.3
-    [ -z "${6:-}" ] || shot "$6"
-    xdotool mouseup 1
-}
 # The group under the pointer while it is dragged shows its figure, not a box: the newest picture holds
 # no block of black around the pointer.
 dragged_figure_shown() { # x y
@@ -170,43 +157,36 @@ shot "login"
 click_in "$main" 693 372
 step="the contents page"
 wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
-sleep 0.5
 shot "contents"
 
 step="the computer game's terms"
 click_in "$main" 400 95
 wait_for 10 another_window "$main" || fail "the contents page's link opened no terms"
 terms=$(newest_window)
-sleep 0.3
 shot "terms"
 click_in "$terms" 325 390
 step="the initiative"
 wait_for 10 another_window "$main" "$terms" || fail "Send opened no initiative choice"
 initiative=$(newest_window)
-sleep 0.3
 shot "initiative"
 # "Myself": the player begins.
 click_in "$initiative" 170 99
 step="the player's deck"
 wait_for 20 named_window_shown 'Choose Your Deck' || fail "no deck dialog"
 chooser=$(window_named 'Choose Your Deck')
-sleep 0.3
 shot "deck"
 # The dialog opens in the player's deck folder, whose only deck is the sample: a double click opens it.
 double_click_in "$chooser" 160 71
 step="the computer's deck"
 wait_for 10 named_window_shown 'Choose the AI' || fail "no deck dialog for the computer"
 chooser=$(window_named 'Choose the AI')
-sleep 0.3
 shot "computer-deck"
 double_click_in "$chooser" 160 71
 step="the game begins"
 wait_for 30 log_has 'CKSGV: the game begins' || fail "the game did not begin"
-sleep 0.5
 game=$(window_named '^Orbhold( - |$)')
 [ -n "$game" ] || fail "no game window"
 xdotool windowmove --sync "$game" 0 0
-sleep 0.5
 shot "game-begins"
 
 # A line typed into the game's chat edit goes out on Enter and shows in the chat display.
@@ -215,7 +195,6 @@ click_in "$game" 400 585
 xdotool type --delay 20 "ready when you are"
 xdotool key Return
 wait_for 10 log_has 'Chatter.*ready when you are' || fail "Enter did not send the typed chat line"
-sleep 0.3
 shot "chat-sent"
 
 # The game window's geometry, read from the layout tables the client is built from.
@@ -301,7 +280,6 @@ train() { # mana bit [recruits]
     # shellcheck disable=SC2046 # a point is two words
     click_in "$game" $(square_point "$keep_x" "$keep_y")
     wait_for 10 logged_times '} // CMD: open right bar: done' $((opened + 1)) || fail "a click on the keep opened no pane"
-    sleep 0.3
     shot "keep-pane"
     # A keep makes a novice only every few turns: a long game can use them all up before a card is cast.
     idle=$(log_text | grep -a -o 'open right bar: done, [0-9]* idle' | tail -1 | awk '{print $(NF - 1)}')
@@ -319,7 +297,6 @@ train() { # mana bit [recruits]
         wait_for 10 logged_times ':kernel TRRE :' $((recruited + 1)) ||
             fail "the novice in slot $i was not trained into a recruit of class $((i % 2 + 1))"
         echo "computer_game_check: $(log_text | grep -a -o ':kernel TRRE :.*' | tail -1)"
-        sleep 0.3
         shot "recruit-trained"
     done
     # shellcheck disable=SC2046 # each point is two words
@@ -327,7 +304,6 @@ train() { # mana bit [recruits]
     wait_for 10 logged_times ':kernel TRMA :' $((trained + 1)) || fail "the novice was not trained into mana $1"
     [[ "$(log_text | grep -a ':kernel TRMA :' | tail -1)" == *" as 1 "* ]] ||
         fail "the training gave no mana: $(log_text | grep -a ':kernel TRMA :' | tail -1)"
-    sleep 0.3
     shot "novice-trained"
     closed=$(log_count '} // CMD: close right bar')
     click_in "$game" 400 300
@@ -511,7 +487,6 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     step="turn $turn"
     wait_for 30 logged_times ':kernel COMMENCE :' "$turn" || fail "turn $turn did not begin"
     wait_for 10 logged_times ':kernel PLAYER :' "$turn" || fail "the orders of turn $turn did not begin"
-    sleep 0.3
     step="turn $turn: the mana kind of a town taken"
     answer_mana_kinds
     if [ -z "$cast_done" ]; then
@@ -525,7 +500,6 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         if cast_a_card; then
             cast_done=$turn
             echo "computer_game_check: turn $turn: $cast_line"
-            sleep 0.3
             shot "card-cast"
         fi
     fi
@@ -546,13 +520,11 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         echo "computer_game_check: turn $turn: no move order from $(cell_text "$red_x" "$red_y") to $(cell_text "$x" "$y")"
     done
     [ -n "$to_x" ] || fail "no square beside $(cell_text "$red_x" "$red_y") took the group's move order"
-    sleep 0.3
     shot "move-ordered"
     step="turn $turn: end of turn"
     ends=$(log_count 'SUBMITS ORDERS FOR TURN')
     click_in "$game" 740 550
     wait_for 10 logged_times 'SUBMITS ORDERS FOR TURN' $((ends + 1)) || fail "End turn did not end turn $turn"
-    sleep 0.2
     shot "turn-ended"
     step="turn $turn: the group's new square"
     wait_for 20 log_has "moves from Square $(cell_text "$red_x" "$red_y") to Square $(cell_text "$to_x" "$to_y") " ||
@@ -591,7 +563,6 @@ done
 [ -n "$cast_done" ] || fail "no card was cast on the way"
 step="the victory"
 wait_for 10 another_window "$main" "$game" || fail "the victory was not told"
-sleep 0.5
 game=$(newest_window)
 shot "victory"
 [ -n "$beaten" ] || fail "the keep was taken without a battle"

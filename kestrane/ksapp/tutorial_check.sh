@@ -54,12 +54,11 @@ box_shown() {
 no_box() {
     [ -z "$(box_window)" ]
 }
-# The window's picture: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
+# The window's picture once it holds still: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
 picture() { # window name
     xdotool windowraise "$1"
-    sleep 0.5
-    xwd -id "$1" -silent > "$work/$2.xwd"
-    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$2.xwd" "$shots/tutorial-pointer-$2.png"
+    still_picture "$work/$2.xwd" 3 -id "$1" || fail "no picture of window $1 ($2)"
+    xwd_to_png "$work/$2.xwd" "$shots/tutorial-pointer-$2.png"
 }
 # A click on the button of a box whose picture was just kept, in the column given: the box's height follows
 # its text, so the button's row is read from the picture.
@@ -67,6 +66,12 @@ click_button() { # window name x
     local y
     y=$(python3 "$top/kestrane/ksapp/window_picture.py" button "$work/$2.xwd" "$3") || fail "no button in the picture $2"
     click_at "$1" "$3" "$y"
+}
+# The box of a page is gone, or shows another page than its picture.
+page_turned() { # window picture.xwd
+    [ "$(box_window)" != "$1" ] && return 0
+    xwd -id "$1" -silent > "$work/page-now.xwd" 2>/dev/null || return 0
+    ! cmp -s "$work/page-now.xwd" "$2"
 }
 # Answers the scenario's pages with their right button (Next, then Play on the last) until none is left
 # (one window may show page after page).
@@ -80,7 +85,7 @@ read_pages() { # name
         [ "$i" -le 12 ] || fail "the pages never end"
         picture "$box" "$1-page$i"
         click_at "$box" 241 215
-        sleep 1.5
+        wait_for 10 page_turned "$box" "$work/$1-page$i.xwd" || fail "the button of page $i of $1 did nothing"
     done
 }
 
@@ -162,20 +167,6 @@ done
 square_point() { # x y
     echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
 }
-# A drag with the pointer: press on the square, a move past the drag threshold, the move to the other
-# square, release.
-drag() { # window x y x2 y2
-    xdotool windowraise "$1"
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
-    xdotool mousedown 1
-    xdotool mousemove --window "$1" "$2" $(($3 + 30))
-    sleep 0.1
-    xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-    sleep 0.1
-    timeout 5 xdotool mousemove --sync --window "$1" "$4" "$5" 2>/dev/null || xdotool mousemove --window "$1" "$4" "$5"
-    sleep 0.3
-    xdotool mouseup 1
-}
 last_line() { # pattern: the logs' last line that says it
     cat "$work/home/Logs/"*.txt 2>/dev/null | grep -aF -- "$1" | tail -1
 }
@@ -211,6 +202,9 @@ next_board_is() { # count n
 }
 # Waits until the logs say it, clicking away each card shown whole meanwhile (a card cast in the turn, the
 # opponent's, stays until it is clicked); every card's picture is kept.
+window_gone() { # window
+    ! xdotool getwindowname "$1" >/dev/null 2>&1 || [ "$(box_window)" != "$1" ]
+}
 through_cards() { # pattern count name
     local cards=0 t box
     for ((t = 0; t < 400; t++)); do
@@ -221,7 +215,8 @@ through_cards() { # pattern count name
             [ "$cards" -le 5 ] || fail "the cards shown in the turn of $3 never end"
             picture "$box" "$3-card$cards"
             click_at "$box" 115 100
-            sleep 1
+            # A card still opening may miss the click: it is found again below.
+            wait_for 5 window_gone "$box" || true
         fi
         sleep 0.1
     done
@@ -377,7 +372,8 @@ step="scenario 4: the hand emptied"
 train_at 8 9 0 32
 # shellcheck disable=SC2046 # a point is two words
 click_at "$main" $(square_point 8 7)
-sleep 1
+# The group bar shows the group's minions once the window holds still.
+still_picture "$work/selected.xwd" 3 -id "$main"
 # shellcheck disable=SC2046 # a point is two words
 cast_card 708 $(tile_point 0)
 # shellcheck disable=SC2046 # a point is two words

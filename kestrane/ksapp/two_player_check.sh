@@ -180,7 +180,7 @@ box_shown() {
 answer_box() { # who [ok|yes]
     local w WIDTH='' HEIGHT='' right row
     w=$(newest_window "$1") && [ -n "$w" ] || return 0
-    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$w")"
     [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || return 0
     if [ "$WIDTH" -gt 400 ]; then
         right=430 row=217
@@ -255,14 +255,12 @@ xdotool click --repeat 2 --delay 80 1
 step="red: the challenge's terms"
 wait_for 10 box_shown red || fail "no challenge dialog for red"
 compose=$(newest_window red)
-sleep 0.3
 shot "challenge-terms"
 click_in "$compose" 325 390
 wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -qx $compose" ||
     fail "Send did not close the challenge dialog"
 step="blue: the challenge"
 wait_for 20 box_shown blue || fail "no challenge reached blue"
-sleep 0.3
 shot "challenge-received"
 click_in "$(newest_window blue)" 79 307
 # Each player chooses its sample deck in the deck dialog.
@@ -271,7 +269,6 @@ for who in red blue; do
     wait_for 20 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name 'Choose Your Deck')\" ]" ||
         fail "no deck dialog for $who"
     chooser=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name 'Choose Your Deck' | tail -1)
-    sleep 0.3
     shot "$who-deck"
     # The dialog opens in the player's deck folder, whose only deck is the sample: a double click on the
     # first row of the file list opens it.
@@ -298,9 +295,7 @@ for who in red blue; do
     game_of[$who]=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[$who]}" | tail -1)
     xdotool windowmove --sync "${game_of[$who]}" "${x_of[$who]}" 650
 done
-sleep 0.5
 shot "game-begins"
-
 
 # The game window's geometry, read from the layout tables the client is built from: the board's origin in
 # the window, the tile size and the board's square offset place a square; the hand bar's tiling places the
@@ -323,21 +318,6 @@ square_point() { # x y
 card_point() { # slot
     echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
 }
-# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
-# picture is taken while the button is held, before the release.
-drag() { # window x y x2 y2 [picture name]
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool mousedown 1
-    pointer_to "$1" "$2" $(($3 + 30))
-    pointer_to "$1" "$4" "$5"
-    if [ -n "${6:-}" ]; then
-        sleep 0.3
-        shot "$6"
-    fi
-    xdotool mouseup 1
-}
-
 
 # Red's first group: where the board's set-up put it, in each player's own view (red's log names it $1).
 group_start() { # who
@@ -694,7 +674,7 @@ dismiss_cards() {
         [ -n "$w" ] || continue
         # The card may go by itself between finding its window and measuring it.
         WIDTH='' HEIGHT=''
-        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+        read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$w")"
         [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || continue
         [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
         click_in_if_shown "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
@@ -854,9 +834,9 @@ check_game_menu() {
     click_in "${game_of[red]}" 740 586
     wait_for 10 popup_shown red || fail "the menu button opened no menu"
     menu=$(popup_of red)
-    sleep 0.5
     shot "game-menu"
-    xwd -id "$menu" -silent | xwdtopnm 2>/dev/null > "$work/menu.ppm"
+    still_picture "$work/menu.xwd" 3 -id "$menu" || fail "the menu could not be pictured"
+    xwdtopnm "$work/menu.xwd" 2>/dev/null > "$work/menu.ppm"
     python3 - "$work/menu.ppm" <<'PY' || fail "the game menu is not shown as a player should see it"
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -915,7 +895,8 @@ PY
 check_own_keep() { # who x y: the keep's square in the window
     local colour other
     [ "$1" = red ] && colour="208 48 40" other="48 96 224" || colour="48 96 224" other="208 48 40"
-    xwd -id "${game_of[$1]}" -silent | xwdtopnm 2>/dev/null > "$work/$1-game.ppm"
+    still_picture "$work/$1-game.xwd" 3 -id "${game_of[$1]}" || fail "$1's game window could not be pictured"
+    xwdtopnm "$work/$1-game.xwd" 2>/dev/null > "$work/$1-game.ppm"
     python3 - "$work/$1-game.ppm" "$2" "$3" $colour $other <<'PY' || fail "$1 does not see its own keep in its own colour"
 import sys
 data = open(sys.argv[1], 'rb').read()
