@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # pid, work, build, top, shots are the sourcing script's
-# What the checks by the pointer (*_check.sh of this folder) share: waiting, the pointer, the program's
-# windows, pictures, the servers on loopback and a player's installation. Sourced, not run:
+# What the checks by the pointer (*_check.sh of this folder) share: waiting, what a window shows, the
+# pointer, the program's windows, pictures, the game window's layout, the servers on loopback and a
+# player's installation. Sourced, not run:
 #   source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 # The functions read the sourcing script's variables where they say so (pid, work, build, top, shots,
 # shot_number, servers_pid).
@@ -156,6 +157,43 @@ numbered_picture() { # name xwd-target...
     shot_number=$((shot_number + 1))
     still_picture "$work/picture.xwd" 3 "$@" || return 0
     xwd_to_png "$work/picture.xwd" "$shots/$(printf '%02d' "$shot_number")-$name.png"
+}
+
+# --- The game window's layout, read from the layout tables the client is built from --------------------
+
+layout_numbers() { # file pattern: the numbers after the first match of the pattern
+    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
+}
+# The board (tile size, origin, square offset), the hand bar's tiling and the group bar's tiles, in the
+# variables the functions below read.
+read_game_layout() {
+    local value
+    read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
+    read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
+    read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
+    read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+    read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
+    read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
+    read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
+    for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h bar_x bar_y \
+        minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+        [ -n "${!value}" ] || fail "the layout tables give no $value"
+    done
+}
+# The window point of a square's centre, in the board's own order (red's view, and the cells the tutorial's
+# boards are authored in).
+square_point() { # x y
+    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
+}
+# The centre of the hand's card in the given slot.
+card_point() { # slot
+    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
+}
+# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
+# tiling, its columns swapped (the bar is no board pane).
+tile_point() { # minion index
+    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
+        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 
 # --- The servers on loopback -----------------------------------------------------------------------------

@@ -197,32 +197,19 @@ xdotool key Return
 wait_for 10 log_has 'Chatter.*ready when you are' || fail "Enter did not send the typed chat line"
 shot "chat-sent"
 
-# The game window's geometry, read from the layout tables the client is built from.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+# The game window's geometry, read from the layout tables the client is built from (the player is red: its
+# view is the board's own order).
+read_game_layout
 read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
 read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
 read -r step_dx step_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotStep')"
 read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h slot_x slot_y \
-    row_dx row_dy step_dx step_dy slot_w slot_h; do
+for value in slot_x slot_y row_dx row_dy step_dx step_dy slot_w slot_h; do
     [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
 read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
     grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
 [ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets give ${#mana_rects[@]} numbers for six mana rectangles"
-# The window point of a square (the player is red: its view is the board's own order).
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
-card_point() { # slot
-    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
-}
 novice_point() { # slot of the lower row
     echo $((slot_x + row_dx + $1 * step_dx + slot_w / 2)) $((slot_y + row_dy + $1 * step_dy + slot_h / 2))
 }
@@ -363,18 +350,6 @@ check_paid() { # card pool-before
         grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
     [ "${after[*]}" = "${before[*]}" ] ||
         fail "the pool after casting card $1 is ${after[*]}, not ${before[*]} (the pool before, $2, less its cost)"
-}
-# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
-# tiling, its columns swapped (the bar is no board pane).
-read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
-read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
-read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
-for value in bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-tile_point() { # minion index
-    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
-        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 # Where the pointer reaches a card's target, as a window point and the cell the target stands on: a minion
 # (its kinds 1-3) on its tile in the group bar (once the group's square is selected; on the keep's square a

@@ -152,21 +152,9 @@ picture "$main" board-again
 python3 "$top/kestrane/ksapp/window_picture.py" same "$work/board.xwd" "$work/board-again.xwd" 350 200 800 520 ||
     fail "the board tried again differs from its start"
 
-# The game window's geometry, read from the layout tables the client is built from.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-# The window point of a square's centre. The player is blue: its board is drawn in the cells the tutorial's
-# boards are authored in.
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
+# The game window's geometry, read from the layout tables the client is built from. The player is blue: its
+# board is drawn in the cells the tutorial's boards are authored in.
+read_game_layout
 last_line() { # pattern: the logs' last line that says it
     cat "$work/home/Logs/"*.txt 2>/dev/null | grep -aF -- "$1" | tail -1
 }
@@ -298,11 +286,7 @@ train_at() { # x y dy what...
     wait_for 10 log_reaches '} // CMD: close right bar' $((closed + 1)) || fail "the pane of <$x, $y> did not close"
 }
 
-# The hand's cards, from the hand bar's tiling: the slot of a card as the log's hand lines last named it.
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
-for value in hand_x hand_y hand_gap card_w card_h; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
+# The hand's cards: the slot of a card as the log's hand lines last named it.
 # The slots cast from in this turn (a cast card keeps its slot until the turn's end).
 cast_slots=" "
 card_slot() { # card
@@ -317,7 +301,8 @@ cast_card() { # card x y
     [ -n "$slot" ] || fail "card $1 is not in the hand"
     cast_slots="$cast_slots$slot "
     potents=$(log_count ':kernel CAST :')
-    drag "$main" $((hand_x + slot * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2)) "$2" "$3"
+    # shellcheck disable=SC2046 # a point is two words
+    drag "$main" $(card_point "$slot") "$2" "$3"
     wait_for 10 log_reaches ':kernel CAST :' $((potents + 1)) || fail "card $1 dropped at $2 $3 was not cast"
 }
 # The task done: End turn, no retry box, the next scenario's board and pages.
@@ -349,22 +334,14 @@ train_at 8 9 0 4
 cast_card 301 $(square_point 6 11)
 win_and_go_on 3
 
-# The whirlpool on the board picture; the group bar's tiles of the selected group (tile i in row i % 4 of
-# the bar's tiling, its columns swapped).
+# The whirlpool on the board picture.
 read -r pool_l pool_t pool_r pool_b <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, WhirlpoolRect')"
-read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
-read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
-read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
-for value in pool_l pool_t pool_r pool_b bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+for value in pool_l pool_t pool_r pool_b; do
     [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
 # The whirlpool takes the lower right half of its rectangle: a point three quarters across and down.
 whirlpool_point() {
     echo $(((pool_l + 3 * pool_r) / 4 + origin_x)) $(((pool_t + 3 * pool_b) / 4 + origin_y))
-}
-tile_point() { # minion index
-    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
-        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 
 step="scenario 4: the hand emptied"

@@ -297,27 +297,9 @@ for who in red blue; do
 done
 shot "game-begins"
 
-# The game window's geometry, read from the layout tables the client is built from: the board's origin in
-# the window, the tile size and the board's square offset place a square; the hand bar's tiling places the
-# cards of the hand.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-# The window point of a square of red's view (red's view is the board's own order): the centre of its diamond.
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
-# The centre of the hand's card in the given slot.
-card_point() { # slot
-    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
-}
+# The game window's geometry, read from the layout tables the client is built from (a square of red's view:
+# red's view is the board's own order).
+read_game_layout
 
 # Red's first group: where the board's set-up put it, in each player's own view (red's log names it $1).
 group_start() { # who
@@ -430,18 +412,6 @@ pays_for() { # card: whether red's pool pays for it
     read -r -a need <<<"$(card_needs "$1")"
     [ "${#need[@]}" -eq 6 ] || return 1
     for i in 0 1 2 3 4 5; do [ "${pool[i]}" -ge "${need[i]}" ] || return 1; done
-}
-# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
-# tiling, its columns swapped (the bar is no board pane).
-read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
-read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
-read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
-for value in bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-tile_point() { # minion index
-    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
-        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 # Where the mouse reaches a card's target, as a window point and the cell the target stands on: a minion
 # (its kinds 1-3) on its tile in the group bar, a group or a square (4, 8, 12, 16) on the group's square, a

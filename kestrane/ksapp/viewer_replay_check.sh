@@ -173,10 +173,11 @@ name_file() { # dialog name: typed over what the field holds
     click_at "$1" 300 358
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
-    sleep 0.3
+    # The screen holds still once the typing and the list of completions it opens are drawn.
+    still_picture "$work/typed.xwd" 3 -root
     # A click on the field's label closes the list of completions the typing opened.
     click_at "$1" 40 358
-    sleep 0.3
+    still_picture "$work/typed.xwd" 3 -root
 }
 name_file "$dialog" "$given_name"
 shot "open-named" "$dialog"
