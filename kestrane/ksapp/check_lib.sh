@@ -63,9 +63,9 @@ still_picture() { # out.xwd seconds xwd-target...
     done
     rm -f "$out.next"
 }
-# A picture (xwd) as a PNG, through netpbm.
+# A picture (xwd) as a PNG, through netpbm; the fastest compression, as a check keeps many pictures.
 xwd_to_png() { # in.xwd out.png
-    xwdtopnm "$1" 2>/dev/null | pnmtopng > "$2" 2>/dev/null
+    xwdtopnm "$1" 2>/dev/null | pnmtopng -compression 1 > "$2" 2>/dev/null
 }
 
 # --- The pointer -----------------------------------------------------------------------------------------
