@@ -22,7 +22,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
+#include "kestrane/msgfactory/init_seed.h"
 #include "kestrane/netgame/real_game_replay.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
@@ -70,8 +70,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kLogin[] = "Rowan";
-// Every game of these tests is the same on each run: the game's seed through the developer switch for it,
-// the decks' deals through the test's seam.
+// Every game of these tests is the same on each run: the game's seed and the decks' deals through the test's
+// seams for them.
 constexpr uint32_t kGameSeed = 4711;
 constexpr uint32_t kDealSeed = 29;
 
@@ -210,9 +210,7 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         orbtest::SuiteDirWithPrivateSettings();
-        SRegistry(std::string(), "Config", SRegistry::kCreate).SetDword("TerrainSeed", 1);
-        SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("TerrainSeedNum", kGameSeed);
-        SetLastRealmFlagsSource([] { return std::optional<uint32_t>(2); }); // a realm that honours it
+        SetInitSeedForTest(kGameSeed);
         // The build's installation, with a log folder and a cache of the test's own.
         m_home = m_env.MakeTree("home", {"Cache", "Logs"});
         const std::string installation = std::string(ORB_BINARY_DIR) + "/home";
@@ -271,7 +269,7 @@ protected:
         GetCardManager().Reset();
         ResetUIImagesForTest();
         FlushImages();
-        SetLastRealmFlagsSource({});
+        SetInitSeedForTest(0);
     }
 
     CKSGameView* View() { return dynamic_cast<CKSGameView*>(m_manager->GetScreen(kScreenGame)); }
@@ -523,6 +521,7 @@ TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheConte
                 break;
         }
         ASSERT_LT(turns, kMaxTurns) << "the keep never fell\n" << Boxes();
+
         EXPECT_GT(driver.MovesSoFar(), 0);
         ExpectBackOnTheContentsPage();
         EXPECT_EQ(m_watch->result, 40) << "the player's own victory message ended the game";
@@ -546,9 +545,6 @@ protected:
         ASSERT_TRUE(InitGameDirectories(nullptr));
         ASSERT_TRUE(SetUpGameFolders(nullptr));
         ASSERT_EQ(GetInstallBranch(), "dev");
-        // Without the seed's switch: the log of a game whose options the compose dialog sent with the switch
-        // in force replays on another board. What this test checks holds on any board.
-        SRegistry(std::string(), "Config", SRegistry::kCreate).SetDword("TerrainSeed", 0);
     }
     static void Switch(bool on) {
         SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", on ? 1 : 0);
