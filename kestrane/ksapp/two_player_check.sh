@@ -174,12 +174,13 @@ box_shown() {
     local w
     w=$(newest_window "$1") && [ -n "$w" ]
 }
-# Clicks OK (or Yes) of the newest box; its size tells the layout of its buttons. A box that went meanwhile
-# (the other side's answer, or this side's last one still closing) is no fault: the caller waits for what
-# the answer leads to.
+# Clicks OK (or Yes) of the newest box once it holds still (a box grows to its size before its buttons are
+# drawn); its size tells the layout of its buttons. A box that went meanwhile (the other side's answer, or
+# this side's last one still closing) is no fault: the caller waits for what the answer leads to.
 answer_box() { # who [ok|yes]
     local w WIDTH='' HEIGHT='' right row
     w=$(newest_window "$1") && [ -n "$w" ] || return 0
+    still_picture "$work/$1-box.xwd" 3 -id "$w" || return 0
     read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$w")"
     [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || return 0
     if [ "$WIDTH" -gt 400 ]; then
