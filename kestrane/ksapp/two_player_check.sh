@@ -1026,6 +1026,12 @@ turn_after_return() {
     done
 }
 
+# Blue's game window, found and moved below red's.
+blue_game_placed() {
+    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold( - |$)' 2>/dev/null |
+        { grep -vx "${main_of[blue]}" || true; } | tail -1)
+    [ -n "${game_of[blue]}" ] && xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650 2>/dev/null
+}
 if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     step="blue: killed in the game"
     waits=$(log_count red 'ReconnDlg ====> blocks')
@@ -1048,10 +1054,8 @@ if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     logged_more blue ':mvlobby ServerPlayData' "$sessions" || fail "blue did not go back to its game"
     step="blue: the game taken up again"
     wait_for 60 log_has blue 'CKSGV: resumed ' || fail "blue's game was not taken up again"
-    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[blue]} --name '^Orbhold( - |$)' | grep -vx ${main_of[blue]})\" ]" ||
-        fail "blue has no game window"
-    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[blue]}" | tail -1)
-    xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650
+    # A window of that name may go again as the game is set up: the one that stays is moved.
+    wait_for 10 blue_game_placed || fail "blue has no game window"
     step="red: blue is back"
     wait_for 30 log_has red 'CKSGV: chat 3 blue has reconnected' || fail "red was not told that blue is back"
     wait_for 10 logged_more red 'ReconnDlg <==== wakens' "$waits" || fail "red's wait for blue did not close"
