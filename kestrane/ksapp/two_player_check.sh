@@ -215,7 +215,9 @@ enter_lobby() {
     xdotool windowmove --sync "${main_of[$who]}" "${x_of[$who]}" 0
     step="$who: the login screen"
     act_until_log "$who" 'screen 1 shown' 10 692 76 "$logins" || fail "no login screen for $who"
-    # The account is filled in from the settings; the password is typed into its edit.
+    # The account is filled in from the settings; the password is typed into its edit, once the screen is
+    # drawn (a click before would miss the edit, and the typing with it).
+    still_picture "$work/$who-login.xwd" 3 -id "${main_of[$who]}" || fail "no picture of $who's login screen"
     click "$who" 693 145
     xdotool type --delay 20 "${password_of[$who]}"
     click "$who" 693 372
