@@ -30,6 +30,9 @@ if(ORB_XVFB)
 else()
     set(ORB_XVFB_RUN "")
 endif()
+# The root of the folders of the same path on every machine that shots show (tools/golden/fixed_folder.h).
+# A shot test sees one of its own there (ORB_XVFB_RUN -f), so runs side by side never share it.
+set(ORB_FIXED_SHOT_ROOT "/tmp/orbhold-shots")
 
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
@@ -318,6 +321,15 @@ function(orb_unity_definitions_)
     endforeach()
 endfunction()
 
+# orb_test_entry(GROUP g NAME n FILTER pattern)
+#   The tests of group g that the GoogleTest filter names run as a CTest entry of their own, g_n, and not in
+#   the group's shards: a slow fixture runs beside the shards instead of lengthening one of them, and is run
+#   alone by its name (ctest -R g_n).
+function(orb_test_entry)
+    cmake_parse_arguments(ARG "" "GROUP;NAME;FILTER" "" ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY ORB_TEST_ENTRIES_${ARG_GROUP} "${ARG_NAME}=${ARG_FILTER}")
+endfunction()
+
 function(orb_finish_tests)
     # After the deferred calls of the folders, which set those definitions.
     cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL orb_unity_definitions_)
@@ -346,14 +358,37 @@ function(orb_finish_tests)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_BINARY_DIR}/orb_generated")
         # A sound-device stand-in (SDL's dummy driver) for every test: the tests that mean a machine without
         # sound name a driver of their own.
+        # The entries of their own (orb_test_entry), left out of the shards.
+        get_property(entries GLOBAL PROPERTY ORB_TEST_ENTRIES_${group})
+        set(left_out "")
+        set(left_out_sep "")
+        foreach(entry ${entries})
+            string(REGEX REPLACE "=.*" "" name "${entry}")
+            string(REGEX REPLACE "^[^=]*=" "" filter "${entry}")
+            add_test(NAME ${group}_${name} COMMAND ${group}_tests "--gtest_filter=${filter}"
+                     WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
+            set_tests_properties(${group}_${name} PROPERTIES TIMEOUT 900 ENVIRONMENT
+                "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+            string(APPEND left_out "${left_out_sep}${filter}")
+            set(left_out_sep ":")
+        endforeach()
+        set(shard_filter "")
+        if(left_out)
+            set(shard_filter ";GTEST_FILTER=-${left_out}")
+        endif()
         # A few shards per program rather than one process per test: starting a sanitized program costs
-        # more than most tests, and the shards still keep every core busy.
-        foreach(shard RANGE 1 ${ORB_TEST_SHARDS})
+        # more than most tests, and the shards still keep every core busy. A group may ask for more
+        # (ORB_TEST_SHARDS_<group>), so that none of its shards takes minutes.
+        get_property(shards GLOBAL PROPERTY ORB_TEST_SHARDS_${group})
+        if(NOT shards)
+            set(shards ${ORB_TEST_SHARDS})
+        endif()
+        foreach(shard RANGE 1 ${shards})
             math(EXPR index "${shard} - 1")
             add_test(NAME ${group}_tests_${shard} COMMAND ${group}_tests WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
             # A sanitized shard on two cores beside the other tests may take minutes: its own time limit.
             set_tests_properties(${group}_tests_${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
-                "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${ORB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+                "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}${shard_filter}")
         endforeach()
     endforeach()
 endfunction()

@@ -2,16 +2,21 @@
 # Runs a command on an X server of its own. Xvfb chooses a free display number itself (-displayfd) and tells
 # it once it takes clients, so two test runs on one machine never pick the same number, and no number is
 # taken from a server of an earlier test that is still going down.
-#   xvfb_run.sh [-a] [-n number] [-s "server arguments"] command [arguments...]
+#   xvfb_run.sh [-a] [-n number] [-s "server arguments"] [-f folder] command [arguments...]
 # The options are xvfb-run's; -a and -n are taken and ignored, since the number is Xvfb's to choose.
+# -f: the command sees an empty folder of this run's own at that path (a bind mount in a mount namespace of
+# its own), for pictures that show a folder of the same path on every machine: runs side by side never share
+# it. Where no namespace can be made, the command gets the machine's folder, whose users take turns.
 # Exits with the command's status; the server goes with the command, whatever ends it.
 set -euo pipefail
 server_args=""
+own_folder=""
 while [ $# -gt 0 ]; do
     case "$1" in
         -a) shift ;;
         -n) shift 2 ;;
         -s) server_args="$2"; shift 2 ;;
+        -f) own_folder="$2"; shift 2 ;;
         --) shift; break ;;
         -*) echo "xvfb_run: unknown option $1" >&2; exit 2 ;;
         *) break ;;
@@ -57,6 +62,26 @@ if ! [[ "$number" =~ ^[0-9]+$ ]]; then
     cat "$work/xvfb.log" >&2
     exit 1
 fi
+# The command, with the folder of -f its own. As root, a mount namespace is enough; otherwise a user
+# namespace maps the user to root for the mount, and a second one maps it back, so that the command runs as
+# the user it was started as.
+run() {
+    if [ -z "$own_folder" ]; then
+        "$@"
+        return
+    fi
+    mkdir -p "$own_folder" "$work/own"
+    local bind='mount --bind "$1" "$2" && shift 2 && exec "$@"'
+    if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+        unshare -m --propagation private sh -c "$bind" bind "$work/own" "$own_folder" "$@"
+    elif unshare -Urm true 2>/dev/null; then
+        unshare -Urm sh -c "$bind" bind "$work/own" "$own_folder" \
+            unshare -U --map-user="$(id -u)" --map-group="$(id -g)" -- "$@"
+    else
+        echo "xvfb_run: no mount namespace here; $own_folder is the machine's" >&2
+        "$@"
+    fi
+}
 status=0
-DISPLAY=":$number" "$@" || status=$?
+DISPLAY=":$number" run "$@" || status=$?
 exit "$status"

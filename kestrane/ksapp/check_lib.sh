@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # pid, work, build, top, shots are the sourcing script's
-# What the checks by the pointer (*_check.sh of this folder) share: waiting, the pointer, the program's
-# windows, pictures, the servers on loopback and a player's installation. Sourced, not run:
+# What the checks by the pointer (*_check.sh of this folder) share: waiting, what a window shows, the
+# pointer, the program's windows, pictures, the game window's layout, the servers on loopback and a
+# player's installation. Sourced, not run:
 #   source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 # The functions read the sourcing script's variables where they say so (pid, work, build, top, shots,
 # shot_number, servers_pid).
@@ -30,43 +31,80 @@ display_answers() {
     xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
+# --- What a window shows ---------------------------------------------------------------------------------
+
+# A window's place and size as four words, "x y width height" (nothing for a window that is gone): read
+# from xdotool's lines, never run as shell.
+window_geometry() { # window
+    xdotool getwindowgeometry --shell "$1" 2>/dev/null |
+        awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+                 END { if (w != "" && h != "") print x + 0, y + 0, w + 0, h + 0 }'
+}
+# The pointer's place on the screen, "x y".
+pointer_place() {
+    xdotool getmouselocation --shell 2>/dev/null | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x + 0, y + 0 }'
+}
+# The picture (xwd) of a window or the screen (-root) once it holds still: pictures a tenth of a second
+# apart until two in a row are the same, at most the seconds given (then the last: a window that keeps
+# moving, as one that animates, is pictured as it is). Instead of a pause before a picture: a window that
+# is drawn already is pictured at once, one still drawing when it is done.
+still_picture() { # out.xwd seconds xwd-target...
+    local out="$1" tenths i
+    tenths=$(awk -v s="$2" 'BEGIN { printf "%d", s * 10 }')
+    shift 2
+    xwd "$@" -silent > "$out" 2>/dev/null || return 1
+    for ((i = 0; i < tenths; i++)); do
+        sleep 0.1
+        xwd "$@" -silent > "$out.next" 2>/dev/null || break
+        if cmp -s "$out" "$out.next"; then
+            break
+        fi
+        mv "$out.next" "$out"
+    done
+    rm -f "$out.next"
+}
+# A picture (xwd) as a PNG, through netpbm; the fastest compression, as a check keeps many pictures.
+xwd_to_png() { # in.xwd out.png
+    xwdtopnm "$1" 2>/dev/null | pnmtopng -compression 1 > "$2" 2>/dev/null
+}
+
 # --- The pointer -----------------------------------------------------------------------------------------
 
 # Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the
 # pointer to leave where it was, and a window-relative move to the point the pointer is already on waited
 # 15 s before xdotool gave up: that move is left out, and a move that takes longer than a few seconds fails.
 pointer_to() { # window x y
-    local X Y at
-    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
-    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
-    [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ] || return 0
+    local x y at
+    at=$(pointer_place)
+    read -r x y _ <<<"$(window_geometry "$1")"
+    [ -z "$x" ] || [ "$at" != "$((x + $2)) $((y + $3))" ] || return 0
     timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" ||
         fail "the pointer did not reach ($2, $3) of window $1 from $at"
 }
 # As click_in, for a window that may close by itself meanwhile (a card that goes once shown long enough):
 # a window already gone is no fault.
 click_in_if_shown() { # window x y
-    local X='' Y='' at
+    local x='' y='' at
     xdotool windowraise "$1" 2>/dev/null || return 0
-    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y)=')"
-    [ -n "$X" ] && [ -n "$Y" ] || return 0
-    at=$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')
-    if [ "$at" != "X=$((X + $2)) Y=$((Y + $3)) " ]; then
+    read -r x y _ <<<"$(window_geometry "$1")"
+    [ -n "$x" ] && [ -n "$y" ] || return 0
+    at=$(pointer_place)
+    if [ "$at" != "$((x + $2)) $((y + $3))" ]; then
         timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || return 0
     fi
     xdotool click 1
 }
 # The box that asks a new owner for a town's mana kind grows to its size, then shows its buttons: its OK
 # keeps the kind it offers, the first of the player's house.
+mana_box_grown() { # window
+    local width height
+    read -r _ _ width height <<<"$(window_geometry "$1")"
+    [ "${width:-0}" -ge 255 ] && [ "${height:-0}" -ge 146 ]
+}
 answer_mana_box() { # window
-    local i WIDTH HEIGHT
-    for ((i = 0; i < 50; i++)); do
-        WIDTH='' HEIGHT=''
-        eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-        [ "${WIDTH:-0}" -lt 255 ] || [ "${HEIGHT:-0}" -lt 146 ] || break
-        sleep 0.1
-    done
-    sleep 0.3
+    wait_for 5 mana_box_grown "$1" || true
+    # Its buttons are drawn once it holds still.
+    still_picture "$work/mana-box.xwd" 2 -id "$1" || true
     click_in "$1" 187 124
 }
 # A click of the left button at a point of the window, once the pointer is there.
@@ -75,13 +113,31 @@ click_in() { # window x y
     pointer_to "$1" "$2" "$3"
     xdotool click 1
 }
-# A click of the left button at a point of a window: the pointer moves there (without waiting for it when
-# the move cannot be seen, as onto the point it is on) and rests a moment first.
+# A click of the left button at a point of a window: the pointer moves there, waited for unless it is there
+# already (a move onto the point the pointer is on is never seen: --sync waited out its time), and a move
+# that is not seen in 5 s is made without waiting.
 click_at() { # window x y
+    local x y
     xdotool windowraise "$1"
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
-    sleep 0.2
+    read -r x y _ <<<"$(window_geometry "$1")"
+    if [ -z "$x" ] || [ "$(pointer_place)" != "$((x + $2)) $((y + $3))" ]; then
+        timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
+    fi
     xdotool click 1
+}
+
+# A drag with the real mouse: press, a move past the drag threshold, one halfway, the move to the target,
+# release, each move waited for. With a picture name, the sourcing script's shot pictures the drag while the
+# button is held, before the release.
+drag() { # window x y x2 y2 [picture name]
+    xdotool windowraise "$1"
+    pointer_to "$1" "$2" "$3"
+    xdotool mousedown 1
+    pointer_to "$1" "$2" $(($3 + 30))
+    pointer_to "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
+    pointer_to "$1" "$4" "$5"
+    [ -z "${6:-}" ] || shot "$6"
+    xdotool mouseup 1
 }
 
 # --- The program's windows (of the process $pid) ---------------------------------------------------------
@@ -93,12 +149,51 @@ named_window_shown() { # name pattern
     [ -n "$(window_named "$1")" ]
 }
 
-# A numbered picture of a window (or of the screen: -root) in $shots, numbered in the order of the steps.
+# A numbered picture of a window (or of the screen: -root) in $shots, numbered in the order of the steps,
+# taken once the window holds still.
 numbered_picture() { # name xwd-target...
     local name="$1"
     shift
     shot_number=$((shot_number + 1))
-    xwd "$@" -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$(printf '%02d' "$shot_number")-$name.png"
+    still_picture "$work/picture.xwd" 3 "$@" || return 0
+    xwd_to_png "$work/picture.xwd" "$shots/$(printf '%02d' "$shot_number")-$name.png"
+}
+
+# --- The game window's layout, read from the layout tables the client is built from --------------------
+
+layout_numbers() { # file pattern: the numbers after the first match of the pattern
+    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
+}
+# The board (tile size, origin, square offset), the hand bar's tiling and the group bar's tiles, in the
+# variables the functions below read.
+read_game_layout() {
+    local value
+    read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
+    read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
+    read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
+    read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+    read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
+    read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
+    read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
+    for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h bar_x bar_y \
+        minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+        [ -n "${!value}" ] || fail "the layout tables give no $value"
+    done
+}
+# The window point of a square's centre, in the board's own order (red's view, and the cells the tutorial's
+# boards are authored in).
+square_point() { # x y
+    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
+}
+# The centre of the hand's card in the given slot.
+card_point() { # slot
+    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
+}
+# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
+# tiling, its columns swapped (the bar is no board pane).
+tile_point() { # minion index
+    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
+        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 
 # --- The servers on loopback -----------------------------------------------------------------------------

@@ -3,9 +3,10 @@
 # loopback (free ports, stopped by their own pid), one client with its own home and settings and no cached
 # collection. The player logs in, opens the computer game from the contents page, answers its terms, the
 # initiative and the two deck choices, then plays turn after turn: on the first turn trains recruits that
-# join its group, and each turn a novice of its keep into mana, casts a card the mana pays for onto its
-# group, drags the group a square nearer the computer's keep and ends the turn, until its group beats the
-# keep's defenders, takes the keep and the game is won. The game's seed is fixed. After each step the game's
+# join its group, and each turn a novice of its keep into mana, casts a card the mana pays for onto a
+# target that takes it (a minion of its group, the group, its square or the keep), drags the group a
+# square nearer the computer's keep and ends the turn, until its group beats the keep's defenders, takes
+# the keep and the game is won. The game's seed and the decks' deals are fixed. After each step the game's
 # log must show its effect (the novice trained, the card cast and the mana paid, the group on its new
 # square, the turn over), and a picture of the window is kept for each step in the artifacts folder. From the
 # second turn on, the board's picture at the start of the orders must show each group the log names there,
@@ -90,19 +91,6 @@ double_click_in() { # window x y
     pointer_to "$1" "$2" "$3"
     xdotool click --repeat 2 --delay 80 1
 }
-# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
-# picture is taken while the button is held, before the release.
-drag() { # window x y x2 y2 [picture name]
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool mousedown 1
-    pointer_to "$1" "$2" $(($3 + 30))
-    pointer_to "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-    pointer_to "$1" "$4" "$5"
-    sleep 0.3
-    [ -z "${6:-}" ] || shot "$6"
-    xdotool mouseup 1
-}
 # The group under the pointer while it is dragged shows its figure, not a box: the newest picture holds
 # no block of black around the pointer.
 dragged_figure_shown() { # x y
@@ -143,8 +131,9 @@ printf '[UserInput]\nLogin=sz:red\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Trans
     "$web_port" "$work/state/tls/ca.pem" "$seed" "$(hostname)" > "$dir/settings/Orbhold.ini"
 # Sounds on: each one the game plays is logged, heard or not (no sound card here).
 printf '[Options]\nSound=sz:on\n' >> "$dir/settings/Orbhold.ini"
+# The decks' deals are fixed too, through the test's seam for them.
 (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
-    ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
+    ORBHOLD_CONFIG_DIR="$dir/settings" ORBHOLD_DEAL_SEED="$seed" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
 pid=$!
 wait_for 30 named_window_shown '^Orbhold( - |$)' || fail "the program showed no window"
 main=$(window_named '^Orbhold( - |$)')
@@ -162,43 +151,36 @@ shot "login"
 click_in "$main" 693 372
 step="the contents page"
 wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
-sleep 0.5
 shot "contents"
 
 step="the computer game's terms"
 click_in "$main" 400 95
 wait_for 10 another_window "$main" || fail "the contents page's link opened no terms"
 terms=$(newest_window)
-sleep 0.3
 shot "terms"
 click_in "$terms" 325 390
 step="the initiative"
 wait_for 10 another_window "$main" "$terms" || fail "Send opened no initiative choice"
 initiative=$(newest_window)
-sleep 0.3
 shot "initiative"
 # "Myself": the player begins.
 click_in "$initiative" 170 99
 step="the player's deck"
 wait_for 20 named_window_shown 'Choose Your Deck' || fail "no deck dialog"
 chooser=$(window_named 'Choose Your Deck')
-sleep 0.3
 shot "deck"
 # The dialog opens in the player's deck folder, whose only deck is the sample: a double click opens it.
 double_click_in "$chooser" 160 71
 step="the computer's deck"
 wait_for 10 named_window_shown 'Choose the AI' || fail "no deck dialog for the computer"
 chooser=$(window_named 'Choose the AI')
-sleep 0.3
 shot "computer-deck"
 double_click_in "$chooser" 160 71
 step="the game begins"
 wait_for 30 log_has 'CKSGV: the game begins' || fail "the game did not begin"
-sleep 0.5
 game=$(window_named '^Orbhold( - |$)')
 [ -n "$game" ] || fail "no game window"
 xdotool windowmove --sync "$game" 0 0
-sleep 0.5
 shot "game-begins"
 
 # A line typed into the game's chat edit goes out on Enter and shows in the chat display.
@@ -207,35 +189,21 @@ click_in "$game" 400 585
 xdotool type --delay 20 "ready when you are"
 xdotool key Return
 wait_for 10 log_has 'Chatter.*ready when you are' || fail "Enter did not send the typed chat line"
-sleep 0.3
 shot "chat-sent"
 
-# The game window's geometry, read from the layout tables the client is built from.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
+# The game window's geometry, read from the layout tables the client is built from (the player is red: its
+# view is the board's own order).
+read_game_layout
 read -r slot_x slot_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, NoviceSlotOrigin')"
 read -r row_dx row_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceRowStep')"
 read -r step_dx step_dy <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotStep')"
 read -r slot_w slot_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, NoviceSlotSize')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h slot_x slot_y \
-    row_dx row_dy step_dx step_dy slot_w slot_h; do
+for value in slot_x slot_y row_dx row_dy step_dx step_dy slot_w slot_h; do
     [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
 read -r -a mana_rects <<<"$(sed -n '/kManaTargetRects\[6\] = {/,/};/p' "$top/kestrane/ksui/game/graphics/novice_button.cpp" |
     grep -oE 'CRect\([-0-9, ]+\)' | grep -oE -- '-?[0-9]+' | tr '\n' ' ')"
 [ "${#mana_rects[@]}" -eq 24 ] || fail "the training targets give ${#mana_rects[@]} numbers for six mana rectangles"
-# The window point of a square (the player is red: its view is the board's own order).
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
-card_point() { # slot
-    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
-}
 novice_point() { # slot of the lower row
     echo $((slot_x + row_dx + $1 * step_dx + slot_w / 2)) $((slot_y + row_dy + $1 * step_dy + slot_h / 2))
 }
@@ -293,7 +261,6 @@ train() { # mana bit [recruits]
     # shellcheck disable=SC2046 # a point is two words
     click_in "$game" $(square_point "$keep_x" "$keep_y")
     wait_for 10 logged_times '} // CMD: open right bar: done' $((opened + 1)) || fail "a click on the keep opened no pane"
-    sleep 0.3
     shot "keep-pane"
     # A keep makes a novice only every few turns: a long game can use them all up before a card is cast.
     idle=$(log_text | grep -a -o 'open right bar: done, [0-9]* idle' | tail -1 | awk '{print $(NF - 1)}')
@@ -311,7 +278,6 @@ train() { # mana bit [recruits]
         wait_for 10 logged_times ':kernel TRRE :' $((recruited + 1)) ||
             fail "the novice in slot $i was not trained into a recruit of class $((i % 2 + 1))"
         echo "computer_game_check: $(log_text | grep -a -o ':kernel TRRE :.*' | tail -1)"
-        sleep 0.3
         shot "recruit-trained"
     done
     # shellcheck disable=SC2046 # each point is two words
@@ -319,7 +285,6 @@ train() { # mana bit [recruits]
     wait_for 10 logged_times ':kernel TRMA :' $((trained + 1)) || fail "the novice was not trained into mana $1"
     [[ "$(log_text | grep -a ':kernel TRMA :' | tail -1)" == *" as 1 "* ]] ||
         fail "the training gave no mana: $(log_text | grep -a ':kernel TRMA :' | tail -1)"
-    sleep 0.3
     shot "novice-trained"
     closed=$(log_count '} // CMD: close right bar')
     click_in "$game" 400 300
@@ -380,19 +345,41 @@ check_paid() { # card pool-before
     [ "${after[*]}" = "${before[*]}" ] ||
         fail "the pool after casting card $1 is ${after[*]}, not ${before[*]} (the pool before, $2, less its cost)"
 }
-# Drags the cards of the hand that a group or its square takes onto the group's square, one by one, until
-# one is cast; true when one was.
+# Where the pointer reaches a card's target, as a window point and the cell the target stands on: a minion
+# (its kinds 1-3) on its tile in the group bar (once the group's square is selected; on the keep's square a
+# click opens the keep's pane instead), a group or a square (4, 8, 12, 16) on the group's square, a
+# structure (64) on the keep's square; nothing for the others.
+target_of() { # card
+    case "$(card_kind "$1")" in
+        1 | 2 | 3) [ "$red_x $red_y" = "$keep_x $keep_y" ] || echo "$(tile_point 0) $red_x $red_y" ;;
+        4 | 8 | 12 | 16) echo "$(square_point "$red_x" "$red_y") $red_x $red_y" ;;
+        64) echo "$(square_point "$keep_x" "$keep_y") $keep_x $keep_y" ;;
+    esac
+}
+# A plain click on the group's square selects it: the group bar shows its minions, and the selection's sound
+# is logged (none when the group was selected already).
+select_group() {
+    local selected
+    [ "$red_x $red_y" != "$keep_x $keep_y" ] || return 0
+    selected=$(log_count 'Sound 9 select\.wav')
+    # shellcheck disable=SC2046 # a point is two words
+    click_in "$game" $(square_point "$red_x" "$red_y")
+    wait_for 3 logged_times 'Sound 9 select\.wav' $((selected + 1)) || true
+}
+# Drags each card of the hand onto a target that takes it (a minion of the group, the group, its square or
+# the keep), one by one, until one is cast; true when one was.
 cast_line=""
-cast_on_group() {
-    local slot casts ups x y card
+cast_a_card() {
+    local slot casts ups x y cx cy card
     local -a cards
-    read -r x y <<<"$(square_point "$red_x" "$red_y")"
     read -r -a cards <<<"$(hand_cards)"
     pool_before=$(pool_now)
+    select_group
     for slot in 0 1 2 3 4; do
         card=${cards[slot]:--}
         [ "$card" != - ] || continue
-        case "$(card_kind "$card")" in 4 | 8 | 12 | 16) ;; *) continue ;; esac
+        read -r x y cx cy <<<"$(target_of "$card")"
+        [ -n "${cy:-}" ] || continue
         casts=$(log_count ':kernel CAST :')
         ups=$(log_count ': left up')
         # shellcheck disable=SC2046 # a point is two words
@@ -400,8 +387,8 @@ cast_on_group() {
         wait_for 10 logged_times ': left up' $((ups + 1)) || fail "the card in slot $slot was not dragged"
         if wait_for 2 logged_times ':kernel CAST :' $((casts + 1)); then
             cast_line=$(log_text | grep -a ':kernel CAST :' | tail -1)
-            [[ "$cast_line" == *"@$slot on "*"$(cell_text "$red_x" "$red_y")"* ]] ||
-                fail "the cast is not the card of slot $slot on the group: $cast_line"
+            [[ "$cast_line" == *"@$slot on "*"$(cell_text "$cx" "$cy")"* ]] ||
+                fail "the cast is not the card of slot $slot on $(cell_text "$cx" "$cy"): $cast_line"
             check_paid "$card" "$pool_before"
             return 0
         fi
@@ -561,7 +548,6 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     step="turn $turn"
     wait_for 30 logged_times ':kernel COMMENCE :' "$turn" || fail "turn $turn did not begin"
     wait_for 10 logged_times ':kernel PLAYER :' "$turn" || fail "the orders of turn $turn did not begin"
-    sleep 0.3
     step="turn $turn: the mana kind of a town taken"
     answer_mana_kinds
     step="turn $turn: the board"
@@ -574,10 +560,9 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
     fi
     if [ "$turn" -gt 1 ] && [ -z "$cast_done" ]; then
         step="turn $turn: casting"
-        if cast_on_group; then
+        if cast_a_card; then
             cast_done=$turn
             echo "computer_game_check: turn $turn: $cast_line"
-            sleep 0.3
             shot "card-cast"
         fi
     fi
@@ -598,13 +583,11 @@ for ((turn = 1; turn <= turn_limit; turn++)); do
         echo "computer_game_check: turn $turn: no move order from $(cell_text "$red_x" "$red_y") to $(cell_text "$x" "$y")"
     done
     [ -n "$to_x" ] || fail "no square beside $(cell_text "$red_x" "$red_y") took the group's move order"
-    sleep 0.3
     shot "move-ordered"
     step="turn $turn: end of turn"
     ends=$(log_count 'SUBMITS ORDERS FOR TURN')
     click_in "$game" 740 550
     wait_for 10 logged_times 'SUBMITS ORDERS FOR TURN' $((ends + 1)) || fail "End turn did not end turn $turn"
-    sleep 0.2
     shot "turn-ended"
     step="turn $turn: the group's new square"
     # A battle's result is told while its bars still show: the picture is taken then.
@@ -651,7 +634,6 @@ done
 [ -n "$cast_done" ] || fail "no card was cast on the way"
 step="the victory"
 wait_for 10 another_window "$main" "$game" || fail "the victory was not told"
-sleep 0.5
 game=$(newest_window)
 shot "victory"
 [ -n "$beaten" ] || fail "the keep was taken without a battle"

@@ -58,12 +58,11 @@ box_shown() {
 no_box() {
     [ -z "$(box_window)" ]
 }
-# The window's picture: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
+# The window's picture once it holds still: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
 picture() { # window name
     xdotool windowraise "$1"
-    sleep 0.5
-    xwd -id "$1" -silent > "$work/$2.xwd"
-    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$2.xwd" "$shots/tutorial-pointer-$2.png"
+    still_picture "$work/$2.xwd" 3 -id "$1" || fail "no picture of window $1 ($2)"
+    xwd_to_png "$work/$2.xwd" "$shots/tutorial-pointer-$2.png"
 }
 # A click on the button of a box whose picture was just kept, in the column given: the box's height follows
 # its text, so the button's row is read from the picture.
@@ -71,6 +70,12 @@ click_button() { # window name x
     local y
     y=$(python3 "$top/kestrane/ksapp/window_picture.py" button "$work/$2.xwd" "$3") || fail "no button in the picture $2"
     click_at "$1" "$3" "$y"
+}
+# The box of a page is gone, or shows another page than its picture.
+page_turned() { # window picture.xwd
+    [ "$(box_window)" != "$1" ] && return 0
+    xwd -id "$1" -silent > "$work/page-now.xwd" 2>/dev/null || return 0
+    ! cmp -s "$work/page-now.xwd" "$2"
 }
 # Answers the scenario's pages with their right button (Next, then Play on the last) until none is left
 # (one window may show page after page).
@@ -84,7 +89,7 @@ read_pages() { # name
         [ "$i" -le 12 ] || fail "the pages never end"
         picture "$box" "$1-page$i"
         click_at "$box" 241 215
-        sleep 1.5
+        wait_for 10 page_turned "$box" "$work/$1-page$i.xwd" || fail "the button of page $i of $1 did nothing"
     done
 }
 
@@ -151,35 +156,9 @@ picture "$main" board-again
 python3 "$top/kestrane/ksapp/window_picture.py" same "$work/board.xwd" "$work/board-again.xwd" 350 200 800 520 ||
     fail "the board tried again differs from its start"
 
-# The game window's geometry, read from the layout tables the client is built from.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-# The window point of a square's centre. The player is blue: its board is drawn in the cells the tutorial's
-# boards are authored in.
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
-# A drag with the pointer: press on the square, a move past the drag threshold, the move to the other
-# square, release.
-drag() { # window x y x2 y2
-    xdotool windowraise "$1"
-    timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
-    xdotool mousedown 1
-    xdotool mousemove --window "$1" "$2" $(($3 + 30))
-    sleep 0.1
-    xdotool mousemove --window "$1" $((($2 + $4) / 2)) $((($3 + $5) / 2))
-    sleep 0.1
-    timeout 5 xdotool mousemove --sync --window "$1" "$4" "$5" 2>/dev/null || xdotool mousemove --window "$1" "$4" "$5"
-    sleep 0.3
-    xdotool mouseup 1
-}
+# The game window's geometry, read from the layout tables the client is built from. The player is blue: its
+# board is drawn in the cells the tutorial's boards are authored in.
+read_game_layout
 last_line() { # pattern: the logs' last line that says it
     cat "$work/home/Logs/"*.txt 2>/dev/null | grep -aF -- "$1" | tail -1
 }
@@ -331,11 +310,7 @@ train_at() { # x y dy what...
     wait_for 10 log_reaches '} // CMD: close right bar' $((closed + 1)) || fail "the pane of <$x, $y> did not close"
 }
 
-# The hand's cards, from the hand bar's tiling: the slot of a card as the log's hand lines last named it.
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
-for value in hand_x hand_y hand_gap card_w card_h; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
+# The hand's cards: the slot of a card as the log's hand lines last named it.
 # The slots cast from in this turn (a cast card keeps its slot until the turn's end).
 cast_slots=" "
 card_slot() { # card
@@ -350,7 +325,8 @@ cast_card() { # card x y
     [ -n "$slot" ] || fail "card $1 is not in the hand"
     cast_slots="$cast_slots$slot "
     potents=$(log_count ':kernel CAST :')
-    drag "$main" $((hand_x + slot * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2)) "$2" "$3"
+    # shellcheck disable=SC2046 # a point is two words
+    drag "$main" $(card_point "$slot") "$2" "$3"
     wait_for 10 log_reaches ':kernel CAST :' $((potents + 1)) || fail "card $1 dropped at $2 $3 was not cast"
 }
 # A card of the hand held over a target that refuses it: a tip beside the pointer says why (the picture of
@@ -360,8 +336,7 @@ refused_drag() { # card x y name
     slot=$(card_slot "$1")
     [ -n "$slot" ] || fail "card $1 is not in the hand"
     potents=$(log_count ':kernel CAST :')
-    sx=$((hand_x + slot * (card_w + hand_gap) + card_w / 2))
-    sy=$((hand_y + card_h / 2))
+    read -r sx sy <<<"$(card_point "$slot")"
     xdotool windowraise "$main"
     timeout 5 xdotool mousemove --sync --window "$main" "$sx" "$sy" 2>/dev/null || xdotool mousemove --window "$main" "$sx" "$sy"
     xdotool mousedown 1
@@ -420,22 +395,14 @@ train_at 8 9 0 4
 cast_card 301 $(square_point 6 11)
 win_and_go_on 3
 
-# The whirlpool on the board picture; the group bar's tiles of the selected group (tile i in row i % 4 of
-# the bar's tiling, its columns swapped).
+# The whirlpool on the board picture.
 read -r pool_l pool_t pool_r pool_b <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, WhirlpoolRect')"
-read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
-read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
-read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
-for value in pool_l pool_t pool_r pool_b bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
+for value in pool_l pool_t pool_r pool_b; do
     [ -n "${!value}" ] || fail "the layout tables give no $value"
 done
 # The whirlpool takes the lower right half of its rectangle: a point three quarters across and down.
 whirlpool_point() {
     echo $(((pool_l + 3 * pool_r) / 4 + origin_x)) $(((pool_t + 3 * pool_b) / 4 + origin_y))
-}
-tile_point() { # minion index
-    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
-        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 
 step="scenario 4: the hand emptied"
@@ -443,7 +410,8 @@ step="scenario 4: the hand emptied"
 train_at 8 9 0 32
 # shellcheck disable=SC2046 # a point is two words
 click_at "$main" $(square_point 8 7)
-sleep 1
+# The group bar shows the group's minions once the window holds still.
+still_picture "$work/selected.xwd" 3 -id "$main"
 # shellcheck disable=SC2046 # a point is two words
 cast_card 708 $(tile_point 0)
 # shellcheck disable=SC2046 # a point is two words

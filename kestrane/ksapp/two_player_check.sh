@@ -16,8 +16,9 @@
 # second (its settings save that server's port): they meet in the lobby and play across the link; after the
 # turns the operator cuts the link, which comes back by itself: to each the other drops and returns, each
 # one's wait closes with the other's return, and the game goes on in step to red's concession.
-# With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: both clients
-# fix the game's seed through the developer switch for it, red trains recruits into its group on the first
+# Every game is the same on each run: both clients fix the game's seed through the developer switch for
+# it, and their deals through the test's seam for them.
+# With TWO_PLAYER_VICTORY naming an artifacts folder, the game is played to its end instead: red trains recruits into its group on the first
 # turn and its group marches a square a turn towards blue's keep, beats its defenders and takes it; both
 # clients are told the result (red won, blue lost) and go back to the lobby, and a picture of the screen is
 # kept for every step. On the way the game menu must show its buttons' words and its switches' boxes and
@@ -155,16 +156,18 @@ prepare_player() {
         printf '[UserInput]\nLogin=sz:%s\n[Servers]\nConfigSite=sz:127.0.0.1:%s\n[Transport]\nTlsCaFile=sz:%s\n[Debug]\nLogLevel=dword:7\n' \
             "$who" "$web_port" "$work/state/tls/ca.pem"
     } > "$dir/settings/Orbhold.ini"
-    # A game played to its end fixes its seed: the developer switch, which only a machine of the trusted
-    # domains honours (this one, named so here), and which a game honours only when both players have it.
-    [ -z "$shots" ] ||
-        printf 'TerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' "$seed" "$(hostname)" \
-            >> "$dir/settings/Orbhold.ini"
+    # Every game fixes its seed, so that each run plays the same game: the developer switch, which only a
+    # machine of the trusted domains honours (this one, named so here), and which a game honours only when
+    # both players have it. The deals are fixed too (launch_player).
+    printf 'TerrainSeedNum=dword:%s\n[Config]\nTerrainSeed=dword:1\nTrustedDomains=sz:%s\n' "$seed" "$(hostname)" \
+        >> "$dir/settings/Orbhold.ini"
 }
 launch_player() {
     local who="$1" dir="$work/$1"
+    # Each client deals its deck with a seed of its own, fixed through the test's seam for it.
     (cd "$dir/install" && exec env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$dir/home" \
-        ORBHOLD_CONFIG_DIR="$dir/settings" QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
+        ORBHOLD_CONFIG_DIR="$dir/settings" ORBHOLD_DEAL_SEED="$((seed * 2 + $([ "$who" = red ] && echo 0 || echo 1)))" \
+        QT_QPA_PLATFORM=xcb "$program" > "$dir/out.txt" 2>&1) &
     pid_of[$who]=$!
     pids+=("$!")
 }
@@ -177,13 +180,14 @@ box_shown() {
     local w
     w=$(newest_window "$1") && [ -n "$w" ]
 }
-# Clicks OK (or Yes) of the newest box; its size tells the layout of its buttons. A box that went meanwhile
-# (the other side's answer, or this side's last one still closing) is no fault: the caller waits for what
-# the answer leads to.
+# Clicks OK (or Yes) of the newest box once it holds still (a box grows to its size before its buttons are
+# drawn); its size tells the layout of its buttons. A box that went meanwhile (the other side's answer, or
+# this side's last one still closing) is no fault: the caller waits for what the answer leads to.
 answer_box() { # who [ok|yes]
     local w WIDTH='' HEIGHT='' right row
     w=$(newest_window "$1") && [ -n "$w" ] || return 0
-    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    still_picture "$work/$1-box.xwd" 3 -id "$w" || return 0
+    read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$w")"
     [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || return 0
     if [ "$WIDTH" -gt 400 ]; then
         right=430 row=217
@@ -217,7 +221,9 @@ enter_lobby() {
     xdotool windowmove --sync "${main_of[$who]}" "${x_of[$who]}" 0
     step="$who: the login screen"
     act_until_log "$who" 'screen 1 shown' 10 692 76 "$logins" || fail "no login screen for $who"
-    # The account is filled in from the settings; the password is typed into its edit.
+    # The account is filled in from the settings; the password is typed into its edit, once the screen is
+    # drawn (a click before would miss the edit, and the typing with it).
+    still_picture "$work/$who-login.xwd" 3 -id "${main_of[$who]}" || fail "no picture of $who's login screen"
     click "$who" 693 145
     xdotool type --delay 20 "${password_of[$who]}"
     click "$who" 693 372
@@ -258,14 +264,12 @@ xdotool click --repeat 2 --delay 80 1
 step="red: the challenge's terms"
 wait_for 10 box_shown red || fail "no challenge dialog for red"
 compose=$(newest_window red)
-sleep 0.3
 shot "challenge-terms"
 click_in "$compose" 325 390
 wait_for 10 bash -c "! xdotool search --all --onlyvisible --pid ${pid_of[red]} '' | grep -qx $compose" ||
     fail "Send did not close the challenge dialog"
 step="blue: the challenge"
 wait_for 20 box_shown blue || fail "no challenge reached blue"
-sleep 0.3
 shot "challenge-received"
 click_in "$(newest_window blue)" 79 307
 # Each player chooses its sample deck in the deck dialog.
@@ -274,7 +278,6 @@ for who in red blue; do
     wait_for 20 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[$who]} --name 'Choose Your Deck')\" ]" ||
         fail "no deck dialog for $who"
     chooser=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name 'Choose Your Deck' | tail -1)
-    sleep 0.3
     shot "$who-deck"
     # The dialog opens in the player's deck folder, whose only deck is the sample: a double click on the
     # first row of the file list opens it.
@@ -301,46 +304,11 @@ for who in red blue; do
     game_of[$who]=$(xdotool search --all --onlyvisible --pid "${pid_of[$who]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[$who]}" | tail -1)
     xdotool windowmove --sync "${game_of[$who]}" "${x_of[$who]}" 650
 done
-sleep 0.5
 shot "game-begins"
 
-
-# The game window's geometry, read from the layout tables the client is built from: the board's origin in
-# the window, the tile size and the board's square offset place a square; the hand bar's tiling places the
-# cards of the hand.
-layout_numbers() { # file pattern: the numbers after the first match of the pattern
-    grep -m1 -oE -- "$2.*" "$top/$1" | sed -E "s/^$2//" | grep -oE -- '-?[0-9]+' | tr '\n' ' '
-}
-read -r tile_w tile_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, TileSize')"
-read -r origin_x origin_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardOrigin')"
-read -r offset_x offset_y <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CPoint, BoardSquareOffset')"
-read -r hand_x hand_y hand_gap card_w card_h <<<"$(layout_numbers orbhold/sui/const/card_layout.cpp 'CPlaneTiling tiling\(')"
-for value in tile_w tile_h origin_x origin_y offset_x offset_y hand_x hand_y hand_gap card_w card_h; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-# The window point of a square of red's view (red's view is the board's own order): the centre of its diamond.
-square_point() { # x y
-    echo $(((($1 - $2 + offset_x) * tile_w / 2) + origin_x)) $(((($1 + $2 + offset_y) * tile_h / 2) + tile_h / 2 + origin_y))
-}
-# The centre of the hand's card in the given slot.
-card_point() { # slot
-    echo $((hand_x + $1 * (card_w + hand_gap) + card_w / 2)) $((hand_y + card_h / 2))
-}
-# A drag with the real mouse: press, a move past the drag threshold, the move to the target, release. The
-# picture is taken while the button is held, before the release.
-drag() { # window x y x2 y2 [picture name]
-    xdotool windowraise "$1"
-    pointer_to "$1" "$2" "$3"
-    xdotool mousedown 1
-    pointer_to "$1" "$2" $(($3 + 30))
-    pointer_to "$1" "$4" "$5"
-    if [ -n "${6:-}" ]; then
-        sleep 0.3
-        shot "$6"
-    fi
-    xdotool mouseup 1
-}
-
+# The game window's geometry, read from the layout tables the client is built from (a square of red's view:
+# red's view is the board's own order).
+read_game_layout
 
 # Red's first group: where the board's set-up put it, in each player's own view (red's log names it $1).
 group_start() { # who
@@ -453,18 +421,6 @@ pays_for() { # card: whether red's pool pays for it
     read -r -a need <<<"$(card_needs "$1")"
     [ "${#need[@]}" -eq 6 ] || return 1
     for i in 0 1 2 3 4 5; do [ "${pool[i]}" -ge "${need[i]}" ] || return 1; done
-}
-# The group bar shows the minions of the selected square's group as tiles: tile i in row i % 4 of the bar's
-# tiling, its columns swapped (the bar is no board pane).
-read -r bar_x bar_y _ _ <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CRect, GroupPaneRect')"
-read -r minion_w minion_h <<<"$(layout_numbers kestrane/ksui/game/tiles/screen_layout.h 'ORB_LAYOUT_CONST\(CSize, MinionTileSize')"
-read -r tiles_x tiles_y tiles_gap_x tiles_gap_y <<<"$(layout_numbers kestrane/ksui/game/graphics/creature_bar.cpp 'MV2d::CPlaneTiling tiling\(')"
-for value in bar_x bar_y minion_w minion_h tiles_x tiles_y tiles_gap_x tiles_gap_y; do
-    [ -n "${!value}" ] || fail "the layout tables give no $value"
-done
-tile_point() { # minion index
-    echo $((bar_x + tiles_x + ($1 / 4 ^ 1) * (minion_w + tiles_gap_x) + minion_w / 2)) \
-        $((bar_y + tiles_y + $1 % 4 * (minion_h + tiles_gap_y) + minion_h / 2))
 }
 # Where the mouse reaches a card's target, as a window point and the cell the target stands on: a minion
 # (its kinds 1-3) on its tile in the group bar, a group or a square (4, 8, 12, 16) on the group's square, a
@@ -697,7 +653,7 @@ dismiss_cards() {
         [ -n "$w" ] || continue
         # The card may go by itself between finding its window and measuring it.
         WIDTH='' HEIGHT=''
-        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+        read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$w")"
         [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || continue
         [ "$WIDTH" -gt $((art_x + art_w / 2)) ] && [ "$HEIGHT" -gt $((art_y + art_h / 2)) ] || continue
         click_in_if_shown "$w" $((art_x + art_w / 2)) $((art_y + art_h / 2))
@@ -857,9 +813,9 @@ check_game_menu() {
     click_in "${game_of[red]}" 740 586
     wait_for 10 popup_shown red || fail "the menu button opened no menu"
     menu=$(popup_of red)
-    sleep 0.5
     shot "game-menu"
-    xwd -id "$menu" -silent | xwdtopnm 2>/dev/null > "$work/menu.ppm"
+    still_picture "$work/menu.xwd" 3 -id "$menu" || fail "the menu could not be pictured"
+    xwdtopnm "$work/menu.xwd" 2>/dev/null > "$work/menu.ppm"
     python3 - "$work/menu.ppm" <<'PY' || fail "the game menu is not shown as a player should see it"
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -918,7 +874,8 @@ PY
 check_own_keep() { # who x y: the keep's square in the window
     local colour other
     [ "$1" = red ] && colour="208 48 40" other="48 96 224" || colour="48 96 224" other="208 48 40"
-    xwd -id "${game_of[$1]}" -silent | xwdtopnm 2>/dev/null > "$work/$1-game.ppm"
+    still_picture "$work/$1-game.xwd" 3 -id "${game_of[$1]}" || fail "$1's game window could not be pictured"
+    xwdtopnm "$work/$1-game.xwd" 2>/dev/null > "$work/$1-game.ppm"
     python3 - "$work/$1-game.ppm" "$2" "$3" $colour $other <<'PY' || fail "$1 does not see its own keep in its own colour"
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -1077,6 +1034,12 @@ turn_after_return() {
     done
 }
 
+# Blue's game window, found and moved below red's.
+blue_game_placed() {
+    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold( - |$)' 2>/dev/null |
+        { grep -vx "${main_of[blue]}" || true; } | tail -1)
+    [ -n "${game_of[blue]}" ] && xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650 2>/dev/null
+}
 if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     step="blue: killed in the game"
     waits=$(log_count red 'ReconnDlg ====> blocks')
@@ -1099,10 +1062,8 @@ if [ -n "${TWO_PLAYER_RESTART:-}" ]; then
     logged_more blue ':mvlobby ServerPlayData' "$sessions" || fail "blue did not go back to its game"
     step="blue: the game taken up again"
     wait_for 60 log_has blue 'CKSGV: resumed ' || fail "blue's game was not taken up again"
-    wait_for 10 bash -c "[ -n \"\$(xdotool search --all --onlyvisible --pid ${pid_of[blue]} --name '^Orbhold( - |$)' | grep -vx ${main_of[blue]})\" ]" ||
-        fail "blue has no game window"
-    game_of[blue]=$(xdotool search --all --onlyvisible --pid "${pid_of[blue]}" --name '^Orbhold( - |$)' | grep -vx "${main_of[blue]}" | tail -1)
-    xdotool windowmove --sync "${game_of[blue]}" "${x_of[blue]}" 650
+    # A window of that name may go again as the game is set up: the one that stays is moved.
+    wait_for 10 blue_game_placed || fail "blue has no game window"
     step="red: blue is back"
     wait_for 30 log_has red 'CKSGV: chat 3 blue has reconnected' || fail "red was not told that blue is back"
     wait_for 10 logged_more red 'ReconnDlg <==== wakens' "$waits" || fail "red's wait for blue did not close"

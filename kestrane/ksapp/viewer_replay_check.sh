@@ -134,7 +134,6 @@ click_at "$main" 693 145
 xdotool type --delay 20 "$password"
 click_at "$main" 693 372
 wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
-sleep 0.5
 shot "contents" "$main"
 
 step="the log viewer"
@@ -145,7 +144,6 @@ viewer=$(window_named '^Log Viewer$')
 xdotool windowmove --sync "$viewer" 810 0
 # The size the clicks below are measured in.
 xdotool windowsize --sync "$viewer" 682 306
-sleep 0.5
 shot "viewer" "$viewer"
 
 # The viewer's menu: a click on File opens its list, whose first item is Open..., the second Canonify...
@@ -161,7 +159,6 @@ menu_item() { # item number, from 0
     click_at "$viewer" 18 8
     wait_for 5 other_window_shown || fail "File opened no list"
     list=$(other_window)
-    sleep 0.3
     shot "file-menu" "$list"
     click_at "$list" 30 $((10 + 20 * $1))
 }
@@ -170,34 +167,31 @@ step="File > Open..."
 menu_item 0
 wait_for 10 named_window_shown '^Open$' || fail "Open... showed no file dialog"
 dialog=$(window_named '^Open$')
-sleep 0.5
 shot "open-dialog" "$dialog"
 # The log's name typed into the name field, and Open (Canonify's dialog has it too).
 name_file() { # dialog name: typed over what the field holds
     click_at "$1" 300 358
     xdotool key ctrl+a
     xdotool type --delay 20 "$2"
-    sleep 0.3
+    # The screen holds still once the typing and the list of completions it opens are drawn.
+    still_picture "$work/typed.xwd" 3 -root
     # A click on the field's label closes the list of completions the typing opened.
     click_at "$1" 40 358
-    sleep 0.3
+    still_picture "$work/typed.xwd" 3 -root
 }
 name_file "$dialog" "$given_name"
 shot "open-named" "$dialog"
 click_at "$dialog" 561 358
 wait_for 10 no_window_named '^Open$' || fail "Open did not take the log"
-sleep 0.5
 shot "opened" "$viewer"
 
 step="the replay page"
 click_at "$viewer" 93 41
-sleep 0.5
 shot "replay-page" "$viewer"
 
 step="Init Game"
 click_at "$viewer" 62 72
 wait_for 30 log_has 'screen 4 shown' || fail "Init Game showed no game screen"
-sleep 1
 game=$(window_named '^Orbhold( - |$)')
 [ -n "$game" ] || fail "no game window"
 xdotool windowmove --sync "$game" 0 0
@@ -229,7 +223,6 @@ xdotool type --delay 20 "$last_turn"
 shot "target-turn" "$viewer"
 click_at "$viewer" 148 72
 wait_for 120 turn_begun "$last_turn" || fail "the replay did not reach turn $last_turn"
-sleep 1
 shot "executed" "$viewer"
 shot "game-executed" "$game"
 step="the replayed turns"
@@ -247,7 +240,6 @@ before=$(for f in "$logs"/*; do basename "$f"; done)
 menu_item 1
 wait_for 10 named_window_shown '^Canonify$' || fail "Canonify... showed no file dialog"
 dialog=$(window_named '^Canonify$')
-sleep 0.5
 shot "canonify-dialog" "$dialog"
 name_file "$dialog" "$given_name"
 shot "canonify-named" "$dialog"

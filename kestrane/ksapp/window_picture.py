@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Pictures of a window taken with xwd, for the checks that play the program on an X server.
+"""Pictures of a window taken with xwd, for the checks that play the program on an X server; netpbm reads
+and writes them.
 
   window_picture.py png <in.xwd> <out.png>            keeps the picture as a PNG
   window_picture.py drawn <in.xwd> <ground.bmp> <l> <t> <r> <b>
@@ -10,42 +11,38 @@
                                                        column crosses (a box's height follows its text)
 """
 import struct
+import subprocess
 import sys
-import zlib
 
 
 def read_xwd(path, only=None):
-    """The picture's rows of (red, green, blue); with only (top, bottom), the other rows are left empty."""
-    data = open(path, 'rb').read()
-    if len(data) < 100:
-        sys.exit('%s: not a window picture' % path)
-    header = struct.unpack('>25I', data[:100])
-    size, width, height = header[0], header[4], header[5]
-    bits, stride, colours = header[11], header[12], header[19]
-    if bits not in (24, 32):
-        sys.exit('%s: %d bits a pixel' % (path, bits))
-    step = bits // 8
-    start = size + colours * 12
+    """The picture's rows of (red, green, blue), read through netpbm's xwdtopnm; with only (top, bottom), the
+    other rows are left empty."""
+    try:
+        data = subprocess.run(['xwdtopnm', path], check=True, capture_output=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit('%s: not a window picture (%s)' % (path, error))
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while end < len(data) and not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    if fields[0] != b'P6' or fields[3] != b'255':
+        sys.exit('%s: xwdtopnm gave no 8-bit colour picture' % path)
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:]
     rows = []
     for y in range(height):
         if only and not only[0] <= y < only[1]:
             rows.append([])
             continue
-        line = data[start + y * stride:start + y * stride + width * step]
-        # Blue, green, red in the low bytes first.
-        rows.append([(line[x + 2], line[x + 1], line[x]) for x in range(0, width * step, step)])
+        line = pixels[y * width * 3:(y + 1) * width * 3]
+        rows.append([tuple(line[x:x + 3]) for x in range(0, width * 3, 3)])
     return width, height, rows
-
-
-def write_png(path, width, height, rows):
-    raw = b''.join(b'\0' + bytes(c for pixel in row for c in pixel) for row in rows)
-
-    def chunk(kind, body):
-        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
-
-    with open(path, 'wb') as out:
-        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
-                  chunk(b'IDAT', zlib.compress(raw, 6)) + chunk(b'IEND', b''))
 
 
 def read_bmp(path):
@@ -95,9 +92,11 @@ def area(rows, box):
 
 def main(args):
     if args[:1] == ['png'] and len(args) == 3:
-        width, height, rows = read_xwd(args[1])
-        write_png(args[2], width, height, rows)
-        return 0
+        with open(args[2], 'wb') as out:
+            pnm = subprocess.Popen(['xwdtopnm', args[1]], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            png = subprocess.run(['pnmtopng'], stdin=pnm.stdout, stdout=out, stderr=subprocess.DEVNULL)
+            pnm.stdout.close()
+            return 0 if pnm.wait() == 0 and png.returncode == 0 else 1
     if args[:1] == ['drawn'] and len(args) == 7:
         box = [int(v) for v in args[3:]]
         _, _, rows = read_xwd(args[1], (box[1], box[3]))

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -44,13 +48,33 @@ void ReadPile(std::istream& in, std::deque<SCardRef>& pile) {
     }
 }
 
+// The seed of ORBHOLD_DEAL_SEED (a decimal number below 2^32), with which a test fixes a program's deals.
+std::optional<uint32_t> DealSeedOfEnvironment() {
+    const char* text = std::getenv("ORBHOLD_DEAL_SEED");
+    if (!text || !*text || std::strlen(text) > 10)
+        return std::nullopt;
+    uint64_t seed = 0;
+    for (const char* c = text; *c; ++c) {
+        if (!std::isdigit(static_cast<unsigned char>(*c)))
+            return std::nullopt;
+        seed = seed * 10 + static_cast<uint64_t>(*c - '0');
+    }
+    if (seed > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<uint32_t>(seed);
+}
+
 // The process's own generator: the deck's order is this client's secret and never a shared decision.
 std::mt19937& ShuffleGenerator() {
-    static std::mt19937 generator{std::random_device{}()};
+    static std::mt19937 generator{DealSeedOfEnvironment().value_or(std::random_device{}())};
     return generator;
 }
 
 } // namespace
+
+void SeedDealsForTest(uint32_t seed) {
+    ShuffleGenerator().seed(seed);
+}
 
 void CDeck::SetCards(const std::vector<int>& ids) {
     m_top.clear();

@@ -4,6 +4,7 @@
 // draws from the game's shared one, on both clients alike.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -15,6 +16,10 @@
 #include "orbhold/scard/card_quantity.h"
 
 class CCardCollection;
+
+// Tests fix the deals: the process's generator starts again from the seed. For a whole program, the
+// environment's ORBHOLD_DEAL_SEED (a decimal number) seeds it at its first shuffle.
+void SeedDealsForTest(uint32_t seed);
 
 // The house that stands for the deck's own house.
 inline constexpr int kDeckOwnHouse = 14;

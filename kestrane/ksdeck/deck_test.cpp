@@ -177,6 +177,25 @@ TEST_F(DeckTest, ShufflingDealsEveryCardAndNoShuffleKeepsTheCollectionsOrder) {
     GetCardManager().Reset();
 }
 
+// A test fixes the deal with a seed: the same seed deals the same order again, another seed another one.
+TEST_F(DeckTest, ASeedFixesTheDeal) {
+    orbtest::DataEnv env;
+    std::vector<int> ids;
+    for (int id = 1; id <= 30; ++id)
+        ids.push_back(id);
+    const auto deal = [&](uint32_t seed) {
+        SeedDealsForTest(seed);
+        CDeck deck(&m_world.Game());
+        deck.SetCards(ids);
+        deck.Shuffle();
+        return Ids(DrawAll(deck));
+    };
+    const std::vector<int> first = deal(17);
+    EXPECT_NE(first, ids);
+    EXPECT_EQ(deal(17), first);
+    EXPECT_NE(deal(18), first);
+}
+
 // The deck dialog as a script: each answer in turn; a success loads the given cards.
 class CScriptedDeckChooser final : public IDeckFileChooser {
 public:

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1263,37 +1265,102 @@ TEST(Lockstep, TheLogThresholdNeverChangesTheGame) {
     }
 }
 
-// Many games on demand (scripts/lockstep.sh); CI runs the short ones above.
+// What a batch of seeded games must have done that no one game must: the tallies of the whole batch, which
+// its shards add up.
+struct SBatchTally {
+    int terrain = 0; // squares dealt another terrain than plains
+    int taken = 0, manaAsks = 0, manaChoices = 0;
+    std::map<int, int> castsByCard;
+};
+
+void ExpectTheBatchCoversEverything(const SBatchTally& tally) {
+    const auto banners = tally.castsByCard.find(kCardBanner);
+    EXPECT_GT(banners == tally.castsByCard.end() ? 0 : banners->second, 0)
+        << "no card for a whole group was cast";
+    EXPECT_GT(tally.terrain, 0) << "the boards were dealt no terrain";
+    EXPECT_GT(tally.taken, 0) << "no town was taken";
+    EXPECT_GT(tally.manaAsks, 0) << "no new owner was asked for its mana";
+    EXPECT_GT(tally.manaChoices, 0) << "no mana choice was relayed";
+    std::string never;
+    for (const auto& [id, n] : tally.castsByCard)
+        if (n == 0)
+            never += " " + std::to_string(id);
+    EXPECT_EQ(never, "") << "cards never cast";
+}
+
+// A batch's environment: its games and their turns, its shard ("k/n": the games whose seed is k modulo n) and
+// the folder the shards leave their tallies in.
+struct SBatch {
+    int count = 0;
+    int length = 100;
+    int shard = 1;
+    int shards = 1;
+    std::string tallies;
+    std::string TallyPath(int k) const {
+        return tallies + "/shard-" + std::to_string(k) + "-of-" + std::to_string(shards) + ".txt";
+    }
+    std::string Heading() const {
+        return "lockstep " + std::to_string(count) + " games of " + std::to_string(length) + " turns";
+    }
+};
+
+SBatch BatchOfEnvironment() {
+    SBatch batch;
+    if (const char* games = std::getenv("ORB_LOCKSTEP_GAMES"))
+        batch.count = std::atoi(games);
+    if (const char* turns = std::getenv("ORB_LOCKSTEP_TURNS"))
+        batch.length = std::atoi(turns);
+    if (const char* shard = std::getenv("ORB_LOCKSTEP_SHARD")) {
+        char slash = 0;
+        std::istringstream in(shard);
+        in >> batch.shard >> slash >> batch.shards;
+        if (!in || slash != '/' || batch.shards < 1 || batch.shard < 1 || batch.shard > batch.shards) {
+            ADD_FAILURE() << "ORB_LOCKSTEP_SHARD is \"" << shard << "\", not k/n with 1 <= k <= n";
+            batch.shard = batch.shards = 1;
+        }
+    }
+    if (const char* shards = std::getenv("ORB_LOCKSTEP_SHARDS"))
+        batch.shards = std::max(1, std::atoi(shards));
+    if (const char* tallies = std::getenv("ORB_LOCKSTEP_TALLY_DIR"))
+        batch.tallies = tallies;
+    return batch;
+}
+
+// Many games on demand (scripts/lockstep.sh); CI runs the short ones above, in shards (ORB_LOCKSTEP_SHARD)
+// whose tallies ShardedGamesTally adds up when ORB_LOCKSTEP_TALLY_DIR names their folder.
 TEST(Lockstep, ManySeededGames) {
-    const char* games = std::getenv("ORB_LOCKSTEP_GAMES");
-    const char* turns = std::getenv("ORB_LOCKSTEP_TURNS");
+    const SBatch batch = BatchOfEnvironment();
     // One line per game (its casts, turns and final digests) for comparing two builds game by game.
     const char* perGame = std::getenv("ORB_LOCKSTEP_PER_GAME");
     const bool printGames = perGame && *perGame && std::string(perGame) != "0";
-    if (!games)
+    if (batch.count == 0)
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
-    const int count = std::atoi(games);
-    const int length = turns ? std::atoi(turns) : 100;
-    int casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0, banners = 0;
-    int terrain = 0; // squares dealt another terrain than plains
-    int taken = 0, manaAsks = 0, manaChoices = 0;
+    const int count = batch.count;
+    const int length = batch.length;
+    // A tally left by an earlier run is never taken for this one's.
+    if (!batch.tallies.empty())
+        std::remove(batch.TallyPath(batch.shard).c_str());
+    int games = 0, casts = 0, moves = 0, trainings = 0, battles = 0, discards = 0, ended = 0, played = 0;
+    int banners = 0;
+    SBatchTally tally;
     // The drivers play every card of the game beside their own, among them a card for a whole group, cast as
     // a drop on the board casts it.
     RegisterLockstepCards();
     SGameSpellsScope spells;
     RegisterLockstepGroupCard();
-    std::map<int, int> castsByCard;
+    std::map<int, int>& castsByCard = tally.castsByCard;
     for (int id : GetRegisteredSpellIds())
         castsByCard[id] = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int seed = 1; seed <= count; ++seed) {
+    for (int seed = batch.shard; seed <= count; seed += batch.shards) {
+        ++games;
         plat::ScriptedPresenter presenter;
         plat::PresenterScope scope(presenter);
         // Each game on a board of the board generator, the map kinds and the two layouts in turn.
         const SLockstepBoard board{seed % 7, (seed / 7) % 2 != 0 ? kBoardMirrored : 0u};
         CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10, {}, board);
         for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
-            terrain += (*cursor)->GetTerrainOverride() != kTerrainPlains ? 1 : 0;
+            tally.terrain += (*cursor)->GetTerrainOverride() != kTerrainPlains ? 1 : 0;
         // Every third game marches on the keeps, so that many games also come to their end.
         game.SetAttacking(seed % 3 == 0);
         const int inStep = game.Play(length);
@@ -1302,13 +1369,13 @@ TEST(Lockstep, ManySeededGames) {
         // Towns taken by a player: each taker was asked on its own client, and its choice relayed.
         for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
             if (CRecruitFactory* structure = (*cursor)->GetStructure())
-                taken += structure->GetStructureKind() == kStructureTown && structure->GetOwner() &&
-                                 structure->GetOwner()->GetIndex() != 2
-                             ? 1
-                             : 0;
-        manaAsks +=
+                tally.taken += structure->GetStructureKind() == kStructureTown && structure->GetOwner() &&
+                                       structure->GetOwner()->GetIndex() != 2
+                                   ? 1
+                                   : 0;
+        tally.manaAsks +=
             game.Red().Presenter().Count("AskManaKind") + game.Blue().Presenter().Count("AskManaKind");
-        manaChoices += game.RedDriver().ManaChoicesSoFar() + game.BlueDriver().ManaChoicesSoFar();
+        tally.manaChoices += game.RedDriver().ManaChoicesSoFar() + game.BlueDriver().ManaChoicesSoFar();
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
             << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
@@ -1339,23 +1406,55 @@ TEST(Lockstep, ManySeededGames) {
         for (const auto& [id, n] : castsByCard)
             std::printf("card %d: %d casts\n", id, n);
     banners = castsByCard[kCardBanner];
-    EXPECT_GT(banners, 0) << "no card for a whole group was cast";
-    EXPECT_GT(terrain, 0) << "the boards were dealt no terrain";
-    EXPECT_GT(taken, 0) << "no town was taken";
-    EXPECT_GT(manaAsks, 0) << "no new owner was asked for its mana";
-    EXPECT_GT(manaChoices, 0) << "no mana choice was relayed";
-    std::string never;
-    for (const auto& [id, n] : castsByCard)
-        if (n == 0)
-            never += " " + std::to_string(id);
-    EXPECT_EQ(never, "") << "cards never cast";
+    if (batch.tallies.empty()) {
+        ExpectTheBatchCoversEverything(tally);
+    } else {
+        std::ofstream out(batch.TallyPath(batch.shard));
+        out << batch.Heading() << "\n"
+            << tally.terrain << " " << tally.taken << " " << tally.manaAsks << " " << tally.manaChoices
+            << "\n";
+        for (const auto& [id, n] : castsByCard)
+            out << id << " " << n << "\n";
+        out.close();
+        ASSERT_TRUE(out) << "cannot write " << batch.TallyPath(batch.shard);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "lockstep: %d games of up to %d turns in step (%d turns, %d games ended) on generated boards (%d "
         "squares of terrain), %d casts (%d on whole groups), %d discards, %d moves, %d trainings, %d "
         "battles, %d mana choices, %.1f s\n",
-        count, length, played, ended, terrain, casts, banners, discards, moves, trainings, battles,
-        manaChoices, seconds);
+        games, length, played, ended, tally.terrain, casts, banners, discards, moves, trainings, battles,
+        tally.manaChoices, seconds);
+}
+
+// The tallies the shards of a batch left (ORB_LOCKSTEP_SHARDS of them in ORB_LOCKSTEP_TALLY_DIR), added up:
+// the batch as a whole did what a batch must.
+TEST(Lockstep, ShardedGamesTally) {
+    const SBatch batch = BatchOfEnvironment();
+    if (batch.count == 0 || batch.tallies.empty())
+        GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES, ORB_LOCKSTEP_SHARDS and ORB_LOCKSTEP_TALLY_DIR to run";
+    SBatchTally sum;
+    for (int k = 1; k <= batch.shards; ++k) {
+        std::ifstream in(batch.TallyPath(k));
+        ASSERT_TRUE(in) << "shard " << k << " left no tally: " << batch.TallyPath(k);
+        std::string heading;
+        std::getline(in, heading);
+        ASSERT_EQ(heading, batch.Heading()) << batch.TallyPath(k);
+        SBatchTally shard;
+        in >> shard.terrain >> shard.taken >> shard.manaAsks >> shard.manaChoices;
+        int id = 0, n = 0;
+        while (in >> id >> n)
+            shard.castsByCard[id] = n;
+        ASSERT_TRUE(in.eof()) << batch.TallyPath(k) << " is not a tally";
+        ASSERT_FALSE(shard.castsByCard.empty()) << batch.TallyPath(k);
+        sum.terrain += shard.terrain;
+        sum.taken += shard.taken;
+        sum.manaAsks += shard.manaAsks;
+        sum.manaChoices += shard.manaChoices;
+        for (const auto& [card, casts] : shard.castsByCard)
+            sum.castsByCard[card] += casts;
+    }
+    ExpectTheBatchCoversEverything(sum);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 
+#include "kestrane/msgfactory/init_seed.h"
+
 #include <ctime>
 #include <sstream>
 
@@ -118,8 +120,22 @@ std::string SMsgInit_::ToString() const {
            (known ? GetHouseName(m_house) : "?") + "), " + SHasVer_::ToString();
 }
 
+namespace {
+
+uint32_t& InitSeedForTest() {
+    static uint32_t seed = 0;
+    return seed;
+}
+
+} // namespace
+
+void SetInitSeedForTest(uint32_t seed) {
+    InitSeedForTest() = seed;
+}
+
 SMsgBlueInit_::SMsgBlueInit_(std::string name, int32_t house)
-    : SMsgInit_(std::move(name), house), m_seed(static_cast<uint32_t>(std::time(nullptr))) {}
+    : SMsgInit_(std::move(name), house),
+      m_seed(InitSeedForTest() != 0 ? InitSeedForTest() : static_cast<uint32_t>(std::time(nullptr))) {}
 
 void SWhoInit_::Write(YDStringList& list) const {
     list << std::to_string(m_who) + "*" + (m_flag ? "1" : "0");

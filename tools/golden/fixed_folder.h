@@ -1,15 +1,16 @@
 // A folder of the same path on every machine, for shots whose pictures show where their files lie (a file
 // dialog's folder box, a page's folder field): a picture of the checkout's or the build's folder would differ
-// between clones. Every shot run on the machine shares the one path, so a run holds the folder's lock for as
-// long as its pictures show it, and finds it empty.
+// between clones. Each shot test sees a root of its own at the one path (cmake/xvfb_run.sh -f); where it
+// cannot, the runs on the machine share it, so a run holds the folder's lock for as long as its pictures show
+// it, and finds it empty.
 #pragma once
 
 #include <string>
 
 namespace shots {
 
-// The root of the fixed folders.
-inline constexpr const char* kFixedShotRoot = "/tmp/orbhold-shots";
+// The root of the fixed folders (ORB_FIXED_SHOT_ROOT of cmake/Orbhold.cmake).
+inline constexpr const char* kFixedShotRoot = ORB_FIXED_SHOT_ROOT;
 
 class CFixedFolder {
 public:

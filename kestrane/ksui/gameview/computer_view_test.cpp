@@ -33,6 +33,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/trainer/start_computer_game.h"
+#include "kestrane/msgfactory/init_seed.h"
 #include "kestrane/netgame/real_game_replay.h"
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
@@ -69,6 +70,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kLogin[] = "Rowan";
+// Every game of these tests is the same on each run: the game's seed and the decks' deals through the test's
+// seams for them.
+constexpr uint32_t kGameSeed = 4711;
+constexpr uint32_t kDealSeed = 29;
 
 class CSplash : public IKSSwapVw {
 public:
@@ -205,6 +210,7 @@ protected:
     static void SetUpTestSuite() { orbtest::EnsureTestApp(); }
     void SetUp() override {
         orbtest::SuiteDirWithPrivateSettings();
+        SetInitSeedForTest(kGameSeed);
         // The build's installation, with a log folder and a cache of the test's own.
         m_home = m_env.MakeTree("home", {"Cache", "Logs"});
         const std::string installation = std::string(ORB_BINARY_DIR) + "/home";
@@ -263,6 +269,7 @@ protected:
         GetCardManager().Reset();
         ResetUIImagesForTest();
         FlushImages();
+        SetInitSeedForTest(0);
     }
 
     CKSGameView* View() { return dynamic_cast<CKSGameView*>(m_manager->GetScreen(kScreenGame)); }
@@ -271,6 +278,7 @@ protected:
     // The contents page's command, up to the first turn's orders.
     void Launch(int initiative, bool sendOptions = false) {
         CScriptedQuestions questions(initiative, sendOptions);
+        SeedDealsForTest(kDealSeed + static_cast<uint32_t>(initiative));
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
         m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().IsOrdering(); },
@@ -513,6 +521,7 @@ TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheConte
                 break;
         }
         ASSERT_LT(turns, kMaxTurns) << "the keep never fell\n" << Boxes();
+
         EXPECT_GT(driver.MovesSoFar(), 0);
         ExpectBackOnTheContentsPage();
         EXPECT_EQ(m_watch->result, 40) << "the player's own victory message ended the game";
