@@ -134,7 +134,7 @@ void CGroup::UpdateMoveDelta() {
     CSquare* to = move->GetToSquare();
     m_moveDelta = from && to ? CPoint(to->GetX() - from->GetX(), to->GetY() - from->GetY()) : CPoint(0, 0);
     Log(kLogDetail) << Printed(this) << " moves from " << Printed(from) << " to " << Printed(to) << " delta "
-                    << DeltaText(m_moveDelta) << "." << std::endl;
+                    << DeltaText{m_moveDelta} << "." << std::endl;
     if (!move->IsOnFromSquare(this) || move->IsStationary()) {
         CancelMove();
         return;
@@ -196,7 +196,7 @@ bool CGroup::ReuseMoveDelta() {
         CancelMove();
         return false;
     }
-    Log(kLogDetail) << Printed(this) << ": reusing move delta " << DeltaText(m_moveDelta) << " ..."
+    Log(kLogDetail) << Printed(this) << ": reusing move delta " << DeltaText{m_moveDelta} << " ..."
                     << std::endl;
     if (!KS_CHECK(m_square != nullptr))
         return false;
