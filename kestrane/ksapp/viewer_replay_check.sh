@@ -192,6 +192,9 @@ shot "replay-page" "$viewer"
 step="Init Game"
 click_at "$viewer" 62 72
 wait_for 30 log_has 'screen 4 shown' || fail "Init Game showed no game screen"
+# The turn fields take input once the set-up is done, which goes on after the game screen shows.
+wait_for 30 log_has 'CSLV: the replay is set up' || fail "Init Game never finished setting up the replay"
+log_has 'CSLV: the replay is set up, Execute on' || fail "Init Game left Execute off"
 game=$(window_named '^Orbhold( - |$)')
 [ -n "$game" ] || fail "no game window"
 xdotool windowmove --sync "$game" 0 0

@@ -730,7 +730,13 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
 
     EXPECT_LE(issued, 16);
     EXPECT_GT(answered, issued);
-    EXPECT_LT(PeakKiB(web.Process().Pid()), 400 * 1024);
+    // Under AddressSanitizer freed blocks stay resident in its quarantine (256 MiB by default) a while.
+#if defined(__SANITIZE_ADDRESS__)
+    const long quarantineKiB = 256 * 1024;
+#else
+    const long quarantineKiB = 0;
+#endif
+    EXPECT_LT(PeakKiB(web.Process().Pid()), 400 * 1024 + quarantineKiB);
 }
 
 // A store that cannot be reached gets its own answer, counts against no address, and is logged once.

@@ -393,6 +393,9 @@ void CSheetLogViewer::OnInitGame() {
     plat::TheEventLoop().PumpMessages();
     RefreshButtons();
     m_fields[kTargetTurn]->setEnabled(true);
+    // The game screen is shown while the set-up above still runs: only now do the turn fields take input.
+    Log(kLogInfo) << "CSLV: the replay is set up, Execute "
+                  << (m_buttons[kExecute]->isEnabled() ? "on" : "off") << std::endl;
 }
 
 void CSheetLogViewer::RefreshButtons() {
