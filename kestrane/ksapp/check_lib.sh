@@ -265,15 +265,19 @@ install_home() { # folder
 
 # From the first screen of the main window through the login screen to the contents page, with the
 # account the settings fill in and its password; log_has (the sourcing script's) reads the program's log.
-log_in() { # window password
+# The password is typed once the screen is drawn (a click before would miss the edit, and the typing with
+# it); with a name, the sourcing script's shot takes a picture before the login is sent.
+log_in() { # window password [picture name]
     local i
     for ((i = 0; i < 20; i++)); do
         click_in "$1" 692 76
         if wait_for 0.5 log_has 'screen 1 shown'; then break; fi
     done
     log_has 'screen 1 shown' || fail "Log in showed no login screen"
+    still_picture "$work/login-screen.xwd" 3 -id "$1" || fail "no picture of the login screen"
     click_in "$1" 693 145
     xdotool type --delay 20 "$2"
+    [ -z "${3:-}" ] || shot "$3"
     click_in "$1" 693 372
     wait_for 30 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
 }

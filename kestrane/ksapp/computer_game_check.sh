@@ -140,17 +140,7 @@ main=$(window_named '^Orbhold( - |$)')
 xdotool windowmove --sync "$main" 0 0
 
 step="the login screen"
-for ((i = 0; i < 20; i++)); do
-    click_in "$main" 692 76
-    if wait_for 0.5 log_has 'screen 1 shown'; then break; fi
-done
-log_has 'screen 1 shown' || fail "Log in showed no login screen"
-click_in "$main" 693 145
-xdotool type --delay 20 "$password"
-shot "login"
-click_in "$main" 693 372
-step="the contents page"
-wait_for 20 log_has 'screen 2 shown' || fail "the login did not reach the contents page"
+log_in "$main" "$password" "login"
 shot "contents"
 
 step="the computer game's terms"
