@@ -876,20 +876,10 @@ check_own_keep() { # who x y: the keep's square in the window
     [ "$1" = red ] && colour="208 48 40" other="48 96 224" || colour="48 96 224" other="208 48 40"
     still_picture "$work/$1-game.xwd" 3 -id "${game_of[$1]}" || fail "$1's game window could not be pictured"
     xwdtopnm "$work/$1-game.xwd" 2>/dev/null > "$work/$1-game.ppm"
-    python3 - "$work/$1-game.ppm" "$2" "$3" $colour $other <<'PY' || fail "$1 does not see its own keep in its own colour"
+    PYTHONPATH="$top/kestrane/ksapp" python3 - "$work/$1-game.ppm" "$2" "$3" $colour $other <<'PY' || fail "$1 does not see its own keep in its own colour"
 import sys
-data = open(sys.argv[1], 'rb').read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace():
-        at += 1
-    end = at
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[at:end])
-    at = end
-width, height = int(fields[1]), int(fields[2])
-pixels = data[at + 1:]
+from window_picture import read_ppm
+width, height, pixels = read_ppm(sys.argv[1])
 x0, y0 = int(sys.argv[2]), int(sys.argv[3])
 own, other = [int(v) for v in sys.argv[4:7]], [int(v) for v in sys.argv[7:10]]
 def near(p, c):
