@@ -68,6 +68,12 @@ bool IsConnectFailure(CURLcode code, CURL* easy) {
     return connected == 0;
 }
 
+// The server took the request and closed without a word: a service that went down under it and is started
+// again (its keeper holds the port) answers the same request sent once more.
+bool IsClosedUnanswered(CURLcode code) {
+    return code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR || code == CURLE_SEND_ERROR;
+}
+
 // One attempt; the event loop runs between slices. Answers the transfer's code. A form makes it a POST.
 CURLcode RunOnce(const std::string& url, const std::string* form, const HttpOptions& options,
                  HttpResult& result, bool& connectFailed) {
@@ -167,7 +173,7 @@ CURLcode RunOnce(const std::string& url, const std::string* form, const HttpOpti
         result.error = "response larger than " + std::to_string(options.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
-        connectFailed = IsConnectFailure(code, easy);
+        connectFailed = IsConnectFailure(code, easy) || (!result.responded && IsClosedUnanswered(code));
     } else {
         result.complete = true;
     }

@@ -14,7 +14,7 @@ struct HttpOptions {
     std::string userAgent;
     int connectTimeoutMs = 30000; // per connection attempt
     int receiveTimeoutMs = 30000; // longest silence once the request is under way
-    int retries = 0;              // further attempts after a connection that could not be made
+    int retries = 0; // further attempts after a connection that could not be made or closed unanswered
     size_t maxBodyBytes = 32u << 20;
     std::string caFile; // PEM file of the authorities https servers are checked against; empty: the system's
 };

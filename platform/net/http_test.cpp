@@ -132,6 +132,86 @@ TEST(Http, RefusedConnectionIsRetried) {
     EXPECT_EQ(r.attempts, 3);
 }
 
+// A port whose first connections read the request and close unanswered (a service that went down under
+// it); the later ones answer "ok".
+class ClosingPort {
+public:
+    explicit ClosingPort(int unanswered) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(m_fd, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this, unanswered] {
+            for (int n = 0;; ++n) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                std::string request;
+                char buf[1024];
+                while (request.find("\r\n\r\n") == std::string::npos) {
+                    const ssize_t got = ::read(c, buf, sizeof buf);
+                    if (got <= 0)
+                        break;
+                    request.append(buf, static_cast<size_t>(got));
+                }
+                if (n >= unanswered) {
+                    const std::string answer =
+                        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+                    (void)!::write(c, answer.data(), answer.size());
+                }
+                ::close(c);
+                ++m_connections;
+            }
+        });
+    }
+    ~ClosingPort() {
+        ::shutdown(m_fd, SHUT_RDWR);
+        ::close(m_fd);
+        m_thread.join();
+    }
+    int Port() const { return m_port; }
+    int Connections() const { return m_connections; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+TEST(Http, ARequestClosedUnansweredIsSentAgain) {
+    struct Case {
+        int unanswered, retries;
+        bool success;
+        int attempts;
+    };
+    for (const Case& c : {Case{1, 1, true, 2}, Case{2, 1, false, 2}, Case{1, 0, false, 1}}) {
+        SCOPED_TRACE("unanswered " + std::to_string(c.unanswered) + ", retries " + std::to_string(c.retries));
+        ClosingPort port(c.unanswered);
+        plat::HttpOptions o = Quick();
+        o.retries = c.retries;
+        const std::string url = "http://127.0.0.1:" + std::to_string(port.Port()) + "/config/servers";
+        const plat::HttpResult get = plat::HttpGet(url, o);
+        EXPECT_EQ(get.IsSuccess(), c.success) << get.error;
+        EXPECT_EQ(get.attempts, c.attempts);
+        if (c.success) {
+            EXPECT_EQ(get.body, "ok");
+        }
+    }
+    ClosingPort port(1);
+    plat::HttpOptions o = Quick();
+    o.retries = 1;
+    const plat::HttpResult post =
+        plat::HttpPost("http://127.0.0.1:" + std::to_string(port.Port()) + "/token", "login=red", o);
+    EXPECT_TRUE(post.IsSuccess()) << post.error;
+    EXPECT_EQ(post.attempts, 2);
+}
+
 TEST(Http, SilentServerTimesOut) {
     SilentPort silent;
     plat::HttpOptions o = Quick();
