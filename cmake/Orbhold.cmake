@@ -321,13 +321,16 @@ function(orb_unity_definitions_)
     endforeach()
 endfunction()
 
-# orb_test_entry(GROUP g NAME n FILTER pattern)
+# orb_test_entry(GROUP g NAME n FILTER pattern [SERIAL])
 #   The tests of group g that the GoogleTest filter names run as a CTest entry of their own, g_n, and not in
 #   the group's shards: a slow fixture runs beside the shards instead of lengthening one of them, and is run
-#   alone by its name (ctest -R g_n).
+#   alone by its name (ctest -R g_n). SERIAL: ctest runs it while no other test runs (a measure of time).
 function(orb_test_entry)
-    cmake_parse_arguments(ARG "" "GROUP;NAME;FILTER" "" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "GROUP;NAME;FILTER" "" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY ORB_TEST_ENTRIES_${ARG_GROUP} "${ARG_NAME}=${ARG_FILTER}")
+    if(ARG_SERIAL)
+        set_property(GLOBAL APPEND PROPERTY ORB_TEST_SERIAL_ENTRIES "${ARG_GROUP}_${ARG_NAME}")
+    endif()
 endfunction()
 
 function(orb_finish_tests)
@@ -369,6 +372,10 @@ function(orb_finish_tests)
                      WORKING_DIRECTORY "${PROJECT_BINARY_DIR}")
             set_tests_properties(${group}_${name} PROPERTIES TIMEOUT 900 ENVIRONMENT
                 "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+            get_property(serial GLOBAL PROPERTY ORB_TEST_SERIAL_ENTRIES)
+            if("${group}_${name}" IN_LIST serial)
+                set_tests_properties(${group}_${name} PROPERTIES RUN_SERIAL TRUE)
+            endif()
             string(APPEND left_out "${left_out_sep}${filter}")
             set(left_out_sep ":")
         endforeach()
