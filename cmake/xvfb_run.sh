@@ -84,4 +84,12 @@ run() {
 }
 status=0
 DISPLAY=":$number" run "$@" || status=$?
+# A command that failed on a server that went before it: say how the server ended.
+if [ "$status" -ne 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
+    xvfb_status=0
+    wait "$xvfb" 2>/dev/null || xvfb_status=$?
+    echo "xvfb_run: the X server of display :$number ended before the command (status $xvfb_status):" >&2
+    cat "$work/xvfb.log" >&2
+    xvfb=""
+fi
 exit "$status"
