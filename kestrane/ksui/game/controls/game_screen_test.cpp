@@ -1096,5 +1096,17 @@ TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
     orbtest::FailOnBoxes(boxes);
     for (int number = 1; number < kUIImageCount; ++number)
         EXPECT_NE(GetUIImage(number), nullptr) << number << " " << GetUIImageRecordPath(number);
+    // The keep pane's mana buttons stand whole in the window (the pane's foot is its bottom edge).
+    const CRect window(CPoint(0, 0), ScreenSize());
+    for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+        for (bool trained : {false, true}) {
+            const CDIB* button = GetUIImage(GetKeepManaButtonImage(kind, trained));
+            ASSERT_NE(button, nullptr) << kind;
+            const CRect at(RecruitPaneRect().TopLeft() + GetKeepManaButtonPlace(kind), button->GetSize());
+            CRect inside;
+            inside.IntersectRect(at, window);
+            EXPECT_EQ(inside, at) << "mana " << kind << (trained ? " trained" : "") << ": " << at.left << ","
+                                  << at.top << " " << at.Width() << "x" << at.Height();
+        }
     orbtest::ReleaseArt();
 }
