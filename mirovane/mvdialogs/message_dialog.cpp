@@ -169,6 +169,8 @@ void CJustMessageDlg::ShowPage() {
         m_textField.ShowWindow(plat::SW_HIDE);
     } else {
         m_textField.SetWindowText(text);
+        // Above the buttons only whole lines show: a line cut in half looks hidden behind them.
+        m_textField.MoveToWholeLines(row.textRect);
         m_textField.ShowWindow(plat::SW_SHOW);
     }
     OnPageShown();

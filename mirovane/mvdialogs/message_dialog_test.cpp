@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "mirovane/mvdialogs/dialog_testing.h"
@@ -127,6 +134,47 @@ TEST_F(MessageDialogTest, TextThatDoesNotFitGoesToTheScrollingField) {
         std::erase(expected, '\r'); // the field keeps line ends as LF
         EXPECT_EQ(fieldText, expected);
         EXPECT_EQ(d.GetDefaultResult(), plat::IDOK); // set by the OK button set
+    }
+}
+
+// The scrolling field of a page that does not fit shows whole lines only, above the buttons: its last line
+// is never cut in half.
+TEST_F(MessageDialogTest, TheScrollingFieldShowsWholeLinesAboveTheButtons) {
+    std::string page;
+    for (int i = 0; i < 30; ++i)
+        page += "A tutorial page with more words than its box holds. ";
+    for (int size : {kJmdSmall, kJmdMedium, kJmdLarge}) {
+        SCOPED_TRACE(size);
+        CJustMessageDlg d(std::vector<std::string>{page, page}, size, kJmdButtonsPages, nullptr, plat::IDNO);
+        bool shown = false;
+        double line = 0, cut = -1;
+        int fieldBottom = 0, buttonsTop = 0;
+        actions.Post([&] {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            shown = d.IsTextFieldShown();
+            auto* edit = qobject_cast<QPlainTextEdit*>(d.TextField().Widget());
+            QTextLayout* layout = edit ? edit->document()->firstBlock().layout() : nullptr;
+            if (layout && layout->lineCount() > 1) {
+                // The view's foot may show a line's top or leave out a line's foot by a sixth of the line,
+                // below the letters' base line, but not more.
+                line = layout->lineAt(1).y() - layout->lineAt(0).y();
+                const int firstTop = edit->cursorRect(QTextCursor(edit->document())).top();
+                const double past = std::fmod(edit->viewport()->height() - firstTop, line);
+                cut = std::min(past, line - past);
+            }
+            CRect field = d.TextField().GetWindowRect();
+            d.ScreenToClient(field);
+            fieldBottom = field.bottom;
+            buttonsTop = Where(d, kJmdNext).y;
+            d.EndDialog(plat::IDOK);
+        });
+        d.DoModal();
+        ASSERT_TRUE(shown);
+        ASSERT_GT(line, 0);
+        EXPECT_LE(cut, line / 6) << "the view's foot cuts a " << line << "-pixel line " << cut
+                                 << " pixels from its edge";
+        EXPECT_LE(fieldBottom, buttonsTop);
     }
 }
 

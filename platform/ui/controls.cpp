@@ -25,6 +25,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat {
 
@@ -365,6 +366,32 @@ void Edit::ReplaceSel(const std::string& text) {
         edit->insertPlainText(Q(text));
     else
         StoreText(GetWindowText() + text);
+}
+
+void Edit::MoveToWholeLines(const CRect& rect) {
+    MoveWindow(rect, false);
+    auto* edit = qobject_cast<QPlainTextEdit*>(Widget());
+    if (!edit)
+        return;
+    // One line of the edit's font as the text view stacks them (leading included).
+    QTextLayout probe(QStringLiteral("Ag"), edit->font());
+    probe.beginLayout();
+    QTextLine first = probe.createLine();
+    if (first.isValid())
+        first.setLeadingIncluded(true);
+    probe.endLayout();
+    const double line = first.isValid() ? first.height() : edit->fontMetrics().lineSpacing();
+    // The lines start below the frame and the document's margin; the text wraps, so no scroll bar lies
+    // under them.
+    const double top = edit->frameWidth() + edit->document()->documentMargin();
+    // A line may lose a sixth of its height at its foot, below the letters' base line.
+    const double footSpare = line / 6;
+    const int lines =
+        line > 0 ? static_cast<int>((rect.Height() - top - edit->frameWidth() + footSpare) / line) : 0;
+    if (lines < 1)
+        return;
+    const int height = static_cast<int>(std::ceil(top + lines * line)) + edit->frameWidth();
+    MoveWindow(CRect(rect.TopLeft(), CSize(rect.Width(), std::min(height, rect.Height()))), false);
 }
 
 void Edit::OnChar(uint32_t ch, uint32_t, uint32_t) {

@@ -95,6 +95,9 @@ public:
     void ReplaceSel(const std::string& text);
     // Whether a typed character would be taken (mask and limit); false beeps.
     bool AcceptChar(char32_t ch);
+    // A multi-line edit standing in the rectangle (parent's client coordinates), its height cut to whole
+    // lines of its font, so that the last line shown is never cut in half.
+    void MoveToWholeLines(const CRect& rect);
 
 protected:
     QWidget* CreateNativeWidget(QWidget* parent) override;

@@ -148,6 +148,10 @@ int QtPresenter::PlainBox(const std::string& text, const std::string& caption, u
     bool finished = false;
     QObject::connect(&box, &QMessageBox::finished, [&finished] { finished = true; });
     box.show();
+    // With no owner the box would stand in the screen's middle, which may be outside the program's window.
+    const QRect frame = box.frameGeometry();
+    const CPoint at = CentredInside(OwnerlessPlacementArea(nullptr), CSize(frame.width(), frame.height()));
+    box.move(at.x, at.y);
     if (m_onOpen)
         m_onOpen(&box);
     TheEventLoop().RunUntil([&finished] { return finished; });

@@ -11,11 +11,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -659,6 +661,86 @@ TEST_F(UiTest, AppLinksActOnlyOnALoadedLocalPage) {
     EXPECT_TRUE(view.commands.empty());
     EXPECT_TRUE(external.empty());
     EXPECT_EQ(view.NavigationCount(), 0);
+}
+
+// A dialog that notes where it stands once placed, then ends itself.
+class PlacedDialog : public Dialog {
+public:
+    PlacedDialog() : Dialog(nullptr, CSize(200, 100)) {}
+    CRect placed;
+
+protected:
+    bool OnInitDialog() override {
+        placed = GetWindowRect();
+        SetTimer(1, 10, [this](MessageTarget*, TimerId id) {
+            KillTimer(id);
+            EndDialog(IDOK);
+        });
+        return true;
+    }
+};
+
+// A dialog or a box without an owner stands over the program's main window while it is shown, inside the
+// screen even when the window is partly off it; without a shown main window, in the screen's middle.
+TEST_F(UiTest, AnOwnerlessDialogOrBoxStandsOverTheMainWindow) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect q = screen->availableGeometry();
+    const CRect free(q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
+    const struct {
+        const char* name;
+        CRect main;
+        bool shown;
+    } cases[] = {
+        {"in the top-left corner", CRect(CPoint(free.left + 10, free.top + 10), CSize(320, 240)), true},
+        {"partly off the screen's bottom right",
+         CRect(CPoint(free.right - 120, free.bottom - 60), CSize(320, 240)), true},
+        {"hidden", CRect(CPoint(free.left + 10, free.top + 10), CSize(320, 240)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window main;
+        ASSERT_TRUE(main.Create(nullptr, c.main, 0, WS_POPUP | (c.shown ? WS_VISIBLE : 0)));
+        loop().SetMainTarget(&main);
+        const CRect mainRect = main.GetWindowRect();
+        auto check = [&](const CRect& box, const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_FALSE(box.IsRectEmpty());
+            EXPECT_TRUE(box.left >= free.left && box.top >= free.top && box.right <= free.right &&
+                        box.bottom <= free.bottom)
+                << box.left << "," << box.top << " " << box.Width() << "x" << box.Height();
+            if (c.shown) {
+                CRect inside;
+                EXPECT_TRUE(inside.IntersectRect(box, mainRect));
+                EXPECT_TRUE(mainRect.PtInRect(box.CenterPoint()) || inside == box);
+            } else {
+                EXPECT_LE(std::abs(box.CenterPoint().x - free.CenterPoint().x), 1);
+                EXPECT_LE(std::abs(box.CenterPoint().y - free.CenterPoint().y), 1);
+            }
+            if (c.shown && mainRect.left >= free.left && mainRect.right <= free.right) {
+                EXPECT_LE(std::abs(box.CenterPoint().x - mainRect.CenterPoint().x), 1);
+                EXPECT_LE(std::abs(box.CenterPoint().y - mainRect.CenterPoint().y), 1);
+            }
+        };
+        PlacedDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        check(dialog.placed, "dialog");
+
+        QtPresenter qt;
+        CRect boxRect;
+        qt.SetOnOpen([&](void* p) {
+            auto* box = static_cast<QMessageBox*>(p);
+            const QRect g = box->frameGeometry();
+            boxRect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+            loop().SetTimer(nullptr, 0, 10, [box, this](MessageTarget*, TimerId id) {
+                loop().KillTimer(nullptr, id);
+                box->button(QMessageBox::Ok)->click();
+            });
+        });
+        EXPECT_EQ(qt.PlainBox("Incorrect password.", "Orbhold", MB_OK), IDOK);
+        check(boxRect, "plain box");
+        loop().SetMainTarget(nullptr);
+    }
 }
 
 TEST_F(UiTest, QtPresenterShowsPlainTextAndReturnsTheButtonPressed) {

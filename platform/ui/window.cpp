@@ -225,6 +225,32 @@ CRect MonitorRectOf(const Window* window) {
     return screen ? FromQRect(screen->geometry()) : CRect();
 }
 
+CRect OwnerlessPlacementArea(const Window* self) {
+    if (!CanCreateWindows())
+        return {};
+    const auto* main = dynamic_cast<const Window*>(TheEventLoop().MainTarget());
+    if (main && main != self && main->Widget() && main->Widget()->isWindow() && main->Widget()->isVisible() &&
+        !main->Widget()->isMinimized())
+        return main->GetWindowRect();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? FromQRect(screen->availableGeometry()) : CRect();
+}
+
+CPoint CentredInside(const CRect& area, CSize size) {
+    CPoint tl(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2);
+    if (!CanCreateWindows())
+        return tl;
+    QScreen* screen = QGuiApplication::screenAt(QPoint(area.CenterPoint().x, area.CenterPoint().y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return tl;
+    const CRect free = FromQRect(screen->availableGeometry());
+    tl.x = std::max(free.left, std::min(tl.x, free.right - size.cx));
+    tl.y = std::max(free.top, std::min(tl.y, free.bottom - size.cy));
+    return tl;
+}
+
 WaitCursor::WaitCursor() {
     if (!CanCreateWindows())
         return;
@@ -661,17 +687,13 @@ void Window::ScreenToClient(CRect& r) const {
 
 void Window::CenterWindow(const Window* alternate) {
     const Window* around = alternate ? alternate : m_parent;
-    CRect area;
-    if (around) {
-        area = around->GetWindowRect();
-    } else if (CanCreateWindows() && QGuiApplication::primaryScreen()) {
-        const QRect g = QGuiApplication::primaryScreen()->availableGeometry();
-        area = FromQRect(g);
-    } else {
+    const CRect area = around ? around->GetWindowRect() : OwnerlessPlacementArea(this);
+    if (area.IsRectEmpty())
         return;
-    }
     const CSize size = m_widget ? CSize(m_widget->width(), m_widget->height()) : m_rect.Size();
-    CPoint tl(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2);
+    CPoint tl =
+        around ? CPoint(area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2)
+               : CentredInside(area, size);
     // A child is placed in its parent's client coordinates.
     if (m_parent && !(m_widget && m_widget->isWindow()))
         m_parent->ScreenToClient(tl);

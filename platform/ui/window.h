@@ -105,6 +105,12 @@ void InitUiLayer();
 // virtual desktop; empty without a display.
 CRect MonitorRectOf(const class Window* window);
 CRect VirtualScreenRect();
+// Where a top-level window without an owner is centred (a box, a dialog): over the program's main window
+// when it is shown and is not the window itself, else the primary screen's free area; empty without a
+// display. A box centred on the screen would stand half outside a window that is not in the middle.
+CRect OwnerlessPlacementArea(const class Window* self);
+// The top-left that centres a window of that size on the area, moved back into the area's screen.
+CPoint CentredInside(const CRect& area, CSize size);
 
 // The wait cursor over the whole application while the object lives; the previous cursor comes back
 // when it goes, on every path. Nothing without windows.
@@ -163,7 +169,8 @@ public:
     void ClientToScreen(CRect& r) const;
     void ScreenToClient(CPoint& p) const;
     void ScreenToClient(CRect& r) const;
-    // Centres on the parent (or the given window), or on the screen for a top-level without one.
+    // Centres on the parent (or the given window), or for a top-level without one where
+    // OwnerlessPlacementArea says.
     void CenterWindow(const Window* alternate = nullptr);
 
     void EnableWindow(bool enable);

@@ -445,10 +445,11 @@ bool DrawStructurePane(int width, int height, const std::string& which, QColor c
             Qt::AlignVCenter | Qt::AlignLeft);
     FitText(p, bow.adjusted(28, 2, -3, -2), "Archer", 13, QColor(246, 236, 210), true,
             Qt::AlignVCenter | Qt::AlignLeft);
-    // The keep's mana row: empty places, the house's two mana buttons are drawn into them.
+    // The keep's mana row: empty places, the house's two mana buttons are drawn into them. The row ends
+    // at the pane's foot, which is the window's bottom edge.
     if (keep)
         for (int i = 0; i < 6; ++i)
-            Slot(p, QRectF(5 + 39 * i, 409, 32, 31), colour);
+            Slot(p, QRectF(5 + 39 * i, 409, 32, height - 409), colour);
     return true;
 }
 

@@ -173,6 +173,10 @@ QImage Corner(int width, int height, const Words_& w) {
         p.setPen(QPen(QColor(255, 226, 120), 1.6));
         p.drawEllipse(c, r * 1.15, r * 0.35);
     } else if (what == "whirlpool") {
+        // In the picture's lower right, below the board's rim: the squares of the last columns cover the
+        // rest of the corner.
+        const QPointF c(width * 0.69, height * 0.73);
+        const double r = std::min(width, height) * 0.27;
         QRadialGradient g(c, r);
         g.setColorAt(0, QColor(12 + 8, 30, 60));
         g.setColorAt(1, QColor(40, 100, 170));

@@ -1096,5 +1096,33 @@ TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
     orbtest::FailOnBoxes(boxes);
     for (int number = 1; number < kUIImageCount; ++number)
         EXPECT_NE(GetUIImage(number), nullptr) << number << " " << GetUIImageRecordPath(number);
+    // The keep pane's mana buttons stand whole in the window (the pane's foot is its bottom edge).
+    const CRect window(CPoint(0, 0), ScreenSize());
+    for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
+        for (bool trained : {false, true}) {
+            const CDIB* button = GetUIImage(GetKeepManaButtonImage(kind, trained));
+            ASSERT_NE(button, nullptr) << kind;
+            const CRect at(RecruitPaneRect().TopLeft() + GetKeepManaButtonPlace(kind), button->GetSize());
+            CRect inside;
+            inside.IntersectRect(at, window);
+            EXPECT_EQ(inside, at) << "mana " << kind << (trained ? " trained" : "") << ": " << at.left << ","
+                                  << at.top << " " << at.Width() << "x" << at.Height();
+        }
+    // The whirlpool's picture stands below the board's rim, where the player clicks it: no square covers it.
+    ResetBoardArt();
+    const CDIB* whirlpool = GetShownBoardArt(kCornerWhirlpool);
+    ASSERT_NE(whirlpool, nullptr);
+    const CPoint at = WindowToBoard(WhirlpoolArtPos());
+    const uint32_t key = orbtest::RawAt(*whirlpool, 0, 0);
+    int drawn = 0, covered = 0;
+    for (int y = 0; y < whirlpool->Height(); ++y)
+        for (int x = 0; x < whirlpool->Width(); ++x)
+            if (orbtest::RawAt(*whirlpool, x, y) != key) {
+                ++drawn;
+                covered += !IsInWhirlpoolArea(at.x + x, at.y + y);
+            }
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(covered, 0) << "of " << drawn << " pixels of the whirlpool";
+    ResetBoardArt();
     orbtest::ReleaseArt();
 }
