@@ -107,7 +107,15 @@ struct WorkerResult {
     long gameTrips = 0, lobbyDeliveries = 0, lost = 0, lobbyLost = 0;
     long logins = 0, loginFailures = 0, gameStarts = 0, connectionsLost = 0;
     double seconds = 0;
+    double cpu = 0; // the worker's CPU seconds over the evening itself, not its logins before
 };
+
+double CpuOf(int who) {
+    rusage r{};
+    ::getrusage(who, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
 
 std::string ChannelOf(int worker, int game, int number) {
     return "#gc" + std::to_string(worker) + "x" + std::to_string(game) + "x" + std::to_string(number);
@@ -480,6 +488,7 @@ int Worker::Run(int readyFd, int startFd) {
     if (::read(startFd, &m_startNs, sizeof m_startNs) != static_cast<ssize_t>(sizeof m_startNs))
         return 6;
     m_running = true;
+    const double cpuAtStart = CpuOf(RUSAGE_SELF);
     const double arrivalGap = m_s.loginsPerSecond > 0 ? m_s.workers / m_s.loginsPerSecond : 1e9;
     double nextArrival = spread(m_random) * arrivalGap;
     size_t arrival = 0;
@@ -521,6 +530,7 @@ int Worker::Run(int readyFd, int startFd) {
     // The evening is over: what is on its way arrives.
     m_leaving = true;
     const double seconds = static_cast<double>(NowNs() - m_startNs) / 1e9;
+    m_result.cpu = CpuOf(RUSAGE_SELF) - cpuAtStart;
     const Clock::time_point drain = Clock::now() + std::chrono::seconds(10);
     for (;;) {
         bool open = false;
@@ -598,13 +608,6 @@ Usage UsageOf(pid_t pid) {
             status >> u.peak;
     }
     return u;
-}
-
-double CpuOf(int who) {
-    rusage r{};
-    ::getrusage(who, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 // Logs in on the server as the first operator account and asks LINKS until it lists every server.
@@ -852,7 +855,7 @@ int main(int argc, char** argv) {
         ::waitpid(pid, &status, 0);
         failed += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
     }
-    const double ownCpu = CpuOf(RUSAGE_SELF) - ownBefore + CpuOf(RUSAGE_CHILDREN);
+    double ownCpu = CpuOf(RUSAGE_SELF) - ownBefore, busiest = 0;
     WorkerResult total;
     for (int w = 0; w < s.workers; ++w) {
         std::ifstream in(dir + "/result" + std::to_string(w), std::ios::binary);
@@ -867,6 +870,8 @@ int main(int argc, char** argv) {
         total.gameStarts += r.gameStarts;
         total.connectionsLost += r.connectionsLost;
         total.seconds = std::max(total.seconds, r.seconds);
+        ownCpu += r.cpu;
+        busiest = std::max(busiest, r.cpu);
     }
     const std::vector<float> game = ReadAll(dir, "game", s.workers);
     const std::vector<float> pieces = ReadAll(dir, "piece", s.workers);
@@ -892,8 +897,9 @@ int main(int argc, char** argv) {
         std::printf("  daemon %zu (%s): %.0f %% of a core, %ld KiB resident (peak %ld KiB)\n", k + 1,
                     servers[k]->Name().c_str(), 100.0 * (during[k].cpu - before[k].cpu) / s.seconds,
                     during[k].rss, during[k].peak);
-    std::printf("  the load program: %.0f %% of a core in all (%d workers)\n", 100.0 * ownCpu / s.seconds,
-                s.workers);
+    std::printf("  the load program: %.0f %% of a core in all over the evening (%d workers, the busiest at "
+                "%.0f %%)\n",
+                100.0 * ownCpu / secs, s.workers, 100.0 * busiest / secs);
     if (failed > 0)
         std::fprintf(stderr, "evening_load: %d workers failed\n", failed);
     return failed == 0 && total.lost == 0 && total.connectionsLost == 0 && !game.empty() ? 0 : 1;

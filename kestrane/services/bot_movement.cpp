@@ -352,6 +352,9 @@ void CGroup::SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& v
                               int step) {
     (void)nodes;
     (void)step;
+    // Only a log line: the switch lives in the settings file, not worth a read for a line that goes nowhere.
+    if (!LogTakes(kLogInfo))
+        return;
     const bool all =
         GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('m') != std::string::npos;
     if (!m_moveCostTrace && !all)

@@ -23,7 +23,7 @@
 
 namespace {
 
-void WriteSpells(PT::CTextOut& out, const CSpellNode* head) {
+template <class Out> void WriteSpells(Out& out, const CSpellNode* head) {
     out << " {";
     for (const CSpellNode* node = head; node; node = node->GetNextRaw()) {
         const CSpell* spell = node->GetSpell();
@@ -42,7 +42,7 @@ CPoint BoardCell(CMageDlg& kernel, const CSquare* square) {
 }
 
 // Read without changing anything: a client that logs its digest and one that does not must stay alike.
-void WriteMinion(PT::CTextOut& out, YDCreature* m) {
+template <class Out> void WriteMinion(Out& out, YDCreature* m) {
     out << "  minion %" << m->GetIndex() << " life " << m->GetLifeState() << " type " << m->GetMinionType()
         << " hp " << m->GetStoredHitPoints() << '/' << m->PeekHitPointRange().second << '/'
         << m->GetMaxHitPoints() << " lvl " << m->GetLevel() << " arm " << m->GetArmor();
@@ -51,7 +51,7 @@ void WriteMinion(PT::CTextOut& out, YDCreature* m) {
 }
 
 // Each novice's nation, and whether it is trained into a recruit (r) or mana (m) this turn.
-void WriteNovices(PT::CTextOut& out, const CRecruitFactory& structure) {
+template <class Out> void WriteNovices(Out& out, const CRecruitFactory& structure) {
     out << structure.GetNoviceCount() << " [";
     for (const auto& novice : structure.GetNovices())
         out << ' ' << novice->GetNation() << (novice->GetRecruit() ? "r" : "")
@@ -59,12 +59,9 @@ void WriteNovices(PT::CTextOut& out, const CRecruitFactory& structure) {
     out << " ]";
 }
 
-} // namespace
-
-std::string StateDigestText(CMageDlg& kernel) {
-    // Built without a stream: the lockstep tests build it twice a turn, and a client at every turn's start
-    // when its log takes it.
-    PT::CTextOut out;
+// The state's text, into a text or straight into its hash (the lockstep tests take the digest twice a turn;
+// a client builds the text at every turn's start only when its log takes it).
+template <class Out> void WriteState(Out& out, CMageDlg& kernel) {
     CGameContext& game = kernel.Game();
     out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
         << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
@@ -116,16 +113,20 @@ std::string StateDigestText(CMageDlg& kernel) {
                 WriteMinion(out, m);
         }
     }
+}
+
+} // namespace
+
+std::string StateDigestText(CMageDlg& kernel) {
+    PT::CTextOut out;
+    WriteState(out, kernel);
     return out.Take();
 }
 
 uint64_t DigestOfText(const std::string& text) {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    PT::CTextHash hash;
+    hash << text;
+    return hash.Value();
 }
 
 std::string LocalCardsText(CMageDlg& kernel) {
@@ -152,7 +153,9 @@ uint64_t LocalCardsDigest(CMageDlg& kernel) {
 }
 
 uint64_t StateDigest(CMageDlg& kernel) {
-    return DigestOfText(StateDigestText(kernel));
+    PT::CTextHash hash;
+    WriteState(hash, kernel);
+    return hash.Value();
 }
 
 void LogStateDigest(CMageDlg& kernel) {

@@ -51,6 +51,8 @@ TEST(StateDigest, IsWrittenAtItsLevelAndChangesNothing) {
         EXPECT_EQ(logged, text);
     }
     EXPECT_EQ(minion->GetStoredHitPoints(), maximum + 3) << "the digest lowered the stored hit points";
+    // The digest taken without its text is the logged text's hash.
+    EXPECT_EQ(StateDigest(world.Kernel()), DigestOfText(text));
 }
 
 } // namespace

@@ -354,8 +354,16 @@ template <class Fn> int SettingsStore::Modify_(Fn&& fn) {
 
 int SettingsStore::CreateKey(std::string_view section, bool* created) {
     const std::string path = NormalizeSection(section);
+    // Every option read creates its key first: a key the file already has needs neither the lock nor a
+    // fresh parse, and a reader never waits behind another process's write.
+    int status = 0;
+    if (auto t = Load_(status); t && t->Find(path)) {
+        if (created)
+            *created = false;
+        return 0;
+    }
     bool made = false;
-    int status = Modify_([&](Tree& t, bool& changed) {
+    status = Modify_([&](Tree& t, bool& changed) {
         const size_t before = t.keys.size();
         made = t.Create(path); // also makes missing parents
         changed = t.keys.size() != before;

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +67,27 @@ TEST_F(SettingsTest, WritesNeedAnExistingKey) {
     EXPECT_EQ(m_store.DeleteKey("A"), 0);
     EXPECT_FALSE(m_store.KeyExists("A\\B\\C"));
     EXPECT_TRUE(m_store.KeyExists("Options"));
+}
+
+// Another process holds the lock file (a writer under way): a key already in the file is there at once, a
+// new key waits for the writer.
+TEST_F(SettingsTest, AnExistingKeyIsNotWaitedForBehindAWriter) {
+    ASSERT_EQ(m_store.CreateKey("Options"), 0);
+    const int lockFd =
+        open((m_store.FilePath().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lockFd, 0);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    auto existing = std::async(std::launch::async, [this] { return m_store.CreateKey("options"); });
+    auto fresh = std::async(std::launch::async, [this] { return m_store.CreateKey("Fresh"); });
+    const bool existingAtOnce = existing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    const bool freshWaited = fresh.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout;
+    flock(lockFd, LOCK_UN);
+    close(lockFd);
+    EXPECT_TRUE(existingAtOnce) << "an existing key waited for the lock";
+    EXPECT_TRUE(freshWaited) << "a new key was made without the lock";
+    EXPECT_EQ(existing.get(), 0);
+    EXPECT_EQ(fresh.get(), 0);
+    EXPECT_TRUE(m_store.KeyExists("Fresh"));
 }
 
 TEST_F(SettingsTest, TypesAreKeptAndAWrongTypeGivesTheDefault) {

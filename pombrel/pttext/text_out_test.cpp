@@ -5,19 +5,29 @@
 #include <cstdint>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 enum EPlain { kPlainA = -3, kPlainB = 7 };
 enum ESmall : unsigned char { kSmall = 200 };
 
-// Writes the same pieces into a text and into a default string stream.
+uint64_t HashOf(std::string_view text) {
+    PT::CTextHash hash;
+    hash << text;
+    return hash.Value();
+}
+
+// Writes the same pieces into a text, into its hash and into a default string stream.
 template <class... Pieces> void ExpectAsStream(const Pieces&... pieces) {
     PT::CTextOut out;
+    PT::CTextHash hash;
     std::ostringstream stream;
     ((out << pieces), ...);
+    ((hash << pieces), ...);
     ((stream << pieces), ...);
     EXPECT_EQ(out.Text(), stream.str());
+    EXPECT_EQ(hash.Value(), HashOf(stream.str())) << stream.str();
 }
 
 TEST(TextOut, WritesEveryPieceAsADefaultStringStream) {
@@ -35,6 +45,23 @@ TEST(TextOut, TakeHandsOverTheText) {
     PT::CTextOut out;
     out << "a" << 1;
     EXPECT_EQ(out.Take(), "a1");
+}
+
+// The values a game's digest has always had for these texts: digests logged by another build stay
+// comparable.
+TEST(TextOut, HashKeepsTheDigestsValues) {
+    const struct {
+        std::string_view text;
+        uint64_t hash;
+    } cases[] = {{"", 0x14650fb0739d0383ull},
+                 {"a", 0x44bd8ad473cd9906ull},
+                 {"foobar", 0x88fad7c0a8ff07f2ull},
+                 {"turn 1 edge 0\n", 0x6339fd954a0f5556ull}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HashOf(c.text), c.hash) << c.text;
+    PT::CTextHash pieces;
+    pieces << "turn " << 1 << ' ' << "edge " << false << '\n';
+    EXPECT_EQ(pieces.Value(), cases[3].hash);
 }
 
 } // namespace
