@@ -455,8 +455,22 @@ void CGameScreen::GroupBarSelect(int place) {
 }
 
 void CGameScreen::SelectGroupOnMap(CSpellTarget* object) {
-    if (auto* group = dynamic_cast<CGroup*>(object))
+    if (auto* group = dynamic_cast<CGroup*>(object)) {
         SelectSquareOf(group);
+        return;
+    }
+    // A spell cast on a square: the square comes to the bar, and its picture shows the pending spell now,
+    // not when the turn runs.
+    auto* square = dynamic_cast<CSquare*>(object);
+    if (!square)
+        return;
+    if (m_map.GetSelectedSquare() != square) {
+        m_map.SelectSquare(square, 0);
+        return;
+    }
+    square->Repaint(0);
+    if (m_groupBar)
+        m_groupBar->Deselect();
 }
 
 void CGameScreen::SelectSquareOf(CGroup* group) {

@@ -442,6 +442,34 @@ TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) 
         square->DetachSpell(spell.Get());
 }
 
+// A spell cast on an empty square is pending until the turn runs; the board shows its badge on the square at
+// once, whether or not the square was selected, as a fresh drawing of the board would.
+TEST_F(ScreenTilesTest, ASpellCastOnASquareShowsOnTheBoardAtOnce) {
+    ASSERT_EQ(PreloadUIImages(218, 222), 0);
+    CStrategicMap& map = *m_screen->GetStrategicMap();
+    CSquare* square = m_world.Square(7, 7);
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(square->GetGroup(), nullptr);
+    m_world.DefineCard(720, "Ward");
+    for (const bool selectedBefore : {false, true}) {
+        SCOPED_TRACE(selectedBefore ? "selected before the cast" : "another square selected");
+        map.SelectSquare(selectedBefore ? square : m_group->GetSquare(), 1);
+        m_screen->RedrawAll();
+        const CDIB& board = *map.GetBoardDIB();
+        CDIB before;
+        ASSERT_TRUE(before.CopyFrom(&board, board.GetSize(), 16));
+        TCountedRef<CSpell> spell(new CTestSquareSpell(m_world.Red(), 720, nullptr));
+        ASSERT_TRUE(square->AddSpell(spell.Get())); // what a cast does to its target
+        EXPECT_EQ(map.GetSelectedSquare(), square);
+        CDIB shown;
+        ASSERT_TRUE(shown.CopyFrom(&board, board.GetSize(), 16));
+        EXPECT_FALSE(orbtest::SamePicture(shown, before));
+        m_screen->RedrawAll();
+        EXPECT_TRUE(orbtest::SamePicture(shown, board));
+        square->RemoveSpell(spell.Get());
+    }
+}
+
 // The wheel over the list scrolls the lines drawn; the arrow and page keys reach the list only after a click
 // in it, and a click on the board gives them back to the window.
 TEST_F(ScreenTilesTest, TheSpellListScrollsUnderTheWheelAndKeysOnceClicked) {
