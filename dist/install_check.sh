@@ -16,10 +16,7 @@ pid=""
 servers_pid=""
 warden_pid=""
 cleanup() {
-    local p
-    for p in "$pid" "$warden_pid" "${headless_pids[@]}"; do
-        if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then kill "$p" 2>/dev/null || true; fi
-    done
+    kill_own "$pid" "$warden_pid" "${headless_pids[@]}"
     stop_servers
     chmod -R u+w "$work" 2>/dev/null || true
     rm -rf "$work"

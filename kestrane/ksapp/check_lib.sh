@@ -198,6 +198,22 @@ tile_point() { # minion index
 
 # --- The servers on loopback -----------------------------------------------------------------------------
 
+# Signals those of the processes given that are still running jobs of this shell. A process that ended is
+# no longer one, and its number may already be another's: numbers come round again within minutes on a busy
+# machine, and a stale kill once took down another test's X server.
+kill_own() { # [-signal] pid...
+    local signal=-TERM p running
+    case "${1:-}" in -*) signal=$1; shift ;; esac
+    running=" $(jobs -pr | tr '\n' ' ') "
+    for p in "$@"; do
+        if [ -n "$p" ] && [[ "$running" == *" $p "* ]]; then kill "$signal" "$p" 2>/dev/null || true; fi
+    done
+}
+# Whether the process is still a running job of this shell (see kill_own).
+own_running() { # pid
+    [ -n "$1" ] && [[ " $(jobs -pr | tr '\n' ' ') " == *" $1 "* ]]
+}
+
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }

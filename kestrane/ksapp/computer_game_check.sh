@@ -51,7 +51,7 @@ cleanup() {
         echo "--- servers" >&2
         tail -20 "$work/servers.txt" >&2 2>/dev/null || true
     fi
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    kill_own "$pid"
     stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"

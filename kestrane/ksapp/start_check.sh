@@ -11,7 +11,7 @@ home_tree="$3"
 work=$(mktemp -d)
 pid=""
 cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    kill_own "$pid"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -31,7 +31,7 @@ cleanup() {
         tail -20 "$work/out.txt" >&2 2>/dev/null || true
         tail -40 "$work/home/Logs/"*.txt >&2 2>/dev/null || true
     fi
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    kill_own "$pid"
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }

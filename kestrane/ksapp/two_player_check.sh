@@ -66,12 +66,12 @@ cleanup() {
         echo "--- web service: log" >&2
         tail -20 "$work/state/web/web.log" >&2 2>/dev/null || true
     fi
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    kill_own "${pids[@]}"
     # The programs write their logs as they go down: the folder goes once they are gone.
     local pid i
     for pid in "${pids[@]}"; do
-        for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$pid" 2>/dev/null || true
+        for i in $(seq 1 100); do own_running "$pid" || break; sleep 0.1; done
+        kill_own -KILL "$pid"
     done
     stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"

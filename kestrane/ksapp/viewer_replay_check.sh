@@ -38,7 +38,7 @@ cleanup() {
         echo "--- log" >&2
         log_text 2>/dev/null | tail -40 >&2 || true
     fi
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    kill_own "$pid"
     stop_servers
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
