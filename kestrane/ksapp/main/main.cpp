@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <iostream>
+#include <string>
 
 #include "kestrane/ksapp/ks_app.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -16,8 +17,37 @@
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptlog/logstream.h"
 
+namespace {
+
+const char kUsage[] = "usage: orbhold [Qt's options, such as -qwindowgeometry +X+Y]\n"
+                      "Plays Orbhold: the tutorial, games against the computer, and the lobby of the servers "
+                      "the settings name.\n"
+                      "  --help     this text\n"
+                      "  --version  the program's version\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Before the window system is reached: these answer on any terminal.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "orbhold " << ORB_VERSION << std::endl;
+            return 0;
+        }
+    }
     QApplication qt(argc, argv);
+    // Qt took its own options; the game takes none of its own.
+    const QStringList rest = QCoreApplication::arguments();
+    if (rest.size() > 1) {
+        std::cerr << "orbhold: unknown option " << rest[1].toStdString() << " (orbhold --help lists them)"
+                  << std::endl;
+        return 2;
+    }
     plat::QtEventLoop loop;
     plat::EventLoopScope scope(loop);
     plat::QtPresenter presenter;
