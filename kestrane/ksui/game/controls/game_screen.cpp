@@ -4,7 +4,7 @@
 
 CGameScreen::CGameScreen(CMageDlg& kernel)
     : m_kernel(kernel), m_board(*this, kernel), m_pointer(*this, kernel), m_dialogs(*this, kernel),
-      m_chat(*this, kernel), m_presenter(*this) {}
+      m_chat(*this, kernel), m_presenter(*this, m_board, m_pointer, m_dialogs, m_chat) {}
 
 CGameScreen::~CGameScreen() {
     Detach();

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/ksui/game/controls/board_painter.h"
+#include "kestrane/ksui/game/controls/board_pointer.h"
+#include "kestrane/ksui/game/controls/screen_chat.h"
+#include "kestrane/ksui/game/controls/screen_dialogs.h"
 #include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_interface/game_music.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
@@ -13,11 +17,6 @@
 #include "kestrane/world/board_switch_view.h"
 
 class CGameScreen;
-class CMageDlg;
-class CBoardPainter;
-class CBoardPointer;
-class CScreenDialogs;
-class CScreenChat;
 
 class CScreenPresenter final : public IKSUI,
                                public IGameMusic,
@@ -25,7 +24,8 @@ class CScreenPresenter final : public IKSUI,
                                public IBoardSwitchView,
                                public ISquareAnimationHost {
 public:
-    explicit CScreenPresenter(CGameScreen& screen);
+    CScreenPresenter(CGameScreen& screen, CBoardPainter& board, CBoardPointer& pointer,
+                     CScreenDialogs& dialogs, CScreenChat& chat);
     CScreenPresenter(const CScreenPresenter&) = delete;
     CScreenPresenter& operator=(const CScreenPresenter&) = delete;
 
@@ -40,67 +40,103 @@ public:
     void UiKillTimer(KernelTimerId id) override;
     CPoint UiScreenToClient(CPoint point) override;
     void UiUpdateWindow() override;
-    CStrategicMap* GetStrategicMap() override;
-    CGroupBar* GetGroupBar() override;
-    int GetGroupBarEntry() override;
-    void ShowMinionHelp(YDCreature* minion) override;
-    void ShowMinionHelpById(int kindId) override;
-    IPane* GetPopupHost() override;
-    bool ChooseMinion(CSquare* square, CSpell* spell) override;
-    void ClockTextOp(int op) override;
-    void SetTurnCounter(int turn) override;
-    void StopBattleTimer() override;
-    bool StartBattleTimer() override;
-    void AddSpellToPane(CSpellTarget* object, CSpell* spell) override;
-    bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override;
-    void RefreshPaneOf(CSpellTarget* object) override;
-    void StartSpriteAnimation(CAnimatedSprite* sprite) override;
-    void StartSpriteAnimation(CPlayer* player) override;
-    void BeginBattle(CGroup* first, CGroup* second, CBattle* battle) override;
-    void WaitForAnimations(CBattle* battle) override;
-    void UpdateManaDisplay() override;
-    void UpdateManaDisplayOf(CPlayer* player) override;
-    int DiscardHandCards(CPlayer* player, int selector) override;
-    void RemoveFromHandBar(CSpell* card) override;
-    void RefreshWholeHand() override;
-    int AskManaKind(CSpellTarget* target, int options) override;
-    void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override;
-    CGroup* GetPaneGroup() override;
-    IPane* FindGroupBarFor(CGroup* group) override;
-    IPane* FindCreatureBarFor(CSpellTarget* object) override;
-    void DrawOnBoard(CDIB* picture, CPoint cell) override;
+    CStrategicMap* GetStrategicMap() override { return &m_board.Map(); }
+    CGroupBar* GetGroupBar() override { return m_pointer.GetGroupBar(); }
+    int GetGroupBarEntry() override { return m_pointer.GetGroupBarEntry(); }
+    void ShowMinionHelp(YDCreature* minion) override { m_dialogs.ShowMinionHelp(minion); }
+    void ShowMinionHelpById(int kindId) override { m_dialogs.ShowMinionHelpById(kindId); }
+    IPane* GetPopupHost() override { return m_dialogs.GetPopupHost(); }
+    bool ChooseMinion(CSquare* square, CSpell* spell) override {
+        return m_dialogs.ChooseMinion(square, spell);
+    }
+    void ClockTextOp(int op) override { m_dialogs.ClockTextOp(op); }
+    void SetTurnCounter(int turn) override { m_dialogs.SetTurnCounter(turn); }
+    void StopBattleTimer() override { m_board.StopBattleTimer(); }
+    bool StartBattleTimer() override { return m_board.StartBattleTimer(); }
+    void AddSpellToPane(CSpellTarget* object, CSpell* spell) override {
+        m_pointer.AddSpellToPane(object, spell);
+    }
+    bool RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) override {
+        return m_pointer.RemoveSpellFromPane(target, spell);
+    }
+    void RefreshPaneOf(CSpellTarget* object) override { m_pointer.RefreshPaneOf(object); }
+    void StartSpriteAnimation(CAnimatedSprite* sprite) override { m_board.StartSpriteAnimation(sprite); }
+    void StartSpriteAnimation(CPlayer* player) override { m_board.StartSpriteAnimation(player); }
+    void BeginBattle(CGroup* first, CGroup* second, CBattle* battle) override {
+        m_board.BeginBattle(first, second, battle);
+    }
+    void WaitForAnimations(CBattle* battle) override { m_board.WaitForAnimations(battle); }
+    void UpdateManaDisplay() override { m_board.UpdateManaDisplay(); }
+    void UpdateManaDisplayOf(CPlayer* player) override { m_board.UpdateManaDisplayOf(player); }
+    int DiscardHandCards(CPlayer* player, int selector) override {
+        return m_pointer.DiscardHandCards(player, selector);
+    }
+    void RemoveFromHandBar(CSpell* card) override { m_pointer.RemoveFromHandBar(card); }
+    void RefreshWholeHand() override { m_pointer.RefreshWholeHand(); }
+    int AskManaKind(CSpellTarget* target, int options) override {
+        return m_dialogs.AskManaKind(target, options);
+    }
+    void ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) override {
+        m_dialogs.ShowSpellCard(spell, target, mode);
+    }
+    CGroup* GetPaneGroup() override { return m_pointer.GetPaneGroup(); }
+    IPane* FindGroupBarFor(CGroup* group) override { return m_pointer.FindGroupBarFor(group); }
+    IPane* FindCreatureBarFor(CSpellTarget* object) override { return m_pointer.FindCreatureBarFor(object); }
+    void DrawOnBoard(CDIB* picture, CPoint cell) override { m_board.DrawOnBoard(picture, cell); }
     void CloseSideBar(IPane*) override {}
-    bool GroupBarShowsSquare(CSquare* square) override;
-    bool IsObjectShown(CSpellTarget* object) override;
-    void GroupBarSelect(int index) override;
-    void SelectGroupOnMap(CSpellTarget* object) override;
-    void SelectSquareOf(CGroup* group) override;
-    void ShowMinionInBar(YDCreature* minion) override;
-    void RefreshGroupPane(CGroup* group) override;
-    void RefreshSideBar() override;
-    void RefreshMinionTile(YDCreature* minion, int flags, int count) override;
-    void FlashMinionTile(YDCreature* minion, int flashBits) override;
-    void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override;
-    void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override;
-    void ChatDisplayOp(int op) override;
-    void RefreshStructurePane(CRecruitFactory* structure) override;
-    void CloseStructurePane(CRecruitFactory* structure) override;
-    void RepaintSquare(CSquare* square, int flags) override;
-    void UpdateGroupSprite(CGroup* group, int flags) override;
-    void DestroyGroupSprite(CGroup* group) override;
-    BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) override;
+    bool GroupBarShowsSquare(CSquare* square) override { return m_pointer.GroupBarShowsSquare(square); }
+    bool IsObjectShown(CSpellTarget* object) override { return m_pointer.IsObjectShown(object); }
+    void GroupBarSelect(int index) override { m_pointer.GroupBarSelect(index); }
+    void SelectGroupOnMap(CSpellTarget* object) override { m_pointer.SelectGroupOnMap(object); }
+    void SelectSquareOf(CGroup* group) override { m_pointer.SelectSquareOf(group); }
+    void ShowMinionInBar(YDCreature* minion) override { m_pointer.ShowMinionInBar(minion); }
+    void RefreshGroupPane(CGroup* group) override { m_pointer.RefreshGroupPane(group); }
+    void RefreshSideBar() override { m_pointer.RefreshSideBar(); }
+    void RefreshMinionTile(YDCreature* minion, int flags, int count) override {
+        m_pointer.RefreshMinionTile(minion, flags, count);
+    }
+    void FlashMinionTile(YDCreature* minion, int flashBits) override {
+        m_pointer.FlashMinionTile(minion, flashBits);
+    }
+    void ShowSpeech(CSpellTarget* object, const std::string& text, int audience, int flags) override {
+        m_chat.ShowSpeech(object, text, audience, flags);
+    }
+    void ShowMessage(const std::string& name, const std::string& text, int audience, int flags) override {
+        m_chat.ShowMessage(name, text, audience, flags);
+    }
+    void ChatDisplayOp(int op) override { m_chat.ChatDisplayOp(op); }
+    void RefreshStructurePane(CRecruitFactory* structure) override {
+        m_pointer.RefreshStructurePane(structure);
+    }
+    void CloseStructurePane(CRecruitFactory* structure) override { m_pointer.CloseStructurePane(structure); }
+    void RepaintSquare(CSquare* square, int flags) override { m_board.RepaintSquare(square, flags); }
+    void UpdateGroupSprite(CGroup* group, int flags) override { m_board.UpdateGroupSprite(group, flags); }
+    void DestroyGroupSprite(CGroup* group) override { m_board.DestroyGroupSprite(group); }
+    BSubscriber* CreateSubscriber(CSpellTarget* publisher, int kind) override {
+        return m_pointer.CreateSubscriber(publisher, kind);
+    }
     void PlayGameSound(int sound) override;
     void PlayCardSound(int cardId) override;
-    void AnchorGroupSprite(CGroup* group, CSquare* square) override;
-    bool StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) override;
-    bool StartCombatAnimation(CGroup* group, int direction) override;
-    int AdvanceGroupAnimation(CGroup* group) override;
-    void RepaintBattle() override;
-    void EndBattleDisplay() override;
-    void ShowBotTarget(CSquare* square, bool show) override;
-    void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override;
-    void PushBoardArt(int corner, const void* owner, const std::string& name) override;
-    void PopBoardArt(int corner, const void* owner) override;
+    void AnchorGroupSprite(CGroup* group, CSquare* square) override {
+        m_board.AnchorGroupSprite(group, square);
+    }
+    bool StartMoveAnimation(CGroup* group, CSquare* from, CSquare* to) override {
+        return m_board.StartMoveAnimation(group, from, to);
+    }
+    bool StartCombatAnimation(CGroup* group, int direction) override {
+        return m_board.StartCombatAnimation(group, direction);
+    }
+    int AdvanceGroupAnimation(CGroup* group) override { return m_board.AdvanceGroupAnimation(group); }
+    void RepaintBattle() override { m_board.RepaintBattle(); }
+    void EndBattleDisplay() override { m_board.EndBattleDisplay(); }
+    void ShowBotTarget(CSquare* square, bool show) override { m_board.ShowBotTarget(square, show); }
+    void ShowEdgeMarker(bool localHoldsEdge, bool localIsRed) override {
+        m_board.ShowEdgeMarker(localHoldsEdge, localIsRed);
+    }
+    void PushBoardArt(int corner, const void* owner, const std::string& name) override {
+        m_board.PushBoardArt(corner, owner, name);
+    }
+    void PopBoardArt(int corner, const void* owner) override { m_board.PopBoardArt(corner, owner); }
 
     // --- IGameMusic ---
     void PlayGameMusic(int sound, bool looping) override;
@@ -108,8 +144,8 @@ public:
 
     // --- ITutorialScreen: the instruction pages and the board picture kept aside while they are open ---
     int ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) override;
-    void SaveBoardPicture() override;
-    void RestoreBoardPicture() override;
+    void SaveBoardPicture() override { m_board.SaveBoardPicture(); }
+    void RestoreBoardPicture() override { m_board.RestoreBoardPicture(); }
 
     // --- IBoardSwitchView: nothing of the screen may point into the world that goes ---
     void BoardReplacing() override;
@@ -117,16 +153,17 @@ public:
 
     // --- ISquareAnimationHost ---
     void StartSquareAnimation(CSquare* square, int kind, int interval, int param, bool stopAtEnd,
-                              int hold) override;
-    void WaitForSquareAnimation(CSquare* square) override;
+                              int hold) override {
+        m_board.StartSquareAnimation(square, kind, interval, param, stopAtEnd, hold);
+    }
+    void WaitForSquareAnimation(CSquare* square) override { m_board.WaitForSquareAnimation(square); }
 
 private:
-    CBoardPainter& Board_();
-    CBoardPointer& Pointer_();
-    CScreenDialogs& Dialogs_();
-    CScreenChat& Chat_();
-
     CGameScreen& m_screen;
+    CBoardPainter& m_board;
+    CBoardPointer& m_pointer;
+    CScreenDialogs& m_dialogs;
+    CScreenChat& m_chat;
     bool m_attached = false;
     std::vector<int> m_sounds;
 };
