@@ -449,7 +449,7 @@ TEST_F(ComputerViewTest, TheGameScreenLoadsItsSoundsAtTheStartAndReleasesThemWhe
         EXPECT_NE(MV::SoundCache().Find(GetSoundFileName(sound)), nullptr) << sound;
     CGameScreen& screen = *View()->Screen();
     const size_t played = screen.Presenter().SoundsPlayed().size();
-    dynamic_cast<IKSUI&>(screen).PlayGameSound(8);
+    static_cast<IKSUI&>(screen.Presenter()).PlayGameSound(8);
     EXPECT_EQ(screen.Presenter().SoundsPlayed().size(), played + 1);
     EXPECT_EQ(MV::SoundCache().Find("fanfare.wav")->GetSound()->CountBuffersWith(plat::DSBSTATUS_PLAYING), 1);
 
