@@ -338,8 +338,7 @@ void CBoardPointer::ShowMinionHelpById(int kindId) {
 // --- the group bar as the kernel sees it ---
 
 void CBoardPointer::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
-    CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
-    if (dialog) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog()) {
         dialog->AddSpellIfShown(object, spell);
         return;
     }
@@ -348,15 +347,13 @@ void CBoardPointer::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
 }
 
 bool CBoardPointer::RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) {
-    CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
-    if (dialog)
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog())
         return dialog->RemoveSpellIfShown(target, spell);
     return m_groupBar && m_groupBar->RemoveSpellIfShown(target, spell);
 }
 
 void CBoardPointer::RefreshPaneOf(CSpellTarget* object) {
-    CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
-    if (dialog)
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog())
         dialog->RefreshIfShown(object);
     else if (m_groupBar)
         m_groupBar->RefreshIfShown(object);
@@ -407,8 +404,7 @@ void CBoardPointer::SelectSquareOf(CGroup* group) {
 }
 
 void CBoardPointer::ShowMinionInBar(YDCreature* minion) {
-    CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
-    if (dialog) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog()) {
         dialog->SelectMinion(minion);
         return;
     }
@@ -426,8 +422,8 @@ void CBoardPointer::ShowMinionInBar(YDCreature* minion) {
 }
 
 void CBoardPointer::RefreshGroupPane(CGroup* group) {
-    CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
-    if (dialog && dialog->RefreshGroupIfShown(group))
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
+        dialog && dialog->RefreshGroupIfShown(group))
         return;
     if (m_groupBar)
         m_groupBar->RefreshGroupIfShown(group);
