@@ -22,7 +22,14 @@ constexpr int kTestMonsterId = 1090;
 constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
                                       kMonsterGroupGuards,
                                       {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
-                                      {2, 1, 3, 1, 8, 5, 5, 0}};
+                                      {.m_spare = 2,
+                                       .m_moveRange = 1,
+                                       .m_preyKinds = 3,
+                                       .m_hostility = 1,
+                                       .m_largestPrey = 8,
+                                       .m_priorityRule = 5,
+                                       .m_huntRange = 5,
+                                       .m_huntStyle = 0}};
 // Rows a test enters for itself, so that what it checks does not hang on which cards are written yet.
 constexpr int kOrdinaryMonsterId = 1091;
 constexpr int kMixedMonsterIds[] = {1092, 1093, 1094};
