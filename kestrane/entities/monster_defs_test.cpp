@@ -1,6 +1,7 @@
 #include "kestrane/entities/monster_defs.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,10 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
     row.m_stats.m_maxHitPoints = hitPoints;
     return row;
 }
+
+// A move row names its fields: no constructor takes the eight numbers in a row.
+static_assert(std::is_aggregate_v<MoveDescript>);
+static_assert(!std::is_constructible_v<MoveDescript, int, int, int, int, int, int, int, int>);
 
 TEST(MonsterTables, HoldTheMovesOfMonstersWithoutADefinitionOfTheirOwn) {
     EXPECT_EQ(FindMonsterDefn(0), nullptr);
