@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -17,7 +18,6 @@
 #include "kestrane/services/group_movement.h"
 #include "kestrane/world/board_neighbor.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 

@@ -3,11 +3,11 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 
 // Below the board, clear of the hand's cards along the top.

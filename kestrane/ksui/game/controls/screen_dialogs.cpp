@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -19,7 +20,6 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvdata/log_sentries.h"
 #include "mirovane/mvdata/message_dictionary.h"
