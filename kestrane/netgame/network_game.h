@@ -32,6 +32,7 @@ class CGameAgent;
 class CKSGameKernel;
 class CMageDlg;
 class CHeadlessWorld;
+class CSeededGameStart;
 class SGameSpellsScope;
 
 class INetworkGameHost {
@@ -193,6 +194,7 @@ protected:
 private:
     struct SEarlyTurnMessages;
     class CLoggedDeckChooser;
+    class CDrivenDeal;
 
     // The game taken up again: its log's inits and deck before the channel is joined; false, with the box
     // shown and the way back taken, when they cannot begin the game.
@@ -215,6 +217,9 @@ private:
     // The real game's cards and helpers, registered while it lives (the registries as they were come back).
     std::unique_ptr<SGameSpellsScope> m_spells;
     std::unique_ptr<CHeadlessWorld> m_world;
+    // The driven world's start and its deck.
+    std::unique_ptr<CDrivenDeal> m_drivenDeal;
+    std::unique_ptr<CSeededGameStart> m_seededStart;
     // The real game: its kernel, the start that made its world, the board it deals.
     std::unique_ptr<CKSGameKernel> m_kernel;
     std::unique_ptr<CRandomBoardGenerator> m_board;
