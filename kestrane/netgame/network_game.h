@@ -3,9 +3,10 @@
 // wait to a world of its own. Its host sees the game's events, the commencement, the reconnection dialog
 // and the way back.
 //
-// Two worlds: the real game (the kernel's own world made by the game start, the deck the player chose,
-// the board generated from the agreed seed and the challenge's map), and the seeded world that a driven
-// headless client plays (its set-up and the driver's deck dealt once both sides agree on the seed).
+// One of two worlds, both begun by the game start: the real game (the kernel's own world made by the start's
+// launch steps, the deck the player chose, the board generated from the agreed seed and the challenge's map),
+// or the seeded world a driven headless client plays (its players named by its builder, its set-up and the
+// driver's deck dealt by the start once both sides agree on the seed).
 #pragma once
 
 #include <cstddef>
