@@ -1,7 +1,7 @@
 #include "kestrane/headless/headless_kernel.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/world/magedlg_start.h"
-#include "kestrane/world/player.h"
 
 void CHeadlessKernel::SetPlayerInfo(int index, const std::string& name, int house) {
     if (CPlayer* player = GetPlayer(index)) {
