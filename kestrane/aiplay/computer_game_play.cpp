@@ -10,6 +10,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
+#include "kestrane/headless/seeded_world.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
@@ -155,13 +156,12 @@ public:
         const bool red = m_launch.m_localIsRed;
         m_world = std::make_unique<CTestWorld>(red);
         m_world->Kernel().SetArrivalRules(&m_rules);
-        SetUpLockstepWorld(*m_world, seed, m_groups);
         // The driver and its deck as a lockstep game of the seed deals them to this side.
         m_driver = std::make_unique<COrdersDriver>(seed * 2 + (red ? 1 : 2));
         m_driver->SetAttacking(m_attacking);
-        DealDriverDeck(m_world->Kernel(), *m_driver);
         m_gameAgent = std::make_unique<CGameAgent>(m_world->Kernel());
-        m_world->Kernel().StartFirstTurn();
+        m_start = std::make_unique<CSeededGameStart>(*m_world, m_groups, SLockstepBoard{}, m_driver.get());
+        m_start->Commence(seed);
     }
     // The game window leaves: the kernel stops at its next step.
     void ReturnToLobby() override {
@@ -186,6 +186,7 @@ private:
     CBoardTurnRules m_rules;
     std::unique_ptr<CTestWorld> m_world;
     std::unique_ptr<COrdersDriver> m_driver;
+    std::unique_ptr<CSeededGameStart> m_start;
     std::unique_ptr<CMageChatAgent> m_chat;
     std::unique_ptr<CVictoryAgent> m_victory;
     std::unique_ptr<CGameAgent> m_gameAgent;

@@ -1,6 +1,7 @@
 #include "kestrane/headless/headless_kernel.h"
 
 #include "kestrane/entities/player.h"
+#include "kestrane/world/magedlg_start.h"
 
 void CHeadlessKernel::SetPlayerInfo(int index, const std::string& name, int house) {
     if (CPlayer* player = GetPlayer(index)) {
@@ -10,7 +11,8 @@ void CHeadlessKernel::SetPlayerInfo(int index, const std::string& name, int hous
 }
 
 void CHeadlessKernel::Commence(uint32_t seed) {
-    Game().SeedRandom(seed);
+    if (m_start)
+        m_start->Commence(seed);
 }
 
 void CHeadlessKernel::SetEdgePlayer(CPlayer* player) {

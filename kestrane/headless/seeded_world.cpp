@@ -37,26 +37,25 @@ bool GroupMayStart(const CSquare* square) {
 
 } // namespace
 
-void SetUpLockstepWorld(CWorldBuilder& world, uint32_t seed, int groups, SLockstepBoard board) {
-    CMageDlg& kernel = world.Kernel();
-    kernel.SetPlayMode(EPlayMode::Online);
-    kernel.SetOrdersMode(EOrdersMode::Live);
-    kernel.SetLocalHasEdge(kernel.IsLocalRed());
-    kernel.Game().SeedRandom(seed);
-    CSquare* keeps[2] = {};
-    if (board.Generated()) {
+void CSeededBoard::GenerateBoard(CMageDlg& kernel) {
+    if (m_board.Generated()) {
         // Drawn from the game's generator, as the game's start draws it on both clients.
-        KS_CHECK(GenerateBoard(kernel.Game(), board.mapKind, board.options));
+        KS_CHECK(::GenerateBoard(kernel.Game(), m_board.mapKind, m_board.options));
         for (int player = 0; player < 2; ++player)
             if (CRecruitFactory* keep = kernel.GetPlayer(player)->GetKeep())
-                keeps[player] = keep->GetSquare();
-        if (!KS_CHECK(keeps[0] && keeps[1]))
-            return;
+                m_keeps[player] = keep->GetSquare();
     } else {
-        keeps[0] = world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare();
-        keeps[1] = world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare();
-        world.BuildStructure(2, {5, 6}, kStructureTown, 1);
+        m_keeps[0] = m_world.BuildStructure(0, {8, 9}, kStructureKeep, 3)->GetSquare();
+        m_keeps[1] = m_world.BuildStructure(1, {3, 2}, kStructureKeep, 3)->GetSquare();
+        m_world.BuildStructure(2, {5, 6}, kStructureTown, 1);
     }
+}
+
+void CSeededBoard::PlaceGroups(CMageDlg& kernel, uint32_t seed) {
+    CWorldBuilder& world = m_world;
+    CSquare* const* keeps = m_keeps;
+    if (!KS_CHECK(keeps[0] && keeps[1]))
+        return;
     // The same set-up on both sides: a generator of its own, seeded alike.
     YDRandomizer layout(seed ^ 0x5eedu);
     std::vector<CPoint> cells;
@@ -74,7 +73,7 @@ void SetUpLockstepWorld(CWorldBuilder& world, uint32_t seed, int groups, SLockst
                 return true;
         return false;
     };
-    for (int i = 0; i < groups && !cells.empty(); ++i) {
+    for (int i = 0; i < m_groups && !cells.empty(); ++i) {
         const int owner = i % 3;
         size_t at = static_cast<size_t>(layout.Roll(static_cast<uint32_t>(cells.size() - 1)));
         if (threatens(squares[at], owner)) {
@@ -110,4 +109,24 @@ void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver) {
     const int cards = std::max(kMinDriverDeckCards, 3 * static_cast<int>(driver.Repertoire().size()));
     kernel.SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
     kernel.SetHandMode(true);
+}
+
+CSeededGameStart::CSeededGameStart(CWorldBuilder& world, int groups, SLockstepBoard board,
+                                   COrdersDriver* driver, IDeckDealSeam* deck)
+    : m_board(world, groups, board), m_driverDeal(driver ? std::make_unique<CDriverDeal>(*driver) : nullptr),
+      m_start(world.Kernel(), world.Kernel().GetDeck(),
+              SGameStartSeams{nullptr, nullptr, nullptr, &m_board, nullptr, &m_board,
+                              deck ? deck : m_driverDeal.get()}) {
+    m_launch.kind = kLaunchDriven;
+    m_launch.localIsRed = world.Kernel().IsLocalRed();
+    m_start.SetLaunch(&m_launch);
+    // The kernel's own commencement is this start's (a seeded world's kernel is a headless one).
+    m_headless = dynamic_cast<CHeadlessKernel*>(&world.Kernel());
+    if (m_headless)
+        m_headless->SetStart(&m_start);
+}
+
+CSeededGameStart::~CSeededGameStart() {
+    if (m_headless)
+        m_headless->SetStart(nullptr);
 }

@@ -43,8 +43,6 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     m_blue->Presenter().SetDefaultManaKind(0);
     RedKernel().SetArrivalRules(m_redRules.get());
     BlueKernel().SetArrivalRules(m_blueRules.get());
-    SetUpLockstepWorld(*m_red, seed, groups, board);
-    SetUpLockstepWorld(*m_blue, seed, groups, board);
     m_relay = std::make_unique<CGameRelay>(RedKernel(), BlueKernel());
     // A spell order's capture time seeds the spell: a clock of the game's own, so that a seed plays the same
     // game on every run.
@@ -56,15 +54,18 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     }
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
-    DealDriverDeck(RedKernel(), *m_redDriver);
-    DealDriverDeck(BlueKernel(), *m_blueDriver);
-    RedKernel().StartFirstTurn();
-    BlueKernel().StartFirstTurn();
+    // Both sides begin as every game begins, each with its own driver's deck.
+    m_redStart = std::make_unique<CSeededGameStart>(*m_red, groups, board, m_redDriver.get());
+    m_blueStart = std::make_unique<CSeededGameStart>(*m_blue, groups, board, m_blueDriver.get());
+    m_redStart->Commence(seed);
+    m_blueStart->Commence(seed);
     Settle();
 }
 
 CLockstepGame::~CLockstepGame() {
     m_relay.reset();
+    m_blueStart.reset();
+    m_redStart.reset();
     m_blue.reset();
     m_red.reset();
 }

@@ -68,6 +68,9 @@ public:
     CGameRelay& Relay() { return *m_relay; }
     COrdersDriver& RedDriver() { return *m_redDriver; }
     COrdersDriver& BlueDriver() { return *m_blueDriver; }
+    // The game start each side began through.
+    const CGameStart& RedStart() const { return m_redStart->Start(); }
+    const CGameStart& BlueStart() const { return m_blueStart->Start(); }
     // The battles both sides fought so far (each side fights every one).
     int Battles() const;
     const std::vector<SLockstepTurn>& Turns() const { return m_turns; }
@@ -92,5 +95,7 @@ private:
     std::unique_ptr<CGameRelay> m_relay;
     std::unique_ptr<COrdersDriver> m_redDriver;
     std::unique_ptr<COrdersDriver> m_blueDriver;
+    std::unique_ptr<CSeededGameStart> m_redStart;
+    std::unique_ptr<CSeededGameStart> m_blueStart;
     std::vector<SLockstepTurn> m_turns;
 };

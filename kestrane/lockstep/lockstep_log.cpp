@@ -172,7 +172,10 @@ void CLogReplayClient::SetupDeckText(int house, const std::string& deckText) {
 }
 
 void CLogReplayClient::Commence(uint32_t seed) {
+    // The game began through the game start with the seed it was made for: a log of another seed is not its.
     m_seed = seed;
+    if (seed != m_game.RedStart().Seed())
+        Unexpected_();
     if (m_onTurnStart)
         m_onTurnStart();
 }

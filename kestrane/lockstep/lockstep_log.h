@@ -28,8 +28,9 @@ struct SLockstepLog {
 // Plays the game and writes red's log; empty digests when it left step.
 SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups = 8);
 
-// The client a lockstep log replays into: a fresh red kernel of the same game. The orders the viewer
-// dispatches reach it as its game agent would hand them over (its own given again from their packets,
+// The client a lockstep log replays into: a fresh red kernel of the same game, begun as the lockstep game
+// begins both (the logged commencement is the viewer's, and its seed must be the game's). The orders the
+// viewer dispatches reach it as its game agent would hand them over (its own given again from their packets,
 // the opponent's as received); the checksum text of each turn it reaches is kept (a kernel that takes
 // replayed orders sends none). A lockstep log holds no order records of
 // the mouse (the drivers give orders to the kernel directly), so a replay call for one counts as a fault.

@@ -43,6 +43,7 @@
 #include "kestrane/world/checksum_exchange.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
+#include "kestrane/world/magedlg_start.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -1360,7 +1361,14 @@ TEST(Lockstep, ManySeededGames) {
         plat::PresenterScope scope(presenter);
         // Each game on a board of the board generator, the map kinds and the two layouts in turn.
         const SLockstepBoard board{seed % 7, (seed / 7) % 2 != 0 ? kBoardMirrored : 0u};
+        const uint64_t begun = CGameStart::GamesBegunInProcess();
         CLockstepGame game(static_cast<uint32_t>(seed) * 7919u, 6 + seed % 10, {}, board);
+        // Both sides began as a player's game begins, through the game start, once each and with the seed.
+        ASSERT_EQ(CGameStart::GamesBegunInProcess() - begun, 2u) << "seed " << seed;
+        for (const CGameStart* side : {&game.RedStart(), &game.BlueStart()}) {
+            ASSERT_EQ(side->GamesBegun(), 1) << "seed " << seed;
+            ASSERT_EQ(side->Seed(), static_cast<uint32_t>(seed) * 7919u) << "seed " << seed;
+        }
         for (SBoardCursor cursor(game.RedKernel().GetBoard(), true); cursor.Next();)
             tally.terrain += (*cursor)->GetTerrainOverride() != kTerrainPlains ? 1 : 0;
         // Every third game marches on the keeps, so that many games also come to their end.

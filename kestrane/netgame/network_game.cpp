@@ -149,6 +149,27 @@ private:
     int m_house;
 };
 
+// The driven world's deck: the driver's, or the logged one when the game is taken up again. The board's
+// records follow it (a seeded board has none of its own), so that the log viewer has read the deck when the
+// board's end stops its first scan.
+class CNetworkGame::CDrivenDeal final : public IDeckDealSeam {
+public:
+    CDrivenDeal(COrdersDriver& driver, const std::unique_ptr<SGameLog>& resume)
+        : m_driver(driver), m_resume(resume) {}
+    void DealDeck(CMageDlg& kernel) override {
+        DealDriverDeck(kernel, m_driver);
+        if (m_resume && !m_resume->deckText.empty())
+            kernel.GetDeck().SetupFromText(kernel.GetDeck().GetHouse(), m_resume->deckText, 0);
+        WriteKio(kBoardRecordLevel, SKioBoardBegin());
+        WriteKio(kBoardRecordLevel, SKioBoardTerrain());
+        WriteKio(kBoardRecordLevel, SKioBoardEnd());
+    }
+
+private:
+    COrdersDriver& m_driver;
+    const std::unique_ptr<SGameLog>& m_resume;
+};
+
 // Holds the turn messages' keys until the turn agent takes them over.
 struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
     using Handler = void (SEarlyTurnMessages::*)(const YDStringList&, int);
@@ -198,6 +219,9 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
                            IResultView* resultView)
     : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
     m_world->Kernel().SetArrivalRules(&m_rules);
+    m_drivenDeal = std::make_unique<CDrivenDeal>(m_driver, m_resume);
+    m_seededStart =
+        std::make_unique<CSeededGameStart>(*m_world, kGroups, SLockstepBoard{}, nullptr, m_drivenDeal.get());
     MakeAgents_(resultView);
 }
 
@@ -255,6 +279,7 @@ CNetworkGame::~CNetworkGame() {
         m_kernel->SetStart(nullptr);
     m_start.reset();
     m_kernel.reset();
+    m_seededStart.reset();
     m_world.reset();
     m_spells.reset();
 }
@@ -426,19 +451,11 @@ void CNetworkGame::Commence(uint32_t seed) {
             MakeGameAgent_(*m_kernel);
         m_kernel->Commence(seed);
     } else {
-        CMageDlg& kernel = m_world->Kernel();
-        SetUpLockstepWorld(*m_world, seed, kGroups);
-        DealDriverDeck(kernel, m_driver);
-        if (m_resume && !m_resume->deckText.empty())
-            kernel.GetDeck().SetupFromText(kernel.GetDeck().GetHouse(), m_resume->deckText, 0);
-        // The board both sides built from the seed, between the records a generated board has; they come
-        // after the deck, so that the log viewer has read the deck when the board's end stops its first scan.
-        WriteKio(kBoardRecordLevel, SKioBoardBegin());
-        WriteKio(kBoardRecordLevel, SKioBoardTerrain());
-        WriteKio(kBoardRecordLevel, SKioBoardEnd());
+        // The driven world's start deals the seeded board and groups and the driver's deck and begins turn 1;
+        // the turn agent is there before it, as in the real game.
         if (!m_resume)
-            MakeGameAgent_(kernel);
-        kernel.StartFirstTurn();
+            MakeGameAgent_(m_world->Kernel());
+        m_seededStart->Commence(seed);
     }
     if (m_resume) {
         CMageDlg& kernel = Kernel();

@@ -3,9 +3,10 @@
 // wait to a world of its own. Its host sees the game's events, the commencement, the reconnection dialog
 // and the way back.
 //
-// Two worlds: the real game (the kernel's own world made by the game start, the deck the player chose,
-// the board generated from the agreed seed and the challenge's map), and the seeded world that a driven
-// headless client plays (its set-up and the driver's deck dealt once both sides agree on the seed).
+// One of two worlds, both begun by the game start: the real game (the kernel's own world made by the start's
+// launch steps, the deck the player chose, the board generated from the agreed seed and the challenge's map),
+// or the seeded world a driven headless client plays (its players named by its builder, its set-up and the
+// driver's deck dealt by the start once both sides agree on the seed).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,7 @@ class CGameAgent;
 class CKSGameKernel;
 class CMageDlg;
 class CHeadlessWorld;
+class CSeededGameStart;
 class SGameSpellsScope;
 
 class INetworkGameHost {
@@ -193,6 +195,7 @@ protected:
 private:
     struct SEarlyTurnMessages;
     class CLoggedDeckChooser;
+    class CDrivenDeal;
 
     // The game taken up again: its log's inits and deck before the channel is joined; false, with the box
     // shown and the way back taken, when they cannot begin the game.
@@ -215,6 +218,9 @@ private:
     // The real game's cards and helpers, registered while it lives (the registries as they were come back).
     std::unique_ptr<SGameSpellsScope> m_spells;
     std::unique_ptr<CHeadlessWorld> m_world;
+    // The driven world's start and its deck.
+    std::unique_ptr<CDrivenDeal> m_drivenDeal;
+    std::unique_ptr<CSeededGameStart> m_seededStart;
     // The real game: its kernel, the start that made its world, the board it deals.
     std::unique_ptr<CKSGameKernel> m_kernel;
     std::unique_ptr<CRandomBoardGenerator> m_board;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/seeded_world.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
@@ -149,12 +150,12 @@ TEST_F(EndAgentsTest, TheKernelsResultEndsTheGameOnThisSideAndGoesToTheOpponentO
         CBoardTurnRules rules;
         CTestWorld world(c.red);
         world.Kernel().SetArrivalRules(&rules);
-        SetUpLockstepWorld(world, 77, 0);
         EndWindow window;
         CVictoryAgent victory(&window, 0, &window);
         CGameAgent agent(world.Kernel());
         CMageDlg& kernel = world.Kernel();
-        kernel.StartFirstTurn();
+        CSeededGameStart start(world, 0);
+        start.Commence(77);
         Drain();
         if (c.keepsTaken & 1)
             world.PlaceRecruits(1, {8, 9}, 2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/headless/lockstep_cards.h"
+#include "kestrane/headless/seeded_world.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/services/turn_rules.h"
@@ -17,12 +18,15 @@ protected:
     GameAgentTest() : GameChannelTest("#gc2") {
         RegisterLockstepCards();
         m_world.Kernel().SetArrivalRules(&m_rules);
-        SetUpLockstepWorld(m_world, 77, 4);
         m_agent = std::make_unique<CGameAgent>(m_world.Kernel());
-        m_world.Kernel().StartFirstTurn();
+        m_start = std::make_unique<CSeededGameStart>(m_world, 4);
+        m_start->Commence(77);
         Drain();
     }
-    ~GameAgentTest() override { m_agent.reset(); }
+    ~GameAgentTest() override {
+        m_start.reset();
+        m_agent.reset();
+    }
     // The opponent's (blue) orders of a turn, without any order.
     YDStringList Remote(int turn) {
         CMsgGameOrders orders(1, false, turn);
@@ -35,6 +39,7 @@ protected:
     CBoardTurnRules m_rules;
     CTestWorld m_world{true};
     std::unique_ptr<CGameAgent> m_agent;
+    std::unique_ptr<CSeededGameStart> m_start;
 };
 
 TEST_F(GameAgentTest, RemoteOrdersFirstThenTheLocalOnesRunTheTurnOnce) {

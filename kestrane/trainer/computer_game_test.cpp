@@ -11,6 +11,7 @@
 
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
+#include "kestrane/headless/seeded_world.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
@@ -92,9 +93,9 @@ public:
     std::string GetGameName() override { return "me vs NullAI"; }
     void Commence(uint32_t seed) override {
         commenced.push_back(seed);
-        SetUpLockstepWorld(m_world, seed, 8);
         m_gameAgent = std::make_unique<CGameAgent>(m_world.Kernel());
-        m_world.Kernel().StartFirstTurn();
+        m_start = std::make_unique<CSeededGameStart>(m_world, 8);
+        m_start->Commence(seed);
     }
     void ReturnToLobby() override { ++lobby; }
     int GetChallengeParam(int) override { return 0; }
@@ -130,6 +131,7 @@ private:
     COrdersDriver m_driver;
     std::unique_ptr<CMageChatAgent> m_chat;
     std::unique_ptr<CGameAgent> m_gameAgent;
+    std::unique_ptr<CSeededGameStart> m_start;
 };
 
 // No network at all: the dispatcher is never connected.

@@ -1,5 +1,6 @@
 #include "kestrane/world/magedlg_start.h"
 
+#include <atomic>
 #include <sstream>
 
 #include "kestrane/world/board_generation.h"
@@ -26,14 +27,18 @@
 
 namespace {
 
-constexpr SLaunchSteps kLaunchTable[5] = {
+constexpr int kLaunchKinds = 6;
+constexpr SLaunchSteps kLaunchTable[kLaunchKinds] = {
     {EPlayMode::Replay, 0, 0, EOrdersMode::None, 0},     // None
     {EPlayMode::Online, 3, 3, EOrdersMode::Live, 3},     // Game
     {EPlayMode::Local, 1, 1, EOrdersMode::Live, 1},      // Trainer
     {EPlayMode::Replay, 2, 3, EOrdersMode::Replayed, 2}, // LogViewer
     {EPlayMode::Local, 4, 3, EOrdersMode::Live, 4},      // AI
+    {EPlayMode::Online, 0, 0, EOrdersMode::Live, 0},     // Driven
 };
-const char* const kLaunchNames[5] = {"None", "Game", "Trainer", "LogViewer", "AI"};
+const char* const kLaunchNames[kLaunchKinds] = {"None", "Game", "Trainer", "LogViewer", "AI", "Driven"};
+
+std::atomic<uint64_t> g_gamesBegun{0};
 
 // The option switch that costs the game nothing to load.
 constexpr uint32_t kStaticCosts = 0x10000;
@@ -52,11 +57,21 @@ private:
 } // namespace
 
 const SLaunchSteps& LaunchSteps(int kind) {
-    return kLaunchTable[kind >= 0 && kind < 5 ? kind : 0];
+    return kLaunchTable[kind >= 0 && kind < kLaunchKinds ? kind : 0];
 }
 
 const char* LaunchKindName(int kind) {
-    return kind >= 0 && kind < 5 ? kLaunchNames[kind] : "";
+    return kind >= 0 && kind < kLaunchKinds ? kLaunchNames[kind] : "";
+}
+
+uint64_t CGameStart::GamesBegunInProcess() {
+    return g_gamesBegun.load();
+}
+
+void CGameStart::Begun_(uint32_t seed) {
+    ++m_begun;
+    m_seed = seed;
+    ++g_gamesBegun;
 }
 
 CGameStart::CGameStart(CMageDlg& kernel, CDeck& deck, SGameStartSeams seams)
@@ -235,6 +250,7 @@ bool CGameStart::CommenceStep(int code) {
     switch (code) {
     case 1:
         FinishLaunch();
+        Begun_(0);
         m_kernel.BeginScenario();
         return true;
     case 2:
@@ -262,13 +278,23 @@ void CGameStart::FinishLaunch() {
 void CGameStart::Commence(uint32_t seed) {
     if (m_seams.shell)
         m_seams.shell->Progress(kProgressStep, 128);
+    // A driven game ran no launch step: its row's modes are taken now.
+    if (m_launch && m_launch->kind == kLaunchDriven) {
+        m_kernel.SetPlayMode(LaunchSteps(kLaunchDriven).playMode);
+        m_kernel.SetOrdersMode(LaunchSteps(kLaunchDriven).ordersMode);
+    }
     // One generator per game, made here on both clients (a developer seed may stand in for it).
     CreateGameRandomizer(m_kernel.Game(), seed);
     std::unique_ptr<MV::BChallengeClock> clock = LaunchClock(m_launch);
     m_kernel.SetupClocks(clock.get());
     if (m_seams.board)
-        m_seams.board->GenerateBoard(m_kernel, seed);
+        m_seams.board->GenerateBoard(m_kernel);
+    if (m_seams.groups)
+        m_seams.groups->PlaceGroups(m_kernel, seed);
+    if (m_seams.deck)
+        m_seams.deck->DealDeck(m_kernel);
     FinishLaunch();
+    Begun_(seed);
     m_kernel.StartFirstTurn();
 }
 
@@ -285,7 +311,7 @@ std::unique_ptr<MV::BChallengeClock> LaunchClock(const SLaunchData* launch) {
     return clock;
 }
 
-void CRandomBoardGenerator::GenerateBoard(CMageDlg& kernel, uint32_t) {
+void CRandomBoardGenerator::GenerateBoard(CMageDlg& kernel) {
     m_built = ::GenerateBoard(kernel.Game(), m_mapKind, m_options);
 }
 

@@ -1,7 +1,9 @@
-// Starting a game and leaving it: the launch kinds and their four steps, the game-state archive the trainer
-// boards are read from, and the return to the lobby. A start runs inside the handler of message 1529; what
-// a step needs of the program around the kernel comes through the seams below, so that the game against
-// another client (transport and chat agent), the computer's agent and the board generator plug in later.
+// Starting a game and leaving it, for every game there is: the launch kinds and their four steps, the
+// commencement every game but a trainer's scenario begins at, the game-state archive the trainer boards are
+// read from, and the return to the lobby. A launched start runs inside the handler of message 1529; a driven
+// game, whose world a builder made, comes in at the commencement. What a step needs of the program around the
+// kernel comes through the seams below (transport and chat agent, the computer's agent, the board, a driven
+// game's groups and deck).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +40,10 @@ enum ELaunchKind : int {
     kLaunchGame = 1,
     kLaunchTrainer = 2,
     kLaunchLogViewer = 3,
-    kLaunchAI = 4
+    kLaunchAI = 4,
+    // A game whose world a builder made (the driven clients', the lockstep pair's): no launch step runs, and
+    // it takes its row's modes at the commencement.
+    kLaunchDriven = 5
 };
 
 // One launch kind's play mode and its four step codes, run in this order (0 is no step).
@@ -51,7 +56,7 @@ struct SLaunchSteps {
 };
 // The row of the kind; a kind outside the table gets the row of None.
 const SLaunchSteps& LaunchSteps(int kind);
-// "None", "Game", "Trainer", "LogViewer", "AI"; "" outside the table.
+// "None", "Game", "Trainer", "LogViewer", "AI", "Driven"; "" outside the table.
 const char* LaunchKindName(int kind);
 
 // What a start reads of the document and its launch descriptor.
@@ -124,11 +129,26 @@ public:
                                        const std::string& channel) = 0;
 };
 
-// Random board generation from the game's seed (board view, then the local side's orientation).
+// The board a game is dealt. It draws from the game's generator, which the start has seeded by then.
 class IBoardGeneratorSeam {
 public:
     virtual ~IBoardGeneratorSeam() = default;
-    virtual void GenerateBoard(CMageDlg& kernel, uint32_t seed) = 0;
+    virtual void GenerateBoard(CMageDlg& kernel) = 0;
+};
+
+// The groups a driven game begins with on the dealt board: placed by a generator of their own, seeded from
+// the game's seed, so that the game's generator draws only what the board draws.
+class IStartingGroupsSeam {
+public:
+    virtual ~IStartingGroupsSeam() = default;
+    virtual void PlaceGroups(CMageDlg& kernel, uint32_t seed) = 0;
+};
+
+// The local deck dealt at the commencement, once the board is there (a driver deals its own).
+class IDeckDealSeam {
+public:
+    virtual ~IDeckDealSeam() = default;
+    virtual void DealDeck(CMageDlg& kernel) = 0;
 };
 
 // The board a game against another client is dealt: the challenge's map kind and board options, drawn from
@@ -136,7 +156,7 @@ public:
 class CRandomBoardGenerator : public IBoardGeneratorSeam {
 public:
     CRandomBoardGenerator(int mapKind, uint32_t boardOptions) : m_mapKind(mapKind), m_options(boardOptions) {}
-    void GenerateBoard(CMageDlg& kernel, uint32_t seed) override;
+    void GenerateBoard(CMageDlg& kernel) override;
     // False until a board was built (a map kind without a template builds none).
     bool Built() const { return m_built; }
 
@@ -146,12 +166,17 @@ private:
     bool m_built = false;
 };
 
+// What differs between the games that begin here (every game does: the program's, the trainer's, the log
+// viewer's, the driven clients', the lockstep pair's). A missing seam is a step the game does not take. Where
+// the orders come from is the launch row's orders mode: live, or replayed from a log.
 struct SGameStartSeams {
-    IGameStartShell* shell = nullptr;
-    IGameNetworkSeam* network = nullptr;
-    IComputerAgentSeam* computer = nullptr;
-    IBoardGeneratorSeam* board = nullptr;
-    ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer
+    IGameStartShell* shell = nullptr;       // the program's windows and data; none for a driven game
+    IGameNetworkSeam* network = nullptr;    // a game against another client speaks through it
+    IComputerAgentSeam* computer = nullptr; // the computer plays the other side's handshake
+    IBoardGeneratorSeam* board = nullptr; // generated, or a fixed layout; none: a scenario's board or a log's
+    ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer, whose orders come from a log
+    IStartingGroupsSeam* groups = nullptr; // a driven game's groups, which no board generator places
+    IDeckDealSeam* deck = nullptr; // a driven deck; a chosen one is taken at the launch, a logged one before
 };
 
 class CGameStart : public plat::MessageTarget, public IScenarioLoader {
@@ -177,8 +202,14 @@ public:
     bool CommenceStep(int code);
     void FinishLaunch();
 
-    // The handshake is over (or the log viewer set up): the board is dealt and turn 1 begins.
+    // The handshake is over (or the log viewer set up, or a driven game's world built): the board is dealt
+    // and turn 1 begins. Every game but a trainer's scenario, which begins at its launch, begins here.
     void Commence(uint32_t seed);
+    // How many games this start began and the seed of the last; those of every start in the process, for the
+    // check that a batch of games began nowhere else.
+    int GamesBegun() const { return m_begun; }
+    uint32_t Seed() const { return m_seed; }
+    static uint64_t GamesBegunInProcess();
     // Names the player and gives it its house; naming the opponent also names the neutral player.
     void SetPlayerInfo(int index, const std::string& name, int house);
 
@@ -199,10 +230,13 @@ public:
 private:
     bool Failed_(const char* messageId);
     bool CostsLoaded_();
+    void Begun_(uint32_t seed);
 
     CMageDlg& m_kernel;
     CDeck& m_deck;
     SGameStartSeams m_seams;
     const SLaunchData* m_launch = nullptr;
     SLocalManager_ m_options;
+    int m_begun = 0;
+    uint32_t m_seed = 0;
 };

@@ -34,6 +34,8 @@ class CStartScript final : public IGameStartShell,
                            public IGameNetworkSeam,
                            public IComputerAgentSeam,
                            public IBoardGeneratorSeam,
+                           public IStartingGroupsSeam,
+                           public IDeckDealSeam,
                            public IDeckFileChooser {
 public:
     bool costs = true, collection = true, transport = true, join = true, computer = true, viewer = true;
@@ -86,8 +88,13 @@ public:
         calls.push_back("computer " + opponent);
         return computer;
     }
-    void GenerateBoard(CMageDlg&, uint32_t seed) override {
-        calls.push_back("board " + std::to_string(seed));
+    // The board draws from the game's generator, which the start seeded before it.
+    void GenerateBoard(CMageDlg& kernel) override {
+        calls.push_back(kernel.Game().HasRandom() ? "board seeded" : "board unseeded");
+    }
+    void PlaceGroups(CMageDlg&, uint32_t seed) override { calls.push_back("groups " + std::to_string(seed)); }
+    void DealDeck(CMageDlg& kernel) override {
+        calls.push_back(std::string("deal ") + (kernel.IsLiveOrders() ? "live" : "not live"));
     }
     int ChooseOrOpenDeckFile(const std::string&, const CCardCollection&, CCardCollection& deck, int,
                              const std::string&) override {
@@ -143,9 +150,9 @@ protected:
 };
 
 TEST(LaunchKinds, TheTableOfStepsPerKind) {
-    const int rows[5][5] = {
-        {0, 0, 0, 0, 0}, {2, 3, 3, 1, 3}, {1, 1, 1, 1, 1}, {0, 2, 3, 2, 2}, {1, 4, 3, 1, 4}};
-    for (int kind = 0; kind < 5; ++kind) {
+    const int rows[6][5] = {{0, 0, 0, 0, 0}, {2, 3, 3, 1, 3}, {1, 1, 1, 1, 1},
+                            {0, 2, 3, 2, 2}, {1, 4, 3, 1, 4}, {2, 0, 0, 1, 0}};
+    for (int kind = 0; kind < 6; ++kind) {
         const SLaunchSteps& s = LaunchSteps(kind);
         EXPECT_EQ((std::vector<int>{static_cast<int>(s.playMode), s.worldStep, s.redStep,
                                     static_cast<int>(s.ordersMode), s.commenceStep}),
@@ -321,10 +328,33 @@ TEST_F(GameStartTest, CommenceDealsTheBoardAndBeginsTurnOne) {
     Start().OnStartGame();
     const int turn = m_world.Kernel().GetTurn();
     m_start->Commence(4242);
-    EXPECT_TRUE(m_script.Called("board 4242"));
+    EXPECT_TRUE(m_script.Called("board seeded"));
     EXPECT_TRUE(m_script.Called("end Launching"));
     EXPECT_EQ(m_world.Kernel().GetTurn(), turn + 1);
     EXPECT_EQ(m_world.Kernel().GetPhase(), ETurnPhase::Orders);
+}
+
+// A driven game's world is its builder's: no launch step runs, the driven modes are taken at the
+// commencement, and the seams come in order: the board on the seeded generator, the groups with the game's
+// seed, the deck.
+TEST_F(GameStartTest, ADrivenGameBeginsAtTheCommencementWithItsSeamsInOrder) {
+    m_launch = SLaunchData{};
+    m_launch.kind = kLaunchDriven;
+    CMageDlg& kernel = m_world.Kernel();
+    kernel.SetOrdersMode(EOrdersMode::None);
+    kernel.SetPlayMode(EPlayMode::Local);
+    CGameStart start(kernel, m_deck,
+                     SGameStartSeams{nullptr, nullptr, nullptr, &m_script, nullptr, &m_script, &m_script});
+    start.SetLaunch(&m_launch);
+    const uint64_t begun = CGameStart::GamesBegunInProcess();
+    const int turn = kernel.GetTurn();
+    start.Commence(4242);
+    EXPECT_EQ(m_script.calls, (std::vector<std::string>{"board seeded", "groups 4242", "deal live"}));
+    EXPECT_EQ(kernel.GetPlayMode(), EPlayMode::Online);
+    EXPECT_EQ(kernel.GetTurn(), turn + 1);
+    EXPECT_EQ(start.GamesBegun(), 1);
+    EXPECT_EQ(start.Seed(), 4242u);
+    EXPECT_EQ(CGameStart::GamesBegunInProcess(), begun + 1);
 }
 
 TEST_F(GameStartTest, NamingTheOpponentNamesTheNeutralPlayerToo) {
