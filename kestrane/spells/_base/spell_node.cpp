@@ -221,8 +221,14 @@ bool CSpellNode::GetSquareOverlayArt(std::string& file) const {
     return false;
 }
 
+bool CSpellNode::MayHear_(const SEvent* event) const {
+    return !m_removed && m_spell && (event->m_mayLogUnheard || m_spell->HearsEvent(event->m_event));
+}
+
 int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
-    if (!m_spell || !ShouldDeliverSpellEvent(m_spell, event->m_event))
+    // A spell without a hook for the event would only run the default body, which does nothing.
+    if (!m_spell || (!m_spell->HearsEvent(event->m_event) && !event->LogsUnheard()) ||
+        !ShouldDeliverSpellEvent(m_spell, event->m_event))
         return 5;
     return event->Deliver(m_spell, publisher);
 }
@@ -240,21 +246,24 @@ int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
         const int a = Offer_(event, publisher);
         return a == 2 ? 2 : CombineWalk(5, a);
     }
-    // The snapshot: every node not marked removed, pinned until the walk is over.
+    // The snapshot: every node not marked removed whose spell may hear the event, pinned until the walk is
+    // over (the others would answer 5 and change nothing).
     std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
     std::vector<CSpellNode*> more;
     CSpellNode** nodes = local.data();
     size_t count = 0;
     for (CSpellNode* n = this; n; n = n->m_next)
-        if (!n->m_removed)
+        if (n->MayHear_(event))
             ++count;
+    if (count == 0)
+        return 5;
     if (count > local.size()) {
         more.resize(count);
         nodes = more.data();
     }
     size_t filled = 0;
     for (CSpellNode* n = this; n && filled < count; n = n->m_next)
-        if (!n->m_removed) {
+        if (n->MayHear_(event)) {
             n->Pin_();
             nodes[filled++] = n;
         }

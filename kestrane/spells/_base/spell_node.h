@@ -88,6 +88,8 @@ private:
     static void Discard_(CSpellNode* node);
     void Pin_() { ++m_pins; }
     void Unpin_();
+    // Not marked removed, holding a spell that may hear the event.
+    bool MayHear_(const SEvent* event) const;
     int Offer_(SEvent* event, CSpellTarget* publisher);
     void Take_(CSpell* spell);
     void StoreNode_(plat::Archive& ar);
