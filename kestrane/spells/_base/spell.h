@@ -91,12 +91,21 @@ public:
     // the assay counts the default bodies. A number outside the table is always heard. Where the compiler
     // cannot tell a class's hooks apart from the default bodies, every spell hears every event.
     bool HearsEvent(int event) const {
-        if (event < 1 || event > kHookEvents_)
+        if (event < 1 || event > kHookEvents)
             return true;
+        return HasHook(HookBits(), event) || AssayCounts_();
+    }
+    // One bit per event number: the events the class has hooks of its own for.
+    using HookSet = std::array<uint64_t, 2>;
+    const HookSet& HookBits() const {
         if (!m_hooks.known)
             LearnHooks_();
-        return ((m_hooks.bits[static_cast<size_t>(event) >> 6] >> (event & 63)) & 1) != 0 || AssayCounts_();
+        return m_hooks.bits;
     }
+    static bool HasHook(const HookSet& hooks, int event) {
+        return ((hooks[static_cast<size_t>(event) >> 6] >> (event & 63)) & 1) != 0;
+    }
+    static constexpr int kHookEvents = 86;
 
     // The screen's button for the spell (none while nothing shows spells).
     BSubscriber* CreateSubscriber() override;
@@ -194,10 +203,9 @@ private:
     void LearnHooks_() const;
     bool AssayCounts_() const;
 
-    static constexpr int kHookEvents_ = 86;
     // A copy learns its own class's hooks again.
     struct SHooks {
-        std::array<uint64_t, 2> bits{};
+        HookSet bits{};
         bool known = false;
         SHooks() = default;
         SHooks(const SHooks&) {}

@@ -95,7 +95,7 @@ void CSpell::LearnHooks_() const {
     std::array<uint64_t, 2> bits{};
     auto mark = [&bits](int event) { bits[static_cast<size_t>(event) >> 6] |= uint64_t{1} << (event & 63); };
     if (!kTellsHooks) {
-        for (int event = 1; event <= kHookEvents_; ++event)
+        for (int event = 1; event <= kHookEvents; ++event)
             mark(event);
     }
 #define KS_LEARN_HOOK(num, NAME, record, shape, answers, hook, own)                                          \
@@ -108,6 +108,8 @@ void CSpell::LearnHooks_() const {
 }
 
 bool CSpell::AssayCounts_() const {
+    if (!CSpellAssay::AnyOn())
+        return false;
     CGameContext* game = Game();
     return game && game->Assay().IsOn();
 }

@@ -9,6 +9,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_assay.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -74,6 +75,7 @@ void CSpellNode::Take_(CSpell* spell) {
     if (m_spell)
         m_spell->Release();
     m_spell = spell;
+    m_hooks = spell ? spell->HookBits() : CSpell::HookSet{};
 }
 
 void CSpellNode::Discard_(CSpellNode* node) {
@@ -222,7 +224,14 @@ bool CSpellNode::GetSquareOverlayArt(std::string& file) const {
 }
 
 bool CSpellNode::MayHear_(const SEvent* event) const {
-    return !m_removed && m_spell && (event->m_mayLogUnheard || m_spell->HearsEvent(event->m_event));
+    if (m_removed || !m_spell)
+        return false;
+    const int number = event->m_event;
+    if (event->m_mayLogUnheard || number < 1 || number > CSpell::kHookEvents ||
+        CSpell::HasHook(m_hooks, number))
+        return true;
+    // Only a counting assay makes a spell without the hook hear the event.
+    return CSpellAssay::AnyOn() && m_spell->HearsEvent(number);
 }
 
 int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
@@ -236,7 +245,7 @@ int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
 int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
     // Most lists hold one spell: the same walk without the snapshot.
     if (!m_next) {
-        if (m_removed)
+        if (!MayHear_(event))
             return 5;
         Pin_();
         struct Unpin {
@@ -250,23 +259,24 @@ int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
     // over (the others would answer 5 and change nothing).
     std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
     std::vector<CSpellNode*> more;
-    CSpellNode** nodes = local.data();
-    size_t count = 0;
-    for (CSpellNode* n = this; n; n = n->m_next)
-        if (n->MayHear_(event))
-            ++count;
-    if (count == 0)
-        return 5;
-    if (count > local.size()) {
-        more.resize(count);
-        nodes = more.data();
-    }
     size_t filled = 0;
-    for (CSpellNode* n = this; n && filled < count; n = n->m_next)
-        if (n->MayHear_(event)) {
-            n->Pin_();
-            nodes[filled++] = n;
+    for (CSpellNode* n = this; n; n = n->m_next) {
+        if (!n->MayHear_(event))
+            continue;
+        if (filled < local.size()) {
+            local[filled] = n;
+        } else {
+            if (more.empty())
+                more.assign(local.begin(), local.end());
+            more.push_back(n);
         }
+        ++filled;
+    }
+    if (filled == 0)
+        return 5;
+    CSpellNode** nodes = more.empty() ? local.data() : more.data();
+    for (size_t i = 0; i < filled; ++i)
+        nodes[i]->Pin_();
     struct Unpin {
         CSpellNode** nodes;
         size_t count;

@@ -9,6 +9,8 @@
 // it, so its spell lives at least until its hook has returned.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -98,6 +100,7 @@ private:
     CSpellNode* m_next = nullptr;
     CSpellNode* m_prev = nullptr;
     CSpell* m_spell = nullptr;
+    std::array<uint64_t, 2> m_hooks{}; // the spell's hooks (CSpell::HookBits), kept beside it for the walks
     bool m_removed = false;
     int m_pins = 0;
     bool m_orphan = false; // taken out of its list while pinned
