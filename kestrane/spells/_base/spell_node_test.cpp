@@ -13,9 +13,9 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_assay.h"
 #include "kestrane/spells/_base/spell_events.h"
-#include "kestrane/spells/espell.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/spell_types.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ TEST_F(SpellNodeTest, AnswersCombineAndTwoStopsTheWalk) {
 }
 
 // A spell of a class without hooks of its own: each of its hooks is the default body.
-class SPlainSquareSpell final : public ESpell<CSpell, kSpellTypeAlteration, kTargetSquare> {
+class SPlainSquareSpell final : public CSpell {
 public:
-    using ESpell::ESpell;
+    explicit SPlainSquareSpell(CPlayer* owner) : CSpell(kSpellTypeAlteration, owner, kTargetSquare) {}
     int GetId() const override { return 4090; }
 };
 
