@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,7 @@ public:
 protected:
     // Each call with its name and the values it was given (ids, flags, counts); the texts of ShowSpeech and
     // ShowMessage. Nothing is kept here.
-    virtual void Record_(const char*, std::vector<int> = {}) {}
+    virtual void Record_(const char*, std::initializer_list<int> = {}) {}
     virtual void RecordText_(const std::string&) {}
 
 private:

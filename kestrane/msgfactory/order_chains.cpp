@@ -7,9 +7,8 @@
 
 namespace {
 
-// Reads the count line; -1 when it is no count or out of range.
-int ReadCount(SStringListReader& reader) {
-    std::istringstream line;
+// Reads the count line into the stream; -1 when it is no count or out of range.
+int ReadCount(SStringListReader& reader, std::istringstream& line) {
     reader >> line;
     int count = -1;
     if (!(line >> count) || count < 0 || count > kMaxOrderPackets)
@@ -39,11 +38,12 @@ std::string ReadToStar(std::istream& in) {
 template <class Packet, class ReadOne>
 bool ReadPackets(SStringListReader& reader, std::vector<Packet>& packets, ReadOne readOne) {
     packets.clear();
-    const int count = ReadCount(reader);
+    // One stream for every line: each line replaces its text and clears its state.
+    std::istringstream line;
+    const int count = ReadCount(reader, line);
     if (count < 0)
         return false;
     for (int i = 0; i < count; ++i) {
-        std::istringstream line;
         reader >> line;
         Packet packet;
         if (!readOne(line, packet)) {
@@ -61,7 +61,20 @@ std::string CellText(CPoint cell) {
 }
 
 template <class Packet> void LogStoring(const Packet& packet) {
-    PT::Log(kLogDetail) << "Storing " << Describe(packet) << std::endl;
+    PT::logstream& log = PT::Log(kLogDetail);
+    if (PT::LogTakes(kLogDetail)) // the description is built only for a log that takes it
+        log << "Storing " << Describe(packet) << std::endl;
+}
+
+// The fields joined by '*'.
+std::string StarJoined(std::initializer_list<int64_t> fields) {
+    std::string text;
+    for (const int64_t field : fields) {
+        if (!text.empty())
+            text += '*';
+        text += std::to_string(field);
+    }
+    return text;
 }
 
 } // namespace
@@ -90,9 +103,7 @@ std::string Describe(const CTrainPacket& packet) {
 void CMoveChain::Write(YDStringList& list) const {
     list << std::to_string(m_packets.size());
     for (const CMovePacket& p : m_packets) {
-        std::ostringstream line;
-        line << p.m_to.x << '*' << p.m_to.y << '*' << p.m_from.x << '*' << p.m_from.y;
-        list << line;
+        list << StarJoined({p.m_to.x, p.m_to.y, p.m_from.x, p.m_from.y});
         LogStoring(p);
     }
 }
@@ -106,10 +117,7 @@ bool CMoveChain::Read(SStringListReader& reader) {
 void CTrainChain::Write(YDStringList& list) const {
     list << std::to_string(m_packets.size());
     for (const CTrainPacket& p : m_packets) {
-        std::ostringstream line;
-        line << p.m_minionType << '*' << p.m_house << '*' << p.m_cell.x << '*' << p.m_cell.y << '*'
-             << p.m_owner;
-        list << line;
+        list << StarJoined({p.m_minionType, p.m_house, p.m_cell.x, p.m_cell.y, p.m_owner});
         LogStoring(p);
     }
 }
@@ -127,10 +135,9 @@ void CSpellChain::Write(YDStringList& list) const {
     list << ids + "~";
     list << std::to_string(m_packets.size());
     for (const CSpellPacket& p : m_packets) {
-        std::ostringstream line;
-        line << 0 << '*' << p.m_position << '*' << p.m_targetType << '*' << p.m_time << '*' << p.m_cell.x
-             << '*' << p.m_cell.y << '*' << p.m_quantity << '*' << p.m_cost << '*' << p.m_reference;
-        list << line;
+        list << StarJoined(
+                    {0, p.m_position, p.m_targetType, p.m_time, p.m_cell.x, p.m_cell.y, p.m_quantity}) +
+                    '*' + p.m_cost + '*' + p.m_reference;
         LogStoring(p);
     }
 }

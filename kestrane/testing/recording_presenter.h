@@ -9,25 +9,29 @@
 
 class CRecordingPresenter : public CHeadlessPresenter {
 public:
-    // One call of the presenter: its name and the values it was given (ids, flags, counts).
-    struct SCall {
-        std::string name;
-        std::vector<int> values;
-    };
-
-    const std::vector<SCall>& Calls() const { return m_calls; }
     int Count(const std::string& name) const;
     // The values of the calls of that name, in order.
     std::vector<std::vector<int>> ValuesOf(const std::string& name) const;
-    void ClearCalls() { m_calls.clear(); }
+    void ClearCalls() {
+        m_calls.clear();
+        m_values.clear();
+    }
     // The texts of ShowSpeech and ShowMessage, in order.
     const std::vector<std::string>& Texts() const { return m_texts; }
 
 protected:
-    void Record_(const char* name, std::vector<int> values) override;
+    void Record_(const char* name, std::initializer_list<int> values) override;
     void RecordText_(const std::string& text) override { m_texts.push_back(text); }
 
 private:
+    // One call of the presenter: its name (the caller's literal) and where its values (ids, flags, counts)
+    // stand among all calls' values; a game makes thousands of calls, none of which allocates.
+    struct SCall {
+        const char* name;
+        size_t first;
+        size_t count;
+    };
     std::vector<SCall> m_calls;
+    std::vector<int> m_values;
     std::vector<std::string> m_texts;
 };

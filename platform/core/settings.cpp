@@ -264,8 +264,34 @@ std::string SettingsStore::SectionOfKeyPath(std::string_view keyPath) {
     return path;
 }
 
+namespace {
+
+// What tells a file's versions apart: device, inode, size, modification and change times.
+template <class Stamp> Stamp StampOf_(const struct stat& st) {
+    return Stamp{true,
+                 static_cast<uint64_t>(st.st_dev),
+                 static_cast<uint64_t>(st.st_ino),
+                 static_cast<uint64_t>(st.st_size),
+                 static_cast<int64_t>(st.st_mtim.tv_sec),
+                 static_cast<int64_t>(st.st_mtim.tv_nsec),
+                 static_cast<int64_t>(st.st_ctim.tv_sec),
+                 static_cast<int64_t>(st.st_ctim.tv_nsec)};
+}
+
+} // namespace
+
 std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load_(int& status, bool fresh) const {
     status = 0;
+    // A file whose stamp matches the cached parse needs no opening: one call to the system instead of three.
+    if (!fresh) {
+        struct stat st {};
+        if (stat(m_file.c_str(), &st) == 0) {
+            const auto stamp = StampOf_<FileStamp>(st);
+            std::lock_guard lock(m_mutex);
+            if (m_cache && m_cacheStamp == stamp)
+                return m_cache;
+        }
+    }
     int fd = open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -279,12 +305,7 @@ std::shared_ptr<const SettingsStore::Tree> SettingsStore::Load_(int& status, boo
         close(fd);
         return nullptr;
     }
-    FileStamp stamp{true,
-                    static_cast<uint64_t>(st.st_dev),
-                    static_cast<uint64_t>(st.st_ino),
-                    static_cast<uint64_t>(st.st_size),
-                    static_cast<int64_t>(st.st_mtim.tv_sec),
-                    static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    const auto stamp = StampOf_<FileStamp>(st);
     std::lock_guard lock(m_mutex);
     if (!fresh && m_cache && m_cacheStamp == stamp) {
         close(fd);

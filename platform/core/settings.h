@@ -101,6 +101,7 @@ private:
         bool valid = false;
         uint64_t dev = 0, ino = 0, size = 0;
         int64_t mtimeSec = 0, mtimeNsec = 0;
+        int64_t ctimeSec = 0, ctimeNsec = 0; // a change of the file's mode too
         bool operator==(const FileStamp&) const = default;
     } m_cacheStamp;
 };

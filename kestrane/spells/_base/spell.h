@@ -4,6 +4,7 @@
 // composed on the root template ESpell, never on CSpell directly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -85,6 +86,26 @@ public:
 
     // Every hook of every event; the default bodies count the call for the assay and answer 5.
     KS_DECLARE_SPELL_HOOKS
+
+    // Whether offering the event to the spell can do anything: its class has a hook of its own for it, or
+    // the assay counts the default bodies. A number outside the table is always heard. Where the compiler
+    // cannot tell a class's hooks apart from the default bodies, every spell hears every event.
+    bool HearsEvent(int event) const {
+        if (event < 1 || event > kHookEvents)
+            return true;
+        return HasHook(HookBits(), event) || AssayCounts_();
+    }
+    // One bit per event number: the events the class has hooks of its own for.
+    using HookSet = std::array<uint64_t, 2>;
+    const HookSet& HookBits() const {
+        if (!m_hooks.known)
+            LearnHooks_();
+        return m_hooks.bits;
+    }
+    static bool HasHook(const HookSet& hooks, int event) {
+        return ((hooks[static_cast<size_t>(event) >> 6] >> (event & 63)) & 1) != 0;
+    }
+    static constexpr int kHookEvents = 86;
 
     // The screen's button for the spell (none while nothing shows spells).
     BSubscriber* CreateSubscriber() override;
@@ -178,6 +199,22 @@ protected:
 
 private:
     void ResetState_();
+    // Which events the spell's class has hooks of its own for (learnt once, on the first offer).
+    void LearnHooks_() const;
+    bool AssayCounts_() const;
+
+    // A copy learns its own class's hooks again.
+    struct SHooks {
+        HookSet bits{};
+        bool known = false;
+        SHooks() = default;
+        SHooks(const SHooks&) {}
+        SHooks& operator=(const SHooks&) {
+            known = false;
+            return *this;
+        }
+    };
+    mutable SHooks m_hooks;
 
     int m_persistentId = 0;
     int m_spellType = 0;

@@ -3,6 +3,7 @@
 // lifetime of the outermost assay sentry; it only writes to the log and never changes the game.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -21,8 +22,23 @@ std::string FormatAssayRecord(const SAssayRecord& record);
 
 class CSpellAssay {
 public:
+    CSpellAssay() = default;
+    CSpellAssay(const CSpellAssay& other) : m_table(other.m_table) { SetOn(other.m_on); }
+    CSpellAssay& operator=(const CSpellAssay& other) {
+        m_table = other.m_table;
+        SetOn(other.m_on);
+        return *this;
+    }
+    ~CSpellAssay() { SetOn(false); }
+
     bool IsOn() const { return m_on; }
-    void SetOn(bool on) { m_on = on; }
+    void SetOn(bool on) {
+        if (on != m_on)
+            OnCount_().fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+        m_on = on;
+    }
+    // Whether any assay of the process is on: while none is, no spell needs asking whether its game's is.
+    static bool AnyOn() { return OnCount_().load(std::memory_order_relaxed) != 0; }
 
     // The default body of every event hook: one more call of the event, while the assay is on.
     void CountSpellEvent(int event) {
@@ -41,6 +57,11 @@ public:
     const std::map<int, SAssayRecord>& Table() const { return m_table; }
 
 private:
+    static std::atomic<int>& OnCount_() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
     bool m_on = false;
     std::map<int, SAssayRecord> m_table;
 };

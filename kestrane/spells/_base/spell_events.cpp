@@ -199,6 +199,10 @@ template <class R, class... Args> SEvent* BuildIn(SEvent::SRoom& room, Args... a
 }
 } // namespace
 
+bool SGrSqEvent::LogsUnheard() const {
+    return !GroupHasLivingMinion(m_group);
+}
+
 SEvent* SEvent::Extend(YDCreature*, SRoom&) const {
     return nullptr;
 }

@@ -57,8 +57,12 @@ public:
     // A new record built in the room (the caller destroys it) that also carries the minion; null when
     // there is none.
     virtual SEvent* Extend(YDCreature* minion, SRoom& room) const;
+    // Whether offering the record to a spell without a hook for it still writes to the log (a record that
+    // may is offered to every spell).
+    virtual bool LogsUnheard() const { return false; }
 
     int m_event;
+    bool m_mayLogUnheard = false;
 };
 
 // Delivers a record of type R to one spell (the generated dispatch).
@@ -122,8 +126,10 @@ public:
 // A group event of a group that has no living minion left reaches no hook.
 class SGrSqEvent : public TSpellEventRecord<SGrSqEvent, SSqEvent, false> {
 public:
-    SGrSqEvent(int event, CGroup* group, CSquare* square)
-        : TSpellEventRecord(event, square), m_group(group) {}
+    SGrSqEvent(int event, CGroup* group, CSquare* square) : TSpellEventRecord(event, square), m_group(group) {
+        m_mayLogUnheard = true;
+    }
+    bool LogsUnheard() const override;
     CGroup* m_group;
 };
 

@@ -2,6 +2,9 @@
 // 5 (continue, allow).
 #include "kestrane/spells/_base/spell.h"
 
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_events.h"
+
 #define KS_BODY_Yes(num)                                                                                     \
     {                                                                                                        \
         CountSpellEvent_(num);                                                                               \
@@ -55,3 +58,58 @@
 
 #define KS_DEFINE_HOOK(num, NAME, record, shape, answers, hook, own) KS_DEF_##shape(num, answers, hook, own)
 KS_SPELL_EVENTS(KS_DEFINE_HOOK)
+
+static_assert(kSpellEventLast == 86, "CSpell::HearsEvent has room for 86 events");
+
+namespace {
+
+// A spell class with no hook of its own: its hooks are the default bodies.
+class SDefaultHooks_ final : public CSpell {
+public:
+    int GetId() const override { return 0; }
+};
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// Whether the spell's class overrides the hook (GCC tells the function a bound member pointer calls).
+template <class P> bool Overrides_(CSpell* spell, CSpell* plain, P hook) {
+    using F = void (*)();
+    return (F)(spell->*hook) != (F)(plain->*hook);
+}
+#pragma GCC diagnostic pop
+constexpr bool kTellsHooks = true;
+#else
+template <class P> bool Overrides_(CSpell*, CSpell*, P) {
+    return true;
+}
+constexpr bool kTellsHooks = false;
+#endif
+
+} // namespace
+
+void CSpell::LearnHooks_() const {
+    static SDefaultHooks_ plain;
+    CSpell* self = const_cast<CSpell*>(this);
+    std::array<uint64_t, 2> bits{};
+    auto mark = [&bits](int event) { bits[static_cast<size_t>(event) >> 6] |= uint64_t{1} << (event & 63); };
+    if (!kTellsHooks) {
+        for (int event = 1; event <= kHookEvents; ++event)
+            mark(event);
+    }
+#define KS_LEARN_HOOK(num, NAME, record, shape, answers, hook, own)                                          \
+    if (Overrides_(self, &plain, &CSpell::hook) || Overrides_(self, &plain, &CSpell::own))                   \
+        mark(num);
+    KS_SPELL_EVENTS(KS_LEARN_HOOK)
+#undef KS_LEARN_HOOK
+    m_hooks.bits = bits;
+    m_hooks.known = true;
+}
+
+bool CSpell::AssayCounts_() const {
+    if (!CSpellAssay::AnyOn())
+        return false;
+    CGameContext* game = Game();
+    return game && game->Assay().IsOn();
+}

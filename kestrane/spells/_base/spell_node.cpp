@@ -10,6 +10,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_assay.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_factory.h"
@@ -74,6 +75,7 @@ void CSpellNode::Take_(CSpell* spell) {
     if (m_spell)
         m_spell->Release();
     m_spell = spell;
+    m_hooks = spell ? spell->HookBits() : CSpell::HookSet{};
 }
 
 void CSpellNode::Discard_(CSpellNode* node) {
@@ -221,8 +223,21 @@ bool CSpellNode::GetSquareOverlayArt(std::string& file) const {
     return false;
 }
 
+bool CSpellNode::MayHear_(const SEvent* event) const {
+    if (m_removed || !m_spell)
+        return false;
+    const int number = event->m_event;
+    if (event->m_mayLogUnheard || number < 1 || number > CSpell::kHookEvents ||
+        CSpell::HasHook(m_hooks, number))
+        return true;
+    // Only a counting assay makes a spell without the hook hear the event.
+    return CSpellAssay::AnyOn() && m_spell->HearsEvent(number);
+}
+
 int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
-    if (!m_spell || !ShouldDeliverSpellEvent(m_spell, event->m_event))
+    // A spell without a hook for the event would only run the default body, which does nothing.
+    if (!m_spell || (!m_spell->HearsEvent(event->m_event) && !event->LogsUnheard()) ||
+        !ShouldDeliverSpellEvent(m_spell, event->m_event))
         return 5;
     return event->Deliver(m_spell, publisher);
 }
@@ -230,7 +245,7 @@ int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
 int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
     // Most lists hold one spell: the same walk without the snapshot.
     if (!m_next) {
-        if (m_removed)
+        if (!MayHear_(event))
             return 5;
         Pin_();
         struct Unpin {
@@ -240,24 +255,28 @@ int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
         const int a = Offer_(event, publisher);
         return a == 2 ? 2 : CombineWalk(5, a);
     }
-    // The snapshot: every node not marked removed, pinned until the walk is over.
+    // The snapshot: every node not marked removed whose spell may hear the event, pinned until the walk is
+    // over (the others would answer 5 and change nothing).
     std::array<CSpellNode*, 32> local; // enough for the spells of any target but the busiest worlds
     std::vector<CSpellNode*> more;
-    CSpellNode** nodes = local.data();
-    size_t count = 0;
-    for (CSpellNode* n = this; n; n = n->m_next)
-        if (!n->m_removed)
-            ++count;
-    if (count > local.size()) {
-        more.resize(count);
-        nodes = more.data();
-    }
     size_t filled = 0;
-    for (CSpellNode* n = this; n && filled < count; n = n->m_next)
-        if (!n->m_removed) {
-            n->Pin_();
-            nodes[filled++] = n;
+    for (CSpellNode* n = this; n; n = n->m_next) {
+        if (!n->MayHear_(event))
+            continue;
+        if (filled < local.size()) {
+            local[filled] = n;
+        } else {
+            if (more.empty())
+                more.assign(local.begin(), local.end());
+            more.push_back(n);
         }
+        ++filled;
+    }
+    if (filled == 0)
+        return 5;
+    CSpellNode** nodes = more.empty() ? local.data() : more.data();
+    for (size_t i = 0; i < filled; ++i)
+        nodes[i]->Pin_();
     struct Unpin {
         CSpellNode** nodes;
         size_t count;

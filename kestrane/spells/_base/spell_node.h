@@ -9,6 +9,8 @@
 // it, so its spell lives at least until its hook has returned.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -88,6 +90,8 @@ private:
     static void Discard_(CSpellNode* node);
     void Pin_() { ++m_pins; }
     void Unpin_();
+    // Not marked removed, holding a spell that may hear the event.
+    bool MayHear_(const SEvent* event) const;
     int Offer_(SEvent* event, CSpellTarget* publisher);
     void Take_(CSpell* spell);
     void StoreNode_(plat::Archive& ar);
@@ -96,6 +100,7 @@ private:
     CSpellNode* m_next = nullptr;
     CSpellNode* m_prev = nullptr;
     CSpell* m_spell = nullptr;
+    std::array<uint64_t, 2> m_hooks{}; // the spell's hooks (CSpell::HookBits), kept beside it for the walks
     bool m_removed = false;
     int m_pins = 0;
     bool m_orphan = false; // taken out of its list while pinned

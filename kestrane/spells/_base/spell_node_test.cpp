@@ -10,9 +10,12 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/game_context.h"
+#include "kestrane/spells/_base/spell_assay.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "orbhold/selements/spell_types.h"
 
 namespace {
 
@@ -48,6 +51,44 @@ TEST_F(SpellNodeTest, AnswersCombineAndTwoStopsTheWalk) {
     list = List({5, 2, 4});
     EXPECT_EQ(Deliver(list), 2);
     EXPECT_EQ(m_log.size(), 2u);
+    CSpellNode::DeleteList(list);
+}
+
+// A spell of a class without hooks of its own: each of its hooks is the default body.
+class SPlainSquareSpell final : public CSpell {
+public:
+    explicit SPlainSquareSpell(CPlayer* owner) : CSpell(kSpellTypeAlteration, owner, kTargetSquare) {}
+    int GetId() const override { return 4090; }
+};
+
+TEST_F(SpellNodeTest, AnEventReachesTheSpellsWithItsHookAndEverySpellWhileTheAssayCounts) {
+    CSpellNode* list = List({4});
+    auto* plain = new SPlainSquareSpell(m_world.Red());
+    CSpellNode::AddSpellToList(list, plain);
+    CSpellAssay& assay = m_world.Red()->Game().Assay();
+    struct SOff {
+        CSpellAssay& assay;
+        ~SOff() { assay.SetOn(false); }
+    } off{assay};
+    EXPECT_TRUE(list->GetSpell()->HearsEvent(ON_POST_MOVE));
+    EXPECT_FALSE(list->GetSpell()->HearsEvent(ON_PRE_MOVE_PHASE));
+    EXPECT_FALSE(plain->HearsEvent(ON_POST_MOVE));
+    EXPECT_TRUE(plain->HearsEvent(-1)) << "a request outside the table reaches every spell";
+    EXPECT_EQ(Deliver(list), 4);
+    EXPECT_TRUE(assay.Table().empty());
+
+    // The assay counts the default bodies that ran: the plain spell's, not the hooked spell's.
+    assay.SetOn(true);
+    EXPECT_TRUE(CSpellAssay::AnyOn());
+    EXPECT_TRUE(plain->HearsEvent(ON_POST_MOVE));
+    EXPECT_EQ(Deliver(list), 4);
+    ASSERT_EQ(assay.Table().count(ON_POST_MOVE), 1u);
+    EXPECT_EQ(assay.Table().at(ON_POST_MOVE).count, 1);
+    assay.SetOn(false);
+    EXPECT_FALSE(CSpellAssay::AnyOn());
+    EXPECT_EQ(Deliver(list), 4);
+    EXPECT_EQ(assay.Table().at(ON_POST_MOVE).count, 1);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"OnPostMove:1", "OnPostMove:1", "OnPostMove:1"}));
     CSpellNode::DeleteList(list);
 }
 
