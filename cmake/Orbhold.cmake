@@ -34,6 +34,25 @@ endif()
 # A shot test sees one of its own there (ORB_XVFB_RUN -f), so runs side by side never share it.
 set(ORB_FIXED_SHOT_ROOT "/tmp/orbhold-shots")
 
+# The build's home is written by the shot programs (their logs) and read by the start checks and the install
+# check, which must see only their own program's lines and a home that holds still. A test that writes there
+# takes one of ORB_HOME_LOG_SLOTS locks, in turn (orb_home_logs_writer_lock), so that those tests run beside
+# each other, each on a display and in a fixed folder of its own; a test that reads it takes them all
+# (ORB_HOME_LOGS_ALL) and runs while none of them does.
+set(ORB_HOME_LOG_SLOTS 4)
+set(ORB_HOME_LOGS_ALL "")
+foreach(slot RANGE 1 ${ORB_HOME_LOG_SLOTS})
+    list(APPEND ORB_HOME_LOGS_ALL orb_home_logs_${slot})
+endforeach()
+set_property(GLOBAL PROPERTY ORB_HOME_LOG_NEXT 0)
+function(orb_home_logs_writer_lock out)
+    get_property(next GLOBAL PROPERTY ORB_HOME_LOG_NEXT)
+    math(EXPR slot "${next} % ${ORB_HOME_LOG_SLOTS} + 1")
+    math(EXPR next "${next} + 1")
+    set_property(GLOBAL PROPERTY ORB_HOME_LOG_NEXT ${next})
+    set(${out} orb_home_logs_${slot} PARENT_SCOPE)
+endfunction()
+
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
 set(ORB_UNITY 8 CACHE STRING "How many source files of one folder are compiled as one unit, a library's or its tests' (1: each alone)")
