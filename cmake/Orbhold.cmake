@@ -138,8 +138,21 @@ function(orb_executable name)
     orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     add_executable(${name} ${ARG_SOURCES})
     orb_only_when_needed_(${name} ${kind})
+    if(kind STREQUAL "tool")
+        orb_light_test_code_(${name})
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A sanitized build compiles the own files of the test tools and the fuzz replays with -Og instead of -O1:
+# they drive the libraries (which keep -O1) and do little themselves, and -Og, which inlines less, compiles
+# them in about 0.7 of the time. It keeps the warnings that need the optimiser's flow analysis, as -O0 would
+# not.
+function(orb_light_test_code_ target)
+    if(ORB_SANITIZE)
+        target_compile_options(${target} PRIVATE -Og)
+    endif()
 endfunction()
 
 # Without the tests, a tool or a testing library is built only when what is built needs it (the generators
