@@ -333,8 +333,8 @@ function(orb_unity_library_ name)
         math(EXPR index "${index} + 1")
     endwhile()
     # A type of an anonymous namespace in a member of a named one, harmless within one file, is warned
-    # about once that file is included.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    # about by gcc once that file is included (clang has no such warning, nor its switch).
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # A test file's own definitions (the paths of the programs only its tests start, set once every folder is
@@ -382,7 +382,7 @@ function(orb_finish_tests)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
         if(ORB_UNITY GREATER 1)
             # A fixture in an anonymous namespace is what a test file has; in a unit it is in an included file.
-            target_compile_options(${group}_tests PRIVATE -Wno-subobject-linkage)
+            target_compile_options(${group}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endif()
         if(ORB_SANITIZE)
             # Test code is mostly expanded assertion macros; optimising it costs minutes and buys nothing.
