@@ -34,6 +34,25 @@ endif()
 # A shot test sees one of its own there (ORB_XVFB_RUN -f), so runs side by side never share it.
 set(ORB_FIXED_SHOT_ROOT "/tmp/orbhold-shots")
 
+# The build's home is written by the shot programs (their logs) and read by the start checks and the install
+# check, which must see only their own program's lines and a home that holds still. A test that writes there
+# takes one of ORB_HOME_LOG_SLOTS locks, in turn (orb_home_logs_writer_lock), so that those tests run beside
+# each other, each on a display and in a fixed folder of its own; a test that reads it takes them all
+# (ORB_HOME_LOGS_ALL) and runs while none of them does.
+set(ORB_HOME_LOG_SLOTS 4)
+set(ORB_HOME_LOGS_ALL "")
+foreach(slot RANGE 1 ${ORB_HOME_LOG_SLOTS})
+    list(APPEND ORB_HOME_LOGS_ALL orb_home_logs_${slot})
+endforeach()
+set_property(GLOBAL PROPERTY ORB_HOME_LOG_NEXT 0)
+function(orb_home_logs_writer_lock out)
+    get_property(next GLOBAL PROPERTY ORB_HOME_LOG_NEXT)
+    math(EXPR slot "${next} % ${ORB_HOME_LOG_SLOTS} + 1")
+    math(EXPR next "${next} + 1")
+    set_property(GLOBAL PROPERTY ORB_HOME_LOG_NEXT ${next})
+    set(${out} orb_home_logs_${slot} PARENT_SCOPE)
+endfunction()
+
 set_property(GLOBAL PROPERTY ORB_TEST_GROUPS "")
 set(ORB_TEST_SHARDS 4 CACHE STRING "How many CTest entries each test program is split into")
 set(ORB_UNITY 8 CACHE STRING "How many source files of one folder are compiled as one unit, a library's or its tests' (1: each alone)")
@@ -119,8 +138,21 @@ function(orb_executable name)
     orb_record_target_(${name} ${kind} "${rel}" "${ARG_DEPS}" "${srcs}")
     add_executable(${name} ${ARG_SOURCES})
     orb_only_when_needed_(${name} ${kind})
+    if(kind STREQUAL "tool")
+        orb_light_test_code_(${name})
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A sanitized build compiles the own files of the test tools and the fuzz replays with -Og instead of -O1:
+# they drive the libraries (which keep -O1) and do little themselves, and -Og, which inlines less, compiles
+# them in about 0.7 of the time. It keeps the warnings that need the optimiser's flow analysis, as -O0 would
+# not.
+function(orb_light_test_code_ target)
+    if(ORB_SANITIZE)
+        target_compile_options(${target} PRIVATE -Og)
+    endif()
 endfunction()
 
 # Without the tests, a tool or a testing library is built only when what is built needs it (the generators
@@ -301,8 +333,8 @@ function(orb_unity_library_ name)
         math(EXPR index "${index} + 1")
     endwhile()
     # A type of an anonymous namespace in a member of a named one, harmless within one file, is warned
-    # about once that file is included.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    # about by gcc once that file is included (clang has no such warning, nor its switch).
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # A test file's own definitions (the paths of the programs only its tests start, set once every folder is
@@ -350,7 +382,7 @@ function(orb_finish_tests)
         target_include_directories(${group}_tests PRIVATE "${PROJECT_SOURCE_DIR}")
         if(ORB_UNITY GREATER 1)
             # A fixture in an anonymous namespace is what a test file has; in a unit it is in an included file.
-            target_compile_options(${group}_tests PRIVATE -Wno-subobject-linkage)
+            target_compile_options(${group}_tests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
         endif()
         if(ORB_SANITIZE)
             # Test code is mostly expanded assertion macros; optimising it costs minutes and buys nothing.
