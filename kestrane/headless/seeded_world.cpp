@@ -108,6 +108,6 @@ void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver) {
     // Each side's deck is its own, dealt by its driver; long games keep drawing from a deck three times the
     // repertoire.
     const int cards = std::max(kMinDriverDeckCards, 3 * static_cast<int>(driver.Repertoire().size()));
-    kernel.SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
-    kernel.SetHandMode(true);
+    kernel.Cards().SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
+    kernel.Cards().SetHandMode(true);
 }

@@ -110,8 +110,8 @@ bool CGameReplay::ReplayTurn() {
             // The card the player dropped into the whirlpool goes again.
             const int discard =
                 index < m_recording.redDiscardSlots.size() ? m_recording.redDiscardSlots[index] : -1;
-            if (CSpell* card = kernel.GetHand().GetAt(discard))
-                kernel.GetHand().SetDiscardChoice(card);
+            if (CSpell* card = kernel.Cards().Hand().GetAt(discard))
+                kernel.Cards().Hand().SetDiscardChoice(card);
             own = kernel.SubmitOrders();
         } else {
             kernel.ReceiveGameMessage(orders[m_next].message, true);

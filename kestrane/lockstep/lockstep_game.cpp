@@ -99,9 +99,9 @@ bool CLockstepGame::DealBuiltDecks(const CCardCollection& pool, int redHouse, in
         for (int id : built[side].GetCardIds())
             cards.push_back({id, 0});
         drivers[side]->Shuffle(cards);
-        kernels[side]->ClearHand(nullptr);
-        kernels[side]->SetupDeck(built[side].GetHouse(), cards, 0);
-        kernels[side]->RefillHand();
+        kernels[side]->Cards().ClearHand(nullptr);
+        kernels[side]->Cards().SetupDeck(built[side].GetHouse(), cards, 0);
+        kernels[side]->Cards().Refill();
     }
     return true;
 }
@@ -144,10 +144,11 @@ const SLockstepTurn& CLockstepGame::PlayTurn() {
     std::vector<int> castSlots;
     for (CSpellNode* node = RedKernel().GetLocalPlayer()->GetOrders().GetPotents(); node;
          node = node->GetNextRaw())
-        castSlots.push_back(RedKernel().HandIndexOf(node->GetSpell()));
-    const int discardSlot = RedKernel().GetHand().GetDiscardChoice()
-                                ? RedKernel().HandIndexOf(RedKernel().GetHand().GetDiscardChoice())
-                                : -1;
+        castSlots.push_back(RedKernel().Cards().HandIndexOf(node->GetSpell()));
+    const int discardSlot =
+        RedKernel().Cards().Hand().GetDiscardChoice()
+            ? RedKernel().Cards().HandIndexOf(RedKernel().Cards().Hand().GetDiscardChoice())
+            : -1;
     Settle();
     m_turns.push_back(Record_(casts));
     SLockstepTurn& record = m_turns.back();

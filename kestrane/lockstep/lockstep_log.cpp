@@ -166,9 +166,9 @@ void CLogReplayClient::SetupDeckText(int house, const std::string& deckText) {
     if (deckText.empty())
         return;
     CMageDlg& kernel = Kernel();
-    kernel.ClearHand(nullptr);
-    kernel.GetDeck().SetupFromText(house, deckText, 0);
-    kernel.RefillHand();
+    kernel.Cards().ClearHand(nullptr);
+    kernel.Cards().Deck().SetupFromText(house, deckText, 0);
+    kernel.Cards().Refill();
 }
 
 void CLogReplayClient::Commence(uint32_t seed) {

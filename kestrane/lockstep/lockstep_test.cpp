@@ -117,8 +117,8 @@ TEST(Lockstep, EachSidePlaysFromItsOwnDeckAndHand) {
     CMageDlg* kernels[] = {&game.RedKernel(), &game.BlueKernel()};
     int dealt = 0;
     for (CMageDlg* kernel : kernels) {
-        EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "the first turn fills the hand";
-        dealt += kernel->GetDeck().GetSize() + CHand::kSize;
+        EXPECT_EQ(kernel->Cards().Hand().CountCards(), CHand::kSize) << "the first turn fills the hand";
+        dealt += kernel->Cards().Deck().GetSize() + CHand::kSize;
     }
     EXPECT_NE(LocalCardsText(game.RedKernel()), LocalCardsText(game.BlueKernel())) << "one deal for both";
     int used = 0;
@@ -130,14 +130,14 @@ TEST(Lockstep, EachSidePlaysFromItsOwnDeckAndHand) {
         discards += turn.discards;
         int left = 0;
         for (CMageDlg* kernel : kernels) {
-            left += kernel->GetDeck().GetSize() + kernel->GetHand().CountCards();
-            if (!kernel->GetDeck().IsEmpty()) {
-                EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "turn " << turn.turn;
+            left += kernel->Cards().Deck().GetSize() + kernel->Cards().Hand().CountCards();
+            if (!kernel->Cards().Deck().IsEmpty()) {
+                EXPECT_EQ(kernel->Cards().Hand().CountCards(), CHand::kSize) << "turn " << turn.turn;
             }
         }
         EXPECT_EQ(dealt - left, used) << "every card that left was cast or discarded, turn " << turn.turn;
         // Red's discard of the turn is the hand's pending pair until the next spell phase.
-        const auto [card, cost] = game.RedKernel().GetHandPending();
+        const auto [card, cost] = game.RedKernel().Cards().GetHandPending();
         EXPECT_EQ(card.cardId != 0, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
         EXPECT_EQ(cost != nullptr, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
     }
@@ -175,12 +175,12 @@ TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
     ASSERT_TRUE(dealt) << "the pool of " << pool.GetCardIds().size() << " cards builds decks for "
                        << houses.size() << " houses";
     ASSERT_TRUE(built);
-    EXPECT_EQ(game.RedKernel().GetDeck().GetSize() + game.RedKernel().GetHand().CountCards(),
+    EXPECT_EQ(game.RedKernel().Cards().Deck().GetSize() + game.RedKernel().Cards().Hand().CountCards(),
               redDeck.TotalQuantity())
         << "every copy of the built deck is dealt";
-    EXPECT_EQ(game.RedKernel().GetDeck().GetHouse(), houses[0]);
-    EXPECT_EQ(game.BlueKernel().GetDeck().GetHouse(), houses[1]);
-    EXPECT_EQ(game.RedKernel().GetHand().CountCards(), CHand::kSize);
+    EXPECT_EQ(game.RedKernel().Cards().Deck().GetHouse(), houses[0]);
+    EXPECT_EQ(game.BlueKernel().Cards().Deck().GetHouse(), houses[1]);
+    EXPECT_EQ(game.RedKernel().Cards().Hand().CountCards(), CHand::kSize);
     game.SetAttacking(true);
     const int limit = 200;
     const int played = game.Play(limit);
@@ -687,7 +687,7 @@ TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
         ASSERT_NE(group, nullptr) << "red has no group of two";
         const CPoint cell = group->GetSquare()->GetPos();
         const int size = group->GetSize();
-        CSpell* spell = red.GetHand().GetAt(0);
+        CSpell* spell = red.Cards().Hand().GetAt(0);
         ASSERT_NE(spell, nullptr);
         ASSERT_EQ(spell->GetId(), card.id);
         // Red can pay for the card whatever it drew; both sides learn of the gift alike.
@@ -696,7 +696,7 @@ TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
                 world->Red()->AddMana(mana, 20);
         SCastVerdict verdict;
         group->TryCast(spell, &verdict);
-        ASSERT_EQ(verdict.code, 1) << verdict.text;
+        ASSERT_EQ(verdict.code, ECastVerdict::Allowed) << verdict.text;
         spell->SetGroup(group);
         ASSERT_TRUE(sp_CastPotent(spell, group));
         red.SubmitOrders();
@@ -798,12 +798,12 @@ TEST(Lockstep, AnOpponentsRecruitJoiningAGroupUnderOurCardLeavesTheSentPotentSta
     }
     ASSERT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
     CGroup* group = game.Red().Square(blueKeep)->GetGroup();
-    CSpell* spell = red.GetHand().GetAt(0);
+    CSpell* spell = red.Cards().Hand().GetAt(0);
     ASSERT_NE(spell, nullptr);
     ASSERT_EQ(spell->GetId(), ogisArrows);
     SCastVerdict verdict;
     group->TryCast(spell, &verdict);
-    ASSERT_EQ(verdict.code, 1) << verdict.text;
+    ASSERT_EQ(verdict.code, ECastVerdict::Allowed) << verdict.text;
     spell->SetGroup(group);
     ASSERT_TRUE(sp_CastPotent(spell, group));
     CRecruitFactory* keep = blue.GetLocalPlayer()->GetKeep();

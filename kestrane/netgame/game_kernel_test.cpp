@@ -95,7 +95,7 @@ private:
 struct SClient {
     SClient(bool red, const SChosenDeck& deck, int mapKind, uint32_t boardOptions)
         : kernel(mapKind, red), shell(deck), board(mapKind, boardOptions),
-          start(kernel, kernel.GetDeck(), SGameStartSeams{&shell, &shell, nullptr, &board, nullptr}) {
+          start(kernel, kernel.Cards().Deck(), SGameStartSeams{&shell, &shell, nullptr, &board, nullptr}) {
         launch.kind = kLaunchGame;
         launch.login = red ? "red" : "blue";
         launch.displayName = launch.login;
@@ -136,10 +136,10 @@ std::string Checksum(CMageDlg& kernel) {
 std::vector<int> HeldCards(CMageDlg& kernel) {
     std::vector<int> ids;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = kernel.GetHand().GetAt(slot))
+        if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
             ids.push_back(card->GetId());
-    for (int at = 0; at < kernel.GetDeck().GetSize(); ++at)
-        ids.push_back(kernel.GetDeck().Peek(at).cardId);
+    for (int at = 0; at < kernel.Cards().Deck().GetSize(); ++at)
+        ids.push_back(kernel.Cards().Deck().Peek(at).cardId);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -201,8 +201,8 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
         EXPECT_EQ(blue.shell.redHouse, 0);
         EXPECT_EQ(red.shell.deckText, DeckText(c.red));
         EXPECT_EQ(blue.shell.deckText, DeckText(c.blue));
-        EXPECT_EQ(red.kernel.GetDeck().GetHouse(), c.red.house);
-        EXPECT_EQ(blue.kernel.GetDeck().GetHouse(), c.blue.house);
+        EXPECT_EQ(red.kernel.Cards().Deck().GetHouse(), c.red.house);
+        EXPECT_EQ(blue.kernel.Cards().Deck().GetHouse(), c.blue.house);
 
         // The handshake: both players' names and houses on both sides, then the seed.
         for (SClient* side : {&red, &blue}) {

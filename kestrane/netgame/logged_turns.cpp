@@ -29,8 +29,8 @@ SLoggedTurns CarryOutLoggedTurns(CMageDlg& kernel, const std::vector<SLoggedMess
                 continue;
             // The hand and the deck go on as they did only when the same cards leave the hand.
             GiveOrdersAgain(kernel, logged.message, &done.misses, logged.hand.casts);
-            if (CSpell* card = kernel.GetHand().GetAt(logged.hand.discard))
-                kernel.GetHand().SetDiscardChoice(card);
+            if (CSpell* card = kernel.Cards().Hand().GetAt(logged.hand.discard))
+                kernel.Cards().Hand().SetDiscardChoice(card);
             kernel.SubmitOrders();
         } else {
             if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&

@@ -216,8 +216,9 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     m_launchData.opponent = launch.m_opponentName;
     m_launchData.realm = setUp.realm;
     m_launchData.clock = setUp.clock;
-    m_start = std::make_unique<CGameStart>(
-        *m_kernel, m_kernel->GetDeck(), SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
+    m_start =
+        std::make_unique<CGameStart>(*m_kernel, m_kernel->Cards().Deck(),
+                                     SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
     m_start->SetLaunch(&m_launchData);
     m_kernel->SetStart(m_start.get());
     MakeAgents_(resultView);
@@ -280,7 +281,7 @@ bool CNetworkGame::TakeUpLoggedStart_() {
     }
     // The real game's deck goes back to the order it was dealt in before the first hand is drawn.
     if (m_kernel && !m_resume->deckText.empty())
-        m_kernel->GetDeck().SetupFromText(m_kernel->GetDeck().GetHouse(), m_resume->deckText, 0);
+        m_kernel->Cards().Deck().SetupFromText(m_kernel->Cards().Deck().GetHouse(), m_resume->deckText, 0);
     RelogPieces_(true);
     m_host.OnGameEvent("resuming " + std::to_string(m_resume->messages.size()));
     return true;
@@ -384,11 +385,11 @@ void CNetworkGame::SendChat(const std::string& name, const std::string& text, in
 }
 
 int CNetworkGame::GetDeckHouse() {
-    return m_kernel ? m_kernel->GetDeck().GetHouse() : kDeckHouse;
+    return m_kernel ? m_kernel->Cards().Deck().GetHouse() : kDeckHouse;
 }
 
 bool CNetworkGame::IsDeckEmpty() {
-    return m_kernel && m_kernel->GetDeck().IsEmpty();
+    return m_kernel && m_kernel->Cards().Deck().IsEmpty();
 }
 
 void CNetworkGame::SetPlayerInfo(int index, const std::string& name, int house) {
@@ -429,7 +430,7 @@ void CNetworkGame::Commence(uint32_t seed) {
         SetUpLockstepWorld(*m_world, seed, kGroups);
         DealDriverDeck(kernel, m_driver);
         if (m_resume && !m_resume->deckText.empty())
-            kernel.GetDeck().SetupFromText(kernel.GetDeck().GetHouse(), m_resume->deckText, 0);
+            kernel.Cards().Deck().SetupFromText(kernel.Cards().Deck().GetHouse(), m_resume->deckText, 0);
         // The board both sides built from the seed, between the records a generated board has; they come
         // after the deck, so that the log viewer has read the deck when the board's end stops its first scan.
         WriteKio(kBoardRecordLevel, SKioBoardBegin());

@@ -64,7 +64,7 @@ CReplayGame::CReplayGame(const MV::SServerPlayData& session, const MV::SChalleng
         MV::WriteClock(clock, *challenge.m_clock);
         m_launch.clock = clock.str();
     }
-    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->GetDeck(),
+    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->Cards().Deck(),
                                            SGameStartSeams{this, nullptr, nullptr, m_board.get(), this});
     m_start->SetLaunch(&m_launch);
     m_kernel->SetStart(m_start.get());
@@ -150,8 +150,8 @@ void CReplayGame::SetupDeckText(int house, const std::string& deckText) {
         Refuse_("the log holds no deck");
         return;
     }
-    m_kernel->GetDeck().SetupFromText(house, deckText, 0);
-    if (m_kernel->GetDeck().IsEmpty())
+    m_kernel->Cards().Deck().SetupFromText(house, deckText, 0);
+    if (m_kernel->Cards().Deck().IsEmpty())
         Refuse_("the logged deck holds no card");
 }
 
@@ -201,8 +201,8 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
     CMageDlg& kernel = *m_kernel;
     if (side == -1) {
         GiveOrdersAgain(kernel, message, &m_misses, m_hand.casts);
-        if (CSpell* card = kernel.GetHand().GetAt(m_hand.discard))
-            kernel.GetHand().SetDiscardChoice(card);
+        if (CSpell* card = kernel.Cards().Hand().GetAt(m_hand.discard))
+            kernel.Cards().Hand().SetDiscardChoice(card);
         m_hand = {};
         kernel.SubmitOrders();
     } else {

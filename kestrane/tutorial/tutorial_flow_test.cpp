@@ -109,7 +109,7 @@ protected:
         m_launch = SLaunchData{
             kLaunchTrainer, "Ann", "ann", "pw", true, m_maps + "/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "",   ""};
-        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                                SGameStartSeams{&m_shell, nullptr, nullptr, nullptr, nullptr});
         m_start->SetLaunch(&m_launch);
         m_start->OnStartGame();
@@ -125,7 +125,7 @@ protected:
     }
     // A card of the hand not cast yet, by id; null when there is none.
     CSpell* HandCard(int cardId) {
-        CHand& hand = Kernel().GetHand();
+        CHand& hand = Kernel().Cards().Hand();
         for (int slot = 0; slot < CHand::kSize; ++slot)
             if (CSpell* card = hand.GetAt(slot);
                 card && card->GetId() == cardId && !Kernel().GetLocalPlayer()->GetOrders().HasPotent(card))
@@ -138,9 +138,7 @@ protected:
         CSpell* card = HandCard(cardId);
         if (!card || !target)
             return false;
-        int reason = 0;
-        ChooseSpellCursor(card, target, &reason);
-        if (reason != 1)
+        if (!JudgeCast(card, target).Allowed())
             return false;
         if (auto* minion = dynamic_cast<YDCreature*>(target))
             card->SetCreature(minion);
@@ -205,7 +203,7 @@ TEST_F(TutorialFlowTest, EveryBoardLoadsAndStartsItsScenarioWithoutAFault) {
         EXPECT_EQ(m_screen.shownPages.size(), n < kScenarioBoards ? 1u : 0u);
         EXPECT_EQ(m_shell.leaves, 0);
         EXPECT_TRUE(m_boxes.Boxes().empty());
-        EXPECT_FALSE(Kernel().IsHandEmpty()) << "the board's deck deals the hand";
+        EXPECT_FALSE(Kernel().Cards().IsHandEmpty()) << "the board's deck deals the hand";
     }
 }
 
@@ -314,7 +312,7 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
                 cast += Cast(id, target) ? 1 : 0;
             EXPECT_EQ(cast, castable);
             EXPECT_FALSE(Cast(kSettlement, group)) << "no Order mana on this board";
-            EXPECT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+            EXPECT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
             if (castable == 4) { // as the pages say: one Clarity is left (the whirlpool costs nothing)
                 for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
                     EXPECT_EQ(Mana(kind), kind == kManaClarity ? 1 : 0) << kind;
@@ -399,7 +397,7 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
         EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the pages of the board that was loaded";
         EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
         EXPECT_EQ(Kernel().CountBadOrders(), 0);
-        EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
+        EXPECT_EQ(Kernel().Cards().Hand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
         if (c.after)
             c.after();
     }
@@ -459,7 +457,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
              ASSERT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(1)));
              ASSERT_TRUE(Cast(kFortitude, group));
              ASSERT_TRUE(Cast(kCaravan, group));
-             ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+             ASSERT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
              EndTurn();
          }},
         {5,
@@ -651,15 +649,15 @@ TEST_F(TutorialFlowTest, ACardDroppedOnTheWhirlpoolIsDiscardedWithTheTurn) {
     Launch(7);
     CSpell* card = HandCard(kSettlement);
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
-    EXPECT_FALSE(Cast(kFortitude, Kernel().GetWhirlpool())) << "one card a turn";
+    ASSERT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
+    EXPECT_FALSE(Cast(kFortitude, Kernel().Cards().Whirlpool())) << "one card a turn";
     EXPECT_EQ(Kernel().GetLocalPlayer()->GetOrders().CountPotents(), 0);
     EndTurn();
     EXPECT_EQ(HandCard(kSettlement), nullptr);
-    EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize - 1) << "the deck had no more";
-    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
-    EXPECT_EQ(Kernel().GetHandPending().first.cardId, kSettlement);
-    EXPECT_TRUE(Cast(kFortitude, Kernel().GetWhirlpool()));
+    EXPECT_EQ(Kernel().Cards().Hand().CountCards(), CHand::kSize - 1) << "the deck had no more";
+    EXPECT_EQ(Kernel().Cards().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().Cards().GetHandPending().first.cardId, kSettlement);
+    EXPECT_TRUE(Cast(kFortitude, Kernel().Cards().Whirlpool()));
 }
 
 } // namespace

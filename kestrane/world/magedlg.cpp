@@ -25,8 +25,7 @@ CMageDlg::CMageDlg(IKSUI* ui)
     m_game.SetKernel(this);
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
-    m_cardsHost = std::make_unique<CCardsHost_>(*this);
-    m_cards = std::make_unique<CLocalCards>(m_game, *m_cardsHost);
+    m_cards = std::make_unique<CLocalCards>(m_game, *this);
     m_clocksHost = std::make_unique<CClocksHost_>(*this);
     m_clocks = std::make_unique<CTurnClocks>(*m_clocksHost);
     m_checksumPeer = std::make_unique<CChecksumPeer_>(*this);
@@ -81,7 +80,7 @@ void CMageDlg::Reset() {
     if (m_players.empty() || m_game.IsResetting())
         return;
     Log(kLogTrace) << "CMD: clearing hand." << std::endl;
-    ClearHand(nullptr);
+    m_cards->ClearHand(nullptr);
     ClearWorld_();
 }
 

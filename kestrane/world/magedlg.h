@@ -21,12 +21,12 @@
 
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/local_cards.h"
 #include "kestrane/world/turn_phase.h"
 
 class CDeck;
 class CHand;
 class CWhirlpool;
-class CLocalCards;
 class CTurnClocks;
 class CChecksumExchange;
 class IArrivalRules;
@@ -102,7 +102,6 @@ public:
     CPlayer* GetRemotePlayer() override;
     int GetPlayerIndex(const CPlayer* player) override;
     int GetPlayerRelation(const CPlayer* player) override;
-    CWhirlpool* GetWhirlpool() override;
     CRuleTarget* GetWorldTarget() override { return m_worldTarget.get(); }
     CSquareArray* GetBoard() override { return m_board.get(); }
     CBattle* GetBattle() override { return m_battle; }
@@ -184,37 +183,9 @@ public:
     void SetTurnSpells(CSpellNode* local, CSpellNode* remote) override;
     CSpell* OwnPotent(uint32_t refId) override;
     void BadOrder(const std::string& what) override;
-    // At the start of every turn the local deck moves its draw-next pile onto its main pile and the hand,
-    // while its refill mode is on, draws until it is full or the deck is empty.
-    virtual void RefillHand();
 
-    // --- the local deck and hand (magedlg_cards.cpp): the face's operations go to the local cards ---
-    CLocalCards& Cards() { return *m_cards; }
-    CDeck& GetDeck();
-    CHand& GetHand();
-    bool GetHandMode() const;
-    bool SetDiscardCard(CSpell* card);
-    void PeekDeck(std::vector<int>& cardIds, int n) override;
-    void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) override;
-    int RandomDeckPosition() override;
-    void PushCardOnDeck(int cardId, int house) override;
-    void AppendCardToDeck(SCardRef card) override;
-    void InsertCardInDeck(int cardId, int house, int position) override;
-    void PartitionDeck(int option) override;
-    void PartitionDeck(const ICardPred& pred) override;
-    SCardRef DrawFromDeck() override;
-    void SetHandMode(bool refill) override;
-    CSpell* GetHandActiveSpell() override;
-    std::pair<SCardRef, const CSpellCost*> GetHandPending() override;
-    bool IsHandEmpty() override;
-    int HandIndexOf(const CSpell* spell) override;
-    void GetHandCards(std::vector<int>& cardIds, int n) override;
-    bool ClearHand(CPlayer* player) override;
-    CSpell* AddCardToHand(CPlayer* player, int cardId, int target) override;
-    int SweepHandCards(int filter) override;
-    bool CastPotent(CSpell* spell) override;
-    bool UncastPotent(CSpell* spell) override;
-    bool UncastLastPotentOfMana(int manaKind) override;
+    // --- the local deck, hand and whirlpool: its own client's alone ---
+    CLocalCards& Cards() override { return *m_cards; }
 
     // --- the end of a game ---
     // The result this client sent when a keep fell (40 victory, 41 defeat, 43 draw; 0 none yet), and the one
@@ -250,8 +221,11 @@ public:
     bool SendGameSum();
     CChecksumExchange& Checksums() { return *m_checksums; }
 
+protected:
+    // A test's kernel records what is asked of the cards (the hand must be empty).
+    void ReplaceCards(std::unique_ptr<CLocalCards> cards) { m_cards = std::move(cards); }
+
 private:
-    class CCardsHost_;
     class CClocksHost_;
     class CChecksumPeer_;
 
@@ -290,8 +264,6 @@ private:
     std::vector<std::unique_ptr<CPlayer>> m_players;
     std::unique_ptr<CRuleTarget> m_worldTarget;
     std::unique_ptr<CSquareArray> m_board;
-    // The local deck, hand and whirlpool; they ask the kernel through their host.
-    std::unique_ptr<CCardsHost_> m_cardsHost;
     std::unique_ptr<CLocalCards> m_cards;
     CBattle* m_battle = nullptr;
     CGameAgent* m_gameAgent = nullptr;

@@ -7,23 +7,8 @@
 #include <vector>
 
 #include "kestrane/world/checksum_exchange.h"
-#include "kestrane/world/local_cards.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/turn_clocks.h"
-
-class CMageDlg::CCardsHost_ final : public ILocalCardsHost {
-public:
-    explicit CCardsHost_(CMageDlg& kernel) : m_kernel(kernel) {}
-    bool KnowsLocalPlayer() override;
-    CPlayer* LocalPlayer() override;
-    bool IsLocalPlayer(const CPlayer* player) override;
-    bool CanLocalAct() override;
-    IKSUI* CardsUI() override;
-    void PlayersInTurnOrder(std::vector<CPlayer*>& players) override;
-
-private:
-    CMageDlg& m_kernel;
-};
 
 class CMageDlg::CClocksHost_ final : public ITurnClocksHost {
 public:

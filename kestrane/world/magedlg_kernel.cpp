@@ -435,11 +435,12 @@ void CMageDlg::CombatPhase_() {
     Log(kLogDetail) << "Before combat phase" << std::endl;
     std::vector<CPlayer*> players;
     GetPlayersInTurnOrder(players);
-    int verdict = 5;
+    // A spell may call the battles off: the players' answers combine as walk results do.
+    int answer = kWalkNeutral;
     for (CPlayer* p : players)
-        CombineWalkInto(verdict, p->RaiseEvent(ON_PRE_COMBAT_PHASE));
+        CombineWalkInto(answer, p->RaiseEvent(ON_PRE_COMBAT_PHASE));
     const CPlayer::Halt halt = [this] { return IsLeaving_(); };
-    if (verdict <= 4 || halt())
+    if (WalkRefuses(answer) || halt())
         return;
     Log(kLogDetail) << "Combat phase" << std::endl;
     GetPlayersInTurnOrder(players);
@@ -518,7 +519,7 @@ std::string CMageDlg::PlayerPhaseLabel_(CPlayer* player, const char* word) {
 }
 
 void CMageDlg::StartTurn_() {
-    RefillHand();
+    m_cards->Refill();
     ProduceManaAll_();
     UpdateEdge_(1);
     ProduceManaAll_();

@@ -432,7 +432,7 @@ void CMageDlg::StartScenarioTurn_() {
     GetPlayersInTurnOrder(players);
     for (CPlayer* p : players)
         p->BeginTurn();
-    RefillHand();
+    m_cards->Refill();
     ProduceManaAll_();
     UpdateEdge_(0);
     ProduceManaAll_();

@@ -395,7 +395,7 @@ SDealt Deal(bool red, uint32_t seed, int mapKind, uint32_t options) {
     plat::PresenterScope presenterScope(presenter);
     CTestWorld world(red);
     CRandomBoardGenerator board(mapKind, options);
-    CGameStart start(world.Kernel(), world.Kernel().GetDeck(),
+    CGameStart start(world.Kernel(), world.Kernel().Cards().Deck(),
                      SGameStartSeams{nullptr, nullptr, nullptr, &board});
     const std::string before = DealtBoard(world);
     start.Commence(seed);

@@ -131,8 +131,8 @@ uint64_t DigestOfText(const std::string& text) {
 
 std::string LocalCardsText(CMageDlg& kernel) {
     PT::CTextOut out;
-    out << kernel.GetDeck().ToText() << "\nhand";
-    const CHand& hand = kernel.GetHand();
+    out << kernel.Cards().Deck().ToText() << "\nhand";
+    const CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         const CSpell* card = hand.GetAt(slot);
         out << ' ' << slot << ':';
@@ -144,7 +144,8 @@ std::string LocalCardsText(CMageDlg& kernel) {
         for (int kind = 1; kind <= 6; ++kind)
             out << card->GetCost().GetCostAt(kind) << (kind < 6 ? "," : "");
     }
-    out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.GetHandMode() << '\n';
+    out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.Cards().GetHandMode()
+        << '\n';
     return out.Take();
 }
 

@@ -492,7 +492,7 @@ TEST_F(ComputerViewTest, TheProgramsDeckDialogsStartTheGameWithEitherSampleDeckF
         EXPECT_TRUE(kernel.CanLocalAct()) << "the player gives the first turn's orders";
         EXPECT_EQ(kernel.GetLocalPlayer()->GetHouse(), playerCards.GetHouse());
         EXPECT_EQ(kernel.GetRemotePlayer()->GetHouse(), computerCards.GetHouse());
-        EXPECT_EQ(kernel.GetDeck().GetSize() + kernel.GetHand().CountCards(),
+        EXPECT_EQ(kernel.Cards().Deck().GetSize() + kernel.Cards().Hand().CountCards(),
                   static_cast<int>(playerCards.TotalQuantity()))
             << "the player's sample deck, whole";
         SendConcedeMsg();
@@ -561,7 +561,7 @@ protected:
     std::vector<int> DeckCards(int from, int n) {
         std::vector<int> ids;
         for (int i = from; i < from + n; ++i)
-            ids.push_back(Game()->Kernel().GetDeck().Peek(i).cardId);
+            ids.push_back(Game()->Kernel().Cards().Deck().Peek(i).cardId);
         return ids;
     }
 };
@@ -594,7 +594,7 @@ TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
     ASSERT_FALSE(name.empty());
     ASSERT_FALSE(prefix.empty());
 
-    CDeck& deck = Game()->Kernel().GetDeck();
+    CDeck& deck = Game()->Kernel().Cards().Deck();
     struct SCase {
         const char* what;
         bool on;
@@ -664,10 +664,10 @@ TEST_F(ComputerViewTest, TypedAddNeedsABranchInstallation) {
     SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", 1);
     ASSERT_EQ(GetInstallBranch(), "");
     Launch(1);
-    const int before = Game()->Kernel().GetDeck().GetSize();
+    const int before = Game()->Kernel().Cards().Deck().GetSize();
     View()->Screen()->SendTypedLine("#add +2 A");
     m_loop.DrainPosted();
-    EXPECT_EQ(Game()->Kernel().GetDeck().GetSize(), before);
+    EXPECT_EQ(Game()->Kernel().Cards().Deck().GetSize(), before);
     ASSERT_FALSE(View()->Screen()->ChatShown().empty());
     EXPECT_EQ(View()->Screen()->ChatShown().back().speaker, "Permission denied.");
 }

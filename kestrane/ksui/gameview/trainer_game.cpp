@@ -65,7 +65,7 @@ bool CTrainerGame::Start() {
     // The cards' data and texts of the installation (another game may have left others in the manager).
     GetCardManager().PrepareCardData();
     Log(kLogInfo) << "CTG: trainer board " << m_launch.gameData << std::endl;
-    m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+    m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                            SGameStartSeams{this, nullptr, nullptr, nullptr, nullptr});
     m_start->SetLaunch(&m_launch);
     m_start->OnStartGame();

@@ -117,10 +117,10 @@ inline void ExpectSeededGamesCastInStep(const std::vector<int>& cards, std::init
 // The cards a kernel holds in its deck and hand.
 inline std::vector<int> DeckAndHand(CMageDlg& kernel) {
     std::vector<int> ids;
-    for (int position = 0; position < kernel.GetDeck().GetSize(); ++position)
-        ids.push_back(kernel.GetDeck().Peek(position).cardId);
+    for (int position = 0; position < kernel.Cards().Deck().GetSize(); ++position)
+        ids.push_back(kernel.Cards().Deck().Peek(position).cardId);
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (const CSpell* card = kernel.GetHand().GetAt(slot))
+        if (const CSpell* card = kernel.Cards().Hand().GetAt(slot))
             ids.push_back(card->GetId());
     return ids;
 }

@@ -45,7 +45,7 @@ constexpr int kNationAbilityId = 4135;
 int MindCardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -53,7 +53,7 @@ void FillMindHand(CTestWorld& world, int cards) {
     CMageDlg& kernel = world.Kernel();
     const int ids[] = {12, 11, 80};
     for (int i = 0; i < cards; ++i)
-        ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
+        ASSERT_NE(kernel.Cards().AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
 }
 
 bool SaidOnce(const CTestWorld& world, const std::string& text) {

@@ -327,13 +327,13 @@ TEST(HelHopeCards, HandOfZanaRevolvesOnlyInTheHand) {
         const CSpellCost printed = GetCardManager().GetSpellCost(id);
         const ManaType kind = printed.GetFirstManaType();
         ASSERT_NE(kind, kNoMana);
-        kernel.ClearHand(nullptr);
+        kernel.Cards().ClearHand(nullptr);
         TCountedRef<CSpell> card;
         int turnsLeft = 0;
         if (c.where == kInTheHand) {
-            card = kernel.AddCardToHand(local, id, 0);
+            card = kernel.Cards().AddCardToHand(local, id, 0);
         } else if (c.where == kInTheDeck) {
-            kernel.SetupDeck(kHouseHope, {{id, 0}}, 0);
+            kernel.Cards().SetupDeck(kHouseHope, {{id, 0}}, 0);
         } else {
             CSpell* cast = w.Card(id);
             cast->SetCost(printed);
@@ -345,9 +345,9 @@ TEST(HelHopeCards, HandOfZanaRevolvesOnlyInTheHand) {
         for (int turn = 0; turn < kTurns; ++turn)
             local->BeginTurn();
         if (c.where == kInTheDeck) {
-            kernel.SetHandMode(true);
-            kernel.RefillHand();
-            card = kernel.GetHand().GetAt(0);
+            kernel.Cards().SetHandMode(true);
+            kernel.Cards().Refill();
+            card = kernel.Cards().Hand().GetAt(0);
         }
         ASSERT_TRUE(card);
         ASSERT_EQ(card->GetId(), id);

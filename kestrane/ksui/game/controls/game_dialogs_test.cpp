@@ -586,7 +586,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSpell* card = kernel.GetHand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
+        CSpell* card = kernel.Cards().Hand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
         ASSERT_NE(card, nullptr);
         m_screen->RedrawAll();
         clickAt(SquareToWindow(CPoint(3, 8)));

@@ -431,7 +431,7 @@ int CGameScreen::DiscardHandCards(CPlayer* player, int selector) {
     // with the cost they have now.
     if (player && player != LocalPlayer_())
         return 0;
-    const int count = m_kernel.GetHand().RemoveFromBar(selector);
+    const int count = m_kernel.Cards().Hand().RemoveFromBar(selector);
     if (count > 0)
         RefreshWholeHand();
     return count;

@@ -40,7 +40,7 @@ BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
         made = new CMinionSubscriber(minion, kind, this);
     } else if (auto* spell = dynamic_cast<CSpell*>(publisher)) {
         // Only the local hand's cards show as buttons.
-        if (m_kernel.HandIndexOf(spell) >= CHand::kSize)
+        if (m_kernel.Cards().HandIndexOf(spell) >= CHand::kSize)
             return nullptr;
         const CDIB* picture = GetCardManager().GetCardImage(spell->GetArtId());
         made = new CSpellSubscriber(spell, picture, &DrawCardCost, this);
@@ -76,7 +76,7 @@ void CGameScreen::ReleaseCardsAndTiles_() {
 }
 
 void CGameScreen::ShowHandAndBar_() {
-    CHand& hand = m_kernel.GetHand();
+    CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = hand.GetAt(slot)) {
             m_handBar.AddCard(card, slot, this);
@@ -95,7 +95,7 @@ void CGameScreen::RemoveFromHandBar(CSpell* card) {
 
 void CGameScreen::RefreshWholeHand() {
     // A card new in the hand is laid out at its slot; the others redraw where they stand.
-    CHand& hand = m_kernel.GetHand();
+    CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = hand.GetAt(slot)) {
             if (CardButtonOf(card))
@@ -207,7 +207,7 @@ void CGameScreen::CardButtonGone(const CRect& rect) {
 // --- ISpellDropHost ---
 
 CSpellTarget* CGameScreen::GetWhirlpool() {
-    return m_kernel.GetWhirlpool();
+    return m_kernel.Cards().Whirlpool();
 }
 
 CSpellTarget* CGameScreen::GetWorldTarget() {
@@ -242,7 +242,7 @@ CSpellTarget* CGameScreen::ResetMapAndDrag(int code) {
 }
 
 CSpell* CGameScreen::ActiveSpellFor(CSpellTarget* object) {
-    return object && object == GetWhirlpool() ? m_kernel.GetHandActiveSpell() : nullptr;
+    return object && object == GetWhirlpool() ? m_kernel.Cards().GetHandActiveSpell() : nullptr;
 }
 
 CMinionSubscriber* CGameScreen::EnsureTile(YDCreature* minion, int kind) {

@@ -144,7 +144,7 @@ void DrawEveryPane(CGameScreen& screen, CMageDlg& kernel, SPanesDrawn& drawn) {
                 drawn.tilesDrawn += dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) ? 1 : 0;
         }
     for (int slot = 0; slot < CHand::kSize && !screen.GetSpellHelp(); ++slot)
-        if (CSpell* card = kernel.GetHand().GetAt(slot))
+        if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
             screen.ShowSpellHelp(card);
     drawn.cardPopups += screen.GetSpellHelp() ? 1 : 0;
     CDIB shot;
@@ -845,7 +845,7 @@ struct SCardDrop {
 };
 
 SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
-    CHand& hand = kernel.GetHand();
+    CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         CSpell* spell = hand.GetAt(slot);
         CSpellButton* button = spell ? screen.CardButtonOf(spell) : nullptr;
@@ -856,10 +856,9 @@ SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
             if (!BoardViewRect().PtInRect(at))
                 continue;
             CSpellTarget* target = screen.SpellTargetAt(at, spell);
-            int reason = 0;
             // A minion card over a group would ask which minion: the mouse takes lone minions only.
             const bool asks = spell->GetTargetType() <= 3 && dynamic_cast<CGroup*>(target);
-            if (target && !asks && ChooseSpellCursor(spell, target, &reason) != 0 && reason == 1)
+            if (target && !asks && JudgeCast(spell, target).Allowed())
                 return {spell, button, at};
         }
     }
@@ -883,7 +882,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         const int before = red.GetTurn();
         // The hand's cards stand in the hand bar.
         for (int slot = 0; slot < CHand::kSize; ++slot)
-            if (CSpell* card = red.GetHand().GetAt(slot)) {
+            if (CSpell* card = red.Cards().Hand().GetAt(slot)) {
                 ASSERT_NE(screen.CardButtonOf(card), nullptr) << "turn " << turn << ", slot " << slot;
                 EXPECT_EQ(screen.CardButtonOf(card)->GetPosition(), GetHandCardPos(slot));
             }
@@ -962,9 +961,7 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     CPlayer* local = red.GetLocalPlayer();
     drop.spell->GetMutableCost().SetForHouse(local->GetHouse(), 99, 99, -1);
     ASSERT_FALSE(local->CanAffordSpell(drop.spell));
-    int reason = 0;
-    ChooseSpellCursor(drop.spell, screen.SpellTargetAt(drop.at, drop.spell), &reason);
-    EXPECT_EQ(reason, 8);
+    EXPECT_EQ(JudgeCast(drop.spell, screen.SpellTargetAt(drop.at, drop.spell)).code, ECastVerdict::CannotPay);
 
     const CPoint from = drop.button->GetRect().CenterPoint();
     screen.OnLButtonDown(plat::MK_LBUTTON, from);

@@ -149,7 +149,7 @@ protected:
         m_launch = SLaunchData{
             kLaunchTrainer, "Ann", "ann", "pw", true, m_maps + "/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "",   ""};
-        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                                SGameStartSeams{&m_shell, nullptr, nullptr, nullptr, nullptr});
         m_start->SetLaunch(&m_launch);
         m_start->OnStartGame();

@@ -273,7 +273,7 @@ TEST_F(HelpPopupsTest, ACardDoubleClickOpensItsSpellPopup) {
     screen.RedrawAll();
     CSpell* card = nullptr;
     for (int slot = 0; slot < CHand::kSize && !card; ++slot)
-        card = game.RedKernel().GetHand().GetAt(slot);
+        card = game.RedKernel().Cards().Hand().GetAt(slot);
     ASSERT_NE(card, nullptr);
     CSpellButton* button = screen.CardButtonOf(card);
     ASSERT_NE(button, nullptr);

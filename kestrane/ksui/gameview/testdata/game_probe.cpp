@@ -148,7 +148,7 @@ public:
                 std::to_string(kernel.GetPlayer(1)->GetHouse()));
             std::string hand = "hand";
             for (int slot = 0; slot < CHand::kSize; ++slot)
-                if (CSpell* card = kernel.GetHand().GetAt(slot))
+                if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
                     hand += " " + std::to_string(card->GetId());
             Say(hand);
             if (!m_say.empty() && screen.GetChatEdit()) {
