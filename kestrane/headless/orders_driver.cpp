@@ -72,7 +72,7 @@ int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
         ++m_discards;
     m_moves += Move_(kernel);
     m_manaChoices += ChooseMana_(kernel);
-    kernel.SubmitOrders();
+    kernel.Turn().SubmitOrders();
     return cast;
 }
 
@@ -81,11 +81,11 @@ int COrdersDriver::ChooseMana_(CMageDlg& kernel) {
     // generator of the driver's own kept for these choices (its other orders draw as they did before);
     // otherwise the kind it was given stays.
     int chosen = 0;
-    for (CSquare* square : kernel.GetOwedManaChoices()) {
+    for (CSquare* square : kernel.Turn().OwedManaChoices()) {
         if (m_manaRandom->Roll(2) == 0)
             continue;
         const int kind = kManaOrder << m_manaRandom->Roll(5);
-        if (kernel.OrderManaChoice(square, kind))
+        if (kernel.Turn().OrderManaChoice(square, kind))
             ++chosen;
     }
     return chosen;

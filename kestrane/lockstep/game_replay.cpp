@@ -97,7 +97,7 @@ int CGameReplay::GiveAgain_(const YDStringList& message, const std::vector<int>&
 
 bool CGameReplay::ReplayTurn() {
     CMageDlg& kernel = Kernel();
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     bool own = false;
     bool theirs = false;
     const auto& orders = m_recording.orders;
@@ -112,9 +112,9 @@ bool CGameReplay::ReplayTurn() {
                 index < m_recording.redDiscardSlots.size() ? m_recording.redDiscardSlots[index] : -1;
             if (CSpell* card = kernel.Cards().Hand().GetAt(discard))
                 kernel.Cards().Hand().SetDiscardChoice(card);
-            own = kernel.SubmitOrders();
+            own = kernel.Turn().SubmitOrders();
         } else {
-            kernel.ReceiveGameMessage(orders[m_next].message, true);
+            kernel.Turn().Receive(orders[m_next].message, true);
             theirs = true;
         }
     }
@@ -122,5 +122,5 @@ bool CGameReplay::ReplayTurn() {
         return false;
     m_game->Settle();
     ++m_turns;
-    return kernel.GetTurn() == turn + 1;
+    return kernel.Turn().Number() == turn + 1;
 }

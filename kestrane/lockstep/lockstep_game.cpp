@@ -50,16 +50,16 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     // game on every run.
     for (CMageDlg* kernel : {&RedKernel(), &BlueKernel()}) {
         const uint32_t side = kernel == &RedKernel() ? 0u : 1u;
-        kernel->SpellBatch().SetClock([kernel, seed, side] {
-            return seed * 7u + side + static_cast<uint32_t>(kernel->GetTurn()) * 60u;
+        kernel->Turn().SpellBatch().SetClock([kernel, seed, side] {
+            return seed * 7u + side + static_cast<uint32_t>(kernel->Turn().Number()) * 60u;
         });
     }
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
     m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
     DealDriverDeck(RedKernel(), *m_redDriver);
     DealDriverDeck(BlueKernel(), *m_blueDriver);
-    RedKernel().StartFirstTurn();
-    BlueKernel().StartFirstTurn();
+    RedKernel().Turn().StartFirst();
+    BlueKernel().Turn().StartFirst();
     Settle();
 }
 
@@ -122,7 +122,7 @@ size_t CLockstepGame::RunLoop() {
 
 SLockstepTurn CLockstepGame::Record_(int casts) {
     SLockstepTurn record;
-    record.turn = RedKernel().GetTurn();
+    record.turn = RedKernel().Turn().Number();
     record.redSum = Summary(RedKernel());
     record.blueSum = Summary(BlueKernel());
     record.redDigest = StateDigest(RedKernel());
@@ -172,7 +172,7 @@ int CLockstepGame::Play(int turns) {
 }
 
 bool CLockstepGame::Over() {
-    return RedKernel().IsGameOver() && BlueKernel().IsGameOver();
+    return RedKernel().Turn().IsGameOver() && BlueKernel().Turn().IsGameOver();
 }
 
 std::string CLockstepGame::DigestDifference() {

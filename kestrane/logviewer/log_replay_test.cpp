@@ -62,7 +62,7 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
         EXPECT_EQ(pages.m_result, "Win");
         EXPECT_EQ(client.m_misses, 0);
         EXPECT_EQ(client.m_unexpected, 0);
-        EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(client.Kernel().Turn().CountBadOrders(), 0);
     }
 }
 

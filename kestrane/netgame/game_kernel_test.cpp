@@ -217,8 +217,8 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
             }
         };
         settle();
-        ASSERT_EQ(red.kernel.GetTurn(), 1);
-        ASSERT_EQ(blue.kernel.GetTurn(), 1);
+        ASSERT_EQ(red.kernel.Turn().Number(), 1);
+        ASSERT_EQ(blue.kernel.Turn().Number(), 1);
         for (SClient* side : {&red, &blue}) {
             EXPECT_EQ(side->kernel.GetPlayer(0)->GetHouse(), c.red.house);
             EXPECT_EQ(side->kernel.GetPlayer(1)->GetHouse(), c.blue.house);
@@ -237,14 +237,14 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
             redDriver.PlayTurn(red.kernel, 0);
             blueDriver.PlayTurn(blue.kernel, 0);
             settle();
-            ASSERT_EQ(red.kernel.GetTurn(), turn + 1);
-            ASSERT_EQ(blue.kernel.GetTurn(), turn + 1);
+            ASSERT_EQ(red.kernel.Turn().Number(), turn + 1);
+            ASSERT_EQ(blue.kernel.Turn().Number(), turn + 1);
             EXPECT_EQ(Checksum(red.kernel), Checksum(blue.kernel));
             EXPECT_EQ(StateDigest(red.kernel), StateDigest(blue.kernel))
                 << StateDigestText(red.kernel) << "\n"
                 << StateDigestText(blue.kernel);
         }
-        EXPECT_EQ(red.kernel.CountBadOrders(), 0);
-        EXPECT_EQ(blue.kernel.CountBadOrders(), 0);
+        EXPECT_EQ(red.kernel.Turn().CountBadOrders(), 0);
+        EXPECT_EQ(blue.kernel.Turn().CountBadOrders(), 0);
     }
 }

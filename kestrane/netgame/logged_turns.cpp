@@ -23,7 +23,7 @@ SLoggedTurns CarryOutLoggedTurns(CMageDlg& kernel, const std::vector<SLoggedMess
         if ((kernel.GetStateFlags() & kKernelLeaving) != 0)
             break;
         const int32_t type = logged.message.GetType();
-        const int before = kernel.GetTurn();
+        const int before = kernel.Turn().Number();
         if (logged.side == -1) {
             if (type != kMsgGameOrders)
                 continue;
@@ -31,16 +31,16 @@ SLoggedTurns CarryOutLoggedTurns(CMageDlg& kernel, const std::vector<SLoggedMess
             GiveOrdersAgain(kernel, logged.message, &done.misses, logged.hand.casts);
             if (CSpell* card = kernel.Cards().Hand().GetAt(logged.hand.discard))
                 kernel.Cards().Hand().SetDiscardChoice(card);
-            kernel.SubmitOrders();
+            kernel.Turn().SubmitOrders();
         } else {
             if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
                 type != kMsgClock)
                 continue;
-            kernel.ReceiveGameMessage(logged.message, true);
+            kernel.Turn().Receive(logged.message, true);
         }
         if (kernel.IsExecuting())
             plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kLoggedTurnWaitMs);
-        done.turns += kernel.GetTurn() - before;
+        done.turns += kernel.Turn().Number() - before;
     }
     return done;
 }

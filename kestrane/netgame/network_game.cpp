@@ -319,7 +319,7 @@ void CNetworkGame::Rebuild_(CMageDlg& kernel) {
     kernel.SetGameLink(nullptr);
     PT::Log(kLogMilestone) << "NETGAME: " << done.turns << " turns carried out again from the log, "
                            << done.misses << " orders not given again; the game goes on in turn "
-                           << kernel.GetTurn() << std::endl;
+                           << kernel.Turn().Number() << std::endl;
     // Of each kind the kernel sent, the first as many as the log has went out before the client stopped.
     std::map<int32_t, int> logged;
     for (const SLoggedMessage& message : m_resume->messages)
@@ -438,7 +438,7 @@ void CNetworkGame::Commence(uint32_t seed) {
         WriteKio(kBoardRecordLevel, SKioBoardEnd());
         if (!m_resume)
             MakeGameAgent_(kernel);
-        kernel.StartFirstTurn();
+        kernel.Turn().StartFirst();
     }
     if (m_resume) {
         CMageDlg& kernel = Kernel();
@@ -455,7 +455,7 @@ void CNetworkGame::Commence(uint32_t seed) {
             orders->Read(reader);
             m_gameAgent->History().AddOrders(std::move(orders), logged.side);
         }
-        m_host.OnGameEvent("resumed " + std::to_string(kernel.GetTurn()));
+        m_host.OnGameEvent("resumed " + std::to_string(kernel.Turn().Number()));
     }
     m_commenced = true;
     // As if they had come just now, after our first turn began.

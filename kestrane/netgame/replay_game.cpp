@@ -164,12 +164,12 @@ void CReplayGame::Commence(uint32_t seed) {
         return;
     }
     m_kernel->Commence(seed);
-    if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0 || m_kernel->GetTurn() < 1) {
+    if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0 || m_kernel->Turn().Number() < 1) {
         Refuse_("the game did not begin");
         return;
     }
     m_commenced = true;
-    m_lastTurn = m_kernel->GetTurn();
+    m_lastTurn = m_kernel->Turn().Number();
     // The first turn began: the viewer reads on to its anchor.
     if (m_viewer.snoop)
         m_viewer.snoop();
@@ -188,7 +188,7 @@ int CReplayGame::ReplayCast(const RKio& record) {
 }
 
 int CReplayGame::CurrentTurn() {
-    return m_commenced ? m_kernel->GetTurn() : -1;
+    return m_commenced ? m_kernel->Turn().Number() : -1;
 }
 
 void CReplayGame::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
@@ -204,9 +204,9 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
         if (CSpell* card = kernel.Cards().Hand().GetAt(m_hand.discard))
             kernel.Cards().Hand().SetDiscardChoice(card);
         m_hand = {};
-        kernel.SubmitOrders();
+        kernel.Turn().SubmitOrders();
     } else {
-        kernel.ReceiveGameMessage(message, true);
+        kernel.Turn().Receive(message, true);
     }
     // Both orders in: the turn runs to its end (its execution is posted, battles step on timers).
     if (kernel.IsExecuting())
@@ -216,9 +216,9 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
 
 void CReplayGame::CheckTurn_() {
     CMageDlg& kernel = *m_kernel;
-    if (kernel.GetTurn() == m_lastTurn || (kernel.GetStateFlags() & kKernelLeaving) != 0)
+    if (kernel.Turn().Number() == m_lastTurn || (kernel.GetStateFlags() & kKernelLeaving) != 0)
         return;
-    m_lastTurn = kernel.GetTurn();
+    m_lastTurn = kernel.Turn().Number();
     SGameSum_ sum(kernel.IsLocalRed());
     SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
     m_sums.push_back(sum.SummaryText());

@@ -264,7 +264,7 @@ TEST_F(ReplayGameTest, TheLocalOrdersCastTheCardsOfTheLoggedHandSlots) {
         auto game = replay.MakeGame();
         ASSERT_TRUE(game->Start());
         CMageDlg& kernel = game->Kernel();
-        CMsgGameOrders orders(0, false, kernel.GetTurn());
+        CMsgGameOrders orders(0, false, kernel.Turn().Number());
         orders.m_spells = std::make_unique<CSpellChain>();
         for (const SCast& cast : c.logged) {
             ASSERT_NE(kernel.Cards().Hand().GetAt(cast.slot), nullptr);

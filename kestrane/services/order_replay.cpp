@@ -60,7 +60,7 @@ CPoint RefCell(const STargetRef& ref) {
 } // namespace
 
 void CKernelReplay::SetWaitState(bool waiting) {
-    m_kernel.Clocks().SetWaitState(waiting ? 2 : 0);
+    m_kernel.Turn().Clocks().SetWaitState(waiting ? 2 : 0);
 }
 
 void CKernelReplay::ReturnToLobby() {
@@ -239,7 +239,7 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
             CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
             if (packet.IsManaChoice()) {
                 const int64_t kind = -static_cast<int64_t>(packet.m_minionType);
-                if (kind <= kManaWorld && kernel.OrderManaChoice(square, static_cast<int>(kind)))
+                if (kind <= kManaWorld && kernel.Turn().OrderManaChoice(square, static_cast<int>(kind)))
                     ++given;
                 else
                     ++missed;

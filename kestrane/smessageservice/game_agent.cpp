@@ -46,7 +46,7 @@ CGameAgent::~CGameAgent() {
 }
 
 int CGameAgent::GetTurn() const {
-    return m_kernel.GetTurn();
+    return m_kernel.Turn().Number();
 }
 
 void CGameAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
@@ -92,7 +92,7 @@ void CGameAgent::OnOrders(const YDStringList& message, int side) {
         ++m_refused;
         return;
     }
-    m_kernel.ReceiveGameMessage(message, true);
+    m_kernel.Turn().Receive(message, true);
 }
 
 bool CGameAgent::SubmitAs(const std::string& nick, const YDStringList& orders) {
@@ -116,12 +116,12 @@ void CGameAgent::OnUnexpected(const YDStringList& message, int) {
 
 void CGameAgent::OnChecksum(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClockAtL(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClockAtM(const YDStringList& message, int side) {
@@ -132,12 +132,12 @@ void CGameAgent::OnClockAtM(const YDStringList& message, int side) {
     record.SetClockSeen(side);
     m_waitingForClock = !record.BothClocksSeen();
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClock(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::SendClockAtL(uint32_t time) {

@@ -160,8 +160,8 @@ protected:
         if (retryAnswer != 0)
             m_boxes.Script({retryAnswer});
         CInternalErrorCounter errors;
-        ASSERT_TRUE(Kernel().SubmitOrders());
-        ASSERT_TRUE(Kernel().SubmitOpponentOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOpponentOrders());
         m_loop.DrainPosted();
         if (clean) {
             EXPECT_EQ(errors.Count(), 0);
@@ -198,8 +198,8 @@ TEST_F(TutorialFlowTest, EveryBoardLoadsAndStartsItsScenarioWithoutAFault) {
         EXPECT_EQ(errors.Count(), 0);
         EXPECT_EQ(Scenario(), 8192 + n);
         EXPECT_FALSE(Kernel().IsLocalRed()) << "the player is blue";
-        EXPECT_EQ(Kernel().GetTurn(), 0) << "a scenario's first turn is no new turn";
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().Number(), 0) << "a scenario's first turn is no new turn";
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
         EXPECT_EQ(m_screen.shownPages.size(), n < kScenarioBoards ? 1u : 0u);
         EXPECT_EQ(m_shell.leaves, 0);
         EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -216,7 +216,7 @@ TEST_F(TutorialFlowTest, MovingAsInstructedLoadsTheNextBoard) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Scenario(), 8194);
     EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the second scenario's pages";
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 TEST_F(TutorialFlowTest, AFailedTaskOffersARetryYesReloadsNoMovesOn) {
@@ -395,8 +395,8 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
             EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), c.scenarioAfter);
         EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the pages of the board that was loaded";
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
-        EXPECT_EQ(Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(Kernel().Cards().Hand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
         if (c.after)
             c.after();
@@ -478,7 +478,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
              ASSERT_TRUE(Cast(kFountainOfYouth, Square(5, 2)));
              Move({2, 3}, {3, 3});
              EndTurn();
-             ASSERT_EQ(Kernel().GetGameResult(), 0);
+             ASSERT_EQ(Kernel().Turn().GetGameResult(), 0);
              Move({3, 3}, {3, 2});
              EndTurn();
          }},
@@ -514,7 +514,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
         if (lesson.board < 6) {
             EXPECT_EQ(Scenario(), 8193 + lesson.board) << "on to the next scenario";
         } else {
-            EXPECT_EQ(Kernel().GetGameResult(), 40) << "the opponent's Orbhold taken";
+            EXPECT_EQ(Kernel().Turn().GetGameResult(), 40) << "the opponent's Orbhold taken";
         }
     }
 }
@@ -539,8 +539,8 @@ TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
     EndTurn();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"CantFindTrainerScenario scenario2.map!"});
     EXPECT_EQ(Scenario(), 8193);
-    EXPECT_EQ(Kernel().GetTurn(), 1);
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Number(), 1);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
     EXPECT_EQ(Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }
 
@@ -571,7 +571,7 @@ TEST_F(TutorialFlowTest, TheBattleScenarioCastsTheOpponentsSpellWithItsTurn) {
     });
     EndTurn(plat::IDNO);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Kernel().CountBadOrders(), 0);
+    EXPECT_EQ(Kernel().Turn().CountBadOrders(), 0);
     EXPECT_EQ(Scenario(), 8198);
 }
 
@@ -600,7 +600,7 @@ TEST_F(TutorialFlowTest, TakingTheOrbholdInTheLevelsScenarioWinsTheGameWithoutAV
     EndTurn();
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Scenario(), 8198);
-    EXPECT_EQ(Kernel().GetGameResult(), 40) << "victory";
+    EXPECT_EQ(Kernel().Turn().GetGameResult(), 40) << "victory";
 }
 
 TEST_F(TutorialFlowTest, TheLevelsScenarioFailedAfterItsSecondTurnStartsOverOnYes) {
@@ -636,11 +636,11 @@ TEST_F(TutorialFlowTest, TheClosingBoardRunsItsTurnsWithoutAVerdict) {
         EndTurn();
         EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), 8199);
-        EXPECT_EQ(Kernel().GetTurn(), turn);
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().Number(), turn);
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
         EXPECT_TRUE(m_screen.shownPages.empty());
     }
-    EXPECT_EQ(Kernel().GetGameResult(), 0);
+    EXPECT_EQ(Kernel().Turn().GetGameResult(), 0);
 }
 
 // The whirlpool of the game screen: the card dropped there leaves the hand with the turn, unpaid, and the

@@ -38,7 +38,7 @@ protected:
     }
 
     // The player may act or not.
-    void SetCanAct(bool on) { m_world.Kernel().SetOrdering(on); }
+    void SetCanAct(bool on) { m_world.Kernel().Turn().SetOrdering(on); }
 
     SSpellRegistryScope m_registry;
     CTestWorld m_world;

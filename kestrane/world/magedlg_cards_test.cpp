@@ -142,9 +142,9 @@ TEST_F(KernelCardsTest, ADiscardIsChosenOnlyForAHandCardWhileThePlayerMayAct) {
     CSpell* card = Kernel().Cards().AddCardToHand(nullptr, 11, 0);
     ASSERT_NE(card, nullptr);
     Kernel().SetOrdersMode(EOrdersMode::Live);
-    Kernel().SetOrdering(false);
+    Kernel().Turn().SetOrdering(false);
     EXPECT_FALSE(Kernel().Cards().SetDiscardCard(card)) << "the orders are in";
-    Kernel().SetOrdering(true);
+    Kernel().Turn().SetOrdering(true);
     EXPECT_FALSE(Kernel().Cards().SetDiscardCard(nullptr));
     CSpell* stranger = CreateSpellById(12, Kernel().GetLocalPlayer());
     EXPECT_FALSE(Kernel().Cards().SetDiscardCard(stranger)) << "not a hand card";
@@ -171,9 +171,9 @@ TEST_F(KernelCardsTest, TheWhirlpoolTakesOneHandCardUnpaidWhileThePlayerMayDisca
         return v;
     };
     Kernel().SetOrdersMode(EOrdersMode::Live);
-    Kernel().SetOrdering(false);
+    Kernel().Turn().SetOrdering(false);
     EXPECT_EQ(verdict(card).code, ECastVerdict::Requirement) << "the orders are in";
-    Kernel().SetOrdering(true);
+    Kernel().Turn().SetOrdering(true);
     EXPECT_EQ(verdict(card).code, ECastVerdict::Allowed);
 
     // A spell of a player that keeps the card refuses, with its reason.

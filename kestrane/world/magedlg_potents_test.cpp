@@ -159,7 +159,7 @@ TEST_F(LastPotentOfManaTest, AManaChangeGoingShortTakesBackTheLastPotentOfThatKi
     const int kind = KindOf(2);
     CSpell* first = Cast(2, 1);
     CSpell* last = Cast(2, 2);
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     m_world.Red()->AddMana(kind, -1);
     COrders& orders = m_world.Red()->GetOrders();
     EXPECT_TRUE(orders.HasPotent(first));
@@ -175,7 +175,7 @@ TEST_F(LastPotentOfManaTest, AnotherPlayersShortfallTakesBackNoneOfTheLocalPoten
     CSpell* first = Cast(2, 1);
     CSpell* last = Cast(2, 2);
     COrders& orders = m_world.Red()->GetOrders();
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     for (CPlayer* other : {m_world.Blue(), m_world.Neutral()}) {
         SCOPED_TRACE(other == m_world.Blue() ? "opponent" : "neutral");
         m_world.Presenter().ClearCalls();

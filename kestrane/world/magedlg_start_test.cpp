@@ -319,12 +319,12 @@ TEST_F(GameStartTest, TheGameReadsTheCardSetsInForceAsTheyWereAtItsStart) {
 TEST_F(GameStartTest, CommenceDealsTheBoardAndBeginsTurnOne) {
     m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east", ""};
     Start().OnStartGame();
-    const int turn = m_world.Kernel().GetTurn();
+    const int turn = m_world.Kernel().Turn().Number();
     m_start->Commence(4242);
     EXPECT_TRUE(m_script.Called("board 4242"));
     EXPECT_TRUE(m_script.Called("end Launching"));
-    EXPECT_EQ(m_world.Kernel().GetTurn(), turn + 1);
-    EXPECT_EQ(m_world.Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(m_world.Kernel().Turn().Number(), turn + 1);
+    EXPECT_EQ(m_world.Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 TEST_F(GameStartTest, NamingTheOpponentNamesTheNeutralPlayerToo) {
@@ -399,7 +399,7 @@ SDealt Deal(bool red, uint32_t seed, int mapKind, uint32_t options) {
                      SGameStartSeams{nullptr, nullptr, nullptr, &board});
     const std::string before = DealtBoard(world);
     start.Commence(seed);
-    EXPECT_EQ(world.Kernel().GetTurn(), 1);
+    EXPECT_EQ(world.Kernel().Turn().Number(), 1);
     const bool changed = DealtBoard(world) != before;
     EXPECT_EQ(changed, board.Built());
     return {DealtBoard(world), world.Game().Random().GetRollCount(), board.Built()};
@@ -469,7 +469,7 @@ TEST_F(GameStartTest, CommenceSetsUpTheSameClockOnEitherSide) {
         Start().OnStartGame();
         m_start->SetPlayerInfo(1 - m_world.Kernel().GetLocalPlayerIndex(), "Bot", 3);
         m_start->Commence(4242);
-        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().Clocks().GetTwoClock());
+        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().Turn().Clocks().GetTwoClock());
         ASSERT_NE(clocks, nullptr);
         for (int side : {kClockLocal, kClockRemote}) {
             const MV::BChallengeClock* clock = clocks->GetClock(side);

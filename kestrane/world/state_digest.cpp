@@ -63,7 +63,7 @@ template <class Out> void WriteNovices(Out& out, const CRecruitFactory& structur
 // a client builds the text at every turn's start only when its log takes it).
 template <class Out> void WriteState(Out& out, CMageDlg& kernel) {
     CGameContext& game = kernel.Game();
-    out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
+    out << "turn " << kernel.Turn().Number() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
         << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
         << game.Random().GetSeed() << '/' << game.Random().GetRollCount() << '\n';
     for (int index = 0; index < 3; ++index) {
@@ -164,7 +164,7 @@ void LogStateDigest(CMageDlg& kernel) {
     if (!(log.is_open() && kDigestLogLevel <= log.Threshold()) && !PT::LogEchoEnabled())
         return;
     const std::string text = StateDigestText(kernel);
-    const std::string turn = std::to_string(kernel.GetTurn());
+    const std::string turn = std::to_string(kernel.Turn().Number());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(DigestOfText(text)));
     Log(kDigestLogLevel) << "DIGEST " << turn << ' ' << hash << std::endl;

@@ -145,12 +145,12 @@ void CTrainerGame::CheckLeaving() {
 plat::LRESULT CTrainerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
     const bool leaving = (Kernel().GetStateFlags() & kKernelLeaving) != 0;
     if (msg == kOpponentOrders && !leaving) {
-        Kernel().SubmitOpponentOrders();
+        Kernel().Turn().SubmitOpponentOrders();
     } else if (msg == kOpponentResult && m_answer != 0) {
         YDStringList answer;
         answer.SetType(m_answer);
         m_answer = 0;
-        Kernel().ReceiveGameMessage(answer, true);
+        Kernel().Turn().Receive(answer, true);
         CheckLeaving();
     } else if ((msg == kCheckLeaving || (msg == plat::WM_TIMER && wParam == kLeavingWatch)) && leaving) {
         // Never from under a turn that is still being carried out: the watch asks again.

@@ -112,7 +112,7 @@ TEST(BraDeathCards, EachCardOnTheTestWorld) {
          }},
         {"Keeper Code",
          [](SCardWorld& w, int id) {
-             w.world.Kernel().SetTurn(1);
+             w.world.Kernel().Turn().SetNumber(1);
              w.world.BuildStructure(0, {2, 2}, kStructureKeep);
              return DeathCastOnWorld(w, id);
          },

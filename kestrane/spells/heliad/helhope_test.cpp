@@ -608,7 +608,7 @@ TEST_F(HelHopeVolunteers, RoomDecidesHowManyArchersCome) {
 }
 
 TEST_F(HelHopeVolunteers, WhileTheTurnRunsTheArcherComesAtOnceAndBringsNoOther) {
-    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().Turn().SetOrdering(false);
     w.world.Kernel().SetStateFlags(kKernelExecuting);
     ASSERT_FALSE(w.world.Kernel().CanChangeOrders());
     CGroup* g = w.world.PlaceRecruits(0, {3, 3}, 1);
@@ -626,7 +626,7 @@ TEST_F(HelHopeVolunteers, WhileTheTurnRunsTheArcherComesAtOnceAndBringsNoOther) 
 // A recruit renewed off the board in a group of its own takes along the archer that joined it: a second
 // group of one player left on one square would refuse that player's next move orders.
 TEST_F(HelHopeVolunteers, TheArcherOfARecruitRenewedOffTheBoardGoesWithIt) {
-    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().Turn().SetOrdering(false);
     w.world.Kernel().SetStateFlags(kKernelExecuting);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_NE(w.OnMinion(CardId("Dryad's Favors"), g->GetFirstMinion()), nullptr);

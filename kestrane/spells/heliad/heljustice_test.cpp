@@ -453,7 +453,7 @@ TEST(HelJusticeCards, TheWellReturnsTheDiscardOnlyOnItsControllersClient) {
         CSpell* card = kernel.Cards().AddCardToHand(nullptr, CardId("Census"), kHouseJustice);
         ASSERT_NE(card, nullptr);
         kernel.SetOrdersMode(EOrdersMode::Live);
-        kernel.SetOrdering(true);
+        kernel.Turn().SetOrdering(true);
         ASSERT_TRUE(kernel.Cards().SetDiscardCard(card));
         kernel.Cards().DiscardChosenCard();
         ASSERT_EQ(kernel.Cards().GetHandPending().first.cardId, CardId("Census"));

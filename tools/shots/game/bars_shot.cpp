@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman(), Archer(), Swordsman()});
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
     world.Kernel().SetOrdersMode(EOrdersMode::Live);
-    world.Kernel().SetOrdering(true);
+    world.Kernel().Turn().SetOrdering(true);
 
     // As a game's start decides it: red, the local player, holds the edge.
     world.Kernel().SetEdgePlayer(nullptr);

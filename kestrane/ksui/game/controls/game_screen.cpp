@@ -106,7 +106,7 @@ void CGameScreen::Attach() {
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
         [this](plat::MessageTarget*, plat::TimerId id) { ClockTextOp(static_cast<int>(id)); });
-    m_kernel.Clocks().AttachClockScreen(&m_clocks, this);
+    m_kernel.Turn().Clocks().AttachClockScreen(&m_clocks, this);
 }
 
 void CGameScreen::Detach() {
@@ -129,8 +129,8 @@ void CGameScreen::Detach() {
     m_sprites.Clear();
     if (m_kernel.GetUI() == this)
         m_kernel.SetUI(nullptr);
-    if (&m_kernel.Clocks().GetTwoClock() == &m_clocks)
-        m_kernel.Clocks().AttachClockScreen(nullptr, nullptr);
+    if (&m_kernel.Turn().Clocks().GetTwoClock() == &m_clocks)
+        m_kernel.Turn().Clocks().AttachClockScreen(nullptr, nullptr);
     if (GetSpriteHost() == &m_spriteHost)
         SetSpriteHost(nullptr);
     m_squareAnimations.Clear();
@@ -662,7 +662,7 @@ int CGameScreen::LocalPlayerIndex() {
 }
 
 int CGameScreen::CurrentTurn() {
-    return m_kernel.GetTurn();
+    return m_kernel.Turn().Number();
 }
 
 int CGameScreen::ControllerIndexOf(CSpellTarget* object) {
@@ -918,29 +918,29 @@ void CGameScreen::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
 // --- the end of the orders and the popups ---
 
 void CGameScreen::OnEndTurn() {
-    const bool ordering = m_kernel.IsOrdering();
-    m_kernel.EndTurn();
+    const bool ordering = m_kernel.Turn().IsOrdering();
+    m_kernel.Turn().EndTurn();
     // The orders are in and the turn goes on only with the opponent's: the player is told so (an
     // opponent whose orders were in already has begun the next turn by now).
-    if (ordering && !m_kernel.IsOrdering())
+    if (ordering && !m_kernel.Turn().IsOrdering())
         m_chat.DisplayChat(kWaitingForOpponent, std::string(), 3);
 }
 
 bool CGameScreen::IsOrdering() {
-    return m_kernel.IsOrdering();
+    return m_kernel.Turn().IsOrdering();
 }
 
 int CGameScreen::GetWaitState() {
-    return m_kernel.Clocks().GetWaitState();
+    return m_kernel.Turn().Clocks().GetWaitState();
 }
 
 void CGameScreen::StoreWaitState(int level) {
-    m_kernel.Clocks().SetWaitState(level);
+    m_kernel.Turn().Clocks().SetWaitState(level);
 }
 
 void CGameScreen::NotifyWait(int code, const std::string& text) {
     m_gameMessages.push_back("25 " + std::to_string(code) + " " + text);
-    m_kernel.Clocks().NotifyWait(code, text);
+    m_kernel.Turn().Clocks().NotifyWait(code, text);
 }
 
 void CGameScreen::ExciteLocalClock() {
@@ -960,9 +960,9 @@ void CGameScreen::SendGameMessage(int id) {
     m_gameMessages.push_back(std::to_string(id));
     // The kernel sends the game's end; the draw offer is the end-of-game agent's.
     if (id == kMsgConcede)
-        m_kernel.ConcedeOrLeave();
+        m_kernel.Turn().ConcedeOrLeave();
     else if (id == kMsgDraw)
-        m_kernel.DrawOrLeave();
+        m_kernel.Turn().DrawOrLeave();
 }
 
 void CGameScreen::ReturnToLobby() {

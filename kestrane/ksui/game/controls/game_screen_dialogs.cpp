@@ -137,7 +137,7 @@ void CGameScreen::OnMenuButton() {
 }
 
 bool CGameScreen::WaitStateAtLeast(int level) {
-    return m_kernel.Clocks().GetWaitState() >= level;
+    return m_kernel.Turn().Clocks().GetWaitState() >= level;
 }
 
 bool CGameScreen::IsReplay() {

@@ -85,7 +85,7 @@ protected:
             {{1, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}}));
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
         m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
-        m_world.Kernel().SetOrdering(true);
+        m_world.Kernel().Turn().SetOrdering(true);
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());

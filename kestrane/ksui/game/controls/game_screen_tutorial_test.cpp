@@ -163,7 +163,7 @@ protected:
     // End Turn on the screen; the scripted opponent of a trainer game hands in its orders on this machine.
     void EndTurn() {
         m_screen->OnEndTurn();
-        ASSERT_TRUE(Kernel().SubmitOpponentOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOpponentOrders());
         m_loop.DrainPosted();
     }
     uint32_t ShownPixel(CPoint p) {
@@ -226,7 +226,7 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
         for (YDNode<CGroup>* n = Kernel().GetPlayer(i)->GetGroups(); n; n = n->GetNext(), ++groups)
             EXPECT_NE(m_screen->Sprites().Find(n->GetValue()), nullptr) << i;
     EXPECT_GT(groups, 0);
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 TEST_F(GameScreenTutorialTest, AFailedTaskIsOfferedAgainAndExitLeavesTheTutorial) {

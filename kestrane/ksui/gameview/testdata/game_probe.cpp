@@ -141,7 +141,7 @@ public:
         CKSGameWnd& screen = *view->Screen();
         if (!m_commenced) {
             m_commenced = true;
-            m_lastTurn = kernel.GetTurn();
+            m_lastTurn = kernel.Turn().Number();
             Say("commence " + std::to_string(view->Game()->Seed()));
             // Both players' houses as the handshake gave them, and the hand drawn from the chosen deck.
             Say("houses " + std::to_string(kernel.GetPlayer(0)->GetHouse()) + " " +
@@ -161,15 +161,15 @@ public:
             return 0;
         for (; m_chatSeen < screen.ChatShown().size(); ++m_chatSeen)
             Say("chat " + screen.ChatShown()[m_chatSeen].speaker + "|" + screen.ChatShown()[m_chatSeen].text);
-        if (kernel.GetTurn() != m_lastTurn) {
+        if (kernel.Turn().Number() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
                  << StateDigest(kernel);
             Say(line.str());
-            m_lastTurn = kernel.GetTurn();
+            m_lastTurn = kernel.Turn().Number();
         }
-        if (kernel.IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.GetTurn()) {
-            m_endedTurn = kernel.GetTurn();
+        if (kernel.Turn().IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.Turn().Number()) {
+            m_endedTurn = kernel.Turn().Number();
             CBitmapButton* endTurn = screen.GetEndTurnButton();
             if (!endTurn || !endTurn->IsWindowEnabled())
                 Say("button end-turn disabled while ordering");
@@ -179,7 +179,7 @@ public:
             }
             ++m_ended;
             Click(screen, kEndTurnButton);
-            if (kernel.IsOrdering())
+            if (kernel.Turn().IsOrdering())
                 Say("button end-turn ended nothing");
             if (endTurn && endTurn->IsWindowEnabled())
                 Say("button end-turn enabled after the orders went");
