@@ -77,7 +77,8 @@ TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
         ASSERT_TRUE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), player));
         ChooseManaKind(world.Square(4, 4), 1, {}, {player, kManaWill}, nullptr);
         EXPECT_FALSE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), player));
-        EXPECT_TRUE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 5), player)) << "another square's stays";
+        EXPECT_TRUE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 5), player))
+            << "another square's stays";
     }
 }
 

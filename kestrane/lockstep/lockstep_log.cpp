@@ -144,10 +144,9 @@ void CLogReplayClient::InvokeGmsg(PT::DispHandler handler, const YDStringList& m
 void CLogReplayClient::OnOrders(const YDStringList& message, int side) {
     CMageDlg& kernel = Kernel();
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses);
-        kernel.Turn().SubmitOrders();
+        CLoggedOrders(kernel, message, &m_misses).HandIn(kernel.Turn());
     } else {
-        kernel.Turn().Receive(message, true);
+        CMessageOrders(message, true).HandIn(kernel.Turn());
     }
     // Both orders in: the turn runs to its end here, battles included, and the next one starts.
     const int turn = kernel.Turn().Number();

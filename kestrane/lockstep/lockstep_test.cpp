@@ -1192,7 +1192,8 @@ TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
         CRecruitFactory* town = square->CreateTown(c.townOwner);
         ASSERT_NE(town, nullptr);
         town->SetManaKind(kManaClarity);
-        ASSERT_TRUE(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner))) << "taking it owes a choice";
+        ASSERT_TRUE(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner)))
+            << "taking it owes a choice";
         if (!c.owed)
             red.SettleManaChoice(square);
         ASSERT_NE(world.Blue()->GetKeep(), nullptr);
@@ -1205,7 +1206,8 @@ TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
         EXPECT_EQ(red.Turn().CountBadOrders(), 1);
         EXPECT_EQ(red.Turn().Number(), turn + 1) << "the turn goes on without the bad order";
         EXPECT_EQ(town->GetManaKind(), kManaClarity) << "not applied";
-        EXPECT_EQ(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed) << "still to be chosen";
+        EXPECT_EQ(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed)
+            << "still to be chosen";
         EXPECT_GE(presenter.Boxes().size(), 1u);
     }
 }

@@ -210,7 +210,8 @@ TEST(OrderBatches, MovesTravelInTheSendersViewAndLandOnTheSameSquare) {
         ASSERT_NE(onBlue, nullptr);
         ASSERT_NE(onRed, nullptr);
         EXPECT_EQ(onRed->GetPos(), HalfTurn(onBlue->GetPos()));
-        EXPECT_EQ(game.BlueKernel().Turn().SquareAt(packet.m_to, -1), onBlue) << "the local side is not mirrored";
+        EXPECT_EQ(game.BlueKernel().Turn().SquareAt(packet.m_to, -1), onBlue)
+            << "the local side is not mirrored";
     }
     EXPECT_TRUE(game.Turns().back().InStep());
 }

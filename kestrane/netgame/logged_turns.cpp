@@ -28,10 +28,7 @@ SLoggedTurns CarryOutLoggedTurns(CMageDlg& kernel, const std::vector<SLoggedMess
             if (type != kMsgGameOrders)
                 continue;
             // The hand and the deck go on as they did only when the same cards leave the hand.
-            GiveOrdersAgain(kernel, logged.message, &done.misses, logged.hand.casts);
-            if (CSpell* card = kernel.Cards().Hand().GetAt(logged.hand.discard))
-                kernel.Cards().Hand().SetDiscardChoice(card);
-            kernel.Turn().SubmitOrders();
+            CLoggedOrders(kernel, logged.message, &done.misses, logged.hand).HandIn(kernel.Turn());
         } else {
             if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
                 type != kMsgClock)

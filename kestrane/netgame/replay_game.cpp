@@ -200,13 +200,10 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
         return;
     CMageDlg& kernel = *m_kernel;
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses, m_hand.casts);
-        if (CSpell* card = kernel.Cards().Hand().GetAt(m_hand.discard))
-            kernel.Cards().Hand().SetDiscardChoice(card);
+        CLoggedOrders(kernel, message, &m_misses, std::move(m_hand)).HandIn(kernel.Turn());
         m_hand = {};
-        kernel.Turn().SubmitOrders();
     } else {
-        kernel.Turn().Receive(message, true);
+        CMessageOrders(message, true).HandIn(kernel.Turn());
     }
     // Both orders in: the turn runs to its end (its execution is posted, battles step on timers).
     if (kernel.IsExecuting())

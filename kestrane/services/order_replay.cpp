@@ -294,3 +294,10 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
         }
     return given;
 }
+
+bool CLoggedOrders::HandIn(CTurn& turn) {
+    GiveOrdersAgain(m_kernel, m_message, m_misses, m_slots.casts);
+    if (CSpell* card = m_kernel.Cards().Hand().GetAt(m_slots.discard))
+        m_kernel.Cards().Hand().SetDiscardChoice(card);
+    return CLiveOrders().HandIn(turn);
+}

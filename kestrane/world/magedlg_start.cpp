@@ -387,7 +387,6 @@ void CGameStart::OnReturnToLobby() {
         m_seams.shell->LeaveGameScreen();
 }
 
-
 std::string CMageDlg::AskScenarioString() {
     std::string text;
     if (CPlayer* neutral = GetNeutralPlayer())

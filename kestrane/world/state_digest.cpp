@@ -63,9 +63,10 @@ template <class Out> void WriteNovices(Out& out, const CRecruitFactory& structur
 // a client builds the text at every turn's start only when its log takes it).
 template <class Out> void WriteState(Out& out, CMageDlg& kernel) {
     CGameContext& game = kernel.Game();
-    out << "turn " << kernel.Turn().Number() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
-        << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
-        << game.Random().GetSeed() << '/' << game.Random().GetRollCount() << '\n';
+    out << "turn " << kernel.Turn().Number() << " edge "
+        << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1) << " minions " << game.LastMinionNumber()
+        << " groups " << game.LastGroupNumber() << " random " << game.Random().GetSeed() << '/'
+        << game.Random().GetRollCount() << '\n';
     for (int index = 0; index < 3; ++index) {
         CPlayer* player = kernel.GetPlayer(index);
         if (!player)

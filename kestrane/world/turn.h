@@ -211,7 +211,6 @@ private:
     void ReadyForOrders_();
     void AskOwedManaChoices_();
     bool IsLeaving_() const;
-    std::vector<CPlayer*> PlayersInTurnOrder_();
 
     CMageDlg& m_kernel;
     int m_number = 0;

@@ -56,8 +56,15 @@ TEST(TurnOrderSources, TheTurnRunsOnceBothSidesOrdersOfItAreIn) {
         {"live alone", EPlayMode::Online, {ESource::Live}, false, 0},
         {"the opponent's twice", EPlayMode::Online, {ESource::Message, ESource::Message}, false, 0},
         {"live twice", EPlayMode::Online, {ESource::Live, ESource::Live}, false, 0},
-        {"the computer's outside a local game", EPlayMode::Online, {ESource::Live, ESource::Computer}, false, 0},
-        {"the opponent's of the turn before", EPlayMode::Online, {ESource::Live, ESource::StaleMessage}, false,
+        {"the computer's outside a local game",
+         EPlayMode::Online,
+         {ESource::Live, ESource::Computer},
+         false,
+         0},
+        {"the opponent's of the turn before",
+         EPlayMode::Online,
+         {ESource::Live, ESource::StaleMessage},
+         false,
          1},
     };
     for (const Case& c : cases) {

@@ -226,8 +226,8 @@ private:
             Say("sum " + std::to_string(m_lastTurn) + " " + sum.SummaryText());
             m_lastTurn = kernel.Turn().Number();
         }
-        if (!m_options.hostile.empty() && !m_hostileSent && kernel.Turn().Number() >= 2 && kernel.Turn().IsOrdering() &&
-            !kernel.IsExecuting()) {
+        if (!m_options.hostile.empty() && !m_hostileSent && kernel.Turn().Number() >= 2 &&
+            kernel.Turn().IsOrdering() && !kernel.IsExecuting()) {
             m_hostileSent = true;
             SendHostile_(kernel);
         }
@@ -267,12 +267,14 @@ private:
             for (int i = 0; i < 300; ++i)
                 dispatcher.SendLine(to + "3__!0.0*0*0__" + name);
         } else if (kind == "desync") {
-            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.Turn().Number());
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(),
+                                  kernel.Turn().Number());
             YDStringList list;
             orders.Write(list);
             dispatcher.PostGmsg(list, 0);
         } else if (kind == "orders") {
-            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.Turn().Number());
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(),
+                                  kernel.Turn().Number());
             orders.m_moves = std::make_unique<CMoveChain>();
             CMovePacket move;
             move.m_from = CPoint(9999, -9999);

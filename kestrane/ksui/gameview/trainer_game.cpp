@@ -145,7 +145,7 @@ void CTrainerGame::CheckLeaving() {
 plat::LRESULT CTrainerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
     const bool leaving = (Kernel().GetStateFlags() & kKernelLeaving) != 0;
     if (msg == kOpponentOrders && !leaving) {
-        Kernel().Turn().SubmitOpponentOrders();
+        CComputerOrders().HandIn(Kernel().Turn());
     } else if (msg == kOpponentResult && m_answer != 0) {
         YDStringList answer;
         answer.SetType(m_answer);

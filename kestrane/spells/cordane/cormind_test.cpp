@@ -459,7 +459,8 @@ TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
                 EXPECT_EQ(w.Recorded(newKind), localIsRed);
                 EXPECT_EQ(w.Pool(0, newKind), before + 1);
             }
-            EXPECT_EQ(w.world.Kernel().Turn().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()), caster == 0)
+            EXPECT_EQ(w.world.Kernel().Turn().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()),
+                      caster == 0)
                 << "the owner who cast it is to choose";
             debate->Dispel();
             EXPECT_EQ(w.town->GetManaKind(), kManaClarity);

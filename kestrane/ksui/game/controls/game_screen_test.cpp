@@ -1053,7 +1053,8 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
 
     screen.Detach();
     EXPECT_NE(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
-    EXPECT_EQ(red.Turn().Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0) << "the kernel's own clocks again";
+    EXPECT_EQ(red.Turn().Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0)
+        << "the kernel's own clocks again";
 }
 
 // The chess clock's end concedes through the screen's popups; the kernel sends the concession.
