@@ -16,6 +16,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
@@ -42,7 +43,6 @@
 #include "kestrane/world/checksum_exchange.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_constants.h"

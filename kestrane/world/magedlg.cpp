@@ -1,6 +1,7 @@
 #include "kestrane/world/magedlg.h"
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
@@ -10,7 +11,6 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
 #include "platform/loop/event_loop.h"

@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
@@ -14,7 +15,6 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "orbhold/scard/card_messages.h"

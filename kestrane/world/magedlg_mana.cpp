@@ -1,9 +1,9 @@
 // A mana kind chosen at once for the local pool. The choices a change of owner owes go with the orders
 // (turn.cpp).
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 
