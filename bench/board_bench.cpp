@@ -121,17 +121,17 @@ void BM_ScreenAnimationTickAllGroupsSliding(benchmark::State& state) {
             MV::AnimationCache().Adopt(base + StripFileSuffix(action, view), std::move(strip));
         }
     CGameScreen screen(f.m_world.Kernel());
-    screen.Map().GetBoardDIB()->Create(CSize(800, 600), 16);
+    screen.Board().Map().GetBoardDIB()->Create(CSize(800, 600), 16);
     screen.Attach();
     std::vector<CAnimatedSprite*> sprites;
     for (int x = 1; x < 11; ++x)
         for (int y = 1; y < 11; y += 3)
             if (CGroup* group = f.m_world.PlaceRecruits(0, {x, y}, 1)) {
-                screen.UpdateGroupSprite(group, 0);
-                if (CAnimatedSprite* sprite = screen.Sprites().Find(group))
+                screen.Presenter().UpdateGroupSprite(group, 0);
+                if (CAnimatedSprite* sprite = screen.Board().Sprites().Find(group))
                     sprites.push_back(sprite);
             }
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     for (CAnimatedSprite* s : sprites)
         s->MoveSliding(CRect(s->GetPosition(), CSize(40, 20)), 6);
     for (auto _ : state) {

@@ -281,9 +281,8 @@ protected:
         SeedDealsForTest(kDealSeed + static_cast<uint32_t>(initiative));
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
-        m_loop.RunUntil(
-            [this] { return Game() && Game()->IsCommenced() && Game()->Kernel().Turn().IsOrdering(); },
-            60000);
+        m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().Turn().IsOrdering(); },
+                        60000);
         ASSERT_NE(Game(), nullptr) << "the game screen holds a game against the computer";
         ASSERT_TRUE(Game()->IsCommenced());
         EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);
@@ -387,7 +386,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         CMageDlg& kernel = Game()->Kernel();
         EXPECT_EQ(kernel.IsLocalRed(), c.localRed);
         EXPECT_EQ(kernel.GetPlayMode(), EPlayMode::Local) << "the game is played on this machine";
-        EXPECT_EQ(kernel.GetUI(), View()->Screen()) << "the game screen presents the game";
+        EXPECT_EQ(kernel.GetUI(), &View()->Screen()->Presenter()) << "the game screen presents the game";
         // Both decks were chosen through the deck dialog in the player's deck folder.
         EXPECT_EQ(m_titles, (std::vector<std::string>{std::string(kLogin) + "|Choose Your Deck!",
                                                       std::string(kLogin) + "|Choose the AI's House"}));
@@ -399,7 +398,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         const int first = kernel.Turn().Number();
         for (int t = 0; t < kTurns; ++t) {
             const int turn = kernel.Turn().Number();
-            View()->Screen()->OnEndTurn();
+            View()->Screen()->Dialogs().OnEndTurn();
             ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
         }
         EXPECT_EQ(kernel.Turn().Number(), first + kTurns);
@@ -415,14 +414,14 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         for (const int answer : {plat::IDNO, plat::IDYES}) {
             m_boxes.Answer(answer);
             Click(*View()->Screen(), kMenuButton);
-            ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
-            Click(*View()->Screen()->GetMenu(), kMenuConcede);
+            ASSERT_NE(View()->Screen()->Dialogs().GetMenu(), nullptr);
+            Click(*View()->Screen()->Dialogs().GetMenu(), kMenuConcede);
             if (answer == plat::IDNO) {
                 m_loop.DrainPosted();
                 ASSERT_NE(Game(), nullptr);
                 EXPECT_FALSE(Game()->IsLeaving());
                 EXPECT_TRUE(Game()->Kernel().Turn().IsOrdering());
-                if (View()->Screen()->GetMenu())
+                if (View()->Screen()->Dialogs().GetMenu())
                     Click(*View()->Screen(), kMenuButton);
             }
         }
@@ -449,9 +448,9 @@ TEST_F(ComputerViewTest, TheGameScreenLoadsItsSoundsAtTheStartAndReleasesThemWhe
     for (const int sound : {1, 3, 8, 17})
         EXPECT_NE(MV::SoundCache().Find(GetSoundFileName(sound)), nullptr) << sound;
     CGameScreen& screen = *View()->Screen();
-    const size_t played = screen.SoundsPlayed().size();
-    dynamic_cast<IKSUI&>(screen).PlayGameSound(8);
-    EXPECT_EQ(screen.SoundsPlayed().size(), played + 1);
+    const size_t played = screen.Presenter().SoundsPlayed().size();
+    static_cast<IKSUI&>(screen.Presenter()).PlayGameSound(8);
+    EXPECT_EQ(screen.Presenter().SoundsPlayed().size(), played + 1);
     EXPECT_EQ(MV::SoundCache().Find("fanfare.wav")->GetSound()->CountBuffersWith(plat::DSBSTATUS_PLAYING), 1);
 
     ASSERT_TRUE(m_manager->SwitchTo(kScreenContents, true));
@@ -553,7 +552,7 @@ protected:
     // The lines the game screen's chat display showed after the first skip ones, as "speaker|text".
     std::vector<std::string> ChatSince(size_t skip) {
         std::vector<std::string> out;
-        const auto& shown = View()->Screen()->ChatShown();
+        const auto& shown = View()->Screen()->Chat().ChatShown();
         for (size_t i = skip; i < shown.size(); ++i)
             out.push_back(shown[i].speaker + "|" + shown[i].text);
         return out;
@@ -626,8 +625,8 @@ TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
         SCOPED_TRACE(c.what);
         Switch(c.on);
         const int before = deck.GetSize();
-        const size_t shown = View()->Screen()->ChatShown().size();
-        View()->Screen()->SendTypedLine(c.line);
+        const size_t shown = View()->Screen()->Chat().ChatShown().size();
+        View()->Screen()->Chat().SendTypedLine(c.line);
         m_loop.DrainPosted();
         EXPECT_EQ(deck.GetSize() - before, c.added);
         // Cards put on top in one turn go below the ones put there before.
@@ -642,7 +641,7 @@ TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
     // The added cards are drawn in the turns that follow; the log holds the commands that added them.
     for (int t = 0; t < 2; ++t) {
         const int turn = Game()->Kernel().Turn().Number();
-        View()->Screen()->OnEndTurn();
+        View()->Screen()->Dialogs().OnEndTurn();
         ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
     }
     SendConcedeMsg();
@@ -666,11 +665,11 @@ TEST_F(ComputerViewTest, TypedAddNeedsABranchInstallation) {
     ASSERT_EQ(GetInstallBranch(), "");
     Launch(1);
     const int before = Game()->Kernel().Cards().Deck().GetSize();
-    View()->Screen()->SendTypedLine("#add +2 A");
+    View()->Screen()->Chat().SendTypedLine("#add +2 A");
     m_loop.DrainPosted();
     EXPECT_EQ(Game()->Kernel().Cards().Deck().GetSize(), before);
-    ASSERT_FALSE(View()->Screen()->ChatShown().empty());
-    EXPECT_EQ(View()->Screen()->ChatShown().back().speaker, "Permission denied.");
+    ASSERT_FALSE(View()->Screen()->Chat().ChatShown().empty());
+    EXPECT_EQ(View()->Screen()->Chat().ChatShown().back().speaker, "Permission denied.");
 }
 
 } // namespace

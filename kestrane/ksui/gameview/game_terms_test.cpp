@@ -51,12 +51,12 @@ TEST(GameTermsTest, TheMenuShowsACopyOfTheGamesTermsOnlyWhenTheGameHasThem) {
         seen.mineRating = mine ? mine->rating : -1;
         seen.theirRating = theirs ? theirs->rating : -1;
         seen.parent = parent;
-        seen.inPonderSlot = screen.Popups().Slot(EPopup::Ponder) == &run;
+        seen.inPonderSlot = screen.Dialogs().Popups().Slot(EPopup::Ponder) == &run;
         run.end = [&seen](int code) { seen.endedWith.push_back(code); };
         // Accepting in the lobby would store this client's option bits in the record.
         terms.SetOptions(0x5A5A);
         terms.m_realm = "changed";
-        screen.Popups().ClosePopups(1);
+        screen.Dialogs().Popups().ClosePopups(1);
         shown.push_back(seen);
         return 2;
     };
@@ -88,9 +88,9 @@ TEST(GameTermsTest, TheMenuShowsACopyOfTheGamesTermsOnlyWhenTheGameHasThem) {
                            &theirs);
         }
         BindChallengeTerms(screen, c.doc ? &doc : nullptr, c.withDialog ? dialog : ChallengeTermsDialog());
-        screen.ShowPonderDialog();
+        screen.Dialogs().ShowPonderDialog();
         ASSERT_EQ(shown.size(), c.shown);
-        EXPECT_EQ(screen.Popups().Slot(EPopup::Ponder), nullptr);
+        EXPECT_EQ(screen.Dialogs().Popups().Slot(EPopup::Ponder), nullptr);
         if (c.shown == 0)
             continue;
         const SShownTerms& seen = shown[0];
@@ -107,7 +107,7 @@ TEST(GameTermsTest, TheMenuShowsACopyOfTheGamesTermsOnlyWhenTheGameHasThem) {
         EXPECT_EQ(record->m_options[record->LocalSlot()], 0x11u);
         // Shown again from the game's own terms, after the document's session has gone.
         doc.ClearSession();
-        screen.ShowPonderDialog();
+        screen.Dialogs().ShowPonderDialog();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].realm, "Vale");
     }

@@ -83,7 +83,7 @@ constexpr plat::TimerId kFinishRetryTimer = 7301;
 } // namespace
 
 void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeTermsDialog dialog) {
-    screen.SetPonderRunner(nullptr);
+    screen.Dialogs().SetPonderRunner(nullptr);
     const MV::SChallengeData* terms = doc ? doc->GetChallengeData() : nullptr;
     if (!terms || !dialog)
         return;
@@ -100,7 +100,7 @@ void BindChallengeTerms(CGameScreen& screen, const CKestraneDoc* doc, ChallengeT
         shown->mine = *mine;
     if (const PT::SPlayerStats* theirs = doc->GetPersonStats(1))
         shown->theirs = *theirs;
-    screen.SetPonderRunner([shown, dialog = std::move(dialog), &screen](SPonderRun& run) {
+    screen.Dialogs().SetPonderRunner([shown, dialog = std::move(dialog), &screen](SPonderRun& run) {
         MV::SChallengeData copy;
         std::istringstream in(shown->terms);
         if (!copy.ReadBody(in)) {
@@ -121,7 +121,7 @@ IKSKernel* CKSGameView::GetKernel() {
 }
 
 IKSUI* CKSGameView::GetGameUI() {
-    return m_wnd.get();
+    return m_wnd ? &m_wnd->Presenter() : nullptr;
 }
 
 CKSGameView::CKSGameView() = default;
@@ -307,7 +307,7 @@ bool CKSGameView::LoadCollection(CCardCollection& collection, const std::string&
 }
 
 void CKSGameView::OnOK() {
-    if (CChatEdit* edit = m_wnd ? m_wnd->GetChatEdit() : nullptr; edit && edit->IsCreated())
+    if (CChatEdit* edit = m_wnd ? m_wnd->Chat().GetChatEdit() : nullptr; edit && edit->IsCreated())
         edit->SendLine();
 }
 
@@ -319,12 +319,12 @@ IDeckFileChooser& CKSGameView::DeckChooser() {
 
 void CKSGameView::ClosePopups() {
     if (m_wnd)
-        m_wnd->Popups().CloseAllPopups();
+        m_wnd->Dialogs().Popups().CloseAllPopups();
 }
 
 void CKSGameView::ShowPhase(int phase) {
     if (m_wnd)
-        m_wnd->GetStrategicMap()->ShowPhase(phase);
+        m_wnd->Board().Map().ShowPhase(phase);
 }
 
 void CKSGameView::PumpMessages() {
@@ -387,14 +387,14 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
         return;
     m_wnd->Attach();
     // A game taken up again began its turns before the screen was attached.
-    m_wnd->SetTurnCounter(kernel.Turn().Number());
+    m_wnd->Dialogs().SetTurnCounter(kernel.Turn().Number());
     if (!m_launchReport.empty()) {
-        m_wnd->ShowMessage("", m_launchReport, 2, 0);
+        m_wnd->Chat().ShowMessage("", m_launchReport, 2, 0);
         m_launchReport.clear();
     }
     // The first turn's orders opened before the screen was attached.
-    m_wnd->EnableEndTurn(kernel.CanLocalAct());
-    m_wnd->RedrawAll();
+    m_wnd->Dialogs().EnableEndTurn(kernel.CanLocalAct());
+    m_wnd->Board().RedrawAll();
     m_wnd->Invalidate(false);
 }
 
@@ -409,7 +409,7 @@ void CKSGameView::OnReconnDialog(CDispReconnDlg& dialog) {
 
 void CKSGameView::OnChatLine(const std::string& name, const std::string& text, int kind) {
     if (m_wnd && m_wnd->IsCreated())
-        m_wnd->Chat().DisplayChat(name, text, kind);
+        m_wnd->Chat().Router().DisplayChat(name, text, kind);
 }
 
 void CKSGameView::OnReturnToLobby() {
@@ -431,7 +431,7 @@ std::string CKSGameView::EndProgress(const std::string& title) {
     IMultiProgress* progress = manager ? manager->GetMultiProgress() : nullptr;
     std::string report = progress ? progress->End(plat::SW_HIDE, title) : std::string();
     // The launch ends before the screen is attached: the start shows the report to the kernel's stand-in.
-    if (!report.empty() && m_game && m_wnd && m_game->Kernel().GetUI() != m_wnd.get())
+    if (!report.empty() && m_game && m_wnd && m_game->Kernel().GetUI() != &m_wnd->Presenter())
         m_launchReport = report;
     return report;
 }

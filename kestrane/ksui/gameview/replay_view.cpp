@@ -74,6 +74,6 @@ bool CKSGameView::StartReplay_(int startKind) {
     // A log that cannot be replayed was refused with a box; the way back is on its way.
     if (!m_replay->Start())
         return false;
-    m_wnd->RedrawAll();
+    m_wnd->Board().RedrawAll();
     return true;
 }

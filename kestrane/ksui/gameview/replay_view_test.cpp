@@ -165,7 +165,8 @@ TEST_F(ReplayViewTest, InitGameReplaysARealGameLogOnTheGameScreenToTheTargetAndR
         CReplayGame* game = View()->Replay();
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(m_doc.GetSessionKind(), MV::kSessionLogViewer);
-        EXPECT_EQ(game->Kernel().GetUI(), View()->Screen()) << "the game screen presents the replay";
+        EXPECT_EQ(game->Kernel().GetUI(), &View()->Screen()->Presenter())
+            << "the game screen presents the replay";
         EXPECT_EQ(game->Kernel().IsLocalRed(), nick == "alice");
         EXPECT_EQ(game->CurrentTurn(), 1);
         ASSERT_TRUE(m_sheet.Button(CSheetLogViewer::kExecute)->isEnabled());
@@ -309,8 +310,8 @@ TEST_F(ReplayViewTest, TheGameMenusConcessionLeavesAReplayForTheContentsPageTell
     m_boxes.Clear();
     m_boxes.Answer(plat::IDYES);
     PressReplayButton(*View()->Screen(), kMenuButton);
-    ASSERT_NE(View()->Screen()->GetMenu(), nullptr);
-    PressReplayButton(*View()->Screen()->GetMenu(), kMenuConcede);
+    ASSERT_NE(View()->Screen()->Dialogs().GetMenu(), nullptr);
+    PressReplayButton(*View()->Screen()->Dialogs().GetMenu(), kMenuConcede);
     for (int round = 0; round < 5; ++round) {
         m_loop.DrainPosted();
         QCoreApplication::processEvents();

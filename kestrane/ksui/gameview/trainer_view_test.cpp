@@ -148,7 +148,7 @@ protected:
     CSquare* Square(int x, int y) { return Kernel()->GetSquareAt(CPoint(x, y), true); }
     // The share of the board's area in which the screen's picture differs from the bare background.
     double BoardDrawn() {
-        const CDIB* shown = View()->Screen()->Map().GetBoardDIB();
+        const CDIB* shown = View()->Screen()->Board().Map().GetBoardDIB();
         CDIB background;
         if (!shown || !background.Load(m_home + "/bin/bitmaps/intrface/game/mainboard.bm_"))
             return 0;
@@ -168,7 +168,7 @@ protected:
             for (YDNode<CGroup>* n = Kernel()->GetPlayer(index)->GetGroups(); n; n = n->GetNext()) {
                 CGroup* group = n->GetValue();
                 const CPoint cell = group->GetSquare() ? group->GetSquare()->GetPos() : CPoint(-1, -1);
-                CAnimatedSprite* sprite = View()->Screen()->Sprites().Find(group);
+                CAnimatedSprite* sprite = View()->Screen()->Board().Sprites().Find(group);
                 groups.push_back(std::to_string(index) + " " + std::to_string(cell.x) + "," +
                                  std::to_string(cell.y) + " x" + std::to_string(group->GetSize()) +
                                  (sprite && sprite->IsShown() ? "" : " unseen"));
@@ -180,7 +180,7 @@ protected:
     void Move(CPoint from, CPoint to) {
         CGroup* group = GroupAt(from.x, from.y);
         ASSERT_NE(group, nullptr) << from.x << "," << from.y;
-        View()->Screen()->OrderGroupMove(group, Square(to.x, to.y));
+        View()->Screen()->Pointer().OrderGroupMove(group, Square(to.x, to.y));
     }
     // The player's move by the pointer: pressed on the square drawn at the cell, dragged to the other one.
     void Drag(CPoint from, CPoint to) {
@@ -251,7 +251,7 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     EXPECT_EQ(Scenario(), 8193);
     ASSERT_EQ(m_firstPages.size(), 1u) << "the scenario's pages were shown";
     EXPECT_EQ(m_firstPages[0].rfind("Movement orders are given by dragging", 0), 0u);
-    EXPECT_EQ(Kernel()->GetUI(), View()->Screen()) << "the game screen presents the tutorial";
+    EXPECT_EQ(Kernel()->GetUI(), &View()->Screen()->Presenter()) << "the game screen presents the tutorial";
     // The board is drawn, squares and groups, not only its background.
     EXPECT_GT(BoardDrawn(), 0.5);
     for (const std::string& group : GroupsShown())
@@ -262,7 +262,7 @@ TEST_F(TrainerViewTest, TheTutorialButtonPlaysTheFirstScenarioOnTheGameScreenAnd
     Move({6, 8}, {6, 9});
     Move({9, 6}, {9, 7});
     AnswerPages(kJmdExit);
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "the objective passed: no retry box";
     ASSERT_EQ(m_firstPages.size(), 2u);
@@ -284,13 +284,13 @@ TEST_F(TrainerViewTest, TryingAgainStartsTheBoardOverWithEveryGroupDrawn) {
     ASSERT_GE(atStart.size(), 4u);
     EXPECT_GT(BoardDrawn(), 0.5);
     CDIB startPicture;
-    ASSERT_TRUE(startPicture.CopyFrom(View()->Screen()->Map().GetBoardDIB(), CSize(800, 600), 16));
+    ASSERT_TRUE(startPicture.CopyFrom(View()->Screen()->Board().Map().GetBoardDIB(), CSize(800, 600), 16));
 
     // The town's group stays: the retry box, Yes, the pages again.
     Move({6, 8}, {6, 9});
     m_boxes.Script({plat::IDYES});
     AnswerPages(kJmdPlay);
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text,
@@ -300,7 +300,7 @@ TEST_F(TrainerViewTest, TryingAgainStartsTheBoardOverWithEveryGroupDrawn) {
     EXPECT_EQ(Scenario(), 8193);
     EXPECT_EQ(GroupsShown(), atStart);
     // The picture shows the board as it first did: the same squares, the same groups.
-    const CDIB* again = View()->Screen()->Map().GetBoardDIB();
+    const CDIB* again = View()->Screen()->Board().Map().GetBoardDIB();
     ASSERT_NE(again, nullptr);
     const CRect area = BoardViewRect();
     int differs = 0;
@@ -326,7 +326,7 @@ TEST_F(TrainerViewTest, TheGameScreenAnswersItsKernelAndPresentation) {
     ASSERT_NE(Kernel(), nullptr);
     EXPECT_EQ(View()->GetMageDlg(), Kernel());
     EXPECT_EQ(View()->GetKernel(), static_cast<IKSKernel*>(Kernel()));
-    EXPECT_EQ(View()->GetGameUI(), static_cast<IKSUI*>(View()->Screen()));
+    EXPECT_EQ(View()->GetGameUI(), static_cast<IKSUI*>(&View()->Screen()->Presenter()));
     EXPECT_EQ(Kernel()->GetUI(), View()->GetGameUI());
 }
 
@@ -363,7 +363,7 @@ TEST_F(TrainerViewTest, TheLaunchProgressWindowFollowsTheStartAndIsHiddenBeforeT
     EXPECT_EQ(notes, expected);
     EXPECT_FALSE(progress->IsOpen());
     bool told = false;
-    for (const auto& line : View()->Screen()->ChatShown())
+    for (const auto& line : View()->Screen()->Chat().ChatShown())
         told = told || line.text.rfind("Launching took 0 minutes, ", 0) == 0;
     EXPECT_TRUE(told) << "the launch's time in the chat";
 }
@@ -393,7 +393,7 @@ TEST_F(TrainerViewTest, ThePointerMovesTheBlueGroupsDrawnUnderItAndTheyArrive) {
     // The groups arrive while the turn runs: no rule of the board is missing.
     CInternalErrorCounter errors;
     AnswerPages(kJmdPlay);
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     EXPECT_EQ(errors.Count(), 0);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << "the task passed: no retry box";
@@ -418,7 +418,7 @@ TEST_F(TrainerViewTest, TheGroupTakesTheOpponentsOrbholdAndTheVictoryEndsTheGame
     // A step a turn: beside the Orbhold, then onto it.
     Drag({2, 3}, {3, 3});
     ASSERT_TRUE(Kernel()->GetLocalPlayer()->GetOrders().HasMove(group));
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     ASSERT_EQ(Square(3, 3)->GetGroup(), group) << "the group arrived beside the Orbhold";
     EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -440,7 +440,7 @@ TEST_F(TrainerViewTest, TheGroupTakesTheOpponentsOrbholdAndTheVictoryEndsTheGame
         seen.result = Kernel()->Turn().GetGameResult();
         return true;
     });
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     EXPECT_EQ(errors.Count(), 0);
     EXPECT_EQ(seen.shown, 1) << "the victory picture";
@@ -463,7 +463,7 @@ TEST_F(TrainerViewTest, TheDebugSettingNamesAnotherFirstBoardAndAFailedTaskIsOff
     // The hand is not emptied: the retry box, then "No" moves on to the next board.
     m_boxes.Script({plat::IDNO});
     AnswerPages(kJmdPlay);
-    View()->Screen()->OnEndTurn();
+    View()->Screen()->Dialogs().OnEndTurn();
     m_loop.DrainPosted();
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "You didn't empty your hand.  Would you like to try again?");

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     // Four cards in the hand, then the whole screen drawn.
     for (int card : LockstepCardIds())
         world.Kernel().Cards().Hand().Draw(world.Red(), card, world.Red()->GetHouse());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     // A click on red's group shows it in the group bar; a click on its third tile selects it.
     const CPoint group = SquareToWindow(red->GetSquare()->GetLocalViewPos());
     screen.OnLButtonDown(plat::MK_LBUTTON, group);
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     screen.OnLButtonUp(0, tile);
     // The first card dragged onto the selected minion's tile: cast, it shows its cast mark.
     int cast = 0;
-    if (CSpell* first = world.Kernel().Cards().Hand().GetAt(0); first && screen.CardButtonOf(first)) {
-        const CPoint from = screen.CardButtonOf(first)->GetRect().CenterPoint();
+    if (CSpell* first = world.Kernel().Cards().Hand().GetAt(0); first && screen.Pointer().CardButtonOf(first)) {
+        const CPoint from = screen.Pointer().CardButtonOf(first)->GetRect().CenterPoint();
         screen.OnLButtonDown(plat::MK_LBUTTON, from);
         screen.OnMouseMove(plat::MK_LBUTTON, tile);
         screen.OnLButtonUp(0, tile);
@@ -75,9 +75,10 @@ int main(int argc, char** argv) {
         return 1;
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot); card && screen.CardButtonOf(card))
+        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot); card && screen.Pointer().CardButtonOf(card))
             ++cards;
-    const size_t tiles = screen.GetGroupBar() ? screen.GetGroupBar()->GetTiles().size() : 0;
+    const size_t tiles =
+        screen.Presenter().GetGroupBar() ? screen.Presenter().GetGroupBar()->GetTiles().size() : 0;
     std::printf("orb_bars_shot: %dx%d device pixels at scale %d, %d cards (%d cast), %zu tiles, %d pictures "
                 "missing, %zu boxes -> %s\n",
                 image.width(), image.height(), scale, cards, cast, tiles, missing,

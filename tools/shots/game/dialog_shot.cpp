@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_dialog_shot: cannot create the window\n");
         return 1;
     }
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
@@ -56,26 +56,27 @@ int main(int argc, char** argv) {
     bool good = true;
 
     // A battle: the monsters in the battle bar.
-    screen.BeginBattle(blue, red, nullptr);
-    screen.UiInvalidate(false);
+    screen.Presenter().BeginBattle(blue, red, nullptr);
+    screen.Presenter().UiInvalidate(false);
     session.Run(400);
-    good = session.ShootBoard(w, prefix + "-combat.png", "combat") && screen.Battle().IsShown() && good;
-    screen.EndBattleDisplay();
+    good =
+        session.ShootBoard(w, prefix + "-combat.png", "combat") && screen.Board().Battle().IsShown() && good;
+    screen.Presenter().EndBattleDisplay();
 
     // The game menu.
-    screen.OnMenuButton();
+    screen.Dialogs().OnMenuButton();
     session.Run(400);
-    good = session.ShootBoard(w, prefix + "-menu.png", "menu") && screen.GetMenu() && good;
-    screen.OnMenuButton();
+    good = session.ShootBoard(w, prefix + "-menu.png", "menu") && screen.Dialogs().GetMenu() && good;
+    screen.Dialogs().OnMenuButton();
 
     // The mana dialog, once it has zoomed open.
     CShotLater later;
     later.At(900, [&] {
         good = session.ShootBoard(w, prefix + "-mana.png", "mana") && good;
-        if (CManaDialog* mana = screen.GetManaDialog())
+        if (CManaDialog* mana = screen.Dialogs().GetManaDialog())
             mana->Confirm();
     });
-    screen.AskManaKind(red->GetSquare(), 0);
+    screen.Presenter().AskManaKind(red->GetSquare(), 0);
 
     // The choose-minion dialog with the second minion selected, its spells listed under the tiles.
     world.DefineCard(701, "Blessing");
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     }
     TCountedRef<CSpell> spell(new CTestMinionSpell(world.Red(), 41, nullptr));
     later.At(600, [&] {
-        if (CChooseMinionDialog* choose = screen.GetChooseMinionDialog()) {
+        if (CChooseMinionDialog* choose = screen.Dialogs().GetChooseMinionDialog()) {
             choose->Select(1);
             session.Run(200);
             good = session.ShootBoard(w, prefix + "-choose.png", "choose minion") && good;

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_help_shot: cannot create the window\n");
         return 1;
     }
-    screen.RedrawAll();
-    screen.ShowInGroupBar(red->GetSquare(), 1);
+    screen.Board().RedrawAll();
+    screen.Pointer().ShowInGroupBar(red->GetSquare(), 1);
     QWidget* w = screen.Widget();
     w->show();
     w->raise();
@@ -112,29 +112,31 @@ int main(int argc, char** argv) {
     if (tile)
         screen.OnLButtonDblClk(0, tile->GetTileRect().CenterPoint());
     session.Run(400);
-    good = screen.GetMinionHelp() && Shoot(session, w, prefix + "-minion.png", "minion help") && good;
-    screen.CloseMinionHelp();
+    good =
+        screen.Dialogs().GetMinionHelp() && Shoot(session, w, prefix + "-minion.png", "minion help") && good;
+    screen.Dialogs().CloseMinionHelp();
 
     // A house's recruit.
-    screen.ShowMinionHelpById(5);
+    screen.Presenter().ShowMinionHelpById(5);
     session.Run(400);
-    good = screen.GetMinionHelp() &&
+    good = screen.Dialogs().GetMinionHelp() &&
            Shoot(session, w, prefix + "-recruit.png", "recruit help", QPoint(640, 300)) && good;
-    screen.CloseMinionHelp();
+    screen.Dialogs().CloseMinionHelp();
 
     // The spell popup of a card.
     TCountedRef<CSpell> spell(new CTestSquareSpell(world.Red(), 12, nullptr));
-    screen.ShowSpellPopup(spell.Get());
+    screen.Pointer().ShowSpellPopup(spell.Get());
     session.Run(400);
-    good = screen.GetSpellHelp() && Shoot(session, w, prefix + "-spell.png", "spell popup") && good;
-    screen.CloseSpellHelp();
+    good = screen.Dialogs().GetSpellHelp() && Shoot(session, w, prefix + "-spell.png", "spell popup") && good;
+    screen.Dialogs().CloseSpellHelp();
 
     // The card over the board where the spell takes effect, once it has zoomed open.
     CShotLater later;
     later.At(600, [&] {
-        good = screen.GetSpellCard() && Shoot(session, w, prefix + "-card.png", "board card") && good;
+        good =
+            screen.Dialogs().GetSpellCard() && Shoot(session, w, prefix + "-card.png", "board card") && good;
     });
-    screen.ShowSpellCard(spell.Get(), red->GetSquare(), kBoardCardPopMode);
+    screen.Presenter().ShowSpellCard(spell.Get(), red->GetSquare(), kBoardCardPopMode);
 
     // The cards of the home with their rules texts: one in the hand, and one the opponent casts.
     std::string error;
@@ -147,9 +149,9 @@ int main(int argc, char** argv) {
     constexpr int kCastCard = 114; // Accursed Minion
     TCountedRef<CSpell> held(new CTestSquareSpell(world.Red(), kHandCard, nullptr));
     TCountedRef<CSpell> cast(new CTestSquareSpell(world.Blue(), kCastCard, nullptr));
-    screen.ShowSpellPopup(held.Get());
+    screen.Pointer().ShowSpellPopup(held.Get());
     session.Run(400);
-    CSpellHelp* popup = screen.GetSpellHelp();
+    CSpellHelp* popup = screen.Dialogs().GetSpellHelp();
     good = popup && ShowsRulesText(popup, kHandCard) &&
            Shoot(session, w, prefix + "-hand.png", "hand card") && good;
     const std::string overflowing = popup ? CardsWhoseTextOverflows(popup->CardText()) : std::string();
@@ -157,18 +159,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orb_help_shot: rules texts too long for the card:%s\n", overflowing.c_str());
         good = false;
     }
-    screen.CloseSpellHelp();
+    screen.Dialogs().CloseSpellHelp();
 
     // As the opponent's cast shows it: the full card, until the player closes it.
     CShotLater opponent;
     opponent.At(600, [&] {
-        CSpellHelp* card = screen.GetSpellCard();
+        CSpellHelp* card = screen.Dialogs().GetSpellCard();
         good = ShowsRulesText(card, kCastCard) &&
                Shoot(session, w, prefix + "-cast.png", "opponent's card") && good;
         if (card)
             card->Close();
     });
-    screen.ShowSpellCard(cast.Get(), nullptr, 3);
+    screen.Presenter().ShowSpellCard(cast.Get(), nullptr, 3);
 
     std::printf("orb_help_shot: %d pictures missing, %zu boxes\n", missing, session.Boxes().Boxes().size());
     good = good && missing == 0 && session.NoBoxes();

@@ -83,19 +83,19 @@ int main(int argc, char** argv) {
     world.Square(10, 6)->CreateTown(1);
     TCountedRef<CSpell> founder(new CTestSquareSpell(world.Red(), 153, nullptr));
     world.Square(9, 6)->CreateColony(0, founder.Get());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     // A plain click on red's keep opens its pane.
     const CPoint keep = SquareToWindow(CPoint(8, 8));
     screen.OnLButtonDown(plat::MK_LBUTTON, keep);
     screen.OnLButtonUp(0, keep);
     // Its novices: the first trained as a swordsman, the third into the house's second mana (its button
     // shows it trained), the second marked (pressed, not yet released).
-    const CNoviceButtons& novices = screen.Novices();
-    if (novices.Size() >= 3 && screen.GetRightBar()) {
+    const CNoviceButtons& novices = screen.Pointer().Novices();
+    if (novices.Size() >= 3 && screen.Pointer().GetRightBar()) {
         const CPoint sword = RecruitTargetOf(1)->GetRect()->CenterPoint();
         screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
         screen.OnLButtonUp(0, sword);
-        const CPoint mana = screen.GetRightBar()->GetRectTopLeft() +
+        const CPoint mana = screen.Pointer().GetRightBar()->GetRectTopLeft() +
                             GetKeepManaButtonPlace(redKeep->GetSecondManaKind()) + CPoint(15, 14);
         screen.OnLButtonDown(plat::MK_LBUTTON, novices.At(2)->GetRect().CenterPoint());
         screen.OnLButtonUp(0, mana);
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
     const QRgb centre = image.pixel(400 * scale, 342 * scale) & 0xFFFFFF;
     std::printf("orb_screen_shot: %dx%d device pixels at scale %d, pane %s, %zu novices, "
                 "%d pictures missing, %zu boxes -> %s\n",
-                image.width(), image.height(), scale, screen.GetRightBar() ? "open" : "closed",
+                image.width(), image.height(), scale, screen.Pointer().GetRightBar() ? "open" : "closed",
                 novices.Size(), missing, session.Boxes().Boxes().size(), session.Out().c_str());
-    bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.GetRightBar() &&
+    bool good = centre != 0 && missing == 0 && session.NoBoxes() && screen.Pointer().GetRightBar() &&
                 novices.Size() == 6 && novices.At(0)->IsAssigned() && novices.At(1)->IsMarked() &&
                 redKeep->IsManaTrained();
     screen.OnLButtonUp(0, novices.Size() >= 2 ? novices.At(1)->GetRect().CenterPoint() : CPoint(0, 0));
@@ -133,12 +133,13 @@ int main(int argc, char** argv) {
                  {"town-neutral", {9, 4}},
                  {"colony-own", {9, 6}}};
     for (const auto& pane : panes) {
-        screen.OnCloseTown();
+        screen.Dialogs().OnCloseTown();
         const CPoint at = SquareToWindow(pane.cell);
         screen.OnLButtonDown(plat::MK_LBUTTON, at);
         screen.OnLButtonUp(0, at);
         session.Run(300);
-        const bool open = screen.GetRightBar() && screen.LastStructureClicked() == world.Square(pane.cell);
+        const bool open = screen.Pointer().GetRightBar() &&
+                          screen.Pointer().LastStructureClicked() == world.Square(pane.cell);
         if (!open)
             std::fprintf(stderr, "orb_screen_shot: the pane of %s did not open\n", pane.name);
         good = session.ShootBoard(w, prefix + "-" + pane.name + ".png", pane.name) && open && good;

@@ -334,7 +334,7 @@ protected:
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
     }
     void TearDown() override {
         if (m_screen)
@@ -371,15 +371,15 @@ TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
         SCOPED_TRACE(c.name);
         TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), id++, nullptr));
         m_posted.Post([&] {
-            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(m_screen->Popups().CurrentPopup(), dialog);
+            EXPECT_EQ(m_screen->Dialogs().Popups().CurrentPopup(), dialog);
             EXPECT_EQ(dialog->MinionCount(), 3);
             c.answer(*dialog);
         });
         EXPECT_EQ(m_group->AddSpell(spell.Get()), c.chosen >= 0);
-        EXPECT_EQ(m_screen->GetChooseMinionDialog(), nullptr);
-        EXPECT_EQ(m_screen->Popups().Slot(EPopup::ChooseMinion), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().GetChooseMinionDialog(), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::ChooseMinion), nullptr);
         for (int i = 0; i < 3; ++i) {
             CSpellNode* potent = m_group->GetMinionAt(i)->GetFirstPotentNode();
             const bool holds = potent && potent->GetSpell() == spell.Get();
@@ -393,7 +393,7 @@ TEST_F(ScreenDialogsTest, TheChosenMinionTakesTheSpellAndACancelTakesNothing) {
 // through the screen's and the dialog's own mouse handlers.
 TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) {
     CGroup* other = m_world.PlaceGroup(0, {7, 3}, {Archer(), Swordsman()});
-    CGroupBar* bar = m_screen->GetGroupBar();
+    CGroupBar* bar = m_screen->Presenter().GetGroupBar();
     ASSERT_NE(bar, nullptr);
     auto clickAt = [&](CPoint pt) {
         m_screen->OnLButtonDown(plat::MK_LBUTTON, pt);
@@ -456,7 +456,7 @@ TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) 
         TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), id++, nullptr));
         bool asked = false;
         m_posted.Post([&] {
-            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
             ASSERT_NE(dialog, nullptr);
             asked = true;
             c.answer(*dialog);
@@ -464,7 +464,7 @@ TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) 
         m_group->AddSpell(spell.Get());
         EXPECT_TRUE(asked);
         EXPECT_EQ(bar->GetSquare(), c.after->GetSquare());
-        EXPECT_EQ(m_screen->Map().GetSelectedSquare(), c.after->GetSquare());
+        EXPECT_EQ(m_screen->Board().Map().GetSelectedSquare(), c.after->GetSquare());
         EXPECT_EQ(bar->GetSelectedIndex(), c.selectedAfter);
         EXPECT_EQ(bar->GetSelectedMinion(),
                   c.selectedAfter >= 0 ? c.after->GetMinionAt(c.selectedAfter) : nullptr);
@@ -479,7 +479,7 @@ TEST_F(ScreenDialogsTest, TheGroupBarSelectsTheChosenMinionOrKeepsItsSelection) 
 // on or leaves the minion it shows changes its list, not the group bar's; once it is gone the bar is the
 // active pane again.
 TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
-    CGroupBar* bar = m_screen->GetGroupBar();
+    CGroupBar* bar = m_screen->Presenter().GetGroupBar();
     ASSERT_NE(bar, nullptr);
     const CPoint square = SquareToWindow(m_group->GetSquare()->GetLocalViewPos());
     m_screen->OnLButtonDown(plat::MK_LBUTTON, square);
@@ -497,19 +497,19 @@ TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
     auto lists = [](const CSpellListBox& list, CSpell* spell) { return list.IndexOf(spell) >= 0; };
     bool ran = false;
     m_posted.Post([&] {
-        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
         ASSERT_NE(dialog, nullptr);
         ran = true;
-        EXPECT_EQ(m_screen->GetPopupHost(), static_cast<IPane*>(dialog));
-        EXPECT_EQ(m_screen->GetPaneGroup(), m_group);
+        EXPECT_EQ(m_screen->Presenter().GetPopupHost(), static_cast<IPane*>(dialog));
+        EXPECT_EQ(m_screen->Presenter().GetPaneGroup(), m_group);
         // The kernel shows a minion in the bar: the dialog selects its tile.
-        m_screen->ShowMinionInBar(second);
+        m_screen->Presenter().ShowMinionInBar(second);
         EXPECT_EQ(dialog->GetSelected(), 1);
         EXPECT_EQ(dialog->GetShownObject(), second);
         second->CSpellTarget::AddSpell(landing.Get());
         EXPECT_TRUE(lists(dialog->SpellList(), landing.Get()));
         EXPECT_FALSE(lists(bar->GetSpellList(), landing.Get()));
-        EXPECT_TRUE(m_screen->RemoveSpellFromPane(m_group, landing.Get()))
+        EXPECT_TRUE(m_screen->Presenter().RemoveSpellFromPane(m_group, landing.Get()))
             << "a minion of the group is shown";
         EXPECT_FALSE(lists(dialog->SpellList(), landing.Get()));
         // A spell on another minion changes nothing shown.
@@ -519,17 +519,17 @@ TEST_F(ScreenDialogsTest, PaneUpdatesGoToTheChooseMinionDialogWhileItRuns) {
     });
     EXPECT_FALSE(m_group->AddSpell(asked.Get()));
     EXPECT_TRUE(ran);
-    EXPECT_EQ(m_screen->GetPopupHost(), nullptr);
-    EXPECT_EQ(m_screen->GetPaneGroup(), m_group);
+    EXPECT_EQ(m_screen->Presenter().GetPopupHost(), nullptr);
+    EXPECT_EQ(m_screen->Presenter().GetPaneGroup(), m_group);
 }
 
 // A spell that lands on a minion while no choose-minion dialog runs shows the minion: the map selects its
 // group's square and the group bar selects its tile, whatever the map and the bar showed before.
 TEST_F(ScreenDialogsTest, AMinionShownInTheBarIsSelectedOnTheMapAndInTheBar) {
     CGroup* other = m_world.PlaceGroup(0, {2, 2}, {Archer(), Archer()});
-    CGroupBar* bar = m_screen->GetGroupBar();
+    CGroupBar* bar = m_screen->Presenter().GetGroupBar();
     ASSERT_NE(bar, nullptr);
-    CStrategicMap* map = m_screen->GetStrategicMap();
+    CStrategicMap* map = m_screen->Presenter().GetStrategicMap();
     struct Case {
         const char* name;
         CSquare* selectedBefore; // null: nothing selected
@@ -588,7 +588,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
         SCOPED_TRACE(c.name);
         CSpell* card = kernel.Cards().Hand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
         ASSERT_NE(card, nullptr);
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
         clickAt(SquareToWindow(CPoint(3, 8)));
         clickAt(SquareToWindow(m_group->GetSquare()->GetLocalViewPos()));
         if (c.barSelected >= 0) {
@@ -597,8 +597,8 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
             ASSERT_NE(tile, nullptr);
             clickAt(tile->GetTileRect().CenterPoint());
         }
-        ASSERT_EQ(m_screen->GetGroupBar()->GetSelectedIndex(), c.barSelected);
-        CSpellButton* handButton = m_screen->CardButtonOf(card);
+        ASSERT_EQ(m_screen->Presenter().GetGroupBar()->GetSelectedIndex(), c.barSelected);
+        CSpellButton* handButton = m_screen->Pointer().CardButtonOf(card);
         ASSERT_NE(handButton, nullptr);
         BSubscriber* home = card->PeekSubscriber();
         const auto total = [](const CSpellCost& cost) {
@@ -610,7 +610,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
         const int before = total(m_world.Red()->GetAvailableMana());
         bool asked = false;
         m_posted.Post([&] {
-            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
             ASSERT_NE(dialog, nullptr);
             asked = true;
             CSpellButton* inDialog = dialog->GetCardButton();
@@ -639,7 +639,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
             dialog->OnMouseMove(plat::MK_LBUTTON, to);
             dialog->OnLButtonUp(0, to);
             if (c.dropOn < 0) {
-                ASSERT_EQ(m_screen->GetChooseMinionDialog(), dialog);
+                ASSERT_EQ(m_screen->Dialogs().GetChooseMinionDialog(), dialog);
                 EXPECT_FALSE(dialog->EndRequested());
                 EXPECT_EQ(dialog->GetCardButton(), inDialog)
                     << "a drop that casts nothing keeps the card here";
@@ -654,13 +654,13 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
         m_screen->OnMouseMove(plat::MK_LBUTTON, at);
         m_screen->OnLButtonUp(0, at);
         EXPECT_TRUE(asked) << "no dialog asked which minion";
-        EXPECT_EQ(m_screen->GetChooseMinionDialog(), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().GetChooseMinionDialog(), nullptr);
         EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
         // The hand's own card is back, shown by the screen, cast when a minion took the spell.
         EXPECT_EQ(card->PeekSubscriber(), home);
-        EXPECT_EQ(m_screen->CardButtonOf(card), handButton);
+        EXPECT_EQ(m_screen->Pointer().CardButtonOf(card), handButton);
         EXPECT_EQ(static_cast<CSpellSubscriber*>(home)->GetHost(),
-                  static_cast<ISpellButtonHost*>(m_screen.get()));
+                  static_cast<ISpellButtonHost*>(&m_screen->Pointer()));
         EXPECT_EQ(card->IsPublished(), c.answer >= 0);
         EXPECT_EQ(m_world.Red()->GetOrders().HasPotent(card), c.answer >= 0);
         for (int i = 0; i < 3; ++i) {
@@ -673,8 +673,9 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
                   before - (c.answer >= 0 ? total(card->GetCurrentCost()) : 0))
             << "paid once";
         // The screen's bar shows the group with the minion that took the card, else as it was.
-        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), m_group->GetSquare());
-        EXPECT_EQ(m_screen->GetGroupBar()->GetSelectedIndex(), c.answer >= 0 ? c.answer : c.barSelected);
+        EXPECT_EQ(m_screen->Presenter().GetGroupBar()->GetSquare(), m_group->GetSquare());
+        EXPECT_EQ(m_screen->Presenter().GetGroupBar()->GetSelectedIndex(),
+                  c.answer >= 0 ? c.answer : c.barSelected);
         // Taken back, so that the next case's minions are free to take a wound again.
         if (c.answer >= 0)
             sp_UncastPotent(card);
@@ -687,7 +688,7 @@ TEST_F(ScreenDialogsTest, TheChooseMinionTilesShowTheMinionsArt) {
     TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 41, nullptr));
     int checked = 0;
     m_posted.Post([&] {
-        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->Select(1);
         const CDIB* picture = dialog->GetPicture();
@@ -722,26 +723,26 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
         // The mana dialog: an urgent wait answers the house's kind; a mild one leaves the choice open.
         const int house = m_world.Red()->GetHouse();
         m_posted.Post([&] {
-            ASSERT_NE(m_screen->GetManaDialog(), nullptr);
-            m_screen->Popups().SetWaitState(c.level);
-            CManaDialog* dialog = m_screen->GetManaDialog();
+            ASSERT_NE(m_screen->Dialogs().GetManaDialog(), nullptr);
+            m_screen->Dialogs().Popups().SetWaitState(c.level);
+            CManaDialog* dialog = m_screen->Dialogs().GetManaDialog();
             EXPECT_EQ(dialog->IsClosing(), c.closedByWait);
             if (!dialog->IsClosing()) {
                 Click(*dialog, kManaFirstButton + 2);
                 dialog->Confirm();
             }
         });
-        const int mana = m_screen->AskManaKind(m_group->GetSquare(), 0);
+        const int mana = m_screen->Presenter().AskManaKind(m_group->GetSquare(), 0);
         EXPECT_EQ(mana, c.closedByWait ? GetHouseManaPair(house).first : kManaClarity);
-        EXPECT_EQ(m_screen->GetManaDialog(), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().GetManaDialog(), nullptr);
 
         m_world.Kernel().Turn().Clocks().SetWaitState(0);
         TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 50 + c.level, nullptr));
         m_posted.Post([&] {
-            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
             ASSERT_NE(dialog, nullptr);
             dialog->Select(0);
-            m_screen->Popups().SetWaitState(c.level);
+            m_screen->Dialogs().Popups().SetWaitState(c.level);
             EXPECT_EQ(dialog->EndRequested(), c.closedByWait);
             if (!dialog->EndRequested())
                 dialog->Confirm();
@@ -752,8 +753,8 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
 }
 
 TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogglesTheMenu) {
-    CBitmapButton* endTurn = m_screen->GetEndTurnButton();
-    CBitmapButton* menu = m_screen->GetMenuButton();
+    CBitmapButton* endTurn = m_screen->Dialogs().GetEndTurnButton();
+    CBitmapButton* menu = m_screen->Dialogs().GetMenuButton();
     ASSERT_NE(endTurn, nullptr);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(endTurn->GetDlgCtrlID(), kEndTurnButton);
@@ -772,7 +773,7 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
          {Case{"open orders", true, 1}, Case{"closed orders", false, 1}, Case{"a second click", true, 2}}) {
         SCOPED_TRACE(c.name);
         kernel.Turn().SetOrdering(c.ordering);
-        m_screen->EnableEndTurn(c.ordering);
+        m_screen->Dialogs().EnableEndTurn(c.ordering);
         EXPECT_EQ(endTurn->IsWindowEnabled(), c.ordering);
         for (int i = 0; i < c.clicks; ++i)
             Click(*m_screen, kEndTurnButton);
@@ -782,9 +783,9 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
     }
     kernel.Turn().SetOrdering(false);
     Click(*m_screen, kMenuButton);
-    ASSERT_NE(m_screen->GetMenu(), nullptr);
+    ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
     Click(*m_screen, kMenuButton);
-    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMenu(), nullptr);
 }
 
 // Where a control of the screen stands and whether it shows.
@@ -816,10 +817,10 @@ TEST_F(ScreenDialogsTest, TheFourButtonsStartAtTheirLayoutPlaces) {
         SControlShown shown;
     };
     const Case cases[] = {
-        {m_screen->GetCloseTownButton(), kCloseTownButton, {CRect(769, 163, 791, 184), false}},
-        {m_screen->GetEndTurnButton(), kEndTurnButton, {CRect(682, 526, 799, 574), true}},
-        {m_screen->GetExitButton(), kExitButton, {CRect(682, 574, 799, 598), false}},
-        {m_screen->GetMenuButton(), kMenuButton, {CRect(682, 574, 799, 598), true}},
+        {m_screen->Dialogs().GetCloseTownButton(), kCloseTownButton, {CRect(769, 163, 791, 184), false}},
+        {m_screen->Dialogs().GetEndTurnButton(), kEndTurnButton, {CRect(682, 526, 799, 574), true}},
+        {m_screen->Dialogs().GetExitButton(), kExitButton, {CRect(682, 574, 799, 598), false}},
+        {m_screen->Dialogs().GetMenuButton(), kMenuButton, {CRect(682, 574, 799, 598), true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -845,7 +846,7 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
     CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
     m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
     m_world.Kernel().Turn().SetOrdering(true);
-    m_screen->RedrawAll();
+    m_screen->Board().RedrawAll();
     constexpr CPoint kNoStructure(-1, -1);
     // Where the end-turn and close-town buttons and the chat edit (short of the pane's mana targets) stand
     // beside each pane.
@@ -877,11 +878,12 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_screen->GetMenuButton()->ShowWindow(c.menuShown ? plat::SW_SHOW : plat::SW_HIDE);
-        m_screen->GetExitButton()->ShowWindow(c.exitShown ? plat::SW_SHOW : plat::SW_HIDE);
+        m_screen->Dialogs().GetMenuButton()->ShowWindow(c.menuShown ? plat::SW_SHOW : plat::SW_HIDE);
+        m_screen->Dialogs().GetExitButton()->ShowWindow(c.exitShown ? plat::SW_SHOW : plat::SW_HIDE);
         const std::vector<const plat::Window*> controls = {
-            m_screen->GetCloseTownButton(), m_screen->GetEndTurnButton(), m_screen->GetExitButton(),
-            m_screen->GetMenuButton(),      m_screen->GetChatDisplay(),   m_screen->GetChatEdit()};
+            m_screen->Dialogs().GetCloseTownButton(), m_screen->Dialogs().GetEndTurnButton(),
+            m_screen->Dialogs().GetExitButton(),      m_screen->Dialogs().GetMenuButton(),
+            m_screen->Chat().GetChatDisplay(),        m_screen->Chat().GetChatEdit()};
         std::vector<SControlShown> before;
         for (const plat::Window* control : controls)
             before.push_back(ShownOf(*m_screen, control));
@@ -890,15 +892,16 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
             const CPoint at = SquareToWindow(c.structure);
             m_screen->OnLButtonDown(plat::MK_LBUTTON, at);
             m_screen->OnLButtonUp(0, at);
-            ASSERT_NE(m_screen->GetRightBar(), nullptr);
+            ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
         }
         if (c.battle) {
-            m_screen->BeginBattle(enemy, m_group, nullptr);
-            ASSERT_TRUE(m_screen->Battle().IsShown());
-            EXPECT_EQ(m_screen->GetRightBar(), nullptr) << "the structure's pane stays open under the battle";
+            m_screen->Presenter().BeginBattle(enemy, m_group, nullptr);
+            ASSERT_TRUE(m_screen->Board().Battle().IsShown());
+            EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr)
+                << "the structure's pane stays open under the battle";
         }
-        const CRect pane =
-            c.battle ? *m_screen->Battle().GetPane()->GetPaneRect() : *m_screen->GetRightBar()->GetPaneRect();
+        const CRect pane = c.battle ? *m_screen->Board().Battle().GetPane()->GetPaneRect()
+                                    : *m_screen->Pointer().GetRightBar()->GetPaneRect();
         EXPECT_EQ(pane, c.battle ? RightGroupPaneRect() : RecruitPaneRect());
         const SBeside& beside = c.battle ? besideBattle : besideStructure;
         const SControlShown open[] = {
@@ -918,12 +921,12 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
         }
 
         if (c.battle) {
-            m_screen->EndBattleDisplay();
-            EXPECT_FALSE(m_screen->Battle().IsShown());
+            m_screen->Presenter().EndBattleDisplay();
+            EXPECT_FALSE(m_screen->Board().Battle().IsShown());
         } else {
             Click(*m_screen, kCloseTownButton);
         }
-        EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+        EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
         EXPECT_EQ(GetCurrentPane(), nullptr);
         for (size_t i = 0; i < controls.size(); ++i)
             EXPECT_EQ(ShownOf(*m_screen, controls[i]), before[i])
@@ -937,14 +940,14 @@ TEST_F(ScreenDialogsTest, ABattleShowsOurGroupInTheGroupBarAndNoGroupAfterIt) {
     CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
     const std::pair<CGroup*, CGroup*> orders[] = {{enemy, m_group}, {m_group, enemy}};
     for (auto [first, second] : orders) {
-        m_screen->GetStrategicMap()->SelectSquare(enemy->GetSquare(), 1);
-        m_screen->BeginBattle(first, second, nullptr);
-        ASSERT_TRUE(m_screen->Battle().IsShown());
-        EXPECT_EQ(m_screen->GetStrategicMap()->GetSelectedSquare(), nullptr);
-        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), m_group->GetSquare());
-        EXPECT_EQ(m_screen->Battle().Sides().other, enemy);
-        m_screen->EndBattleDisplay();
-        EXPECT_EQ(m_screen->GetGroupBar()->GetSquare(), nullptr);
+        m_screen->Presenter().GetStrategicMap()->SelectSquare(enemy->GetSquare(), 1);
+        m_screen->Presenter().BeginBattle(first, second, nullptr);
+        ASSERT_TRUE(m_screen->Board().Battle().IsShown());
+        EXPECT_EQ(m_screen->Presenter().GetStrategicMap()->GetSelectedSquare(), nullptr);
+        EXPECT_EQ(m_screen->Presenter().GetGroupBar()->GetSquare(), m_group->GetSquare());
+        EXPECT_EQ(m_screen->Board().Battle().Sides().other, enemy);
+        m_screen->Presenter().EndBattleDisplay();
+        EXPECT_EQ(m_screen->Presenter().GetGroupBar()->GetSquare(), nullptr);
     }
 }
 
@@ -954,21 +957,22 @@ TEST_F(ScreenDialogsTest, TheRightButtonOnABattleOrChooseMinionTilePlaysTheStepS
     ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
     // What the screen played for a right click, and what the minion's own step played.
     const auto stepOf = [this](const std::function<void()>& click, YDCreature* minion, uint32_t keys) {
-        const size_t before = m_screen->SoundsPlayed().size();
+        const size_t before = m_screen->Presenter().SoundsPlayed().size();
         click();
-        const std::vector<int> clicked(m_screen->SoundsPlayed().begin() + static_cast<long>(before),
-                                       m_screen->SoundsPlayed().end());
-        const size_t between = m_screen->SoundsPlayed().size();
+        const std::vector<int> clicked(m_screen->Presenter().SoundsPlayed().begin() +
+                                           static_cast<long>(before),
+                                       m_screen->Presenter().SoundsPlayed().end());
+        const size_t between = m_screen->Presenter().SoundsPlayed().size();
         minion->PlayAttackSound(TileFacing(keys));
-        const std::vector<int> own(m_screen->SoundsPlayed().begin() + static_cast<long>(between),
-                                   m_screen->SoundsPlayed().end());
+        const std::vector<int> own(m_screen->Presenter().SoundsPlayed().begin() + static_cast<long>(between),
+                                   m_screen->Presenter().SoundsPlayed().end());
         EXPECT_FALSE(clicked.empty());
         EXPECT_EQ(clicked, own);
     };
     const uint32_t keys[] = {0, plat::MK_CONTROL, plat::MK_SHIFT};
     CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10), Monster(3, 10)});
-    m_screen->BeginBattle(enemy, m_group, nullptr);
-    CBattlePane* pane = m_screen->Battle().GetPane();
+    m_screen->Presenter().BeginBattle(enemy, m_group, nullptr);
+    CBattlePane* pane = m_screen->Board().Battle().GetPane();
     ASSERT_NE(pane, nullptr);
     for (const uint32_t k : keys) {
         SCOPED_TRACE(k);
@@ -976,10 +980,10 @@ TEST_F(ScreenDialogsTest, TheRightButtonOnABattleOrChooseMinionTilePlaysTheStepS
         ASSERT_EQ(pane->MinionAt(second), enemy->GetMinionAt(1));
         stepOf([&] { m_screen->OnRButtonDown(k, second); }, enemy->GetMinionAt(1), k);
     }
-    m_screen->EndBattleDisplay();
+    m_screen->Presenter().EndBattleDisplay();
     bool ran = false;
     m_posted.Post([&] {
-        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
         ASSERT_NE(dialog, nullptr);
         ran = true;
         for (const uint32_t k : keys) {
@@ -997,26 +1001,26 @@ TEST_F(ScreenDialogsTest, TheRightButtonOnABattleOrChooseMinionTilePlaysTheStepS
 
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
     m_world.Kernel().Turn().SetOrdering(false);
-    m_screen->OnMenuButton();
-    ASSERT_NE(m_screen->GetMenu(), nullptr);
-    EXPECT_TRUE(m_screen->GetMenu()->IsMenuShown());
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::Menu), m_screen->GetMenu());
-    m_screen->OnMenuButton();
-    EXPECT_EQ(m_screen->GetMenu(), nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::Menu), nullptr);
+    m_screen->Dialogs().OnMenuButton();
+    ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
+    EXPECT_TRUE(m_screen->Dialogs().GetMenu()->IsMenuShown());
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::Menu), m_screen->Dialogs().GetMenu());
+    m_screen->Dialogs().OnMenuButton();
+    EXPECT_EQ(m_screen->Dialogs().GetMenu(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::Menu), nullptr);
     // Closed from its own button: the menu goes at once, the screen survives its handler.
-    m_screen->OnMenuButton();
-    ASSERT_NE(m_screen->GetMenu(), nullptr);
-    Click(*m_screen->GetMenu(), kMenuClose);
-    EXPECT_EQ(m_screen->GetMenu(), nullptr);
-    m_screen->OnMenuButton();
-    ASSERT_NE(m_screen->GetMenu(), nullptr);
-    m_screen->Popups().SetWaitState(1);
-    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    m_screen->Dialogs().OnMenuButton();
+    ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
+    Click(*m_screen->Dialogs().GetMenu(), kMenuClose);
+    EXPECT_EQ(m_screen->Dialogs().GetMenu(), nullptr);
+    m_screen->Dialogs().OnMenuButton();
+    ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
+    m_screen->Dialogs().Popups().SetWaitState(1);
+    EXPECT_EQ(m_screen->Dialogs().GetMenu(), nullptr);
     // While the end of the game is asked about, the button does nothing.
     m_world.Kernel().SetStateFlags(m_world.Kernel().GetStateFlags() | kKernelPondering);
-    m_screen->OnMenuButton();
-    EXPECT_EQ(m_screen->GetMenu(), nullptr);
+    m_screen->Dialogs().OnMenuButton();
+    EXPECT_EQ(m_screen->Dialogs().GetMenu(), nullptr);
 }
 
 // The menu's questions, with their texts from the shipped dictionary: a question without a text shows no box
@@ -1038,19 +1042,20 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
     for (const Case& c : {Case{plat::IDNO, {}}, Case{plat::IDYES, {"42"}}}) {
         SCOPED_TRACE(c.answer);
         m_boxesExpected = true;
-        m_screen->OnMenuButton();
-        ASSERT_NE(m_screen->GetMenu(), nullptr);
+        m_screen->Dialogs().OnMenuButton();
+        ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
         m_boxes.Answer(c.answer);
-        const size_t before = m_screen->GameMessagesSent().size();
-        Click(*m_screen->GetMenu(), kMenuConcede);
-        const std::vector<std::string> sent(m_screen->GameMessagesSent().begin() + static_cast<long>(before),
-                                            m_screen->GameMessagesSent().end());
+        const size_t before = m_screen->Dialogs().GameMessagesSent().size();
+        Click(*m_screen->Dialogs().GetMenu(), kMenuConcede);
+        const std::vector<std::string> sent(m_screen->Dialogs().GameMessagesSent().begin() +
+                                                static_cast<long>(before),
+                                            m_screen->Dialogs().GameMessagesSent().end());
         EXPECT_EQ(sent, c.sent);
         ASSERT_FALSE(m_boxes.Boxes().empty());
         EXPECT_EQ(m_boxes.Boxes().back().text, *shipped.Find("MenuConcede"));
-        EXPECT_EQ(m_screen->GetMenu() == nullptr, c.answer == plat::IDYES);
-        if (m_screen->GetMenu())
-            m_screen->OnMenuButton();
+        EXPECT_EQ(m_screen->Dialogs().GetMenu() == nullptr, c.answer == plat::IDYES);
+        if (m_screen->Dialogs().GetMenu())
+            m_screen->Dialogs().OnMenuButton();
     }
 }
 
@@ -1062,8 +1067,8 @@ TEST_F(ScreenDialogsTest, TheChatControlsStandBelowTheBoardClearOfTheHand) {
         CRect expected;
     };
     const Case cases[] = {
-        {m_screen->GetChatDisplay(), CRect(233, 530, 673, 571)},
-        {m_screen->GetChatEdit(), CRect(233, 579, 673, 595)},
+        {m_screen->Chat().GetChatDisplay(), CRect(233, 530, 673, 571)},
+        {m_screen->Chat().GetChatEdit(), CRect(233, 579, 673, 595)},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.window, nullptr);
@@ -1082,28 +1087,28 @@ TEST_F(ScreenDialogsTest, TheChatControlsStandBelowTheBoardClearOfTheHand) {
 }
 
 TEST_F(ScreenDialogsTest, ALineTypedInTheChatEditIsShownSentAndSilent) {
-    CChatEdit* edit = m_screen->GetChatEdit();
+    CChatEdit* edit = m_screen->Chat().GetChatEdit();
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(edit->IsCreated());
-    ASSERT_NE(m_screen->GetChatDisplay(), nullptr);
-    EXPECT_EQ(m_screen->GetChatDisplay()->GetDlgCtrlID(), kGameChatDisplay);
+    ASSERT_NE(m_screen->Chat().GetChatDisplay(), nullptr);
+    EXPECT_EQ(m_screen->Chat().GetChatDisplay()->GetDlgCtrlID(), kGameChatDisplay);
     EXPECT_EQ(edit->GetDlgCtrlID(), kGameChatEdit);
     edit->SetWindowText("well met");
     edit->SendMessage(plat::WM_CHAR, '\r', 0);
     EXPECT_EQ(edit->GetWindowText(), "");
-    ASSERT_FALSE(m_screen->ChatShown().empty());
-    EXPECT_EQ(m_screen->ChatShown().back().text, "well met");
-    EXPECT_EQ(m_screen->ChatShown().back().speaker, m_world.Red()->GetName());
-    ASSERT_EQ(m_screen->ChatSent().size(), 1u);
-    EXPECT_NE(m_screen->ChatSent()[0].find("well met"), std::string::npos);
-    EXPECT_TRUE(m_screen->SoundsPlayed().empty()); // own lines play nothing
-    EXPECT_NE(m_screen->GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
+    ASSERT_FALSE(m_screen->Chat().ChatShown().empty());
+    EXPECT_EQ(m_screen->Chat().ChatShown().back().text, "well met");
+    EXPECT_EQ(m_screen->Chat().ChatShown().back().speaker, m_world.Red()->GetName());
+    ASSERT_EQ(m_screen->Chat().ChatSent().size(), 1u);
+    EXPECT_NE(m_screen->Chat().ChatSent()[0].find("well met"), std::string::npos);
+    EXPECT_TRUE(m_screen->Presenter().SoundsPlayed().empty()); // own lines play nothing
+    EXPECT_NE(m_screen->Chat().GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
     // An empty line is not sent.
     edit->SendMessage(plat::WM_CHAR, '\r', 0);
-    EXPECT_EQ(m_screen->ChatSent().size(), 1u);
+    EXPECT_EQ(m_screen->Chat().ChatSent().size(), 1u);
     // The tutorial's pages start on an empty chat.
-    m_screen->ChatDisplayOp(kChatDisplayClear);
-    EXPECT_EQ(m_screen->GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
+    m_screen->Presenter().ChatDisplayOp(kChatDisplayClear);
+    EXPECT_EQ(m_screen->Chat().GetChatDisplay()->GetPlainText().find("well met"), std::string::npos);
 }
 
 } // namespace

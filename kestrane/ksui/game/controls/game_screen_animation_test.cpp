@@ -71,10 +71,10 @@ protected:
     }
     void OpenScreen(bool animation) {
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
-        m_screen->SetAnimation(animation);
+        m_screen->Board().SetAnimation(animation);
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
         // The screen's own advancer and battle stepper, with a note of what each step showed.
         SetGroupAdvancer([this](CPlayer* player, CGroup* group) {
             player->AdvanceGroupAnimations(group);
@@ -92,7 +92,7 @@ protected:
         });
     }
     void Note(CGroup* group) {
-        if (CAnimatedSprite* sprite = m_screen->Sprites().Find(group))
+        if (CAnimatedSprite* sprite = m_screen->Board().Sprites().Find(group))
             m_ticks.push_back({group, m_loop.NowMs(), sprite->GetPosition(), sprite->GetCurrentFrame(),
                                sprite->GetStrip() == GetGroupPicture(group, true)});
     }
@@ -127,12 +127,12 @@ TEST_F(ScreenAnimationTest, AMoveWalksTheSpriteToItsNewSquareOnTheGroupTimer) {
         m_ticks.clear();
         OpenScreen(animation);
         CGroup* group = m_world.PlaceRecruits(0, {5, 5}, 2);
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
         CSquare* from = m_world.Square(5, 5);
         CSquare* to = m_world.Square(5, 4);
         group->GetGroupMove()->SetToSquare(to);
         group->UpdateMoveDelta();
-        CAnimatedSprite* sprite = m_screen->Sprites().Find(group);
+        CAnimatedSprite* sprite = m_screen->Board().Sprites().Find(group);
         ASSERT_NE(sprite, nullptr);
         // Left drawn on the square it leaves until the move completes.
         EXPECT_EQ(sprite->GetPosition(), GroupSpritePoint(from));
@@ -221,7 +221,7 @@ TEST_F(ScreenAnimationTest, ABattlesGroupsPlayTheAttackStripAndEndRefreshed) {
             EXPECT_EQ(tick.attackStrip, i + 1 < frames) << "closing " << i;
             EXPECT_EQ(tick.frame, i + 1 < frames ? frames - 1 - i : 0) << "closing " << i;
         }
-        CAnimatedSprite* sprite = m_screen->Sprites().Find(group);
+        CAnimatedSprite* sprite = m_screen->Board().Sprites().Find(group);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(group->GetEnemy(), nullptr);
         EXPECT_EQ(sprite->GetStrip(), GetGroupPicture(group, false));
@@ -237,9 +237,9 @@ TEST_F(ScreenAnimationTest, NoGroupAnimatesWhenANewTurnBegins) {
         SCOPED_TRACE(animation ? "animation on" : "animation off");
         CLockstepGame game(20);
         CGameScreen screen(game.RedKernel());
-        screen.SetAnimation(animation);
+        screen.Board().SetAnimation(animation);
         screen.Attach();
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
         int ticks = 0;
         SetGroupAdvancer([&ticks](CPlayer* player, CGroup* group) {
             ++ticks;
@@ -294,9 +294,9 @@ TEST_F(ScreenAnimationTest, AfterEveryTurnTheBoardShowsEachGroupOnceWhereItIs) {
         CLockstepGame game(7);
         game.SetAttacking(true);
         CGameScreen screen(game.RedKernel());
-        screen.SetAnimation(animation);
+        screen.Board().SetAnimation(animation);
         screen.Attach();
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
         int moves = 0, casts = 0, battles = 0;
         for (int turn = 0; turn < 14 && !game.Over(); ++turn) {
             SCOPED_TRACE("turn " + std::to_string(turn));
@@ -311,7 +311,7 @@ TEST_F(ScreenAnimationTest, AfterEveryTurnTheBoardShowsEachGroupOnceWhereItIs) {
             for (CPlayer* player : players)
                 for (YDNode<CGroup>* n = player->GetGroups(); n; n = n->GetNext()) {
                     CGroup* group = n->GetValue();
-                    CAnimatedSprite* sprite = screen.Sprites().Find(group);
+                    CAnimatedSprite* sprite = screen.Board().Sprites().Find(group);
                     if (!GroupHasLivingMinion(group)) {
                         EXPECT_TRUE(!sprite || !sprite->IsShown());
                         continue;
@@ -321,12 +321,12 @@ TEST_F(ScreenAnimationTest, AfterEveryTurnTheBoardShowsEachGroupOnceWhereItIs) {
                     EXPECT_TRUE(sprite->IsShown());
                     EXPECT_EQ(sprite->GetPosition(), GroupSpritePoint(group->GetSquare()));
                 }
-            EXPECT_EQ(screen.Sprites().Count(), living);
-            const CDIB* picture = screen.Map().GetBoardDIB();
+            EXPECT_EQ(screen.Board().Sprites().Count(), living);
+            const CDIB* picture = screen.Board().Map().GetBoardDIB();
             CDIB shown;
             shown.CopyFrom(picture, picture->GetSize(), 16);
-            const CRect lamps = screen.Map().GetPhaseLamps().GetRect();
-            screen.RedrawAll();
+            const CRect lamps = screen.Board().Map().GetPhaseLamps().GetRect();
+            screen.Board().RedrawAll();
             EXPECT_EQ(BoardPixelsDiffering(shown, *picture, lamps), "none");
         }
         EXPECT_GT(moves, 0);
@@ -356,8 +356,8 @@ TEST_F(ScreenAnimationTest, ABattlesEndTellsWhoWonAndWhatEachSideLost) {
         lost[side] = names[side].size() - (GroupHasLivingMinion(group) ? GroupMinionVector(group).size() : 0);
     }
     const auto count = [](size_t n) { return n == 0 ? std::string("none") : std::to_string(n); };
-    ASSERT_EQ(m_screen->BattleResults().size(), 1u);
-    const std::string& told = m_screen->BattleResults().front();
+    ASSERT_EQ(m_screen->Board().BattleResults().size(), 1u);
+    const std::string& told = m_screen->Board().BattleResults().front();
     EXPECT_EQ(told.substr(0, told.find(':')),
               GroupHasLivingMinion(blue) ? "The battle is undecided" : "You won the battle");
     EXPECT_NE(told.find("you lost " + count(lost[0]) + " of 4 minions"), std::string::npos) << told;
@@ -365,9 +365,9 @@ TEST_F(ScreenAnimationTest, ABattlesEndTellsWhoWonAndWhatEachSideLost) {
     if (lost[1] == 1) {
         EXPECT_NE(told.find("minion (" + names[1][0] + ")."), std::string::npos) << told;
     }
-    ASSERT_FALSE(m_screen->ChatShown().empty());
-    EXPECT_EQ(m_screen->ChatShown().back().speaker, kBattleSpeaker);
-    EXPECT_EQ(m_screen->ChatShown().back().text, told);
+    ASSERT_FALSE(m_screen->Chat().ChatShown().empty());
+    EXPECT_EQ(m_screen->Chat().ChatShown().back().speaker, kBattleSpeaker);
+    EXPECT_EQ(m_screen->Chat().ChatShown().back().text, told);
     // Told once, when the battle bar closed.
-    EXPECT_FALSE(m_screen->Battle().IsShown());
+    EXPECT_FALSE(m_screen->Board().Battle().IsShown());
 }

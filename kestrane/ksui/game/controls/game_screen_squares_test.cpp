@@ -65,15 +65,15 @@ TEST_F(ScreenSquaresTest, ATerrainCastPlaysItsStripOnTheMapsTimer) {
     SGameSpellsScope spells;
     CTestWorld world;
     CGameScreen screen(world.Kernel());
-    screen.SetAnimation(true);
+    screen.Board().SetAnimation(true);
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     for (const Case& c : cases) {
         SCOPED_TRACE("terrain " + std::to_string(c.terrain));
         CSquare* square = world.Square(3 + c.terrain % 6, 5);
         ASSERT_TRUE(SetSquareTerrain(square, c.terrain, world.Neutral(), 0, false));
-        CSquareAnimation* strip = screen.SquareAnimations().Find(square);
+        CSquareAnimation* strip = screen.Board().SquareAnimations().Find(square);
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(strip->Record().strip, GetUIImage(c.image));
         ASSERT_EQ(strip->Record().frameCount, 4);
@@ -81,7 +81,7 @@ TEST_F(ScreenSquaresTest, ATerrainCastPlaysItsStripOnTheMapsTimer) {
         const uintptr_t id = strip->Record().timerId;
         ASSERT_NE(id, kNoSquareTimer);
         EXPECT_GE(id, 106u);
-        EXPECT_EQ(screen.Map().FindAnimatingSquare(id), square);
+        EXPECT_EQ(screen.Board().Map().FindAnimatingSquare(id), square);
         std::vector<int> frames;
         for (int tick = 0; tick < 4; ++tick) {
             SquareAnimationTimerProc(id);
@@ -92,13 +92,13 @@ TEST_F(ScreenSquaresTest, ATerrainCastPlaysItsStripOnTheMapsTimer) {
         SquareAnimationTimerProc(id);
         EXPECT_EQ(strip->GetState(), CSquareAnimation::kFinished);
         EXPECT_EQ(strip->Record().timerId, kNoSquareTimer);
-        EXPECT_EQ(screen.Map().FindAnimatingSquare(id), nullptr);
+        EXPECT_EQ(screen.Board().Map().FindAnimatingSquare(id), nullptr);
     }
     // Plains has no strip.
     ASSERT_TRUE(SetSquareTerrain(world.Square(8, 8), kTerrainPlains, world.Neutral(), 0, false));
-    EXPECT_EQ(screen.SquareAnimations().Find(world.Square(8, 8)), nullptr);
+    EXPECT_EQ(screen.Board().SquareAnimations().Find(world.Square(8, 8)), nullptr);
     screen.Detach();
-    EXPECT_EQ(screen.SquareAnimations().Count(), 0u);
+    EXPECT_EQ(screen.Board().SquareAnimations().Count(), 0u);
 }
 
 // Terrains that wait for their strips leave the same game whether the strips play on timers, end at once on
@@ -127,14 +127,14 @@ TEST_F(ScreenSquaresTest, TheGameIsTheSameWithStripsOnOrOff) {
         CTestWorld world;
         place(world);
         CGameScreen screen(world.Kernel());
-        screen.SetAnimation(animation);
+        screen.Board().SetAnimation(animation);
         screen.Attach();
         ASSERT_TRUE(screen.CreateScreen());
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
         const int64_t before = m_loop.NowMs();
         EXPECT_EQ(play(world), headless);
         // Every strip has ended; with animation the game waited for their frames on the timers.
-        CSquareAnimation* last = screen.SquareAnimations().Find(world.Square(4, 6));
+        CSquareAnimation* last = screen.Board().SquareAnimations().Find(world.Square(4, 6));
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->GetState(), CSquareAnimation::kFinished);
         EXPECT_EQ(last->Record().current, 3);
@@ -165,9 +165,9 @@ TEST_F(ScreenSquaresTest, ANewBotTargetTakesTheOldOutlineAway) {
         CGameScreen screen(world.Kernel());
         screen.Attach();
         ASSERT_TRUE(screen.CreateScreen());
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
         // The diamond of the outline's north corner in the screen picture.
-        const CDIB& picture = *screen.Map().GetBoardDIB();
+        const CDIB& picture = *screen.Board().Map().GetBoardDIB();
         const CPoint top = BoardToWindow(SquarePixel(CPoint(5, 5)));
         const auto diamond = [&] {
             std::vector<COLORREF> pixels;
@@ -177,7 +177,7 @@ TEST_F(ScreenSquaresTest, ANewBotTargetTakesTheOldOutlineAway) {
             return pixels;
         };
         const std::vector<COLORREF> plain = diamond();
-        screen.SelectSquareOf(group);
+        screen.Presenter().SelectSquareOf(group);
         ASSERT_EQ(world.Square(5, 5)->GetHighlightBits(), 6u << 4) << "the north corner of the outline, blue";
         ASSERT_EQ(world.Square(7, 7)->GetHighlightBits(), 24u << 4);
         const std::vector<COLORREF> outlined = diamond();
@@ -191,7 +191,7 @@ TEST_F(ScreenSquaresTest, ANewBotTargetTakesTheOldOutlineAway) {
         const std::vector<COLORREF> after = diamond();
         EXPECT_NE(after, outlined);
         for (const SOutlineCell& cell : BotTargetOutline())
-            screen.RepaintSquare(world.Square(6 + cell.offset.x, 6 + cell.offset.y), 0);
+            screen.Presenter().RepaintSquare(world.Square(6 + cell.offset.x, 6 + cell.offset.y), 0);
         EXPECT_EQ(diamond(), after);
         EXPECT_EQ(world.Square(3, 3)->GetHighlightBits(), 1u) << "the group's square stays selected";
         screen.Detach();

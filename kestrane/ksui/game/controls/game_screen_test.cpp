@@ -123,12 +123,13 @@ struct SPanesDrawn {
 // each card played in a turn would zoom over the board and wait for the player.
 void DrawEveryPane(CGameScreen& screen, CMageDlg& kernel, SPanesDrawn& drawn) {
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     CPlayer* local = kernel.GetLocalPlayer();
     ASSERT_NE(local, nullptr);
     if (CRecruitFactory* keep = local->GetKeep(); keep && keep->GetSquare()) {
-        screen.OpenRightBar(keep->GetSquare());
-        drawn.keepPanes += screen.GetRightBar() && screen.GetRightBar()->GetImage() ? 1 : 0;
+        screen.Pointer().OpenRightBar(keep->GetSquare());
+        drawn.keepPanes +=
+            screen.Pointer().GetRightBar() && screen.Pointer().GetRightBar()->GetImage() ? 1 : 0;
     }
     std::vector<CPlayer*> players;
     kernel.GetPlayersInTurnOrder(players);
@@ -137,20 +138,20 @@ void DrawEveryPane(CGameScreen& screen, CMageDlg& kernel, SPanesDrawn& drawn) {
             CGroup* group = n->GetValue();
             if (!group->GetSquare())
                 continue;
-            screen.ShowInGroupBar(group->GetSquare(), 1);
-            CGroupBar* bar = screen.GetGroupBar();
+            screen.Pointer().ShowInGroupBar(group->GetSquare(), 1);
+            CGroupBar* bar = screen.Presenter().GetGroupBar();
             drawn.groupsShown += bar->GetShownGroup() == group ? 1 : 0;
             for (YDCreature* minion : bar->GetTiles())
                 drawn.tilesDrawn += dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) ? 1 : 0;
         }
-    for (int slot = 0; slot < CHand::kSize && !screen.GetSpellHelp(); ++slot)
+    for (int slot = 0; slot < CHand::kSize && !screen.Dialogs().GetSpellHelp(); ++slot)
         if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
-            screen.ShowSpellHelp(card);
-    drawn.cardPopups += screen.GetSpellHelp() ? 1 : 0;
+            screen.Dialogs().ShowSpellHelp(card);
+    drawn.cardPopups += screen.Dialogs().GetSpellHelp() ? 1 : 0;
     CDIB shot;
     EXPECT_TRUE(CaptureWindow(&screen, shot, true));
-    screen.CloseSpellHelp();
-    screen.CloseRightBar();
+    screen.Dialogs().CloseSpellHelp();
+    screen.Pointer().CloseRightBar();
     screen.DestroyWindow();
 }
 
@@ -158,26 +159,26 @@ std::vector<SLockstepTurn> PlayThroughScreen(bool animation, int* paintChanges,
                                              SBattleShow* battles = nullptr, SPanesDrawn* panes = nullptr) {
     CLockstepGame game(kSameSeed);
     CGameScreen screen(game.RedKernel());
-    screen.SetAnimation(animation);
+    screen.Board().SetAnimation(animation);
     screen.Attach();
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     for (int turn = 0; turn < kSameTurns; ++turn) {
         if (!game.PlayTurn().InStep())
             break;
         const std::string before = StateDigestText(game.RedKernel());
-        screen.RedrawAll();
-        screen.UpdateManaDisplay();
-        while (screen.RunningAnimations() > 0)
-            screen.StepAnimations();
+        screen.Board().RedrawAll();
+        screen.Presenter().UpdateManaDisplay();
+        while (screen.Board().RunningAnimations() > 0)
+            screen.Board().StepAnimations();
         if (panes)
             DrawEveryPane(screen, game.RedKernel(), *panes);
         *paintChanges += StateDigestText(game.RedKernel()) != before;
         if (battles)
-            battles->leftOpen += screen.Battle().IsShown();
+            battles->leftOpen += screen.Board().Battle().IsShown();
     }
     if (battles) {
-        battles->shown = screen.Battle().BattlesShown();
-        battles->steps = screen.BattleSteps();
+        battles->shown = screen.Board().Battle().BattlesShown();
+        battles->steps = screen.Board().BattleSteps();
     }
     screen.Detach();
     return game.Turns();
@@ -236,7 +237,7 @@ int EdgeLabelPixelsShown(CGameScreen& screen) {
     const CDIB* picture = GetShownBoardArt(kCornerEdge);
     if (!picture)
         return 0;
-    const CDIB& shown = *screen.Map().GetBoardDIB();
+    const CDIB& shown = *screen.Board().Map().GetBoardDIB();
     const COLORREF key = picture->GetPixel(CPoint(0, 0));
     int same = 0;
     for (int y = 0; y < picture->Height(); ++y)
@@ -285,7 +286,7 @@ TEST_F(GameScreenTest, TheEdgeCornerShowsWhoHoldsTheEdge) {
         EXPECT_EQ(EdgeCornerNames(), std::vector<std::string>{c.atStart});
         // Named again as a game's start names it (no player: red), the corner keeps one picture.
         kernel.SetEdgePlayer(nullptr);
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
         EXPECT_EQ(EdgeCornerNames(), std::vector<std::string>{c.atStart});
         const int atStart = EdgeLabelPixelsShown(screen);
         EXPECT_GT(atStart, 80) << "the corner's picture is not on the board";
@@ -307,11 +308,11 @@ TEST_F(GameScreenTest, TheWindowShowsTheScreenPicture) {
     CGameScreen screen(world.Kernel());
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     CDIB shot;
     ASSERT_TRUE(CaptureWindow(&screen, shot, true));
     ASSERT_EQ(shot.GetSize(), CSize(800, 600));
-    const CDIB* picture = screen.Map().GetBoardDIB();
+    const CDIB* picture = screen.Board().Map().GetBoardDIB();
     // The 16-bit picture widens to 24 bits in the window: channels agree within one 5-bit step.
     for (CPoint p : {CPoint(1, 1), CPoint(400, 300), SquareToWindow(CPoint(5, 5)), CPoint(120, 80)}) {
         const COLORREF shown = shot.GetPixel(p);
@@ -332,8 +333,8 @@ TEST_F(GameScreenTest, ThePhaseLampsEndLeftOfTheGlobe) {
     CGameScreen screen(world.Kernel());
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
-    const CRect lamps = screen.Map().GetPhaseLamps().GetRect();
+    screen.Board().RedrawAll();
+    const CRect lamps = screen.Board().Map().GetPhaseLamps().GetRect();
     ASSERT_GT(lamps.Width(), 7 * 8);
     int globeHits = 0;
     for (int y = lamps.top; y < lamps.bottom; ++y)
@@ -351,11 +352,11 @@ TEST_F(GameScreenTest, ManaPanelShowsTheLocalPool) {
     CTestWorld world;
     CGameScreen screen(world.Kernel());
     screen.Attach();
-    CDIB* picture = screen.Map().GetBoardDIB();
+    CDIB* picture = screen.Board().Map().GetBoardDIB();
     ASSERT_FALSE(picture->IsEmpty());
     world.Red()->GetManaPool().SetCost(1, 7);
     world.Red()->GetManaPool().SetCost(2, -12);
-    screen.UpdateManaDisplay();
+    screen.Presenter().UpdateManaDisplay();
     // The first bar is 53 pixels of picture 43, then picture 49; the second ends in 92 pixels of 44.
     const CDIB* full = GetUIImage(43);
     const CDIB* empty = GetUIImage(49);
@@ -373,13 +374,13 @@ TEST_F(GameScreenTest, TheGlamourShowsTheWorldEntryAsATerrain) {
     SGameSpellsScope spells;
     CTestWorld world;
     CGameScreen screen(world.Kernel());
-    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), kPlaceWorld);
+    EXPECT_EQ(screen.Pointer().MapMoveCode(kPlaceWorld), kPlaceWorld);
     TCountedRef<CSpell> glamour(CastSpell(CreateSpellById(548, world.Red()), nullptr, 0));
     ASSERT_NE(glamour.Get(), nullptr);
-    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), 6);
-    EXPECT_EQ(screen.MapMoveCode(kPlaceWhirlpool), kPlaceWhirlpool);
+    EXPECT_EQ(screen.Pointer().MapMoveCode(kPlaceWorld), 6);
+    EXPECT_EQ(screen.Pointer().MapMoveCode(kPlaceWhirlpool), kPlaceWhirlpool);
     glamour->Dispel();
-    EXPECT_EQ(screen.MapMoveCode(kPlaceWorld), kPlaceWorld);
+    EXPECT_EQ(screen.Pointer().MapMoveCode(kPlaceWorld), kPlaceWorld);
 }
 
 // The mouse over a small world: red's keep and group, blue's group.
@@ -395,7 +396,7 @@ protected:
         // Made once the art exists: the screen loads its picture at once.
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
     }
     void TearDown() override {
         if (m_screen)
@@ -418,31 +419,31 @@ protected:
 };
 
 TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot) {
-    const CDIB* picture = m_screen->Map().GetBoardDIB();
+    const CDIB* picture = m_screen->Board().Map().GetBoardDIB();
     const auto before = CopyDIBRect(picture, CRect(0, 0, 800, 600));
     const CPoint keep = At({8, 8});
     m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
     m_screen->OnMouseMove(plat::MK_LBUTTON, CPoint(keep.x + 2, keep.y + 2));
     m_screen->OnLButtonUp(0, CPoint(keep.x + 2, keep.y + 2));
-    EXPECT_EQ(m_screen->LastStructureClicked(), m_world.Square(8, 8));
-    EXPECT_EQ(m_screen->StructurePanesOpened(), 1);
-    ASSERT_NE(m_screen->GetRightBar(), nullptr);
-    EXPECT_TRUE(m_screen->GetRightBar()->IsOpen());
-    EXPECT_TRUE(m_screen->GetRightBar()->IsKeep());
-    EXPECT_EQ(GetCurrentPane(), m_screen->GetRightBar());
+    EXPECT_EQ(m_screen->Pointer().LastStructureClicked(), m_world.Square(8, 8));
+    EXPECT_EQ(m_screen->Pointer().StructurePanesOpened(), 1);
+    ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+    EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsOpen());
+    EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsKeep());
+    EXPECT_EQ(GetCurrentPane(), m_screen->Pointer().GetRightBar());
     EXPECT_FALSE(SamePicture(*picture, *before)); // the board slid left under the pane
 
     // A click beside the pane closes it and starts no press.
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
-    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
     EXPECT_EQ(GetCurrentPane(), nullptr);
-    EXPECT_FALSE(m_screen->Drag().IsArmed());
+    EXPECT_FALSE(m_screen->Pointer().Drag().IsArmed());
 
     // With the keep selected already, opening and closing its pane gives the picture back pixel for pixel.
     const auto selected = CopyDIBRect(picture, CRect(0, 0, 800, 600));
     m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
     m_screen->OnLButtonUp(0, keep);
-    ASSERT_NE(m_screen->GetRightBar(), nullptr);
+    ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
     EXPECT_FALSE(SamePicture(*picture, *selected));
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
     EXPECT_TRUE(SamePicture(*picture, *selected));
@@ -451,8 +452,8 @@ TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot)
     m_screen->OnLButtonDown(0, At({5, 5}));
     m_screen->OnLButtonUp(0, At({5, 5}));
     Drag(At({5, 5}), keep);
-    EXPECT_EQ(m_screen->StructurePanesOpened(), 2);
-    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(m_screen->Pointer().StructurePanesOpened(), 2);
+    EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
 }
 
 TEST_F(ScreenMouseTest, DraggingTheOwnGroupOrdersItsMove) {
@@ -460,7 +461,7 @@ TEST_F(ScreenMouseTest, DraggingTheOwnGroupOrdersItsMove) {
     EXPECT_TRUE(RedOrders().HasMove(m_group));
     ASSERT_NE(m_group->PeekGroupMove(), nullptr);
     EXPECT_EQ(m_group->PeekGroupMove()->GetToSquare(), m_world.Square(5, 4));
-    EXPECT_EQ(m_screen->Map().GetMoveMark(), m_world.Square(5, 5));
+    EXPECT_EQ(m_screen->Board().Map().GetMoveMark(), m_world.Square(5, 5));
     // A double click on the square takes the order back.
     m_screen->OnLButtonDblClk(0, At({5, 5}));
     EXPECT_FALSE(RedOrders().HasMove(m_group));
@@ -496,7 +497,7 @@ TEST_F(ScreenMouseTest, ADraggedMoveIsJournalledAsTheServicesJournalIt) {
 TEST_F(ScreenMouseTest, TheOpponentsGroupNeverDrags) {
     Drag(At({3, 5}), At({3, 4}));
     EXPECT_EQ(RedOrders().CountMoves(), 0);
-    EXPECT_FALSE(m_screen->HasMouseCapture());
+    EXPECT_FALSE(m_screen->Pointer().HasMouseCapture());
 }
 
 TEST_F(ScreenMouseTest, WhileOrdersCannotChangeLeftClicksDoNothing) {
@@ -504,19 +505,19 @@ TEST_F(ScreenMouseTest, WhileOrdersCannotChangeLeftClicksDoNothing) {
     m_world.Kernel().SetStateFlags(kKernelExecuting);
     Drag(At({5, 5}), At({5, 4}));
     EXPECT_EQ(RedOrders().CountMoves(), 0);
-    EXPECT_EQ(m_screen->Map().GetSelectedSquare(), nullptr);
-    EXPECT_FALSE(m_screen->HasMouseCapture());
+    EXPECT_EQ(m_screen->Board().Map().GetSelectedSquare(), nullptr);
+    EXPECT_FALSE(m_screen->Pointer().HasMouseCapture());
 }
 
 TEST_F(ScreenMouseTest, RightClicksDragInThreeSteps) {
     // Ctrl on the source, plain on the destination, Shift on the destination.
     m_screen->OnRButtonDown(plat::MK_CONTROL, At({5, 5}));
-    EXPECT_FALSE(m_screen->HasMouseCapture());
+    EXPECT_FALSE(m_screen->Pointer().HasMouseCapture());
     m_screen->OnRButtonDown(0, At({5, 4}));
-    EXPECT_TRUE(m_screen->Drag().IsDragging());
+    EXPECT_TRUE(m_screen->Pointer().Drag().IsDragging());
     m_screen->OnRButtonDown(plat::MK_SHIFT, At({5, 4}));
     EXPECT_TRUE(RedOrders().HasMove(m_group));
-    EXPECT_FALSE(m_screen->Drag().IsArmed());
+    EXPECT_FALSE(m_screen->Pointer().Drag().IsArmed());
 
     // Ctrl then directly Shift: no drag image appeared, nothing drops.
     m_group->CancelMove();
@@ -534,12 +535,12 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     keep->AddNovices(3, m_world.Red()->GetHouseMask(), false);
     m_screen->OnLButtonDown(plat::MK_LBUTTON, At({8, 8}));
     m_screen->OnLButtonUp(0, At({8, 8}));
-    ASSERT_NE(m_screen->GetRightBar(), nullptr);
-    const CNoviceButtons& novices = m_screen->Novices();
+    ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+    const CNoviceButtons& novices = m_screen->Pointer().Novices();
     ASSERT_EQ(novices.Size(), 3u);
-    const CDIB* pane = m_screen->GetRightBar()->GetImage();
+    const CDIB* pane = m_screen->Pointer().GetRightBar()->GetImage();
     ASSERT_NE(pane, nullptr);
-    const CPoint origin = m_screen->GetRightBar()->GetRectTopLeft();
+    const CPoint origin = m_screen->Pointer().GetRightBar()->GetRectTopLeft();
     const CPoint inButton(10, 5);
     EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
               novices.At(0)->GetPicture()->GetPixel(inButton));
@@ -554,7 +555,7 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_EQ(m_world.Red()->GetTrainingOrders().CountPending(), 1);
     EXPECT_EQ(pane->GetPixel(novices.At(0)->GetPosition() - origin + inButton),
               novices.At(0)->GetPicture()->GetPixel(inButton));
-    EXPECT_NE(m_screen->GetRightBar(), nullptr) << "a press in the pane keeps it open";
+    EXPECT_NE(m_screen->Pointer().GetRightBar(), nullptr) << "a press in the pane keeps it open";
 
     // The trained novice leaves when the turn is carried out: its button goes, the others stay.
     CNovice* second = keep->GetNoviceAt(1);
@@ -578,12 +579,12 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     ASSERT_TRUE(BoardViewRect().PtInRect(At({6, 3})));
     m_screen->OnLButtonDown(plat::MK_LBUTTON, At({6, 3}));
     m_screen->OnLButtonUp(0, At({6, 3}));
-    ASSERT_NE(m_screen->GetRightBar(), nullptr);
-    EXPECT_FALSE(m_screen->GetRightBar()->IsKeep());
+    ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+    EXPECT_FALSE(m_screen->Pointer().GetRightBar()->IsKeep());
     ASSERT_EQ(novices.Size(), 2u);
     EXPECT_EQ(novices.GetFactory(), town);
     m_world.Square(6, 3)->RemoveStructure(true);
-    EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+    EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
     EXPECT_EQ(novices.Size(), 0u);
     EXPECT_EQ(novices.GetFactory(), nullptr);
 }
@@ -617,10 +618,10 @@ TEST_F(ScreenMouseTest, EachStructurePaneShowsItsPictureTitleAndOwner) {
                           {"neutral town", neutralTown, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_screen->OpenRightBar(c.structure->GetSquare());
-        ASSERT_NE(m_screen->GetRightBar(), nullptr);
-        const CDIB* pane = m_screen->GetRightBar()->GetImage();
-        const CDIB* background = m_screen->GetRightBar()->LoadArt();
+        m_screen->Pointer().OpenRightBar(c.structure->GetSquare());
+        ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+        const CDIB* pane = m_screen->Pointer().GetRightBar()->GetImage();
+        const CDIB* background = m_screen->Pointer().GetRightBar()->LoadArt();
         ASSERT_TRUE(pane && background);
         auto shows = [&](CPoint at, const CDIB* from, CPoint source) {
             return pane->GetPixel(at) == from->GetPixel(source);
@@ -664,8 +665,8 @@ TEST_F(ScreenMouseTest, EachStructurePaneShowsItsPictureTitleAndOwner) {
         } else if (town) {
             EXPECT_EQ(town->GetManaDisplay(), nullptr);
         }
-        m_screen->OnCloseTown();
-        EXPECT_EQ(m_screen->GetRightBar(), nullptr);
+        m_screen->Dialogs().OnCloseTown();
+        EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
         EXPECT_FALSE(c.structure->IsShown());
         if (town) {
             EXPECT_EQ(town->GetManaDisplay(), nullptr);
@@ -681,8 +682,8 @@ TEST_F(ScreenMouseTest, ANovicePressShowsItsCursorUntilTheButtonIsReleased) {
     keep->AddNovices(2, m_world.Red()->GetHouseMask(), false);
     m_screen->OnLButtonDown(plat::MK_LBUTTON, At({8, 8}));
     m_screen->OnLButtonUp(0, At({8, 8}));
-    ASSERT_NE(m_screen->GetRightBar(), nullptr);
-    const CNoviceButtons& novices = m_screen->Novices();
+    ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+    const CNoviceButtons& novices = m_screen->Pointer().Novices();
     ASSERT_EQ(novices.Size(), 2u);
     const CPoint button = novices.At(0)->GetRect().CenterPoint();
     const CPoint away = button + CPoint(0, -120);
@@ -692,32 +693,33 @@ TEST_F(ScreenMouseTest, ANovicePressShowsItsCursorUntilTheButtonIsReleased) {
     };
     for (const Case c : {Case{true, 424}, Case{false, 436}}) {
         m_world.Kernel().Turn().SetOrdering(c.ordering);
-        EXPECT_EQ(m_screen->GetDragCursor(), 0);
+        EXPECT_EQ(m_screen->Pointer().GetDragCursor(), 0);
         m_screen->OnLButtonDown(plat::MK_LBUTTON, button);
-        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        EXPECT_EQ(m_screen->Pointer().GetDragCursor(), c.pressed);
         m_screen->OnMouseMove(plat::MK_LBUTTON, away);
-        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        EXPECT_EQ(m_screen->Pointer().GetDragCursor(), c.pressed);
         m_screen->OnLButtonUp(0, away);
-        EXPECT_EQ(m_screen->GetDragCursor(), c.pressed);
+        EXPECT_EQ(m_screen->Pointer().GetDragCursor(), c.pressed);
         m_screen->OnMouseMove(0, away);
-        EXPECT_EQ(m_screen->GetDragCursor(), 0);
+        EXPECT_EQ(m_screen->Pointer().GetDragCursor(), 0);
     }
     m_world.Kernel().Turn().SetOrdering(true);
 }
 
 TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
-    m_screen->Chat().SendTypedLine("Red", "hi");
-    ASSERT_EQ(m_screen->ChatSent().size(), 1u);
-    EXPECT_EQ(m_screen->ChatSent()[0], "Red: hi");
-    ASSERT_FALSE(m_screen->ChatShown().empty());
-    EXPECT_EQ(m_screen->ChatShown().back().text, "hi");
-    EXPECT_TRUE(m_screen->SoundsPlayed().empty());
-    m_screen->ShowMessage("Quenz", "boo", 4, 0);
-    EXPECT_EQ(m_screen->SoundsPlayed(), std::vector<int>{4});
+    m_screen->Chat().Router().SendTypedLine("Red", "hi");
+    ASSERT_EQ(m_screen->Chat().ChatSent().size(), 1u);
+    EXPECT_EQ(m_screen->Chat().ChatSent()[0], "Red: hi");
+    ASSERT_FALSE(m_screen->Chat().ChatShown().empty());
+    EXPECT_EQ(m_screen->Chat().ChatShown().back().text, "hi");
+    EXPECT_TRUE(m_screen->Presenter().SoundsPlayed().empty());
+    m_screen->Presenter().ShowMessage("Quenz", "boo", 4, 0);
+    EXPECT_EQ(m_screen->Presenter().SoundsPlayed(), std::vector<int>{4});
     // Each side's lines read on the display's black: blue's too.
     for (int side : {0, 1}) {
-        m_screen->Chat().DisplayChat("Speaker", "line", side + 1);
-        EXPECT_GE(ContrastRatio(m_screen->ChatShown().back().colour, kGameChatBackground), 4.5) << side;
+        m_screen->Chat().Router().DisplayChat("Speaker", "line", side + 1);
+        EXPECT_GE(ContrastRatio(m_screen->Chat().ChatShown().back().colour, kGameChatBackground), 4.5)
+            << side;
     }
 }
 
@@ -725,7 +727,7 @@ TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
 // which logs each one it is asked for while the sound option is on; with it off the table stays silent.
 TEST_F(ScreenMouseTest, GameSoundsPlayThroughTheSoundTable) {
     orbtest::LogCapture log;
-    IKSUI& ui = *m_screen;
+    IKSUI& ui = m_screen->Presenter();
     struct Case {
         bool soundOn;
         std::function<void()> act;
@@ -733,8 +735,9 @@ TEST_F(ScreenMouseTest, GameSoundsPlayThroughTheSoundTable) {
         const char* line; // nullptr: the table logs nothing
     };
     const Case cases[] = {
-        {true, [&] { m_screen->ShowMessage("Blue", "hello", 4, 0); }, 3, "Sound 3 chat_tata.wav"},
-        {true, [&] { m_screen->ShowMessage("Quenz", "boo", 4, 0); }, 4, "Sound 4 chat_monkey_chitter.wav"},
+        {true, [&] { m_screen->Presenter().ShowMessage("Blue", "hello", 4, 0); }, 3, "Sound 3 chat_tata.wav"},
+        {true, [&] { m_screen->Presenter().ShowMessage("Quenz", "boo", 4, 0); }, 4,
+         "Sound 4 chat_monkey_chitter.wav"},
         {true, [&] { ui.PlayGameSound(8); }, 8, "Sound 8 fanfare.wav"},
         {true, [&] { m_group->GetMinionAt(0)->PlayAttackSound(1); }, 17, "Sound 17 hand_hit.wav"},
         {false, [&] { ui.PlayGameSound(2); }, 2, nullptr},
@@ -744,8 +747,8 @@ TEST_F(ScreenMouseTest, GameSoundsPlayThroughTheSoundTable) {
         ASSERT_TRUE(SetOptionsOptionFlag("Sound", c.soundOn));
         const size_t logged = log.Text().size();
         c.act();
-        ASSERT_FALSE(m_screen->SoundsPlayed().empty());
-        EXPECT_EQ(m_screen->SoundsPlayed().back(), c.sound);
+        ASSERT_FALSE(m_screen->Presenter().SoundsPlayed().empty());
+        EXPECT_EQ(m_screen->Presenter().SoundsPlayed().back(), c.sound);
         const std::string added = log.Text().substr(logged);
         if (c.line)
             EXPECT_NE(added.find(c.line), std::string::npos) << added;
@@ -789,8 +792,8 @@ YDCreature* TrainAtKeep(CGameScreen& screen, CMageDlg& kernel) {
         return nullptr;
     screen.OnLButtonDown(plat::MK_LBUTTON, at);
     screen.OnLButtonUp(0, at);
-    EXPECT_NE(screen.GetRightBar(), nullptr);
-    CNoviceButton* button = screen.Novices().FindFreeNoviceButton(0);
+    EXPECT_NE(screen.Pointer().GetRightBar(), nullptr);
+    CNoviceButton* button = screen.Pointer().Novices().FindFreeNoviceButton(0);
     EXPECT_NE(button, nullptr);
     if (!button)
         return nullptr;
@@ -807,7 +810,7 @@ YDCreature* TrainAtKeep(CGameScreen& screen, CMageDlg& kernel) {
     // A click on the board beside the pane closes it.
     screen.OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
     screen.OnLButtonUp(0, CPoint(300, 300));
-    EXPECT_EQ(screen.GetRightBar(), nullptr);
+    EXPECT_EQ(screen.Pointer().GetRightBar(), nullptr);
     return recruit;
 }
 
@@ -821,11 +824,11 @@ TEST_F(GameScreenTest, RaisingTheWaitStateWhileOrderingNoticesOrSubmits) {
     CMageDlg& red = game.RedKernel();
     ASSERT_TRUE(red.Turn().IsOrdering());
     const int turn = red.Turn().Number();
-    screen.RaiseWaitState(1);
-    EXPECT_EQ(screen.GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
+    screen.Dialogs().RaiseWaitState(1);
+    EXPECT_EQ(screen.Dialogs().GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
     EXPECT_TRUE(red.Turn().IsOrdering());
     EXPECT_EQ(red.Turn().Clocks().GetWaitState(), 0);
-    screen.RaiseWaitState(2);
+    screen.Dialogs().RaiseWaitState(2);
     EXPECT_FALSE(red.Turn().IsOrdering());
     EXPECT_EQ(red.Turn().Clocks().GetWaitState(), 0);
     // The orders went: once blue's are in too, the turn is carried out.
@@ -848,14 +851,14 @@ SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
     CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         CSpell* spell = hand.GetAt(slot);
-        CSpellButton* button = spell ? screen.CardButtonOf(spell) : nullptr;
+        CSpellButton* button = spell ? screen.Pointer().CardButtonOf(spell) : nullptr;
         if (!button || spell->IsPublished())
             continue;
         for (SBoardCursor cursor(kernel.GetBoard(), kernel.IsLocalRed()); cursor.Next();) {
             const CPoint at = SquareToWindow((*cursor)->GetLocalViewPos());
             if (!BoardViewRect().PtInRect(at))
                 continue;
-            CSpellTarget* target = screen.SpellTargetAt(at, spell);
+            CSpellTarget* target = screen.Pointer().SpellTargetAt(at, spell);
             // A minion card over a group would ask which minion: the mouse takes lone minions only.
             const bool asks = spell->GetTargetType() <= 3 && dynamic_cast<CGroup*>(target);
             if (target && !asks && JudgeCast(spell, target).Allowed())
@@ -872,7 +875,7 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     CLockstepGame game(7);
     CGameScreen screen(game.RedKernel());
     screen.Attach();
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     COrdersDriver blue(99);
     int cardsCast = 0;
     int trained = 0;
@@ -883,8 +886,9 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         // The hand's cards stand in the hand bar.
         for (int slot = 0; slot < CHand::kSize; ++slot)
             if (CSpell* card = red.Cards().Hand().GetAt(slot)) {
-                ASSERT_NE(screen.CardButtonOf(card), nullptr) << "turn " << turn << ", slot " << slot;
-                EXPECT_EQ(screen.CardButtonOf(card)->GetPosition(), GetHandCardPos(slot));
+                ASSERT_NE(screen.Pointer().CardButtonOf(card), nullptr)
+                    << "turn " << turn << ", slot " << slot;
+                EXPECT_EQ(screen.Pointer().CardButtonOf(card)->GetPosition(), GetHandCardPos(slot));
             }
         if (SCardDrop drop = CastableCard(screen, red); drop.spell) {
             const CPoint from = drop.button->GetRect().CenterPoint();
@@ -907,13 +911,13 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         screen.OnLButtonUp(0, to);
         EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasMove(group)) << "turn " << turn;
         trained += TrainAtKeep(screen, red) ? 1 : 0;
-        screen.OnEndTurn();
+        screen.Dialogs().OnEndTurn();
         EXPECT_FALSE(red.Turn().IsOrdering());
         blue.PlayTurn(game.BlueKernel());
         game.Settle();
         EXPECT_EQ(red.Turn().Number(), before + 1);
         EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
-        screen.RedrawAll();
+        screen.Board().RedrawAll();
     }
     EXPECT_GT(cardsCast, 0);
     // Recruits trained through the novice buttons travelled with the orders (the digests above agree).
@@ -926,7 +930,7 @@ TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
     CLockstepGame game(7);
     CGameScreen screen(game.RedKernel());
     screen.Attach();
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     CMageDlg& red = game.RedKernel();
     SCardDrop drop = CastableCard(screen, red);
     ASSERT_NE(drop.spell, nullptr);
@@ -941,7 +945,7 @@ TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
     EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
     EXPECT_FALSE(drop.spell->IsPublished());
     EXPECT_FALSE(red.GetLocalPlayer()->GetOrders().HasPotent(drop.spell));
-    EXPECT_FALSE(screen.HasMouseCapture());
+    EXPECT_FALSE(screen.Pointer().HasMouseCapture());
     red.SetStateFlags(0);
     screen.Detach();
 }
@@ -954,18 +958,19 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     CGameScreen screen(red);
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     // A card the mouse could cast, now dearer than the pool: its drop is refused for want of mana.
     SCardDrop drop = CastableCard(screen, red);
     ASSERT_NE(drop.spell, nullptr);
     CPlayer* local = red.GetLocalPlayer();
     drop.spell->GetMutableCost().SetForHouse(local->GetHouse(), 99, 99, -1);
     ASSERT_FALSE(local->CanAffordSpell(drop.spell));
-    EXPECT_EQ(JudgeCast(drop.spell, screen.SpellTargetAt(drop.at, drop.spell)).code, ECastVerdict::CannotPay);
+    EXPECT_EQ(JudgeCast(drop.spell, screen.Pointer().SpellTargetAt(drop.at, drop.spell)).code,
+              ECastVerdict::CannotPay);
 
     const CPoint from = drop.button->GetRect().CenterPoint();
     screen.OnLButtonDown(plat::MK_LBUTTON, from);
-    EXPECT_TRUE(screen.HasMouseCapture());
+    EXPECT_TRUE(screen.Pointer().HasMouseCapture());
     EXPECT_EQ(plat::Window::GetCapture(), &screen);
     screen.OnMouseMove(plat::MK_LBUTTON, CPoint(from.x, from.y + 30));
     screen.OnMouseMove(plat::MK_LBUTTON, drop.at);
@@ -973,7 +978,7 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     EXPECT_FALSE(local->GetOrders().HasPotent(drop.spell));
     EXPECT_FALSE(drop.spell->IsPublished());
     EXPECT_EQ(CSpellButton::GetDragged(), nullptr);
-    EXPECT_FALSE(screen.HasMouseCapture());
+    EXPECT_FALSE(screen.Pointer().HasMouseCapture());
     EXPECT_EQ(plat::Window::GetCapture(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 
@@ -989,13 +994,13 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     screen.OnMouseMove(0, end);
     EXPECT_TRUE(local->GetOrders().HasMove(group));
     EXPECT_NE(group->GetSquare()->GetMoveArrowBits(), 0u) << "the planned move shows its arrow";
-    EXPECT_FALSE(screen.HasMouseCapture());
+    EXPECT_FALSE(screen.Pointer().HasMouseCapture());
     EXPECT_EQ(plat::Window::GetCapture(), nullptr);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_FALSE(screen.Drag().IsArmed());
-    EXPECT_EQ(screen.Popups().CurrentPopup(), nullptr);
+    EXPECT_FALSE(screen.Pointer().Drag().IsArmed());
+    EXPECT_EQ(screen.Dialogs().Popups().CurrentPopup(), nullptr);
 
-    CBitmapButton* endTurn = screen.GetEndTurnButton();
+    CBitmapButton* endTurn = screen.Dialogs().GetEndTurnButton();
     ASSERT_NE(endTurn, nullptr);
     EXPECT_TRUE(endTurn->IsWindowEnabled());
     EXPECT_TRUE(endTurn->IsWindowVisible());
@@ -1007,11 +1012,11 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     // The player is told what the game waits for, once.
     const auto waiting = [&screen] {
         return std::count_if(
-            screen.ChatShown().begin(), screen.ChatShown().end(),
-            [](const CGameScreen::SChatShown& line) { return line.speaker == kWaitingForOpponent; });
+            screen.Chat().ChatShown().begin(), screen.Chat().ChatShown().end(),
+            [](const CScreenChat::SChatShown& line) { return line.speaker == kWaitingForOpponent; });
     };
     EXPECT_EQ(waiting(), 1);
-    screen.OnEndTurn();
+    screen.Dialogs().OnEndTurn();
     EXPECT_EQ(waiting(), 1);
     screen.Detach();
 }
@@ -1024,35 +1029,35 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
     CGameScreen screen(red);
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    EXPECT_EQ(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    EXPECT_EQ(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
     std::unique_ptr<MV::BChallengeClock> grace = MV::CreateClock(MV::kClockGrace);
     grace->StoreTime(3);
     for (CMageDlg* kernel : {&red, &game.BlueKernel()}) {
         kernel->Turn().SetupClocks(grace.get());
         kernel->Turn().Clocks().StartLocalClock();
     }
-    CClockText* local = screen.Clocks().GetClock(kLocalSide);
+    CClockText* local = screen.Dialogs().Clocks().GetClock(kLocalSide);
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->GetWindowText(), "00:03 " + red.GetLocalPlayer()->GetName());
     EXPECT_TRUE(local->IsWindowVisible());
-    EXPECT_FALSE(screen.Clocks().IsRunning(kLocalSide));
+    EXPECT_FALSE(screen.Dialogs().Clocks().IsRunning(kLocalSide));
 
     game.BlueKernel().Turn().EndTurn();
     game.Settle();
-    EXPECT_TRUE(screen.Clocks().IsRunning(kLocalSide)) << "blue waits for red";
-    EXPECT_EQ(screen.GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
+    EXPECT_TRUE(screen.Dialogs().Clocks().IsRunning(kLocalSide)) << "blue waits for red";
+    EXPECT_EQ(screen.Dialogs().GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
     const int turn = red.Turn().Number();
     for (int second = 0; second < 3; ++second)
-        screen.ClockTextOp(0);
+        screen.Presenter().ClockTextOp(0);
     EXPECT_FALSE(red.Turn().IsOrdering()) << "the grace ran out";
     game.Settle();
     EXPECT_EQ(red.Turn().Number(), turn + 1);
-    EXPECT_EQ(screen.TurnCounter().GetWindowText(), FormatTurnText(turn + 1));
-    EXPECT_EQ(screen.Clocks().GetShownSeconds(kLocalSide), 3) << "a new turn's grace";
-    EXPECT_EQ(screen.Clocks().GetShownSeconds(kRemoteSide), 3) << "blue's reading";
+    EXPECT_EQ(screen.Dialogs().TurnCounter().GetWindowText(), FormatTurnText(turn + 1));
+    EXPECT_EQ(screen.Dialogs().Clocks().GetShownSeconds(kLocalSide), 3) << "a new turn's grace";
+    EXPECT_EQ(screen.Dialogs().Clocks().GetShownSeconds(kRemoteSide), 3) << "blue's reading";
 
     screen.Detach();
-    EXPECT_NE(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Clocks()));
+    EXPECT_NE(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
     EXPECT_EQ(red.Turn().Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0)
         << "the kernel's own clocks again";
 }
@@ -1071,8 +1076,8 @@ TEST_F(GameScreenTest, AChessClockRunningOutConcedesTheGame) {
     red.Turn().Clocks().StartLocalClock();
     game.BlueKernel().Turn().EndTurn();
     game.Settle();
-    screen.ClockTextOp(0);
-    screen.ClockTextOp(0);
+    screen.Presenter().ClockTextOp(0);
+    screen.Presenter().ClockTextOp(0);
     game.Settle();
     EXPECT_EQ(red.Turn().GetGameResult(), 42);
     EXPECT_EQ(game.BlueKernel().Turn().GetOpponentResult(), 42);

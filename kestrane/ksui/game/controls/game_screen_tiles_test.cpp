@@ -89,7 +89,7 @@ protected:
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
     }
     void TearDown() override {
         if (m_screen)
@@ -101,7 +101,7 @@ protected:
     CMinionSubscriber* TileOf(YDCreature* minion) {
         return dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber());
     }
-    CGroupBar& Bar() { return *m_screen->GetGroupBar(); }
+    CGroupBar& Bar() { return *m_screen->Presenter().GetGroupBar(); }
     // Five wards in play on the square, red and blue in turn.
     std::vector<TCountedRef<CSpell>> Wards(CSquare* square) {
         std::vector<TCountedRef<CSpell>> spells;
@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 0);
     YDCreature* first = m_group->GetMinionAt(0);
     CMinionSubscriber* tile = TileOf(first);
     ASSERT_NE(tile, nullptr);
@@ -169,7 +169,7 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
     const CPoint inWound(wound->Width() / 2, wound->Height() / 2);
     ASSERT_NE(wound->GetPixel(inWound), wound->GetPixel(CPoint(0, 0)));
     const auto timer = reinterpret_cast<plat::TimerId>(tile);
-    m_screen->FlashMinionTile(first, kFlashWounded);
+    m_screen->Presenter().FlashMinionTile(first, kFlashWounded);
     EXPECT_EQ(tile->GetVariant(), kFlashWounded | 0x21);
     EXPECT_TRUE(m_loop.HasTimer(m_screen.get(), timer));
     EXPECT_EQ(tile->GetTile()->GetPixel(CPoint(13, 3) + inWound), wound->GetPixel(inWound));
@@ -180,16 +180,16 @@ TEST_F(ScreenTilesTest, ATileShowsItsArtAndLabelAndFlashesAfterABlow) {
     EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
     EXPECT_NE(tile->GetTile()->GetPixel(CPoint(13, 3) + inWound), wound->GetPixel(inWound));
     // A kill stops the flash at once; a minion whose group is not shown does not flash.
-    m_screen->FlashMinionTile(first, kFlashMissed);
-    m_screen->RefreshMinionTile(first, 0, -1);
+    m_screen->Presenter().FlashMinionTile(first, kFlashMissed);
+    m_screen->Presenter().RefreshMinionTile(first, 0, -1);
     EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
     CGroup* other = m_world.PlaceGroup(1, {3, 5}, {Swordsman()});
     const size_t timers = m_loop.TimerCount();
-    m_screen->FlashMinionTile(other->GetMinionAt(0), kFlashWounded);
+    m_screen->Presenter().FlashMinionTile(other->GetMinionAt(0), kFlashWounded);
     EXPECT_EQ(m_loop.TimerCount(), timers);
     // A tile that goes while it flashes takes its timer with it.
-    m_screen->FlashMinionTile(first, kFlashNoDamage);
-    m_screen->ShowInGroupBar(other->GetSquare(), 0);
+    m_screen->Presenter().FlashMinionTile(first, kFlashNoDamage);
+    m_screen->Pointer().ShowInGroupBar(other->GetSquare(), 0);
     EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), timer));
     m_loop.AdvanceTime(300);
 }
@@ -228,7 +228,7 @@ TEST_F(ScreenTilesTest, TileLabelsAreDrawnWholeInTheLargestFontThatHoldsThem) {
     }
 
     // In the bar, the long name leaves the left edge of its box clear: its start is not cut.
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 0);
     CMinionSubscriber* tile = TileOf(m_group->GetMinionAt(0));
     ASSERT_NE(tile, nullptr);
     const CDIB* bar = Bar().GetImage();
@@ -248,7 +248,7 @@ TEST_F(ScreenTilesTest, TileLabelsAreDrawnWholeInTheLargestFontThatHoldsThem) {
 // The middle button on a tile steps the look of hidden minions for every tile and repaints that tile;
 // elsewhere it changes nothing.
 TEST_F(ScreenTilesTest, TheMiddleButtonOnATileStepsTheHiddenMinionLook) {
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 0);
     CMinionSubscriber* tile = TileOf(m_group->GetMinionAt(1));
     ASSERT_NE(tile, nullptr);
     const int style = GetOutlineEffect();
@@ -290,22 +290,22 @@ TEST_F(ScreenTilesTest, TheTooltipShowsAtMost79CharactersInItsFont) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.size());
         EXPECT_EQ(TooltipShown(c.text), c.shown);
-        m_screen->ShowTooltip(c.text, CPoint(300, 200));
-        EXPECT_EQ(m_screen->GetTooltip(), c.text);
-        EXPECT_EQ(m_screen->GetTooltipWindow().Text(), c.shown);
-        EXPECT_TRUE(m_screen->GetTooltipWindow().IsShown());
+        m_screen->Pointer().ShowTooltip(c.text, CPoint(300, 200));
+        EXPECT_EQ(m_screen->Pointer().GetTooltip(), c.text);
+        EXPECT_EQ(m_screen->Pointer().GetTooltipWindow().Text(), c.shown);
+        EXPECT_TRUE(m_screen->Pointer().GetTooltipWindow().IsShown());
     }
     ASSERT_NE(GetUIFont(kTooltipFont), nullptr);
-    EXPECT_EQ(m_screen->GetTooltipWindow().GetFont().GetLogFont().lfHeight,
+    EXPECT_EQ(m_screen->Pointer().GetTooltipWindow().GetFont().GetLogFont().lfHeight,
               GetUIFont(kTooltipFont)->GetLogFont().lfHeight);
-    m_screen->ShowTooltip("", CPoint(300, 200));
-    EXPECT_FALSE(m_screen->GetTooltipWindow().IsShown());
+    m_screen->Pointer().ShowTooltip("", CPoint(300, 200));
+    EXPECT_FALSE(m_screen->Pointer().GetTooltipWindow().IsShown());
 }
 
 // The lamps of the sky bar name their step of the turn in the tip where the pointer rests; off them the tip
 // goes.
 TEST_F(ScreenTilesTest, ThePointerOverALampNamesItsStepOfTheTurn) {
-    m_screen->RedrawAll();
+    m_screen->Board().RedrawAll();
     const CDIB* image = GetUIImage(223);
     ASSERT_NE(image, nullptr);
     for (int lamp = 0; lamp < 7; ++lamp) {
@@ -313,13 +313,13 @@ TEST_F(ScreenTilesTest, ThePointerOverALampNamesItsStepOfTheTurn) {
         const CPoint at = BoardToWindow(kPhaseLampsOrigin + CPoint(lamp * (image->Width() + 4), 0)) +
                           CPoint(image->Width() / 2, image->Height() / 2);
         m_screen->OnMouseMove(0, at);
-        EXPECT_EQ(m_screen->GetTooltip(), PhaseLampName(lamp));
-        EXPECT_FALSE(m_screen->GetTooltip().empty());
+        EXPECT_EQ(m_screen->Pointer().GetTooltip(), PhaseLampName(lamp));
+        EXPECT_FALSE(m_screen->Pointer().GetTooltip().empty());
     }
     EXPECT_EQ(std::string(PhaseLampName(3)), "Spells");
     m_screen->OnMouseMove(0, CPoint(400, 400));
-    EXPECT_EQ(m_screen->GetTooltip(), "");
-    EXPECT_FALSE(m_screen->GetTooltipWindow().IsShown());
+    EXPECT_EQ(m_screen->Pointer().GetTooltip(), "");
+    EXPECT_FALSE(m_screen->Pointer().GetTooltipWindow().IsShown());
 }
 
 // The right button on a tile sounds the minion's step, chosen by the keys held: the hit with none, the
@@ -328,7 +328,7 @@ TEST_F(ScreenTilesTest, ThePointerOverALampNamesItsStepOfTheTurn) {
 TEST_F(ScreenTilesTest, TheRightButtonOnATilePlaysTheMinionsStepSound) {
     orbtest::LogCapture log;
     ASSERT_TRUE(SetOptionsOptionFlag("Sound", true));
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 0);
     YDCreature* swordsman = m_group->GetMinionAt(0);
     ASSERT_NE(TileOf(swordsman), nullptr);
     const CPoint tile = TileOf(swordsman)->GetTileRect().CenterPoint();
@@ -346,30 +346,31 @@ TEST_F(ScreenTilesTest, TheRightButtonOnATilePlaysTheMinionsStepSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t before = m_screen->SoundsPlayed().size();
+        const size_t before = m_screen->Presenter().SoundsPlayed().size();
         m_screen->OnRButtonDown(c.keys, c.at);
-        const std::vector<int> played(m_screen->SoundsPlayed().begin() + static_cast<long>(before),
-                                      m_screen->SoundsPlayed().end());
+        const std::vector<int> played(m_screen->Presenter().SoundsPlayed().begin() +
+                                          static_cast<long>(before),
+                                      m_screen->Presenter().SoundsPlayed().end());
         EXPECT_EQ(played, c.sounds);
         EXPECT_NE(
             log.Text().find("Sound " + std::to_string(c.sounds[0]) + " " + GetSoundFileName(c.sounds[0])),
             std::string::npos);
     }
     // Not on a tile: the board's own right-button handling, no sound.
-    const size_t before = m_screen->SoundsPlayed().size();
+    const size_t before = m_screen->Presenter().SoundsPlayed().size();
     m_screen->OnRButtonDown(0, SquareToWindow({9, 2}));
-    EXPECT_EQ(m_screen->SoundsPlayed().size(), before);
+    EXPECT_EQ(m_screen->Presenter().SoundsPlayed().size(), before);
     ASSERT_TRUE(SetOptionsOptionFlag("Sound", false));
 }
 
 // The middle button starts the timer of the pending group animations again, so that a lost tick does not
 // leave a group standing half-way; with nothing pending it starts no timer.
 TEST_F(ScreenTilesTest, TheMiddleButtonReArmsTheTimerOfPendingAnimations) {
-    m_screen->SetAnimation(true);
-    CAnimatedSprite* sprite = m_screen->Sprites().Find(m_group);
+    m_screen->Board().SetAnimation(true);
+    CAnimatedSprite* sprite = m_screen->Board().Sprites().Find(m_group);
     ASSERT_NE(sprite, nullptr);
     const CPoint board = SquareToWindow({3, 8});
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 0);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 0);
     ASSERT_NE(TileOf(m_group->GetMinionAt(0)), nullptr);
     const CPoint tile = TileOf(m_group->GetMinionAt(0))->GetTileRect().CenterPoint();
     const int style = GetOutlineEffect();
@@ -379,17 +380,17 @@ TEST_F(ScreenTilesTest, TheMiddleButtonReArmsTheTimerOfPendingAnimations) {
         SCOPED_TRACE(at == board ? "on the board" : "on a tile");
         const CPoint start = SquarePixel({5, 5});
         sprite->MoveSliding(CRect(start, CSize(60, 30)), 6);
-        m_screen->StartSpriteAnimation(sprite);
+        m_screen->Presenter().StartSpriteAnimation(sprite);
         ASSERT_TRUE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
         sprite->Step().Tick();
         // The tick is lost: the group stands.
         m_screen->KillTimer(kSpriteAnimationTimer);
         m_loop.AdvanceTime(1000);
-        EXPECT_EQ(m_screen->RunningAnimations(), 1u);
+        EXPECT_EQ(m_screen->Board().RunningAnimations(), 1u);
         m_screen->OnMButtonDown(plat::MK_MBUTTON, at);
         EXPECT_TRUE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
         m_loop.AdvanceTime(6 * GroupAnimationPeriod(true));
-        EXPECT_EQ(m_screen->RunningAnimations(), 0u);
+        EXPECT_EQ(m_screen->Board().RunningAnimations(), 0u);
         EXPECT_TRUE(sprite->GetStep().IsIdle());
         EXPECT_FALSE(m_loop.HasTimer(m_screen.get(), kSpriteAnimationTimer));
     }
@@ -399,7 +400,7 @@ TEST_F(ScreenTilesTest, TheMiddleButtonReArmsTheTimerOfPendingAnimations) {
 TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) {
     CSquare* square = m_group->GetSquare();
     const std::vector<TCountedRef<CSpell>> spells = Wards(square);
-    m_screen->ShowInGroupBar(square, 0);
+    m_screen->Pointer().ShowInGroupBar(square, 0);
     ASSERT_EQ(Bar().GetSpellList().GetCount(), 5);
     ASSERT_NE(Bar().LoadArt(), nullptr);
     const CDIB& art = *Bar().LoadArt();
@@ -446,7 +447,7 @@ TEST_F(ScreenTilesTest, TheSpellListIsDrawnUnderTheTilesScrolledToItsSelection) 
 // once, whether or not the square was selected, as a fresh drawing of the board would.
 TEST_F(ScreenTilesTest, ASpellCastOnASquareShowsOnTheBoardAtOnce) {
     ASSERT_EQ(PreloadUIImages(218, 222), 0);
-    CStrategicMap& map = *m_screen->GetStrategicMap();
+    CStrategicMap& map = *m_screen->Presenter().GetStrategicMap();
     CSquare* square = m_world.Square(7, 7);
     ASSERT_NE(square, nullptr);
     ASSERT_EQ(square->GetGroup(), nullptr);
@@ -454,7 +455,7 @@ TEST_F(ScreenTilesTest, ASpellCastOnASquareShowsOnTheBoardAtOnce) {
     for (const bool selectedBefore : {false, true}) {
         SCOPED_TRACE(selectedBefore ? "selected before the cast" : "another square selected");
         map.SelectSquare(selectedBefore ? square : m_group->GetSquare(), 1);
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
         const CDIB& board = *map.GetBoardDIB();
         CDIB before;
         ASSERT_TRUE(before.CopyFrom(&board, board.GetSize(), 16));
@@ -464,7 +465,7 @@ TEST_F(ScreenTilesTest, ASpellCastOnASquareShowsOnTheBoardAtOnce) {
         CDIB shown;
         ASSERT_TRUE(shown.CopyFrom(&board, board.GetSize(), 16));
         EXPECT_FALSE(orbtest::SamePicture(shown, before));
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
         EXPECT_TRUE(orbtest::SamePicture(shown, board));
         square->RemoveSpell(spell.Get());
     }
@@ -475,7 +476,7 @@ TEST_F(ScreenTilesTest, ASpellCastOnASquareShowsOnTheBoardAtOnce) {
 TEST_F(ScreenTilesTest, TheSpellListScrollsUnderTheWheelAndKeysOnceClicked) {
     CSquare* square = m_group->GetSquare();
     const std::vector<TCountedRef<CSpell>> spells = Wards(square);
-    m_screen->ShowInGroupBar(square, 0);
+    m_screen->Pointer().ShowInGroupBar(square, 0);
     ASSERT_NE(Bar().LoadArt(), nullptr);
     const CDIB& art = *Bar().LoadArt();
     const CDIB& bar = *Bar().GetImage();
@@ -537,14 +538,14 @@ TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
     RegisterLockstepCards();
     for (int card : LockstepCardIds())
         m_world.Kernel().Cards().Hand().Draw(m_world.Red(), card, m_world.Red()->GetHouse());
-    m_screen->RedrawAll();
-    const CDIB& screen = *m_screen->Map().GetBoardDIB();
+    m_screen->Board().RedrawAll();
+    const CDIB& screen = *m_screen->Board().Map().GetBoardDIB();
     const CDIB* face = GetUIImage(2);
     ASSERT_NE(face, nullptr);
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         CSpell* card = m_world.Kernel().Cards().Hand().GetAt(slot);
-        CSpellButton* button = card ? m_screen->CardButtonOf(card) : nullptr;
+        CSpellButton* button = card ? m_screen->Pointer().CardButtonOf(card) : nullptr;
         if (!button)
             continue;
         ++cards;
@@ -564,8 +565,8 @@ TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
     m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
     for (bool pane : {false, true}) {
         if (pane) {
-            m_screen->OpenRightBar(m_world.Square(8, 8));
-            ASSERT_NE(m_screen->GetRightBar(), nullptr);
+            m_screen->Pointer().OpenRightBar(m_world.Square(8, 8));
+            ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
         }
         for (int lamp = 0; lamp < 7; ++lamp) {
             const CDIB* image = GetUIImage(223 + 2 * lamp);
@@ -580,7 +581,7 @@ TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
                 black += screen.GetPixel(CPoint(x, y)) == 0 ? 1 : 0;
         EXPECT_EQ(black, 0) << pane;
     }
-    m_screen->CloseRightBar();
+    m_screen->Pointer().CloseRightBar();
 
     // The mana panel's background carries no label where the digits are written.
     const CDIB* panel = GetUIImage(50);
@@ -607,11 +608,12 @@ TEST_F(ScreenTilesTest, TheCornerPicturesShowWhole) {
             orbtest::SetRaw(*label, x, y, 0x7C1F);
     MV::ArtCache().Adopt(BoardArtPath("board_LR_test"), std::move(label));
     m_world.BuildStructure(0, {8, 8}, kStructureKeep, 1);
-    const CDIB& screen = *m_screen->Map().GetBoardDIB();
+    const CDIB& screen = *m_screen->Board().Map().GetBoardDIB();
     const CSquareArray& board = *m_world.Kernel().GetBoard();
     auto onDiamond = [&](CPoint w) {
         for (CPoint d : {CPoint(0, 0), CPoint(-2, 0), CPoint(2, 0), CPoint(0, -2), CPoint(0, 2)})
-            if (CSquare* s = m_screen->SquareAtPixel(w + d); s && board.PlayableSquareAt(s->GetPos()) == s)
+            if (CSquare* s = m_screen->Pointer().SquareAtPixel(w + d);
+                s && board.PlayableSquareAt(s->GetPos()) == s)
                 return true;
         return false;
     };
@@ -622,14 +624,14 @@ TEST_F(ScreenTilesTest, TheCornerPicturesShowWhole) {
         const char* whirlpool; // the picture the whirlpool corner shows
     };
     const Step steps[] = {
-        {"the whole board drawn", [&] { m_screen->RedrawAll(); }, "board_LR_whirlpool"},
+        {"the whole board drawn", [&] { m_screen->Board().RedrawAll(); }, "board_LR_whirlpool"},
         {"a spell's picture pushed", [&] { PushBoardArt(kCornerWhirlpool, &spell, "board_LR_test"); },
          "board_LR_test"},
-        {"a keep's pane over the board", [&] { m_screen->OpenRightBar(m_world.Square(8, 8)); },
+        {"a keep's pane over the board", [&] { m_screen->Pointer().OpenRightBar(m_world.Square(8, 8)); },
          "board_LR_test"},
         {"the spell's picture popped under the pane", [&] { PopBoardArt(kCornerWhirlpool, &spell); },
          "board_LR_whirlpool"},
-        {"the pane closed", [&] { m_screen->CloseRightBar(); }, "board_LR_whirlpool"},
+        {"the pane closed", [&] { m_screen->Pointer().CloseRightBar(); }, "board_LR_whirlpool"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -685,7 +687,7 @@ TEST_F(ScreenTilesTest, AHandCardShowsTheCardManagersCardImage) {
     CHand& hand = m_world.Kernel().Cards().Hand();
     CSpell* card = hand.Draw(m_world.Red(), 12, m_world.Red()->GetHouse());
     ASSERT_NE(card, nullptr);
-    m_screen->RefreshWholeHand();
+    m_screen->Presenter().RefreshWholeHand();
     auto* subscriber = dynamic_cast<CSpellSubscriber*>(card->PeekSubscriber());
     ASSERT_NE(subscriber, nullptr);
     const CDIB* image = GetCardManager().GetCardImage(card->GetArtId());
@@ -713,7 +715,7 @@ TEST_F(ScreenTilesTest, DiscardedHandCardsLeaveTheBarAndComeBackInTheirSlots) {
         cards.push_back(hand.Draw(m_world.Red(), id, m_world.Red()->GetHouse()));
     for (CSpell* card : cards)
         ASSERT_NE(card, nullptr);
-    m_screen->RefreshWholeHand();
+    m_screen->Presenter().RefreshWholeHand();
     const auto asked = [&cards] {
         std::vector<int> counts;
         for (CSpell* card : cards)
@@ -742,12 +744,12 @@ TEST_F(ScreenTilesTest, DiscardedHandCardsLeaveTheBarAndComeBackInTheirSlots) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(m_screen->DiscardHandCards(c.player, c.filter), c.count);
+        EXPECT_EQ(m_screen->Presenter().DiscardHandCards(c.player, c.filter), c.count);
         EXPECT_EQ(asked(), c.asked);
         for (int slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(hand.GetAt(slot), cards[static_cast<size_t>(slot)]) << slot;
-            ASSERT_NE(m_screen->CardButtonOf(cards[static_cast<size_t>(slot)]), nullptr) << slot;
-            EXPECT_EQ(m_screen->CardButtonOf(cards[static_cast<size_t>(slot)])->GetPosition(),
+            ASSERT_NE(m_screen->Pointer().CardButtonOf(cards[static_cast<size_t>(slot)]), nullptr) << slot;
+            EXPECT_EQ(m_screen->Pointer().CardButtonOf(cards[static_cast<size_t>(slot)])->GetPosition(),
                       GetHandCardPos(slot))
                 << slot;
         }

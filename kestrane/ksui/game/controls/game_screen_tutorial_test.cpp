@@ -136,7 +136,7 @@ protected:
             m_screen->ScreenToClient(corner);
             seen.corner = corner;
             seen.label = Kernel().AskLabelString(Kernel().GetNeutralPlayer());
-            seen.savedBoard = m_screen->HasSavedBoard();
+            seen.savedBoard = m_screen->Board().HasSavedBoard();
             CDIB shot;
             if (CaptureWindow(m_screen.get(), shot, true))
                 seen.labelPixel = Rgb(shot, kLabelBoxPixel);
@@ -158,11 +158,11 @@ protected:
     void Move(CPoint from, CPoint to) {
         CGroup* group = GroupAt(from.x, from.y);
         ASSERT_NE(group, nullptr) << from.x << "," << from.y;
-        m_screen->OrderGroupMove(group, Square(to.x, to.y));
+        m_screen->Pointer().OrderGroupMove(group, Square(to.x, to.y));
     }
     // End Turn on the screen; the scripted opponent of a trainer game hands in its orders on this machine.
     void EndTurn() {
-        m_screen->OnEndTurn();
+        m_screen->Dialogs().OnEndTurn();
         ASSERT_TRUE(Kernel().Turn().SubmitOpponentOrders());
         m_loop.DrainPosted();
     }
@@ -201,10 +201,10 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
     EXPECT_TRUE(first.savedBoard);
     EXPECT_EQ(first.labelPixel, kLabelBoxFill) << "the labels are laid over the board";
     // Once the pages are closed the board is as it was, and no paint lays the labels in again.
-    EXPECT_FALSE(m_screen->HasSavedBoard());
+    EXPECT_FALSE(m_screen->Board().HasSavedBoard());
     EXPECT_EQ(Kernel().AskLabelString(Kernel().GetNeutralPlayer()), "");
     EXPECT_NE(ShownPixel(kLabelBoxPixel), kLabelBoxFill);
-    EXPECT_EQ(m_screen->PagesShown(), 1);
+    EXPECT_EQ(m_screen->Dialogs().PagesShown(), 1);
     EXPECT_EQ(Scenario(), 8193);
     EXPECT_EQ(m_shell.leaves, 0);
 
@@ -224,7 +224,7 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
     int groups = 0;
     for (int i = 0; i < 3; ++i)
         for (YDNode<CGroup>* n = Kernel().GetPlayer(i)->GetGroups(); n; n = n->GetNext(), ++groups)
-            EXPECT_NE(m_screen->Sprites().Find(n->GetValue()), nullptr) << i;
+            EXPECT_NE(m_screen->Board().Sprites().Find(n->GetValue()), nullptr) << i;
     EXPECT_GT(groups, 0);
     EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
@@ -244,7 +244,7 @@ TEST_F(GameScreenTutorialTest, AFailedTaskIsOfferedAgainAndExitLeavesTheTutorial
     ASSERT_EQ(again.pages.size(), 4u);
     EXPECT_EQ(again.label, "labels\\scenario1.bm_");
     EXPECT_NE(Kernel().GetStateFlags() & kKernelLeaving, 0u) << "Exit on the pages leaves the tutorial";
-    EXPECT_FALSE(m_screen->HasSavedBoard());
+    EXPECT_FALSE(m_screen->Board().HasSavedBoard());
 }
 
 // The pages of the spells scenario are placed left of the game window: on a window at the monitor's left

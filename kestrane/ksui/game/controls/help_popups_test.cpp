@@ -113,7 +113,7 @@ protected:
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
-        m_screen->RedrawAll();
+        m_screen->Board().RedrawAll();
     }
     void TearDown() override {
         if (m_screen)
@@ -136,14 +136,14 @@ protected:
 // A double click on a tile of the group bar opens the minion's help in the middle of the screen with the
 // minion's lines; a click on it closes it.
 TEST_F(ScreenHelpTest, ATileDoubleClickOpensTheMinionHelpAndAClickClosesIt) {
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 1);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 1);
     YDCreature* archer = m_group->GetMinionAt(1);
     const CPoint tile = TileOf(archer);
     ASSERT_NE(tile, CPoint(-1, -1));
     m_screen->OnLButtonDblClk(0, tile);
-    CMinionHelp* help = m_screen->GetMinionHelp();
+    CMinionHelp* help = m_screen->Dialogs().GetMinionHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::MinionHelp), help);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::MinionHelp), help);
     EXPECT_TRUE(help->IsWindowVisible());
     EXPECT_EQ(help->Content().m_minion, archer);
     EXPECT_TRUE(CentredIn(help->GetWindowRect(), m_screen->GetWindowRect()));
@@ -174,18 +174,18 @@ TEST_F(ScreenHelpTest, ATileDoubleClickOpensTheMinionHelpAndAClickClosesIt) {
     }
 
     help->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
-    EXPECT_EQ(m_screen->GetMinionHelp(), nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::MinionHelp), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::MinionHelp), nullptr);
 
     // A double click beside the tiles opens nothing.
     m_screen->OnLButtonDblClk(0, CPoint(tile.x, 5));
-    EXPECT_EQ(m_screen->GetMinionHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp(), nullptr);
 }
 
 // A recruit's help stands on its house's recruit picture, whether it is opened from a recruit on the board or
 // for a house; the window takes the picture's size.
 TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
-    m_screen->ShowInGroupBar(m_group->GetSquare(), 1);
+    m_screen->Pointer().ShowInGroupBar(m_group->GetSquare(), 1);
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -194,14 +194,14 @@ TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
     const Case cases[] = {
         {"a recruit's tile", [&] { m_screen->OnLButtonDblClk(0, TileOf(m_group->GetMinionAt(1))); },
          MaskToHouse(4)},
-        {"a house's recruit", [&] { m_screen->ShowMinionHelpById(kHouseWar); }, kHouseWar},
+        {"a house's recruit", [&] { m_screen->Presenter().ShowMinionHelpById(kHouseWar); }, kHouseWar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CDIB* recruit = GetInterfaceImage(MakeRecruitHelpArtPath(c.house));
         ASSERT_NE(recruit, nullptr);
         c.open();
-        CMinionHelp* help = m_screen->GetMinionHelp();
+        CMinionHelp* help = m_screen->Dialogs().GetMinionHelp();
         ASSERT_NE(help, nullptr);
         ASSERT_NE(help->GetPicture(), nullptr);
         ASSERT_EQ(help->GetPicture()->GetSize(), recruit->GetSize());
@@ -211,7 +211,7 @@ TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
             for (int x = 0; x < recruit->Width(); x += 3)
                 differ += help->GetPicture()->GetPixel(CPoint(x, y)) != recruit->GetPixel(CPoint(x, y));
         EXPECT_EQ(differ, 0);
-        m_screen->CloseMinionHelp();
+        m_screen->Dialogs().CloseMinionHelp();
     }
 }
 
@@ -220,27 +220,27 @@ TEST_F(ScreenHelpTest, ARecruitsHelpShowsItsHousesPicture) {
 TEST_F(ScreenHelpTest, OneHelpAtATime) {
     m_world.DefineCard(500, "Card Five Hundred");
     TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 500, "Minions"));
-    m_screen->ShowSpellPopup(spell.Get());
-    ASSERT_NE(m_screen->GetSpellHelp(), nullptr);
-    m_screen->ShowMinionHelpById(5);
-    EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), nullptr);
-    CMinionHelp* help = m_screen->GetMinionHelp();
+    m_screen->Pointer().ShowSpellPopup(spell.Get());
+    ASSERT_NE(m_screen->Dialogs().GetSpellHelp(), nullptr);
+    m_screen->Presenter().ShowMinionHelpById(5);
+    EXPECT_EQ(m_screen->Dialogs().GetSpellHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), nullptr);
+    CMinionHelp* help = m_screen->Dialogs().GetMinionHelp();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->Content().m_minion, GetSampleRecruit(5));
     EXPECT_EQ(help->Label(kMinionHelpText)->GetWindowText(), GetHouseDescription(5));
-    m_screen->ShowMinionHelp(nullptr);
-    EXPECT_EQ(m_screen->GetMinionHelp(), help);
-    m_screen->ShowMinionHelp(m_group->GetMinionAt(0));
-    ASSERT_NE(m_screen->GetMinionHelp(), nullptr);
-    EXPECT_EQ(m_screen->GetMinionHelp()->Content().m_minion, m_group->GetMinionAt(0));
-    m_screen->GetMinionHelp()->SendMessage(plat::WM_COMMAND, 1, 0);
-    EXPECT_EQ(m_screen->GetMinionHelp(), nullptr);
+    m_screen->Presenter().ShowMinionHelp(nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp(), help);
+    m_screen->Presenter().ShowMinionHelp(m_group->GetMinionAt(0));
+    ASSERT_NE(m_screen->Dialogs().GetMinionHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp()->Content().m_minion, m_group->GetMinionAt(0));
+    m_screen->Dialogs().GetMinionHelp()->SendMessage(plat::WM_COMMAND, 1, 0);
+    EXPECT_EQ(m_screen->Dialogs().GetMinionHelp(), nullptr);
     // The wait handling closes the level-1 popups, the spell popup among them.
-    m_screen->ShowSpellPopup(spell.Get());
-    ASSERT_NE(m_screen->GetSpellHelp(), nullptr);
-    m_screen->Popups().ClosePopups(1);
-    EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
+    m_screen->Pointer().ShowSpellPopup(spell.Get());
+    ASSERT_NE(m_screen->Dialogs().GetSpellHelp(), nullptr);
+    m_screen->Dialogs().Popups().ClosePopups(1);
+    EXPECT_EQ(m_screen->Dialogs().GetSpellHelp(), nullptr);
 }
 
 // The spell popup is the full card of the live spell: its own name, its quantity, shown at once; a click
@@ -248,10 +248,10 @@ TEST_F(ScreenHelpTest, OneHelpAtATime) {
 TEST_F(ScreenHelpTest, TheSpellPopupShowsTheLiveSpellAndAClickClosesIt) {
     m_world.DefineCard(12, "Card Twelve");
     TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 12, "Minions"));
-    m_screen->ShowSpellPopup(spell.Get());
-    CSpellHelp* help = m_screen->GetSpellHelp();
+    m_screen->Pointer().ShowSpellPopup(spell.Get());
+    CSpellHelp* help = m_screen->Dialogs().GetSpellHelp();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), help);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), help);
     EXPECT_TRUE(help->IsModeless());
     EXPECT_TRUE(help->IsWindowVisible());
     EXPECT_EQ(help->NameText().GetWindowText(), "Own Name");
@@ -260,8 +260,8 @@ TEST_F(ScreenHelpTest, TheSpellPopupShowsTheLiveSpellAndAClickClosesIt) {
     EXPECT_TRUE(help->QuantityText().IsWindowVisible());
     EXPECT_EQ(help->GetWindowRect().Size(), CSize(230, 510));
     help->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
-    EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
-    EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().GetSpellHelp(), nullptr);
+    EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), nullptr);
 }
 
 // A double click on a card of the hand opens its spell popup.
@@ -270,18 +270,18 @@ TEST_F(HelpPopupsTest, ACardDoubleClickOpensItsSpellPopup) {
     CGameScreen screen(game.RedKernel());
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    screen.RedrawAll();
+    screen.Board().RedrawAll();
     CSpell* card = nullptr;
     for (int slot = 0; slot < CHand::kSize && !card; ++slot)
         card = game.RedKernel().Cards().Hand().GetAt(slot);
     ASSERT_NE(card, nullptr);
-    CSpellButton* button = screen.CardButtonOf(card);
+    CSpellButton* button = screen.Pointer().CardButtonOf(card);
     ASSERT_NE(button, nullptr);
-    ASSERT_EQ(screen.CardButtonAt(button->GetRect().CenterPoint()), button);
+    ASSERT_EQ(screen.Pointer().CardButtonAt(button->GetRect().CenterPoint()), button);
     screen.OnLButtonDblClk(0, button->GetRect().CenterPoint());
-    ASSERT_NE(screen.GetSpellHelp(), nullptr);
-    EXPECT_EQ(screen.GetSpellHelp()->GetSpell(), card);
-    EXPECT_EQ(screen.GetSpellHelp()->NameText().GetWindowText(), card->GetName());
+    ASSERT_NE(screen.Dialogs().GetSpellHelp(), nullptr);
+    EXPECT_EQ(screen.Dialogs().GetSpellHelp()->GetSpell(), card);
+    EXPECT_EQ(screen.Dialogs().GetSpellHelp()->NameText().GetWindowText(), card->GetName());
     screen.Detach();
 }
 
@@ -387,9 +387,9 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
     GetCardManager().GetOrAddCardData(12).texts = {"What it does.", "How it looks.", ""};
     TCountedRef<CountedSpell> spell(new CountedSpell(m_world.Red(), 12, "Minions"));
     CGroup* enemy = m_world.PlaceGroup(1, {6, 5}, {Swordsman(4)});
-    m_screen->BeginBattle(m_group, enemy, nullptr);
-    ASSERT_TRUE(m_screen->StartBattleTimer());
-    const int steps = m_screen->BattleSteps();
+    m_screen->Presenter().BeginBattle(m_group, enemy, nullptr);
+    ASSERT_TRUE(m_screen->Presenter().StartBattleTimer());
+    const int steps = m_screen->Board().BattleSteps();
     enum class EClose { ByItself, Click, Wait };
     struct Case {
         const char* what;
@@ -432,14 +432,14 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         bool openAfterZoom = false;
         bool battleHeld = false;
         m_posted.Post([&] {
-            card = m_screen->GetSpellCard();
+            card = m_screen->Dialogs().GetSpellCard();
             ASSERT_NE(card, nullptr);
-            EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), card);
+            EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), card);
             EXPECT_EQ(card->GetSpell(), spell.Get());
             EXPECT_EQ(card->GetMode(), c.mode);
-            battleHeld = !m_screen->Battle().TimerRunning();
+            battleHeld = !m_screen->Board().Battle().TimerRunning();
             m_screen->SetTimer(78, 20, [&](plat::MessageTarget*, plat::TimerId id) {
-                if (m_screen->GetSpellCard() != card) {
+                if (m_screen->Dialogs().GetSpellCard() != card) {
                     m_screen->KillTimer(id);
                     return;
                 }
@@ -458,20 +458,20 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
                 if (c.close == EClose::Click)
                     card->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
                 else if (c.close == EClose::Wait)
-                    m_screen->SetWaitState(1);
+                    m_screen->Dialogs().SetWaitState(1);
             });
         });
         if (c.mode == kBoardCardPopMode)
             ShowSpellCard(spell.Get(), c.object); // as the cards call it
         else
-            m_screen->ShowSpellCard(spell.Get(), c.object, c.mode);
+            m_screen->Presenter().ShowSpellCard(spell.Get(), c.object, c.mode);
         EXPECT_NE(card, nullptr);
-        EXPECT_EQ(m_screen->GetSpellCard(), nullptr);
-        EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().GetSpellCard(), nullptr);
+        EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), nullptr);
         EXPECT_EQ(openAfterZoom, c.openAfterZoom);
         EXPECT_TRUE(battleHeld);
-        EXPECT_TRUE(m_screen->Battle().TimerRunning());
-        EXPECT_EQ(m_screen->BattleSteps(), steps);
+        EXPECT_TRUE(m_screen->Board().Battle().TimerRunning());
+        EXPECT_EQ(m_screen->Board().BattleSteps(), steps);
         EXPECT_LE(std::abs(firstShown.CenterPoint().x - origin.x), 1) << firstShown.CenterPoint().x;
         EXPECT_LE(std::abs(firstShown.CenterPoint().y - origin.y), 1) << firstShown.CenterPoint().y;
         // Closing the card from outside leaves its slot to its run.
@@ -550,7 +550,7 @@ TEST_F(ScreenHelpTest, TheChooseMinionSpellListFollowsTheSelection) {
     };
     bool ran = false;
     m_posted.Post([&] {
-        CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+        CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->GetPicture(), nullptr);
         CDIB bare;
@@ -580,7 +580,9 @@ TEST_F(ScreenHelpTest, TheChooseMinionSpellListFollowsTheSelection) {
                 lines.push_back(line.text);
             EXPECT_EQ(lines, s.lines);
             EXPECT_EQ(spells.GetCurSel(), s.selected);
-            EXPECT_EQ(m_screen->GetSpellHelp() ? m_screen->GetSpellHelp()->GetSpell() : nullptr, s.popup);
+            EXPECT_EQ(m_screen->Dialogs().GetSpellHelp() ? m_screen->Dialogs().GetSpellHelp()->GetSpell()
+                                                         : nullptr,
+                      s.popup);
             // Each line in its controller's colour: the blessing and the ward red, the curse blue.
             for (size_t n = 0; n < 2; ++n) {
                 const bool isRed = n < s.lines.size() && s.lines[n] != "Curse";
@@ -592,9 +594,9 @@ TEST_F(ScreenHelpTest, TheChooseMinionSpellListFollowsTheSelection) {
         ran = true;
         dialog->Cancel();
     });
-    EXPECT_FALSE(m_screen->ChooseMinion(square, cast.Get()));
+    EXPECT_FALSE(m_screen->Presenter().ChooseMinion(square, cast.Get()));
     EXPECT_TRUE(ran);
-    m_screen->Popups().ClosePopups(1);
+    m_screen->Dialogs().Popups().ClosePopups(1);
     square->DetachSpell(ward.Get());
     archer->DetachSpell(blessing.Get());
     archer->DetachSpell(curse.Get());
@@ -622,36 +624,36 @@ TEST_F(ScreenHelpTest, ACardDoubleClickInTheChooseMinionDialogOpensItsSpellPopup
         SCOPED_TRACE(c.what);
         bool ran = false;
         m_posted.Post([&] {
-            CChooseMinionDialog* dialog = m_screen->GetChooseMinionDialog();
+            CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
             ASSERT_NE(dialog, nullptr);
             CSpellButton* card = dialog->GetCardButton();
             ASSERT_NE(card, nullptr) << "the card did not come into the dialog";
             const CPoint pt = c.at(card->GetRect());
-            EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
+            EXPECT_EQ(m_screen->Dialogs().GetSpellHelp(), nullptr);
             dialog->OnLButtonDown(plat::MK_LBUTTON, pt);
             dialog->OnLButtonUp(0, pt);
             dialog->OnLButtonDblClk(plat::MK_LBUTTON, pt);
             dialog->OnLButtonUp(0, pt);
-            CSpellHelp* help = m_screen->GetSpellHelp();
+            CSpellHelp* help = m_screen->Dialogs().GetSpellHelp();
             EXPECT_EQ(help != nullptr, c.opens);
             if (help) {
                 EXPECT_EQ(help->GetSpell(), cast.Get());
-                EXPECT_EQ(m_screen->Popups().Slot(EPopup::SpellHelp), help);
+                EXPECT_EQ(m_screen->Dialogs().Popups().Slot(EPopup::SpellHelp), help);
                 EXPECT_EQ(help->GetParent(), static_cast<plat::Window*>(dialog))
                     << "the popup belongs to the dialog";
                 EXPECT_TRUE(help->IsWindowVisible());
                 EXPECT_EQ(help->NameText().GetWindowText(), cast->GetName());
                 // A click on the popup closes it and leaves the dialog asking.
                 help->OnLButtonDown(plat::MK_LBUTTON, CPoint(5, 5));
-                EXPECT_EQ(m_screen->GetSpellHelp(), nullptr);
+                EXPECT_EQ(m_screen->Dialogs().GetSpellHelp(), nullptr);
             }
-            EXPECT_EQ(m_screen->GetChooseMinionDialog(), dialog);
+            EXPECT_EQ(m_screen->Dialogs().GetChooseMinionDialog(), dialog);
             EXPECT_EQ(dialog->GetCardButton(), card) << "the double click moved the card";
             ran = true;
             dialog->Cancel();
         });
-        EXPECT_FALSE(m_screen->ChooseMinion(m_group->GetSquare(), cast.Get()));
+        EXPECT_FALSE(m_screen->Presenter().ChooseMinion(m_group->GetSquare(), cast.Get()));
         EXPECT_TRUE(ran);
-        m_screen->Popups().ClosePopups(1);
+        m_screen->Dialogs().Popups().ClosePopups(1);
     }
 }

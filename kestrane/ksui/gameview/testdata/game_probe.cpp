@@ -151,16 +151,17 @@ public:
                 if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
                     hand += " " + std::to_string(card->GetId());
             Say(hand);
-            if (!m_say.empty() && screen.GetChatEdit()) {
-                screen.GetChatEdit()->SetWindowText(m_say);
-                screen.GetChatEdit()->SendMessage(plat::WM_CHAR, '\r', 0);
+            if (!m_say.empty() && screen.Chat().GetChatEdit()) {
+                screen.Chat().GetChatEdit()->SetWindowText(m_say);
+                screen.Chat().GetChatEdit()->SendMessage(plat::WM_CHAR, '\r', 0);
             }
         }
         // A card over the board holds the turn's execution halfway (the card clicker takes it away).
-        if (screen.GetSpellCard())
+        if (screen.Dialogs().GetSpellCard())
             return 0;
-        for (; m_chatSeen < screen.ChatShown().size(); ++m_chatSeen)
-            Say("chat " + screen.ChatShown()[m_chatSeen].speaker + "|" + screen.ChatShown()[m_chatSeen].text);
+        for (; m_chatSeen < screen.Chat().ChatShown().size(); ++m_chatSeen)
+            Say("chat " + screen.Chat().ChatShown()[m_chatSeen].speaker + "|" +
+                screen.Chat().ChatShown()[m_chatSeen].text);
         if (kernel.Turn().Number() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
@@ -170,7 +171,7 @@ public:
         }
         if (kernel.Turn().IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.Turn().Number()) {
             m_endedTurn = kernel.Turn().Number();
-            CBitmapButton* endTurn = screen.GetEndTurnButton();
+            CBitmapButton* endTurn = screen.Dialogs().GetEndTurnButton();
             if (!endTurn || !endTurn->IsWindowEnabled())
                 Say("button end-turn disabled while ordering");
             if (m_turns >= 0 && m_ended >= m_turns) {
@@ -195,12 +196,12 @@ private:
         m_conceded = true;
         Say("conceding");
         Click(screen, kMenuButton);
-        if (!screen.GetMenu()) {
+        if (!screen.Dialogs().GetMenu()) {
             Say("button menu opened no menu");
             return;
         }
         m_presenter.Answer(plat::IDYES);
-        Click(*screen.GetMenu(), kMenuConcede);
+        Click(*screen.Dialogs().GetMenu(), kMenuConcede);
     }
 
     CKSSwapVwManager& m_manager;
@@ -224,7 +225,7 @@ public:
     plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM, plat::LPARAM) override {
         auto* view =
             msg == plat::WM_TIMER ? dynamic_cast<CKSGameView*>(m_manager.GetCurrentScreen()) : nullptr;
-        CSpellHelp* card = view && view->Screen() ? view->Screen()->GetSpellCard() : nullptr;
+        CSpellHelp* card = view && view->Screen() ? view->Screen()->Dialogs().GetSpellCard() : nullptr;
         if (!card || card->IsClosing() || card->GetCurrentSize() != card->GetFullSize())
             return 0;
         Say("card " + card->GetSpell()->GetName());

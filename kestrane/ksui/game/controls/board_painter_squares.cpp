@@ -1,17 +1,18 @@
 // The squares' own animations on the game screen: a new terrain's strip plays on a timer of the map while
 // the "Animation" option is on and the window shows, and ends at once otherwise. Nothing here touches the
 // game: a spell that waits for its strip sees the same game either way.
+#include "kestrane/ksui/game/controls/board_painter.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/squarearray.h"
 
-void CGameScreen::StartSquareAnimation(CSquare* square, int kind, int interval, int param, bool stopAtEnd,
-                                       int hold) {
+void CBoardPainter::StartSquareAnimation(CSquare* square, int kind, int interval, int param, bool stopAtEnd,
+                                         int hold) {
     if (!square || kind == 0)
         return;
     CSquareAnimation& strip = m_squareAnimations.Of(square);
-    const bool timed = m_animation && IsCreated();
+    const bool timed = m_animation && m_screen.IsCreated();
     if (!strip.Start(kind, timed ? interval : -1, param, stopAtEnd, hold))
         return;
     // Without a timer the strip stands at its last frame: one more step ends it.
@@ -19,11 +20,11 @@ void CGameScreen::StartSquareAnimation(CSquare* square, int kind, int interval, 
         strip.ShowFrame(nullptr, kSquareAnimationLayer, true);
 }
 
-void CGameScreen::WaitForSquareAnimation(CSquare* square) {
+void CBoardPainter::WaitForSquareAnimation(CSquare* square) {
     CSquareAnimation* strip = m_squareAnimations.Find(square);
     if (!strip || strip->GetState() != CSquareAnimation::kRunning)
         return;
-    if (strip->Record().timerId != kNoSquareTimer && IsCreated() && strip->WaitForAnimation())
+    if (strip->Record().timerId != kNoSquareTimer && m_screen.IsCreated() && strip->WaitForAnimation())
         return;
     // No timer will come (or the wait cannot run): the strip steps through its frames here.
     for (int frames = strip->Record().frameCount + 1;
@@ -31,13 +32,13 @@ void CGameScreen::WaitForSquareAnimation(CSquare* square) {
         StepSquareAnimation_(*strip);
 }
 
-void CGameScreen::OnSquareAnimationTick(CSquare* square, uintptr_t timerId) {
+void CBoardPainter::OnSquareAnimationTick(CSquare* square, uintptr_t timerId) {
     CSquareAnimation* strip = m_squareAnimations.Find(square);
     if (KS_CHECK(strip && strip->IsAnimating(timerId)))
         StepSquareAnimation_(*strip);
 }
 
-void CGameScreen::StepSquareAnimation_(CSquareAnimation& strip) {
+void CBoardPainter::StepSquareAnimation_(CSquareAnimation& strip) {
     CSquare* square = strip.GetSquare();
     const int frame = strip.Record().current;
     const int state = strip.GetState();
@@ -45,11 +46,11 @@ void CGameScreen::StepSquareAnimation_(CSquareAnimation& strip) {
     if (CSquareArray* board = m_kernel.GetBoard()) {
         RepaintSquareOnMap(m_map, *board, square, kSquareAnimationLayer);
         // The strip's frame went over the groups there: the square is drawn again with them over it.
-        RepaintCell_(square);
+        RepaintCell(square);
     }
     if (strip.Record().current == frame && strip.GetState() == state)
         strip.ShowFrame(nullptr, kSquareAnimationLayer, true);
     // The strip has ended: the square shows its terrain again.
     if (strip.GetState() == CSquareAnimation::kFinished && state != CSquareAnimation::kFinished)
-        RepaintCell_(square);
+        RepaintCell(square);
 }

@@ -1,4 +1,4 @@
-// The game screen's hand of cards and its group bar: the subscribers that show cards and minions, the card
+// The pointer's hand of cards and its group bar: the subscribers that show cards and minions, the card
 // drag from the hand onto the board or the bar, and the bar that shows the selected square's group.
 #include <algorithm>
 
@@ -8,6 +8,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/hand.h"
+#include "kestrane/ksui/game/controls/board_pointer.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -34,7 +35,7 @@ constexpr int kCardNameColour = 137;
 
 } // namespace
 
-BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
+BSubscriber* CBoardPointer::CreateSubscriber(CSpellTarget* publisher, int kind) {
     BSubscriber* made = nullptr;
     if (auto* minion = dynamic_cast<YDCreature*>(publisher)) {
         made = new CMinionSubscriber(minion, kind, this);
@@ -50,19 +51,19 @@ BSubscriber* CGameScreen::CreateSubscriber(CSpellTarget* publisher, int kind) {
     return made;
 }
 
-void CGameScreen::ForgetSubscriber(BSubscriber* subscriber) {
+void CBoardPointer::ForgetSubscriber(BSubscriber* subscriber) {
     std::erase(m_subscribers, subscriber);
     std::erase_if(m_flashing, [subscriber](CMinionSubscriber* tile) { return tile == subscriber; });
 }
 
-void CGameScreen::ReleaseCardsAndTiles_() {
+void CBoardPointer::ReleaseCardsAndTiles() {
     m_pressedCard = nullptr;
     if (CSpellButton* dragged = CSpellButton::GetDragged())
         dragged->OnLoseFocus();
     if (m_groupBar)
         m_groupBar->ResetState();
     for (CMinionSubscriber* tile : m_flashing)
-        UiKillTimer(reinterpret_cast<KernelTimerId>(tile));
+        m_screen.Presenter().UiKillTimer(reinterpret_cast<KernelTimerId>(tile));
     m_flashing.clear();
     // The subscribers live on with their publishers, but without this screen.
     const std::vector<BSubscriber*> made = m_subscribers;
@@ -75,7 +76,7 @@ void CGameScreen::ReleaseCardsAndTiles_() {
     }
 }
 
-void CGameScreen::ShowHandAndBar_() {
+void CBoardPointer::ShowHandAndBar() {
     CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = hand.GetAt(slot)) {
@@ -89,11 +90,11 @@ void CGameScreen::ShowHandAndBar_() {
     }
 }
 
-void CGameScreen::RemoveFromHandBar(CSpell* card) {
+void CBoardPointer::RemoveFromHandBar(CSpell* card) {
     m_handBar.RemoveCard(card, this);
 }
 
-void CGameScreen::RefreshWholeHand() {
+void CBoardPointer::RefreshWholeHand() {
     // A card new in the hand is laid out at its slot; the others redraw where they stand.
     CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
@@ -105,14 +106,14 @@ void CGameScreen::RefreshWholeHand() {
         }
 }
 
-CSpellButton* CGameScreen::CardButtonOf(CSpell* spell) {
+CSpellButton* CBoardPointer::CardButtonOf(CSpell* spell) {
     for (BSubscriber* subscriber : m_subscribers)
         if (auto* card = dynamic_cast<CSpellSubscriber*>(subscriber); card && card->GetSpell() == spell)
             return card->GetButton();
     return nullptr;
 }
 
-CSpellButton* CGameScreen::CardButtonAt(CPoint windowPoint) {
+CSpellButton* CBoardPointer::CardButtonAt(CPoint windowPoint) {
     for (BSubscriber* subscriber : m_subscribers)
         if (auto* card = dynamic_cast<CSpellSubscriber*>(subscriber);
             card && card->GetButton() && card->GetButton()->GetRect().PtInRect(windowPoint))
@@ -122,40 +123,40 @@ CSpellButton* CGameScreen::CardButtonAt(CPoint windowPoint) {
 
 // --- ISpellButtonHost ---
 
-bool CGameScreen::CanLocalAct() {
+bool CBoardPointer::CanLocalAct() {
     return m_kernel.CanLocalAct();
 }
 
-CSpellTarget* CGameScreen::SpellTargetAt(CPoint windowPoint, CSpell* spell) {
+CSpellTarget* CBoardPointer::SpellTargetAt(CPoint windowPoint, CSpell* spell) {
     return SpellTargetAtPoint(*this, windowPoint, spell);
 }
 
-void CGameScreen::SetDragCursor(int cursorId) {
+void CBoardPointer::SetDragCursor(int cursorId) {
     m_cursorId = cursorId;
-    if (IsCreated())
-        SetCursorId(cursorId);
+    if (m_screen.IsCreated())
+        m_screen.SetCursorId(cursorId);
 }
 
-void CGameScreen::ShowTooltip(const std::string& text, CPoint windowPoint) {
+void CBoardPointer::ShowTooltip(const std::string& text, CPoint windowPoint) {
     m_tooltip = text;
-    if (text.empty() || !IsCreated()) {
+    if (text.empty() || !m_screen.IsCreated()) {
         m_tip.Hide();
         return;
     }
     // Below and right of the pointer, clear of the dragged card's cursor.
     CPoint at = windowPoint + CPoint(16, 20);
-    ClientToScreen(at);
+    m_screen.ClientToScreen(at);
     if (const plat::Font* font = GetUIFont(kTooltipFont); font && !m_tip.GetFont().IsCreated())
         m_tip.SetFont(*font);
     m_tip.Show(TooltipShown(text), at);
 }
 
-void CGameScreen::ShowRefusal(const std::string& text, CPoint windowPoint) {
+void CBoardPointer::ShowRefusal(const std::string& text, CPoint windowPoint) {
     ShowTooltip(text, windowPoint);
-    if (!IsCreated() || text.empty())
+    if (!m_screen.IsCreated() || text.empty())
         return;
-    SetTimer(kRefusalTipTimer, 3000, [this](plat::MessageTarget*, plat::TimerId id) {
-        KillTimer(id);
+    m_screen.SetTimer(kRefusalTipTimer, 3000, [this](plat::MessageTarget*, plat::TimerId id) {
+        m_screen.KillTimer(id);
         // A drag's tip that took its place stays.
         if (CSpellButton::GetDragged() == nullptr)
             ShowTooltip(std::string(), CPoint(0, 0));
@@ -173,8 +174,8 @@ std::string TooltipShown(const std::string& text) {
     return text.substr(0, end);
 }
 
-void CGameScreen::ShowSpellPopup(CSpell* spell) {
-    ShowSpellHelp(spell);
+void CBoardPointer::ShowSpellPopup(CSpell* spell) {
+    m_screen.Dialogs().ShowSpellHelp(spell);
 }
 
 void PaintCardButton(CDIB* image, const CSpellButton& button) {
@@ -188,29 +189,29 @@ void PaintCardButton(CDIB* image, const CSpellButton& button) {
     }
 }
 
-void CGameScreen::DrawCardButton(CSpellButton* button) {
-    CDIB* screen = m_map.GetBoardDIB();
+void CBoardPointer::DrawCardButton(CSpellButton* button) {
+    CDIB* screen = m_screen.Board().Map().GetBoardDIB();
     if (!button || !screen || screen->IsEmpty())
         return;
     PaintCardButton(screen, *button);
-    UiInvalidateRect(button->GetRect(), false);
+    m_screen.Presenter().UiInvalidateRect(button->GetRect(), false);
 }
 
-void CGameScreen::CardButtonGone(const CRect& rect) {
-    CDIB* screen = m_map.GetBoardDIB();
+void CBoardPointer::CardButtonGone(const CRect& rect) {
+    CDIB* screen = m_screen.Board().Map().GetBoardDIB();
     const CDIB* background = GetArtImage(kBackgroundArt, MV::kReportLog);
     if (screen && background)
         BlitDIBOpaque(background, screen, rect.TopLeft(), rect.TopLeft(), rect.Size());
-    UiInvalidateRect(rect, false);
+    m_screen.Presenter().UiInvalidateRect(rect, false);
 }
 
 // --- ISpellDropHost ---
 
-CSpellTarget* CGameScreen::GetWhirlpool() {
+CSpellTarget* CBoardPointer::GetWhirlpool() {
     return m_kernel.Cards().Whirlpool();
 }
 
-CSpellTarget* CGameScreen::GetWorldTarget() {
+CSpellTarget* CBoardPointer::GetWorldTarget() {
     return m_kernel.GetWorldTarget();
 }
 
@@ -222,12 +223,12 @@ constexpr int kGlamourCardId = 548;
 constexpr int kGlamourWorldPicture = 6;
 } // namespace
 
-int CGameScreen::MapMoveCode(int code) {
+int CBoardPointer::MapMoveCode(int code) {
     CSpellTarget* world = code == kPlaceWorld ? GetWorldTarget() : nullptr;
     return world && world->FindSpell(kGlamourCardId) ? kGlamourWorldPicture : code;
 }
 
-CSpellTarget* CGameScreen::SpecialTarget(int code) {
+CSpellTarget* CBoardPointer::SpecialTarget(int code) {
     if (code == kPlaceWhirlpool)
         return GetWhirlpool();
     if (code == kPlaceWorld)
@@ -235,31 +236,31 @@ CSpellTarget* CGameScreen::SpecialTarget(int code) {
     return nullptr;
 }
 
-CSpellTarget* CGameScreen::ResetMapAndDrag(int code) {
-    m_map.SelectSquare(nullptr, 1);
+CSpellTarget* CBoardPointer::ResetMapAndDrag(int code) {
+    m_screen.Board().Map().SelectSquare(nullptr, 1);
     m_drag.Reset();
     return SpecialTarget(code);
 }
 
-CSpell* CGameScreen::ActiveSpellFor(CSpellTarget* object) {
+CSpell* CBoardPointer::ActiveSpellFor(CSpellTarget* object) {
     return object && object == GetWhirlpool() ? m_kernel.Cards().GetHandActiveSpell() : nullptr;
 }
 
-CMinionSubscriber* CGameScreen::EnsureTile(YDCreature* minion, int kind) {
+CMinionSubscriber* CBoardPointer::EnsureTile(YDCreature* minion, int kind) {
     return minion ? dynamic_cast<CMinionSubscriber*>(minion->EnsureSubscriber(kind)) : nullptr;
 }
 
-CGroup* CGameScreen::GetPaneGroup() {
-    if (m_chooseDialog)
-        return m_chooseDialog->GetShownGroup();
+CGroup* CBoardPointer::GetPaneGroup() {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog())
+        return dialog->GetShownGroup();
     return m_groupBar ? m_groupBar->GetShownGroup() : nullptr;
 }
 
-IPane* CGameScreen::FindGroupBarFor(CGroup* group) {
+IPane* CBoardPointer::FindGroupBarFor(CGroup* group) {
     return m_groupBar && group && m_groupBar->GetShownGroup() == group ? m_groupBar.get() : nullptr;
 }
 
-IPane* CGameScreen::FindCreatureBarFor(CSpellTarget* object) {
+IPane* CBoardPointer::FindCreatureBarFor(CSpellTarget* object) {
     if (!m_groupBar || !object)
         return nullptr;
     CSpellTarget* shown = m_groupBar->GetShownObject();
@@ -267,13 +268,13 @@ IPane* CGameScreen::FindCreatureBarFor(CSpellTarget* object) {
                                                                                    : nullptr;
 }
 
-bool CGameScreen::GroupBarShowsSquare(CSquare* square) {
+bool CBoardPointer::GroupBarShowsSquare(CSquare* square) {
     return m_groupBar && square && m_groupBar->GetSquare() == square;
 }
 
 // --- the mouse over cards and the bar ---
 
-bool CGameScreen::CardMouseDown_(CPoint pt) {
+bool CBoardPointer::CardMouseDown_(CPoint pt) {
     if (CSpellButton* button = CardButtonAt(pt)) {
         m_pressedCard = button;
         button->OnLeftDown(pt);
@@ -289,7 +290,7 @@ bool CGameScreen::CardMouseDown_(CPoint pt) {
     return false;
 }
 
-bool CGameScreen::CardMouseMove_(uint32_t flags, CPoint pt) {
+bool CBoardPointer::CardMouseMove_(uint32_t flags, CPoint pt) {
     CSpellButton* dragged = CSpellButton::GetDragged();
     if (!dragged)
         return false;
@@ -302,7 +303,7 @@ bool CGameScreen::CardMouseMove_(uint32_t flags, CPoint pt) {
     return true;
 }
 
-bool CGameScreen::CardMouseUp_(CPoint pt) {
+bool CBoardPointer::CardMouseUp_(CPoint pt) {
     CSpellButton* button = m_pressedCard;
     m_pressedCard = nullptr;
     if (!button)
@@ -312,4 +313,164 @@ bool CGameScreen::CardMouseUp_(CPoint pt) {
     if (CSpellButton* same = CardButtonOf(button->GetSpell()); same == button)
         button->OnLeftUp(pt);
     return true;
+}
+
+void CBoardPointer::UpdateWindowNow() {
+    m_screen.Presenter().UiUpdateWindow();
+}
+
+bool CBoardPointer::PopupPaneOpen() {
+    return m_screen.Dialogs().GetPopupHost() != nullptr;
+}
+
+bool CBoardPointer::InBattle() {
+    return m_screen.Board().Battle().IsShown();
+}
+
+void CBoardPointer::InvalidateBar(const CRect& rect) {
+    m_screen.Presenter().UiInvalidateRect(rect, false);
+}
+
+void CBoardPointer::ShowMinionHelpById(int kindId) {
+    m_screen.Dialogs().ShowMinionHelpById(kindId);
+}
+
+// --- the group bar as the kernel sees it ---
+
+void CBoardPointer::AddSpellToPane(CSpellTarget* object, CSpell* spell) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog()) {
+        dialog->AddSpellIfShown(object, spell);
+        return;
+    }
+    if (m_groupBar && m_groupBar->AddSpellIfShown(object, spell))
+        InvalidateBar(*m_groupBar->GetPaneRect());
+}
+
+bool CBoardPointer::RemoveSpellFromPane(CSpellTarget* target, CSpell* spell) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog())
+        return dialog->RemoveSpellIfShown(target, spell);
+    return m_groupBar && m_groupBar->RemoveSpellIfShown(target, spell);
+}
+
+void CBoardPointer::RefreshPaneOf(CSpellTarget* object) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog())
+        dialog->RefreshIfShown(object);
+    else if (m_groupBar)
+        m_groupBar->RefreshIfShown(object);
+}
+
+int CBoardPointer::DiscardHandCards(CPlayer* player, int selector) {
+    // Only the local hand is on this screen. The cards keep their slots: the bar lays them out again,
+    // with the cost they have now.
+    if (player && player != LocalPlayer_())
+        return 0;
+    const int count = m_kernel.Cards().Hand().RemoveFromBar(selector);
+    if (count > 0)
+        RefreshWholeHand();
+    return count;
+}
+
+bool CBoardPointer::IsObjectShown(CSpellTarget* object) {
+    return m_groupBar && object && object == m_groupBar->GetShownObject();
+}
+
+void CBoardPointer::GroupBarSelect(int place) {
+    if (m_groupBar)
+        m_groupBar->SelectPlace(place);
+}
+
+void CBoardPointer::SelectGroupOnMap(CSpellTarget* object) {
+    if (auto* group = dynamic_cast<CGroup*>(object)) {
+        SelectSquareOf(group);
+        return;
+    }
+    // A spell cast on a square: the square comes to the bar, and its picture shows the pending spell now,
+    // not when the turn runs.
+    auto* square = dynamic_cast<CSquare*>(object);
+    if (!square)
+        return;
+    if (m_screen.Board().Map().GetSelectedSquare() != square) {
+        m_screen.Board().Map().SelectSquare(square, 0);
+        return;
+    }
+    square->Repaint(0);
+    if (m_groupBar)
+        m_groupBar->Deselect();
+}
+
+void CBoardPointer::SelectSquareOf(CGroup* group) {
+    if (group && group->GetSquare())
+        m_screen.Board().Map().SelectSquare(group->GetSquare(), 1);
+}
+
+void CBoardPointer::ShowMinionInBar(YDCreature* minion) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog()) {
+        dialog->SelectMinion(minion);
+        return;
+    }
+    CGroup* group = minion ? minion->GetGroup() : nullptr;
+    if (!group)
+        return;
+    if (CSquare* square = group->GetSquare(); square && m_screen.Board().Map().GetSelectedSquare() != square)
+        m_screen.Board().Map().SelectSquare(square, 0);
+    if (!m_groupBar)
+        return;
+    m_groupBar->RefreshGroupIfShown(group);
+    const std::vector<YDCreature*>& tiles = m_groupBar->GetTiles();
+    if (const auto at = std::find(tiles.begin(), tiles.end(), minion); at != tiles.end())
+        m_groupBar->Select(static_cast<int>(at - tiles.begin()));
+}
+
+void CBoardPointer::RefreshGroupPane(CGroup* group) {
+    if (CChooseMinionDialog* dialog = m_screen.Dialogs().GetChooseMinionDialog();
+        dialog && dialog->RefreshGroupIfShown(group))
+        return;
+    if (m_groupBar)
+        m_groupBar->RefreshGroupIfShown(group);
+}
+
+void CBoardPointer::RefreshSideBar() {
+    if (m_groupBar)
+        m_groupBar->Refresh();
+}
+
+void CBoardPointer::ShowInGroupBar(CSquare* square, int flags) {
+    if (!m_groupBar)
+        return;
+    if (flags & 1)
+        m_groupBar->ClearSquare(nullptr);
+    m_groupBar->ShowSquare(square);
+}
+
+void CBoardPointer::SelectInGroupBar(YDCreature* minion) {
+    if (!m_groupBar)
+        return;
+    const std::vector<YDCreature*>& tiles = m_groupBar->GetTiles();
+    const auto at = std::find(tiles.begin(), tiles.end(), minion);
+    if (at != tiles.end())
+        m_groupBar->Select(static_cast<int>(at - tiles.begin()));
+}
+
+void CBoardPointer::RestoreGroupBarSelection(int index) {
+    if (!m_groupBar)
+        return;
+    // A minion that left the group meanwhile leaves no selection to restore.
+    if (index >= 0 && index < static_cast<int>(m_groupBar->GetTiles().size()))
+        m_groupBar->Select(index);
+    else if (m_groupBar->HasSelection())
+        m_groupBar->Deselect();
+}
+
+bool CBoardPointer::HelpDoubleClick_(CPoint pt) {
+    if (CSpellButton* card = CardButtonAt(pt)) {
+        card->OnDoubleClick();
+        return true;
+    }
+    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt)) {
+        if (YDCreature* minion = m_groupBar->MinionAt(pt)) {
+            m_screen.Dialogs().ShowMinionHelp(minion);
+            return true;
+        }
+    }
+    return false;
 }

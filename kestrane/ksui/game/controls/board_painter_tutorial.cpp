@@ -1,23 +1,18 @@
-// The game screen's side of the tutorial: the instruction pages, the board picture kept aside while they
-// are open, the overlay the scenario names on every paint, and a board replaced by the next scenario's.
+// The board's side of the tutorial: the board picture kept aside while its pages are open and the overlay
+// the scenario names on every paint.
 #include <algorithm>
 
+#include "kestrane/ksui/game/controls/board_painter.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
-#include "kestrane/ksui/game/controls/tutorial_pages.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "pombrel/ptlog/logstream.h"
 
-int CGameScreen::ShowInstructionPages(const std::vector<std::string>& pages, CPoint offset) {
-    ++m_pagesShown;
-    return ShowTutorialPages(pages, offset, IsCreated() ? this : nullptr);
-}
-
-void CGameScreen::SaveBoardPicture() {
+void CBoardPainter::SaveBoardPicture() {
     // The copy is of the board as it now stands: a board just read (or set up by its scenario) is drawn
     // first.
-    if (m_attached)
+    if (m_screen.Presenter().IsAttached())
         RedrawAll();
     const CDIB* board = m_map.GetBoardDIB();
     m_savedBoard = std::make_unique<CDIB>();
@@ -25,7 +20,7 @@ void CGameScreen::SaveBoardPicture() {
         m_savedBoard.reset();
 }
 
-void CGameScreen::RestoreBoardPicture() {
+void CBoardPainter::RestoreBoardPicture() {
     // The overlay was laid into the picture itself; the copy gives the board back as it was.
     if (m_savedBoard && m_map.GetBoardDIB())
         m_map.GetBoardDIB()->Swap(*m_savedBoard);
@@ -33,7 +28,7 @@ void CGameScreen::RestoreBoardPicture() {
     m_overlay.Unload();
 }
 
-const CDIB* CGameScreen::TrainerOverlay_() {
+const CDIB* CBoardPainter::TrainerOverlay_() {
     const std::string name = m_kernel.AskLabelString(m_kernel.GetNeutralPlayer());
     m_overlay.Unload();
     if (name.empty())
@@ -51,23 +46,4 @@ const CDIB* CGameScreen::TrainerOverlay_() {
         return nullptr;
     m_overlay.DecodeRLE();
     return m_overlay.GetDIB();
-}
-
-void CGameScreen::BoardReplacing() {
-    Log(kLogDetail) << "CGS: the board is replaced" << std::endl;
-    // Nothing of the screen may point into the world that goes.
-    m_map.SelectSquare(nullptr, 1);
-    CloseRightBar();
-    CloseBattleDisplay_();
-    m_popups.CloseAllPopups();
-    ReleaseCardsAndTiles_();
-    m_running.clear();
-    m_drag.Reset();
-    m_sprites.Clear();
-    m_structureClicked = nullptr;
-}
-
-void CGameScreen::BoardReplaced() {
-    RedrawAll();
-    UiInvalidate(false);
 }

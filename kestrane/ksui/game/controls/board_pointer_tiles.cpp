@@ -1,6 +1,7 @@
-// The game screen's minion tiles and the spell list under them: tile labels and the spell lines written
+// The pointer's minion tiles and the spell list under them: tile labels and the spell lines written
 // onto the group bar's picture, and the flash of a tile that takes a blow.
 #include "kestrane/entities/minion.h"
+#include "kestrane/ksui/game/controls/board_pointer.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/spell_list_paint.h"
 #include "kestrane/ksui/game/graphics/spell_list_text.h"
@@ -49,7 +50,7 @@ const plat::Font* TileLabelFont(const std::string& text, CSize box) {
     return ChooseFittingFont(dc, text, box, fonts, 1);
 }
 
-void CGameScreen::DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) {
+void CBoardPointer::DrawTileLabel(CDIB* image, const CRect& rect, const std::string& text) {
     if (!image || text.empty())
         return;
     // Right-aligned in its narrow box, a long name lost its start: it is drawn smaller to fit, and a name
@@ -65,7 +66,7 @@ void CGameScreen::DrawTileLabel(CDIB* image, const CRect& rect, const std::strin
                      align | plat::DT_SINGLELINE | plat::DT_NOPREFIX, rect.Size());
 }
 
-void CGameScreen::DrawSpellList(CGroupBar* bar) {
+void CBoardPointer::DrawSpellList(CGroupBar* bar) {
     CDIB* image = bar ? bar->GetImage() : nullptr;
     if (!image || !GetUIFont(kSpellListFont))
         return;
@@ -97,7 +98,7 @@ void PaintSpellLines(CDIB* image, const CSpellListBox& list) {
     }
 }
 
-void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int count) {
+void CBoardPointer::RefreshMinionTile(YDCreature* minion, int flags, int count) {
     // Only a tile that the group bar shows repaints or flashes.
     if (!minion || !m_groupBar || !FindGroupBarFor(minion->GetGroup()))
         return;
@@ -106,21 +107,21 @@ void CGameScreen::RefreshMinionTile(YDCreature* minion, int flags, int count) {
         return;
     const auto timer = reinterpret_cast<plat::TimerId>(tile);
     if (count == -1) {
-        UiKillTimer(timer);
-    } else if (count != 0 && IsCreated()) {
-        SetTimer(timer, kFlashPeriodMs,
-                 [this](plat::MessageTarget*, plat::TimerId id) { EndTileFlash_(id); });
+        m_screen.Presenter().UiKillTimer(timer);
+    } else if (count != 0 && m_screen.IsCreated()) {
+        m_screen.SetTimer(timer, kFlashPeriodMs,
+                          [this](plat::MessageTarget*, plat::TimerId id) { EndTileFlash_(id); });
         m_flashing.push_back(tile);
     }
     tile->Update(static_cast<unsigned>(flags), count, CPoint(-1, -1));
 }
 
-void CGameScreen::FlashMinionTile(YDCreature* minion, int flashBits) {
+void CBoardPointer::FlashMinionTile(YDCreature* minion, int flashBits) {
     RefreshMinionTile(minion, 1, flashBits | kFlashVariantBits);
 }
 
-void CGameScreen::EndTileFlash_(plat::TimerId id) {
-    KillTimer(id);
+void CBoardPointer::EndTileFlash_(plat::TimerId id) {
+    m_screen.KillTimer(id);
     // The timer names its tile; a tile that went meanwhile took its timer with it.
     for (CMinionSubscriber* tile : m_flashing)
         if (reinterpret_cast<plat::TimerId>(tile) == id) {

@@ -1,47 +1,48 @@
-// The game screen's help popups: a minion's help from its tile, a spell's card from the hand or the spell
+// The dialogs' help popups: a minion's help from its tile, a spell's card from the hand or the spell
 // list, and the terms of the game's challenge from the menu.
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/minion_help.h"
+#include "kestrane/ksui/game/controls/screen_dialogs.h"
 #include "kestrane/ksui/game/controls/spell_help.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
 
-void CGameScreen::ShowMinionHelp(YDCreature* minion) {
-    if (!minion || !IsCreated())
+void CScreenDialogs::ShowMinionHelp(YDCreature* minion) {
+    if (!minion || !m_screen.IsCreated())
         return;
     m_popups.ClosePopups(1);
     m_closedMinionHelps.clear();
-    auto help = std::make_unique<CMinionHelp>(minion, this, this);
+    auto help = std::make_unique<CMinionHelp>(minion, this, &m_screen);
     if (!help->IsCreated())
         return;
     m_popups.Open(EPopup::MinionHelp, help.get());
     m_minionHelp = std::move(help);
 }
 
-void CGameScreen::ShowMinionHelpById(int kindId) {
-    if (!IsCreated())
+void CScreenDialogs::ShowMinionHelpById(int kindId) {
+    if (!m_screen.IsCreated())
         return;
     m_popups.ClosePopups(1);
     m_closedMinionHelps.clear();
-    auto help = std::make_unique<CMinionHelp>(kindId, this, this);
+    auto help = std::make_unique<CMinionHelp>(kindId, this, &m_screen);
     if (!help->IsCreated())
         return;
     m_popups.Open(EPopup::MinionHelp, help.get());
     m_minionHelp = std::move(help);
 }
 
-void CGameScreen::ShowSpellHelp(CSpell* spell) {
-    if (!spell || !IsCreated())
+void CScreenDialogs::ShowSpellHelp(CSpell* spell) {
+    if (!spell || !m_screen.IsCreated())
         return;
     m_popups.ClosePopups(1);
     m_closedSpellHelps.clear();
     CPoint origin = BoardViewRect().CenterPoint();
-    ClientToScreen(origin);
+    m_screen.ClientToScreen(origin);
     // While the choose-minion dialog runs, popups belong to it.
-    plat::Window* parent = m_chooseDialog ? static_cast<plat::Window*>(m_chooseDialog) : this;
+    plat::Window* parent = m_chooseDialog ? static_cast<plat::Window*>(m_chooseDialog) : &m_screen;
     auto help = std::make_unique<CSpellHelp>(spell, kSpellPopupMode, this, origin, parent);
     if (!help->IsCreated())
         return;
@@ -49,32 +50,32 @@ void CGameScreen::ShowSpellHelp(CSpell* spell) {
     m_spellHelp = std::move(help);
 }
 
-void CGameScreen::ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) {
-    if (!spell || !IsCreated())
+void CScreenDialogs::ShowSpellCard(CSpell* spell, CSpellTarget* target, int mode) {
+    if (!spell || !m_screen.IsCreated())
         return;
     // No battle step may run under the card; the pause is the screen's own, so the kernel's count of
     // battle steps stays that of a game without cards.
-    const bool battleTimer = m_battle.TimerRunning();
-    m_battle.SetTimerRunning(false);
+    const bool battleTimer = m_screen.Board().Battle().TimerRunning();
+    m_screen.Board().Battle().SetTimerRunning(false);
     m_popups.CloseAllPopups();
     m_closedSpellHelps.clear();
     CSpellTarget* object = target;
     if (!object)
         object = GetSpellSquare(spell);
     CPoint origin = PopupPointOf_(object);
-    ClientToScreen(origin);
-    CSpellHelp card(spell, mode, this, origin, this);
+    m_screen.ClientToScreen(origin);
+    CSpellHelp card(spell, mode, this, origin, &m_screen);
     m_spellCard = &card;
     m_popups.RunModal(EPopup::SpellHelp, &card, "CMD::SMZ()",
                       [&card] { return static_cast<int>(card.DoModal()); });
     m_spellCard = nullptr;
     if (battleTimer)
-        m_battle.SetTimerRunning(true);
-    if (IsCreated() && IsIconic())
-        ShowWindow(plat::SW_RESTORE);
+        m_screen.Board().Battle().SetTimerRunning(true);
+    if (m_screen.IsCreated() && m_screen.IsIconic())
+        m_screen.ShowWindow(plat::SW_RESTORE);
 }
 
-void CGameScreen::ShowPonderDialog() {
+void CScreenDialogs::ShowPonderDialog() {
     // A game without a challenge (against the computer, a tutorial) has no terms to show.
     if (!m_ponderRunner)
         return;
@@ -85,7 +86,7 @@ void CGameScreen::ShowPonderDialog() {
     m_ponderRun = nullptr;
 }
 
-void CGameScreen::DestroyHelpPopup_(EPopup kind, void* popup) {
+void CScreenDialogs::DestroyHelpPopup_(EPopup kind, void* popup) {
     switch (kind) {
     case EPopup::MinionHelp:
         if (m_minionHelp && m_minionHelp.get() == popup) {
@@ -109,18 +110,4 @@ void CGameScreen::DestroyHelpPopup_(EPopup kind, void* popup) {
     default:
         break;
     }
-}
-
-bool CGameScreen::HelpDoubleClick_(CPoint pt) {
-    if (CSpellButton* card = CardButtonAt(pt)) {
-        card->OnDoubleClick();
-        return true;
-    }
-    if (m_groupBar && m_groupBar->GetPaneRect()->PtInRect(pt)) {
-        if (YDCreature* minion = m_groupBar->MinionAt(pt)) {
-            ShowMinionHelp(minion);
-            return true;
-        }
-    }
-    return false;
 }

@@ -1,11 +1,13 @@
-// The novice buttons of the open keep or town pane: built when the pane opens, drawn into the pane's
-// picture, and the mouse over them trains novices through the structure.
+// The open keep's or town's pane over the right of the board and its novice buttons: built when the pane
+// opens, drawn into the pane's picture, and the mouse over them trains novices through the structure.
 #include "kestrane/entities/keep.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/town.h"
+#include "kestrane/ksui/game/controls/board_pointer.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
+#include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/world/magedlg.h"
 #include "mirovane/mvgraphics/blit_front.h"
@@ -14,6 +16,8 @@
 #include "orbhold/sui/card/card_face.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
+#include "pombrel/ptlog/log_levels.h"
+#include "pombrel/ptlog/logstream.h"
 
 namespace {
 
@@ -28,7 +32,42 @@ void BlitStrip(const CDIB* from, CDIB* to, const SPaneStrip& strip, CPoint shift
 
 } // namespace
 
-void CGameScreen::BuildNovices_(CRecruitFactory* structure) {
+void CBoardPointer::OpenRightBar(CSquare* square) {
+    if (!square || !square->HasStructure())
+        return;
+    CloseRightBar();
+    const CPoint point = SquarePixel(square->GetLocalViewPos());
+    Log(kLogInfo) << "{ // CMD: open right bar: " << point.x << "," << point.y << std::endl;
+    m_rightBar =
+        std::make_unique<CStructurePane>(&m_screen.Board(), square->GetStructureKind() == kStructureKeep);
+    m_screen.Dialogs().MakeRoomForPane(*m_rightBar->GetPaneRect());
+    m_rightBar->Open(point);
+    CRecruitFactory* structure = square->GetStructure();
+    BuildNovices_(structure);
+    // The structure knows its pane is shown (a town then keeps the production it shows).
+    structure->Show();
+    m_screen.Board().ShowSideBar(m_rightBar.get());
+    Log(kLogInfo) << "} // CMD: open right bar: done, " << structure->CountFreeNovices() << " idle novices"
+                  << std::endl;
+}
+
+void CBoardPointer::CloseRightBar() {
+    if (!m_rightBar)
+        return;
+    Log(kLogInfo) << "{ // CMD: close right bar" << std::endl;
+    if (CRecruitFactory* structure = m_novices.GetFactory())
+        structure->Hide();
+    m_novices.Clear();
+    if (m_rightBar->IsOpen())
+        m_rightBar->Close();
+    m_rightBar.reset();
+    m_screen.Dialogs().RestoreAfterPane();
+    m_screen.Board().ShowSideBar(nullptr);
+    m_screen.Presenter().UiInvalidate(false);
+    Log(kLogInfo) << "} // CMD: close right bar" << std::endl;
+}
+
+void CBoardPointer::BuildNovices_(CRecruitFactory* structure) {
     m_novices.Build(this, structure);
     DrawNovices_();
 }
@@ -36,7 +75,7 @@ void CGameScreen::BuildNovices_(CRecruitFactory* structure) {
 // The pane is composed afresh on every change, so that what an owner, a novice or the production left
 // behind never stays: its background, the structure's own picture, the ownership banner, the novices, the
 // title and the local player's controls.
-void CGameScreen::DrawNovices_() {
+void CBoardPointer::DrawNovices_() {
     if (!m_rightBar || !m_rightBar->IsOpen() || !m_rightBar->GetImage())
         return;
     CRecruitFactory* structure = m_novices.GetFactory();
@@ -60,10 +99,10 @@ void CGameScreen::DrawNovices_() {
         DrawKeepManaButtons_();
         DrawTownManaDisplay_();
     }
-    UiInvalidateRect(*m_rightBar->GetPaneRect(), false);
+    m_screen.Presenter().UiInvalidateRect(*m_rightBar->GetPaneRect(), false);
 }
 
-void CGameScreen::DrawKeepManaButtons_() {
+void CBoardPointer::DrawKeepManaButtons_() {
     auto* keep = dynamic_cast<CKeep*>(m_novices.GetFactory());
     if (!keep || !m_kernel.IsLocalPlayer(keep->GetOwner()))
         return;
@@ -74,7 +113,7 @@ void CGameScreen::DrawKeepManaButtons_() {
                               kManaTargetSize);
 }
 
-void CGameScreen::DrawTownManaDisplay_() {
+void CBoardPointer::DrawTownManaDisplay_() {
     auto* town = dynamic_cast<CTown*>(m_novices.GetFactory());
     const CSpellCost* shown = town ? town->GetManaDisplay() : nullptr;
     if (!shown)
@@ -85,7 +124,7 @@ void CGameScreen::DrawTownManaDisplay_() {
     DrawTownCost(*shown, m_rightBar->GetImage());
 }
 
-bool CGameScreen::NoviceMouseDown_(CPoint pt) {
+bool CBoardPointer::NoviceMouseDown_(CPoint pt) {
     if (!m_rightBar || !m_rightBar->IsOpen())
         return false;
     CNoviceButton* button = m_novices.ButtonAt(pt);
@@ -95,7 +134,7 @@ bool CGameScreen::NoviceMouseDown_(CPoint pt) {
     return true;
 }
 
-bool CGameScreen::NoviceMouseUp_(CPoint pt) {
+bool CBoardPointer::NoviceMouseUp_(CPoint pt) {
     CNoviceButton* button = m_novices.Pressed();
     if (!button)
         return false;
@@ -103,7 +142,7 @@ bool CGameScreen::NoviceMouseUp_(CPoint pt) {
     return true;
 }
 
-bool CGameScreen::NoviceDoubleClick_(CPoint pt) {
+bool CBoardPointer::NoviceDoubleClick_(CPoint pt) {
     CNoviceButton* button = m_rightBar && m_rightBar->IsOpen() ? m_novices.ButtonAt(pt) : nullptr;
     if (!button)
         return false;
@@ -111,17 +150,17 @@ bool CGameScreen::NoviceDoubleClick_(CPoint pt) {
     return true;
 }
 
-void CGameScreen::DrawNoviceButton(CNoviceButton*) {
+void CBoardPointer::DrawNoviceButton(CNoviceButton*) {
     DrawNovices_();
-    UiUpdateWindow();
+    m_screen.Presenter().UiUpdateWindow();
 }
 
-void CGameScreen::RepaintStructureSquare(CRecruitFactory* structure) {
+void CBoardPointer::RepaintStructureSquare(CRecruitFactory* structure) {
     if (CSquare* square = structure ? structure->GetSquare() : nullptr)
         square->RedrawStructureArea();
 }
 
-void CGameScreen::RefreshStructurePane(CRecruitFactory* structure) {
+void CBoardPointer::RefreshStructurePane(CRecruitFactory* structure) {
     if (!structure || structure != m_novices.GetFactory())
         return;
     // The structure's own training orders only change what the buttons show; new or departed novices
@@ -133,7 +172,7 @@ void CGameScreen::RefreshStructurePane(CRecruitFactory* structure) {
     DrawNovices_();
 }
 
-void CGameScreen::CloseStructurePane(CRecruitFactory* structure) {
+void CBoardPointer::CloseStructurePane(CRecruitFactory* structure) {
     // The structure goes: its buttons must not outlive it.
     if (structure && structure == m_novices.GetFactory())
         CloseRightBar();
