@@ -37,7 +37,7 @@ public:
     int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
 
 private:
-    CKernelReplay m_replay{Kernel(), Kernel().GetHand()};
+    CKernelReplay m_replay{Kernel(), Kernel().Cards().Hand()};
 };
 
 // The program's side of the launch: the session and challenge the viewer read, written as a launch writes

@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.Square(4, 4)->CreateTown(0);
     CMageDlg& kernel = world.Kernel();
     kernel.SetPlayMode(EPlayMode::Online);
-    kernel.StartFirstTurn();
+    kernel.Turn().StartFirst();
     kernel.OweManaChoice(world.Square(7, 7), world.Blue());
     list.SetType(kMsgGameOrders);
-    kernel.ReceiveGameMessage(list, true);
-    kernel.SubmitOrders();
+    kernel.Turn().Receive(list, true);
+    kernel.Turn().SubmitOrders();
     loop.DrainPosted();
     return 0;
 }

@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         game.Commence(seed);
                 } else if (verb == "play") {
                     // The local side plays its turn as a driven client does.
-                    if (game.IsCommenced() && game.Kernel().IsOrdering() && !game.Kernel().IsExecuting())
+                    if (game.IsCommenced() && game.Kernel().Turn().IsOrdering() &&
+                        !game.Kernel().IsExecuting())
                         game.Driver().PlayTurn(game.Kernel(), 3);
                 } else if (verb == "chat") {
                     std::string text;

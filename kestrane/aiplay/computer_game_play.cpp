@@ -87,11 +87,11 @@ public:
         if (!m_world || m_run.backToLobby)
             return false;
         CMageDlg& kernel = m_world->Kernel();
-        const int turn = kernel.GetTurn();
+        const int turn = kernel.Turn().Number();
         m_driver->PlayTurn(kernel);
         const bool taken = SubmitComputerOrders(*m_gameAgent, kernel, m_launch.m_opponentName);
         m_loop.DrainPosted();
-        if (!taken || kernel.GetTurn() != turn + 1)
+        if (!taken || kernel.Turn().Number() != turn + 1)
             return false;
         m_run.sums.push_back(ChecksumText(kernel));
         m_run.digests.push_back(StateDigest(kernel));
@@ -107,7 +107,7 @@ public:
 
     SComputerGameRun Finish() {
         if (m_world) {
-            m_run.badOrders = m_world->Kernel().CountBadOrders();
+            m_run.badOrders = m_world->Kernel().Turn().CountBadOrders();
             m_run.moves = m_driver->MovesSoFar();
             m_run.casts = m_driver->CastsSoFar();
             m_run.keepsLost = (KeepLost(m_world->Kernel().GetLocalPlayer()) ? 1 : 0) |
@@ -252,7 +252,7 @@ SComputerGameReplay ReplayComputerGameLog(const std::string& path, int groups) {
     replay.misses = client.m_misses;
     replay.unexpected = client.m_unexpected;
     replay.orderRecords = client.m_orderRecords;
-    replay.badOrders = client.Kernel().CountBadOrders();
+    replay.badOrders = client.Kernel().Turn().CountBadOrders();
     return replay;
 }
 

@@ -44,7 +44,7 @@ public:
     int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
 
 private:
-    CKernelReplay m_replay{Kernel(), Kernel().GetHand()};
+    CKernelReplay m_replay{Kernel(), Kernel().Cards().Hand()};
 };
 
 std::string Hex(uint64_t v) {

@@ -46,7 +46,7 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTestWorld world;
-        world.Kernel().SetTurn(1);
+        world.Kernel().Turn().SetNumber(1);
         CPlayer* players[] = {nullptr, world.Red(), world.Blue(), world.Neutral()};
         world.Kernel().SetPlayMode(c.session == kHere     ? EPlayMode::Local
                                    : c.session == kOnline ? EPlayMode::Online
@@ -58,7 +58,7 @@ TEST(ManaChoice, NoClientAsksAndEachAnswersAlike) {
         EXPECT_EQ(answer, (SManaChoice{players[c.answerPlayer], c.answerKind}));
         EXPECT_EQ(world.Presenter().Count("AskManaKind"), 0);
         EXPECT_EQ(c.current != kNone &&
-                      world.Kernel().IsManaChoiceOwed(world.Square(4, 4), players[c.current]),
+                      world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), players[c.current]),
                   c.owed);
     }
 }
@@ -69,15 +69,16 @@ TEST(ManaChoice, AKindGivenSettlesTheChoiceOwedThere) {
     for (const bool local : {true, false}) {
         SCOPED_TRACE(local ? "the local player" : "the opponent");
         CTestWorld world;
-        world.Kernel().SetTurn(1);
+        world.Kernel().Turn().SetNumber(1);
         world.Kernel().SetOrdersMode(EOrdersMode::Live);
         CPlayer* player = local ? world.Red() : world.Blue();
         ChooseManaKind(world.Square(4, 4), 1, {}, {player, 0}, nullptr);
         ChooseManaKind(world.Square(4, 5), 1, {}, {player, 0}, nullptr);
-        ASSERT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
+        ASSERT_TRUE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), player));
         ChooseManaKind(world.Square(4, 4), 1, {}, {player, kManaWill}, nullptr);
-        EXPECT_FALSE(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), player));
-        EXPECT_TRUE(world.Kernel().IsManaChoiceOwed(world.Square(4, 5), player)) << "another square's stays";
+        EXPECT_FALSE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), player));
+        EXPECT_TRUE(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 5), player))
+            << "another square's stays";
     }
 }
 
@@ -87,10 +88,10 @@ TEST(ManaChoice, AnOwnerGivenAtSetUpOwesNoChoice) {
     for (const int turn : {0, 1}) {
         SCOPED_TRACE(turn);
         CTestWorld world;
-        world.Kernel().SetTurn(turn);
+        world.Kernel().Turn().SetNumber(turn);
         world.Kernel().SetOrdersMode(EOrdersMode::Live);
         ChooseManaKind(world.Square(4, 4), 1, {}, {world.Red(), 0}, nullptr);
-        EXPECT_EQ(world.Kernel().IsManaChoiceOwed(world.Square(4, 4), world.Red()), turn != 0);
+        EXPECT_EQ(world.Kernel().Turn().IsManaChoiceOwed(world.Square(4, 4), world.Red()), turn != 0);
     }
 }
 

@@ -335,7 +335,7 @@ void YDCreature::Uncreate() {
             break;
         TCountedRef<CSpell> keep(found);
         if (IKSKernel* kernel = Kernel())
-            kernel->UncastPotent(found);
+            kernel->Cards().UncastPotent(found);
         if (GetFirstPotentNode() && GetFirstPotentNode()->FindNode(found))
             CSpellTarget::RemoveSpell(found);
     }
@@ -566,7 +566,7 @@ bool YDCreature::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     spell->SetCreature(this);
     if (IsConcealedFrom(spell, castFlags)) {
         if (out)
-            out->code = 6;
+            out->code = ECastVerdict::Concealed;
         return false;
     }
     if (!IsForcedCast(castFlags) && IsCastOffBoard())

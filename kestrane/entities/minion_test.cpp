@@ -289,7 +289,7 @@ TEST_F(MinionTest, AConcealedMinionCannotBeTargetedByTheOtherSide) {
     TCountedRef<CSpell> enemy(new CTestMinionSpell(m_world.Blue(), 7, nullptr));
     SCastVerdict verdict;
     EXPECT_FALSE(m_minion->IC(enemy.Get(), 0, &verdict));
-    EXPECT_EQ(verdict.code, 6);
+    EXPECT_EQ(verdict.code, ECastVerdict::Concealed);
     EXPECT_TRUE(m_minion->IC(enemy.Get(), kCastUnconcealed, nullptr));
 }
 

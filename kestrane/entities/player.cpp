@@ -405,7 +405,7 @@ void CPlayer::AddMana(int manaKind, int delta) {
         if (kernel->IsLocalPlayer(this)) {
             Log(kLogDetail) << "CP::AM(" << GetManaName(manaKind) << ", " << delta << ") = " << after
                             << ", uncasting last potent!" << std::endl;
-            const bool uncast = kernel->UncastLastPotentOfMana(manaKind);
+            const bool uncast = kernel->Cards().UncastLastPotentOfMana(manaKind);
             Log(kLogDetail) << "  uncasting " << (uncast ? "ok" : "failed") << std::endl;
         }
     }
@@ -461,7 +461,7 @@ void CPlayer::BeginTurn() {
         group->BeginTurn();
     // Each client turns the revolving costs of its own hand only: the cast order carries the cost.
     if (IKSKernel* kernel = m_game.Kernel(); kernel && kernel->IsLocalPlayer(this))
-        kernel->SweepHandCards(kRevolvingCosts);
+        kernel->Cards().SweepHandCards(kRevolvingCosts);
     m_orders->ClearTraining();
 }
 

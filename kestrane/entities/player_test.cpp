@@ -95,14 +95,14 @@ TEST_F(PlayerTest, ASpellIsRemovedOnceAndLeavesTheListAtThePurge) {
 TEST_F(PlayerTest, ANegativeManaChangeUncastsAPotentOnlyWhileOrdersMayChange) {
     CPlayer* red = m_world.Red();
     red->GetManaPool().AddCost(kManaClarity, 1);
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     red->AddMana(kManaClarity, -2);
     EXPECT_EQ(m_world.Kernel().StandInCalls(), (std::vector<std::string>{"UncastLastPotentOfMana 4"}));
     EXPECT_EQ(red->GetManaPool().GetRawCost(kManaClarity), -1);
     red->AddMana(kManaClarity, 3);
     EXPECT_EQ(m_world.Kernel().StandInCalls().size(), 1u);
     // Orders given and carried out: the change is dropped.
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     m_world.Kernel().SetStateFlags(kKernelExecuting);
     red->AddMana(kManaClarity, -5);
     EXPECT_EQ(red->GetManaPool().GetRawCost(kManaClarity), 2);
@@ -112,7 +112,7 @@ TEST_F(PlayerTest, ANegativeManaChangeUncastsAPotentOnlyWhileOrdersMayChange) {
 // While orders may change, only the local player's shortfall asks the kernel to take a potent back; the
 // others' changes are applied and may leave their pools short.
 TEST_F(PlayerTest, OnlyTheLocalPlayersShortfallAsksForAnUncast) {
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     struct Case {
         const char* who;
         CPlayer* player;

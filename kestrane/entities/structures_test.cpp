@@ -636,12 +636,12 @@ TEST_F(StructureTest, TheWhirlpoolAsksForTheDiscardAndHandsTheCardToTheHand) {
     SCastVerdict verdict;
     host.m_allowed = false;
     whirlpool.TryCast(card.Get(), &verdict);
-    EXPECT_EQ(verdict.code, 2);
+    EXPECT_EQ(verdict.code, ECastVerdict::Requirement);
     EXPECT_EQ(verdict.text, "Not now");
     host.m_allowed = true;
     verdict.Reset();
     whirlpool.TryCast(card.Get(), &verdict);
-    EXPECT_EQ(verdict.code, 1);
+    EXPECT_EQ(verdict.code, ECastVerdict::Allowed);
     card->SetSquare(m_world.Square(3, 3));
     EXPECT_TRUE(whirlpool.AddSpell(card.Get()));
     EXPECT_EQ(host.m_card, card.Get());

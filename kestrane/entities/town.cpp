@@ -157,7 +157,7 @@ void CWhirlpool::TryCast(CSpell* spell, SCastVerdict* out) {
     SCastVerdict local;
     SCastVerdict& verdict = out ? *out : local;
     const bool allowed = m_host && spell && m_host->CanDiscard(spell, &verdict.text);
-    verdict.code = allowed ? 1 : 2;
+    verdict.code = allowed ? ECastVerdict::Allowed : ECastVerdict::Requirement;
 }
 
 std::ostream& CWhirlpool::Print(std::ostream& os) const {

@@ -69,27 +69,31 @@ int SpellCursorId(int row, int reason) {
     return kRowCursors[static_cast<size_t>(at)];
 }
 
-int ChooseSpellCursor(CSpell* spell, CSpellTarget* target, int* reason) {
-    int local = 0;
-    int& why = reason ? *reason : local;
-    why = 0;
-    if (!KS_CHECK(spell != nullptr))
-        return 0;
-    if (target && target->IsWhirlpool()) {
-        SCastVerdict verdict;
-        target->TryCast(spell, &verdict);
-        why = verdict.code;
-        return SpellCursorId(1, why);
+SCastVerdict JudgeCast(CSpell* spell, CSpellTarget* target) {
+    // A target's test that refuses without a word of its own leaves the verdict at Requirement.
+    SCastVerdict verdict;
+    if (!KS_CHECK(spell != nullptr)) {
+        verdict.code = ECastVerdict::WrongKind;
+        return verdict;
     }
     CPlayer* controller = spell->GetController();
-    if (controller && controller->CanAffordSpell(spell)) {
-        if (target) {
-            SCastVerdict verdict;
-            target->TryCast(spell, &verdict);
-            why = verdict.code;
-        }
-        return SpellCursorId(SpellCursorRow(spell), why);
-    }
-    why = 8;
-    return kReasonCursors[4];
+    if (target && target->IsWhirlpool())
+        target->TryCast(spell, &verdict);
+    else if (!controller || !controller->CanAffordSpell(spell))
+        verdict.code = ECastVerdict::CannotPay;
+    else if (target)
+        target->TryCast(spell, &verdict);
+    else
+        verdict.code = ECastVerdict::WrongKind;
+    return verdict;
+}
+
+int SpellCursorFor(const CSpell* spell, const CSpellTarget* target, ECastVerdict verdict) {
+    if (!spell)
+        return 0;
+    if (target && target->IsWhirlpool())
+        return SpellCursorId(1, static_cast<int>(verdict));
+    if (verdict == ECastVerdict::CannotPay)
+        return kReasonCursors[4];
+    return SpellCursorId(SpellCursorRow(spell), static_cast<int>(verdict));
 }

@@ -2,13 +2,17 @@
 // a column by the answer of the target's cast test.
 #pragma once
 
+#include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 
 // The cursor row of the spell's target type (3, reported, for an unknown type).
 int SpellCursorRow(const CSpell* spell);
-// The cursor resource of a row and a cast reason (0 cannot target, 1 allowed, 2 the spell's own requirement;
-// 4 to 9 the other refusals, whatever the row).
-int SpellCursorId(int row, int reason);
-// Sets the reason (8 when the controller cannot afford the spell) and answers the cursor. A target that
-// imposes its row (the whirlpool) is asked whatever the cost.
-int ChooseSpellCursor(CSpell* spell, CSpellTarget* target, int* reason);
+// The cursor resource of a row and a verdict's number (0 cannot target, 1 allowed, 2 the spell's own
+// requirement; 4 to 9 the other refusals, whatever the row).
+int SpellCursorId(int row, int verdict);
+// The one judge of a card the player aims: a target that imposes its row (the whirlpool) answers for itself
+// whatever the cost; otherwise a controller who cannot pay gets CannotPay, no target WrongKind, and a
+// target its own test's verdict and first reason.
+SCastVerdict JudgeCast(CSpell* spell, CSpellTarget* target);
+// The cursor of a judged cast over the target (null: none).
+int SpellCursorFor(const CSpell* spell, const CSpellTarget* target, ECastVerdict verdict);

@@ -12,15 +12,24 @@
 
 namespace {
 
-// A target that imposes its own cursor row and answers its cast test with a fixed code.
-class CRowTarget : public CSpellTarget {
+// A target that answers its cast test with a fixed verdict and counts the questions; as the whirlpool it
+// imposes its own cursor row.
+class CFixedTarget : public CSpellTarget {
 public:
-    explicit CRowTarget(int code) : m_code(code) {}
-    bool IsWhirlpool() const override { return true; }
-    void TryCast(CSpell*, SCastVerdict* out) override { out->code = m_code; }
+    CFixedTarget(ECastVerdict code, bool whirlpool, std::string text = {})
+        : m_code(code), m_whirlpool(whirlpool), m_text(std::move(text)) {}
+    bool IsWhirlpool() const override { return m_whirlpool; }
+    void TryCast(CSpell*, SCastVerdict* out) override {
+        ++asked;
+        out->code = m_code;
+        out->text = m_text;
+    }
+    int asked = 0;
 
 private:
-    int m_code;
+    ECastVerdict m_code;
+    bool m_whirlpool;
+    std::string m_text;
 };
 
 TEST(SpellCursorTest, RowsAndReasonsPickTheCursor) {
@@ -37,25 +46,52 @@ TEST(SpellCursorTest, RowsAndReasonsPickTheCursor) {
     EXPECT_EQ(errors.Count(), 2);
 }
 
-TEST(SpellCursorTest, AnUnaffordableCardShowsTheCostCursorExceptOverTheWhirlpool) {
+TEST(SpellCursorTest, OneJudgeGivesTheVerdictAndTheCursor) {
     CTestWorld world;
     TCountedRef<CSpell> spell(new CTestSquareSpell(world.Red(), 601, nullptr));
     CSpellCost cost;
     cost.SetForHouse(2, 3, 0, 0);
     spell->SetCost(cost);
-    int reason = -1;
-    EXPECT_EQ(ChooseSpellCursor(spell.Get(), nullptr, &reason), 423);
-    EXPECT_EQ(reason, 8);
-    CRowTarget whirlpool(1);
-    EXPECT_EQ(ChooseSpellCursor(spell.Get(), &whirlpool, &reason), 400);
-    EXPECT_EQ(reason, 1);
-
-    world.Red()->AddMana(cost.GetFirstManaType(), 3);
-    EXPECT_EQ(ChooseSpellCursor(spell.Get(), nullptr, &reason), 429); // a square spell with no target
-    EXPECT_EQ(reason, 0);
-    const int cursor = ChooseSpellCursor(spell.Get(), world.Square(4, 4), &reason);
-    EXPECT_GT(reason, 0);
-    EXPECT_EQ(cursor, SpellCursorId(3, reason));
+    struct Case {
+        const char* what;
+        bool paid;
+        bool target;
+        bool whirlpool;
+        ECastVerdict answer; // the target's own test
+        ECastVerdict verdict;
+        int cursor;
+        int asked;
+    };
+    const Case cases[] = {
+        {"unpaid, no target", false, false, false, ECastVerdict::Allowed, ECastVerdict::CannotPay, 423, 0},
+        {"unpaid over a square: the target is not asked", false, true, false, ECastVerdict::Allowed,
+         ECastVerdict::CannotPay, 423, 0},
+        {"unpaid over the whirlpool: it answers", false, true, true, ECastVerdict::Allowed,
+         ECastVerdict::Allowed, 400, 1},
+        {"the whirlpool refuses", false, true, true, ECastVerdict::Requirement, ECastVerdict::Requirement,
+         422, 1},
+        {"paid, no target", true, false, false, ECastVerdict::Allowed, ECastVerdict::WrongKind, 429, 0},
+        {"paid over a square that takes it", true, true, false, ECastVerdict::Allowed, ECastVerdict::Allowed,
+         427, 1},
+        {"paid over a square whose spell refuses", true, true, false, ECastVerdict::Refused,
+         ECastVerdict::Refused, 417, 1},
+    };
+    // The unpaid cases come first: the mana is given once.
+    bool paid = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.paid && !paid) {
+            world.Red()->AddMana(cost.GetFirstManaType(), 3);
+            paid = true;
+        }
+        CFixedTarget target(c.answer, c.whirlpool, "because");
+        CSpellTarget* over = c.target ? &target : nullptr;
+        const SCastVerdict verdict = JudgeCast(spell.Get(), over);
+        EXPECT_EQ(verdict.code, c.verdict);
+        EXPECT_EQ(verdict.text, c.asked ? "because" : "");
+        EXPECT_EQ(target.asked, c.asked);
+        EXPECT_EQ(SpellCursorFor(spell.Get(), over, verdict.code), c.cursor);
+    }
 }
 
 TEST(SpellCursorTest, TargetKindsMapToRows) {

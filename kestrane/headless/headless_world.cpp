@@ -65,7 +65,7 @@ void CWorldBuilder::CreateWorld(bool localIsRed) {
     m_kernel.CreateWorld();
     m_kernel.SetLocalIsRed(localIsRed);
     m_kernel.SetOrdersMode(EOrdersMode::Live);
-    m_kernel.SetOrdering(true);
+    m_kernel.Turn().SetOrdering(true);
     m_kernel.SetPlayMode(EPlayMode::Local);
     m_kernel.SetPlayerInfo(0, "Red", 1);
     m_kernel.SetPlayerInfo(1, "Blue", 6);

@@ -62,16 +62,17 @@ int COrdersDriver::PlayTurn(CMageDlg& kernel, int maxCards) {
     // A card it could not cast (too dear, or nothing to aim at) goes to the whirlpool, so that a hand of
     // such cards does not stall the game; now and then another card goes too.
     if (!m_stuck && m_random->Roll(3) == 0) {
-        CHand& hand = kernel.GetHand();
+        CHand& hand = kernel.Cards().Hand();
         CSpell* card = hand.GetAt(m_random->Roll(CHand::kSize - 1));
         if (card && !kernel.GetLocalPlayer()->GetOrders().HasPotent(card))
             m_stuck = card;
     }
-    if (m_stuck && !kernel.GetLocalPlayer()->GetOrders().HasPotent(m_stuck) && kernel.SetDiscardCard(m_stuck))
+    if (m_stuck && !kernel.GetLocalPlayer()->GetOrders().HasPotent(m_stuck) &&
+        kernel.Cards().SetDiscardCard(m_stuck))
         ++m_discards;
     m_moves += Move_(kernel);
     m_manaChoices += ChooseMana_(kernel);
-    kernel.SubmitOrders();
+    kernel.Turn().SubmitOrders();
     return cast;
 }
 
@@ -80,11 +81,11 @@ int COrdersDriver::ChooseMana_(CMageDlg& kernel) {
     // generator of the driver's own kept for these choices (its other orders draw as they did before);
     // otherwise the kind it was given stays.
     int chosen = 0;
-    for (CSquare* square : kernel.GetOwedManaChoices()) {
+    for (CSquare* square : kernel.Turn().OwedManaChoices()) {
         if (m_manaRandom->Roll(2) == 0)
             continue;
         const int kind = kManaOrder << m_manaRandom->Roll(5);
-        if (kernel.OrderManaChoice(square, kind))
+        if (kernel.Turn().OrderManaChoice(square, kind))
             ++chosen;
     }
     return chosen;
@@ -158,7 +159,7 @@ int COrdersDriver::Move_(CMageDlg& kernel) {
 
 bool COrdersDriver::CastOne_(CMageDlg& kernel) {
     CPlayer* player = kernel.GetLocalPlayer();
-    CHand& hand = kernel.GetHand();
+    CHand& hand = kernel.Cards().Hand();
     // The hand's cards not cast yet this turn, in slot order.
     std::vector<CSpell*> cards;
     for (int slot = 0; slot < CHand::kSize; ++slot)
@@ -208,7 +209,7 @@ bool COrdersDriver::CastOne_(CMageDlg& kernel) {
         SCastVerdict verdict;
         group->TryCast(spell, &verdict);
         spell->SetGroup(group);
-        if (verdict.code == 1 && sp_CastPotent(spell, group)) {
+        if (verdict.Allowed() && sp_CastPotent(spell, group)) {
             ++m_castsByCard[spell->GetId()];
             return true;
         }

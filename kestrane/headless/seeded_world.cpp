@@ -107,14 +107,14 @@ void DealDriverDeck(CMageDlg& kernel, COrdersDriver& driver) {
     // Each side's deck is its own, dealt by its driver; long games keep drawing from a deck three times the
     // repertoire.
     const int cards = std::max(kMinDriverDeckCards, 3 * static_cast<int>(driver.Repertoire().size()));
-    kernel.SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
-    kernel.SetHandMode(true);
+    kernel.Cards().SetupDeck(kernel.GetLocalPlayer()->GetHouse(), driver.BuildDeck(cards), 0);
+    kernel.Cards().SetHandMode(true);
 }
 
 CSeededGameStart::CSeededGameStart(CWorldBuilder& world, int groups, SLockstepBoard board,
                                    COrdersDriver* driver, IDeckDealSeam* deck)
     : m_board(world, groups, board), m_driverDeal(driver ? std::make_unique<CDriverDeal>(*driver) : nullptr),
-      m_start(world.Kernel(), world.Kernel().GetDeck(),
+      m_start(world.Kernel(), world.Kernel().Cards().Deck(),
               SGameStartSeams{nullptr, nullptr, nullptr, &m_board, nullptr, &m_board,
                               deck ? deck : m_driverDeal.get()}) {
     m_launch.kind = kLaunchDriven;

@@ -29,19 +29,19 @@ public:
     explicit ClockGame(const std::string& clock) : m_game(77, 4) {
         const std::unique_ptr<MV::BChallengeClock> prototype = Clock(clock);
         for (CMageDlg* k : {&Red(), &Blue()}) {
-            k->SetupClocks(prototype.get());
-            k->Clocks().StartLocalClock();
+            k->Turn().SetupClocks(prototype.get());
+            k->Turn().Clocks().StartLocalClock();
         }
         m_game.Settle();
     }
     CMageDlg& Red() { return m_game.RedKernel(); }
     CMageDlg& Blue() { return m_game.BlueKernel(); }
     CLockstepGame& Game() { return m_game; }
-    static int Shown(CMageDlg& k, int side) { return k.Clocks().GetTwoClock().GetShownSeconds(side); }
-    static bool Running(CMageDlg& k, int side) { return k.Clocks().GetTwoClock().IsRunning(side); }
+    static int Shown(CMageDlg& k, int side) { return k.Turn().Clocks().GetTwoClock().GetShownSeconds(side); }
+    static bool Running(CMageDlg& k, int side) { return k.Turn().Clocks().GetTwoClock().IsRunning(side); }
     void Tick(CMageDlg& k, int seconds) {
         for (int i = 0; i < seconds; ++i)
-            k.Clocks().Tick();
+            k.Turn().Clocks().Tick();
         m_game.Settle();
     }
 
@@ -69,17 +69,17 @@ TEST(GameClocks, EachKindRunsWhileItsPlayerIsAwaitedAndEndsAsItsRuleSays) {
     for (const SCase& c : cases) {
         ClockGame g(c.clock);
         EXPECT_FALSE(ClockGame::Running(g.Blue(), kClockLocal)) << c.clock << ": nobody waits yet";
-        g.Red().EndTurn();
+        g.Red().Turn().EndTurn();
         g.Game().Settle();
         EXPECT_TRUE(ClockGame::Running(g.Blue(), kClockLocal)) << c.clock;
         EXPECT_TRUE(ClockGame::Running(g.Red(), kClockRemote)) << c.clock << ": red sees blue's clock run";
-        EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0) << c.clock;
+        EXPECT_EQ(g.Red().Turn().Clocks().GetWaitState(), 0) << c.clock;
         g.Tick(g.Blue(), c.blueTicks);
-        EXPECT_EQ(g.Blue().GetTurn(), c.blueTurn) << c.clock;
-        EXPECT_EQ(g.Red().GetTurn(), c.blueTurn) << c.clock;
-        EXPECT_EQ(g.Blue().GetGameResult(), c.blueResult) << c.clock;
-        EXPECT_EQ(g.Red().GetGameResult(), c.redResult) << c.clock;
-        EXPECT_EQ(g.Red().IsGameOver(), c.redOver) << c.clock;
+        EXPECT_EQ(g.Blue().Turn().Number(), c.blueTurn) << c.clock;
+        EXPECT_EQ(g.Red().Turn().Number(), c.blueTurn) << c.clock;
+        EXPECT_EQ(g.Blue().Turn().GetGameResult(), c.blueResult) << c.clock;
+        EXPECT_EQ(g.Red().Turn().GetGameResult(), c.redResult) << c.clock;
+        EXPECT_EQ(g.Red().Turn().IsGameOver(), c.redOver) << c.clock;
         EXPECT_EQ(ClockGame::Shown(g.Blue(), kClockLocal), c.blueShown) << c.clock;
         EXPECT_EQ(g.Game().Relay().CountOf(kMsgDraw), 0) << c.clock;
     }
@@ -88,13 +88,13 @@ TEST(GameClocks, EachKindRunsWhileItsPlayerIsAwaitedAndEndsAsItsRuleSays) {
 TEST(GameClocks, GraceStartsOverOnceEveryTurnOnBothSides) {
     ClockGame g("G5");
     for (int turn = 1; turn <= 3; ++turn) {
-        g.Red().EndTurn();
+        g.Red().Turn().EndTurn();
         g.Game().Settle();
         g.Tick(g.Blue(), 3);
         EXPECT_EQ(ClockGame::Shown(g.Blue(), kClockLocal), 2) << turn;
-        g.Blue().EndTurn();
+        g.Blue().Turn().EndTurn();
         g.Game().Settle();
-        EXPECT_EQ(g.Blue().GetTurn(), turn + 1);
+        EXPECT_EQ(g.Blue().Turn().Number(), turn + 1);
         // The next turn's start resets blue's grace, and red's view of it follows blue's reading.
         EXPECT_EQ(ClockGame::Shown(g.Blue(), kClockLocal), 5) << turn;
         EXPECT_EQ(ClockGame::Shown(g.Red(), kClockRemote), 5) << turn;
@@ -105,18 +105,18 @@ TEST(GameClocks, GraceStartsOverOnceEveryTurnOnBothSides) {
 
 TEST(GameClocks, TheBonusComesOnlyWithOrdersGivenWhileTheClockRuns) {
     ClockGame g("C30+2");
-    g.Red().EndTurn(); // red's clock never ran: no bonus
+    g.Red().Turn().EndTurn(); // red's clock never ran: no bonus
     g.Game().Settle();
     EXPECT_EQ(ClockGame::Shown(g.Red(), kClockLocal), 30);
     g.Tick(g.Blue(), 4);
-    g.Blue().EndTurn(); // blue's ran four seconds: 26 and the bonus
+    g.Blue().Turn().EndTurn(); // blue's ran four seconds: 26 and the bonus
     g.Game().Settle();
     EXPECT_EQ(ClockGame::Shown(g.Blue(), kClockLocal), 28);
     EXPECT_EQ(ClockGame::Shown(g.Red(), kClockRemote), 28) << "red's view follows blue's message 24";
     EXPECT_EQ(ClockGame::Shown(g.Red(), kClockLocal), 30);
     EXPECT_FALSE(ClockGame::Running(g.Blue(), kClockLocal));
     // A chess clock keeps its time from turn to turn.
-    EXPECT_EQ(g.Blue().GetTurn(), 2);
+    EXPECT_EQ(g.Blue().Turn().Number(), 2);
     EXPECT_EQ(ClockGame::Shown(g.Blue(), kClockLocal), 28);
 }
 
@@ -126,58 +126,58 @@ TEST(GameClocks, TheLimitClockNeverStopsAndItsEndDrawsTheGame) {
     EXPECT_TRUE(ClockGame::Running(g.Blue(), kClockLocal));
     g.Tick(g.Red(), 2);
     g.Tick(g.Blue(), 2);
-    g.Red().EndTurn();
-    g.Blue().EndTurn();
+    g.Red().Turn().EndTurn();
+    g.Blue().Turn().EndTurn();
     g.Game().Settle();
-    EXPECT_EQ(g.Red().GetTurn(), 2);
+    EXPECT_EQ(g.Red().Turn().Number(), 2);
     EXPECT_TRUE(ClockGame::Running(g.Red(), kClockLocal)) << "orders do not stop it";
     EXPECT_EQ(ClockGame::Shown(g.Red(), kClockLocal), 4);
     g.Tick(g.Red(), 4);
     g.Tick(g.Blue(), 4);
-    EXPECT_EQ(g.Red().GetGameResult(), kMsgDraw);
-    EXPECT_EQ(g.Blue().GetGameResult(), kMsgDraw);
-    EXPECT_TRUE(g.Red().IsGameOver());
-    EXPECT_TRUE(g.Blue().IsGameOver());
+    EXPECT_EQ(g.Red().Turn().GetGameResult(), kMsgDraw);
+    EXPECT_EQ(g.Blue().Turn().GetGameResult(), kMsgDraw);
+    EXPECT_TRUE(g.Red().Turn().IsGameOver());
+    EXPECT_TRUE(g.Blue().Turn().IsGameOver());
 }
 
 TEST(GameClocks, RaisingTheWaitStateNotifiesEndsTheOrdersOrIsKept) {
     ClockGame g("G60");
-    IClockText& host = g.Blue().Clocks().GetClockHost();
+    IClockText& host = g.Blue().Turn().Clocks().GetClockHost();
     const int notices = g.Game().Relay().CountOf(kMsgClock);
     host.RaiseWaitState(1); // still ordering: one notice, the level is not kept
     g.Game().Settle();
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), notices + 1);
-    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 0);
-    EXPECT_TRUE(g.Blue().IsOrdering());
+    EXPECT_EQ(g.Blue().Turn().Clocks().GetWaitState(), 0);
+    EXPECT_TRUE(g.Blue().Turn().IsOrdering());
     host.RaiseWaitState(2); // ends blue's orders as the end-turn button does
     g.Game().Settle();
-    EXPECT_FALSE(g.Blue().IsOrdering());
+    EXPECT_FALSE(g.Blue().Turn().IsOrdering());
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgGameOrders), 1);
-    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 0);
+    EXPECT_EQ(g.Blue().Turn().Clocks().GetWaitState(), 0);
     // Once the orders are in, the level is kept; a lower or equal one changes nothing.
     host.RaiseWaitState(2);
-    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 2);
+    EXPECT_EQ(g.Blue().Turn().Clocks().GetWaitState(), 2);
     const int before = g.Game().Relay().CountOf(kMsgClock);
     host.RaiseWaitState(1);
     host.RaiseWaitState(2);
-    EXPECT_EQ(g.Blue().Clocks().GetWaitState(), 2);
+    EXPECT_EQ(g.Blue().Turn().Clocks().GetWaitState(), 2);
     g.Game().Settle();
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), before);
 }
 
 TEST(GameClocks, TheOpponentsOrdersMakeUsAwaitedUntilOursAreIn) {
     ClockGame g("G60");
-    g.Blue().EndTurn();
+    g.Blue().Turn().EndTurn();
     g.Game().Settle();
     // Red is still ordering: the opponent's 24 only sends red's notice and starts red's clock.
-    EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0);
+    EXPECT_EQ(g.Red().Turn().Clocks().GetWaitState(), 0);
     EXPECT_TRUE(ClockGame::Running(g.Red(), kClockLocal));
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgClock), 1);
-    g.Red().EndTurn();
+    g.Red().Turn().EndTurn();
     g.Game().Settle();
     EXPECT_FALSE(ClockGame::Running(g.Red(), kClockLocal));
     EXPECT_FALSE(ClockGame::Running(g.Blue(), kClockRemote));
-    EXPECT_EQ(g.Red().Clocks().GetWaitState(), 0);
+    EXPECT_EQ(g.Red().Turn().Clocks().GetWaitState(), 0);
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgAtM), 2);
     EXPECT_EQ(g.Game().Relay().CountOf(kMsgAtL), 4) << "one at each turn start of each side";
 }
@@ -191,8 +191,8 @@ TEST(GameClocks, AReadingOfTheOpponentCorrectsItsClockAndAnAbsurdOneIsRefused) {
     const SCase cases[] = {{590, 590}, {600, 600}, {0, 0}, {4000000000u, 0}, {366u * 24 * 3600 + 1, 0}};
     for (const SCase& c : cases) {
         YDStringList list;
-        WriteAtLMsg(list, SMsgGameAtL_(c.time, 8, g.Red().GetTurn()));
-        g.Red().ReceiveGameMessage(list, true);
+        WriteAtLMsg(list, SMsgGameAtL_(c.time, 8, g.Red().Turn().Number()));
+        g.Red().Turn().Receive(list, true);
         EXPECT_EQ(ClockGame::Shown(g.Red(), kClockRemote), c.shown) << c.time;
         EXPECT_EQ(ClockGame::Shown(g.Red(), kClockLocal), 600) << c.time;
     }

@@ -40,7 +40,7 @@ int CGameRelay::Deliver() {
     while (!m_queue.empty()) {
         SInFlight next = std::move(m_queue.front());
         m_queue.pop_front();
-        next.receiver->ReceiveGameMessage(next.message, true);
+        next.receiver->Turn().Receive(next.message, true);
         ++delivered;
     }
     return delivered;
@@ -57,7 +57,7 @@ int CGameRelay::DeliverTo(const CMageDlg& receiver) {
         SInFlight next = std::move(*it);
         const auto index = it - m_queue.begin();
         m_queue.erase(it);
-        next.receiver->ReceiveGameMessage(next.message, true);
+        next.receiver->Turn().Receive(next.message, true);
         ++delivered;
         it = m_queue.begin() + index;
     }
@@ -69,7 +69,7 @@ bool CGameRelay::DeliverFirst(const CMageDlg& receiver, int32_t type) {
         if (it->receiver == &receiver && it->message.GetType() == type) {
             SInFlight next = std::move(*it);
             m_queue.erase(it);
-            next.receiver->ReceiveGameMessage(next.message, true);
+            next.receiver->Turn().Receive(next.message, true);
             return true;
         }
     return false;

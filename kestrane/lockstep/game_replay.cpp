@@ -91,30 +91,25 @@ uint64_t CGameReplay::CardsDigest() {
     return LocalCardsDigest(Kernel());
 }
 
-int CGameReplay::GiveAgain_(const YDStringList& message, const std::vector<int>& castSlots) {
-    return GiveOrdersAgain(Kernel(), message, &m_misses, castSlots);
-}
-
 bool CGameReplay::ReplayTurn() {
     CMageDlg& kernel = Kernel();
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     bool own = false;
     bool theirs = false;
     const auto& orders = m_recording.orders;
     for (; m_next < orders.size() && orders[m_next].turn == turn; ++m_next) {
         if (orders[m_next].fromRed) {
             const size_t index = static_cast<size_t>(m_turns);
-            static const std::vector<int> kNone;
-            GiveAgain_(orders[m_next].message,
-                       index < m_recording.redCastSlots.size() ? m_recording.redCastSlots[index] : kNone);
-            // The card the player dropped into the whirlpool goes again.
-            const int discard =
-                index < m_recording.redDiscardSlots.size() ? m_recording.redDiscardSlots[index] : -1;
-            if (CSpell* card = kernel.GetHand().GetAt(discard))
-                kernel.GetHand().SetDiscardChoice(card);
-            own = kernel.SubmitOrders();
+            // The cards cast from their slots, and the card the player dropped into the whirlpool, go again.
+            SHandSlots hand;
+            if (index < m_recording.redCastSlots.size())
+                hand.casts = m_recording.redCastSlots[index];
+            if (index < m_recording.redDiscardSlots.size())
+                hand.discard = m_recording.redDiscardSlots[index];
+            own = CLoggedOrders(kernel, orders[m_next].message, &m_misses, std::move(hand))
+                      .HandIn(kernel.Turn());
         } else {
-            kernel.ReceiveGameMessage(orders[m_next].message, true);
+            CMessageOrders(orders[m_next].message, true).HandIn(kernel.Turn());
             theirs = true;
         }
     }
@@ -122,5 +117,5 @@ bool CGameReplay::ReplayTurn() {
         return false;
     m_game->Settle();
     ++m_turns;
-    return kernel.GetTurn() == turn + 1;
+    return kernel.Turn().Number() == turn + 1;
 }

@@ -67,9 +67,6 @@ public:
     int Misses() const { return m_misses; }
 
 private:
-    // The local player's recorded orders given again; how many.
-    int GiveAgain_(const YDStringList& message, const std::vector<int>& castSlots);
-
     const SGameRecording& m_recording;
     std::unique_ptr<CLockstepGame> m_game;
     size_t m_next = 0;

@@ -56,7 +56,7 @@ TEST(Replay, ARecordedGameReplaysIntoAFreshKernelWithTheSameDigestEveryTurn) {
         }
         EXPECT_FALSE(replay.ReplayTurn()) << "nothing left";
         EXPECT_EQ(replay.Misses(), 0);
-        EXPECT_EQ(replay.Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(replay.Kernel().Turn().CountBadOrders(), 0);
         EXPECT_TRUE(presenter.Boxes().empty());
     }
 }
@@ -205,7 +205,7 @@ TEST(Replay, RelayedManaChoicesReplayIntoTheSameState) {
     EXPECT_EQ(std::count(redChoices.begin(), redChoices.end(), cells[0]), 1) << "red chose for its town";
     EXPECT_EQ(std::count(redChoices.begin(), redChoices.end(), cells[2]), 1) << "red chose for its grove";
     EXPECT_FALSE(ManaChoiceCells(recording, false).empty()) << "blue chose for its town";
-    EXPECT_EQ(game->RedKernel().CountBadOrders() + game->BlueKernel().CountBadOrders(), 0);
+    EXPECT_EQ(game->RedKernel().Turn().CountBadOrders() + game->BlueKernel().Turn().CountBadOrders(), 0);
     const std::vector<CPoint> squares(std::begin(cells), std::end(cells));
     const SManaState recorded = ManaStateOf(game->Red(), squares);
 
@@ -216,7 +216,7 @@ TEST(Replay, RelayedManaChoicesReplayIntoTheSameState) {
         EXPECT_EQ(replay.CardsDigest(), recording.redCards[static_cast<size_t>(t)]) << "turn " << t + 1;
     }
     EXPECT_EQ(replay.Misses(), 0);
-    EXPECT_EQ(replay.Kernel().CountBadOrders(), 0);
+    EXPECT_EQ(replay.Kernel().Turn().CountBadOrders(), 0);
     EXPECT_EQ(ManaStateOf(replay.Game().Red(), squares), recorded);
 }
 

@@ -48,8 +48,8 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     // game on every run.
     for (CMageDlg* kernel : {&RedKernel(), &BlueKernel()}) {
         const uint32_t side = kernel == &RedKernel() ? 0u : 1u;
-        kernel->SpellBatch().SetClock([kernel, seed, side] {
-            return seed * 7u + side + static_cast<uint32_t>(kernel->GetTurn()) * 60u;
+        kernel->Turn().SpellBatch().SetClock([kernel, seed, side] {
+            return seed * 7u + side + static_cast<uint32_t>(kernel->Turn().Number()) * 60u;
         });
     }
     m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
@@ -100,9 +100,9 @@ bool CLockstepGame::DealBuiltDecks(const CCardCollection& pool, int redHouse, in
         for (int id : built[side].GetCardIds())
             cards.push_back({id, 0});
         drivers[side]->Shuffle(cards);
-        kernels[side]->ClearHand(nullptr);
-        kernels[side]->SetupDeck(built[side].GetHouse(), cards, 0);
-        kernels[side]->RefillHand();
+        kernels[side]->Cards().ClearHand(nullptr);
+        kernels[side]->Cards().SetupDeck(built[side].GetHouse(), cards, 0);
+        kernels[side]->Cards().Refill();
     }
     return true;
 }
@@ -123,7 +123,7 @@ size_t CLockstepGame::RunLoop() {
 
 SLockstepTurn CLockstepGame::Record_(int casts) {
     SLockstepTurn record;
-    record.turn = RedKernel().GetTurn();
+    record.turn = RedKernel().Turn().Number();
     record.redSum = Summary(RedKernel());
     record.blueSum = Summary(BlueKernel());
     record.redDigest = StateDigest(RedKernel());
@@ -145,10 +145,11 @@ const SLockstepTurn& CLockstepGame::PlayTurn() {
     std::vector<int> castSlots;
     for (CSpellNode* node = RedKernel().GetLocalPlayer()->GetOrders().GetPotents(); node;
          node = node->GetNextRaw())
-        castSlots.push_back(RedKernel().HandIndexOf(node->GetSpell()));
-    const int discardSlot = RedKernel().GetHand().GetDiscardChoice()
-                                ? RedKernel().HandIndexOf(RedKernel().GetHand().GetDiscardChoice())
-                                : -1;
+        castSlots.push_back(RedKernel().Cards().HandIndexOf(node->GetSpell()));
+    const int discardSlot =
+        RedKernel().Cards().Hand().GetDiscardChoice()
+            ? RedKernel().Cards().HandIndexOf(RedKernel().Cards().Hand().GetDiscardChoice())
+            : -1;
     Settle();
     m_turns.push_back(Record_(casts));
     SLockstepTurn& record = m_turns.back();
@@ -172,7 +173,7 @@ int CLockstepGame::Play(int turns) {
 }
 
 bool CLockstepGame::Over() {
-    return RedKernel().IsGameOver() && BlueKernel().IsGameOver();
+    return RedKernel().Turn().IsGameOver() && BlueKernel().Turn().IsGameOver();
 }
 
 std::string CLockstepGame::DigestDifference() {

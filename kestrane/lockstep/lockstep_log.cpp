@@ -83,7 +83,7 @@ SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups) {
 
     size_t seen = 0;
     for (int t = 0; t < turns; ++t) {
-        const int turn = game.RedKernel().GetTurn();
+        const int turn = game.RedKernel().Turn().Number();
         writer.Record(SKioTurnCommence(turn));
         writer.Record(SKioTurnSpellAnchor(turn));
         if (!game.PlayTurn().InStep()) {
@@ -116,7 +116,7 @@ SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups) {
         log.redSums.push_back(sum);
         seen = history.size();
     }
-    const int turn = game.RedKernel().GetTurn();
+    const int turn = game.RedKernel().Turn().Number();
     writer.Record(SKioTurnCommence(turn));
     writer.Record(SKioTurnSpellAnchor(turn));
     writer.Message(YDStringList(42, 0, 0), log.blueName);
@@ -144,15 +144,14 @@ void CLogReplayClient::InvokeGmsg(PT::DispHandler handler, const YDStringList& m
 void CLogReplayClient::OnOrders(const YDStringList& message, int side) {
     CMageDlg& kernel = Kernel();
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses);
-        kernel.SubmitOrders();
+        CLoggedOrders(kernel, message, &m_misses).HandIn(kernel.Turn());
     } else {
-        kernel.ReceiveGameMessage(message, true);
+        CMessageOrders(message, true).HandIn(kernel.Turn());
     }
     // Both orders in: the turn runs to its end here, battles included, and the next one starts.
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     m_game.Settle();
-    if (kernel.GetTurn() == turn)
+    if (kernel.Turn().Number() == turn)
         return;
     SGameSum_ sum(kernel.IsLocalRed());
     SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
@@ -166,9 +165,9 @@ void CLogReplayClient::SetupDeckText(int house, const std::string& deckText) {
     if (deckText.empty())
         return;
     CMageDlg& kernel = Kernel();
-    kernel.ClearHand(nullptr);
-    kernel.GetDeck().SetupFromText(house, deckText, 0);
-    kernel.RefillHand();
+    kernel.Cards().ClearHand(nullptr);
+    kernel.Cards().Deck().SetupFromText(house, deckText, 0);
+    kernel.Cards().Refill();
 }
 
 void CLogReplayClient::Commence(uint32_t seed) {
@@ -181,5 +180,5 @@ void CLogReplayClient::Commence(uint32_t seed) {
 }
 
 int CLogReplayClient::CurrentTurn() {
-    return Kernel().GetTurn();
+    return Kernel().Turn().Number();
 }

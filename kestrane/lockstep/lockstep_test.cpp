@@ -69,8 +69,8 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
 void GiveRedTheseOrders(CLockstepGame& game, const CMsgGameOrders& orders) {
     YDStringList list;
     orders.Write(list);
-    game.RedKernel().ReceiveGameMessage(list, true);
-    game.RedKernel().SubmitOrders();
+    game.RedKernel().Turn().Receive(list, true);
+    game.RedKernel().Turn().SubmitOrders();
     game.Settle();
 }
 
@@ -81,8 +81,8 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         CLockstepGame game(seed);
         const int turns = 12;
         EXPECT_EQ(game.Play(turns), turns)
-            << "seed " << seed << " results " << game.RedKernel().GetGameResult() << "/"
-            << game.BlueKernel().GetGameResult() << "\n"
+            << "seed " << seed << " results " << game.RedKernel().Turn().GetGameResult() << "/"
+            << game.BlueKernel().Turn().GetGameResult() << "\n"
             << game.Turns().back().redSum << "\n"
             << game.Turns().back().blueSum << "\n"
             << game.DigestDifference();
@@ -99,13 +99,13 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
         EXPECT_GT(moves, turns) << "the groups hardly moved";
         EXPECT_GT(trainings, 0) << "nobody trained";
         EXPECT_GT(battles, 0) << "no battle was fought";
-        EXPECT_EQ(game.RedKernel().GetTurn(), turns + 1);
-        EXPECT_EQ(game.BlueKernel().GetTurn(), turns + 1);
+        EXPECT_EQ(game.RedKernel().Turn().Number(), turns + 1);
+        EXPECT_EQ(game.BlueKernel().Turn().Number(), turns + 1);
         EXPECT_EQ(game.Relay().CountOf(kMsgGameOrders), 2 * turns);
         EXPECT_EQ(game.Relay().CountOf(kMsgChecksum), 2 * (turns + 1));
         EXPECT_TRUE(presenter.Boxes().empty());
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
-        EXPECT_FALSE(game.RedKernel().Checksums().HasGameSum()) << "the comparison did not finish";
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
+        EXPECT_FALSE(game.RedKernel().Turn().Checksums().HasGameSum()) << "the comparison did not finish";
     }
 }
 
@@ -118,8 +118,8 @@ TEST(Lockstep, EachSidePlaysFromItsOwnDeckAndHand) {
     CMageDlg* kernels[] = {&game.RedKernel(), &game.BlueKernel()};
     int dealt = 0;
     for (CMageDlg* kernel : kernels) {
-        EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "the first turn fills the hand";
-        dealt += kernel->GetDeck().GetSize() + CHand::kSize;
+        EXPECT_EQ(kernel->Cards().Hand().CountCards(), CHand::kSize) << "the first turn fills the hand";
+        dealt += kernel->Cards().Deck().GetSize() + CHand::kSize;
     }
     EXPECT_NE(LocalCardsText(game.RedKernel()), LocalCardsText(game.BlueKernel())) << "one deal for both";
     int used = 0;
@@ -131,20 +131,20 @@ TEST(Lockstep, EachSidePlaysFromItsOwnDeckAndHand) {
         discards += turn.discards;
         int left = 0;
         for (CMageDlg* kernel : kernels) {
-            left += kernel->GetDeck().GetSize() + kernel->GetHand().CountCards();
-            if (!kernel->GetDeck().IsEmpty()) {
-                EXPECT_EQ(kernel->GetHand().CountCards(), CHand::kSize) << "turn " << turn.turn;
+            left += kernel->Cards().Deck().GetSize() + kernel->Cards().Hand().CountCards();
+            if (!kernel->Cards().Deck().IsEmpty()) {
+                EXPECT_EQ(kernel->Cards().Hand().CountCards(), CHand::kSize) << "turn " << turn.turn;
             }
         }
         EXPECT_EQ(dealt - left, used) << "every card that left was cast or discarded, turn " << turn.turn;
         // Red's discard of the turn is the hand's pending pair until the next spell phase.
-        const auto [card, cost] = game.RedKernel().GetHandPending();
+        const auto [card, cost] = game.RedKernel().Cards().GetHandPending();
         EXPECT_EQ(card.cardId != 0, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
         EXPECT_EQ(cost != nullptr, turn.redDiscardSlot >= 0) << "turn " << turn.turn;
     }
     EXPECT_GT(discards, 0) << "no card was ever discarded";
     EXPECT_GT(used - discards, 8) << "the drivers hardly cast";
-    EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+    EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
 }
 
 // Decks built for two houses from a pool of every card, drivers that march on the other keep: the game
@@ -176,21 +176,21 @@ TEST(Lockstep, AGameOfTwoBuiltDecksRunsToItsEnd) {
     ASSERT_TRUE(dealt) << "the pool of " << pool.GetCardIds().size() << " cards builds decks for "
                        << houses.size() << " houses";
     ASSERT_TRUE(built);
-    EXPECT_EQ(game.RedKernel().GetDeck().GetSize() + game.RedKernel().GetHand().CountCards(),
+    EXPECT_EQ(game.RedKernel().Cards().Deck().GetSize() + game.RedKernel().Cards().Hand().CountCards(),
               redDeck.TotalQuantity())
         << "every copy of the built deck is dealt";
-    EXPECT_EQ(game.RedKernel().GetDeck().GetHouse(), houses[0]);
-    EXPECT_EQ(game.BlueKernel().GetDeck().GetHouse(), houses[1]);
-    EXPECT_EQ(game.RedKernel().GetHand().CountCards(), CHand::kSize);
+    EXPECT_EQ(game.RedKernel().Cards().Deck().GetHouse(), houses[0]);
+    EXPECT_EQ(game.BlueKernel().Cards().Deck().GetHouse(), houses[1]);
+    EXPECT_EQ(game.RedKernel().Cards().Hand().CountCards(), CHand::kSize);
     game.SetAttacking(true);
     const int limit = 200;
     const int played = game.Play(limit);
     ASSERT_TRUE(game.Over()) << "no keep fell in " << limit << " turns";
     ASSERT_EQ(played, static_cast<int>(game.Turns().size())) << game.DigestDifference();
-    const int red = game.RedKernel().GetGameResult();
-    const int blue = game.BlueKernel().GetGameResult();
-    EXPECT_EQ(game.RedKernel().GetOpponentResult(), blue);
-    EXPECT_EQ(game.BlueKernel().GetOpponentResult(), red);
+    const int red = game.RedKernel().Turn().GetGameResult();
+    const int blue = game.BlueKernel().Turn().GetGameResult();
+    EXPECT_EQ(game.RedKernel().Turn().GetOpponentResult(), blue);
+    EXPECT_EQ(game.BlueKernel().Turn().GetOpponentResult(), red);
     EXPECT_TRUE((red == kMsgVictory && blue == kMsgDefeat) || (red == kMsgDefeat && blue == kMsgVictory) ||
                 (red == kMsgDraw && blue == kMsgDraw))
         << red << " against " << blue;
@@ -440,29 +440,29 @@ TEST(Lockstep, ALateComponentTextMeetsTheTextOfItsOwnTurn) {
     ASSERT_NE(minion, nullptr);
     const int hitPoints = minion->GetHitPoints();
     minion->SetHitPoints(hitPoints - 2);
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Relay().Deliver();
     game.RunLoop(); // both run turn 3; their summaries of turn 4 are on their way
-    ASSERT_EQ(red.GetTurn(), 4);
-    ASSERT_EQ(blue.GetTurn(), 4);
+    ASSERT_EQ(red.Turn().Number(), 4);
+    ASSERT_EQ(blue.Turn().Number(), 4);
     minion->SetHitPoints(hitPoints); // turn 5 is in step again
-    blue.SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Relay().DeliverTo(red); // blue's summary, then its orders of turn 4
-    red.SubmitOrders();
+    red.Turn().SubmitOrders();
     game.RunLoop(); // red runs turn 4 and sends its summary of turn 5
-    ASSERT_EQ(red.GetTurn(), 5);
+    ASSERT_EQ(red.Turn().Number(), 5);
     game.Relay().DeliverTo(blue); // red's summary and component text of turn 4, its orders, its summary of 5
     game.RunLoop();
-    ASSERT_EQ(blue.GetTurn(), 5);
+    ASSERT_EQ(blue.Turn().Number(), 5);
     game.Settle(); // blue's component text of turn 4 and its summary of turn 5 reach red last
 
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         const std::vector<std::string>& texts = world->Presenter().Texts();
         EXPECT_EQ(Count(texts, "Checksum Error"), 1);
         EXPECT_EQ(Count(texts, "Checksum Error: [Turn 4]: Minion HP differs by "), 1);
-        EXPECT_FALSE(world->Kernel().Checksums().HasGameSum()) << "a comparison did not finish";
-        EXPECT_EQ(world->Kernel().Checksums().CountWaiting(), 0u);
+        EXPECT_FALSE(world->Kernel().Turn().Checksums().HasGameSum()) << "a comparison did not finish";
+        EXPECT_EQ(world->Kernel().Turn().Checksums().CountWaiting(), 0u);
     }
     EXPECT_EQ(presenter.Boxes().size(), 2u) << "one out-of-sync report a side";
     const std::vector<std::string> lines = log.Bodies();
@@ -490,18 +490,18 @@ TEST(Lockstep, ASummaryThatOvertakesItsSidesOrdersMeetsItsOwnTurn) {
     CMageDlg& blue = game.BlueKernel();
     for (int turn = 2; turn <= 4; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
-        red.SubmitOrders();
-        blue.SubmitOrders();
+        red.Turn().SubmitOrders();
+        blue.Turn().SubmitOrders();
         game.Relay().DeliverTo(blue);
         game.RunLoop(); // blue runs the turn and sends its summary of the next
-        ASSERT_EQ(blue.GetTurn(), turn + 1);
+        ASSERT_EQ(blue.Turn().Number(), turn + 1);
         ASSERT_TRUE(game.Relay().DeliverFirst(red, kMsgChecksum));
-        ASSERT_EQ(red.GetTurn(), turn);
+        ASSERT_EQ(red.Turn().Number(), turn);
         game.Settle();
-        ASSERT_EQ(red.GetTurn(), turn + 1);
+        ASSERT_EQ(red.Turn().Number(), turn + 1);
         for (CMageDlg* kernel : {&red, &blue}) {
-            EXPECT_FALSE(kernel->Checksums().HasGameSum()) << "a comparison did not finish";
-            EXPECT_EQ(kernel->Checksums().CountWaiting(), 0u);
+            EXPECT_FALSE(kernel->Turn().Checksums().HasGameSum()) << "a comparison did not finish";
+            EXPECT_EQ(kernel->Turn().Checksums().CountWaiting(), 0u);
         }
     }
     EXPECT_EQ(Count(log.Bodies(), "CHECKSUM: error!"), 0);
@@ -520,14 +520,14 @@ TEST(Lockstep, UnansweredChecksumTextsDoNotPileUp) {
         for (int component : {static_cast<int>(kSumMinionHp), 0, 7, -2, 99}) {
             YDStringList stray;
             WriteChecksumMsg(stray, {component, "|1|2"});
-            red.ReceiveGameMessage(stray, true);
+            red.Turn().Receive(stray, true);
         }
-        most = std::max(most, red.Checksums().CountWaiting());
+        most = std::max(most, red.Turn().Checksums().CountWaiting());
         ASSERT_TRUE(game.PlayTurn().InStep()) << game.DigestDifference();
     }
     EXPECT_GE(most, 2u) << "the texts of a turn or two wait for their partner";
     EXPECT_LE(most, 3u);
-    EXPECT_LE(red.Checksums().CountWaiting(), 3u);
+    EXPECT_LE(red.Turn().Checksums().CountWaiting(), 3u);
     EXPECT_TRUE(presenter.Boxes().empty());
 }
 
@@ -536,7 +536,7 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
     plat::PresenterScope scope(presenter);
     CLockstepGame game(9, 4);
     CMageDlg& red = game.RedKernel();
-    const int turn = red.GetTurn();
+    const int turn = red.Turn().Number();
     // Blue's orders as the relay would carry them, in blue's view: a wound on a minion of an empty square,
     // a card that does not exist, a square off the board.
     CMsgGameOrders orders(1, false, turn);
@@ -545,8 +545,8 @@ TEST(Lockstep, AnOrderNamingNothingIsReportedNotObeyed) {
                                   {424242, -1, 16, 0, HalfTurn({4, 4}), 0, "", "00000002!0"},
                                   {kCardSigil, -1, 16, 0, {40, -3}, 0, "", "00000003!0"}};
     GiveRedTheseOrders(game, orders);
-    EXPECT_EQ(red.CountBadOrders(), 3);
-    EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
+    EXPECT_EQ(red.Turn().CountBadOrders(), 3);
+    EXPECT_EQ(red.Turn().Number(), turn + 1) << "the turn goes on without the bad orders";
     EXPECT_GE(presenter.Boxes().size(), 3u);
 }
 
@@ -580,7 +580,7 @@ TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
             if (world.Square(x, y) &&
                 (x - blueCell.x) * (x - blueCell.x) + (y - blueCell.y) * (y - blueCell.y) > 8)
                 far = {x, y};
-    const int turn = red.GetTurn();
+    const int turn = red.Turn().Number();
     // Blue's orders travel in blue's view, the half turn of red's.
     const auto blueView = [](CPoint cell) { return HalfTurn(cell); };
     CMsgGameOrders orders(1, false, turn);
@@ -595,9 +595,9 @@ TEST(Lockstep, BadMoveAndTrainingOrdersAreReportedNotObeyed) {
                                     {1, 4, blueView({8, 9}), 1},  // red's keep
                                     {1, 4, blueView({3, 2}), 0}}; // blue's keep, trained for red
     GiveRedTheseOrders(game, orders);
-    EXPECT_EQ(red.CountBadOrders(), 7);
+    EXPECT_EQ(red.Turn().CountBadOrders(), 7);
     EXPECT_EQ(blueGroup->GetSquare()->GetPos(), blueCell) << "no bad order moved it";
-    EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad orders";
+    EXPECT_EQ(red.Turn().Number(), turn + 1) << "the turn goes on without the bad orders";
 }
 
 TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
@@ -607,16 +607,16 @@ TEST(Lockstep, MessagesArrivingDuringATurnWaitForItsEnd) {
     CLockstepGame game(11, 4);
     CMageDlg& red = game.RedKernel();
     CMageDlg& blue = game.BlueKernel();
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Relay().Deliver(); // both kernels now hold both orders; the turn is posted, not yet run
     ASSERT_TRUE(red.IsExecuting());
     YDStringList stray;
     WriteChecksumMsg(stray, {-1, "|1|2|3|4|5|6"});
-    red.ReceiveGameMessage(stray, true); // would pair with the turn's own checksum if handled now
+    red.Turn().Receive(stray, true); // would pair with the turn's own checksum if handled now
     game.Settle();
     EXPECT_FALSE(red.IsExecuting());
-    EXPECT_EQ(red.GetTurn(), 2);
+    EXPECT_EQ(red.Turn().Number(), 2);
     // The stray summary was handled after the turn, so it met red's summary of that turn.
     const std::vector<std::string> lines = log.Bodies();
     const auto remote = std::find(lines.begin(), lines.end(), "R: |1|2|3|4|5|6");
@@ -630,9 +630,9 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
     plat::PresenterScope scope(presenter);
     CLockstepGame game(13, 4);
     CMageDlg& red = game.RedKernel();
-    const int turn = red.GetTurn();
-    red.SubmitOrders();
-    game.BlueKernel().SubmitOrders();
+    const int turn = red.Turn().Number();
+    red.Turn().SubmitOrders();
+    game.BlueKernel().Turn().SubmitOrders();
     game.Relay().Deliver();
     ASSERT_TRUE(red.IsExecuting());
     // Blue, done with the turn already, sends its orders of the next one while red still carries it out:
@@ -646,18 +646,18 @@ TEST(Lockstep, ATurnCompletedDuringAnExecutionRunsAfterIt) {
         const std::string former = text;
         text = "orders came while executing";
         orbtest::LogCapture log(kLogSystem);
-        red.ReceiveGameMessage(list, true);
+        red.Turn().Receive(list, true);
         EXPECT_NE(log.Text().find("orders came while executing"), std::string::npos) << log.Text();
         MessageDictionary().Set("ReceivedWhileExec") = former;
     }
     game.Settle();
-    ASSERT_EQ(red.GetTurn(), turn + 1);
-    EXPECT_EQ(red.CountBadOrders(), 0);
+    ASSERT_EQ(red.Turn().Number(), turn + 1);
+    EXPECT_EQ(red.Turn().CountBadOrders(), 0);
     // Red's own orders complete that turn, which then runs.
-    red.SubmitOrders();
+    red.Turn().SubmitOrders();
     game.Settle();
-    EXPECT_EQ(red.GetTurn(), turn + 2);
-    EXPECT_EQ(red.CountBadOrders(), 0);
+    EXPECT_EQ(red.Turn().Number(), turn + 2);
+    EXPECT_EQ(red.Turn().CountBadOrders(), 0);
 }
 
 // Red drops a group card from its hand onto one of its groups, as the screen does: the card is bound to the
@@ -688,7 +688,7 @@ TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
         ASSERT_NE(group, nullptr) << "red has no group of two";
         const CPoint cell = group->GetSquare()->GetPos();
         const int size = group->GetSize();
-        CSpell* spell = red.GetHand().GetAt(0);
+        CSpell* spell = red.Cards().Hand().GetAt(0);
         ASSERT_NE(spell, nullptr);
         ASSERT_EQ(spell->GetId(), card.id);
         // Red can pay for the card whatever it drew; both sides learn of the gift alike.
@@ -697,14 +697,14 @@ TEST(Lockstep, AGroupCardDroppedOnAGroupActsOnAllItsMinionsOnBothSides) {
                 world->Red()->AddMana(mana, 20);
         SCastVerdict verdict;
         group->TryCast(spell, &verdict);
-        ASSERT_EQ(verdict.code, 1) << verdict.text;
+        ASSERT_EQ(verdict.code, ECastVerdict::Allowed) << verdict.text;
         spell->SetGroup(group);
         ASSERT_TRUE(sp_CastPotent(spell, group));
-        red.SubmitOrders();
-        game.BlueKernel().SubmitOrders();
+        red.Turn().SubmitOrders();
+        game.BlueKernel().Turn().SubmitOrders();
         game.Settle();
-        EXPECT_EQ(red.GetTurn(), 2);
-        EXPECT_EQ(red.CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(red.Turn().Number(), 2);
+        EXPECT_EQ(red.Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
         for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
             CGroup* there = world->Square(cell)->GetGroup();
@@ -744,10 +744,10 @@ TEST(Lockstep, GroupCardCopiesSpreadOntoBothPlayersRecruitsStayInStep) {
             ASSERT_NE(CastSpellOnGroup(CreateSpellById(kCardBanner, world->Red()), group, nullptr, 0),
                       nullptr);
         }
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Settle();
-    ASSERT_EQ(red.GetTurn(), 2);
+    ASSERT_EQ(red.Turn().Number(), 2);
     for (CMageDlg* kernel : {&red, &blue})
         for (int player = 0; player < 2; ++player)
             kernel->GetPlayer(player)->GetKeep()->AddNovices(1, kernel->GetPlayer(player)->GetHouseMask(),
@@ -757,11 +757,11 @@ TEST(Lockstep, GroupCardCopiesSpreadOntoBothPlayersRecruitsStayInStep) {
         CRecruitFactory* keep = kernel->GetLocalPlayer()->GetKeep();
         ASSERT_NE(keep->OrderTrainingAt(0, keep->GetNovices().front()->GetNation(), 1, 1), nullptr);
     }
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Settle();
-    ASSERT_EQ(red.GetTurn(), 3);
-    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    ASSERT_EQ(red.Turn().Number(), 3);
+    EXPECT_EQ(red.Turn().CountBadOrders() + blue.Turn().CountBadOrders(), 0);
     EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
     for (CTestWorld* world : {&game.Red(), &game.Blue()})
         for (const CPoint& cell : keeps) {
@@ -788,10 +788,10 @@ TEST(Lockstep, AnOpponentsRecruitJoiningAGroupUnderOurCardLeavesTheSentPotentSta
     const CPoint blueKeep{3, 2};
     for (CTestWorld* world : {&game.Red(), &game.Blue()})
         ASSERT_NE(world->PlaceGroup(1, blueKeep, {Archer()}), nullptr);
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Settle();
-    ASSERT_EQ(red.GetTurn(), 2);
+    ASSERT_EQ(red.Turn().Number(), 2);
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         world->Blue()->GetKeep()->AddNovices(1, world->Blue()->GetHouseMask(), false);
         for (ManaType mana = kManaOrder; mana <= kManaWorld; mana <<= 1)
@@ -799,21 +799,21 @@ TEST(Lockstep, AnOpponentsRecruitJoiningAGroupUnderOurCardLeavesTheSentPotentSta
     }
     ASSERT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
     CGroup* group = game.Red().Square(blueKeep)->GetGroup();
-    CSpell* spell = red.GetHand().GetAt(0);
+    CSpell* spell = red.Cards().Hand().GetAt(0);
     ASSERT_NE(spell, nullptr);
     ASSERT_EQ(spell->GetId(), ogisArrows);
     SCastVerdict verdict;
     group->TryCast(spell, &verdict);
-    ASSERT_EQ(verdict.code, 1) << verdict.text;
+    ASSERT_EQ(verdict.code, ECastVerdict::Allowed) << verdict.text;
     spell->SetGroup(group);
     ASSERT_TRUE(sp_CastPotent(spell, group));
     CRecruitFactory* keep = blue.GetLocalPlayer()->GetKeep();
     ASSERT_NE(keep->OrderTrainingAt(0, keep->GetNovices().front()->GetNation(), 1, 2), nullptr);
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Settle();
-    ASSERT_EQ(red.GetTurn(), 3);
-    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    ASSERT_EQ(red.Turn().Number(), 3);
+    EXPECT_EQ(red.Turn().CountBadOrders() + blue.Turn().CountBadOrders(), 0);
     EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         CGroup* there = world->Square(blueKeep)->GetGroup();
@@ -862,10 +862,10 @@ TEST(Lockstep, ARecruitLostBeforeTheOrdersGoLeavesTheNumbersInStep) {
                           nullptr);
             }
         }
-        red.SubmitOrders();
-        blue.SubmitOrders();
+        red.Turn().SubmitOrders();
+        blue.Turn().SubmitOrders();
         game.Settle();
-        ASSERT_EQ(red.GetTurn(), 2);
+        ASSERT_EQ(red.Turn().Number(), 2);
         for (CTestWorld* world : {&game.Red(), &game.Blue()})
             for (CPlayer* player : {world->Red(), world->Blue()})
                 player->GetKeep()->AddNovices(1, player->GetHouseMask(), false);
@@ -883,11 +883,11 @@ TEST(Lockstep, ARecruitLostBeforeTheOrdersGoLeavesTheNumbersInStep) {
             ASSERT_NE(blueKeep->OrderTrainingAt(0, blueKeep->GetNovices().front()->GetNation(), 1, 1),
                       nullptr);
         }
-        red.SubmitOrders();
-        blue.SubmitOrders();
+        red.Turn().SubmitOrders();
+        blue.Turn().SubmitOrders();
         game.Settle();
-        ASSERT_EQ(red.GetTurn(), 3);
-        EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+        ASSERT_EQ(red.Turn().Number(), 3);
+        EXPECT_EQ(red.Turn().CountBadOrders() + blue.Turn().CountBadOrders(), 0);
         EXPECT_EQ(StateDigest(red), StateDigest(blue)) << game.DigestDifference();
     }
 }
@@ -987,14 +987,14 @@ TEST(Lockstep, ATownTakenIsAskedOfItsNewOwnerOnlyAndItsChoiceAppliedOnBoth) {
     game.Red().Presenter().ScriptManaKinds({chosen});
     game.Blue().Presenter().ScriptManaKinds({kManaOrder});
     // No orders: the group stays on the town through the turn.
-    game.RedKernel().SubmitOrders();
-    game.BlueKernel().SubmitOrders();
+    game.RedKernel().Turn().SubmitOrders();
+    game.BlueKernel().Turn().SubmitOrders();
     game.Settle();
-    EXPECT_EQ(game.RedKernel().GetTurn(), 2);
+    EXPECT_EQ(game.RedKernel().Turn().Number(), 2);
     EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
     EXPECT_EQ(game.Red().Presenter().Count("AskManaKind"), 1);
     EXPECT_EQ(game.Blue().Presenter().Count("AskManaKind"), 0);
-    ASSERT_EQ(game.RedKernel().GetManaChoiceOrders().size(), 1u);
+    ASSERT_EQ(game.RedKernel().Turn().ManaChoiceOrders().size(), 1u);
     int pools[2] = {};
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
@@ -1002,22 +1002,22 @@ TEST(Lockstep, ATownTakenIsAskedOfItsNewOwnerOnlyAndItsChoiceAppliedOnBoth) {
         ASSERT_NE(town, nullptr);
         EXPECT_EQ(town->GetOwner(), world->Red());
         EXPECT_EQ(town->GetManaKind(), kind) << "nothing changes before the orders are carried out";
-        EXPECT_TRUE(world->Kernel().IsManaChoiceOwed(world->Square(cell), world->Red()));
+        EXPECT_TRUE(world->Kernel().Turn().IsManaChoiceOwed(world->Square(cell), world->Red()));
         pools[world == &game.Red() ? 0 : 1] = world->Red()->GetManaPool().GetRawCost(chosen);
     }
     EXPECT_EQ(pools[0], pools[1]);
-    game.RedKernel().SubmitOrders();
-    game.BlueKernel().SubmitOrders();
+    game.RedKernel().Turn().SubmitOrders();
+    game.BlueKernel().Turn().SubmitOrders();
     game.Settle();
-    EXPECT_EQ(game.RedKernel().GetTurn(), 3);
+    EXPECT_EQ(game.RedKernel().Turn().Number(), 3);
     EXPECT_EQ(StateDigest(game.RedKernel()), StateDigest(game.BlueKernel())) << game.DigestDifference();
     for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
         SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
         CRecruitFactory* town = world->Square(cell)->GetStructure();
         EXPECT_EQ(town->GetManaKind(), chosen);
         EXPECT_EQ(town->GetManaProduction(chosen), 1);
-        EXPECT_FALSE(world->Kernel().IsManaChoiceOwed(world->Square(cell), world->Red()));
-        EXPECT_EQ(world->Kernel().CountBadOrders(), 0);
+        EXPECT_FALSE(world->Kernel().Turn().IsManaChoiceOwed(world->Square(cell), world->Red()));
+        EXPECT_EQ(world->Kernel().Turn().CountBadOrders(), 0);
     }
     // Red's own client records the choice; blue's counts it into red's pool alike.
     const std::vector<std::string>& redCalls = game.Red().Kernel().StandInCalls();
@@ -1052,19 +1052,19 @@ TEST(Lockstep, AGameAgainstTheComputerAppliesThePlayersChoiceWithItsOrders) {
     world.PlaceRecruits(0, free[0], 2);
     const int chosen = town->GetManaKind() == kManaWill ? kManaWorld : kManaWill;
     world.Presenter().ScriptManaKinds({chosen});
-    ASSERT_TRUE(kernel.SubmitOrders());
-    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOpponentOrders());
     game.RunLoop();
-    ASSERT_EQ(kernel.GetTurn(), 2);
+    ASSERT_EQ(kernel.Turn().Number(), 2);
     EXPECT_EQ(town->GetOwner(), world.Red());
     EXPECT_EQ(world.Presenter().Count("AskManaKind"), 1);
     const int pool = world.Red()->GetManaPool().GetRawCost(chosen);
-    ASSERT_TRUE(kernel.SubmitOrders());
-    ASSERT_TRUE(kernel.SubmitOpponentOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOpponentOrders());
     game.RunLoop();
-    ASSERT_EQ(kernel.GetTurn(), 3);
+    ASSERT_EQ(kernel.Turn().Number(), 3);
     EXPECT_EQ(town->GetManaKind(), chosen);
-    EXPECT_EQ(kernel.CountBadOrders(), 0);
+    EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
     const std::vector<std::string>& calls = world.Kernel().StandInCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "ChooseMana " + std::to_string(chosen)), 1);
     EXPECT_GE(world.Red()->GetManaPool().GetRawCost(chosen), pool + 1) << "one of it at once, then income";
@@ -1113,7 +1113,7 @@ TEST(Lockstep, AManaSpellsOwnerChoosesItsKindAndBothClientsApplyIt) {
                 for (int i = 0; i < 3; ++i)
                     spell[side]->OnCommencePhase();
             EXPECT_EQ(keeper->GetManaChooser(), world->Red());
-            EXPECT_TRUE(world->Kernel().IsManaChoiceOwed(square, world->Red()));
+            EXPECT_TRUE(world->Kernel().Turn().IsManaChoiceOwed(square, world->Red()));
         }
         const int given = OwnersManaKind(game.Red().Red());
         const int chosen = given == kManaWill ? kManaWorld : kManaWill;
@@ -1122,19 +1122,19 @@ TEST(Lockstep, AManaSpellsOwnerChoosesItsKindAndBothClientsApplyIt) {
                                game.Red().Red()->GetManaPool().GetRawCost(chosen)};
         ASSERT_EQ(game.Blue().Red()->GetManaPool().GetRawCost(given), before[0]);
         ASSERT_EQ(game.Blue().Red()->GetManaPool().GetRawCost(chosen), before[1]);
-        ASSERT_EQ(game.RedKernel().GetOwedManaChoices(), std::vector<CSquare*>{game.Red().Square(cell)});
-        EXPECT_TRUE(game.BlueKernel().GetOwedManaChoices().empty()) << "blue is to choose nothing";
+        ASSERT_EQ(game.RedKernel().Turn().OwedManaChoices(), std::vector<CSquare*>{game.Red().Square(cell)});
+        EXPECT_TRUE(game.BlueKernel().Turn().OwedManaChoices().empty()) << "blue is to choose nothing";
         const int incomes[2] = {game.Red().Red()->GetManaIncome(chosen),
                                 game.Blue().Red()->GetManaIncome(chosen)};
-        ASSERT_TRUE(game.RedKernel().OrderManaChoice(game.Red().Square(cell), chosen));
-        game.RedKernel().SubmitOrders();
-        game.BlueKernel().SubmitOrders();
+        ASSERT_TRUE(game.RedKernel().Turn().OrderManaChoice(game.Red().Square(cell), chosen));
+        game.RedKernel().Turn().SubmitOrders();
+        game.BlueKernel().Turn().SubmitOrders();
         game.Settle();
-        EXPECT_EQ(game.RedKernel().GetTurn(), 2);
+        EXPECT_EQ(game.RedKernel().Turn().Number(), 2);
         for (CTestWorld* world : {&game.Red(), &game.Blue()}) {
             SCOPED_TRACE(world == &game.Red() ? "red" : "blue");
             CPlayer* red = world->Red();
-            EXPECT_EQ(world->Kernel().CountBadOrders(), 0);
+            EXPECT_EQ(world->Kernel().Turn().CountBadOrders(), 0);
             EXPECT_EQ(red->GetManaPool().GetRawCost(given) - before[0], given == chosen ? 0 : -1);
             EXPECT_EQ(red->GetManaPool().GetRawCost(chosen) - before[1], 1);
             if (c.card == 559) {
@@ -1193,20 +1193,22 @@ TEST(Lockstep, BadManaChoicesAreReportedNotApplied) {
         CRecruitFactory* town = square->CreateTown(c.townOwner);
         ASSERT_NE(town, nullptr);
         town->SetManaKind(kManaClarity);
-        ASSERT_TRUE(red.IsManaChoiceOwed(square, world.Player(c.townOwner))) << "taking it owes a choice";
+        ASSERT_TRUE(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner)))
+            << "taking it owes a choice";
         if (!c.owed)
             red.SettleManaChoice(square);
         ASSERT_NE(world.Blue()->GetKeep(), nullptr);
         const CPoint cells[] = {free[0], free[1], world.Blue()->GetKeep()->GetSquare()->GetPos(), {40, -3}};
-        const int turn = red.GetTurn();
+        const int turn = red.Turn().Number();
         CMsgGameOrders orders(1, false, turn);
         orders.m_training = std::make_unique<CTrainChain>();
         orders.m_training->m_packets = {{c.type, 0, HalfTurn(cells[c.where]), c.owner}};
         GiveRedTheseOrders(game, orders);
-        EXPECT_EQ(red.CountBadOrders(), 1);
-        EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
+        EXPECT_EQ(red.Turn().CountBadOrders(), 1);
+        EXPECT_EQ(red.Turn().Number(), turn + 1) << "the turn goes on without the bad order";
         EXPECT_EQ(town->GetManaKind(), kManaClarity) << "not applied";
-        EXPECT_EQ(red.IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed) << "still to be chosen";
+        EXPECT_EQ(red.Turn().IsManaChoiceOwed(square, world.Player(c.townOwner)), c.owed)
+            << "still to be chosen";
         EXPECT_GE(presenter.Boxes().size(), 1u);
     }
 }
@@ -1224,13 +1226,13 @@ TEST(Lockstep, ANoviceTrainedIntoNoManaKindIsRefused) {
         CRecruitFactory* keep = world.Blue()->GetKeep();
         ASSERT_NE(keep, nullptr);
         const int before = keep->GetManaKind();
-        const int turn = red.GetTurn();
+        const int turn = red.Turn().Number();
         CMsgGameOrders orders(1, false, turn);
         orders.m_training = std::make_unique<CTrainChain>();
         orders.m_training->m_packets = {{type, kHouseLifeBit, HalfTurn(keep->GetSquare()->GetPos()), 1}};
         GiveRedTheseOrders(game, orders);
-        EXPECT_EQ(red.CountBadOrders(), 1);
-        EXPECT_EQ(red.GetTurn(), turn + 1) << "the turn goes on without the bad order";
+        EXPECT_EQ(red.Turn().CountBadOrders(), 1);
+        EXPECT_EQ(red.Turn().Number(), turn + 1) << "the turn goes on without the bad order";
         EXPECT_EQ(keep->GetManaKind(), before);
     }
 }
@@ -1389,7 +1391,7 @@ TEST(Lockstep, ManySeededGames) {
         ASSERT_EQ(inStep, game.Over() ? static_cast<int>(game.Turns().size()) : length)
             << "seed " << seed << " map " << board.mapKind << " options " << board.options << "\n"
             << game.DigestDifference();
-        ASSERT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0)
+        ASSERT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0)
             << "seed " << seed;
         int gameCasts = 0;
         for (const SLockstepTurn& t : game.Turns()) {

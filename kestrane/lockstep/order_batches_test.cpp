@@ -88,12 +88,12 @@ TEST(OrderBatches, SpellPacketsCarryTheCaptureTimeOwnCellsAndAPerGameReference) 
         CLockstepGame game(21, 6);
         CMageDlg& kernel = c.red ? game.RedKernel() : game.BlueKernel();
         CTestWorld& world = c.red ? game.Red() : game.Blue();
-        kernel.SpellBatch().SetClock([] { return kFakeNow; });
+        kernel.Turn().SpellBatch().SetClock([] { return kFakeNow; });
         CGroup* group = GroupOf(world, kernel.GetLocalPlayer());
         ASSERT_NE(group, nullptr);
         CSpell* first = OrderOnMinion(kernel, kCardWound, group);
         CSpell* second = OrderOnMinion(kernel, kCardBlessing, group);
-        ASSERT_TRUE(kernel.SubmitOrders());
+        ASSERT_TRUE(kernel.Turn().SubmitOrders());
         const CMsgGameOrders orders = LastOrders(game.Relay(), c.red);
         ASSERT_TRUE(orders.m_spells);
         ASSERT_EQ(orders.m_spells->m_packets.size(), 2u);
@@ -131,8 +131,8 @@ TEST(OrderBatches, TheOpponentRebuildsTheSpellOnTheSameMinionUnderTheIssuersRefe
     CSpell* issued = OrderOnMinion(blue, kCardBlessing, onBlue);
     const CPoint blueCell = onBlue->GetSquare()->GetPos();
     const int minion = onBlue->GetMinionAt(1)->GetIndex();
-    red.SubmitOrders();
-    blue.SubmitOrders();
+    red.Turn().SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Relay().Deliver(); // the turn is rebuilt and posted, not yet run
     ASSERT_TRUE(red.IsExecuting());
     CSpellNode* rebuilt = red.GetRemotePlayer()->GetOrders().GetPotents();
@@ -149,9 +149,9 @@ TEST(OrderBatches, TheOpponentRebuildsTheSpellOnTheSameMinionUnderTheIssuersRefe
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetSpell(), issued);
     game.Settle();
-    EXPECT_EQ(red.CountBadOrders(), 0);
-    EXPECT_EQ(blue.CountBadOrders(), 0);
-    EXPECT_EQ(red.GetTurn(), blue.GetTurn());
+    EXPECT_EQ(red.Turn().CountBadOrders(), 0);
+    EXPECT_EQ(blue.Turn().CountBadOrders(), 0);
+    EXPECT_EQ(red.Turn().Number(), blue.Turn().Number());
 }
 
 // The opponent's copy costs what the issuer's spell cost when it was sent: the card's own cost, a cost moved
@@ -182,8 +182,8 @@ TEST(OrderBatches, TheRebuiltSpellCostsWhatTheIssuersSpellCost) {
             cost.SetForHouse(c.house, c.first, c.second, 1);
             issued->SetCost(cost);
         }
-        red.SubmitOrders();
-        blue.SubmitOrders();
+        red.Turn().SubmitOrders();
+        blue.Turn().SubmitOrders();
         game.Relay().Deliver();
         CSpellNode* rebuilt = red.GetRemotePlayer()->GetOrders().GetPotents();
         ASSERT_NE(rebuilt, nullptr);
@@ -191,7 +191,7 @@ TEST(OrderBatches, TheRebuiltSpellCostsWhatTheIssuersSpellCost) {
         EXPECT_EQ(CostText(rebuilt->GetSpell()), CostText(issued));
         EXPECT_TRUE(rebuilt->GetSpell()->GetBaseCost().Equals(issued->GetBaseCost()));
         game.Settle();
-        EXPECT_EQ(red.CountBadOrders(), 0);
+        EXPECT_EQ(red.Turn().CountBadOrders(), 0);
     }
 }
 
@@ -206,11 +206,12 @@ TEST(OrderBatches, MovesTravelInTheSendersViewAndLandOnTheSameSquare) {
     // Every move blue sent names its squares in blue's view: blue's groups stood on its from-cells.
     for (const CMovePacket& packet : sent.m_moves->m_packets) {
         CSquare* onBlue = game.BlueKernel().GetSquareAt(packet.m_to, true);
-        CSquare* onRed = game.RedKernel().SquareAt(packet.m_to, 0);
+        CSquare* onRed = game.RedKernel().Turn().SquareAt(packet.m_to, 0);
         ASSERT_NE(onBlue, nullptr);
         ASSERT_NE(onRed, nullptr);
         EXPECT_EQ(onRed->GetPos(), HalfTurn(onBlue->GetPos()));
-        EXPECT_EQ(game.BlueKernel().SquareAt(packet.m_to, -1), onBlue) << "the local side is not mirrored";
+        EXPECT_EQ(game.BlueKernel().Turn().SquareAt(packet.m_to, -1), onBlue)
+            << "the local side is not mirrored";
     }
     EXPECT_TRUE(game.Turns().back().InStep());
 }
@@ -226,7 +227,7 @@ TEST(OrderBatches, ASummonedGroupTakesTheCaptureTimeAsItsSeedOnBothClients) {
     CLockstepGame game(29, 6);
     CMageDlg& red = game.RedKernel();
     CMageDlg& blue = game.BlueKernel();
-    red.SpellBatch().SetClock([] { return kFakeNow; });
+    red.Turn().SpellBatch().SetClock([] { return kFakeNow; });
     // A bare square in the middle of the board.
     CPoint cell{-1, -1};
     for (int y = 4; y < 8 && cell.x < 0; ++y)
@@ -241,10 +242,10 @@ TEST(OrderBatches, ASummonedGroupTakesTheCaptureTimeAsItsSeedOnBothClients) {
     card->SetGame(&red.Game());
     card->SetSquare(square);
     player->GetOrders().AddPotent(card.Get());
-    ASSERT_TRUE(red.SubmitOrders());
-    ASSERT_TRUE(blue.SubmitOrders());
+    ASSERT_TRUE(red.Turn().SubmitOrders());
+    ASSERT_TRUE(blue.Turn().SubmitOrders());
     game.Settle();
-    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    EXPECT_EQ(red.Turn().CountBadOrders() + blue.Turn().CountBadOrders(), 0);
     CSquare* onBlue = blue.GetSquareAt(HalfTurn(cell), true);
     ASSERT_NE(onBlue, nullptr);
     CGroup* summoned[] = {square->GetGroup(), onBlue->GetGroup()};
@@ -287,7 +288,7 @@ TEST(OrderBatches, ANoviceTrainedIntoManaTravelsAndGrowsTheKeepOnBothClients) {
     ASSERT_EQ(keepOnBlue->GetManaProduction(kind), production);
     const int nation = keep->GetNovices().front()->GetNation();
     ASSERT_TRUE(keep->OrderManaTrainingAt(-1, nation, 1, kind));
-    ASSERT_TRUE(red.SubmitOrders());
+    ASSERT_TRUE(red.Turn().SubmitOrders());
     const CMsgGameOrders sent = LastOrders(game.Relay(), true);
     ASSERT_TRUE(sent.m_training);
     YDStringList lines;
@@ -297,9 +298,9 @@ TEST(OrderBatches, ANoviceTrainedIntoManaTravelsAndGrowsTheKeepOnBothClients) {
         std::vector<std::string>(lines.begin(), lines.end()),
         (std::vector<std::string>{"1", std::to_string(-kind) + "*" + std::to_string(nation) + "*" +
                                            std::to_string(cell.x) + "*" + std::to_string(cell.y) + "*0"}));
-    blue.SubmitOrders();
+    blue.Turn().SubmitOrders();
     game.Settle();
-    EXPECT_EQ(red.CountBadOrders() + blue.CountBadOrders(), 0);
+    EXPECT_EQ(red.Turn().CountBadOrders() + blue.Turn().CountBadOrders(), 0);
     EXPECT_EQ(keep->GetManaProduction(kind), production + 1);
     EXPECT_EQ(keepOnBlue->GetManaProduction(kind), production + 1) << "blue trained red's novice too";
     EXPECT_EQ(StateDigest(red), StateDigest(blue));
@@ -328,16 +329,16 @@ TEST(OrderBatches, BadTrainingsIntoManaAreReportedNotObeyed) {
                 }
         const CPoint redCell = c.atKeep ? keep->GetSquare()->GetPos() : CPoint{5, 5};
         const int production = keep->GetManaProduction(kind);
-        CMsgGameOrders orders(1, false, red.GetTurn());
+        CMsgGameOrders orders(1, false, red.Turn().Number());
         orders.m_training = std::make_unique<CTrainChain>();
         orders.m_training->m_packets = {
             {-kind, keep->GetNovices().front()->GetNation(), HalfTurn(redCell), 1}};
         YDStringList list;
         orders.Write(list);
-        red.ReceiveGameMessage(list, true);
-        red.SubmitOrders();
+        red.Turn().Receive(list, true);
+        red.Turn().SubmitOrders();
         game.Settle();
-        EXPECT_EQ(red.CountBadOrders(), 1) << c.what;
+        EXPECT_EQ(red.Turn().CountBadOrders(), 1) << c.what;
         EXPECT_EQ(keep->GetManaProduction(kind), production) << c.what;
     }
 }

@@ -62,7 +62,7 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
         EXPECT_EQ(pages.m_result, "Win");
         EXPECT_EQ(client.m_misses, 0);
         EXPECT_EQ(client.m_unexpected, 0);
-        EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(client.Kernel().Turn().CountBadOrders(), 0);
     }
 }
 
@@ -84,14 +84,14 @@ TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
         CLogReplayClient client(7, 8, c.red);
         CMageDlg& kernel = client.Kernel();
         std::vector<int> dealt;
-        kernel.GetHand().GetCardIds(dealt, 5);
-        const int dealtSize = kernel.GetDeck().GetSize();
+        kernel.Cards().Hand().GetCardIds(dealt, 5);
+        const int dealtSize = kernel.Cards().Deck().GetSize();
         client.SetupDeckText(7, c.deck);
         std::vector<int> hand;
-        kernel.GetHand().GetCardIds(hand, 5);
+        kernel.Cards().Hand().GetCardIds(hand, 5);
         if (c.deck.empty()) {
             EXPECT_EQ(hand, dealt);
-            EXPECT_EQ(kernel.GetDeck().GetSize(), dealtSize);
+            EXPECT_EQ(kernel.Cards().Deck().GetSize(), dealtSize);
             continue;
         }
         std::istringstream text(c.deck.substr(c.deck.find(":{ ", c.deck.find("}")) + 3));
@@ -100,7 +100,7 @@ TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
             logged.push_back(id);
         ASSERT_GE(logged.size(), 5u);
         EXPECT_EQ(hand, std::vector<int>(logged.begin(), logged.begin() + 5));
-        EXPECT_EQ(kernel.GetDeck().GetSize(), static_cast<int>(logged.size()) - 5);
+        EXPECT_EQ(kernel.Cards().Deck().GetSize(), static_cast<int>(logged.size()) - 5);
     }
 }
 

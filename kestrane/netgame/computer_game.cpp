@@ -68,7 +68,7 @@ plat::LRESULT CComputerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam,
     if (SubmitComputerOrders(*m_agent, Kernel(), Launch().m_opponentName))
         ++m_computerTurns;
     else
-        Log(kLogFailure) << "CCG: the computer's orders of turn " << Kernel().GetTurn()
+        Log(kLogFailure) << "CCG: the computer's orders of turn " << Kernel().Turn().Number()
                          << " were there already" << std::endl;
     return 0;
 }

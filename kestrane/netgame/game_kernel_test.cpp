@@ -95,7 +95,7 @@ private:
 struct SClient {
     SClient(bool red, const SChosenDeck& deck, int mapKind, uint32_t boardOptions)
         : kernel(mapKind, red), shell(deck), board(mapKind, boardOptions),
-          start(kernel, kernel.GetDeck(), SGameStartSeams{&shell, &shell, nullptr, &board, nullptr}) {
+          start(kernel, kernel.Cards().Deck(), SGameStartSeams{&shell, &shell, nullptr, &board, nullptr}) {
         launch.kind = kLaunchGame;
         launch.login = red ? "red" : "blue";
         launch.displayName = launch.login;
@@ -136,10 +136,10 @@ std::string Checksum(CMageDlg& kernel) {
 std::vector<int> HeldCards(CMageDlg& kernel) {
     std::vector<int> ids;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = kernel.GetHand().GetAt(slot))
+        if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
             ids.push_back(card->GetId());
-    for (int at = 0; at < kernel.GetDeck().GetSize(); ++at)
-        ids.push_back(kernel.GetDeck().Peek(at).cardId);
+    for (int at = 0; at < kernel.Cards().Deck().GetSize(); ++at)
+        ids.push_back(kernel.Cards().Deck().Peek(at).cardId);
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -201,8 +201,8 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
         EXPECT_EQ(blue.shell.redHouse, 0);
         EXPECT_EQ(red.shell.deckText, DeckText(c.red));
         EXPECT_EQ(blue.shell.deckText, DeckText(c.blue));
-        EXPECT_EQ(red.kernel.GetDeck().GetHouse(), c.red.house);
-        EXPECT_EQ(blue.kernel.GetDeck().GetHouse(), c.blue.house);
+        EXPECT_EQ(red.kernel.Cards().Deck().GetHouse(), c.red.house);
+        EXPECT_EQ(blue.kernel.Cards().Deck().GetHouse(), c.blue.house);
 
         // The handshake: both players' names and houses on both sides, then the seed.
         for (SClient* side : {&red, &blue}) {
@@ -217,8 +217,8 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
             }
         };
         settle();
-        ASSERT_EQ(red.kernel.GetTurn(), 1);
-        ASSERT_EQ(blue.kernel.GetTurn(), 1);
+        ASSERT_EQ(red.kernel.Turn().Number(), 1);
+        ASSERT_EQ(blue.kernel.Turn().Number(), 1);
         for (SClient* side : {&red, &blue}) {
             EXPECT_EQ(side->kernel.GetPlayer(0)->GetHouse(), c.red.house);
             EXPECT_EQ(side->kernel.GetPlayer(1)->GetHouse(), c.blue.house);
@@ -237,14 +237,14 @@ TEST(RealGameKernel, BothClientsPlayTheChosenDecksOnOneGeneratedBoardInStep) {
             redDriver.PlayTurn(red.kernel, 0);
             blueDriver.PlayTurn(blue.kernel, 0);
             settle();
-            ASSERT_EQ(red.kernel.GetTurn(), turn + 1);
-            ASSERT_EQ(blue.kernel.GetTurn(), turn + 1);
+            ASSERT_EQ(red.kernel.Turn().Number(), turn + 1);
+            ASSERT_EQ(blue.kernel.Turn().Number(), turn + 1);
             EXPECT_EQ(Checksum(red.kernel), Checksum(blue.kernel));
             EXPECT_EQ(StateDigest(red.kernel), StateDigest(blue.kernel))
                 << StateDigestText(red.kernel) << "\n"
                 << StateDigestText(blue.kernel);
         }
-        EXPECT_EQ(red.kernel.CountBadOrders(), 0);
-        EXPECT_EQ(blue.kernel.CountBadOrders(), 0);
+        EXPECT_EQ(red.kernel.Turn().CountBadOrders(), 0);
+        EXPECT_EQ(blue.kernel.Turn().CountBadOrders(), 0);
     }
 }

@@ -23,24 +23,21 @@ SLoggedTurns CarryOutLoggedTurns(CMageDlg& kernel, const std::vector<SLoggedMess
         if ((kernel.GetStateFlags() & kKernelLeaving) != 0)
             break;
         const int32_t type = logged.message.GetType();
-        const int before = kernel.GetTurn();
+        const int before = kernel.Turn().Number();
         if (logged.side == -1) {
             if (type != kMsgGameOrders)
                 continue;
             // The hand and the deck go on as they did only when the same cards leave the hand.
-            GiveOrdersAgain(kernel, logged.message, &done.misses, logged.hand.casts);
-            if (CSpell* card = kernel.GetHand().GetAt(logged.hand.discard))
-                kernel.GetHand().SetDiscardChoice(card);
-            kernel.SubmitOrders();
+            CLoggedOrders(kernel, logged.message, &done.misses, logged.hand).HandIn(kernel.Turn());
         } else {
             if (type != kMsgGameOrders && type != kMsgChecksum && type != kMsgAtL && type != kMsgAtM &&
                 type != kMsgClock)
                 continue;
-            kernel.ReceiveGameMessage(logged.message, true);
+            kernel.Turn().Receive(logged.message, true);
         }
         if (kernel.IsExecuting())
             plat::TheEventLoop().RunUntil([&kernel] { return !kernel.IsExecuting(); }, kLoggedTurnWaitMs);
-        done.turns += kernel.GetTurn() - before;
+        done.turns += kernel.Turn().Number() - before;
     }
     return done;
 }

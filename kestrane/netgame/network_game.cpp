@@ -159,7 +159,7 @@ public:
     void DealDeck(CMageDlg& kernel) override {
         DealDriverDeck(kernel, m_driver);
         if (m_resume && !m_resume->deckText.empty())
-            kernel.GetDeck().SetupFromText(kernel.GetDeck().GetHouse(), m_resume->deckText, 0);
+            kernel.Cards().Deck().SetupFromText(kernel.Cards().Deck().GetHouse(), m_resume->deckText, 0);
         WriteKio(kBoardRecordLevel, SKioBoardBegin());
         WriteKio(kBoardRecordLevel, SKioBoardTerrain());
         WriteKio(kBoardRecordLevel, SKioBoardEnd());
@@ -241,8 +241,9 @@ CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& la
     m_launchData.opponent = launch.m_opponentName;
     m_launchData.realm = setUp.realm;
     m_launchData.clock = setUp.clock;
-    m_start = std::make_unique<CGameStart>(
-        *m_kernel, m_kernel->GetDeck(), SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
+    m_start =
+        std::make_unique<CGameStart>(*m_kernel, m_kernel->Cards().Deck(),
+                                     SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
     m_start->SetLaunch(&m_launchData);
     m_kernel->SetStart(m_start.get());
     MakeAgents_(resultView);
@@ -306,7 +307,7 @@ bool CNetworkGame::TakeUpLoggedStart_() {
     }
     // The real game's deck goes back to the order it was dealt in before the first hand is drawn.
     if (m_kernel && !m_resume->deckText.empty())
-        m_kernel->GetDeck().SetupFromText(m_kernel->GetDeck().GetHouse(), m_resume->deckText, 0);
+        m_kernel->Cards().Deck().SetupFromText(m_kernel->Cards().Deck().GetHouse(), m_resume->deckText, 0);
     RelogPieces_(true);
     m_host.OnGameEvent("resuming " + std::to_string(m_resume->messages.size()));
     return true;
@@ -344,7 +345,7 @@ void CNetworkGame::Rebuild_(CMageDlg& kernel) {
     kernel.SetGameLink(nullptr);
     PT::Log(kLogMilestone) << "NETGAME: " << done.turns << " turns carried out again from the log, "
                            << done.misses << " orders not given again; the game goes on in turn "
-                           << kernel.GetTurn() << std::endl;
+                           << kernel.Turn().Number() << std::endl;
     // Of each kind the kernel sent, the first as many as the log has went out before the client stopped.
     std::map<int32_t, int> logged;
     for (const SLoggedMessage& message : m_resume->messages)
@@ -410,11 +411,11 @@ void CNetworkGame::SendChat(const std::string& name, const std::string& text, in
 }
 
 int CNetworkGame::GetDeckHouse() {
-    return m_kernel ? m_kernel->GetDeck().GetHouse() : kDeckHouse;
+    return m_kernel ? m_kernel->Cards().Deck().GetHouse() : kDeckHouse;
 }
 
 bool CNetworkGame::IsDeckEmpty() {
-    return m_kernel && m_kernel->GetDeck().IsEmpty();
+    return m_kernel && m_kernel->Cards().Deck().IsEmpty();
 }
 
 void CNetworkGame::SetPlayerInfo(int index, const std::string& name, int house) {
@@ -472,7 +473,7 @@ void CNetworkGame::Commence(uint32_t seed) {
             orders->Read(reader);
             m_gameAgent->History().AddOrders(std::move(orders), logged.side);
         }
-        m_host.OnGameEvent("resumed " + std::to_string(kernel.GetTurn()));
+        m_host.OnGameEvent("resumed " + std::to_string(kernel.Turn().Number()));
     }
     m_commenced = true;
     // As if they had come just now, after our first turn began.

@@ -37,6 +37,6 @@ SRealGameReplay ReplayRealGameLog(const std::string& path) {
     out.result = pages.m_result;
     out.misses = game.Misses();
     out.orderRecords = game.OrderRecords();
-    out.badOrders = game.Kernel().CountBadOrders();
+    out.badOrders = game.Kernel().Turn().CountBadOrders();
     return out;
 }

@@ -64,7 +64,7 @@ CReplayGame::CReplayGame(const MV::SServerPlayData& session, const MV::SChalleng
         MV::WriteClock(clock, *challenge.m_clock);
         m_launch.clock = clock.str();
     }
-    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->GetDeck(),
+    m_start = std::make_unique<CGameStart>(*m_kernel, m_kernel->Cards().Deck(),
                                            SGameStartSeams{this, nullptr, nullptr, m_board.get(), this});
     m_start->SetLaunch(&m_launch);
     m_kernel->SetStart(m_start.get());
@@ -150,8 +150,8 @@ void CReplayGame::SetupDeckText(int house, const std::string& deckText) {
         Refuse_("the log holds no deck");
         return;
     }
-    m_kernel->GetDeck().SetupFromText(house, deckText, 0);
-    if (m_kernel->GetDeck().IsEmpty())
+    m_kernel->Cards().Deck().SetupFromText(house, deckText, 0);
+    if (m_kernel->Cards().Deck().IsEmpty())
         Refuse_("the logged deck holds no card");
 }
 
@@ -164,12 +164,12 @@ void CReplayGame::Commence(uint32_t seed) {
         return;
     }
     m_kernel->Commence(seed);
-    if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0 || m_kernel->GetTurn() < 1) {
+    if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0 || m_kernel->Turn().Number() < 1) {
         Refuse_("the game did not begin");
         return;
     }
     m_commenced = true;
-    m_lastTurn = m_kernel->GetTurn();
+    m_lastTurn = m_kernel->Turn().Number();
     // The first turn began: the viewer reads on to its anchor.
     if (m_viewer.snoop)
         m_viewer.snoop();
@@ -188,7 +188,7 @@ int CReplayGame::ReplayCast(const RKio& record) {
 }
 
 int CReplayGame::CurrentTurn() {
-    return m_commenced ? m_kernel->GetTurn() : -1;
+    return m_commenced ? m_kernel->Turn().Number() : -1;
 }
 
 void CReplayGame::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
@@ -200,13 +200,10 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
         return;
     CMageDlg& kernel = *m_kernel;
     if (side == -1) {
-        GiveOrdersAgain(kernel, message, &m_misses, m_hand.casts);
-        if (CSpell* card = kernel.GetHand().GetAt(m_hand.discard))
-            kernel.GetHand().SetDiscardChoice(card);
+        CLoggedOrders(kernel, message, &m_misses, std::move(m_hand)).HandIn(kernel.Turn());
         m_hand = {};
-        kernel.SubmitOrders();
     } else {
-        kernel.ReceiveGameMessage(message, true);
+        CMessageOrders(message, true).HandIn(kernel.Turn());
     }
     // Both orders in: the turn runs to its end (its execution is posted, battles step on timers).
     if (kernel.IsExecuting())
@@ -216,9 +213,9 @@ void CReplayGame::OnOrders(const YDStringList& message, int side) {
 
 void CReplayGame::CheckTurn_() {
     CMageDlg& kernel = *m_kernel;
-    if (kernel.GetTurn() == m_lastTurn || (kernel.GetStateFlags() & kKernelLeaving) != 0)
+    if (kernel.Turn().Number() == m_lastTurn || (kernel.GetStateFlags() & kKernelLeaving) != 0)
         return;
-    m_lastTurn = kernel.GetTurn();
+    m_lastTurn = kernel.Turn().Number();
     SGameSum_ sum(kernel.IsLocalRed());
     SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
     m_sums.push_back(sum.SummaryText());

@@ -139,7 +139,7 @@ TEST_F(ReplayGameTest, ALogWithoutADeckOrABoardIsRefusedWithABoxAndOneWithBothSt
             // The hand is drawn from the logged deck.
             int held = 0;
             for (int slot = 0; slot < CHand::kSize; ++slot)
-                if (CSpell* card = game->Kernel().GetHand().GetAt(slot)) {
+                if (CSpell* card = game->Kernel().Cards().Hand().GetAt(slot)) {
                     ++held;
                     EXPECT_TRUE(card->GetId() == 5 || card->GetId() == 8 || card->GetId() == 51 ||
                                 card->GetId() == 76)
@@ -264,12 +264,12 @@ TEST_F(ReplayGameTest, TheLocalOrdersCastTheCardsOfTheLoggedHandSlots) {
         auto game = replay.MakeGame();
         ASSERT_TRUE(game->Start());
         CMageDlg& kernel = game->Kernel();
-        CMsgGameOrders orders(0, false, kernel.GetTurn());
+        CMsgGameOrders orders(0, false, kernel.Turn().Number());
         orders.m_spells = std::make_unique<CSpellChain>();
         for (const SCast& cast : c.logged) {
-            ASSERT_NE(kernel.GetHand().GetAt(cast.slot), nullptr);
+            ASSERT_NE(kernel.Cards().Hand().GetAt(cast.slot), nullptr);
             SKioCastPotent record;
-            record.m_spellName = kernel.GetHand().GetAt(cast.slot)->GetName();
+            record.m_spellName = kernel.Cards().Hand().GetAt(cast.slot)->GetName();
             record.m_handPosition = cast.slot;
             record.m_targetRef.m_kind = cast.uncast ? kTargetRefNothing : kTargetRefGlobe;
             EXPECT_EQ(game->ReplayCast(record), 1);
@@ -286,7 +286,7 @@ TEST_F(ReplayGameTest, TheLocalOrdersCastTheCardsOfTheLoggedHandSlots) {
         EXPECT_EQ(game->Misses(), 0);
         for (int slot = 0; slot < CHand::kSize; ++slot) {
             const bool cast = std::find(c.castFrom.begin(), c.castFrom.end(), slot) != c.castFrom.end();
-            EXPECT_EQ(kernel.GetLocalPlayer()->GetOrders().HasPotent(kernel.GetHand().GetAt(slot)), cast)
+            EXPECT_EQ(kernel.GetLocalPlayer()->GetOrders().HasPotent(kernel.Cards().Hand().GetAt(slot)), cast)
                 << "slot " << slot;
         }
         game.reset();

@@ -41,7 +41,7 @@ CMsgGameOrders ReadOrders(const YDStringList& message) {
 }
 
 CSpell* HandCard(CMageDlg& kernel, int id, int slot) {
-    CSpell* card = kernel.GetHand().GetAt(slot);
+    CSpell* card = kernel.Cards().Hand().GetAt(slot);
     return card && card->GetId() == id && !kernel.GetLocalPlayer()->GetOrders().HasPotent(card) ? card
                                                                                                 : nullptr;
 }
@@ -60,7 +60,7 @@ CPoint RefCell(const STargetRef& ref) {
 } // namespace
 
 void CKernelReplay::SetWaitState(bool waiting) {
-    m_kernel.Clocks().SetWaitState(waiting ? 2 : 0);
+    m_kernel.Turn().Clocks().SetWaitState(waiting ? 2 : 0);
 }
 
 void CKernelReplay::ReturnToLobby() {
@@ -93,13 +93,13 @@ int CKernelReplay::ReplayCast(const RKio& record) {
     }
     CSpellTarget* target = nullptr;
     if (ref.m_kind == kTargetRefWhirlpool) {
-        target = m_kernel.GetWhirlpool();
+        target = m_kernel.Cards().Whirlpool();
     } else {
         CSquare* square = ref.m_kind == kTargetRefGlobe ? nullptr : m_kernel.GetSquareAt(RefCell(ref), true);
         target = sp_BindTarget(spell, square, ref.m_position, spell->GetTargetType(), 1);
     }
     if (!target) {
-        m_kernel.CastPotent(spell);
+        m_kernel.Cards().CastPotent(spell);
         spell->SetPublished(true);
         return 0;
     }
@@ -206,7 +206,7 @@ bool AddCardCommand(CMageDlg& kernel, const std::string& name, int count) {
         return false;
     }
     for (int i = 0; i < count; ++i)
-        kernel.PushCardOnDeck(matches[0].second, 0);
+        kernel.Cards().PushCardOnDeck(matches[0].second, 0);
     WriteKio(kLogInfo, SKioAddCard(text, static_cast<uint32_t>(count)));
     if (ui)
         ui->ShowMessage("Game", "Added " + std::to_string(count) + " " + matches[0].first + ".", 2, 4);
@@ -239,7 +239,7 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
             CSquare* square = kernel.GetSquareAt(packet.m_cell, true);
             if (packet.IsManaChoice()) {
                 const int64_t kind = -static_cast<int64_t>(packet.m_minionType);
-                if (kind <= kManaWorld && kernel.OrderManaChoice(square, static_cast<int>(kind)))
+                if (kind <= kManaWorld && kernel.Turn().OrderManaChoice(square, static_cast<int>(kind)))
                     ++given;
                 else
                     ++missed;
@@ -293,4 +293,11 @@ int GiveOrdersAgain(CMageDlg& kernel, const YDStringList& message, int* misses,
             ++given;
         }
     return given;
+}
+
+bool CLoggedOrders::HandIn(CTurn& turn) {
+    GiveOrdersAgain(m_kernel, m_message, m_misses, m_slots.casts);
+    if (CSpell* card = m_kernel.Cards().Hand().GetAt(m_slots.discard))
+        m_kernel.Cards().Hand().SetDiscardChoice(card);
+    return CLiveOrders().HandIn(turn);
 }

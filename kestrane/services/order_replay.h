@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/world/turn.h"
 
 class CMageDlg;
 class CHand;
@@ -52,6 +54,22 @@ struct SHandSlots {
 };
 // A cast adds its slot, a drop into the whirlpool makes its slot the discard, an uncast lets its slot go.
 void NoteCastRecord(SHandSlots& slots, const SKioCastPotent& record);
+
+// The local side's orders of a turn as a log holds them: given again from their packets (each card from the
+// hand slot the log names, the card dropped into the whirlpool dropped again), then handed in as live
+// orders are. Each order that could not be given again counts in *misses.
+class CLoggedOrders final : public IOrderSource {
+public:
+    CLoggedOrders(CMageDlg& kernel, const YDStringList& message, int* misses, SHandSlots hand = {})
+        : m_kernel(kernel), m_message(message), m_misses(misses), m_slots(std::move(hand)) {}
+    bool HandIn(CTurn& turn) override;
+
+private:
+    CMageDlg& m_kernel;
+    const YDStringList& m_message;
+    int* m_misses;
+    SHandSlots m_slots;
+};
 
 // The developer switch "AddCards" of "Config", the one setting that lets the add-card command run.
 bool IsAddCardSwitchOn();

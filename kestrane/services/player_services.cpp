@@ -205,13 +205,13 @@ int DiscardWholeHand(CPlayer* player) {
 
 void ClearHand(CPlayer* player) {
     if (IKSKernel* kernel = KernelOf(player))
-        kernel->ClearHand(player);
+        kernel->Cards().ClearHand(player);
 }
 
 bool PutCardOnDeckTop(CPlayer* player, int cardId, int house) {
     if (cardId == 0 || !IsLocalPlayer(player))
         return false;
-    KernelOf(player)->PushCardOnDeck(cardId, house);
+    KernelOf(player)->Cards().PushCardOnDeck(cardId, house);
     return true;
 }
 
@@ -219,16 +219,16 @@ bool ShuffleCardIntoDeck(CPlayer* player, int cardId, int house) {
     IKSKernel* kernel = KernelOf(player);
     if (cardId == 0 || !kernel)
         return false;
-    const int position = kernel->RandomDeckPosition();
+    const int position = kernel->Cards().RandomDeckPosition();
     if (!IsLocalPlayer(player))
         return false;
-    kernel->InsertCardInDeck(cardId, house, position);
+    kernel->Cards().InsertCardInDeck(cardId, house, position);
     return true;
 }
 
 CSpell* AddCardToHand(CPlayer* player, int cardId, int house) {
     IKSKernel* kernel = KernelOf(player);
-    return cardId != 0 && kernel ? kernel->AddCardToHand(player, cardId, house) : nullptr;
+    return cardId != 0 && kernel ? kernel->Cards().AddCardToHand(player, cardId, house) : nullptr;
 }
 
 int TopDeckCard(IKSKernel& kernel) {
@@ -238,13 +238,13 @@ int TopDeckCard(IKSKernel& kernel) {
 
 std::vector<int> GetHandCards(IKSKernel& kernel, int n) {
     std::vector<int> ids;
-    kernel.GetHandCards(ids, n);
+    kernel.Cards().GetHandCards(ids, n);
     return ids;
 }
 
 std::vector<int> PeekDeckCards(IKSKernel& kernel, int n) {
     std::vector<int> ids;
-    kernel.PeekDeck(ids, n);
+    kernel.Cards().PeekDeck(ids, n);
     return ids;
 }
 
@@ -252,13 +252,13 @@ std::vector<int> CollectCardIds(IKSKernel& kernel, int sources, int count, int s
     const size_t n = static_cast<size_t>(std::max(0, count) + std::max(0, skip));
     std::vector<int> ids;
     if (sources & kCardsFromHand) {
-        kernel.GetHandCards(ids, static_cast<int>(n));
+        kernel.Cards().GetHandCards(ids, static_cast<int>(n));
         if (ids.size() > n)
             ids.resize(n);
     }
     if ((sources & kCardsFromDeck) && ids.size() < n) {
         std::vector<int> deck;
-        kernel.PeekDeck(deck, static_cast<int>(n - ids.size()));
+        kernel.Cards().PeekDeck(deck, static_cast<int>(n - ids.size()));
         for (size_t i = 0; i < deck.size() && ids.size() < n; ++i)
             ids.push_back(deck[i]);
     }

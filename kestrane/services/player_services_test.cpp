@@ -97,19 +97,27 @@ TEST(PlayerServices, APauseRestartsOnlyATimerThatRan) {
 // A kernel whose local hand and deck hold the given cards.
 class CCardKernel : public CTestKernel {
 public:
-    CCardKernel(IKSUI* ui, std::vector<int> hand, std::vector<int> deck)
-        : CTestKernel(ui), m_hand(std::move(hand)), m_deck(std::move(deck)) {}
-    void GetHandCards(std::vector<int>& ids, int n) override { Fill_(m_hand, ids, n); }
-    void PeekDeck(std::vector<int>& ids, int n) override { Fill_(m_deck, ids, n); }
+    CCardKernel(IKSUI* ui, std::vector<int> hand, std::vector<int> deck) : CTestKernel(ui) {
+        ReplaceCards(std::make_unique<CListedCards>(*this, std::move(hand), std::move(deck)));
+    }
 
 private:
-    static void Fill_(const std::vector<int>& from, std::vector<int>& ids, int n) {
-        ids.clear();
-        for (size_t i = 0; i < from.size() && static_cast<int>(i) < n; ++i)
-            ids.push_back(from[i]);
-    }
-    std::vector<int> m_hand;
-    std::vector<int> m_deck;
+    class CListedCards final : public CLocalCards {
+    public:
+        CListedCards(CMageDlg& kernel, std::vector<int> hand, std::vector<int> deck)
+            : CLocalCards(kernel.Game(), kernel), m_hand(std::move(hand)), m_deck(std::move(deck)) {}
+        void GetHandCards(std::vector<int>& ids, int n) override { Fill_(m_hand, ids, n); }
+        void PeekDeck(std::vector<int>& ids, int n) override { Fill_(m_deck, ids, n); }
+
+    private:
+        static void Fill_(const std::vector<int>& from, std::vector<int>& ids, int n) {
+            ids.clear();
+            for (size_t i = 0; i < from.size() && static_cast<int>(i) < n; ++i)
+                ids.push_back(from[i]);
+        }
+        std::vector<int> m_hand;
+        std::vector<int> m_deck;
+    };
 };
 
 TEST(PlayerServices, CardListsTakeTheHandFirstSkipAndMarkTheirEnd) {

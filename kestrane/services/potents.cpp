@@ -70,8 +70,8 @@ CSpellTarget* sp_BindTarget(CSpell* spell, CSquare* square, int minionIndex, int
 }
 
 CSpellTarget* PotentAnchor(CSpell* spell, IKSKernel* kernel, CSpellTarget* fallback) {
-    if (kernel && spell && kernel->GetHandActiveSpell() == spell)
-        return kernel->GetWhirlpool();
+    if (kernel && spell && kernel->Cards().GetHandActiveSpell() == spell)
+        return kernel->Cards().Whirlpool();
     CSpellTarget* target = spell ? GetSpellTarget(spell) : nullptr;
     return target ? target : fallback;
 }
@@ -91,8 +91,8 @@ bool sp_CastPotent(CSpell* spell, CSpellTarget* target) {
         Log(kLogInfo) << spell->GetName() << ": sp_CastPotent() failed!" << std::endl;
         return false;
     }
-    if (kernel && kernel->CastPotent(spell))
-        Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell),
+    if (kernel && kernel->Cards().CastPotent(spell))
+        Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->Cards().HandIndexOf(spell),
                                         PotentAnchor(spell, kernel, target))
                       << std::endl;
     else

@@ -195,7 +195,7 @@ TEST_F(PotentsTest, OnceTheOrdersAreSentAPotentThatNoLongerHoldsStands) {
     CSpell* spell = NewMinionSpell(501, &script);
     spell->SetCreature(minion);
     ASSERT_TRUE(sp_CastPotent(spell, minion));
-    ASSERT_TRUE(m_world.Kernel().SubmitOrders());
+    ASSERT_TRUE(m_world.Kernel().Turn().SubmitOrders());
     script.requirement = 0;
     EXPECT_EQ(UncastFirstInvalidPotent(minion->GetFirstPotentNode()), 0);
     EXPECT_EQ(UncastInvalidPotents(minion), 0);

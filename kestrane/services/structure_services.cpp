@@ -103,8 +103,8 @@ std::string TurnDelimiterText(int turn) {
 }
 
 int CurrentTurn(CGameContext* game) {
-    const auto* kernel = dynamic_cast<const CMageDlg*>(game ? game->Kernel() : nullptr);
-    return kernel ? kernel->GetTurn() : -1;
+    auto* kernel = dynamic_cast<CMageDlg*>(game ? game->Kernel() : nullptr);
+    return kernel ? kernel->Turn().Number() : -1;
 }
 
 int CurrentTurnWithDelta(CGameContext* game, int turn) {

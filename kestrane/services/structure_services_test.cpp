@@ -113,9 +113,9 @@ TEST(StructureServices, TheCurrentTurnIsTheKernelsAndNoneWithoutAGame) {
     world.BuildStructure(0, {8, 9}, kStructureKeep);
     world.BuildStructure(1, {3, 2}, kStructureKeep);
     const int before = CurrentTurn(&world.Game());
-    world.Kernel().StartFirstTurn();
+    world.Kernel().Turn().StartFirst();
     EXPECT_EQ(CurrentTurn(&world.Game()), before + 1);
-    EXPECT_EQ(CurrentTurn(&world.Game()), world.Kernel().GetTurn());
+    EXPECT_EQ(CurrentTurn(&world.Game()), world.Kernel().Turn().Number());
     EXPECT_EQ(world.Kernel().Refills(), 1) << "every turn start refills the hand";
 }
 

@@ -162,23 +162,23 @@ TEST_F(EndAgentsTest, TheKernelsResultEndsTheGameOnThisSideAndGoesToTheOpponentO
         if (c.keepsTaken & 2)
             world.PlaceRecruits(0, {3, 2}, 2);
         const auto playTurn = [&] {
-            const int turn = kernel.GetTurn();
+            const int turn = kernel.Turn().Number();
             CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), turn);
             YDStringList list;
             orders.Write(list);
             list.SetType(kMsgGameOrders);
             D()->Inject("bob", list);
-            ASSERT_TRUE(kernel.SubmitOrders());
+            ASSERT_TRUE(kernel.Turn().SubmitOrders());
             Drain();
-            ASSERT_EQ(kernel.GetTurn(), turn + 1);
+            ASSERT_EQ(kernel.Turn().Number(), turn + 1);
         };
         if (c.how == kTurn)
             playTurn();
         else if (c.how == kConcede)
-            kernel.ConcedeOrLeave();
+            kernel.Turn().ConcedeOrLeave();
         else
-            kernel.DrawOrLeave();
-        EXPECT_EQ(kernel.GetGameResult(), c.result);
+            kernel.Turn().DrawOrLeave();
+        EXPECT_EQ(kernel.Turn().GetGameResult(), c.result);
         EXPECT_EQ(victory.LocalResult(), c.result);
         EXPECT_EQ(results(), c.result ? std::vector<int>{c.result} : std::vector<int>{});
         EXPECT_EQ(window.pictures,

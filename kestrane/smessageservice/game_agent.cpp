@@ -47,7 +47,7 @@ CGameAgent::~CGameAgent() {
 }
 
 int CGameAgent::GetTurn() const {
-    return m_kernel.GetTurn();
+    return m_kernel.Turn().Number();
 }
 
 void CGameAgent::InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) {
@@ -93,7 +93,7 @@ void CGameAgent::OnOrders(const YDStringList& message, int side) {
         ++m_refused;
         return;
     }
-    m_kernel.ReceiveGameMessage(message, true);
+    m_kernel.Turn().Receive(message, true);
 }
 
 bool CGameAgent::SubmitAs(const std::string& nick, const YDStringList& orders) {
@@ -117,12 +117,12 @@ void CGameAgent::OnUnexpected(const YDStringList& message, int) {
 
 void CGameAgent::OnChecksum(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClockAtL(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClockAtM(const YDStringList& message, int side) {
@@ -133,12 +133,12 @@ void CGameAgent::OnClockAtM(const YDStringList& message, int side) {
     record.SetClockSeen(side);
     m_waitingForClock = !record.BothClocksSeen();
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::OnClock(const YDStringList& message, int side) {
     if (side != -1)
-        m_kernel.ReceiveGameMessage(message, true);
+        m_kernel.Turn().Receive(message, true);
 }
 
 void CGameAgent::SendClockAtL(uint32_t time) {

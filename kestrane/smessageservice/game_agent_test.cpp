@@ -44,44 +44,44 @@ protected:
 
 TEST_F(GameAgentTest, RemoteOrdersFirstThenTheLocalOnesRunTheTurnOnce) {
     CMageDlg& kernel = m_world.Kernel();
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     D()->Inject("bob", Remote(turn));
     Drain();
-    EXPECT_EQ(kernel.GetTurn(), turn);
+    EXPECT_EQ(kernel.Turn().Number(), turn);
     EXPECT_TRUE(m_agent->History().HasOrders(turn, 0));
     EXPECT_FALSE(m_agent->History().IsComplete(turn));
-    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOrders());
     EXPECT_EQ(Sent("GMSG #gc2 :"), 1);
     EXPECT_TRUE(m_agent->History().IsComplete(turn));
     Drain();
-    EXPECT_EQ(kernel.GetTurn(), turn + 1);
+    EXPECT_EQ(kernel.Turn().Number(), turn + 1);
     // The same orders again change nothing: the history refuses them before the kernel sees them.
     D()->Inject("bob", Remote(turn));
     Drain();
     EXPECT_EQ(m_agent->Refused(), 1);
-    EXPECT_EQ(kernel.CountBadOrders(), 0);
+    EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
     // A second submission of the local side in the new turn sends nothing more than the first.
-    ASSERT_TRUE(kernel.SubmitOrders());
-    EXPECT_FALSE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOrders());
+    EXPECT_FALSE(kernel.Turn().SubmitOrders());
     EXPECT_EQ(Sent("GMSG #gc2 :"), 2);
 }
 
 TEST_F(GameAgentTest, OrdersForTheComputersSideAreTakenOncePerTurn) {
     CMageDlg& kernel = m_world.Kernel();
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     EXPECT_TRUE(m_agent->SubmitAs("NullAI", Remote(turn)));
     EXPECT_FALSE(m_agent->SubmitAs("NullAI", Remote(turn)));
     EXPECT_NE(m_log.Text().find("**** GLITCH: CGA::SO(R, turn " + std::to_string(turn) +
                                 "): Already received, ignoring duplicate"),
               std::string::npos);
-    ASSERT_TRUE(kernel.SubmitOrders());
+    ASSERT_TRUE(kernel.Turn().SubmitOrders());
     Drain();
-    EXPECT_EQ(kernel.GetTurn(), turn + 1);
+    EXPECT_EQ(kernel.Turn().Number(), turn + 1);
     EXPECT_EQ(m_agent->Refused(), 0);
 }
 
 TEST_F(GameAgentTest, TheClockAtOrdersWaitsUntilBothSidesSentIt) {
-    const int turn = m_world.Kernel().GetTurn();
+    const int turn = m_world.Kernel().Turn().Number();
     YDStringList remote;
     WriteAtMMsg(remote, SMsgGameAtM_(100, 9, turn));
     D()->Inject("bob", remote);

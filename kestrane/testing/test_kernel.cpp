@@ -2,6 +2,38 @@
 
 #include "kestrane/spells/_base/spell.h"
 
+class CTestKernel::CRecordingCards final : public CLocalCards {
+public:
+    explicit CRecordingCards(CTestKernel& kernel) : CLocalCards(kernel.Game(), kernel), m_kernel(kernel) {}
+    bool CastPotent(CSpell* spell) override {
+        m_kernel.Record_("CastPotent " + std::to_string(spell ? spell->GetId() : 0));
+        return CLocalCards::CastPotent(spell);
+    }
+    bool UncastPotent(CSpell* spell) override {
+        m_kernel.Record_("UncastPotent " + std::to_string(spell ? spell->GetId() : 0));
+        return CLocalCards::UncastPotent(spell);
+    }
+    bool UncastLastPotentOfMana(int manaKind) override {
+        m_kernel.Record_("UncastLastPotentOfMana " + std::to_string(manaKind));
+        return CLocalCards::UncastLastPotentOfMana(manaKind);
+    }
+    void PushCardOnDeck(int cardId, int house) override {
+        m_kernel.Record_("PushCardOnDeck " + std::to_string(cardId) + " " + std::to_string(house));
+        CLocalCards::PushCardOnDeck(cardId, house);
+    }
+    void Refill() override {
+        ++m_kernel.m_refills;
+        CLocalCards::Refill();
+    }
+
+private:
+    CTestKernel& m_kernel;
+};
+
+CTestKernel::CTestKernel(IKSUI* ui) : CHeadlessKernel(ui) {
+    ReplaceCards(std::make_unique<CRecordingCards>(*this));
+}
+
 void CTestKernel::Commence(uint32_t seed) {
     CHeadlessKernel::Commence(seed);
     Record_("Commence " + std::to_string(seed));
@@ -10,21 +42,6 @@ void CTestKernel::Commence(uint32_t seed) {
 void CTestKernel::ReturnToLobby() {
     CHeadlessKernel::ReturnToLobby();
     Record_("ReturnToLobby");
-}
-
-bool CTestKernel::CastPotent(CSpell* spell) {
-    Record_("CastPotent " + std::to_string(spell ? spell->GetId() : 0));
-    return CMageDlg::CastPotent(spell);
-}
-
-bool CTestKernel::UncastPotent(CSpell* spell) {
-    Record_("UncastPotent " + std::to_string(spell ? spell->GetId() : 0));
-    return CMageDlg::UncastPotent(spell);
-}
-
-bool CTestKernel::UncastLastPotentOfMana(int manaKind) {
-    Record_("UncastLastPotentOfMana " + std::to_string(manaKind));
-    return CMageDlg::UncastLastPotentOfMana(manaKind);
 }
 
 void CTestKernel::ChooseMana(int manaKind, CSquare* chooser) {

@@ -55,7 +55,7 @@ bool SetUpComputerGame(IComputerGameWindow& window, const std::string& deckFolde
 }
 
 bool SubmitComputerOrders(CGameAgent& agent, CMageDlg& kernel, const std::string& nick) {
-    CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), kernel.GetTurn());
+    CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), kernel.Turn().Number());
     YDStringList list;
     orders.Write(list);
     list.SetType(kMsgGameOrders);

@@ -105,7 +105,7 @@ public:
     // One turn: the driver's orders for the local side, then the computer's (none) submitted for it.
     bool PlayTurn() {
         CMageDlg& kernel = m_world.Kernel();
-        const int turn = kernel.GetTurn();
+        const int turn = kernel.Turn().Number();
         m_driver.PlayTurn(kernel);
         CMsgGameOrders orders(1 - kernel.GetLocalPlayerIndex(), !kernel.LocalHasEdge(), turn);
         YDStringList list;
@@ -244,13 +244,13 @@ TEST_F(ComputerGameTest, TheDriverPlaysTheLocalSideForAFixedRunOfTurnsWithoutABa
         ASSERT_TRUE(agent.SetUpComputerOpponent("me", kComputerNick, kComputerChannel));
         ASSERT_EQ(window.commenced.size(), 1u);
         CMageDlg& kernel = window.Kernel();
-        const int first = kernel.GetTurn();
+        const int first = kernel.Turn().Number();
         constexpr int kTurns = 12;
         for (int i = 0; i < kTurns; ++i) {
-            ASSERT_TRUE(window.PlayTurn()) << "turn " << kernel.GetTurn();
-            ASSERT_EQ(kernel.GetTurn(), first + i + 1) << m_log.Text();
+            ASSERT_TRUE(window.PlayTurn()) << "turn " << kernel.Turn().Number();
+            ASSERT_EQ(kernel.Turn().Number(), first + i + 1) << m_log.Text();
         }
-        EXPECT_EQ(kernel.CountBadOrders(), 0);
+        EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
         EXPECT_GT(window.Driver().MovesSoFar() + window.Driver().CastsSoFar(), 0);
         EXPECT_EQ(window.lobby, 0);
         for (const auto& box : m_presenter.Boxes())

@@ -300,7 +300,7 @@ public:
     }
     bool IsObjectiveMet() override {
         IKSKernel* kernel = Kernel();
-        return kernel && kernel->IsHandEmpty();
+        return kernel && kernel->Cards().IsHandEmpty();
     }
 };
 

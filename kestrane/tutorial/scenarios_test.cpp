@@ -283,7 +283,7 @@ TEST_F(ScenarioTaskTest, EachScenarioJudgesItsTask) {
          8196,
          {},
          [](ScenarioTest&
-                t) { ASSERT_NE(Self(t).Kernel().AddCardToHand(Self(t).World().Blue(), 212, 0), nullptr); },
+                t) { ASSERT_NE(Self(t).Kernel().Cards().AddCardToHand(Self(t).World().Blue(), 212, 0), nullptr); },
          false},
         {"the centre town taken", 8197, {}, place(1, 6, 5, {Swordsman()}), true},
         {"the centre town not taken", 8197, {}, {}, false},

@@ -109,7 +109,7 @@ protected:
         m_launch = SLaunchData{
             kLaunchTrainer, "Ann", "ann", "pw", true, m_maps + "/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "",   ""};
-        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                                SGameStartSeams{&m_shell, nullptr, nullptr, nullptr, nullptr});
         m_start->SetLaunch(&m_launch);
         m_start->OnStartGame();
@@ -125,7 +125,7 @@ protected:
     }
     // A card of the hand not cast yet, by id; null when there is none.
     CSpell* HandCard(int cardId) {
-        CHand& hand = Kernel().GetHand();
+        CHand& hand = Kernel().Cards().Hand();
         for (int slot = 0; slot < CHand::kSize; ++slot)
             if (CSpell* card = hand.GetAt(slot);
                 card && card->GetId() == cardId && !Kernel().GetLocalPlayer()->GetOrders().HasPotent(card))
@@ -138,9 +138,7 @@ protected:
         CSpell* card = HandCard(cardId);
         if (!card || !target)
             return false;
-        int reason = 0;
-        ChooseSpellCursor(card, target, &reason);
-        if (reason != 1)
+        if (!JudgeCast(card, target).Allowed())
             return false;
         if (auto* minion = dynamic_cast<YDCreature*>(target))
             card->SetCreature(minion);
@@ -162,8 +160,8 @@ protected:
         if (retryAnswer != 0)
             m_boxes.Script({retryAnswer});
         CInternalErrorCounter errors;
-        ASSERT_TRUE(Kernel().SubmitOrders());
-        ASSERT_TRUE(Kernel().SubmitOpponentOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOpponentOrders());
         m_loop.DrainPosted();
         if (clean) {
             EXPECT_EQ(errors.Count(), 0);
@@ -200,12 +198,12 @@ TEST_F(TutorialFlowTest, EveryBoardLoadsAndStartsItsScenarioWithoutAFault) {
         EXPECT_EQ(errors.Count(), 0);
         EXPECT_EQ(Scenario(), 8192 + n);
         EXPECT_FALSE(Kernel().IsLocalRed()) << "the player is blue";
-        EXPECT_EQ(Kernel().GetTurn(), 0) << "a scenario's first turn is no new turn";
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().Number(), 0) << "a scenario's first turn is no new turn";
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
         EXPECT_EQ(m_screen.shownPages.size(), n < kScenarioBoards ? 1u : 0u);
         EXPECT_EQ(m_shell.leaves, 0);
         EXPECT_TRUE(m_boxes.Boxes().empty());
-        EXPECT_FALSE(Kernel().IsHandEmpty()) << "the board's deck deals the hand";
+        EXPECT_FALSE(Kernel().Cards().IsHandEmpty()) << "the board's deck deals the hand";
     }
 }
 
@@ -218,7 +216,7 @@ TEST_F(TutorialFlowTest, MovingAsInstructedLoadsTheNextBoard) {
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Scenario(), 8194);
     EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the second scenario's pages";
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 TEST_F(TutorialFlowTest, AFailedTaskOffersARetryYesReloadsNoMovesOn) {
@@ -314,7 +312,7 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
                 cast += Cast(id, target) ? 1 : 0;
             EXPECT_EQ(cast, castable);
             EXPECT_FALSE(Cast(kSettlement, group)) << "no Order mana on this board";
-            EXPECT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+            EXPECT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
             if (castable == 4) { // as the pages say: one Clarity is left (the whirlpool costs nothing)
                 for (int kind = kManaOrder; kind <= kManaWorld; kind <<= 1)
                     EXPECT_EQ(Mana(kind), kind == kManaClarity ? 1 : 0) << kind;
@@ -397,9 +395,9 @@ TEST_F(TutorialFlowTest, TheSpellsAndHandScenariosPassWhenPlayedAsInstructedAndO
             EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), c.scenarioAfter);
         EXPECT_EQ(m_screen.shownPages.size(), 2u) << "the pages of the board that was loaded";
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
-        EXPECT_EQ(Kernel().CountBadOrders(), 0);
-        EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().CountBadOrders(), 0);
+        EXPECT_EQ(Kernel().Cards().Hand().CountCards(), CHand::kSize) << "the new board's deck deals afresh";
         if (c.after)
             c.after();
     }
@@ -459,7 +457,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
              ASSERT_TRUE(Cast(kFaerieKnight, group->GetMinionAt(1)));
              ASSERT_TRUE(Cast(kFortitude, group));
              ASSERT_TRUE(Cast(kCaravan, group));
-             ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
+             ASSERT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
              EndTurn();
          }},
         {5,
@@ -480,7 +478,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
              ASSERT_TRUE(Cast(kFountainOfYouth, Square(5, 2)));
              Move({2, 3}, {3, 3});
              EndTurn();
-             ASSERT_EQ(Kernel().GetGameResult(), 0);
+             ASSERT_EQ(Kernel().Turn().GetGameResult(), 0);
              Move({3, 3}, {3, 2});
              EndTurn();
          }},
@@ -516,7 +514,7 @@ TEST_F(TutorialFlowTest, EveryScenarioCanBePlayedAsItsPagesTeach) {
         if (lesson.board < 6) {
             EXPECT_EQ(Scenario(), 8193 + lesson.board) << "on to the next scenario";
         } else {
-            EXPECT_EQ(Kernel().GetGameResult(), 40) << "the opponent's Orbhold taken";
+            EXPECT_EQ(Kernel().Turn().GetGameResult(), 40) << "the opponent's Orbhold taken";
         }
     }
 }
@@ -541,8 +539,8 @@ TEST_F(TutorialFlowTest, ANextBoardThatIsMissingLeavesTheGameRunning) {
     EndTurn();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"CantFindTrainerScenario scenario2.map!"});
     EXPECT_EQ(Scenario(), 8193);
-    EXPECT_EQ(Kernel().GetTurn(), 1);
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Number(), 1);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
     EXPECT_EQ(Kernel().GetStateFlags() & kKernelLeaving, 0u);
 }
 
@@ -573,7 +571,7 @@ TEST_F(TutorialFlowTest, TheBattleScenarioCastsTheOpponentsSpellWithItsTurn) {
     });
     EndTurn(plat::IDNO);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Kernel().CountBadOrders(), 0);
+    EXPECT_EQ(Kernel().Turn().CountBadOrders(), 0);
     EXPECT_EQ(Scenario(), 8198);
 }
 
@@ -602,7 +600,7 @@ TEST_F(TutorialFlowTest, TakingTheOrbholdInTheLevelsScenarioWinsTheGameWithoutAV
     EndTurn();
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Scenario(), 8198);
-    EXPECT_EQ(Kernel().GetGameResult(), 40) << "victory";
+    EXPECT_EQ(Kernel().Turn().GetGameResult(), 40) << "victory";
 }
 
 TEST_F(TutorialFlowTest, TheLevelsScenarioFailedAfterItsSecondTurnStartsOverOnYes) {
@@ -638,11 +636,11 @@ TEST_F(TutorialFlowTest, TheClosingBoardRunsItsTurnsWithoutAVerdict) {
         EndTurn();
         EXPECT_TRUE(m_boxes.Boxes().empty());
         EXPECT_EQ(Scenario(), 8199);
-        EXPECT_EQ(Kernel().GetTurn(), turn);
-        EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+        EXPECT_EQ(Kernel().Turn().Number(), turn);
+        EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
         EXPECT_TRUE(m_screen.shownPages.empty());
     }
-    EXPECT_EQ(Kernel().GetGameResult(), 0);
+    EXPECT_EQ(Kernel().Turn().GetGameResult(), 0);
 }
 
 // The whirlpool of the game screen: the card dropped there leaves the hand with the turn, unpaid, and the
@@ -651,15 +649,15 @@ TEST_F(TutorialFlowTest, ACardDroppedOnTheWhirlpoolIsDiscardedWithTheTurn) {
     Launch(7);
     CSpell* card = HandCard(kSettlement);
     ASSERT_NE(card, nullptr);
-    ASSERT_TRUE(Cast(kSettlement, Kernel().GetWhirlpool()));
-    EXPECT_FALSE(Cast(kFortitude, Kernel().GetWhirlpool())) << "one card a turn";
+    ASSERT_TRUE(Cast(kSettlement, Kernel().Cards().Whirlpool()));
+    EXPECT_FALSE(Cast(kFortitude, Kernel().Cards().Whirlpool())) << "one card a turn";
     EXPECT_EQ(Kernel().GetLocalPlayer()->GetOrders().CountPotents(), 0);
     EndTurn();
     EXPECT_EQ(HandCard(kSettlement), nullptr);
-    EXPECT_EQ(Kernel().GetHand().CountCards(), CHand::kSize - 1) << "the deck had no more";
-    EXPECT_EQ(Kernel().GetHandActiveSpell(), nullptr);
-    EXPECT_EQ(Kernel().GetHandPending().first.cardId, kSettlement);
-    EXPECT_TRUE(Cast(kFortitude, Kernel().GetWhirlpool()));
+    EXPECT_EQ(Kernel().Cards().Hand().CountCards(), CHand::kSize - 1) << "the deck had no more";
+    EXPECT_EQ(Kernel().Cards().GetHandActiveSpell(), nullptr);
+    EXPECT_EQ(Kernel().Cards().GetHandPending().first.cardId, kSettlement);
+    EXPECT_TRUE(Cast(kFortitude, Kernel().Cards().Whirlpool()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -28,24 +29,24 @@ constexpr int kPlaceWhirlpool = 8;
 // The hand's window on the game: it draws from the local deck and shows its cards on the hand bar.
 class CLocalCards::CHandHost final : public IHand {
 public:
-    CHandHost(CLocalCards& cards, ILocalCardsHost& host) : m_cards(cards), m_host(host) {}
+    CHandHost(CLocalCards& cards, CGameContext& game) : m_cards(cards), m_game(game) {}
     SCardRef DrawCard() override { return m_cards.DrawFromDeck(); }
     void AddToHandBar(CSpell* card, int) override {
-        if (CPlayer* local = m_host.LocalPlayer())
+        if (CPlayer* local = m_game.Kernel()->GetLocalPlayer())
             local->RaiseSpellEvent(ON_DRAW_CARD, card);
         // The hand bar shows every card of the hand where it stands, the new one too (the draw event may
         // have taken it out again).
-        if (IKSUI* ui = m_host.CardsUI())
+        if (IKSUI* ui = m_game.UI())
             ui->RefreshWholeHand();
     }
     void RemoveFromHandBar(CSpell* card) override {
-        if (IKSUI* ui = m_host.CardsUI())
+        if (IKSUI* ui = m_game.UI())
             ui->RemoveFromHandBar(card);
     }
 
 private:
     CLocalCards& m_cards;
-    ILocalCardsHost& m_host;
+    CGameContext& m_game;
 };
 
 // The whirlpool's window on the cards.
@@ -59,19 +60,24 @@ private:
     CLocalCards& m_cards;
 };
 
-CLocalCards::CLocalCards(CGameContext& game, ILocalCardsHost& host)
-    : m_host(host), m_whirlpoolHost(std::make_unique<CWhirlpoolHost>(*this)),
+CLocalCards::CLocalCards(CGameContext& game, IKSKernel& kernel)
+    : m_game(game), m_kernel(kernel), m_whirlpoolHost(std::make_unique<CWhirlpoolHost>(*this)),
       m_whirlpool(std::make_unique<CWhirlpool>(m_whirlpoolHost.get())),
-      m_deck(std::make_unique<CDeck>(&game)), m_handHost(std::make_unique<CHandHost>(*this, host)),
+      m_deck(std::make_unique<CDeck>(&game)), m_handHost(std::make_unique<CHandHost>(*this, game)),
       m_hand(std::make_unique<CHand>(m_handHost.get())), m_pendingCost(std::make_unique<CSpellCost>()) {}
 
 CLocalCards::~CLocalCards() = default;
+
+bool CLocalCards::KnowsLocalPlayer_() const {
+    const int local = m_kernel.GetLocalPlayerIndex();
+    return m_kernel.GetNeutralPlayer() != nullptr && (local == 0 || local == 1);
+}
 
 bool CLocalCards::CastPotent(CSpell* spell) {
     if (!KS_CHECK(spell != nullptr))
         return false;
     if (spell != m_handActive) {
-        CPlayer* local = m_host.LocalPlayer();
+        CPlayer* local = m_kernel.GetLocalPlayer();
         COrders* orders = local ? &local->GetOrders() : nullptr;
         if (!orders || orders->HasPotent(spell) || !orders->AddPotent(spell) || !orders->HasPotent(spell))
             return false;
@@ -90,12 +96,12 @@ bool CLocalCards::UncastPotent(CSpell* spell) {
         // so it is not discarded either.
         m_handActive = nullptr;
         m_hand->ForgetDiscardChoice(spell);
-        if (IKSUI* ui = m_host.CardsUI()) {
+        if (IKSUI* ui = m_game.UI()) {
             ui->RefreshWholeHand();
             ui->RefreshPaneOf(m_whirlpool.get());
         }
     } else {
-        CPlayer* local = m_host.LocalPlayer();
+        CPlayer* local = m_kernel.GetLocalPlayer();
         TCountedRef<CSpell> keep(spell); // leaving the orders may drop the last reference
         if (!local || !local->GetOrders().CancelPotent(spell))
             return false;
@@ -107,7 +113,7 @@ bool CLocalCards::UncastPotent(CSpell* spell) {
 }
 
 bool CLocalCards::UncastLastPotentOfMana(int manaKind) {
-    CPlayer* local = m_host.LocalPlayer();
+    CPlayer* local = m_kernel.GetLocalPlayer();
     if (!local)
         return false;
     CSpell* last = nullptr;
@@ -118,7 +124,7 @@ bool CLocalCards::UncastLastPotentOfMana(int manaKind) {
     }
     if (!last)
         return false;
-    if (IKSUI* ui = m_host.CardsUI())
+    if (IKSUI* ui = m_game.UI())
         ui->PlayGameSound(2);
     TakeBackPotent(last);
     return true;
@@ -126,30 +132,31 @@ bool CLocalCards::UncastLastPotentOfMana(int manaKind) {
 
 void CLocalCards::Refill() {
     // Without its world, or before the kernel knows its side, there is no player to draw for.
-    if (!m_host.KnowsLocalPlayer())
+    if (!KnowsLocalPlayer_())
         return;
     m_deck->MergeTopSection();
     if (m_handRefill)
-        m_hand->Fill(m_host.LocalPlayer());
+        m_hand->Fill(m_kernel.GetLocalPlayer());
 }
 
 bool CLocalCards::SetDiscardCard(CSpell* card) {
-    if (!card || m_hand->IndexOf(card) >= CHand::kSize || !m_host.CanLocalAct())
+    if (!card || m_hand->IndexOf(card) >= CHand::kSize || !m_kernel.CanLocalAct())
         return false;
     m_hand->SetDiscardChoice(card);
     return true;
 }
 
 bool CLocalCards::CanDiscard(CSpell* card, std::string* reason) {
-    if (!card || !m_host.CanLocalAct() || m_handActive)
+    if (!card || !m_kernel.CanLocalAct() || m_handActive)
         return false;
-    int verdict = 5;
+    int verdict = kWalkNeutral;
     CStringList reasons;
-    std::vector<CPlayer*> players;
-    m_host.PlayersInTurnOrder(players);
+    // In turn order.
+    CPlayer* const players[] = {m_kernel.GetPlayerByEdge(true), m_kernel.GetPlayerByEdge(false),
+                                m_kernel.GetNeutralPlayer()};
     for (CPlayer* p : players)
         CombineWalkInto(verdict, p->RaiseSpellListEvent(ON_ALLOW_DISCARD, card, &reasons));
-    if (verdict > 4)
+    if (!WalkRefuses(verdict))
         return true;
     if (reason && !reasons.empty())
         *reason = reasons.front();
@@ -161,7 +168,7 @@ void CLocalCards::PutInWhirlpool(CSpell* card) {
         return;
     m_hand->SetDiscardChoice(card);
     m_handActive = card;
-    if (IKSUI* ui = m_host.CardsUI())
+    if (IKSUI* ui = m_game.UI())
         ui->GroupBarSelect(kPlaceWhirlpool);
 }
 
@@ -178,7 +185,7 @@ void CLocalCards::DiscardChosenCard() {
 }
 
 void CLocalCards::TakePotentsFromHand() {
-    CPlayer* local = m_host.LocalPlayer();
+    CPlayer* local = m_kernel.GetLocalPlayer();
     if (!local)
         return;
     for (CSpellNode* node = local->GetOrders().GetPotents(); node; node = node->GetNextRaw())
@@ -254,7 +261,7 @@ void CLocalCards::GetHandCards(std::vector<int>& cardIds, int n) {
 }
 
 bool CLocalCards::ClearHand(CPlayer* player) {
-    if (player && (!m_host.KnowsLocalPlayer() || !m_host.IsLocalPlayer(player)))
+    if (player && (!KnowsLocalPlayer_() || !m_kernel.IsLocalPlayer(player)))
         return false;
     m_handActive = nullptr;
     m_hand->Clear();
@@ -262,10 +269,18 @@ bool CLocalCards::ClearHand(CPlayer* player) {
 }
 
 CSpell* CLocalCards::AddCardToHand(CPlayer* player, int cardId, int house) {
-    if (cardId == 0 || !m_host.KnowsLocalPlayer())
+    if (cardId == 0 || !KnowsLocalPlayer_())
         return nullptr;
-    CPlayer* local = m_host.LocalPlayer();
+    CPlayer* local = m_kernel.GetLocalPlayer();
     if (player && player != local)
         return nullptr;
     return m_hand->Draw(local, cardId, house);
+}
+
+int CLocalCards::SweepHandCards(int filter) {
+    const int count = m_hand->RemoveFromBar(filter);
+    if (count > 0)
+        if (IKSUI* ui = m_game.UI())
+            ui->RefreshWholeHand();
+    return count;
 }

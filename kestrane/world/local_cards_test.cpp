@@ -1,4 +1,4 @@
-// The local cards on their own, beside a test world's kernel: they draw only for a local player the host
+// The local cards on their own, beside a test world's kernel: they draw only for a local player the kernel
 // knows, discard only while it may act, and give up the turn's discard and cast cards when the turn is
 // carried out.
 #include "kestrane/world/local_cards.h"
@@ -13,6 +13,7 @@
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/testing/test_kernel.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/scard/card_manager.h"
@@ -23,19 +24,6 @@ namespace {
 template <int kId> CSpell* MakeCard(CPlayer* owner) {
     return new CTestMinionSpell(owner, kId, nullptr);
 }
-
-class CFakeCardsHost : public ILocalCardsHost {
-public:
-    bool KnowsLocalPlayer() override { return local != nullptr; }
-    CPlayer* LocalPlayer() override { return local; }
-    bool IsLocalPlayer(const CPlayer* player) override { return player && player == local; }
-    bool CanLocalAct() override { return canAct; }
-    IKSUI* CardsUI() override { return nullptr; }
-    void PlayersInTurnOrder(std::vector<CPlayer*>& players) override { players.assign(1, local); }
-
-    CPlayer* local = nullptr;
-    bool canAct = false;
-};
 
 class LocalCardsTest : public ::testing::Test {
 protected:
@@ -49,19 +37,26 @@ protected:
         GetCardManager().Reset();
     }
 
+    // The player may act or not.
+    void SetCanAct(bool on) { m_world.Kernel().Turn().SetOrdering(on); }
+
     SSpellRegistryScope m_registry;
     CTestWorld m_world;
-    CFakeCardsHost m_host;
-    CLocalCards m_cards{m_world.Kernel().Game(), m_host};
+    CLocalCards m_cards{m_world.Kernel().Game(), m_world.Kernel()};
 };
 
-TEST_F(LocalCardsTest, NothingIsDrawnBeforeTheHostKnowsTheLocalPlayer) {
-    m_cards.Refill();
-    EXPECT_EQ(m_cards.AddCardToHand(nullptr, 11, 0), nullptr);
-    EXPECT_TRUE(m_cards.IsHandEmpty());
-    EXPECT_EQ(m_cards.Deck().GetSize(), 6);
+TEST_F(LocalCardsTest, NothingIsDrawnBeforeTheKernelKnowsTheLocalPlayer) {
+    {
+        // A kernel without its world.
+        CTestKernel bare(nullptr);
+        CLocalCards cards(bare.Game(), bare);
+        cards.SetupDeck(kHouseLife, {{11, 0}, {12, 0}}, 0);
+        cards.Refill();
+        EXPECT_EQ(cards.AddCardToHand(nullptr, 11, 0), nullptr);
+        EXPECT_TRUE(cards.IsHandEmpty());
+        EXPECT_EQ(cards.Deck().GetSize(), 2);
+    }
 
-    m_host.local = m_world.Red();
     EXPECT_FALSE(m_cards.ClearHand(m_world.Blue())) << "only the local player has a hand";
     m_cards.Refill();
     EXPECT_EQ(m_cards.Hand().CountCards(), CHand::kSize);
@@ -70,13 +65,13 @@ TEST_F(LocalCardsTest, NothingIsDrawnBeforeTheHostKnowsTheLocalPlayer) {
 }
 
 TEST_F(LocalCardsTest, TheChosenDiscardLeavesTheHandWithItsCostOnlyIfChosenWhileThePlayerMayAct) {
-    m_host.local = m_world.Red();
+    SetCanAct(false);
     m_cards.Refill();
     CSpell* card = m_cards.Hand().GetAt(1);
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(m_cards.SetDiscardCard(card)) << "the player may not act";
     EXPECT_FALSE(m_cards.CanDiscard(card, nullptr));
-    m_host.canAct = true;
+    SetCanAct(true);
     EXPECT_TRUE(m_cards.CanDiscard(card, nullptr));
     ASSERT_TRUE(m_cards.SetDiscardCard(card));
     EXPECT_EQ(m_cards.GetHandPending().second, nullptr) << "nothing was discarded yet";
@@ -91,8 +86,7 @@ TEST_F(LocalCardsTest, TheChosenDiscardLeavesTheHandWithItsCostOnlyIfChosenWhile
 // A card in the whirlpool is the hand's active spell: no second card goes there, and its cast is no order and
 // costs nothing. It leaves the hand when the spell phase begins.
 TEST_F(LocalCardsTest, TheWhirlpoolsCardIsNoOrderAndLeavesTheHandWhenTheSpellPhaseBegins) {
-    m_host.local = m_world.Red();
-    m_host.canAct = true;
+    SetCanAct(true);
     m_cards.Refill();
     CSpell* pooled = m_cards.Hand().GetAt(0);
     CSpell* other = m_cards.Hand().GetAt(2);

@@ -10,8 +10,7 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/world/magedlg_hosts.h"
-#include "kestrane/world/order_batches.h"
+#include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
 #include "platform/loop/event_loop.h"
@@ -19,18 +18,12 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
 
-CMageDlg::CMageDlg(IKSUI* ui)
-    : m_ui(ui), m_trainBatch(std::make_unique<CTrainBatch>(*this)),
-      m_spellBatch(std::make_unique<CSpellBatch>(*this)), m_moveBatch(std::make_unique<CMoveBatch>(*this)) {
+CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
     m_game.SetKernel(this);
     m_game.SetUI(ui);
     SetPlayMode(m_playMode);
-    m_cardsHost = std::make_unique<CCardsHost_>(*this);
-    m_cards = std::make_unique<CLocalCards>(m_game, *m_cardsHost);
-    m_clocksHost = std::make_unique<CClocksHost_>(*this);
-    m_clocks = std::make_unique<CTurnClocks>(*m_clocksHost);
-    m_checksumPeer = std::make_unique<CChecksumPeer_>(*this);
-    m_checksums = std::make_unique<CChecksumExchange>(*m_checksumPeer);
+    m_cards = std::make_unique<CLocalCards>(m_game, *this);
+    m_turn = std::make_unique<CTurn>(*this);
 }
 
 CMageDlg::~CMageDlg() {
@@ -51,10 +44,7 @@ void CMageDlg::SetPlayMode(EPlayMode mode) {
 }
 
 void CMageDlg::CreateWorld() {
-    m_gameResult = 0;
-    m_opponentResult = 0;
-    m_owedManaChoices.clear();
-    m_manaChoiceOrders.clear();
+    m_turn->NewWorld();
     m_game.ReadLogSwitches();
     m_game.ResetForNewGame();
     m_board = std::make_unique<CSquareArray>(m_game);
@@ -65,8 +55,7 @@ void CMageDlg::CreateWorld() {
 }
 
 void CMageDlg::DestroyWorld() {
-    m_owedManaChoices.clear();
-    m_manaChoiceOrders.clear();
+    m_turn->ForgetManaChoices();
     if (m_players.empty())
         return;
     // The squares and the world target let go of their spells while the spells' controllers still exist.
@@ -81,7 +70,7 @@ void CMageDlg::Reset() {
     if (m_players.empty() || m_game.IsResetting())
         return;
     Log(kLogTrace) << "CMD: clearing hand." << std::endl;
-    ClearHand(nullptr);
+    m_cards->ClearHand(nullptr);
     ClearWorld_();
 }
 
@@ -199,4 +188,49 @@ void CMageDlg::ForgetGroup(CGroup* group) {
     for (CPlayer* p : players)
         if (p)
             p->ForgetGroup(group);
+}
+
+bool CMageDlg::CanLocalAct() {
+    return m_turn->IsOrdering() && IsLiveOrders();
+}
+
+bool CMageDlg::CanChangeOrders() {
+    return m_turn->IsOrdering() || !IsExecuting();
+}
+
+bool CMageDlg::AreLocalOrdersSent() {
+    return m_turn->AreLocalOrdersSent();
+}
+
+void CMageDlg::OweManaChoice(CSquare* square, CPlayer* player) {
+    m_turn->OweManaChoice(square, player);
+}
+
+void CMageDlg::SettleManaChoice(const CSquare* square) {
+    m_turn->SettleManaChoice(square);
+}
+
+void CMageDlg::ApplyEdgePlayer(CPlayer* player) {
+    if (!player)
+        player = GetPlayer(0);
+    int index = GetPlayerIndex(player);
+    if (index == 2) {
+        Log(kLogMilestone) << "CMD::SE: Ignoring neutral player." << std::endl;
+        return;
+    }
+    std::vector<CPlayer*> players;
+    GetPlayersInTurnOrder(players);
+    for (CPlayer* p : players)
+        p->RaiseIntEvent(ALTER_EDGE_PLAYER, &index);
+    m_localHasEdge = index == m_localIndex;
+    ShowEdgeMarker();
+}
+
+void CMageDlg::ShowEdgeMarker() {
+    if (m_ui && !m_players.empty())
+        m_ui->ShowEdgeMarker(m_localHasEdge, IsLocalRed());
+}
+
+bool CMageDlg::IsWaiting() {
+    return m_turn->Clocks().GetWaitState() > 0;
 }

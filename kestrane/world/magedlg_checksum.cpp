@@ -15,7 +15,6 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/magedlg_hosts.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "orbhold/scard/card_messages.h"
@@ -178,47 +177,4 @@ int SumBoard(SGameSum_& sum, const CSquareArray* board, bool localIsRed) {
     for (SBoardCursor cursor(board, localIsRed); cursor.Next(); ++count)
         sum.AddSquare(*cursor);
     return count;
-}
-
-// --- the kernel's side: its sum of the turn, and what the exchange asks of it ---
-
-void CMageDlg::CChecksumPeer_::SendChecksumText(int component, const std::string& text) {
-    YDStringList list;
-    WriteChecksumMsg(list, {component, text});
-    if (m_kernel.m_link)
-        m_kernel.m_link->SendToOpponent(list);
-    m_kernel.ReceiveGameMessage(list, false);
-}
-
-void CMageDlg::CChecksumPeer_::ShowChecksumError(const std::string& text) {
-    if (m_kernel.m_ui)
-        m_kernel.m_ui->ShowMessage("Checksum Error", text, -1, 0);
-}
-
-void CMageDlg::CChecksumPeer_::ReportOutOfSync(const std::string& cause) {
-    // A desync reported again the next turn lasts: the game cannot go on in step.
-    const int turn = m_kernel.m_turn;
-    const bool lasting = m_kernel.m_outOfSyncTurn > 0 && turn - m_kernel.m_outOfSyncTurn <= 1;
-    m_kernel.m_outOfSyncTurn = turn;
-    if (lasting && m_kernel.m_link &&
-        m_kernel.m_link->EndOutOfStep("Out of sync in turn " + std::to_string(turn) + " again" +
-                                      (cause.empty() ? std::string() : ": " + cause)))
-        return;
-    ::ReportOutOfSync(cause);
-}
-
-void CMageDlg::CChecksumPeer_::ChecksumDone() {
-    if (m_kernel.m_ui && IsOptionsOptionSet("Fanfare", true))
-        m_kernel.m_ui->PlayGameSound(8);
-}
-
-bool CMageDlg::SendGameSum() {
-    if (!IsLiveOrders() || m_playMode == EPlayMode::Local)
-        return true;
-    auto sum = std::make_unique<SGameSum_>(IsLocalRed());
-    SumBoard(*sum, m_board.get(), IsLocalRed());
-    // The full digest goes only to this client's log, where the other client's log can be laid beside it.
-    LogStateDigest(*this);
-    m_checksums->Send(m_turn, std::move(sum));
-    return true;
 }

@@ -38,23 +38,23 @@ TEST(KernelPotentsTest, CastingJoinsTheOrdersOnceAndTakingBackRefunds) {
     spell->SetCreature(group->GetFirstMinion());
     COrders& orders = world.Red()->GetOrders();
 
-    ASSERT_TRUE(world.Kernel().CastPotent(spell.Get()));
+    ASSERT_TRUE(world.Kernel().Cards().CastPotent(spell.Get()));
     EXPECT_TRUE(orders.HasPotent(spell.Get()));
     EXPECT_TRUE(spell->IsPublished());
-    EXPECT_FALSE(Pool(world.Red()) == before);            // paid
-    EXPECT_FALSE(world.Kernel().CastPotent(spell.Get())); // once only
+    EXPECT_FALSE(Pool(world.Red()) == before);                    // paid
+    EXPECT_FALSE(world.Kernel().Cards().CastPotent(spell.Get())); // once only
     EXPECT_EQ(orders.CountPotents(), 1);
 
-    ASSERT_TRUE(world.Kernel().UncastPotent(spell.Get()));
+    ASSERT_TRUE(world.Kernel().Cards().UncastPotent(spell.Get()));
     EXPECT_FALSE(orders.HasPotent(spell.Get()));
     EXPECT_FALSE(spell->IsPublished());
     EXPECT_TRUE(Pool(world.Red()) == before); // refunded
-    EXPECT_FALSE(world.Kernel().UncastPotent(spell.Get()));
+    EXPECT_FALSE(world.Kernel().Cards().UncastPotent(spell.Get()));
 
     // A card without its target is not kept in the orders, and nothing is paid for it.
     TCountedRef<CSpell> loose(new CTestMinionSpell(world.Red(), 501, nullptr));
     loose->SetCost(cost);
-    EXPECT_FALSE(world.Kernel().CastPotent(loose.Get()));
+    EXPECT_FALSE(world.Kernel().Cards().CastPotent(loose.Get()));
     EXPECT_TRUE(Pool(world.Red()) == before);
 }
 
@@ -71,20 +71,20 @@ TEST(KernelPotentsTest, TheHandsActiveSpellIsNeitherPaidNorRefunded) {
     const std::array<int, 6> before = Pool(world.Red());
     world.Kernel().Cards().SetHandActiveSpell(spell.Get());
 
-    ASSERT_TRUE(world.Kernel().CastPotent(spell.Get()));
+    ASSERT_TRUE(world.Kernel().Cards().CastPotent(spell.Get()));
     EXPECT_TRUE(spell->IsPublished());
     EXPECT_EQ(world.Red()->GetOrders().CountPotents(), 0);
     EXPECT_TRUE(Pool(world.Red()) == before);
 
     world.Presenter().ClearCalls();
-    ASSERT_TRUE(world.Kernel().UncastPotent(spell.Get()));
-    EXPECT_EQ(world.Kernel().GetHandActiveSpell(), nullptr);
+    ASSERT_TRUE(world.Kernel().Cards().UncastPotent(spell.Get()));
+    EXPECT_EQ(world.Kernel().Cards().GetHandActiveSpell(), nullptr);
     EXPECT_FALSE(spell->IsPublished());
     EXPECT_TRUE(Pool(world.Red()) == before);
     EXPECT_EQ(world.Presenter().Count("RefreshWholeHand"), 1);
     EXPECT_EQ(world.Presenter().Count("RefreshPaneOf"), 1);
     // No longer active: it is an ordinary card that is not in the orders.
-    EXPECT_FALSE(world.Kernel().UncastPotent(spell.Get()));
+    EXPECT_FALSE(world.Kernel().Cards().UncastPotent(spell.Get()));
 }
 
 // Potents cast in order, each bound to a minion of its own and paid from a pool large enough for all.
@@ -99,7 +99,7 @@ protected:
         spell->SetCost(cost);
         m_world.Red()->AddMana(cost.GetFirstManaType(), amount);
         spell->SetCreature(group->GetFirstMinion());
-        EXPECT_TRUE(m_world.Kernel().CastPotent(spell.Get()));
+        EXPECT_TRUE(m_world.Kernel().Cards().CastPotent(spell.Get()));
         m_spells.push_back(spell);
         return spell.Get();
     }
@@ -136,7 +136,7 @@ TEST_F(LastPotentOfManaTest, TakesBackTheLastPotentOfTheKindEachTime) {
     const Step steps[] = {{third, 3}, {second, 4}, {first, 6}, {nullptr, 6}};
     for (const Step& step : steps) {
         m_world.Presenter().ClearCalls();
-        EXPECT_EQ(m_world.Kernel().UncastLastPotentOfMana(strife), step.takenBack != nullptr);
+        EXPECT_EQ(m_world.Kernel().Cards().UncastLastPotentOfMana(strife), step.takenBack != nullptr);
         if (step.takenBack) {
             EXPECT_FALSE(orders.HasPotent(step.takenBack));
             EXPECT_FALSE(step.takenBack->IsPublished());
@@ -149,7 +149,7 @@ TEST_F(LastPotentOfManaTest, TakesBackTheLastPotentOfTheKindEachTime) {
     }
     EXPECT_EQ(orders.CountPotents(), 1);
     // A kind no potent costs: nothing happens.
-    EXPECT_FALSE(m_world.Kernel().UncastLastPotentOfMana(KindOf(3)));
+    EXPECT_FALSE(m_world.Kernel().Cards().UncastLastPotentOfMana(KindOf(3)));
     EXPECT_TRUE(orders.HasPotent(foreign));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LastPotentOfManaTest, AManaChangeGoingShortTakesBackTheLastPotentOfThatKi
     const int kind = KindOf(2);
     CSpell* first = Cast(2, 1);
     CSpell* last = Cast(2, 2);
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     m_world.Red()->AddMana(kind, -1);
     COrders& orders = m_world.Red()->GetOrders();
     EXPECT_TRUE(orders.HasPotent(first));
@@ -175,7 +175,7 @@ TEST_F(LastPotentOfManaTest, AnotherPlayersShortfallTakesBackNoneOfTheLocalPoten
     CSpell* first = Cast(2, 1);
     CSpell* last = Cast(2, 2);
     COrders& orders = m_world.Red()->GetOrders();
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     for (CPlayer* other : {m_world.Blue(), m_world.Neutral()}) {
         SCOPED_TRACE(other == m_world.Blue() ? "opponent" : "neutral");
         m_world.Presenter().ClearCalls();

@@ -251,7 +251,7 @@ bool CGameStart::CommenceStep(int code) {
     case 1:
         FinishLaunch();
         Begun_(0);
-        m_kernel.BeginScenario();
+        m_kernel.Turn().BeginScenario();
         return true;
     case 2:
         return m_seams.shell && m_seams.shell->StartLogViewer(m_kernel, m_seams.replay);
@@ -286,7 +286,7 @@ void CGameStart::Commence(uint32_t seed) {
     // One generator per game, made here on both clients (a developer seed may stand in for it).
     CreateGameRandomizer(m_kernel.Game(), seed);
     std::unique_ptr<MV::BChallengeClock> clock = LaunchClock(m_launch);
-    m_kernel.SetupClocks(clock.get());
+    m_kernel.Turn().SetupClocks(clock.get());
     if (m_seams.board)
         m_seams.board->GenerateBoard(m_kernel);
     if (m_seams.groups)
@@ -295,7 +295,7 @@ void CGameStart::Commence(uint32_t seed) {
         m_seams.deck->DealDeck(m_kernel);
     FinishLaunch();
     Begun_(seed);
-    m_kernel.StartFirstTurn();
+    m_kernel.Turn().StartFirst();
 }
 
 std::unique_ptr<MV::BChallengeClock> LaunchClock(const SLaunchData* launch) {
@@ -413,12 +413,6 @@ void CGameStart::OnReturnToLobby() {
         m_seams.shell->LeaveGameScreen();
 }
 
-void CMageDlg::BeginScenario() {
-    StartScenarioTurn_();
-    if (!IsLeaving_())
-        ReadyForOrders_();
-}
-
 std::string CMageDlg::AskScenarioString() {
     std::string text;
     if (CPlayer* neutral = GetNeutralPlayer())
@@ -431,49 +425,4 @@ std::string CMageDlg::AskLabelString(CPlayer* player) {
     if (player)
         player->RaiseStringEvent(ALTER_LABEL_STRING, &text);
     return text;
-}
-
-bool CMageDlg::CheckScenarioSwitch_() {
-    std::string path = AskScenarioString();
-    if (path.empty() || !FindTrainerScenario(path))
-        return false;
-    Log(kLogInfo) << "CMD: next board " << path << std::endl;
-    auto* view = dynamic_cast<IBoardSwitchView*>(m_ui);
-    if (view)
-        view->BoardReplacing();
-    Reset();
-    CreateWorld();
-    if (!m_scenarioLoader || !m_scenarioLoader->LoadScenarioArchive(path)) {
-        ReturnToLobby();
-        return false;
-    }
-    SetEdgePlayer(nullptr);
-    if (view)
-        view->BoardReplaced();
-    return true;
-}
-
-void CMageDlg::StartScenarioTurn_() {
-    std::vector<CPlayer*> players;
-    GetPlayersInTurnOrder(players);
-    for (CPlayer* p : players)
-        p->BeginTurn();
-    RefillHand();
-    ProduceManaAll_();
-    UpdateEdge_(0);
-    ProduceManaAll_();
-    CheckEndOfGame_();
-    if (IsLeaving_())
-        return;
-    ScenarioCommence_();
-    m_phase = ETurnPhase::TurnFinished;
-    SendGameSum();
-}
-
-void CMageDlg::ScenarioCommence_() {
-    const int id = m_board ? m_board->GetScenarioId() : -1;
-    if (id < 0)
-        return;
-    if (CSpell* scenario = MakeHelper(id, GetNeutralPlayer()))
-        CastSpell(scenario, nullptr, 0);
 }

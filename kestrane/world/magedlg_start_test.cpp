@@ -326,12 +326,12 @@ TEST_F(GameStartTest, TheGameReadsTheCardSetsInForceAsTheyWereAtItsStart) {
 TEST_F(GameStartTest, CommenceDealsTheBoardAndBeginsTurnOne) {
     m_launch = SLaunchData{kLaunchAI, "Ann", "ann", "pw", true, "", true, "#g1", "Bot", "east", ""};
     Start().OnStartGame();
-    const int turn = m_world.Kernel().GetTurn();
+    const int turn = m_world.Kernel().Turn().Number();
     m_start->Commence(4242);
     EXPECT_TRUE(m_script.Called("board seeded"));
     EXPECT_TRUE(m_script.Called("end Launching"));
-    EXPECT_EQ(m_world.Kernel().GetTurn(), turn + 1);
-    EXPECT_EQ(m_world.Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(m_world.Kernel().Turn().Number(), turn + 1);
+    EXPECT_EQ(m_world.Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 // A driven game's world is its builder's: no launch step runs, the driven modes are taken at the
@@ -347,11 +347,11 @@ TEST_F(GameStartTest, ADrivenGameBeginsAtTheCommencementWithItsSeamsInOrder) {
                      SGameStartSeams{nullptr, nullptr, nullptr, &m_script, nullptr, &m_script, &m_script});
     start.SetLaunch(&m_launch);
     const uint64_t begun = CGameStart::GamesBegunInProcess();
-    const int turn = kernel.GetTurn();
+    const int turn = kernel.Turn().Number();
     start.Commence(4242);
     EXPECT_EQ(m_script.calls, (std::vector<std::string>{"board seeded", "groups 4242", "deal live"}));
     EXPECT_EQ(kernel.GetPlayMode(), EPlayMode::Online);
-    EXPECT_EQ(kernel.GetTurn(), turn + 1);
+    EXPECT_EQ(kernel.Turn().Number(), turn + 1);
     EXPECT_EQ(start.GamesBegun(), 1);
     EXPECT_EQ(start.Seed(), 4242u);
     EXPECT_EQ(CGameStart::GamesBegunInProcess(), begun + 1);
@@ -425,11 +425,11 @@ SDealt Deal(bool red, uint32_t seed, int mapKind, uint32_t options) {
     plat::PresenterScope presenterScope(presenter);
     CTestWorld world(red);
     CRandomBoardGenerator board(mapKind, options);
-    CGameStart start(world.Kernel(), world.Kernel().GetDeck(),
+    CGameStart start(world.Kernel(), world.Kernel().Cards().Deck(),
                      SGameStartSeams{nullptr, nullptr, nullptr, &board});
     const std::string before = DealtBoard(world);
     start.Commence(seed);
-    EXPECT_EQ(world.Kernel().GetTurn(), 1);
+    EXPECT_EQ(world.Kernel().Turn().Number(), 1);
     const bool changed = DealtBoard(world) != before;
     EXPECT_EQ(changed, board.Built());
     return {DealtBoard(world), world.Game().Random().GetRollCount(), board.Built()};
@@ -499,7 +499,7 @@ TEST_F(GameStartTest, CommenceSetsUpTheSameClockOnEitherSide) {
         Start().OnStartGame();
         m_start->SetPlayerInfo(1 - m_world.Kernel().GetLocalPlayerIndex(), "Bot", 3);
         m_start->Commence(4242);
-        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().Clocks().GetTwoClock());
+        auto* clocks = dynamic_cast<CHeadlessTwoClock*>(&m_world.Kernel().Turn().Clocks().GetTwoClock());
         ASSERT_NE(clocks, nullptr);
         for (int side : {kClockLocal, kClockRemote}) {
             const MV::BChallengeClock* clock = clocks->GetClock(side);

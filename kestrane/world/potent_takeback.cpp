@@ -18,8 +18,9 @@ void TakeBackPotent(CSpell* spell) {
     if (!KS_CHECK(kernel != nullptr))
         return;
     TCountedRef<CSpell> held(spell); // leaving the lists may take the last reference
-    kernel->UncastPotent(spell);
+    kernel->Cards().UncastPotent(spell);
     if (CSpellTarget* target = GetSpellTarget(spell))
         target->RemoveSpell(spell);
-    Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->HandIndexOf(spell), nullptr) << std::endl;
+    Log(kLogInfo) << SKioCastPotent(spell->GetName(), kernel->Cards().HandIndexOf(spell), nullptr)
+                  << std::endl;
 }

@@ -63,9 +63,10 @@ template <class Out> void WriteNovices(Out& out, const CRecruitFactory& structur
 // a client builds the text at every turn's start only when its log takes it).
 template <class Out> void WriteState(Out& out, CMageDlg& kernel) {
     CGameContext& game = kernel.Game();
-    out << "turn " << kernel.GetTurn() << " edge " << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1)
-        << " minions " << game.LastMinionNumber() << " groups " << game.LastGroupNumber() << " random "
-        << game.Random().GetSeed() << '/' << game.Random().GetRollCount() << '\n';
+    out << "turn " << kernel.Turn().Number() << " edge "
+        << (kernel.LocalHasEdge() == kernel.IsLocalRed() ? 0 : 1) << " minions " << game.LastMinionNumber()
+        << " groups " << game.LastGroupNumber() << " random " << game.Random().GetSeed() << '/'
+        << game.Random().GetRollCount() << '\n';
     for (int index = 0; index < 3; ++index) {
         CPlayer* player = kernel.GetPlayer(index);
         if (!player)
@@ -131,8 +132,8 @@ uint64_t DigestOfText(const std::string& text) {
 
 std::string LocalCardsText(CMageDlg& kernel) {
     PT::CTextOut out;
-    out << kernel.GetDeck().ToText() << "\nhand";
-    const CHand& hand = kernel.GetHand();
+    out << kernel.Cards().Deck().ToText() << "\nhand";
+    const CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         const CSpell* card = hand.GetAt(slot);
         out << ' ' << slot << ':';
@@ -144,7 +145,8 @@ std::string LocalCardsText(CMageDlg& kernel) {
         for (int kind = 1; kind <= 6; ++kind)
             out << card->GetCost().GetCostAt(kind) << (kind < 6 ? "," : "");
     }
-    out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.GetHandMode() << '\n';
+    out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.Cards().GetHandMode()
+        << '\n';
     return out.Take();
 }
 
@@ -163,7 +165,7 @@ void LogStateDigest(CMageDlg& kernel) {
     if (!(log.is_open() && kDigestLogLevel <= log.Threshold()) && !PT::LogEchoEnabled())
         return;
     const std::string text = StateDigestText(kernel);
-    const std::string turn = std::to_string(kernel.GetTurn());
+    const std::string turn = std::to_string(kernel.Turn().Number());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(DigestOfText(text)));
     Log(kDigestLogLevel) << "DIGEST " << turn << ' ' << hash << std::endl;

@@ -38,7 +38,7 @@ TEST(StateDigest, IsWrittenAtItsLevelAndChangesNothing) {
             continue;
         }
         // The hash, then the text line by line, each under the turn.
-        const std::string turn = "DIGEST " + std::to_string(world.Kernel().GetTurn());
+        const std::string turn = "DIGEST " + std::to_string(world.Kernel().Turn().Number());
         ASSERT_GT(lines.size(), 90u);
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(DigestOfText(text)));

@@ -19,6 +19,10 @@ inline constexpr int kWalkRefuse = 4;
 inline constexpr int kWalkNeutral = 5;
 inline constexpr int kWalkAllow = 6;
 
+constexpr bool WalkRefuses(int walkResult) {
+    return walkResult < kWalkNeutral;
+}
+
 int WalkKindToEvent(int walkKind); // 1 -> 67 .. 32 -> 72; others: internal error, 72
 
 int WalkRank(int walkResult); // 0..6 only

@@ -168,7 +168,7 @@ public:
     // INetworkGameHost
     void OnGameEvent(const std::string& line) override { Say(OneLine(line)); }
     void OnCommenced(CMageDlg& kernel) override {
-        m_lastTurn = kernel.GetTurn();
+        m_lastTurn = kernel.Turn().Number();
         // A typed line as the game screen sends it: shown, sent, sounded, with the speaker's index + 1.
         if (!m_options.say.empty())
             m_game.SendChat(m_game.GetLocalName(), m_options.say, 28 | (kernel.GetLocalPlayerIndex() + 1));
@@ -215,7 +215,7 @@ private:
         if (!m_game.IsCommenced() || m_game.IsLeaving())
             return;
         CMageDlg& kernel = m_game.Kernel();
-        if (kernel.GetTurn() != m_lastTurn) {
+        if (kernel.Turn().Number() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
                  << StateDigest(kernel);
@@ -224,15 +224,15 @@ private:
             SGameSum_ sum(kernel.IsLocalRed());
             SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
             Say("sum " + std::to_string(m_lastTurn) + " " + sum.SummaryText());
-            m_lastTurn = kernel.GetTurn();
+            m_lastTurn = kernel.Turn().Number();
         }
-        if (!m_options.hostile.empty() && !m_hostileSent && kernel.GetTurn() >= 2 && kernel.IsOrdering() &&
-            !kernel.IsExecuting()) {
+        if (!m_options.hostile.empty() && !m_hostileSent && kernel.Turn().Number() >= 2 &&
+            kernel.Turn().IsOrdering() && !kernel.IsExecuting()) {
             m_hostileSent = true;
             SendHostile_(kernel);
         }
         if (m_played >= m_options.turns) {
-            if (!m_ended && !kernel.IsExecuting() && kernel.IsOrdering()) {
+            if (!m_ended && !kernel.IsExecuting() && kernel.Turn().IsOrdering()) {
                 m_ended = true;
                 Say("done " + std::to_string(m_played));
                 if (m_options.end == "concede")
@@ -242,8 +242,8 @@ private:
             }
             return;
         }
-        if (kernel.IsOrdering() && !kernel.IsExecuting() && m_playedTurn != kernel.GetTurn()) {
-            m_playedTurn = kernel.GetTurn();
+        if (kernel.Turn().IsOrdering() && !kernel.IsExecuting() && m_playedTurn != kernel.Turn().Number()) {
+            m_playedTurn = kernel.Turn().Number();
             ++m_played;
             // The driver knows no card of a real deck: it trains and moves only.
             m_game.Driver().PlayTurn(kernel, m_game.IsRealGame() ? 0 : 3);
@@ -267,12 +267,14 @@ private:
             for (int i = 0; i < 300; ++i)
                 dispatcher.SendLine(to + "3__!0.0*0*0__" + name);
         } else if (kind == "desync") {
-            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.GetTurn());
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(),
+                                  kernel.Turn().Number());
             YDStringList list;
             orders.Write(list);
             dispatcher.PostGmsg(list, 0);
         } else if (kind == "orders") {
-            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(), kernel.GetTurn());
+            CMsgGameOrders orders(kernel.GetLocalPlayerIndex(), kernel.LocalHasEdge(),
+                                  kernel.Turn().Number());
             orders.m_moves = std::make_unique<CMoveChain>();
             CMovePacket move;
             move.m_from = CPoint(9999, -9999);

@@ -281,7 +281,7 @@ protected:
         SeedDealsForTest(kDealSeed + static_cast<uint32_t>(initiative));
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
-        m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().IsOrdering(); },
+        m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().Turn().IsOrdering(); },
                         60000);
         ASSERT_NE(Game(), nullptr) << "the game screen holds a game against the computer";
         ASSERT_TRUE(Game()->IsCommenced());
@@ -298,11 +298,11 @@ protected:
         m_loop.RunUntil(
             [this, turn] {
                 return !Game() || Game()->IsLeaving() ||
-                       (Game()->Kernel().GetTurn() > turn && Game()->Kernel().IsOrdering() &&
+                       (Game()->Kernel().Turn().Number() > turn && Game()->Kernel().Turn().IsOrdering() &&
                         !Game()->Kernel().IsExecuting());
             },
             600000);
-        if (Game() && Game()->Kernel().GetTurn() == turn + 1) {
+        if (Game() && Game()->Kernel().Turn().Number() == turn + 1) {
             CMageDlg& kernel = Game()->Kernel();
             SGameSum_ sum(kernel.IsLocalRed());
             SumBoard(sum, kernel.GetBoard(), kernel.IsLocalRed());
@@ -310,7 +310,7 @@ protected:
             m_digests.push_back(StateDigest(kernel));
             m_cardDigests.push_back(LocalCardsDigest(kernel));
         }
-        return Game() && !Game()->IsLeaving() && Game()->Kernel().GetTurn() == turn + 1;
+        return Game() && !Game()->IsLeaving() && Game()->Kernel().Turn().Number() == turn + 1;
     }
     // The game's own log through the log viewer into a fresh kernel: the same turns, the result word.
     void ExpectTheLogReplays(const std::string& result) {
@@ -395,15 +395,15 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         EXPECT_EQ(kernel.GetRemotePlayer()->GetName(), "NullAI");
         EXPECT_NE(Game()->Seed(), 0u);
 
-        const int first = kernel.GetTurn();
+        const int first = kernel.Turn().Number();
         for (int t = 0; t < kTurns; ++t) {
-            const int turn = kernel.GetTurn();
+            const int turn = kernel.Turn().Number();
             View()->Screen()->Dialogs().OnEndTurn();
             ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
         }
-        EXPECT_EQ(kernel.GetTurn(), first + kTurns);
+        EXPECT_EQ(kernel.Turn().Number(), first + kTurns);
         EXPECT_EQ(Game()->ComputerTurns(), kTurns) << "the computer's orders went in once a turn";
-        EXPECT_EQ(kernel.CountBadOrders(), 0);
+        EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
         EXPECT_TRUE(m_boxes.Boxes().empty()) << Boxes();
 
         // The game menu's concession: No changes nothing; Yes tells nobody and leaves for the contents page.
@@ -420,7 +420,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
                 m_loop.DrainPosted();
                 ASSERT_NE(Game(), nullptr);
                 EXPECT_FALSE(Game()->IsLeaving());
-                EXPECT_TRUE(Game()->Kernel().IsOrdering());
+                EXPECT_TRUE(Game()->Kernel().Turn().IsOrdering());
                 if (View()->Screen()->Dialogs().GetMenu())
                     Click(*View()->Screen(), kMenuButton);
             }
@@ -488,11 +488,11 @@ TEST_F(ComputerViewTest, TheProgramsDeckDialogsStartTheGameWithEitherSampleDeckF
         EXPECT_EQ(answers.seen, (std::vector<std::string>{"Choose Your Deck!", "Choose the AI's House"}));
         EXPECT_EQ(Boxes(), "");
         CMageDlg& kernel = Game()->Kernel();
-        EXPECT_EQ(kernel.GetTurn(), 1);
+        EXPECT_EQ(kernel.Turn().Number(), 1);
         EXPECT_TRUE(kernel.CanLocalAct()) << "the player gives the first turn's orders";
         EXPECT_EQ(kernel.GetLocalPlayer()->GetHouse(), playerCards.GetHouse());
         EXPECT_EQ(kernel.GetRemotePlayer()->GetHouse(), computerCards.GetHouse());
-        EXPECT_EQ(kernel.GetDeck().GetSize() + kernel.GetHand().CountCards(),
+        EXPECT_EQ(kernel.Cards().Deck().GetSize() + kernel.Cards().Hand().CountCards(),
                   static_cast<int>(playerCards.TotalQuantity()))
             << "the player's sample deck, whole";
         SendConcedeMsg();
@@ -515,7 +515,7 @@ TEST_F(ComputerViewTest, TakingTheComputersKeepShowsTheVictoryAndLeadsToTheConte
         int turns = 0;
         for (; turns < kMaxTurns; ++turns) {
             CMageDlg& kernel = Game()->Kernel();
-            const int turn = kernel.GetTurn();
+            const int turn = kernel.Turn().Number();
             driver.PlayTurn(kernel, 0);
             if (!NextTurn(turn))
                 break;
@@ -561,7 +561,7 @@ protected:
     std::vector<int> DeckCards(int from, int n) {
         std::vector<int> ids;
         for (int i = from; i < from + n; ++i)
-            ids.push_back(Game()->Kernel().GetDeck().Peek(i).cardId);
+            ids.push_back(Game()->Kernel().Cards().Deck().Peek(i).cardId);
         return ids;
     }
 };
@@ -594,7 +594,7 @@ TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
     ASSERT_FALSE(name.empty());
     ASSERT_FALSE(prefix.empty());
 
-    CDeck& deck = Game()->Kernel().GetDeck();
+    CDeck& deck = Game()->Kernel().Cards().Deck();
     struct SCase {
         const char* what;
         bool on;
@@ -640,7 +640,7 @@ TEST_F(ComputerViewAddTest, TypedAddPutsCardsOnTheDeckAndTheLogReplaysThem) {
     }
     // The added cards are drawn in the turns that follow; the log holds the commands that added them.
     for (int t = 0; t < 2; ++t) {
-        const int turn = Game()->Kernel().GetTurn();
+        const int turn = Game()->Kernel().Turn().Number();
         View()->Screen()->Dialogs().OnEndTurn();
         ASSERT_TRUE(NextTurn(turn)) << "turn " << turn << "\n" << Boxes();
     }
@@ -664,10 +664,10 @@ TEST_F(ComputerViewTest, TypedAddNeedsABranchInstallation) {
     SRegistry(std::string(), GetConfigSection(), SRegistry::kCreate).SetDword("AddCards", 1);
     ASSERT_EQ(GetInstallBranch(), "");
     Launch(1);
-    const int before = Game()->Kernel().GetDeck().GetSize();
+    const int before = Game()->Kernel().Cards().Deck().GetSize();
     View()->Screen()->Chat().SendTypedLine("#add +2 A");
     m_loop.DrainPosted();
-    EXPECT_EQ(Game()->Kernel().GetDeck().GetSize(), before);
+    EXPECT_EQ(Game()->Kernel().Cards().Deck().GetSize(), before);
     ASSERT_FALSE(View()->Screen()->Chat().ChatShown().empty());
     EXPECT_EQ(View()->Screen()->Chat().ChatShown().back().speaker, "Permission denied.");
 }

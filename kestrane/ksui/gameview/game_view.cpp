@@ -379,7 +379,7 @@ void CKSGameView::OnGameEvent(const std::string& line) {
 }
 
 void CKSGameView::OnCommenced(CMageDlg& kernel) {
-    Log(kLogMilestone) << "CKSGV: the game begins, turn " << kernel.GetTurn() << std::endl;
+    Log(kLogMilestone) << "CKSGV: the game begins, turn " << kernel.Turn().Number() << std::endl;
     // Both players are warned when their option words differ.
     if (CKestraneDoc* doc = GetDoc(); doc && m_game)
         doc->CompareOptions(m_game.get());
@@ -387,7 +387,7 @@ void CKSGameView::OnCommenced(CMageDlg& kernel) {
         return;
     m_wnd->Attach();
     // A game taken up again began its turns before the screen was attached.
-    m_wnd->Dialogs().SetTurnCounter(kernel.GetTurn());
+    m_wnd->Dialogs().SetTurnCounter(kernel.Turn().Number());
     if (!m_launchReport.empty()) {
         m_wnd->Chat().ShowMessage("", m_launchReport, 2, 0);
         m_launchReport.clear();

@@ -188,7 +188,7 @@ TEST_F(ReplayViewTest, InitGameReplaysARealGameLogOnTheGameScreenToTheTargetAndR
         EXPECT_GE(game->Sums().size(), sums.size());
         EXPECT_EQ(Field(CSheetLogViewer::kResult), orbtest::ResultWord(std::stoi(result[0].substr(7))));
         EXPECT_EQ(game->Misses(), 0);
-        EXPECT_EQ(game->Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(game->Kernel().Turn().CountBadOrders(), 0);
         m_sheet.Button(CSheetLogViewer::kReturn)->click();
         m_loop.DrainPosted();
         QCoreApplication::processEvents();

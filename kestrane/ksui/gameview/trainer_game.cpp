@@ -65,7 +65,7 @@ bool CTrainerGame::Start() {
     // The cards' data and texts of the installation (another game may have left others in the manager).
     GetCardManager().PrepareCardData();
     Log(kLogInfo) << "CTG: trainer board " << m_launch.gameData << std::endl;
-    m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+    m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                            SGameStartSeams{this, nullptr, nullptr, nullptr, nullptr});
     m_start->SetLaunch(&m_launch);
     m_start->OnStartGame();
@@ -145,12 +145,12 @@ void CTrainerGame::CheckLeaving() {
 plat::LRESULT CTrainerGame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM) {
     const bool leaving = (Kernel().GetStateFlags() & kKernelLeaving) != 0;
     if (msg == kOpponentOrders && !leaving) {
-        Kernel().SubmitOpponentOrders();
+        CComputerOrders().HandIn(Kernel().Turn());
     } else if (msg == kOpponentResult && m_answer != 0) {
         YDStringList answer;
         answer.SetType(m_answer);
         m_answer = 0;
-        Kernel().ReceiveGameMessage(answer, true);
+        Kernel().Turn().Receive(answer, true);
         CheckLeaving();
     } else if ((msg == kCheckLeaving || (msg == plat::WM_TIMER && wParam == kLeavingWatch)) && leaving) {
         // Never from under a turn that is still being carried out: the watch asks again.

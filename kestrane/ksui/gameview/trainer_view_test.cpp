@@ -437,7 +437,7 @@ TEST_F(TrainerViewTest, TheGroupTakesTheOpponentsOrbholdAndTheVictoryEndsTheGame
         seen.shown = View()->ResultView().Shown();
         seen.picture = View()->ResultView().LastPicture();
         seen.onKeep = keep->GetGroup() == group;
-        seen.result = Kernel()->GetGameResult();
+        seen.result = Kernel()->Turn().GetGameResult();
         return true;
     });
     View()->Screen()->Dialogs().OnEndTurn();

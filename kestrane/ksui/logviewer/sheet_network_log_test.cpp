@@ -154,7 +154,7 @@ protected:
         orbtest::ExpectPrintedTurnsReplayed(digests, sums, launch.digests, client.m_sums);
         EXPECT_EQ(client.m_misses, 0);
         EXPECT_EQ(client.m_unexpected, 0);
-        EXPECT_EQ(client.Kernel().CountBadOrders(), 0);
+        EXPECT_EQ(client.Kernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(client.m_orderRecords, CountOrderRecords(path));
 
         const std::string word = orbtest::ResultWord(std::stoi(result[0].substr(7)));

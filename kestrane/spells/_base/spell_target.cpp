@@ -99,7 +99,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
         return false;
     if (IsPauliExcluded(spell)) {
         if (out)
-            out->code = 4;
+            out->code = ECastVerdict::SameCard;
         else
             Log(kLogInfo) << "  CST::IC() 1: Pauli-excluded!" << std::endl;
         return false;
@@ -109,7 +109,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
         const int answer = RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, spell, &reasons);
         if (answer < 5) {
             if (out) {
-                out->code = answer == 3 ? 4 : 5;
+                out->code = answer == 3 ? ECastVerdict::SameCard : ECastVerdict::Refused;
                 if (!reasons.empty())
                     out->text = reasons.front();
             } else {
@@ -121,7 +121,7 @@ bool CSpellTarget::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     if (spell->CheckRequirement() >= 5)
         return true;
     if (out)
-        out->code = 2;
+        out->code = ECastVerdict::Requirement;
     else
         Log(kLogInfo) << "  CST::IC() 3: OCSR(void) failed!" << std::endl;
     return false;
@@ -131,11 +131,11 @@ void CSpellTarget::TryCast(CSpell* spell, SCastVerdict* out) {
     SCastVerdict local;
     SCastVerdict& verdict = out ? *out : local;
     if (!IsTargetable(spell, 0)) {
-        verdict.code = 0;
+        verdict.code = ECastVerdict::WrongKind;
         return;
     }
     if (IC(spell, 0, &verdict))
-        verdict.code = 1;
+        verdict.code = ECastVerdict::Allowed;
 }
 
 int CSpellTarget::HandleEvent(SEvent* event) {

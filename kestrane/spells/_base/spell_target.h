@@ -14,19 +14,29 @@
 class IKSKernel;
 class IKSUI;
 
-// The answer of a legality check: the code and the first reason a spell gave for refusing.
-//   0 the target does not take this kind of spell   1 allowed   2 the spell's own requirement refused
-//   4 the same card is there already, or an enchantment answered 3   5 an enchantment refused otherwise
-//   6 the minion is concealed from the spell
+// The verdict of a legality check, by strength: of two refusals the higher one is kept. The numbers are
+// those of the drag cursors' table.
+enum class ECastVerdict : int32_t {
+    WrongKind = 0,   // the target does not take this kind of spell
+    Allowed = 1,     //
+    Requirement = 2, // the spell's own requirement refused
+    SameCard = 4,    // the same card is there already, or an enchantment answered 3
+    Refused = 5,     // an enchantment refused otherwise
+    Concealed = 6,   // the minion is concealed from the spell
+    CannotPay = 8,   // the controller cannot pay for the spell (the drag's judge only)
+};
+
+// The answer of a legality check: the verdict and the first reason a spell gave for refusing.
 struct SCastVerdict {
-    int32_t code = 2;
+    ECastVerdict code = ECastVerdict::Requirement;
     std::string text;
 
+    bool Allowed() const { return code == ECastVerdict::Allowed; }
     void Reset() {
-        code = 2;
+        code = ECastVerdict::Requirement;
         text.clear();
     }
-    // Takes the other verdict when its code is higher.
+    // Takes the other verdict when it is stronger.
     void KeepHigher(const SCastVerdict& other) {
         if (other.code > code)
             *this = other;

@@ -94,20 +94,20 @@ TEST_F(SpellTargetTest, VerdictCodes) {
     SCastVerdict verdict;
     CTestMinionSpell* plain = MinionSpell(50);
     m_minion->TryCast(plain, &verdict);
-    EXPECT_EQ(verdict.code, 1);
+    EXPECT_EQ(verdict.code, ECastVerdict::Allowed);
 
     // An enchantment answering exactly 3 gives 4; any other refusal 5 with the first reason.
     m_minion->AppendEnchantment(MinionSpell(60, &refuses3));
     verdict.Reset();
     m_minion->TryCast(plain, &verdict);
-    EXPECT_EQ(verdict.code, 4);
+    EXPECT_EQ(verdict.code, ECastVerdict::SameCard);
     EXPECT_EQ(verdict.text, "refused by 60");
 
     CGroup* other = m_world.PlaceGroup(0, {6, 6}, {Swordsman()});
     other->GetFirstMinion()->AppendEnchantment(MinionSpell(61, &refuses2));
     verdict.Reset();
     other->GetFirstMinion()->TryCast(plain, &verdict);
-    EXPECT_EQ(verdict.code, 5);
+    EXPECT_EQ(verdict.code, ECastVerdict::Refused);
     EXPECT_EQ(verdict.text, "refused by 61");
 
     // The spell's own requirement refuses with 2; a spell that cannot target the object with 0.
@@ -115,11 +115,11 @@ TEST_F(SpellTargetTest, VerdictCodes) {
     CTestMinionSpell* unable = MinionSpell(70, &bad);
     verdict.Reset();
     third->GetFirstMinion()->TryCast(unable, &verdict);
-    EXPECT_EQ(verdict.code, 2);
+    EXPECT_EQ(verdict.code, ECastVerdict::Requirement);
     CTestSquareSpell* squareSpell = new CTestSquareSpell(m_world.Red(), 71, nullptr);
     verdict.Reset();
     third->GetFirstMinion()->TryCast(squareSpell, &verdict);
-    EXPECT_EQ(verdict.code, 0);
+    EXPECT_EQ(verdict.code, ECastVerdict::WrongKind);
 
     for (CSpell* s : std::initializer_list<CSpell*>{plain, unable, squareSpell}) {
         s->AddRef();
@@ -133,7 +133,7 @@ TEST_F(SpellTargetTest, TheSameCardTwiceIsRefusedButAHelperIsNot) {
     second->AddRef();
     SCastVerdict verdict;
     EXPECT_FALSE(m_minion->IC(second, 0, &verdict));
-    EXPECT_EQ(verdict.code, 4);
+    EXPECT_EQ(verdict.code, ECastVerdict::SameCard);
     // Attached or potent alike.
     CGroup* other = m_world.PlaceGroup(0, {6, 6}, {Swordsman()});
     other->GetFirstMinion()->AppendEnchantment(MinionSpell(80));

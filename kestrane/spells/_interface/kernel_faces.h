@@ -2,7 +2,8 @@
 // dialogs and agents reach the world only through the face they are handed (the whirlpool gets
 // IWhirlpool, the hand IHand, the chat agent IChatAgent) and never through the whole kernel.
 //
-// IKSKernel is the game's world: players, board, targets, deck and hand, the casting path. IKSUI is the
+// IKSKernel is the game's world: players, board, targets, the casting path, and the local cards (ILocalCards:
+// the deck, the hand and the whirlpool of the local player). IKSUI is the
 // presentation: the game screen implements it, and so does the headless presenter of the tests, the log
 // viewer and computer-versus-computer games.
 #pragma once
@@ -17,6 +18,8 @@
 #include "platform/core/geometry.h"
 
 class ICardPred;
+class CDeck;
+class CHand;
 class IPane;
 class CAnimatedSprite;
 class BSubscriber;
@@ -26,6 +29,63 @@ template <class T> class YDNode;
 // Timer ids of the game window (104 the battle timer, 105 and up the sprite animations).
 using KernelTimerId = uintptr_t;
 using KernelTimerProc = void (*)(KernelTimerId id);
+
+// The local player's cards: the deck, the hand that draws from it and the whirlpool that takes the turn's
+// discard. They exist on their own client only: nothing here may change what both clients share, except
+// RandomDeckPosition, which draws from the game's generator once on both.
+class ILocalCards {
+public:
+    virtual ~ILocalCards() = default;
+
+    virtual CDeck& Deck() = 0;
+    virtual CHand& Hand() = 0;
+    virtual CWhirlpool* Whirlpool() = 0;
+
+    // The deck.
+    virtual void PeekDeck(std::vector<int>& cardIds, int n) = 0;
+    // Option 1 deals the cards shuffled.
+    virtual void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) = 0;
+    virtual int RandomDeckPosition() = 0;
+    virtual void PushCardOnDeck(int cardId, int house) = 0;
+    virtual void AppendCardToDeck(SCardRef card) = 0;
+    virtual void InsertCardInDeck(int cardId, int house, int position) = 0;
+    // Option 1: the cards whose cost is of one mana kind come first; any other option keeps the order.
+    virtual void PartitionDeck(int option) = 0;
+    // The cards the predicate accepts come first, each group in its order.
+    virtual void PartitionDeck(const ICardPred& pred) = 0;
+    virtual SCardRef DrawFromDeck() = 0;
+
+    // The hand. At the start of every turn the deck moves its draw-next pile onto its main pile and the
+    // hand, while its refill mode is on, draws until it is full or the deck is empty.
+    virtual void Refill() = 0;
+    virtual bool GetHandMode() const = 0;
+    virtual void SetHandMode(bool refill) = 0;
+    virtual CSpell* GetHandActiveSpell() const = 0;
+    virtual std::pair<SCardRef, const CSpellCost*> GetHandPending() = 0;
+    virtual bool IsHandEmpty() = 0;
+    // -1 for a card not in the hand.
+    virtual int HandIndexOf(const CSpell* spell) = 0;
+    virtual void GetHandCards(std::vector<int>& cardIds, int n) = 0;
+    // False for a player who is not the local one (none: the local one).
+    virtual bool ClearHand(CPlayer* player) = 0;
+    virtual CSpell* AddCardToHand(CPlayer* player, int cardId, int house) = 0;
+    // Takes the matching cards of the hand off the hand bar, which lays them out again: -1 every card, 32 the
+    // cards whose revolving cost moves on (asking moves it). The count taken off.
+    virtual int SweepHandCards(int filter) = 0;
+    // The card dropped on the whirlpool: discarded when the turn's spells are carried out (one a turn; a
+    // later choice replaces it). False when the card is not in the hand or the local player cannot act.
+    virtual bool SetDiscardCard(CSpell* card) = 0;
+
+    // A potent cast from the hand (its target bound already) joins the local player's potent orders and its
+    // controller pays its current cost; taking it back leaves the orders with a refund. The hand's active
+    // spell is neither paid nor refunded: taking it back gives it back to the hand. Both mark the card's
+    // published state. False when the orders refuse (already there, or not there).
+    virtual bool CastPotent(CSpell* spell) = 0;
+    virtual bool UncastPotent(CSpell* spell) = 0;
+    // A mana kind runs short while orders may change: the local player's last potent that costs any of that
+    // kind is taken back (sound 2). False when no potent costs it.
+    virtual bool UncastLastPotentOfMana(int manaKind) = 0;
+};
 
 class IKSKernel {
 public:
@@ -42,7 +102,6 @@ public:
     // 1 local, 2 opponent, 4 neutral.
     virtual int GetPlayerRelation(const CPlayer* player) = 0;
 
-    virtual CWhirlpool* GetWhirlpool() = 0;
     virtual CRuleTarget* GetWorldTarget() = 0;
     virtual CSquareArray* GetBoard() = 0;
     virtual CBattle* GetBattle() = 0;
@@ -80,10 +139,7 @@ public:
     // Every player, in turn order, drops the group's move order and the group itself.
     virtual void ForgetGroup(CGroup* group) = 0;
 
-    // Potents and the casting path.
-    virtual bool CastPotent(CSpell* spell) = 0;
-    virtual bool UncastPotent(CSpell* spell) = 0;
-    virtual bool UncastLastPotentOfMana(int manaKind) = 0;
+    // The casting path.
     virtual bool ExecuteSpell(CSpell* spell, unsigned castFlags, CSpell* source) = 0;
     virtual void ChooseMana(int manaKind, CSquare* chooser) = 0;
     // The player is to choose the mana kind of the square: its own client asks it when it next gives
@@ -92,30 +148,8 @@ public:
     // A kind given for the square settles the choice owed there (also noted alike on both clients).
     virtual void SettleManaChoice(const CSquare* square) = 0;
 
-    // The local deck.
-    virtual void PeekDeck(std::vector<int>& cardIds, int n) = 0;
-    virtual void SetupDeck(int house, const std::vector<SCardRef>& cards, int option) = 0;
-    virtual int RandomDeckPosition() = 0;
-    virtual void PushCardOnDeck(int cardId, int house) = 0;
-    virtual void AppendCardToDeck(SCardRef card) = 0;
-    virtual void InsertCardInDeck(int cardId, int house, int position) = 0;
-    virtual void PartitionDeck(int option) = 0;
-    // The cards the predicate accepts come first, each group in its order.
-    virtual void PartitionDeck(const ICardPred& pred) = 0;
-    virtual SCardRef DrawFromDeck() = 0;
-
-    // The local hand.
-    virtual void SetHandMode(bool refill) = 0;
-    virtual CSpell* GetHandActiveSpell() = 0;
-    virtual std::pair<SCardRef, const CSpellCost*> GetHandPending() = 0;
-    virtual bool IsHandEmpty() = 0;
-    virtual int HandIndexOf(const CSpell* spell) = 0;
-    virtual void GetHandCards(std::vector<int>& cardIds, int n) = 0;
-    virtual bool ClearHand(CPlayer* player) = 0;
-    virtual CSpell* AddCardToHand(CPlayer* player, int cardId, int target) = 0;
-    // Takes the matching cards of the local hand off the hand bar, which lays them out again: -1 every card,
-    // 32 the cards whose revolving cost moves on (asking moves it). The count taken off.
-    virtual int SweepHandCards(int filter) = 0;
+    // The local deck, hand and whirlpool.
+    virtual ILocalCards& Cards() = 0;
 };
 
 class IKSUI {

@@ -179,7 +179,7 @@ TEST(CheckTurnAtLeast, TheSpellIsAllowedFromTheTurnOnAndTheDeltaCountsOnlyAlone)
     for (const SCase& c : cases) {
         SRegistry(std::string(), "Debug", SRegistry::kCreate).SetDword("GameTurnDelta", c.delta);
         world.Game().SetOptions(c.peerGame ? &peer : nullptr);
-        world.Kernel().SetTurn(c.turn);
+        world.Kernel().Turn().SetNumber(c.turn);
         EXPECT_EQ(TCheckTurnAtLeast<26>()(spell.Get(), nullptr), c.allowed)
             << "turn " << c.turn << ", delta " << c.delta << (c.peerGame ? " against another client" : "");
     }

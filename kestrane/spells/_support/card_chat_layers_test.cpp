@@ -59,9 +59,9 @@ protected:
             w.DefineCard(9101 + i, names[i]);
         // Hand: Ant, Bee; deck from the top: Cat, Dog, Eel.
         for (int i = 0; i < 2; ++i)
-            ASSERT_NE(w.Kernel().AddCardToHand(w.Kernel().GetLocalPlayer(), 9101 + i, 0), nullptr);
+            ASSERT_NE(w.Kernel().Cards().AddCardToHand(w.Kernel().GetLocalPlayer(), 9101 + i, 0), nullptr);
         for (int i = 2; i < 5; ++i)
-            w.Kernel().InsertCardInDeck(9101 + i, 0, i - 2);
+            w.Kernel().Cards().InsertCardInDeck(9101 + i, 0, i - 2);
         w.Presenter().ClearCalls();
     }
     std::vector<std::vector<int>> Routes() { return w.Presenter().ValuesOf("ShowSpeech"); }

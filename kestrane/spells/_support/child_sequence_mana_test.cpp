@@ -121,7 +121,7 @@ struct SManaWorld {
     CPlayer* blue = world.Blue();
 
     SManaWorld() {
-        world.Kernel().SetTurn(1); // in play: a change of owner owes its new owner a choice
+        world.Kernel().Turn().SetNumber(1); // in play: a change of owner owes its new owner a choice
         red->SetHouse(kHouseDeath);
         blue->SetHouse(kHouseLife);
         CastSpellOnSquare(spell.Get(), Square(), nullptr, 0);
@@ -201,7 +201,7 @@ TEST(CapturableMana, TheSquaresHolderTakesTheManaAndTheOldOwnerGivesItsManaBack)
             EXPECT_EQ(w.Pool(newOwner, c.newKind), newBefore + c.gained);
         }
         EXPECT_EQ(w.world.Kernel().StandInCalls().size() > calls && w.Chosen(c.newKind), c.recorded);
-        EXPECT_EQ(newOwner && w.world.Kernel().IsManaChoiceOwed(w.Square(), newOwner), c.captured);
+        EXPECT_EQ(newOwner && w.world.Kernel().Turn().IsManaChoiceOwed(w.Square(), newOwner), c.captured);
     }
 }
 
@@ -240,7 +240,7 @@ TEST(CapturableMana, AReplayedCaptureAndChoiceEndAsInTheGame) {
         EXPECT_EQ(w->spell->GetManaKind(), kManaMystery);
         EXPECT_EQ(w->Pool(w->red, kManaMystery), 3);
         EXPECT_EQ(w->world.Presenter().Count("AskManaKind"), 0);
-        EXPECT_TRUE(w->world.Kernel().IsManaChoiceOwed(w->Square(), w->red));
+        EXPECT_TRUE(w->world.Kernel().Turn().IsManaChoiceOwed(w->Square(), w->red));
         EXPECT_TRUE(SetManaThroughInterface(w->Square(), kManaWill, w->red));
     }
     EXPECT_EQ(replayed.spell->GetManaOwner(), replayed.red);

@@ -44,7 +44,7 @@ TEST(CorBodyLayers, AnUntrainedSpellEndsWhenItsStructureTrains) {
         ASSERT_TRUE(spell);
         CGroup* recruits = world.PlaceRecruits(0, {5, 5}, 2);
         if (c.executing) {
-            world.Kernel().SetOrdering(false);
+            world.Kernel().Turn().SetOrdering(false);
             world.Kernel().SetStateFlags(kKernelExecuting);
         }
         for (int i = 0; i < c.created; ++i)

@@ -22,7 +22,7 @@ public:
         if (!kernel)
             return;
         const Pred pred;
-        kernel->PartitionDeck(static_cast<const ICardPred&>(pred));
+        kernel->Cards().PartitionDeck(static_cast<const ICardPred&>(pred));
     }
 };
 

@@ -38,9 +38,9 @@ std::vector<SCardRef> PartitionDeckCards(const std::vector<int>& ids) {
 
 // The local deck: the main pile as given, then the cards put on top, the first of them drawn first.
 void SetUpPartitionDeck(CTestWorld& world, const std::vector<int>& main, const std::vector<int>& onTop) {
-    world.Kernel().SetupDeck(0, PartitionDeckCards(main), 0);
+    world.Kernel().Cards().SetupDeck(0, PartitionDeckCards(main), 0);
     for (int id : onTop)
-        world.Kernel().PushCardOnDeck(id, 0);
+        world.Kernel().Cards().PushCardOnDeck(id, 0);
 }
 
 template <int kWhom> void ActivatePartitioner(CTestWorld& world, CPlayer* controller) {
@@ -108,7 +108,7 @@ TEST(DeckPartition, TheTopCardsMergeFirstAndEachGroupKeepsItsOrder) {
         ActivatePartitioner<3>(world, world.Red());
         EXPECT_EQ(PeekDeckCards(world.Kernel(), 20), c.after);
         // The pile drawn next is empty now: a card put on top afterwards is drawn before all of them.
-        world.Kernel().PushCardOnDeck(99, 0);
+        world.Kernel().Cards().PushCardOnDeck(99, 0);
         EXPECT_EQ(PeekDeckCards(world.Kernel(), 1), std::vector<int>{99});
     }
 }

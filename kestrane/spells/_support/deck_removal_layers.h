@@ -29,7 +29,7 @@ public:
             return;
         const int n = kCount != 0 ? kCount : this->GetQuantity();
         for (int i = 0; i < n; ++i) {
-            const SCardRef card = kernel->DrawFromDeck();
+            const SCardRef card = kernel->Cards().DrawFromDeck();
             this->OnCardRemoved(card.cardId, card.house);
         }
     }

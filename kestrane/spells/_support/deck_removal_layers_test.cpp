@@ -28,7 +28,8 @@ using CardList = std::vector<std::pair<int, int>>;
 class DeckRemoval : public ::testing::Test {
 protected:
     DeckRemoval() {
-        m_world.Kernel().SetupDeck(kHouseLife, {{11, kHouseLife}, {12, kHouseMaking}, {13, kHouseLife}}, 0);
+        m_world.Kernel().Cards().SetupDeck(kHouseLife,
+                                           {{11, kHouseLife}, {12, kHouseMaking}, {13, kHouseLife}}, 0);
     }
     template <int kWhom, int kCount> TCountedRef<CCardRemover<kWhom, kCount>> Remover() {
         TCountedRef<CCardRemover<kWhom, kCount>> spell(new CCardRemover<kWhom, kCount>(m_world.Red()));
@@ -37,7 +38,7 @@ protected:
     }
     std::vector<int> Deck() {
         std::vector<int> ids;
-        m_world.Kernel().PeekDeck(ids, 10);
+        m_world.Kernel().Cards().PeekDeck(ids, 10);
         return ids;
     }
 
@@ -53,7 +54,7 @@ TEST_F(DeckRemoval, OnlyTheLocalPlayersDeckLosesItsTopCards) {
     remover->RemoveCards(m_world.Red());
     EXPECT_EQ(remover->removed, (CardList{{11, kHouseLife}}));
     EXPECT_EQ(Deck(), (std::vector<int>{12, 13}));
-    EXPECT_TRUE(m_world.Kernel().IsHandEmpty()) << "a removed card goes nowhere";
+    EXPECT_TRUE(m_world.Kernel().Cards().IsHandEmpty()) << "a removed card goes nowhere";
 
     // Only the player named through the relation counts: the local player is nobody's opponent here.
     auto opponents = Remover<2, 1>();
@@ -63,7 +64,7 @@ TEST_F(DeckRemoval, OnlyTheLocalPlayersDeckLosesItsTopCards) {
 }
 
 TEST_F(DeckRemoval, TheDrawNextPileGoesFirstAndAnEmptyDeckAnswersNothing) {
-    m_world.Kernel().PushCardOnDeck(21, kHouseMaking);
+    m_world.Kernel().Cards().PushCardOnDeck(21, kHouseMaking);
     auto two = Remover<1, 2>();
     two->RemoveCards(m_world.Red());
     EXPECT_EQ(two->removed, (CardList{{21, kHouseMaking}, {11, kHouseLife}}));

@@ -84,7 +84,7 @@ TEST_F(HelBodyOneInPlay, ASecondCopyWaitsUntilTheFirstLeaves) {
         TCountedRef<CSpell> again(New<CLoneCard>(c.player));
         SCastVerdict verdict;
         EXPECT_FALSE(c.on->IC(again.Get(), 0, &verdict));
-        EXPECT_LT(verdict.code, 5);
+        EXPECT_LT(verdict.code, ECastVerdict::Refused);
         EXPECT_NE(verdict.text.find(marker->GetName()), std::string::npos) << verdict.text;
         EXPECT_EQ(ExecuteOnMinion(again.Get(), c.on, 0), nullptr);
         TCountedRef<CSpell> cousin(ExecuteOnMinion(New<CLoneCousin>(c.player), c.on, 0));

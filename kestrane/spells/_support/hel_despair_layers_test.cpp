@@ -122,7 +122,7 @@ TEST(HelDespairLayers, BurstRaisesTheChosenPlayersCostsForTheNextTurnOnItsClient
         SGameSpellsScope spells;
         CTestWorld world(c.localIsRed);
         SBlueCard blue(world);
-        world.Kernel().SetTurn(5);
+        world.Kernel().Turn().SetNumber(5);
         TCountedRef<CSpell> burst(CastSpell(new CBurst<kChooseTargetOpponent, 1>(world.Red()), nullptr, 0));
         ASSERT_TRUE(burst);
         EXPECT_EQ(blue.HouseCosts(), (std::vector<int>{2, 0})) << "not in the casting turn";
@@ -132,7 +132,7 @@ TEST(HelDespairLayers, BurstRaisesTheChosenPlayersCostsForTheNextTurnOnItsClient
         EXPECT_EQ(burst->GetSpellType(), kSpellTypeConjuration);
         EXPECT_FALSE(burst->HasCard());
 
-        world.Kernel().SetTurn(6);
+        world.Kernel().Turn().SetNumber(6);
         world.Presenter().ClearCalls();
         RaiseOnPlayers(world, ON_COMMENCE_PHASE);
         EXPECT_EQ(blue.HouseCosts(), c.duringNextTurn);
@@ -155,10 +155,10 @@ TEST(HelDespairLayers, BurstWithANegativeAmountLowersTheControllersCosts) {
     SGameSpellsScope spells;
     CTestWorld world(false);
     SBlueCard blue(world);
-    world.Kernel().SetTurn(2);
+    world.Kernel().Turn().SetNumber(2);
     TCountedRef<CSpell> burst(CastSpell(new CBurst<kChooseTargetController, -1>(world.Blue()), nullptr, 0));
     ASSERT_TRUE(burst);
-    world.Kernel().SetTurn(3);
+    world.Kernel().Turn().SetNumber(3);
     RaiseOnPlayers(world, ON_COMMENCE_PHASE);
     EXPECT_EQ(blue.HouseCosts(), (std::vector<int>{1, 0}));
 }

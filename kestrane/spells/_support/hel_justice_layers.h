@@ -200,7 +200,7 @@ struct SStopHandDrawing {
     void operator()(CSpell* spell, bool on) const {
         CGameContext* game = spell ? spell->Game() : nullptr;
         if (IKSKernel* kernel = game ? game->Kernel() : nullptr)
-            kernel->SetHandMode(!on);
+            kernel->Cards().SetHandMode(!on);
     }
 };
 

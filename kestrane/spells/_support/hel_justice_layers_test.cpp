@@ -126,7 +126,7 @@ TCountedRef<CSpell> CastAsPlayer(CPlayer* owner, int id, unsigned flags = 0, boo
 SCastVerdict Verdict(YDCreature* minion, CSpell* spell) {
     SCastVerdict verdict;
     if (minion->IC(spell, 0, &verdict))
-        verdict.code = 1;
+        verdict.code = ECastVerdict::Allowed;
     return verdict;
 }
 
@@ -150,16 +150,16 @@ TEST(HelJusticeLayers, TheIdBanRefusesOnlyTheListedIdForEveryone) {
     ASSERT_NE(CastSpell(banner.Get(), nullptr, 0), nullptr);
     YDCreature* minion = world.PlaceRecruits(1, {5, 5}, 1)->GetFirstMinion();
 
-    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, 1);
+    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, ECastVerdict::Allowed);
     EXPECT_TRUE(banner->AddSquanderedId(kOtherId));
     EXPECT_FALSE(banner->AddSquanderedId(kOtherId));
     EXPECT_EQ(banner->GetSquanderedIds(), std::vector<int>{kOtherId});
     for (CPlayer* caster : {world.Red(), world.Blue()}) {
         const SCastVerdict refused = Verdict(minion, CastAsPlayer(caster, kOtherId).Get());
-        EXPECT_NE(refused.code, 1);
+        EXPECT_NE(refused.code, ECastVerdict::Allowed);
         EXPECT_NE(refused.text.find("Banner"), std::string::npos) << refused.text;
     }
-    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId + 1).Get()).code, 1);
+    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId + 1).Get()).code, ECastVerdict::Allowed);
 }
 
 TEST(HelJusticeLayers, TheSwitchedSquanderRefusesOnlyWhileOn) {
@@ -168,13 +168,14 @@ TEST(HelJusticeLayers, TheSwitchedSquanderRefusesOnlyWhileOn) {
     TCountedRef<CSwitchedWard> ward(new CSwitchedWard(world.Red()));
     ASSERT_NE(CastSpellOnMinion(ward.Get(), minion, nullptr, 0), nullptr);
 
-    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, 1) << "off when made";
+    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, ECastVerdict::Allowed)
+        << "off when made";
     ward->SetSquandering(true);
     const SCastVerdict refused = Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get());
-    EXPECT_NE(refused.code, 1);
+    EXPECT_NE(refused.code, ECastVerdict::Allowed);
     EXPECT_NE(refused.text.find("Ward"), std::string::npos);
     ward->SetSquandering(false);
-    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, 1);
+    EXPECT_EQ(Verdict(minion, CastAsPlayer(world.Blue(), kOtherId).Get()).code, ECastVerdict::Allowed);
 }
 
 // Which spells each layer notes: forced casts and spells without a card never; spreading copies only after
@@ -311,12 +312,12 @@ TEST(HelJusticeLayers, TheLateChildComesAtTheFirstNewTurn) {
 
 TEST(HelJusticeLayers, TheHandStopsDrawingWhileTheSentryIsInPlay) {
     CTestWorld world;
-    ASSERT_TRUE(world.Kernel().GetHandMode());
+    ASSERT_TRUE(world.Kernel().Cards().GetHandMode());
     TCountedRef<CHandStopper> stopper(new CHandStopper(world.Red()));
     ASSERT_NE(CastSpell(stopper.Get(), nullptr, 0), nullptr);
-    EXPECT_FALSE(world.Kernel().GetHandMode());
+    EXPECT_FALSE(world.Kernel().Cards().GetHandMode());
     stopper->Dispel();
-    EXPECT_TRUE(world.Kernel().GetHandMode());
+    EXPECT_TRUE(world.Kernel().Cards().GetHandMode());
 }
 
 // The second mana of the caster's house decides, whatever the first mana costs.

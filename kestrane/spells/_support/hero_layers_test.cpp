@@ -114,7 +114,7 @@ TEST_F(HeroLayers, AHeroCardIsCastOnceAGameByEitherPlayer) {
         TCountedRef<CSpell> again(Card(XTestHero::kId, c.player));
         SCastVerdict verdict;
         EXPECT_FALSE(c.group->IC(again.Get(), 0, &verdict));
-        EXPECT_EQ(verdict.code, 4);
+        EXPECT_EQ(verdict.code, ECastVerdict::SameCard);
         EXPECT_NE(verdict.text.find("Test Hero"), std::string::npos) << verdict.text;
         EXPECT_EQ(ExecuteOnGroup(again.Get(), c.group, 0), nullptr);
     }

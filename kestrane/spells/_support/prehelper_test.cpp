@@ -293,7 +293,7 @@ TEST_F(PreHelpers, OncePerGameCardsAreRefusedTheSecondTime) {
     EXPECT_TRUE(m->IC(card.Get(), 0, &verdict));
     AddToOneInSet(m, 401);
     EXPECT_FALSE(m->IC(card.Get(), 0, &verdict));
-    EXPECT_EQ(verdict.code, 4);
+    EXPECT_EQ(verdict.code, ECastVerdict::SameCard);
     EXPECT_EQ(verdict.text, "Singular"); // the refused card, not the set
     EXPECT_TRUE(m->IC(other.Get(), 0, &verdict));
     EXPECT_TRUE(m->IC(card.Get(), kCastForced, &verdict));

@@ -82,7 +82,7 @@ protected:
     // The first card of that id in the local hand other than the one given.
     CSpell* OtherInHand(int id, const CSpell* besides) {
         for (int slot = 0; slot < CHand::kSize; ++slot)
-            if (CSpell* card = m_world.Kernel().GetHand().GetAt(slot);
+            if (CSpell* card = m_world.Kernel().Cards().Hand().GetAt(slot);
                 card && card != besides && card->GetId() == id)
                 return card;
         return nullptr;
@@ -90,7 +90,7 @@ protected:
     int CountInHand(int id) {
         int n = 0;
         for (int slot = 0; slot < CHand::kSize; ++slot)
-            if (CSpell* card = m_world.Kernel().GetHand().GetAt(slot); card && card->GetId() == id)
+            if (CSpell* card = m_world.Kernel().Cards().Hand().GetAt(slot); card && card->GetId() == id)
                 ++n;
         return n;
     }
@@ -113,7 +113,7 @@ TEST_F(RecurseCostTest, OnlyACastFromTheHandPutsACopyIntoTheHand) {
         {"a later member of a group", 0x20, 0}, {"the first member of a group", 0x60, 1},
     };
     for (const SCase& c : cases) {
-        m_world.Kernel().GetHand().Clear();
+        m_world.Kernel().Cards().Hand().Clear();
         TCountedRef<CSpell> cast(CreateSpellById(kExpanseProbeId, m_local));
         ApplyCardCost(cast.Get(), 0);
         cast->SetCastFlags(c.flags);
@@ -126,7 +126,7 @@ TEST_F(RecurseCostTest, OnlyACastFromTheHandPutsACopyIntoTheHand) {
 // Each generation holds one more token and costs one more of its first costed kind only; the
 // card data keeps the printed cost, and the cost the cast order reads is the raised one.
 TEST_F(RecurseCostTest, EachCopyHoldsOneMoreTokenAndCostsOneMore) {
-    CSpell* first = m_world.Kernel().AddCardToHand(m_local, kExpanseProbeId, 0);
+    CSpell* first = m_world.Kernel().Cards().AddCardToHand(m_local, kExpanseProbeId, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(TokensOf(first), 1);
     const std::vector<int> printed = ManaAmountsOf(first->GetCost());
@@ -145,7 +145,7 @@ TEST_F(RecurseCostTest, EachCopyHoldsOneMoreTokenAndCostsOneMore) {
     EXPECT_EQ(ManaAmountsOf(second->GetCost()), raised);
     EXPECT_EQ(ManaAmountsOf(second->GetBaseCost()), raised) << "what the cast order carries";
 
-    m_world.Kernel().GetHand().Remove(first);
+    m_world.Kernel().Cards().Hand().Remove(first);
     second->SetCastFlags(0);
     second->Activate();
     CSpell* third = OtherInHand(kExpanseProbeId, second);
@@ -163,7 +163,7 @@ TEST_F(RecurseCostTest, EachCopyHoldsOneMoreTokenAndCostsOneMore) {
 }
 
 TEST_F(RecurseCostTest, AnEmptyCostStaysEmptyWhileTheTokensCount) {
-    CSpell* first = m_world.Kernel().AddCardToHand(m_local, kFreeExpanseProbeId, 0);
+    CSpell* first = m_world.Kernel().Cards().AddCardToHand(m_local, kFreeExpanseProbeId, 0);
     ASSERT_NE(first, nullptr);
     first->Activate();
     CSpell* second = OtherInHand(kFreeExpanseProbeId, first);
@@ -187,7 +187,7 @@ TEST_F(RecurseCostTest, TheOpponentsClientChangesNoHandAndNoHandBar) {
 }
 
 TEST_F(RecurseCostTest, TheCopysTileIsPublishedAgainWithItsRaisedCost) {
-    CSpell* first = m_world.Kernel().AddCardToHand(m_local, kExpanseProbeId, 0);
+    CSpell* first = m_world.Kernel().Cards().AddCardToHand(m_local, kExpanseProbeId, 0);
     ASSERT_NE(first, nullptr);
     m_world.Presenter().ClearCalls();
     first->Activate();
@@ -197,8 +197,8 @@ TEST_F(RecurseCostTest, TheCopysTileIsPublishedAgainWithItsRaisedCost) {
 // The pop-up shows "Tokens" for a recursive card, in the hand too, and never for an expanse card; the Mirage
 // never picks an expanse card.
 TEST_F(RecurseCostTest, PopUpAndMirageSeeOnlyWhatTheirKindAllows) {
-    CSpell* expanse = m_world.Kernel().AddCardToHand(m_local, kExpanseProbeId, 0);
-    CSpell* recursive = m_world.Kernel().AddCardToHand(m_local, kRecurseProbeId, 0);
+    CSpell* expanse = m_world.Kernel().Cards().AddCardToHand(m_local, kExpanseProbeId, 0);
+    CSpell* recursive = m_world.Kernel().Cards().AddCardToHand(m_local, kRecurseProbeId, 0);
     ASSERT_NE(expanse, nullptr);
     ASSERT_NE(recursive, nullptr);
     int count = 0;

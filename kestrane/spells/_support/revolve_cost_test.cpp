@@ -122,11 +122,11 @@ TEST(RevolveCost, TheLocalPlayersTurnTurnsTheCostsInTheLocalHand) {
     CTestWorld world;
     CTestKernel& kernel = world.Kernel();
     CPlayer* local = kernel.GetLocalPlayer();
-    CSpell* revolving = kernel.AddCardToHand(local, kRevolvingProbe, 0);
+    CSpell* revolving = kernel.Cards().AddCardToHand(local, kRevolvingProbe, 0);
     ASSERT_NE(revolving, nullptr);
     revolving->SetCost(CostOf({0, 9, 0, 0, 0, 0}));
     RegisterSpellCreator(kPlainProbe, [](CPlayer* owner) -> CSpell* { return new SPlainProbe(owner); });
-    CSpell* plain = kernel.AddCardToHand(local, kPlainProbe, 0);
+    CSpell* plain = kernel.Cards().AddCardToHand(local, kPlainProbe, 0);
     ASSERT_NE(plain, nullptr);
     plain->SetCost(CostOf({0, 0, 0, 0, 4, 0}));
 

@@ -104,7 +104,7 @@ TEST_F(AbominationCards, AccursedMinion) {
 // Recruits trained while orders are open die at the movement phase; their owner gets twice their number
 // in Abomination mana for the next turn.
 TEST_F(AbominationCards, AltarOfBlood) {
-    w.Kernel().SetTurn(7);
+    w.Kernel().Turn().SetNumber(7);
     CTestStructure* keep = w.BuildStructure(0, {4, 4}, kStructureKeep, 3);
     CSquare* square = keep->GetSquare();
     ASSERT_TRUE(OnSquare(CardId("Altar of Blood"), square));
@@ -131,7 +131,7 @@ TEST_F(AbominationCards, AltarOfBlood) {
             EXPECT_EQ(amount, player == w.Red() && (kind & abomination) ? 7 : 1) << kind;
         }
     // Through the next turn's start; gone at its movement phase.
-    w.Kernel().SetTurn(8);
+    w.Kernel().Turn().SetNumber(8);
     w.Red()->RaiseEvent(ON_COMMENCE_PHASE);
     EXPECT_NE(world->FindSpell(HelperId("Altar of Blood's Offering")), nullptr);
     world->RaiseEvent(ON_PRE_MOVE_PHASE);

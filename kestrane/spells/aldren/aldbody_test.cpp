@@ -90,7 +90,7 @@ TEST_F(BodyCards, Complacency) {
 // A second step by the same delta in the post-move pass, for one copy of the group; gone when the combat
 // phase of its turn begins.
 TEST_F(BodyCards, Fleetness) {
-    w.Kernel().SetTurn(7);
+    w.Kernel().Turn().SetNumber(7);
     CGroup* g = w.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_TRUE(OnGroup(CardId("Fleetness"), g));
     CSpell* card = g->GetFirstMinion()->FindSpell(CardId("Fleetness"));

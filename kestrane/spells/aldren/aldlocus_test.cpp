@@ -33,7 +33,7 @@ struct SLocusWorld : SCardWorld {
         world.BuildStructure(0, kRedTownCell, kStructureTown, 1);
         world.BuildStructure(0, kRedKeepCell, kStructureKeep, 1);
         world.BuildStructure(1, kBlueTownCell, kStructureTown, 1);
-        world.Kernel().SetTurn(5);
+        world.Kernel().Turn().SetNumber(5);
     }
     std::vector<int> Incomes() {
         std::vector<int> out;
@@ -62,7 +62,7 @@ struct SLocusWorld : SCardWorld {
             world.Player(p)->RaiseEvent(ON_PRE_MOVE_PHASE);
     }
     void CommenceTurn() {
-        world.Kernel().SetTurn(world.Kernel().GetTurn() + 1);
+        world.Kernel().Turn().SetNumber(world.Kernel().Turn().Number() + 1);
         for (int p = 0; p < 3; ++p)
             world.Player(p)->RaiseEvent(ON_COMMENCE_PHASE);
     }

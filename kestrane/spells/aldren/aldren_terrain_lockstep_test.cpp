@@ -59,7 +59,7 @@ TEST(AldrenTerrainLockstep, GamesOfTheTerrainCardsStayInStep) {
         for (const SLockstepTurn& t : game.Turns())
             casts += t.casts;
         EXPECT_GE(casts, turns / 2) << "the drivers hardly played";
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         const std::string end = StateDigestText(game.RedKernel());
         EXPECT_EQ(end, StateDigestText(game.BlueKernel()));
         if (c.paves) {

@@ -400,7 +400,7 @@ namespace {
 int CardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -418,7 +418,7 @@ TEST(UnmakingCards, PagesToDustEmptiesTheHandAtEveryTurnsStart) {
     ASSERT_NE(local, nullptr);
     const int opponent = local == w.world.Player(0) ? 1 : 0;
     for (const int id : {12, 11, 80})
-        ASSERT_NE(kernel.AddCardToHand(local, id, 0), nullptr) << id;
+        ASSERT_NE(kernel.Cards().AddCardToHand(local, id, 0), nullptr) << id;
     ASSERT_EQ(CardsInHand(kernel), 3);
 
     TCountedRef<CSpell> pages(CastSpell(w.Card(CardId("Pages to Dust"), opponent), nullptr, 0));
@@ -427,12 +427,12 @@ TEST(UnmakingCards, PagesToDustEmptiesTheHandAtEveryTurnsStart) {
     StartTurn(w);
     EXPECT_EQ(CardsInHand(kernel), 0);
 
-    ASSERT_NE(kernel.AddCardToHand(local, 12, 0), nullptr);
+    ASSERT_NE(kernel.Cards().AddCardToHand(local, 12, 0), nullptr);
     StartTurn(w);
     EXPECT_EQ(CardsInHand(kernel), 0) << "it lasts";
 
     pages->Dispel();
-    ASSERT_NE(kernel.AddCardToHand(local, 12, 0), nullptr);
+    ASSERT_NE(kernel.Cards().AddCardToHand(local, 12, 0), nullptr);
     StartTurn(w);
     EXPECT_EQ(CardsInHand(kernel), 1) << "gone, it empties nothing";
 }

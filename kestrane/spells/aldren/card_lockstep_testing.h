@@ -50,7 +50,7 @@ inline void ExpectDeckGameInStep(const SDeckGame& c, int turns = 10) {
     for (const SLockstepTurn& t : game.Turns())
         casts += t.casts;
     EXPECT_GE(casts, turns) << "the drivers hardly played";
-    EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+    EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
 }
 
 // Games of seeds 1..seeds, each side's deck of the whole set, each game in step for its turns (or over) with
@@ -69,7 +69,7 @@ inline void ExpectEveryCardCastInStep(const std::vector<int>& cards, uint32_t se
         ASSERT_TRUE(game.Red().LoadCardSetData(&error)) << error;
         const int played = game.Play(turns);
         ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
                   game.BlueKernel().Game().Random().GetRollCount())
             << "draws from the game's generator";
@@ -103,7 +103,7 @@ inline void ExpectSeededGamesCastInStep(const std::vector<int>& cards, std::init
         CLockstepGame game(seed, 10, cards);
         const int played = game.Play(turns);
         ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
                   game.BlueKernel().Game().Random().GetRollCount());
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
@@ -117,10 +117,10 @@ inline void ExpectSeededGamesCastInStep(const std::vector<int>& cards, std::init
 // The cards a kernel holds in its deck and hand.
 inline std::vector<int> DeckAndHand(CMageDlg& kernel) {
     std::vector<int> ids;
-    for (int position = 0; position < kernel.GetDeck().GetSize(); ++position)
-        ids.push_back(kernel.GetDeck().Peek(position).cardId);
+    for (int position = 0; position < kernel.Cards().Deck().GetSize(); ++position)
+        ids.push_back(kernel.Cards().Deck().Peek(position).cardId);
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (const CSpell* card = kernel.GetHand().GetAt(slot))
+        if (const CSpell* card = kernel.Cards().Hand().GetAt(slot))
             ids.push_back(card->GetId());
     return ids;
 }
@@ -175,10 +175,10 @@ inline void ExpectBuiltDeckGamesRunToTheirEnd(const std::vector<int>& cards,
         }
         ASSERT_EQ(played, static_cast<int>(game.Turns().size())) << game.DigestDifference();
         ASSERT_TRUE(game.Over()) << "no keep fell in " << limit << " turns";
-        const int red = game.RedKernel().GetGameResult();
-        const int blue = game.BlueKernel().GetGameResult();
-        EXPECT_EQ(game.RedKernel().GetOpponentResult(), blue);
-        EXPECT_EQ(game.BlueKernel().GetOpponentResult(), red);
+        const int red = game.RedKernel().Turn().GetGameResult();
+        const int blue = game.BlueKernel().Turn().GetGameResult();
+        EXPECT_EQ(game.RedKernel().Turn().GetOpponentResult(), blue);
+        EXPECT_EQ(game.BlueKernel().Turn().GetOpponentResult(), red);
         EXPECT_TRUE((red == kMsgVictory && blue == kMsgDefeat) ||
                     (red == kMsgDefeat && blue == kMsgVictory) || (red == kMsgDraw && blue == kMsgDraw))
             << red << " against " << blue;
@@ -189,7 +189,7 @@ inline void ExpectBuiltDeckGamesRunToTheirEnd(const std::vector<int>& cards,
                 casts += count;
             }
         EXPECT_GT(casts, played / 2) << "the drivers hardly played";
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
                   game.BlueKernel().Game().Random().GetRollCount())
             << "draws from the game's generator";

@@ -46,7 +46,7 @@ int AbomSecondKind() {
 int AbomCardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -183,7 +183,7 @@ TEST(BraAbominationCards, EachCardOnTheTestWorld) {
          [](SCardWorld& w, int id) {
              CMageDlg& kernel = w.world.Kernel();
              for (int cardId : {12, 11, 80})
-                 EXPECT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), cardId, 0), nullptr);
+                 EXPECT_NE(kernel.Cards().AddCardToHand(kernel.GetLocalPlayer(), cardId, 0), nullptr);
              return CastSpell(w.Card(id, 1), nullptr, 0);
          },
          [](SCardWorld& w, CSpell*) { EXPECT_EQ(AbomCardsInHand(w.world.Kernel()), 0); }},

@@ -57,14 +57,14 @@ CSpell* FromHandOnSquare(SCardWorld& w, int id, CPoint cell, int player = 0) {
 int BodyCardsInHand(SCardWorld& w, int id) {
     int n = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = w.world.Kernel().GetHand().GetAt(slot); card && card->GetId() == id)
+        if (CSpell* card = w.world.Kernel().Cards().Hand().GetAt(slot); card && card->GetId() == id)
             ++n;
     return n;
 }
 
 CSpell* BodyCardInHand(SCardWorld& w, int id) {
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = w.world.Kernel().GetHand().GetAt(slot); card && card->GetId() == id)
+        if (CSpell* card = w.world.Kernel().Cards().Hand().GetAt(slot); card && card->GetId() == id)
             return card;
     return nullptr;
 }
@@ -404,14 +404,14 @@ TEST(BraBodyCards, AnimusOfWorldComesBackDearer) {
     ASSERT_NE(w.OnMinion(animus, g->GetFirstMinion()), nullptr);
     EXPECT_EQ(BodyCardsInHand(w, animus), 0) << "a forced cast";
 
-    CSpell* first = w.world.Kernel().AddCardToHand(w.world.Red(), animus, 0);
+    CSpell* first = w.world.Kernel().Cards().AddCardToHand(w.world.Red(), animus, 0);
     ASSERT_NE(first, nullptr);
     const CSpellCost printed = first->GetCost();
     const ManaType kind = printed.GetFirstManaType();
     ASSERT_NE(kind, kNoMana);
     first->SetCreature(g->GetFirstMinion());
     ASSERT_NE(ExecuteOnMinion(first, g->GetFirstMinion(), 0), nullptr);
-    w.world.Kernel().GetHand().Remove(first);
+    w.world.Kernel().Cards().Hand().Remove(first);
     CSpell* second = BodyCardInHand(w, animus);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(dynamic_cast<IHasTokens*>(second)->GetTokens(), 2);

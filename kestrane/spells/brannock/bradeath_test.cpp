@@ -112,7 +112,7 @@ TEST(BraDeathCards, EachCardOnTheTestWorld) {
          }},
         {"Keeper Code",
          [](SCardWorld& w, int id) {
-             w.world.Kernel().SetTurn(1);
+             w.world.Kernel().Turn().SetNumber(1);
              w.world.BuildStructure(0, {2, 2}, kStructureKeep);
              return DeathCastOnWorld(w, id);
          },
@@ -182,7 +182,8 @@ TEST(BraDeathCards, EachCardOnTheTestWorld) {
              EXPECT_TRUE(card->IsMirageProof());
              CSpell* copy = nullptr;
              for (int slot = 0; slot < CHand::kSize; ++slot)
-                 if (CSpell* c = w.world.Kernel().GetHand().GetAt(slot); c && c->GetId() == card->GetId())
+                 if (CSpell* c = w.world.Kernel().Cards().Hand().GetAt(slot);
+                     c && c->GetId() == card->GetId())
                      copy = c;
              ASSERT_NE(copy, nullptr) << "a copy in the caster's hand";
              auto* tokens = dynamic_cast<IHasTokens*>(copy);
@@ -193,12 +194,13 @@ TEST(BraDeathCards, EachCardOnTheTestWorld) {
              EXPECT_EQ(copy->GetCost().GetTotal(), printed->cost.GetTotal() + 1);
              TCountedRef<CSpell> plain(w.Card(card->GetId()));
              plain->SetGame(&w.world.Game());
-             w.world.Kernel().GetHand().Clear();
+             w.world.Kernel().Cards().Hand().Clear();
              ASSERT_NE(CastSpellOnMinion(plain.Get(), m, nullptr, 0), nullptr);
              EXPECT_EQ(m->GetMeleeDamage(), 1);
              EXPECT_EQ(m->GetRangeDamage(m->GetWeaponFlavor(2)), bow - 1);
              for (int slot = 0; slot < CHand::kSize; ++slot)
-                 EXPECT_EQ(w.world.Kernel().GetHand().GetAt(slot), nullptr) << "a forced cast leaves no copy";
+                 EXPECT_EQ(w.world.Kernel().Cards().Hand().GetAt(slot), nullptr)
+                     << "a forced cast leaves no copy";
          }},
         {"Waste Not", [](SCardWorld& w, int id) { return DeathCastOnWorld(w, id); },
          [](SCardWorld& w, CSpell*) {

@@ -115,7 +115,7 @@ const SCardScenario kBraHopeScenarios[] = {
      }},
     {"Heartsong",
      [](SCardWorld& w, int id) {
-         w.world.Kernel().SetTurn(26);
+         w.world.Kernel().Turn().SetNumber(26);
          return w.OnSquare(id, {5, 5});
      },
      [](SCardWorld& w, CSpell*) {
@@ -431,7 +431,7 @@ TEST(BraHopeCards, HeartsongComesLateAndAwayFromEveryStructure) {
         w.world.BuildStructure(1, {8, 8}, kStructureKeep);
         if (c.groupThere > 0)
             w.world.PlaceRecruits(0, c.cell, c.groupThere);
-        w.world.Kernel().SetTurn(c.turn);
+        w.world.Kernel().Turn().SetNumber(c.turn);
         TCountedRef<CSpell> card(w.Card(CardId("Heartsong")));
         card->SetGame(&w.world.Game());
         // Whether a square card may land on a group's square is the square's rule; here the card's own is
@@ -463,7 +463,7 @@ TEST(BraHopeCards, HeartsongWinsOverALoneEnemyRecruit) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         SCardWorld w;
-        w.world.Kernel().SetTurn(26);
+        w.world.Kernel().Turn().SetNumber(26);
         if (c.heroGroupBefore > 0)
             w.world.PlaceRecruits(0, {5, 5}, c.heroGroupBefore);
         ASSERT_NE(w.OnSquare(CardId("Heartsong"), {5, 5}), nullptr);

@@ -40,7 +40,7 @@ void LoadLifeNames(SCardWorld& w) {
 }
 std::vector<int> LocalDeck(SCardWorld& w) {
     std::vector<int> ids;
-    w.world.Kernel().PeekDeck(ids, 20);
+    w.world.Kernel().Cards().PeekDeck(ids, 20);
     return ids;
 }
 // The square (x, y) given a pending move to the square above it.
@@ -108,7 +108,7 @@ TEST(BraLifeCards, EachCardTakesEffect) {
         // A dying recruit of this client's player costs the top card of its deck.
         {"Day of Mourning",
          [](SCardWorld& w, int id) {
-             w.world.Kernel().SetupDeck(kHouseLife, {{1048, kHouseLife}, {1054, kHouseLife}}, 0);
+             w.world.Kernel().Cards().SetupDeck(kHouseLife, {{1048, kHouseLife}, {1054, kHouseLife}}, 0);
              return LifeOnWorld(w, id);
          },
          [](SCardWorld& w, CSpell*) {
@@ -160,7 +160,7 @@ TEST(BraLifeCards, EachCardTakesEffect) {
                  w.world.PlaceGroup(0, {8, 8}, {Archer()})->GetFirstMinion()->GetMissileDamage();
              EXPECT_EQ(archer->GetMissileDamage(), missile + 1);
              std::vector<int> hand;
-             w.world.Kernel().GetHandCards(hand, 10);
+             w.world.Kernel().Cards().GetHandCards(hand, 10);
              EXPECT_EQ(hand, (std::vector<int>{CardId("Greater Clarity")})) << "its copy";
              for (YDCreature* other : {g->GetMinionAt(1), g->GetMinionAt(2)}) {
                  TCountedRef<CSpell> probe(w.Card(CardId("Greater Clarity")));
@@ -172,7 +172,7 @@ TEST(BraLifeCards, EachCardTakesEffect) {
         // An opponent's spy on this client's town sends the top card of this client's deck.
         {"Spy at Court",
          [](SCardWorld& w, int id) {
-             w.world.Kernel().SetupDeck(kHouseLife, {{1048, kHouseLife}, {1054, kHouseLife}}, 0);
+             w.world.Kernel().Cards().SetupDeck(kHouseLife, {{1048, kHouseLife}, {1054, kHouseLife}}, 0);
              w.world.BuildStructure(0, {5, 5}, kTown);
              return w.OnSquare(id, {5, 5}, 1);
          },
@@ -213,7 +213,8 @@ TEST(BraLifeCards, EachCardTakesEffect) {
 TEST(BraLifeCards, SpiesRevealSuccessiveCards) {
     SCardWorld w;
     LoadLifeNames(w);
-    w.world.Kernel().SetupDeck(kHouseLife, {{1048, kHouseLife}, {1054, kHouseLife}, {1050, kHouseLife}}, 0);
+    w.world.Kernel().Cards().SetupDeck(kHouseLife,
+                                       {{1048, kHouseLife}, {1054, kHouseLife}, {1050, kHouseLife}}, 0);
     for (int x : {3, 6}) {
         w.world.BuildStructure(0, {x, 3}, kTown);
         ASSERT_NE(w.OnSquare(CardId("Spy at Court"), {x, 3}, 1), nullptr);

@@ -144,7 +144,7 @@ public:
         if (!kernel)
             return;
         const SCardRef card{noted->GetSpellId(), noted->GetHouse()};
-        kernel->AppendCardToDeck(card);
+        kernel->Cards().AppendCardToDeck(card);
         SpellAnnounceString(
             this, GetCardManager().GetCardName(card.cardId) + " has been added to the bottom of your deck.",
             kToNeutralAudience, kShownHere);

@@ -76,7 +76,7 @@ std::vector<SCardRef> MakingDeckOf(const std::vector<int>& ids) {
 int MakingHandCount(CTestWorld& world, int id) {
     int n = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = world.Kernel().GetHand().GetAt(slot); card && card->GetId() == id)
+        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot); card && card->GetId() == id)
             ++n;
     return n;
 }
@@ -125,7 +125,7 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, int id) {
              std::string error;
              EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
-             w.world.Kernel().SetupDeck(0, MakingDeckOf({CardId("Natural Defenses")}), 0);
+             w.world.Kernel().Cards().SetupDeck(0, MakingDeckOf({CardId("Natural Defenses")}), 0);
              return MakingOnWorld(w, id);
          },
          [](SCardWorld& w, CSpell* card) {
@@ -137,7 +137,7 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
              ASSERT_NE(PlayerCastOnGroup(w, airship, red, 0), nullptr);
              EXPECT_EQ(PeekDeckCards(w.world.Kernel(), 5), (std::vector<int>{defenses, airship}))
                  << "one copy for the group, at the bottom";
-             EXPECT_EQ(w.world.Kernel().GetDeck().Peek(1).house, kHouseMaking);
+             EXPECT_EQ(w.world.Kernel().Cards().Deck().Peek(1).house, kHouseMaking);
              EXPECT_EQ(
                  w.world.Presenter().Texts(),
                  std::vector<std::string>{"Dwarven Airship has been added to the bottom of your deck."});
@@ -244,7 +244,7 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
         {"Pinnacle of Order",
          [](SCardWorld& w, int id) {
              CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 1);
-             w.world.Kernel().GetHand().Clear();
+             w.world.Kernel().Cards().Hand().Clear();
              return w.OnMinion(id, g->GetFirstMinion());
          },
          [](SCardWorld& w, CSpell* card) {
@@ -260,9 +260,9 @@ TEST(BraMakingCards, EachCardPlaysAsItsRulesSay) {
          [](SCardWorld& w, int id) {
              std::string error;
              EXPECT_TRUE(w.world.LoadCardSetData(&error)) << error;
-             w.world.Kernel().SetupDeck(
+             w.world.Kernel().Cards().SetupDeck(
                  0, MakingDeckOf({CardId("Dwarven Airship"), CardId("Natural Defenses")}), 0);
-             w.world.Kernel().PushCardOnDeck(CardId("Quantum Mechanic"), 0);
+             w.world.Kernel().Cards().PushCardOnDeck(CardId("Quantum Mechanic"), 0);
              return MakingOnWorld(w, id);
          },
          [](SCardWorld& w, CSpell*) {
@@ -302,14 +302,14 @@ TEST(BraMakingCards, QuantumMechanicReordersTheDeckOnBothClients) {
             ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
             // Two kinds: Appeal to Hope (1056), Dwarven Airship (1058); one kind: Natural Defenses (1060),
             // Mountain (85).
-            world.Kernel().SetupDeck(kHouseMaking, MakingDeckOf({1056, 1060, 1058, 85}), 0);
-            world.Kernel().PushCardOnDeck(1058, 0);
-            world.Kernel().PushCardOnDeck(85, 0);
+            world.Kernel().Cards().SetupDeck(kHouseMaking, MakingDeckOf({1056, 1060, 1058, 85}), 0);
+            world.Kernel().Cards().PushCardOnDeck(1058, 0);
+            world.Kernel().Cards().PushCardOnDeck(85, 0);
             ASSERT_NE(
                 CastSpell(CreateSpellById(CardId("Quantum Mechanic"), world.Player(caster)), nullptr, 0),
                 nullptr);
             EXPECT_EQ(PeekDeckCards(world.Kernel(), 10), (std::vector<int>{85, 1060, 85, 1058, 1056, 1058}));
-            world.Kernel().PushCardOnDeck(1, 0);
+            world.Kernel().Cards().PushCardOnDeck(1, 0);
             EXPECT_EQ(PeekDeckCards(world.Kernel(), 1), std::vector<int>{1})
                 << "the pile drawn next is empty";
         }
@@ -322,7 +322,7 @@ TEST(BraMakingCards, QuantumMechanicOfTheNeutralPlayerMovesNothing) {
     CTestWorld world;
     std::string error;
     ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
-    world.Kernel().SetupDeck(kHouseMaking, MakingDeckOf({1056, 1060}), 0);
+    world.Kernel().Cards().SetupDeck(kHouseMaking, MakingDeckOf({1056, 1060}), 0);
     CastSpell(CreateSpellById(CardId("Quantum Mechanic"), world.Neutral()), nullptr, 0);
     EXPECT_EQ(PeekDeckCards(world.Kernel(), 10), (std::vector<int>{1056, 1060}));
 }
@@ -444,7 +444,7 @@ TEST(BraMakingCards, PinnacleOfOrderComesBackWithOneMoreToken) {
         std::string error;
         ASSERT_TRUE(world.LoadCardSetData(&error)) << error;
         const int id = CardId("Pinnacle of Order");
-        world.Kernel().GetHand().Clear();
+        world.Kernel().Cards().Hand().Clear();
         CGroup* g = world.PlaceRecruits(0, {5, 5}, 1);
         TCountedRef<CSpell> card(CreateSpellById(id, world.Red()));
         card->SetGame(&world.Game());
@@ -456,7 +456,7 @@ TEST(BraMakingCards, PinnacleOfOrderComesBackWithOneMoreToken) {
             continue;
         CSpell* copy = nullptr;
         for (int slot = 0; slot < CHand::kSize; ++slot)
-            if (CSpell* held = world.Kernel().GetHand().GetAt(slot); held && held->GetId() == id)
+            if (CSpell* held = world.Kernel().Cards().Hand().GetAt(slot); held && held->GetId() == id)
                 copy = held;
         ASSERT_NE(copy, nullptr);
         auto* tokens = dynamic_cast<IHasTokens*>(copy);

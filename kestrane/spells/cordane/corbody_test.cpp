@@ -72,7 +72,7 @@ void PreMovePhase(CSquare* square) {
 
 // Orders are carried out: trainees made now are not orders that may still change.
 void Executing(SCardWorld& w, bool on) {
-    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().Turn().SetOrdering(false);
     w.world.Kernel().SetStateFlags(on ? kKernelExecuting : 0);
 }
 

@@ -41,7 +41,7 @@ constexpr int kFlightCardId = 371;
 int CardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -49,7 +49,7 @@ void FillLocalHand(SCardWorld& w, int cards) {
     CMageDlg& kernel = w.world.Kernel();
     const int ids[] = {12, 11, 80};
     for (int i = 0; i < cards; ++i)
-        ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
+        ASSERT_NE(kernel.Cards().AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
 }
 
 // One scenario per card, in the order of the data rows.

@@ -67,7 +67,7 @@ SCastVerdict TryOnMinion(SCardWorld& w, int id, YDCreature* m, int player = 0) {
     card->SetGame(&w.world.Game());
     SCastVerdict verdict;
     if (m->IC(card.Get(), 0, &verdict))
-        verdict.code = 1;
+        verdict.code = ECastVerdict::Allowed;
     return verdict;
 }
 
@@ -565,7 +565,7 @@ TEST(CorJusticeCards, ObeisanceIsOnePerGroup) {
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_NE(w.OnMinion(CardId("Obeisance"), g->GetFirstMinion()), nullptr);
     for (YDCreature* m : SCardWorld::Minions(g)) {
-        EXPECT_NE(TryOnMinion(w, CardId("Obeisance"), m).code, 1);
+        EXPECT_NE(TryOnMinion(w, CardId("Obeisance"), m).code, ECastVerdict::Allowed);
         EXPECT_EQ(PlayerCastOnMinion(w, CardId("Obeisance"), m), nullptr);
         // Asked by itself, the group's rule names the card.
         TCountedRef<CSpell> second(w.Card(CardId("Obeisance")));

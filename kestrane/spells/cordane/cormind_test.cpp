@@ -45,7 +45,7 @@ constexpr int kNationAbilityId = 4135;
 int MindCardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -53,7 +53,7 @@ void FillMindHand(CTestWorld& world, int cards) {
     CMageDlg& kernel = world.Kernel();
     const int ids[] = {12, 11, 80};
     for (int i = 0; i < cards; ++i)
-        ASSERT_NE(kernel.AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
+        ASSERT_NE(kernel.Cards().AddCardToHand(kernel.GetLocalPlayer(), ids[i % 3], 0), nullptr);
 }
 
 bool SaidOnce(const CTestWorld& world, const std::string& text) {
@@ -411,7 +411,7 @@ struct SDebateWorld {
     explicit SDebateWorld(bool localIsRed = true) : world(localIsRed) {
         town = world.Square(5, 5)->CreateTown(0);
         town->SetManaKind(kManaClarity);
-        world.Kernel().SetTurn(1); // the game is under way from here
+        world.Kernel().Turn().SetNumber(1); // the game is under way from here
         for (CPlayer* p : {world.Red(), world.Blue()})
             for (int kind : {kManaClarity, kManaMystery, kManaWill})
                 p->AddMana(kind, 2);
@@ -459,11 +459,12 @@ TEST(CorMindCards, DjinniDebateRechoosesTheTownsManaAlikeOnBothClients) {
                 EXPECT_EQ(w.Recorded(newKind), localIsRed);
                 EXPECT_EQ(w.Pool(0, newKind), before + 1);
             }
-            EXPECT_EQ(w.world.Kernel().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()), caster == 0)
+            EXPECT_EQ(w.world.Kernel().Turn().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()),
+                      caster == 0)
                 << "the owner who cast it is to choose";
             debate->Dispel();
             EXPECT_EQ(w.town->GetManaKind(), kManaClarity);
-            EXPECT_FALSE(w.world.Kernel().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()))
+            EXPECT_FALSE(w.world.Kernel().Turn().IsManaChoiceOwed(w.world.Square(5, 5), w.world.Red()))
                 << "the kind given back settles the choice";
             EXPECT_EQ(w.Recorded(kManaClarity), localIsRed);
             EXPECT_EQ(w.Pool(0, kManaClarity), 2);
@@ -513,7 +514,7 @@ TEST(CorMindCards, DjinniDebateEndsWithTrainingOrCapture) {
         CGroup* trainees = w.world.PlaceRecruits(0, {5, 5}, 2);
         const std::vector<YDCreature*> recruits = SCardWorld::Minions(trainees);
         if (c.executing) {
-            w.world.Kernel().SetOrdering(false);
+            w.world.Kernel().Turn().SetOrdering(false);
             w.world.Kernel().SetStateFlags(w.world.Kernel().GetStateFlags() | kKernelExecuting);
         }
         ASSERT_EQ(w.world.Kernel().CanChangeOrders(), !c.executing);

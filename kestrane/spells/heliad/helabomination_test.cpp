@@ -531,7 +531,7 @@ TEST(HelAbominationLockstep, TheCardsAreCastInStep) {
         const int turns = 20;
         const int played = game.Play(turns);
         ASSERT_TRUE(played == turns || game.Over()) << game.DigestDifference();
-        EXPECT_EQ(game.RedKernel().CountBadOrders() + game.BlueKernel().CountBadOrders(), 0);
+        EXPECT_EQ(game.RedKernel().Turn().CountBadOrders() + game.BlueKernel().Turn().CountBadOrders(), 0);
         EXPECT_EQ(game.RedKernel().Game().Random().GetRollCount(),
                   game.BlueKernel().Game().Random().GetRollCount());
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})

@@ -116,7 +116,7 @@ void Phase(SCardWorld& w, int event) {
 int CardsInHand(CMageDlg& kernel) {
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        cards += kernel.GetHand().GetAt(slot) != nullptr ? 1 : 0;
+        cards += kernel.Cards().Hand().GetAt(slot) != nullptr ? 1 : 0;
     return cards;
 }
 
@@ -673,7 +673,7 @@ TEST(HelBodyShapeshifter, SpiritCardsAreFreeForItsController) {
         const int caster = localIsCaster ? kernel.GetLocalPlayerIndex() : 1 - kernel.GetLocalPlayerIndex();
         std::vector<CSpell*> hand;
         for (int id : {kBearSpirit, CardId("Lion Spirit"), CardId("Lizard Spirit"), CardId("Eagle Spirit")})
-            hand.push_back(kernel.AddCardToHand(kernel.GetLocalPlayer(), id, 0));
+            hand.push_back(kernel.Cards().AddCardToHand(kernel.GetLocalPlayer(), id, 0));
         for (CSpell* card : hand)
             ASSERT_NE(card, nullptr);
         const auto total = [](CSpell* card) { return card->GetCurrentCost().GetTotal(); };

@@ -355,7 +355,7 @@ TEST(HelDeathCards, TheWitheringLastsItsCostInTurns) {
 // itself lands on one minion only.
 TEST(HelDeathCards, SacrificeTurnsTheGroupIntoMysteryForTheNextTurn) {
     SCardWorld w;
-    w.world.Kernel().SetTurn(4);
+    w.world.Kernel().Turn().SetNumber(4);
     const int income = w.world.Red()->GetManaIncome(kManaMystery);
     const int blueIncome = w.world.Blue()->GetManaIncome(kManaMystery);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 4);
@@ -369,7 +369,7 @@ TEST(HelDeathCards, SacrificeTurnsTheGroupIntoMysteryForTheNextTurn) {
     EXPECT_EQ(w.world.Blue()->GetManaIncome(kManaMystery), blueIncome);
     RaiseOnEveryPlayer(w.world, ON_PRE_MOVE_PHASE);
     EXPECT_EQ(w.world.Red()->GetManaIncome(kManaMystery), income + 8) << "still in the casting turn";
-    w.world.Kernel().SetTurn(5);
+    w.world.Kernel().Turn().SetNumber(5);
     StartTurnOnWorld(w);
     EXPECT_EQ(w.world.Red()->GetManaIncome(kManaMystery), income + 8);
     RaiseOnEveryPlayer(w.world, ON_PRE_MOVE_PHASE);

@@ -176,7 +176,7 @@ TEST(HelDespairCards, DissolutionRaisesTheOpponentsCostsOnItsClientForTheNextTur
             const CSpellCost now = blueCard->GetCurrentCost();
             return std::vector<int>{now.GetCost(kHouseFirstMana), now.GetCost(kHouseSecondMana)};
         };
-        world.Kernel().SetTurn(5);
+        world.Kernel().Turn().SetNumber(5);
         TCountedRef<CSpell> dissolution(
             CastSpell(CreateSpellById(CardId("Dissolution"), world.Red()), nullptr, 0));
         ASSERT_TRUE(dissolution);
@@ -184,7 +184,7 @@ TEST(HelDespairCards, DissolutionRaisesTheOpponentsCostsOnItsClientForTheNextTur
         for (int i = 0; i < 3; ++i)
             world.Player(i)->RaiseEvent(ON_PRE_MOVE_PHASE);
         EXPECT_FALSE(dissolution->IsDispelled());
-        world.Kernel().SetTurn(6);
+        world.Kernel().Turn().SetNumber(6);
         for (int i = 0; i < 3; ++i)
             world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
         EXPECT_EQ(costs(), (std::vector<int>{c.firstDuringNextTurn, c.secondDuringNextTurn}));

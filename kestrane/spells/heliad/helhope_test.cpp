@@ -327,13 +327,13 @@ TEST(HelHopeCards, HandOfZanaRevolvesOnlyInTheHand) {
         const CSpellCost printed = GetCardManager().GetSpellCost(id);
         const ManaType kind = printed.GetFirstManaType();
         ASSERT_NE(kind, kNoMana);
-        kernel.ClearHand(nullptr);
+        kernel.Cards().ClearHand(nullptr);
         TCountedRef<CSpell> card;
         int turnsLeft = 0;
         if (c.where == kInTheHand) {
-            card = kernel.AddCardToHand(local, id, 0);
+            card = kernel.Cards().AddCardToHand(local, id, 0);
         } else if (c.where == kInTheDeck) {
-            kernel.SetupDeck(kHouseHope, {{id, 0}}, 0);
+            kernel.Cards().SetupDeck(kHouseHope, {{id, 0}}, 0);
         } else {
             CSpell* cast = w.Card(id);
             cast->SetCost(printed);
@@ -345,9 +345,9 @@ TEST(HelHopeCards, HandOfZanaRevolvesOnlyInTheHand) {
         for (int turn = 0; turn < kTurns; ++turn)
             local->BeginTurn();
         if (c.where == kInTheDeck) {
-            kernel.SetHandMode(true);
-            kernel.RefillHand();
-            card = kernel.GetHand().GetAt(0);
+            kernel.Cards().SetHandMode(true);
+            kernel.Cards().Refill();
+            card = kernel.Cards().Hand().GetAt(0);
         }
         ASSERT_TRUE(card);
         ASSERT_EQ(card->GetId(), id);
@@ -608,7 +608,7 @@ TEST_F(HelHopeVolunteers, RoomDecidesHowManyArchersCome) {
 }
 
 TEST_F(HelHopeVolunteers, WhileTheTurnRunsTheArcherComesAtOnceAndBringsNoOther) {
-    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().Turn().SetOrdering(false);
     w.world.Kernel().SetStateFlags(kKernelExecuting);
     ASSERT_FALSE(w.world.Kernel().CanChangeOrders());
     CGroup* g = w.world.PlaceRecruits(0, {3, 3}, 1);
@@ -626,7 +626,7 @@ TEST_F(HelHopeVolunteers, WhileTheTurnRunsTheArcherComesAtOnceAndBringsNoOther) 
 // A recruit renewed off the board in a group of its own takes along the archer that joined it: a second
 // group of one player left on one square would refuse that player's next move orders.
 TEST_F(HelHopeVolunteers, TheArcherOfARecruitRenewedOffTheBoardGoesWithIt) {
-    w.world.Kernel().SetOrdering(false);
+    w.world.Kernel().Turn().SetOrdering(false);
     w.world.Kernel().SetStateFlags(kKernelExecuting);
     CGroup* g = w.world.PlaceRecruits(0, {5, 5}, 3);
     ASSERT_NE(w.OnMinion(CardId("Dryad's Favors"), g->GetFirstMinion()), nullptr);

@@ -371,10 +371,10 @@ public:
         IKSKernel* kernel = Kernel();
         if (!kernel)
             return;
-        const SCardRef card = kernel->GetHandPending().first;
+        const SCardRef card = kernel->Cards().GetHandPending().first;
         if (card.cardId == 0)
             return;
-        kernel->AppendCardToDeck(card);
+        kernel->Cards().AppendCardToDeck(card);
         SpellAnnounceString(this,
                             GetCardManager().GetCardName(card.cardId) +
                                 " has been returned to the bottom of your deck.",

@@ -49,7 +49,7 @@ SCastVerdict TryOn(SCardWorld& w, int id, CSpellTarget* target, int player = 0, 
     card->SetGame(&w.world.Game());
     SCastVerdict verdict;
     if (target->IC(card.Get(), flags, &verdict))
-        verdict.code = 1;
+        verdict.code = ECastVerdict::Allowed;
     return verdict;
 }
 SCastVerdict TryOnWorld(SCardWorld& w, int id, int player = 0) {
@@ -134,17 +134,18 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
          [](SCardWorld& w, CSpell*) {
              YDCreature* m = w.world.Square(5, 5)->GetGroup()->GetFirstMinion();
              const SCastVerdict refused = TryOn(w, CardId("Orrery"), m, 1);
-             EXPECT_NE(refused.code, 1);
+             EXPECT_NE(refused.code, ECastVerdict::Allowed);
              EXPECT_EQ(refused.text, "Dracha's Decree");
              EXPECT_EQ(TryOn(w, CardId("Law of the Land"), w.world.Square(5, 5), 0,
                              kCastOnStructure | kCastOnGroupSquare)
                            .code,
-                       1);
-             EXPECT_EQ(TryOnWorld(w, CardId("Census")).code, 1);
+                       ECastVerdict::Allowed);
+             EXPECT_EQ(TryOnWorld(w, CardId("Census")).code, ECastVerdict::Allowed);
              YDCreature* outside = w.world.PlaceRecruits(0, {7, 7}, 1)->GetFirstMinion();
-             EXPECT_EQ(TryOn(w, CardId("Orrery"), outside).code, 1);
+             EXPECT_EQ(TryOn(w, CardId("Orrery"), outside).code, ECastVerdict::Allowed);
              w.world.BuildStructure(1, {8, 8}, kStructureKeep);
-             EXPECT_EQ(TryOn(w, CardId("Dracha's Decree"), w.world.Square(8, 8)).code, 2)
+             EXPECT_EQ(TryOn(w, CardId("Dracha's Decree"), w.world.Square(8, 8)).code,
+                       ECastVerdict::Requirement)
                  << "not on a foe's keep";
          }},
         // Every monster group walks off by itself, once; recruit groups are untouched. A group on the edge
@@ -215,18 +216,18 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(w.world.Presenter().Texts()[0], "Orrery may not be cast again this game.");
              EXPECT_EQ(w.world.Presenter().ValuesOf("ShowSpeech")[0][0], 3) << "to its controller";
              const SCastVerdict refused = TryOnWorld(w, CardId("Orrery"), 1);
-             EXPECT_NE(refused.code, 1);
+             EXPECT_NE(refused.code, ECastVerdict::Allowed);
          }},
         // No hand draws for three turns.
         {"Injunction", [](SCardWorld& w, int id) { return OnWorld(w, id); },
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
-             EXPECT_FALSE(w.world.Kernel().GetHandMode());
+             EXPECT_FALSE(w.world.Kernel().Cards().GetHandMode());
              StartTurnOnWorld(w, 2);
-             EXPECT_FALSE(w.world.Kernel().GetHandMode());
+             EXPECT_FALSE(w.world.Kernel().Cards().GetHandMode());
              StartTurnOnWorld(w);
              EXPECT_TRUE(card->IsDispelled());
-             EXPECT_TRUE(w.world.Kernel().GetHandMode());
+             EXPECT_TRUE(w.world.Kernel().Cards().GetHandMode());
          }},
         // A lone recruit gives way to a Justice swordsman carrying the gargoyle; its group lives on.
         {"Jade Gargoyle",
@@ -264,10 +265,11 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(protectedSquares, 8);
              EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 5), kLawSquare), 0);
              const SCastVerdict refused = TryOn(w, CardId("Law of the Land"), w.world.Square(5, 6), 1);
-             EXPECT_NE(refused.code, 1);
-             EXPECT_EQ(refused.text, "Law of the Land") << refused.code;
+             EXPECT_NE(refused.code, ECastVerdict::Allowed);
+             EXPECT_EQ(refused.text, "Law of the Land") << static_cast<int>(refused.code);
              YDCreature* there = w.world.PlaceRecruits(1, {4, 6}, 1)->GetFirstMinion();
-             EXPECT_EQ(TryOn(w, CardId("Orrery"), there, 1).code, 1) << "minion spells pass";
+             EXPECT_EQ(TryOn(w, CardId("Orrery"), there, 1).code, ECastVerdict::Allowed)
+                 << "minion spells pass";
              StartTurnOnWorld(w, 5);
              EXPECT_FALSE(card->IsDispelled());
              EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 0);
@@ -275,7 +277,8 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_TRUE(card->IsDispelled());
              EXPECT_EQ(SCardWorld::SpellsOf(w.world.Square(5, 6), kLawSquare), 0);
              EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 1) << "the card, not its eight squares";
-             EXPECT_EQ(TryOn(w, CardId("Law of the Land"), w.world.Square(5, 6), 1).code, 1);
+             EXPECT_EQ(TryOn(w, CardId("Law of the Land"), w.world.Square(5, 6), 1).code,
+                       ECastVerdict::Allowed);
          }},
         // While its recruit lives no world spell and no second Orrery may be cast, by either player.
         {"Orrery",
@@ -287,15 +290,16 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
              EXPECT_EQ(w.world.Presenter().ValuesOf("PushBoardArt"), (std::vector<std::vector<int>>{{2}}));
              for (int player : {0, 1}) {
                  const SCastVerdict world = TryOnWorld(w, CardId("Census"), player);
-                 EXPECT_NE(world.code, 1);
-                 EXPECT_EQ(world.text, "Orrery") << world.code;
+                 EXPECT_NE(world.code, ECastVerdict::Allowed);
+                 EXPECT_EQ(world.text, "Orrery") << static_cast<int>(world.code);
              }
              YDCreature* other = w.world.PlaceRecruits(1, {7, 7}, 1)->GetFirstMinion();
-             EXPECT_EQ(TryOn(w, CardId("Orrery"), other, 1).code, 4) << "refused as a second one";
+             EXPECT_EQ(TryOn(w, CardId("Orrery"), other, 1).code, ECastVerdict::SameCard)
+                 << "refused as a second one";
              w.world.Square(5, 5)->GetGroup()->GetFirstMinion()->Kick(nullptr, nullptr, 4);
              EXPECT_EQ(SCardWorld::SpellsOf(w.world.Kernel().GetWorldTarget(), kOrreryRule), 0);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PopBoardArt"), (std::vector<std::vector<int>>{{2}}));
-             EXPECT_EQ(TryOnWorld(w, CardId("Census"), 1).code, 1);
+             EXPECT_EQ(TryOnWorld(w, CardId("Census"), 1).code, ECastVerdict::Allowed);
          }},
         // From the first new turn to the second, a card in hand that costs its caster's second house mana
         // is refused; one that costs only the first is not.
@@ -318,28 +322,28 @@ TEST(HelJusticeCards, EachCardTakesEffect) {
                  spell->SetCost(cost);
                  SCastVerdict verdict;
                  if (w.world.Kernel().GetWorldTarget()->IC(spell.Get(), 0, &verdict))
-                     verdict.code = 1;
+                     verdict.code = ECastVerdict::Allowed;
                  return verdict;
              };
-             EXPECT_EQ(inHand(1, 1).code, 1) << "not on the turn of casting";
+             EXPECT_EQ(inHand(1, 1).code, ECastVerdict::Allowed) << "not on the turn of casting";
              StartTurnOnWorld(w);
              const SCastVerdict refused = inHand(1, 1);
-             EXPECT_NE(refused.code, 1);
+             EXPECT_NE(refused.code, ECastVerdict::Allowed);
              EXPECT_EQ(refused.text, "Prohibition");
-             EXPECT_EQ(inHand(2, 0).code, 1);
+             EXPECT_EQ(inHand(2, 0).code, ECastVerdict::Allowed);
              StartTurnOnWorld(w);
              EXPECT_TRUE(card->IsDispelled());
              EXPECT_EQ(SCardWorld::SpellsOf(w.world.Kernel().GetWorldTarget(), kProhibitionRule), 0);
-             EXPECT_EQ(inHand(1, 1).code, 1);
+             EXPECT_EQ(inHand(1, 1).code, ECastVerdict::Allowed);
          }},
         // Six turns; its picture on its controller's screen; no discard, nothing returned.
         {"The Well", [](SCardWorld& w, int id) { return OnWorld(w, id); },
          [](SCardWorld& w, CSpell* card) {
              TCountedRef<CSpell> keep(card);
              EXPECT_EQ(w.world.Presenter().ValuesOf("PushBoardArt"), (std::vector<std::vector<int>>{{3}}));
-             const int deck = w.world.Kernel().GetDeck().GetSize();
+             const int deck = w.world.Kernel().Cards().Deck().GetSize();
              PreMovePhase(w);
-             EXPECT_EQ(w.world.Kernel().GetDeck().GetSize(), deck);
+             EXPECT_EQ(w.world.Kernel().Cards().Deck().GetSize(), deck);
              EXPECT_TRUE(w.world.Presenter().Texts().empty());
              StartTurnOnWorld(w, 6);
              EXPECT_TRUE(card->IsDispelled());
@@ -362,13 +366,14 @@ TEST(HelJusticeCards, JadeGargoyleCopiesWhatItsGroupMatesReceive) {
     EXPECT_EQ(SCardWorld::Carriers(g, kGargoyleWatch), 3);
     YDCreature* mate = g->GetFirstMinion();
     YDCreature* foe = w.world.PlaceRecruits(1, {7, 7}, 1)->GetFirstMinion();
-    EXPECT_EQ(TryOn(w, CardId("Jade Gargoyle"), foe).code, 2) << "only on a friendly recruit";
+    EXPECT_EQ(TryOn(w, CardId("Jade Gargoyle"), foe).code, ECastVerdict::Requirement)
+        << "only on a friendly recruit";
 
     // On the gargoyle itself: refused, for either player.
     for (int player : {0, 1}) {
         const SCastVerdict refused = TryOn(w, CardId("Orrery"), gargoyle, player);
-        EXPECT_NE(refused.code, 1);
-        EXPECT_EQ(refused.text, "Jade Gargoyle") << refused.code;
+        EXPECT_NE(refused.code, ECastVerdict::Allowed);
+        EXPECT_EQ(refused.text, "Jade Gargoyle") << static_cast<int>(refused.code);
     }
     // On a mate: it lands there and a copy lands on the gargoyle, marked as the gargoyle's own.
     const int talisman = CardId("Talisman of Souls");
@@ -432,7 +437,7 @@ TEST(HelJusticeCards, HapaxLegomenonBansOnlyTheFirstNotedCard) {
     for (int player : {0, 1}) {
         CGroup* anywhere = w.world.PlaceRecruits(player, {3 + 3 * player, 3}, 1);
         const SCastVerdict refused = TryOn(w, CardId("Gilt"), anywhere, player);
-        EXPECT_NE(refused.code, 1);
+        EXPECT_NE(refused.code, ECastVerdict::Allowed);
         EXPECT_EQ(refused.text, "Hapax Legomenon");
     }
 }
@@ -445,32 +450,32 @@ TEST(HelJusticeCards, TheWellReturnsTheDiscardOnlyOnItsControllersClient) {
         SCardWorld w;
         LoadNames(w);
         CMageDlg& kernel = w.world.Kernel();
-        CSpell* card = kernel.AddCardToHand(nullptr, CardId("Census"), kHouseJustice);
+        CSpell* card = kernel.Cards().AddCardToHand(nullptr, CardId("Census"), kHouseJustice);
         ASSERT_NE(card, nullptr);
         kernel.SetOrdersMode(EOrdersMode::Live);
-        kernel.SetOrdering(true);
-        ASSERT_TRUE(kernel.SetDiscardCard(card));
+        kernel.Turn().SetOrdering(true);
+        ASSERT_TRUE(kernel.Cards().SetDiscardCard(card));
         kernel.Cards().DiscardChosenCard();
-        ASSERT_EQ(kernel.GetHandPending().first.cardId, CardId("Census"));
+        ASSERT_EQ(kernel.Cards().GetHandPending().first.cardId, CardId("Census"));
 
         ASSERT_NE(OnWorld(w, CardId("The Well"), controllerIsLocal ? 0 : 1), nullptr);
         EXPECT_EQ(w.world.Presenter().Count("PushBoardArt"), controllerIsLocal ? 1 : 0);
-        const int before = kernel.GetDeck().GetSize();
+        const int before = kernel.Cards().Deck().GetSize();
         PreMovePhase(w);
         if (controllerIsLocal) {
-            ASSERT_EQ(kernel.GetDeck().GetSize(), before + 1);
-            EXPECT_EQ(kernel.GetDeck().Peek(before).cardId, CardId("Census")) << "at the bottom";
+            ASSERT_EQ(kernel.Cards().Deck().GetSize(), before + 1);
+            EXPECT_EQ(kernel.Cards().Deck().Peek(before).cardId, CardId("Census")) << "at the bottom";
             ASSERT_EQ(w.world.Presenter().Texts().size(), 1u);
             EXPECT_EQ(w.world.Presenter().Texts()[0], "Census has been returned to the bottom of your deck.");
         } else {
-            EXPECT_EQ(kernel.GetDeck().GetSize(), before);
+            EXPECT_EQ(kernel.Cards().Deck().GetSize(), before);
             EXPECT_TRUE(w.world.Presenter().Texts().empty());
         }
         // Its controller's second one is refused as a second of its kind (answer 3); the other player's
         // fails its requirement.
         const int controller = controllerIsLocal ? 0 : 1;
-        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), controller).code, 4);
-        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), 1 - controller).code, 2);
+        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), controller).code, ECastVerdict::SameCard);
+        EXPECT_EQ(TryOnWorld(w, CardId("The Well"), 1 - controller).code, ECastVerdict::Requirement);
     }
 }
 

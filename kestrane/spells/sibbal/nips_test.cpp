@@ -40,7 +40,7 @@ SJesterTurn JesterTurnOn(bool localIsRed, int topCard) {
     w.world.Game().SetOptions(&options);
     w.world.Square(5, 5)->CreateTown(0);
     if (topCard != 0)
-        w.world.Kernel().InsertCardInDeck(topCard, 0, 0);
+        w.world.Kernel().Cards().InsertCardInDeck(topCard, 0, 0);
     EXPECT_NE(w.OnSquare(CardId("Jester at Court"), {5, 5}), nullptr);
     w.world.Game().Random().SetSeed(kJesterSeed);
     const int before = w.world.Game().Random().GetRollCount();

@@ -403,7 +403,7 @@ TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
         {"Syzygy",
          [](SCardWorld& w, int id) {
              w.world.Red()->SetHouse(kHouseMaking);
-             w.world.Kernel().SetTurn(5);
+             w.world.Kernel().Turn().SetNumber(5);
              return CastSpell(w.Card(id), nullptr, 0);
          },
          [](SCardWorld& w, CSpell* card) {
@@ -418,7 +418,7 @@ TEST(SibbalCards, EachCardPlaysAsItsRulesSay) {
                  return std::vector<int>{now.GetCost(kHouseFirstMana), now.GetCost(kHouseSecondMana)};
              };
              EXPECT_EQ(costs(), (std::vector<int>{2, 1})) << "not in the turn it is cast";
-             w.world.Kernel().SetTurn(6);
+             w.world.Kernel().Turn().SetNumber(6);
              StartTurnOnWorld(w);
              EXPECT_EQ(costs(), (std::vector<int>{1, 0}));
              SibPhase(w, ON_PRE_MOVE_PHASE);
@@ -473,11 +473,11 @@ TEST(SibbalCards, SyzygyLowersTheCastersCostsForTheNextTurn) {
             const CSpellCost now = redCard->GetCurrentCost();
             return std::vector<int>{now.GetCost(kHouseFirstMana), now.GetCost(kHouseSecondMana)};
         };
-        world.Kernel().SetTurn(5);
+        world.Kernel().Turn().SetNumber(5);
         TCountedRef<CSpell> syzygy(CastSpell(CreateSpellById(CardId("Syzygy"), world.Red()), nullptr, 0));
         ASSERT_TRUE(syzygy);
         EXPECT_EQ(costs(), (std::vector<int>{2, 1}));
-        world.Kernel().SetTurn(6);
+        world.Kernel().Turn().SetNumber(6);
         for (int i = 0; i < 3; ++i)
             world.Player(i)->RaiseEvent(ON_COMMENCE_PHASE);
         EXPECT_EQ(costs(), c.duringNextTurn);

@@ -43,7 +43,7 @@ SCastVerdict TryOnSquare(SCardWorld& w, int id, CPoint cell, int player = 0) {
     card->SetGame(&w.world.Game());
     SCastVerdict verdict;
     if (w.world.Square(cell)->IC(card.Get(), 0, &verdict))
-        verdict.code = 1;
+        verdict.code = ECastVerdict::Allowed;
     return verdict;
 }
 
@@ -147,21 +147,21 @@ TEST(VesJusticeCards, DrachaComesOnceOnAFriendlyOrFreeStructure) {
     w.world.BuildStructure(-1, {5, 5});
     w.world.BuildStructure(0, {7, 7});
     w.world.BuildStructure(1, {7, 3});
-    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 3}).code, 1);
-    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {4, 4}).code, 1);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 3}).code, ECastVerdict::Allowed);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {4, 4}).code, ECastVerdict::Allowed);
     // A group on the structure must take him: a full group or an ostracized one does not.
     w.world.BuildStructure(0, {3, 7});
     w.world.PlaceRecruits(0, {3, 7}, 8);
-    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 7}).code, 1);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {3, 7}).code, ECastVerdict::Allowed);
     w.world.BuildStructure(0, {5, 8});
     ASSERT_NE(w.OnGroup(CardId("Ostracize"), w.world.PlaceRecruits(0, {5, 8}, 2)), nullptr);
-    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {5, 8}).code, 1);
+    EXPECT_NE(TryOnSquare(w, CardId("Dracha"), {5, 8}).code, ECastVerdict::Allowed);
     ASSERT_NE(PlayerCastOnSquare(w, CardId("Dracha"), {5, 5}), nullptr);
     EXPECT_EQ(NewestMinion(w.world.Square(5, 5)->GetGroup())->GetController(), w.world.Red());
     for (auto [player, cell] : {std::pair{0, CPoint{7, 7}}, std::pair{1, CPoint{7, 3}}}) {
         SCOPED_TRACE(player);
         const SCastVerdict verdict = TryOnSquare(w, CardId("Dracha"), cell, player);
-        EXPECT_NE(verdict.code, 1);
+        EXPECT_NE(verdict.code, ECastVerdict::Allowed);
         EXPECT_EQ(verdict.text, "Dracha");
         EXPECT_EQ(PlayerCastOnSquare(w, CardId("Dracha"), cell, player), nullptr);
         EXPECT_EQ(w.world.Square(cell)->GetGroup(), nullptr);
@@ -252,9 +252,9 @@ TEST(VesJusticeCards, JusticarsReserveKeepsSummoningOnItsSquares) {
     ASSERT_NE(w.OnSquare(CardId("Justicars' Reserve"), {5, 5}, 1), nullptr);
     for (int player : {0, 1}) {
         SCOPED_TRACE(player);
-        EXPECT_EQ(TryOnSquare(w, CardId("Ebon Guardian"), {4, 6}, player).code, 1);
+        EXPECT_EQ(TryOnSquare(w, CardId("Ebon Guardian"), {4, 6}, player).code, ECastVerdict::Allowed);
         const SCastVerdict away = TryOnSquare(w, CardId("Ebon Guardian"), {8, 8}, player);
-        EXPECT_NE(away.code, 1);
+        EXPECT_NE(away.code, ECastVerdict::Allowed);
         EXPECT_EQ(away.text, "Justicars' Reserve");
     }
     EXPECT_NE(PlayerCastOnSquare(w, CardId("Ebon Guardian"), {4, 6}), nullptr);
@@ -270,7 +270,7 @@ TEST(VesJusticeCards, JusticarsReserveKeepsSummoningOnItsSquares) {
     auto* keeper = new CTestSquareSpell(w.world.Blue(), 4990, &refuses);
     keeper->SetHasCard(false);
     ASSERT_NE(CastSpellOnSquare(keeper, w.world.Square(6, 4), nullptr, 0), nullptr);
-    EXPECT_NE(TryOnSquare(w, CardId("Ebon Guardian"), {6, 4}).code, 1);
+    EXPECT_NE(TryOnSquare(w, CardId("Ebon Guardian"), {6, 4}).code, ECastVerdict::Allowed);
     TCountedRef<CSpell> guardian(w.Card(CardId("Ebon Guardian")));
     CStringList reasons;
     EXPECT_LT(w.world.Square(6, 4)->RaiseEventWithSpellAndList(ON_ALLOW_ENCHANT, guardian.Get(), &reasons),
@@ -302,7 +302,7 @@ TEST(VesJusticeCards, JusticarsReserveEndsAfterSixTurnsWithItsCard) {
     for (const TCountedRef<CSpell>& rule : rules)
         EXPECT_TRUE(rule->IsDispelled());
     EXPECT_EQ(SCardWorld::SpellsOf(w.world.Kernel().GetWorldTarget(), kReserveWorldRule), 0);
-    EXPECT_EQ(TryOnSquare(w, CardId("Ebon Guardian"), {8, 8}).code, 1);
+    EXPECT_EQ(TryOnSquare(w, CardId("Ebon Guardian"), {8, 8}).code, ECastVerdict::Allowed);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST(VesLifeCards, IncarnateRecruitsTheFallenInItsControllersKeep) {
     for (const SIncarnateCase& c : cases) {
         SCOPED_TRACE(c.name);
         SCardWorld w;
-        w.world.Kernel().SetTurn(1);
+        w.world.Kernel().Turn().SetNumber(1);
         if (c.keepOwner != -2)
             w.world.BuildStructure(c.keepOwner, {2, 2}, kStructureKeep);
         CGroup* inKeep = c.groupInKeep >= 0 ? w.world.PlaceRecruits(c.groupInKeep, {2, 2}, 2) : nullptr;
@@ -206,7 +206,7 @@ TEST(VesLifeCards, IncarnateRecruitsTheFallenInItsControllersKeep) {
 // One spell that recruits twice in a turn shows its card at the keep only the first time.
 TEST(VesLifeCards, IncarnateShowsItsCardAtTheKeepOnceATurn) {
     SCardWorld w;
-    w.world.Kernel().SetTurn(1);
+    w.world.Kernel().Turn().SetNumber(1);
     w.world.BuildStructure(0, {2, 2}, kStructureKeep);
     CGroup* g = w.world.PlaceRecruits(0, {6, 6}, 1);
     TCountedRef<CSpell> incarnate(w.OnMinion(CardId("Incarnate"), g->GetFirstMinion()));
@@ -216,7 +216,7 @@ TEST(VesLifeCards, IncarnateShowsItsCardAtTheKeepOnceATurn) {
     incarnate->OnOwnDies(nullptr);
     EXPECT_EQ(w.world.Square(2, 2)->GetGroup()->GetSize(), 2);
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 3); // twice where it stands, once at the keep
-    w.world.Kernel().SetTurn(w.world.Kernel().GetTurn() + 1);
+    w.world.Kernel().Turn().SetNumber(w.world.Kernel().Turn().Number() + 1);
     incarnate->OnOwnDies(nullptr);
     EXPECT_EQ(w.world.Presenter().Count("ShowSpellCard"), 5);
 }

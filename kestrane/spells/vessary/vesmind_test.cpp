@@ -56,10 +56,11 @@ void DealLocalCards(SCardWorld& w, int hand, int deck) {
     for (int i = 0; i < hand + deck; ++i)
         w.world.DefineCard(kFirstListedCard + i, "C" + std::to_string(i + 1));
     for (int i = 0; i < hand; ++i)
-        ASSERT_NE(w.world.Kernel().AddCardToHand(w.world.Kernel().GetLocalPlayer(), kFirstListedCard + i, 0),
+        ASSERT_NE(w.world.Kernel().Cards().AddCardToHand(w.world.Kernel().GetLocalPlayer(),
+                                                         kFirstListedCard + i, 0),
                   nullptr);
     for (int i = 0; i < deck; ++i)
-        w.world.Kernel().InsertCardInDeck(kFirstListedCard + hand + i, 0, i);
+        w.world.Kernel().Cards().InsertCardInDeck(kFirstListedCard + hand + i, 0, i);
 }
 
 // The next draw of the world's generator: equal in two fresh worlds unless one of them drew before.
@@ -121,8 +122,8 @@ TEST(VesMindCards, AlHakimReadsCardsEachTurn) {
         ASSERT_EQ(w.world.Presenter().ValuesOf("ShowSpeech"), (std::vector<std::vector<int>>{c.route}));
         ASSERT_EQ(w.world.Presenter().Texts().size(), before + 1);
         EXPECT_EQ(w.world.Presenter().Texts().back(), c.line);
-        EXPECT_EQ(w.world.Kernel().GetDeck().GetSize(), c.deck) << "reading draws nothing";
-        EXPECT_EQ(w.world.Kernel().GetHand().CountCards(), c.hand);
+        EXPECT_EQ(w.world.Kernel().Cards().Deck().GetSize(), c.deck) << "reading draws nothing";
+        EXPECT_EQ(w.world.Kernel().Cards().Hand().CountCards(), c.hand);
     }
 }
 
@@ -159,9 +160,9 @@ TEST(VesMindCards, RevelationListsTheOpponentsCardsToTheCaster) {
             ASSERT_EQ(w.world.Presenter().ValuesOf("ShowSpeech"), (std::vector<std::vector<int>>{{4, 8}}));
             EXPECT_EQ(w.world.Presenter().Texts().back(), c.line);
         }
-        EXPECT_EQ(w.world.Kernel().GetDeck().GetSize(), c.deck) << "revealing draws no card";
+        EXPECT_EQ(w.world.Kernel().Cards().Deck().GetSize(), c.deck) << "revealing draws no card";
         EXPECT_EQ(NextDraw(w), untouched) << "revealing draws nothing from the generator";
-        EXPECT_EQ(w.world.Kernel().GetHand().CountCards(), c.hand);
+        EXPECT_EQ(w.world.Kernel().Cards().Hand().CountCards(), c.hand);
     }
 }
 

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman(), Archer(), Swordsman()});
     world.PlaceGroup(1, {6, 3}, {Monster(3, 10)});
     world.Kernel().SetOrdersMode(EOrdersMode::Live);
-    world.Kernel().SetOrdering(true);
+    world.Kernel().Turn().SetOrdering(true);
 
     // As a game's start decides it: red, the local player, holds the edge.
     world.Kernel().SetEdgePlayer(nullptr);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     // Four cards in the hand, then the whole screen drawn.
     for (int card : LockstepCardIds())
-        world.Kernel().GetHand().Draw(world.Red(), card, world.Red()->GetHouse());
+        world.Kernel().Cards().Hand().Draw(world.Red(), card, world.Red()->GetHouse());
     screen.Board().RedrawAll();
     // A click on red's group shows it in the group bar; a click on its third tile selects it.
     const CPoint group = SquareToWindow(red->GetSquare()->GetLocalViewPos());
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     screen.OnLButtonUp(0, tile);
     // The first card dragged onto the selected minion's tile: cast, it shows its cast mark.
     int cast = 0;
-    if (CSpell* first = world.Kernel().GetHand().GetAt(0); first && screen.Pointer().CardButtonOf(first)) {
+    if (CSpell* first = world.Kernel().Cards().Hand().GetAt(0); first && screen.Pointer().CardButtonOf(first)) {
         const CPoint from = screen.Pointer().CardButtonOf(first)->GetRect().CenterPoint();
         screen.OnLButtonDown(plat::MK_LBUTTON, from);
         screen.OnMouseMove(plat::MK_LBUTTON, tile);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = world.Kernel().GetHand().GetAt(slot); card && screen.Pointer().CardButtonOf(card))
+        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot); card && screen.Pointer().CardButtonOf(card))
             ++cards;
     const size_t tiles =
         screen.Presenter().GetGroupBar() ? screen.Presenter().GetGroupBar()->GetTiles().size() : 0;

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     CGroup* red = world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer(), Swordsman()});
     CGroup* blue = world.PlaceGroup(1, {6, 3}, {Monster(3, 10), Monster(2, 8)});
     world.Kernel().SetOrdersMode(EOrdersMode::Live);
-    world.Kernel().SetOrdering(false);
+    world.Kernel().Turn().SetOrdering(false);
 
     // As a game's start decides it: red, the local player, holds the edge.
     world.Kernel().SetEdgePlayer(nullptr);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     world.Red()->GetManaPool().SetCost(4, -3);
     world.Red()->GetManaPool().SetCost(32, 12);
     world.Kernel().SetOrdersMode(EOrdersMode::Live);
-    world.Kernel().SetOrdering(true);
+    world.Kernel().Turn().SetOrdering(true);
 
     // As a game's start decides it: red, the local player, holds the edge.
     world.Kernel().SetEdgePlayer(nullptr);

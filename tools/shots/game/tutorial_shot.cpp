@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         SLaunchData launch{
             kLaunchTrainer, "Ann", "ann", "", true, home + "/bin/maps/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "", ""};
-        CGameStart start(world.Kernel(), world.Kernel().GetDeck(),
+        CGameStart start(world.Kernel(), world.Kernel().Cards().Deck(),
                          SGameStartSeams{&shell, nullptr, nullptr, nullptr, nullptr});
         start.SetLaunch(&launch);
         bool shown = false;

@@ -41,7 +41,7 @@ BSubscriber* CBoardPointer::CreateSubscriber(CSpellTarget* publisher, int kind) 
         made = new CMinionSubscriber(minion, kind, this);
     } else if (auto* spell = dynamic_cast<CSpell*>(publisher)) {
         // Only the local hand's cards show as buttons.
-        if (m_kernel.HandIndexOf(spell) >= CHand::kSize)
+        if (m_kernel.Cards().HandIndexOf(spell) >= CHand::kSize)
             return nullptr;
         const CDIB* picture = GetCardManager().GetCardImage(spell->GetArtId());
         made = new CSpellSubscriber(spell, picture, &DrawCardCost, this);
@@ -77,7 +77,7 @@ void CBoardPointer::ReleaseCardsAndTiles() {
 }
 
 void CBoardPointer::ShowHandAndBar() {
-    CHand& hand = m_kernel.GetHand();
+    CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = hand.GetAt(slot)) {
             m_handBar.AddCard(card, slot, this);
@@ -96,7 +96,7 @@ void CBoardPointer::RemoveFromHandBar(CSpell* card) {
 
 void CBoardPointer::RefreshWholeHand() {
     // A card new in the hand is laid out at its slot; the others redraw where they stand.
-    CHand& hand = m_kernel.GetHand();
+    CHand& hand = m_kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot)
         if (CSpell* card = hand.GetAt(slot)) {
             if (CardButtonOf(card))
@@ -208,7 +208,7 @@ void CBoardPointer::CardButtonGone(const CRect& rect) {
 // --- ISpellDropHost ---
 
 CSpellTarget* CBoardPointer::GetWhirlpool() {
-    return m_kernel.GetWhirlpool();
+    return m_kernel.Cards().Whirlpool();
 }
 
 CSpellTarget* CBoardPointer::GetWorldTarget() {
@@ -243,7 +243,7 @@ CSpellTarget* CBoardPointer::ResetMapAndDrag(int code) {
 }
 
 CSpell* CBoardPointer::ActiveSpellFor(CSpellTarget* object) {
-    return object && object == GetWhirlpool() ? m_kernel.GetHandActiveSpell() : nullptr;
+    return object && object == GetWhirlpool() ? m_kernel.Cards().GetHandActiveSpell() : nullptr;
 }
 
 CMinionSubscriber* CBoardPointer::EnsureTile(YDCreature* minion, int kind) {
@@ -364,7 +364,7 @@ int CBoardPointer::DiscardHandCards(CPlayer* player, int selector) {
     // with the cost they have now.
     if (player && player != LocalPlayer_())
         return 0;
-    const int count = m_kernel.GetHand().RemoveFromBar(selector);
+    const int count = m_kernel.Cards().Hand().RemoveFromBar(selector);
     if (count > 0)
         RefreshWholeHand();
     return count;

@@ -565,7 +565,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
     RegisterLockstepCards();
     CMageDlg& kernel = m_world.Kernel();
     kernel.SetOrdersMode(EOrdersMode::Live);
-    kernel.SetOrdering(true);
+    kernel.Turn().SetOrdering(true);
     struct Case {
         const char* name;
         int selected; // before the drag; -1 none
@@ -586,7 +586,7 @@ TEST_F(ScreenDialogsTest, TheCardMovesIntoTheChooseMinionDialogAndCastsOnTheTile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSpell* card = kernel.GetHand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
+        CSpell* card = kernel.Cards().Hand().Draw(m_world.Red(), kCardWound, m_world.Red()->GetHouse());
         ASSERT_NE(card, nullptr);
         m_screen->Board().RedrawAll();
         clickAt(SquareToWindow(CPoint(3, 8)));
@@ -712,14 +712,14 @@ TEST_F(ScreenDialogsTest, TheChooseMinionTilesShowTheMinionsArt) {
 // Once the orders are in, an urgent wait closes the mana and choose-minion dialogs; a mild one leaves
 // them to the player.
 TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     struct Case {
         int level;
         bool closedByWait;
     };
     for (const Case& c : {Case{2, true}, Case{1, false}}) {
         SCOPED_TRACE(c.level);
-        m_world.Kernel().Clocks().SetWaitState(0);
+        m_world.Kernel().Turn().Clocks().SetWaitState(0);
         // The mana dialog: an urgent wait answers the house's kind; a mild one leaves the choice open.
         const int house = m_world.Red()->GetHouse();
         m_posted.Post([&] {
@@ -736,7 +736,7 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
         EXPECT_EQ(mana, c.closedByWait ? GetHouseManaPair(house).first : kManaClarity);
         EXPECT_EQ(m_screen->Dialogs().GetManaDialog(), nullptr);
 
-        m_world.Kernel().Clocks().SetWaitState(0);
+        m_world.Kernel().Turn().Clocks().SetWaitState(0);
         TCountedRef<CSpell> spell(new CTestMinionSpell(m_world.Red(), 50 + c.level, nullptr));
         m_posted.Post([&] {
             CChooseMinionDialog* dialog = m_screen->Dialogs().GetChooseMinionDialog();
@@ -748,7 +748,7 @@ TEST_F(ScreenDialogsTest, AnUrgentWaitClosesTheModalDialogsOnceTheOrdersAreIn) {
                 dialog->Confirm();
         });
         EXPECT_EQ(m_group->AddSpell(spell.Get()), !c.closedByWait);
-        EXPECT_EQ(m_world.Kernel().Clocks().GetWaitState(), c.level);
+        EXPECT_EQ(m_world.Kernel().Turn().Clocks().GetWaitState(), c.level);
     }
 }
 
@@ -772,16 +772,16 @@ TEST_F(ScreenDialogsTest, TheEndTurnButtonEndsOnlyOpenOrdersAndTheMenuButtonTogg
     for (const Case& c :
          {Case{"open orders", true, 1}, Case{"closed orders", false, 1}, Case{"a second click", true, 2}}) {
         SCOPED_TRACE(c.name);
-        kernel.SetOrdering(c.ordering);
+        kernel.Turn().SetOrdering(c.ordering);
         m_screen->Dialogs().EnableEndTurn(c.ordering);
         EXPECT_EQ(endTurn->IsWindowEnabled(), c.ordering);
         for (int i = 0; i < c.clicks; ++i)
             Click(*m_screen, kEndTurnButton);
         // The orders close and the kernel takes the button with them.
-        EXPECT_FALSE(kernel.IsOrdering());
+        EXPECT_FALSE(kernel.Turn().IsOrdering());
         EXPECT_FALSE(endTurn->IsWindowEnabled());
     }
-    kernel.SetOrdering(false);
+    kernel.Turn().SetOrdering(false);
     Click(*m_screen, kMenuButton);
     ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
     Click(*m_screen, kMenuButton);
@@ -845,7 +845,7 @@ TEST_F(ScreenDialogsTest, ARightPaneMovesTheButtonsBesideItAndClosingItPutsThemB
     m_world.BuildStructure(0, {6, 3}, kStructureTown);
     CGroup* enemy = m_world.PlaceGroup(1, {4, 4}, {Monster(3, 10)});
     m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
     m_screen->Board().RedrawAll();
     constexpr CPoint kNoStructure(-1, -1);
     // Where the end-turn and close-town buttons and the chat edit (short of the pane's mana targets) stand
@@ -1000,7 +1000,7 @@ TEST_F(ScreenDialogsTest, TheRightButtonOnABattleOrChooseMinionTilePlaysTheStepS
 }
 
 TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClosesIt) {
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     m_screen->Dialogs().OnMenuButton();
     ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
     EXPECT_TRUE(m_screen->Dialogs().GetMenu()->IsMenuShown());

@@ -145,7 +145,7 @@ void DrawEveryPane(CGameScreen& screen, CMageDlg& kernel, SPanesDrawn& drawn) {
                 drawn.tilesDrawn += dynamic_cast<CMinionSubscriber*>(minion->PeekSubscriber()) ? 1 : 0;
         }
     for (int slot = 0; slot < CHand::kSize && !screen.Dialogs().GetSpellHelp(); ++slot)
-        if (CSpell* card = kernel.GetHand().GetAt(slot))
+        if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
             screen.Dialogs().ShowSpellHelp(card);
     drawn.cardPopups += screen.Dialogs().GetSpellHelp() ? 1 : 0;
     CDIB shot;
@@ -392,7 +392,7 @@ protected:
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman()});
         m_world.PlaceGroup(1, {3, 5}, {Swordsman()});
         m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
-        m_world.Kernel().SetOrdering(true);
+        m_world.Kernel().Turn().SetOrdering(true);
         // Made once the art exists: the screen loads its picture at once.
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
@@ -501,7 +501,7 @@ TEST_F(ScreenMouseTest, TheOpponentsGroupNeverDrags) {
 }
 
 TEST_F(ScreenMouseTest, WhileOrdersCannotChangeLeftClicksDoNothing) {
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     m_world.Kernel().SetStateFlags(kKernelExecuting);
     Drag(At({5, 5}), At({5, 4}));
     EXPECT_EQ(RedOrders().CountMoves(), 0);
@@ -565,12 +565,12 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_FALSE(novices.At(0)->IsAssigned());
 
     // While the orders cannot change a press only shows the refusal.
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     m_screen->OnLButtonDown(plat::MK_LBUTTON, novices.At(0)->GetRect().CenterPoint());
     m_screen->OnLButtonUp(0, archer);
     EXPECT_FALSE(novices.At(0)->IsAssigned());
     EXPECT_EQ(keep->CountFreeNovices(), 2);
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
 
     // A town that goes while its pane is open takes the pane and the buttons with it.
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 300));
@@ -692,7 +692,7 @@ TEST_F(ScreenMouseTest, ANovicePressShowsItsCursorUntilTheButtonIsReleased) {
         int pressed; // the cursor while held
     };
     for (const Case c : {Case{true, 424}, Case{false, 436}}) {
-        m_world.Kernel().SetOrdering(c.ordering);
+        m_world.Kernel().Turn().SetOrdering(c.ordering);
         EXPECT_EQ(m_screen->Pointer().GetDragCursor(), 0);
         m_screen->OnLButtonDown(plat::MK_LBUTTON, button);
         EXPECT_EQ(m_screen->Pointer().GetDragCursor(), c.pressed);
@@ -703,7 +703,7 @@ TEST_F(ScreenMouseTest, ANovicePressShowsItsCursorUntilTheButtonIsReleased) {
         m_screen->OnMouseMove(0, away);
         EXPECT_EQ(m_screen->Pointer().GetDragCursor(), 0);
     }
-    m_world.Kernel().SetOrdering(true);
+    m_world.Kernel().Turn().SetOrdering(true);
 }
 
 TEST_F(ScreenMouseTest, ChatLinesReachTheDisplayAndTheOpponent) {
@@ -822,19 +822,19 @@ TEST_F(GameScreenTest, RaisingTheWaitStateWhileOrderingNoticesOrSubmits) {
     CGameScreen screen(game.RedKernel());
     screen.Attach();
     CMageDlg& red = game.RedKernel();
-    ASSERT_TRUE(red.IsOrdering());
-    const int turn = red.GetTurn();
+    ASSERT_TRUE(red.Turn().IsOrdering());
+    const int turn = red.Turn().Number();
     screen.Dialogs().RaiseWaitState(1);
     EXPECT_EQ(screen.Dialogs().GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
-    EXPECT_TRUE(red.IsOrdering());
-    EXPECT_EQ(red.Clocks().GetWaitState(), 0);
+    EXPECT_TRUE(red.Turn().IsOrdering());
+    EXPECT_EQ(red.Turn().Clocks().GetWaitState(), 0);
     screen.Dialogs().RaiseWaitState(2);
-    EXPECT_FALSE(red.IsOrdering());
-    EXPECT_EQ(red.Clocks().GetWaitState(), 0);
+    EXPECT_FALSE(red.Turn().IsOrdering());
+    EXPECT_EQ(red.Turn().Clocks().GetWaitState(), 0);
     // The orders went: once blue's are in too, the turn is carried out.
     COrdersDriver(5).PlayTurn(game.BlueKernel());
     game.Settle();
-    EXPECT_EQ(red.GetTurn(), turn + 1);
+    EXPECT_EQ(red.Turn().Number(), turn + 1);
     EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel()));
     screen.Detach();
 }
@@ -848,7 +848,7 @@ struct SCardDrop {
 };
 
 SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
-    CHand& hand = kernel.GetHand();
+    CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
         CSpell* spell = hand.GetAt(slot);
         CSpellButton* button = spell ? screen.Pointer().CardButtonOf(spell) : nullptr;
@@ -859,10 +859,9 @@ SCardDrop CastableCard(CGameScreen& screen, CMageDlg& kernel) {
             if (!BoardViewRect().PtInRect(at))
                 continue;
             CSpellTarget* target = screen.Pointer().SpellTargetAt(at, spell);
-            int reason = 0;
             // A minion card over a group would ask which minion: the mouse takes lone minions only.
             const bool asks = spell->GetTargetType() <= 3 && dynamic_cast<CGroup*>(target);
-            if (target && !asks && ChooseSpellCursor(spell, target, &reason) != 0 && reason == 1)
+            if (target && !asks && JudgeCast(spell, target).Allowed())
                 return {spell, button, at};
         }
     }
@@ -883,10 +882,10 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
     for (int turn = 0; turn < 6; ++turn) {
         CMageDlg& red = game.RedKernel();
         ASSERT_TRUE(red.CanLocalAct()) << "turn " << turn;
-        const int before = red.GetTurn();
+        const int before = red.Turn().Number();
         // The hand's cards stand in the hand bar.
         for (int slot = 0; slot < CHand::kSize; ++slot)
-            if (CSpell* card = red.GetHand().GetAt(slot)) {
+            if (CSpell* card = red.Cards().Hand().GetAt(slot)) {
                 ASSERT_NE(screen.Pointer().CardButtonOf(card), nullptr)
                     << "turn " << turn << ", slot " << slot;
                 EXPECT_EQ(screen.Pointer().CardButtonOf(card)->GetPosition(), GetHandCardPos(slot));
@@ -913,10 +912,10 @@ TEST_F(GameScreenTest, AScriptedMouseSessionPlaysSeveralTurns) {
         EXPECT_TRUE(red.GetLocalPlayer()->GetOrders().HasMove(group)) << "turn " << turn;
         trained += TrainAtKeep(screen, red) ? 1 : 0;
         screen.Dialogs().OnEndTurn();
-        EXPECT_FALSE(red.IsOrdering());
+        EXPECT_FALSE(red.Turn().IsOrdering());
         blue.PlayTurn(game.BlueKernel());
         game.Settle();
-        EXPECT_EQ(red.GetTurn(), before + 1);
+        EXPECT_EQ(red.Turn().Number(), before + 1);
         EXPECT_EQ(StateDigest(red), StateDigest(game.BlueKernel())) << game.DigestDifference();
         screen.Board().RedrawAll();
     }
@@ -939,7 +938,7 @@ TEST_F(GameScreenTest, ACardReleasedAfterTheOrdersCloseIsNotCast) {
     screen.OnLButtonDown(plat::MK_LBUTTON, from);
     screen.OnMouseMove(plat::MK_LBUTTON, drop.at);
     EXPECT_EQ(CSpellButton::GetDragged(), drop.button);
-    red.SetOrdering(false);
+    red.Turn().SetOrdering(false);
     red.SetStateFlags(kKernelExecuting);
     ASSERT_FALSE(red.CanLocalAct());
     screen.OnLButtonUp(0, drop.at);
@@ -966,9 +965,8 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     CPlayer* local = red.GetLocalPlayer();
     drop.spell->GetMutableCost().SetForHouse(local->GetHouse(), 99, 99, -1);
     ASSERT_FALSE(local->CanAffordSpell(drop.spell));
-    int reason = 0;
-    ChooseSpellCursor(drop.spell, screen.Pointer().SpellTargetAt(drop.at, drop.spell), &reason);
-    EXPECT_EQ(reason, 8);
+    EXPECT_EQ(JudgeCast(drop.spell, screen.Pointer().SpellTargetAt(drop.at, drop.spell)).code,
+              ECastVerdict::CannotPay);
 
     const CPoint from = drop.button->GetRect().CenterPoint();
     screen.OnLButtonDown(plat::MK_LBUTTON, from);
@@ -1006,10 +1004,10 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     ASSERT_NE(endTurn, nullptr);
     EXPECT_TRUE(endTurn->IsWindowEnabled());
     EXPECT_TRUE(endTurn->IsWindowVisible());
-    ASSERT_TRUE(red.IsOrdering());
+    ASSERT_TRUE(red.Turn().IsOrdering());
     screen.SendMessage(plat::WM_COMMAND,
                        plat::MAKEWPARAM(static_cast<uint16_t>(kEndTurnButton), plat::BN_CLICKED), 0);
-    EXPECT_FALSE(red.IsOrdering());
+    EXPECT_FALSE(red.Turn().IsOrdering());
     EXPECT_FALSE(endTurn->IsWindowEnabled());
     // The player is told what the game waits for, once.
     const auto waiting = [&screen] {
@@ -1031,12 +1029,12 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
     CGameScreen screen(red);
     screen.Attach();
     ASSERT_TRUE(screen.CreateScreen());
-    EXPECT_EQ(&red.Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
+    EXPECT_EQ(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
     std::unique_ptr<MV::BChallengeClock> grace = MV::CreateClock(MV::kClockGrace);
     grace->StoreTime(3);
     for (CMageDlg* kernel : {&red, &game.BlueKernel()}) {
-        kernel->SetupClocks(grace.get());
-        kernel->Clocks().StartLocalClock();
+        kernel->Turn().SetupClocks(grace.get());
+        kernel->Turn().Clocks().StartLocalClock();
     }
     CClockText* local = screen.Dialogs().Clocks().GetClock(kLocalSide);
     ASSERT_NE(local, nullptr);
@@ -1044,23 +1042,24 @@ TEST_F(GameScreenTest, TheClockTextsAreTheGamesClocksWhileTheScreenIsAttached) {
     EXPECT_TRUE(local->IsWindowVisible());
     EXPECT_FALSE(screen.Dialogs().Clocks().IsRunning(kLocalSide));
 
-    game.BlueKernel().EndTurn();
+    game.BlueKernel().Turn().EndTurn();
     game.Settle();
     EXPECT_TRUE(screen.Dialogs().Clocks().IsRunning(kLocalSide)) << "blue waits for red";
     EXPECT_EQ(screen.Dialogs().GameMessagesSent(), std::vector<std::string>{"25 1 Set(EXC)"});
-    const int turn = red.GetTurn();
+    const int turn = red.Turn().Number();
     for (int second = 0; second < 3; ++second)
         screen.Presenter().ClockTextOp(0);
-    EXPECT_FALSE(red.IsOrdering()) << "the grace ran out";
+    EXPECT_FALSE(red.Turn().IsOrdering()) << "the grace ran out";
     game.Settle();
-    EXPECT_EQ(red.GetTurn(), turn + 1);
+    EXPECT_EQ(red.Turn().Number(), turn + 1);
     EXPECT_EQ(screen.Dialogs().TurnCounter().GetWindowText(), FormatTurnText(turn + 1));
     EXPECT_EQ(screen.Dialogs().Clocks().GetShownSeconds(kLocalSide), 3) << "a new turn's grace";
     EXPECT_EQ(screen.Dialogs().Clocks().GetShownSeconds(kRemoteSide), 3) << "blue's reading";
 
     screen.Detach();
-    EXPECT_NE(&red.Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
-    EXPECT_EQ(red.Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0) << "the kernel's own clocks again";
+    EXPECT_NE(&red.Turn().Clocks().GetTwoClock(), static_cast<ITwoClock*>(&screen.Dialogs().Clocks()));
+    EXPECT_EQ(red.Turn().Clocks().GetTwoClock().GetShownSeconds(kLocalSide), 0)
+        << "the kernel's own clocks again";
 }
 
 // The chess clock's end concedes through the screen's popups; the kernel sends the concession.
@@ -1073,16 +1072,16 @@ TEST_F(GameScreenTest, AChessClockRunningOutConcedesTheGame) {
     std::unique_ptr<MV::BChallengeClock> chess = MV::CreateClock(MV::kClockChess);
     chess->StoreTime(2);
     chess->StoreBonus(5);
-    red.SetupClocks(chess.get());
-    red.Clocks().StartLocalClock();
-    game.BlueKernel().EndTurn();
+    red.Turn().SetupClocks(chess.get());
+    red.Turn().Clocks().StartLocalClock();
+    game.BlueKernel().Turn().EndTurn();
     game.Settle();
     screen.Presenter().ClockTextOp(0);
     screen.Presenter().ClockTextOp(0);
     game.Settle();
-    EXPECT_EQ(red.GetGameResult(), 42);
-    EXPECT_EQ(game.BlueKernel().GetOpponentResult(), 42);
-    EXPECT_TRUE(game.BlueKernel().IsGameOver());
+    EXPECT_EQ(red.Turn().GetGameResult(), 42);
+    EXPECT_EQ(game.BlueKernel().Turn().GetOpponentResult(), 42);
+    EXPECT_TRUE(game.BlueKernel().Turn().IsGameOver());
     screen.Detach();
 }
 

@@ -85,7 +85,7 @@ protected:
             {{1, 2}, {22, 51}, {56, 82}, {88, 145}, {208, 211}, {213, 217}, {223, 236}}));
         m_group = m_world.PlaceGroup(0, {5, 5}, {Swordsman(), Archer()});
         m_world.Kernel().SetOrdersMode(EOrdersMode::Live);
-        m_world.Kernel().SetOrdering(true);
+        m_world.Kernel().Turn().SetOrdering(true);
         m_screen = std::make_unique<CGameScreen>(m_world.Kernel());
         m_screen->Attach();
         ASSERT_TRUE(m_screen->CreateScreen());
@@ -537,14 +537,14 @@ TEST_F(ScreenTilesTest, TheSpellListScrollsUnderTheWheelAndKeysOnceClicked) {
 TEST_F(ScreenTilesTest, CardNamesLampsRimAndManaPanelShowAsDrawn) {
     RegisterLockstepCards();
     for (int card : LockstepCardIds())
-        m_world.Kernel().GetHand().Draw(m_world.Red(), card, m_world.Red()->GetHouse());
+        m_world.Kernel().Cards().Hand().Draw(m_world.Red(), card, m_world.Red()->GetHouse());
     m_screen->Board().RedrawAll();
     const CDIB& screen = *m_screen->Board().Map().GetBoardDIB();
     const CDIB* face = GetUIImage(2);
     ASSERT_NE(face, nullptr);
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot) {
-        CSpell* card = m_world.Kernel().GetHand().GetAt(slot);
+        CSpell* card = m_world.Kernel().Cards().Hand().GetAt(slot);
         CSpellButton* button = card ? m_screen->Pointer().CardButtonOf(card) : nullptr;
         if (!button)
             continue;
@@ -684,7 +684,7 @@ TEST_F(ScreenTilesTest, AHandCardShowsTheCardManagersCardImage) {
     m_world.DefineCard(12, "Pictured");
     RegisterSpellCreator(12,
                          [](CPlayer* owner) -> CSpell* { return new CTestMinionSpell(owner, 12, nullptr); });
-    CHand& hand = m_world.Kernel().GetHand();
+    CHand& hand = m_world.Kernel().Cards().Hand();
     CSpell* card = hand.Draw(m_world.Red(), 12, m_world.Red()->GetHouse());
     ASSERT_NE(card, nullptr);
     m_screen->Presenter().RefreshWholeHand();
@@ -709,7 +709,7 @@ TEST_F(ScreenTilesTest, DiscardedHandCardsLeaveTheBarAndComeBackInTheirSlots) {
     RegisterSpellCreator(kPlainCard, [](CPlayer* owner) -> CSpell* {
         return new CTestMinionSpell(owner, kPlainCard, nullptr);
     });
-    CHand& hand = m_world.Kernel().GetHand();
+    CHand& hand = m_world.Kernel().Cards().Hand();
     std::vector<CSpell*> cards;
     for (int id : {kRevolvingCard, kPlainCard, kRevolvingCard})
         cards.push_back(hand.Draw(m_world.Red(), id, m_world.Red()->GetHouse()));

@@ -149,7 +149,7 @@ protected:
         m_launch = SLaunchData{
             kLaunchTrainer, "Ann", "ann", "pw", true, m_maps + "/scenario" + std::to_string(n) + ".map",
             false,          "",    "",    "",   ""};
-        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().GetDeck(),
+        m_start = std::make_unique<CGameStart>(Kernel(), Kernel().Cards().Deck(),
                                                SGameStartSeams{&m_shell, nullptr, nullptr, nullptr, nullptr});
         m_start->SetLaunch(&m_launch);
         m_start->OnStartGame();
@@ -163,7 +163,7 @@ protected:
     // End Turn on the screen; the scripted opponent of a trainer game hands in its orders on this machine.
     void EndTurn() {
         m_screen->Dialogs().OnEndTurn();
-        ASSERT_TRUE(Kernel().SubmitOpponentOrders());
+        ASSERT_TRUE(Kernel().Turn().SubmitOpponentOrders());
         m_loop.DrainPosted();
     }
     uint32_t ShownPixel(CPoint p) {
@@ -226,7 +226,7 @@ TEST_F(GameScreenTutorialTest, TheFirstScenarioShowsItsPagesOverItsLabelsAndPass
         for (YDNode<CGroup>* n = Kernel().GetPlayer(i)->GetGroups(); n; n = n->GetNext(), ++groups)
             EXPECT_NE(m_screen->Board().Sprites().Find(n->GetValue()), nullptr) << i;
     EXPECT_GT(groups, 0);
-    EXPECT_EQ(Kernel().GetPhase(), ETurnPhase::Orders);
+    EXPECT_EQ(Kernel().Turn().Phase(), ETurnPhase::Orders);
 }
 
 TEST_F(GameScreenTutorialTest, AFailedTaskIsOfferedAgainAndExitLeavesTheTutorial) {

@@ -273,7 +273,7 @@ TEST_F(HelpPopupsTest, ACardDoubleClickOpensItsSpellPopup) {
     screen.Board().RedrawAll();
     CSpell* card = nullptr;
     for (int slot = 0; slot < CHand::kSize && !card; ++slot)
-        card = game.RedKernel().GetHand().GetAt(slot);
+        card = game.RedKernel().Cards().Hand().GetAt(slot);
     ASSERT_NE(card, nullptr);
     CSpellButton* button = screen.Pointer().CardButtonOf(card);
     ASSERT_NE(button, nullptr);
@@ -416,12 +416,12 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         {"squandered card, no zooms", 15, false, enemy->GetSquare(), {6, 5}, EClose::ByItself, false},
         {"enemy's cast card in a replay", 3, true, nullptr, {-1, -1}, EClose::ByItself, false, true},
     };
-    m_world.Kernel().SetOrdering(false);
+    m_world.Kernel().Turn().SetOrdering(false);
     const int violations = PT::ModalViolationCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetOptionFlag("Options", "Zooms", c.zooms);
-        m_world.Kernel().Clocks().SetWaitState(0);
+        m_world.Kernel().Turn().Clocks().SetWaitState(0);
         const EPlayMode playMode = m_world.Kernel().GetPlayMode();
         if (c.replay)
             m_world.Kernel().SetPlayMode(EPlayMode::Replay);
@@ -479,7 +479,7 @@ TEST_F(ScreenHelpTest, TheBoardsCardRunsModallyFromItsObjectAndClosesByItsRule) 
         m_world.Kernel().SetPlayMode(playMode);
     }
     SetOptionFlag("Options", "Zooms", true);
-    m_world.Kernel().Clocks().SetWaitState(0);
+    m_world.Kernel().Turn().Clocks().SetWaitState(0);
 }
 
 // The choose-minion dialog lists the spells of what it shows: the square's while no minion is selected, the

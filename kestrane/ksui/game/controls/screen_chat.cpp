@@ -63,7 +63,7 @@ int CScreenChat::LocalPlayerIndex() {
 }
 
 int CScreenChat::CurrentTurn() {
-    return m_kernel.GetTurn();
+    return m_kernel.Turn().Number();
 }
 
 int CScreenChat::ControllerIndexOf(CSpellTarget* object) {

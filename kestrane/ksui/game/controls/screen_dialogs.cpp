@@ -54,12 +54,12 @@ void CScreenDialogs::AttachClocks() {
     // The clock texts count on their own timers; a tick runs the kernel's clock operation.
     m_clocks.SetTimerProc(
         [this](plat::MessageTarget*, plat::TimerId id) { ClockTextOp(static_cast<int>(id)); });
-    m_kernel.Clocks().AttachClockScreen(&m_clocks, this);
+    m_kernel.Turn().Clocks().AttachClockScreen(&m_clocks, this);
 }
 
 void CScreenDialogs::DetachClocks() {
-    if (&m_kernel.Clocks().GetTwoClock() == &m_clocks)
-        m_kernel.Clocks().AttachClockScreen(nullptr, nullptr);
+    if (&m_kernel.Turn().Clocks().GetTwoClock() == &m_clocks)
+        m_kernel.Turn().Clocks().AttachClockScreen(nullptr, nullptr);
 }
 
 void CScreenDialogs::ReleasePopups() {
@@ -188,7 +188,7 @@ void CScreenDialogs::OnMenuButton() {
 }
 
 bool CScreenDialogs::WaitStateAtLeast(int level) {
-    return m_kernel.Clocks().GetWaitState() >= level;
+    return m_kernel.Turn().Clocks().GetWaitState() >= level;
 }
 
 bool CScreenDialogs::IsReplay() {
@@ -307,29 +307,29 @@ bool CScreenDialogs::ChooseMinion(CSquare* square, CSpell* spell) {
 // --- the end of the orders and the popups ---
 
 void CScreenDialogs::OnEndTurn() {
-    const bool ordering = m_kernel.IsOrdering();
-    m_kernel.EndTurn();
+    const bool ordering = m_kernel.Turn().IsOrdering();
+    m_kernel.Turn().EndTurn();
     // The orders are in and the turn goes on only with the opponent's: the player is told so (an
     // opponent whose orders were in already has begun the next turn by now).
-    if (ordering && !m_kernel.IsOrdering())
+    if (ordering && !m_kernel.Turn().IsOrdering())
         m_screen.Chat().Router().DisplayChat(kWaitingForOpponent, std::string(), 3);
 }
 
 bool CScreenDialogs::IsOrdering() {
-    return m_kernel.IsOrdering();
+    return m_kernel.Turn().IsOrdering();
 }
 
 int CScreenDialogs::GetWaitState() {
-    return m_kernel.Clocks().GetWaitState();
+    return m_kernel.Turn().Clocks().GetWaitState();
 }
 
 void CScreenDialogs::StoreWaitState(int level) {
-    m_kernel.Clocks().SetWaitState(level);
+    m_kernel.Turn().Clocks().SetWaitState(level);
 }
 
 void CScreenDialogs::NotifyWait(int code, const std::string& text) {
     m_gameMessages.push_back("25 " + std::to_string(code) + " " + text);
-    m_kernel.Clocks().NotifyWait(code, text);
+    m_kernel.Turn().Clocks().NotifyWait(code, text);
 }
 
 void CScreenDialogs::ExciteLocalClock() {
@@ -353,9 +353,9 @@ void CScreenDialogs::PassGameMessage(int id) {
     m_gameMessages.push_back(std::to_string(id));
     // The kernel sends the game's end; the draw offer is the end-of-game agent's.
     if (id == kMsgConcede)
-        m_kernel.ConcedeOrLeave();
+        m_kernel.Turn().ConcedeOrLeave();
     else if (id == kMsgDraw)
-        m_kernel.DrawOrLeave();
+        m_kernel.Turn().DrawOrLeave();
 }
 
 void CScreenDialogs::ReturnToLobby() {

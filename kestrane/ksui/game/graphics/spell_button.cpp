@@ -24,19 +24,19 @@ std::string Described(const CSpell* spell) {
 
 } // namespace
 
-std::string RefusalReason(const CSpell* spell, int code) {
-    switch (code) {
-    case 0:
+std::string RefusalReason(const CSpell* spell, ECastVerdict verdict) {
+    switch (verdict) {
+    case ECastVerdict::WrongKind:
         return "the card is cast on a " + GetTargetTypeName(spell ? spell->GetTargetType() : 0);
-    case 2:
+    case ECastVerdict::Requirement:
         return "the card's own condition";
-    case 4:
+    case ECastVerdict::SameCard:
         return "the same card already there";
-    case 5:
+    case ECastVerdict::Refused:
         return "a spell on the target";
-    case 6:
+    case ECastVerdict::Concealed:
         return "the minion is hidden from the card";
-    case 8:
+    case ECastVerdict::CannotPay:
         return "not enough mana";
     default:
         return "the target";
@@ -49,7 +49,7 @@ CSpellButton::CSpellButton(ISpellButtonHost* host, CSpell* spell, const CDIB* fa
                            const CDIB* published, CPoint position)
     : m_host(host), m_spell(spell), m_face(face), m_plain(plain), m_published(published),
       m_position(position) {
-    m_verdict.code = 0;
+    m_verdict.code = ECastVerdict::WrongKind;
 }
 
 CSpellButton::~CSpellButton() {
@@ -93,7 +93,8 @@ bool CSpellButton::OnLeftDown(CPoint point) {
         return false;
     }
     SetDragging(true);
-    m_host->SetDragCursor(ChooseSpellCursor(m_spell, nullptr, &m_verdict.code));
+    m_verdict.code = JudgeCast(m_spell, nullptr).code;
+    m_host->SetDragCursor(SpellCursorFor(m_spell, nullptr, m_verdict.code));
     ShowDragTooltip(point);
     return true;
 }
@@ -124,21 +125,13 @@ int CSpellButton::UpdateDragTarget(CPoint point) {
     if (target == m_target)
         return 0;
     m_target = target;
-    m_verdict.text.clear();
-    int reason = 0;
-    const int cursor = ChooseSpellCursor(m_spell, target, &reason);
-    m_verdict.code = reason;
-    if (target && reason != 8) {
-        // The reason text of the target's own test, for the tooltip.
-        SCastVerdict verdict;
-        target->TryCast(m_spell, &verdict);
-        m_verdict.text = verdict.text;
-    }
+    m_verdict = JudgeCast(m_spell, target);
+    const int cursor = SpellCursorFor(m_spell, target, m_verdict.code);
     // Every refusal over a target says why, also where the test gives no text of its own.
-    if (target && reason != 1 && m_verdict.text.empty())
-        m_verdict.text = RefusalReason(m_spell, reason);
+    if (target && !m_verdict.Allowed() && m_verdict.text.empty())
+        m_verdict.text = RefusalReason(m_spell, m_verdict.code);
     Log(kLogTrace) << "(" << point.x << ", " << point.y << "): " << TargetText(target) << ": {" << cursor
-                   << ", " << m_verdict.code << "}" << std::endl;
+                   << ", " << static_cast<int>(m_verdict.code) << "}" << std::endl;
     return cursor;
 }
 
@@ -147,7 +140,7 @@ void CSpellButton::ShowDragTooltip(CPoint point) {
 }
 
 void CSpellButton::ResetDragStatus() {
-    m_verdict.code = 0;
+    m_verdict.code = ECastVerdict::WrongKind;
     m_verdict.text.clear();
     ShowDragTooltip(CPoint(0, 0));
 }
@@ -167,7 +160,7 @@ void CSpellButton::SetDragging(bool on) {
 bool CSpellButton::Drop() {
     if (!KS_CHECK(m_spell != nullptr))
         return false;
-    if (!m_target || m_verdict.code != 1)
+    if (!m_target || !m_verdict.Allowed())
         return false;
     // The order names its target through the spell.
     BindDropTarget(m_spell, m_target);

@@ -51,8 +51,8 @@ public:
 };
 
 // Why a target refuses the card, for the drag's tip where the target's own test gives no text: by the
-// verdict's code (8: the controller cannot pay).
-std::string RefusalReason(const CSpell* spell, int code);
+// verdict.
+std::string RefusalReason(const CSpell* spell, ECastVerdict verdict);
 
 class CSpellButton {
 public:

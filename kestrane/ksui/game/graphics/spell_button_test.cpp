@@ -163,7 +163,7 @@ TEST_F(SpellButtonTest, TheSameTargetTwiceChangesNothingAndACardWithoutControlle
     m_host.target = Minion();
     const int first = button->UpdateDragTarget(CPoint(400, 300));
     EXPECT_NE(first, 0);
-    EXPECT_EQ(button->GetVerdict().code, 1);
+    EXPECT_EQ(button->GetVerdict().code, ECastVerdict::Allowed);
     EXPECT_EQ(button->UpdateDragTarget(CPoint(401, 300)), 0);
     m_host.target = nullptr;
     EXPECT_NE(button->UpdateDragTarget(CPoint(100, 100)), 0);
@@ -282,7 +282,7 @@ TEST_F(SpellButtonTest, EveryRefusingTargetSaysWhyInTheTip) {
         SCOPED_TRACE(c.what);
         m_host.target = c.target;
         button->OnDragMove(CPoint(400, 300));
-        EXPECT_EQ(button->GetVerdict().code != 1 && c.target != nullptr, c.refused);
+        EXPECT_EQ(button->GetVerdict().code != ECastVerdict::Allowed && c.target != nullptr, c.refused);
         if (c.refused) {
             // The square's test names no spell: the tip says what the card is cast on.
             EXPECT_EQ(m_host.tooltip,
@@ -297,8 +297,8 @@ TEST_F(SpellButtonTest, EveryRefusingTargetSaysWhyInTheTip) {
     button->OnLeftUp(CPoint(400, 300));
     m_host.leftDown = true;
     // The reasons by the verdict's code.
-    EXPECT_EQ(RefusalReason(card->GetSpell(), 8), "not enough mana");
-    EXPECT_EQ(RefusalReason(card->GetSpell(), 4), "the same card already there");
+    EXPECT_EQ(RefusalReason(card->GetSpell(), ECastVerdict::CannotPay), "not enough mana");
+    EXPECT_EQ(RefusalReason(card->GetSpell(), ECastVerdict::SameCard), "the same card already there");
 }
 
 } // namespace

@@ -141,14 +141,14 @@ public:
         CKSGameWnd& screen = *view->Screen();
         if (!m_commenced) {
             m_commenced = true;
-            m_lastTurn = kernel.GetTurn();
+            m_lastTurn = kernel.Turn().Number();
             Say("commence " + std::to_string(view->Game()->Seed()));
             // Both players' houses as the handshake gave them, and the hand drawn from the chosen deck.
             Say("houses " + std::to_string(kernel.GetPlayer(0)->GetHouse()) + " " +
                 std::to_string(kernel.GetPlayer(1)->GetHouse()));
             std::string hand = "hand";
             for (int slot = 0; slot < CHand::kSize; ++slot)
-                if (CSpell* card = kernel.GetHand().GetAt(slot))
+                if (CSpell* card = kernel.Cards().Hand().GetAt(slot))
                     hand += " " + std::to_string(card->GetId());
             Say(hand);
             if (!m_say.empty() && screen.Chat().GetChatEdit()) {
@@ -162,15 +162,15 @@ public:
         for (; m_chatSeen < screen.Chat().ChatShown().size(); ++m_chatSeen)
             Say("chat " + screen.Chat().ChatShown()[m_chatSeen].speaker + "|" +
                 screen.Chat().ChatShown()[m_chatSeen].text);
-        if (kernel.GetTurn() != m_lastTurn) {
+        if (kernel.Turn().Number() != m_lastTurn) {
             std::ostringstream line;
             line << "turn " << m_lastTurn << " " << std::hex << std::setw(16) << std::setfill('0')
                  << StateDigest(kernel);
             Say(line.str());
-            m_lastTurn = kernel.GetTurn();
+            m_lastTurn = kernel.Turn().Number();
         }
-        if (kernel.IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.GetTurn()) {
-            m_endedTurn = kernel.GetTurn();
+        if (kernel.Turn().IsOrdering() && !kernel.IsExecuting() && m_endedTurn != kernel.Turn().Number()) {
+            m_endedTurn = kernel.Turn().Number();
             CBitmapButton* endTurn = screen.Dialogs().GetEndTurnButton();
             if (!endTurn || !endTurn->IsWindowEnabled())
                 Say("button end-turn disabled while ordering");
@@ -180,7 +180,7 @@ public:
             }
             ++m_ended;
             Click(screen, kEndTurnButton);
-            if (kernel.IsOrdering())
+            if (kernel.Turn().IsOrdering())
                 Say("button end-turn ended nothing");
             if (endTurn && endTurn->IsWindowEnabled())
                 Say("button end-turn enabled after the orders went");
