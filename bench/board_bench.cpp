@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -15,7 +16,6 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"

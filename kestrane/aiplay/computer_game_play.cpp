@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
@@ -23,7 +24,6 @@
 #include "kestrane/trainer/computer_game.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/scoll/card_collection.h"

@@ -2,10 +2,10 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/minions.h"
 

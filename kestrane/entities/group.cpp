@@ -6,6 +6,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -14,7 +15,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/walk.h"
 
 CGroup::CGroup()

@@ -34,13 +34,6 @@ struct MoveDescript {
     int m_priorityRule = 9;
     int m_huntRange = 0;
     int m_huntStyle = 0;
-
-    MoveDescript() = default;
-    constexpr MoveDescript(int spare, int moveRange, int preyKinds, int hostility, int largestPrey,
-                           int priorityRule, int huntRange, int huntStyle)
-        : m_spare(spare), m_moveRange(moveRange), m_preyKinds(preyKinds), m_hostility(hostility),
-          m_largestPrey(largestPrey), m_priorityRule(priorityRule), m_huntRange(huntRange),
-          m_huntStyle(huntStyle) {}
 };
 
 // The most living minions of one group.

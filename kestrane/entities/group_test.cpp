@@ -10,6 +10,7 @@
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -17,7 +18,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

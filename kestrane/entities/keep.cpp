@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_trace.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 namespace {

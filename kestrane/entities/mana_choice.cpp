@@ -1,9 +1,9 @@
 #include "kestrane/entities/mana_choice.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

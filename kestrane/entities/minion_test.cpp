@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "pombrel/ptlog/log_testing.h"
 

@@ -24,18 +24,97 @@ struct SMoveRow {
     MoveDescript move;
 };
 
-// id, {spare, range, prey kinds, hostility, largest prey, priority, hunt range, hunt style}
 const SMoveRow kMoves[] = {
-    {433, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SRenegades
-    {456, MoveDescript(-1, 0, 1, 1, 8, 3, 3, 0)},   // SCitizensMilitia
-    {510, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SCessaoRift
-    {558, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 3)},   // SRakshasa
-    {891, MoveDescript(-1, 1, 3, 1, 0, 3, 8, 3)},   // SNarhuha
-    {908, MoveDescript(-1, 1, 3, 1, 8, 3, 8, 1)},   // SDevolution
-    {1056, MoveDescript(-1, 0, 3, 1, 8, 9, 3, 0)},  // SAppealToHope
-    {1075, MoveDescript(2, 1, 3, 1, 8, 3, 5, 0)},   // SSmellTheRoses
-    {4214, MoveDescript(-1, 1, 3, 1, 0, 3, 12, 3)}, // helper 4214 of card 544
-    {4310, MoveDescript(-1, 1, 3, 1, 0, 3, -1, 3)}, // HExile
+    {433,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 8,
+      .m_huntStyle = 1}}, // SRenegades
+    {456,
+     {.m_spare = -1,
+      .m_moveRange = 0,
+      .m_preyKinds = 1,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 3,
+      .m_huntStyle = 0}}, // SCitizensMilitia
+    {510,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 8,
+      .m_huntStyle = 1}}, // SCessaoRift
+    {558,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 8,
+      .m_huntStyle = 3}}, // SRakshasa
+    {891,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 0,
+      .m_priorityRule = 3,
+      .m_huntRange = 8,
+      .m_huntStyle = 3}}, // SNarhuha
+    {908,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 8,
+      .m_huntStyle = 1}}, // SDevolution
+    {1056,
+     {.m_spare = -1,
+      .m_moveRange = 0,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 9,
+      .m_huntRange = 3,
+      .m_huntStyle = 0}}, // SAppealToHope
+    {1075,
+     {.m_spare = 2,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 8,
+      .m_priorityRule = 3,
+      .m_huntRange = 5,
+      .m_huntStyle = 0}}, // SSmellTheRoses
+    {4214,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 0,
+      .m_priorityRule = 3,
+      .m_huntRange = 12,
+      .m_huntStyle = 3}}, // helper 4214 of card 544
+    {4310,
+     {.m_spare = -1,
+      .m_moveRange = 1,
+      .m_preyKinds = 3,
+      .m_hostility = 1,
+      .m_largestPrey = 0,
+      .m_priorityRule = 3,
+      .m_huntRange = -1,
+      .m_huntStyle = 3}}, // HExile
 };
 
 // Entries keep their address while the table grows, so a definition handed out stays valid.

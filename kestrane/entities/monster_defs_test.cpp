@@ -1,6 +1,7 @@
 #include "kestrane/entities/monster_defs.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,14 @@ constexpr int kTestMonsterId = 1090;
 constexpr MonsterDefn kTestMonster = {kHouseUnmaking,
                                       kMonsterGroupGuards,
                                       {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
-                                      {2, 1, 3, 1, 8, 5, 5, 0}};
+                                      {.m_spare = 2,
+                                       .m_moveRange = 1,
+                                       .m_preyKinds = 3,
+                                       .m_hostility = 1,
+                                       .m_largestPrey = 8,
+                                       .m_priorityRule = 5,
+                                       .m_huntRange = 5,
+                                       .m_huntStyle = 0}};
 // Rows a test enters for itself, so that what it checks does not hang on which cards are written yet.
 constexpr int kOrdinaryMonsterId = 1091;
 constexpr int kMixedMonsterIds[] = {1092, 1093, 1094};
@@ -33,6 +41,10 @@ MonsterDefn TestRow(int groupKind, int hitPoints) {
     row.m_stats.m_maxHitPoints = hitPoints;
     return row;
 }
+
+// A move row names its fields: no constructor takes the eight numbers in a row.
+static_assert(std::is_aggregate_v<MoveDescript>);
+static_assert(!std::is_constructible_v<MoveDescript, int, int, int, int, int, int, int, int>);
 
 TEST(MonsterTables, HoldTheMovesOfMonstersWithoutADefinitionOfTheirOwn) {
     EXPECT_EQ(FindMonsterDefn(0), nullptr);

@@ -8,12 +8,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

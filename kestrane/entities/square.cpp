@@ -8,6 +8,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
 CSquare::~CSquare() {

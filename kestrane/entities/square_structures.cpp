@@ -3,6 +3,7 @@
 #include <array>
 
 #include "kestrane/entities/keep.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
@@ -11,7 +12,6 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "kestrane/entities/target_iters.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
-#include "kestrane/world/player.h"
 
 SStructureIter::SStructureIter(const CPlayer* player)
     : m_node(player ? player->GetStructureSquares() : nullptr) {}

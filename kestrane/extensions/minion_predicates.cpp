@@ -2,10 +2,10 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 
 bool SpellCreatureIsKind(const CSpell* spell, int houseMask, int classMask) {

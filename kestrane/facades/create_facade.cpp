@@ -2,12 +2,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/world/player.h"
 
 CGroup* CreateGroup(CPlayer* player, CSquare* square) {
     if (!KS_CHECK(player != nullptr && square != nullptr))

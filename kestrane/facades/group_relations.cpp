@@ -4,12 +4,12 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/spells/_base/game_assert.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/extensions/minion_attacks.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
-#include "kestrane/world/player.h"
 
 std::string SpellNameString(const CSpell* spell) {
     return spell ? spell->GetName() : std::string();

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_target.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

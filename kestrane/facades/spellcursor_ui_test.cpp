@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/internal_error_counter.h"
 
 namespace {

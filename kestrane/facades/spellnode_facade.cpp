@@ -6,11 +6,11 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_node.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
 int CountSpellNodes(const CSpellNode* node) {

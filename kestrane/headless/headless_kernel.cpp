@@ -1,6 +1,6 @@
 #include "kestrane/headless/headless_kernel.h"
 
-#include "kestrane/world/player.h"
+#include "kestrane/entities/player.h"
 
 void CHeadlessKernel::SetPlayerInfo(int index, const std::string& name, int house) {
     if (CPlayer* player = GetPlayer(index)) {

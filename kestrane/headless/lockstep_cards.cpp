@@ -3,11 +3,11 @@
 #include "kestrane/entities/creature_spell.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
+#include "kestrane/spells/_support/espell.h"
 #include "mirovane/mvutilities/randomizer.h"
 
 namespace {

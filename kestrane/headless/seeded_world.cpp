@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/headless_world.h"
@@ -11,7 +12,6 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/board.h"

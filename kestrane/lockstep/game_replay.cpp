@@ -1,5 +1,7 @@
 #include "kestrane/lockstep/game_replay.h"
 
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdeck/hand.h"
@@ -13,8 +15,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/state_digest.h"
 #include "pombrel/ptlog/logstream.h"
 

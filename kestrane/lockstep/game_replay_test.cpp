@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
@@ -21,7 +22,6 @@
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/mana.h"
 #include "platform/loop/presenter.h"

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/headless/orders_driver.h"
@@ -16,8 +18,6 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/order_batches.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvutilities/randomizer.h"

@@ -16,6 +16,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
@@ -42,7 +43,6 @@
 #include "kestrane/world/checksum_exchange.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_constants.h"
@@ -1330,9 +1330,11 @@ SBatch BatchOfEnvironment() {
 // whose tallies ShardedGamesTally adds up when ORB_LOCKSTEP_TALLY_DIR names their folder.
 TEST(Lockstep, ManySeededGames) {
     const SBatch batch = BatchOfEnvironment();
-    // One line per game (its casts, turns and final digests) for comparing two builds game by game.
+    // One line per game (its casts, turns and final digests) for comparing two builds game by game; "turns":
+    // a line per turn as well (both sides' digests and cards, a hash of each side's checksum text).
     const char* perGame = std::getenv("ORB_LOCKSTEP_PER_GAME");
     const bool printGames = perGame && *perGame && std::string(perGame) != "0";
+    const bool printTurns = printGames && std::string(perGame) == "turns";
     if (batch.count == 0)
         GTEST_SKIP() << "set ORB_LOCKSTEP_GAMES to run";
     const int count = batch.count;
@@ -1393,6 +1395,15 @@ TEST(Lockstep, ManySeededGames) {
         for (COrdersDriver* driver : {&game.RedDriver(), &game.BlueDriver()})
             for (const auto& [id, n] : driver->CastsByCard())
                 castsByCard[id] += n;
+        if (printTurns)
+            for (const SLockstepTurn& t : game.Turns())
+                std::printf(
+                    "game %d turn %d: digest %016llx %016llx, cards %016llx %016llx, sums %016llx %016llx\n",
+                    seed, t.turn, static_cast<unsigned long long>(t.redDigest),
+                    static_cast<unsigned long long>(t.blueDigest),
+                    static_cast<unsigned long long>(t.redCards), static_cast<unsigned long long>(t.blueCards),
+                    static_cast<unsigned long long>(DigestOfText(t.redSum)),
+                    static_cast<unsigned long long>(DigestOfText(t.blueSum)));
         if (printGames) {
             const SLockstepTurn* last = game.Turns().empty() ? nullptr : &game.Turns().back();
             std::printf("game %d: %d turns, %d casts, digest %016llx %016llx, cards %016llx %016llx\n", seed,

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_start.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
 CKSGameKernel::CKSGameKernel(int mapKind, bool localIsRed) : CMageDlg(nullptr), m_mapKind(mapKind) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/deck.h"
@@ -23,7 +24,6 @@
 #include "kestrane/world/board_generation.h"
 #include "kestrane/world/magedlg_checksum.h"
 #include "kestrane/world/magedlg_start.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "orbhold/scoll/card_collection.h"

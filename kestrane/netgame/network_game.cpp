@@ -31,6 +31,7 @@
 #include "pombrel/ptmessageservice/gmsg_types.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -167,12 +168,12 @@ struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
 
     static const PT::SDispRegGmsg* Table(const PT::SDispRegGmsg** end) {
         static const PT::SDispRegGmsg table[] = {
-            {20, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
-            {21, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
-            {22, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
-            {23, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
-            {24, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
-            {25, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgGameOrders, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgTurn21, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgChecksum, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgAtL, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgAtM, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
+            {kMsgClock, PT::ToDispHandler<Handler>(&SEarlyTurnMessages::Keep)},
         };
         *end = table + std::size(table);
         return table;

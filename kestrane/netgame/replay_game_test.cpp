@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "kestrane/aiplay/network_game_testing.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
@@ -29,8 +31,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/selements/spell_types.h"

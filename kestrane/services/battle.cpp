@@ -10,6 +10,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/facades/random_facade.h"
@@ -19,7 +20,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/world/group_animation.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/target_ref.h"
 #include "kestrane/facades/groups_facade.h"
@@ -12,7 +13,6 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/log_testing.h"
 
 #include "kestrane/entities/group.h"

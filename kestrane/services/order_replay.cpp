@@ -5,6 +5,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
@@ -19,8 +21,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/mana.h"

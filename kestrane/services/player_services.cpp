@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -9,7 +10,6 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/sides.h"
 #include "pombrel/pttext/stringlist.h"

@@ -5,6 +5,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/potent_takeback.h"
 #include "pombrel/ptlog/logstream.h"
 

@@ -9,6 +9,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/battle.h"
 #include "kestrane/services/group_movement.h"
@@ -17,7 +18,6 @@
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/scripted_arrivals.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptlog/log_testing.h"
 

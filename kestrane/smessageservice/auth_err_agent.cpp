@@ -7,6 +7,7 @@
 #include "pombrel/pttext/escaper.h"
 #include "pombrel/pttext/stringlist.h"
 #include "pombrel/ptutilities/os_utilities.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::string& NounAuthErrAgent() {
 using AuthErrHandler = void (CAuthErrAgent::*)(const YDStringList&, int);
 
 const PT::SDispRegGmsg& Entry() {
-    static const PT::SDispRegGmsg entry(80,
+    static const PT::SDispRegGmsg entry(kMsgRuleViolation,
                                         PT::ToDispHandler<AuthErrHandler>(&CAuthErrAgent::OnRuleViolation));
     return entry;
 }

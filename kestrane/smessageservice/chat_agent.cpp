@@ -20,6 +20,7 @@
 #include "pombrel/pttext/escaper.h"
 #include "pombrel/pttext/stringlist.h"
 #include "pombrel/ptutilities/os_utilities.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -38,11 +39,14 @@ const PT::IDispRegister* const* ChatTable(const PT::IDispRegister* const** end) 
     static const PT::SDispRegNick join("JOIN", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnJoin));
     static const PT::SDispRegNick part("PART", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
     static const PT::SDispRegNick quit("QUIT", PT::ToDispHandler<IrcHandler>(&CMageChatAgent::OnPartOrQuit));
-    static const PT::SDispRegGmsg red(7, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRedInit));
-    static const PT::SDispRegGmsg blue(8, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnBlueInit));
-    static const PT::SDispRegGmsg ready(30, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnReady));
-    static const PT::SDispRegGmsg scry(11, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnScry));
-    static const PT::SDispRegGmsg relay(4, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRelayedChat));
+    static const PT::SDispRegGmsg red(kMsgRedInit,
+                                      PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRedInit));
+    static const PT::SDispRegGmsg blue(kMsgBlueInit,
+                                       PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnBlueInit));
+    static const PT::SDispRegGmsg ready(kMsgReady, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnReady));
+    static const PT::SDispRegGmsg scry(kMsgScry, PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnScry));
+    static const PT::SDispRegGmsg relay(kMsgRelayedCommand,
+                                        PT::ToDispHandler<ChatHandler>(&CMageChatAgent::OnRelayedChat));
     static const PT::IDispRegister* const table[] = {&names, &welcome, &refused, &join, &part, &quit,
                                                      &red,   &blue,    &ready,   &scry, &relay};
     *end = table + std::size(table);

@@ -5,6 +5,7 @@
 #include "pombrel/ptlog/assertion.h"
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ using GameHandler = void (CGameAgent::*)(const YDStringList&, int);
 
 const PT::SDispRegGmsg* GameTable(const PT::SDispRegGmsg** end) {
     static const PT::SDispRegGmsg table[] = {
-        {20, PT::ToDispHandler<GameHandler>(&CGameAgent::OnOrders)},
-        {21, PT::ToDispHandler<GameHandler>(&CGameAgent::OnUnexpected)},
-        {22, PT::ToDispHandler<GameHandler>(&CGameAgent::OnChecksum)},
-        {23, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtL)},
-        {24, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtM)},
-        {25, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClock)},
+        {kMsgGameOrders, PT::ToDispHandler<GameHandler>(&CGameAgent::OnOrders)},
+        {kMsgTurn21, PT::ToDispHandler<GameHandler>(&CGameAgent::OnUnexpected)},
+        {kMsgChecksum, PT::ToDispHandler<GameHandler>(&CGameAgent::OnChecksum)},
+        {kMsgAtL, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtL)},
+        {kMsgAtM, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClockAtM)},
+        {kMsgClock, PT::ToDispHandler<GameHandler>(&CGameAgent::OnClock)},
     };
     *end = table + std::size(table);
     return table;

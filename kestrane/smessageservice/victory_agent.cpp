@@ -20,16 +20,16 @@ using VictoryHandler = void (CVictoryAgent::*)(const YDStringList&, int);
 
 const PT::SDispRegGmsg* VictoryTable(const PT::SDispRegGmsg** end) {
     static const PT::SDispRegGmsg table[] = {
-        {40, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {41, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {43, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {42, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {50, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {51, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {52, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {60, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {61, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
-        {70, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgVictory, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgDefeat, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgDraw, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgConcede, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgOfferDraw, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgAcceptDraw, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgRefuseDraw, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgResultValid, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgResultDisputed, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
+        {kMsgOpponentDisconnected, PT::ToDispHandler<VictoryHandler>(&CVictoryAgent::OnMessage)},
     };
     *end = table + std::size(table);
     return table;

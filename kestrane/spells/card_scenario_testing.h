@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_target.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/walk.h"
 
 // Cast as a player's card is cast: not forced, so the targets' enchantments are asked for consent (the

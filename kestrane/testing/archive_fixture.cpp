@@ -1,10 +1,10 @@
 #include "kestrane/testing/archive_fixture.h"
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 
 void CGameArchiveWriter::WriteMapHeader(uint32_t seed, bool localIsRed, int neutralHouse, int redHouse,

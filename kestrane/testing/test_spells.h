@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/register_spells.h"
 
 struct STestSpellScript {

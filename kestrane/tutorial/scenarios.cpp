@@ -6,6 +6,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -15,8 +17,6 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/tutorial/tutorial_screen.h"
 #include "kestrane/world/board_neighbor.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/selements/board.h"
 #include "platform/loop/presenter.h"

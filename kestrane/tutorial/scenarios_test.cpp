@@ -12,6 +12,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -21,8 +23,6 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/tutorial/tutorial_test_screen.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "platform/loop/presenter.h"

@@ -8,12 +8,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/recording_presenter.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/board_neighbor.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/internal_error_counter.h"
 
 namespace {

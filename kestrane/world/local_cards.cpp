@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
@@ -10,8 +12,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/potent_takeback.h"
 #include "orbhold/scard/card_quantity.h"
 #include "orbhold/scoll/card_predicates.h"

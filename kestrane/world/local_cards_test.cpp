@@ -7,14 +7,14 @@
 
 #include <vector>
 
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 

@@ -1,6 +1,7 @@
 #include "kestrane/world/magedlg.h"
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
@@ -11,7 +12,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg_hosts.h"
 #include "kestrane/world/order_batches.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scost/spell_cost.h"
 #include "platform/loop/event_loop.h"

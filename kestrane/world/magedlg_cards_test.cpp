@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
@@ -14,8 +16,6 @@
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/houses.h"
 #include "pombrel/ptlog/log_testing.h"

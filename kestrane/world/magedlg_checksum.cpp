@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
@@ -15,7 +16,6 @@
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_hosts.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
 #include "orbhold/scard/card_messages.h"

@@ -1,10 +1,10 @@
 // The kernel's side of the clocks: what they ask of the game, and the end of the local orders or of the game
 // they decide.
+#include "kestrane/entities/player.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 #include "kestrane/world/game_link.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_hosts.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 

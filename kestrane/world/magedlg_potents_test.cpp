@@ -7,12 +7,12 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/local_cards.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -14,7 +15,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_trace.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_messages.h"
 #include "pombrel/ptlog/logstream.h"
 

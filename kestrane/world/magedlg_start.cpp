@@ -4,6 +4,7 @@
 
 #include "kestrane/world/board_generation.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -12,7 +13,6 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/world/board_switch_view.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "mirovane/mvdata/log_sentries.h"

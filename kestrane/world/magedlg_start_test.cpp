@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksdata/game_options.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "kestrane/world/two_clock.h"
 #include "mirovane/mvdata/game_constants.h"

@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -15,7 +16,6 @@
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "orbhold/selements/internal_error_counter.h"
 #include "platform/loop/presenter.h"

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/archive_fixture.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
@@ -14,8 +16,6 @@
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "pombrel/ptlog/logstream.h"

@@ -153,6 +153,8 @@ public:
 private:
     bool Start_() {
         Stop();
+        // What an earlier run of this server wrote is not this run's.
+        const size_t since = ReadFile(m_dir / "daemon.out").size();
         m_pid = ::fork();
         if (m_pid == 0) {
             const int out = ::open((m_dir / "daemon.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -173,7 +175,7 @@ private:
         }
         if (m_pid < 0)
             return false;
-        return WaitForPort_();
+        return WaitForPort_(since);
     }
 
 public:
@@ -208,7 +210,7 @@ public:
     const TempDir& Dir() const { return m_dir; }
 
 private:
-    bool WaitForPort_() {
+    bool WaitForPort_(size_t since) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
@@ -216,7 +218,10 @@ private:
                 m_pid = 0;
                 return false;
             }
-            if (CanConnect(m_port))
+            // The daemon takes connections before its modules have read their configuration, and ends when
+            // one cannot: it has started once it says so.
+            if (CanConnect(m_port) &&
+                ReadFile(m_dir / "daemon.out").find("InspIRCd is now running as", since) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

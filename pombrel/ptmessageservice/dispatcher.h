@@ -24,6 +24,7 @@
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptmessageservice/gmsg_manager.h"
 #include "pombrel/pttext/stringlist.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace PT {
 
@@ -95,8 +96,9 @@ struct SDispRegPriv : TDispReg<std::string> {
     bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
     bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
 };
+// Keyed by a name of the table of game messages (a bare number does not convert).
 struct SDispRegGmsg : TDispReg<int32_t> {
-    using TDispReg::TDispReg;
+    SDispRegGmsg(EnumMsgType type, DispHandler h) : TDispReg(type, h) {}
     bool RegisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
     bool UnregisterWith(IDispatcher& dispatcher, IDispAgent* agent) const override;
 };

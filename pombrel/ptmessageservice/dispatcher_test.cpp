@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/loop/event_loop.h"
 #include "pombrel/ptcommservice/irc_socket_testing.h"
 #include "pombrel/ptlog/log_testing.h"
@@ -10,6 +12,10 @@
 #include "pombrel/pttext/escaper.h"
 
 namespace {
+
+// A game message's entry is keyed by a name of the table of game messages; a bare number does not compile.
+static_assert(std::is_constructible_v<PT::SDispRegGmsg, EnumMsgType, PT::DispHandler>);
+static_assert(!std::is_constructible_v<PT::SDispRegGmsg, int, PT::DispHandler>);
 
 using orbtest::FakeWire;
 

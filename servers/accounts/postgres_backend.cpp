@@ -42,8 +42,13 @@ public:
         return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     }
     std::string Error() const {
-        const char* primary = PQresultErrorField(m_result, PG_DIAG_MESSAGE_PRIMARY);
-        return primary ? primary : PQresStatus(PQresultStatus(m_result));
+        if (const char* primary = PQresultErrorField(m_result, PG_DIAG_MESSAGE_PRIMARY))
+            return primary;
+        // An error of the connection (the server went) has no fields, only its message.
+        std::string whole = PQresultErrorMessage(m_result);
+        while (!whole.empty() && (whole.back() == '\n' || whole.back() == ' '))
+            whole.pop_back();
+        return whole.empty() ? PQresStatus(PQresultStatus(m_result)) : whole;
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include "orb_test_paths.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/structure_art.h"
@@ -18,7 +19,6 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/selements/board.h"

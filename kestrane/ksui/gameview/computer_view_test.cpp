@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
@@ -38,7 +39,6 @@
 #include "kestrane/smessageservice/victory_agent.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_checksum.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_dirs.h"
 #include "mirovane/mvdata/game_home_testing.h"

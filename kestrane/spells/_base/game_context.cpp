@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "kestrane/spells/_support/card_pools.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "platform/core/archive.h"
@@ -49,12 +48,6 @@ void CGameContext::ResetForNewGame() {
     m_assay = CSpellAssay();
     m_cardPools.reset();
     m_cardPlayerCounters.clear();
-}
-
-CCardPools& CGameContext::CardPools() {
-    if (!m_cardPools)
-        m_cardPools = std::make_unique<CCardPools>();
-    return *m_cardPools;
 }
 
 PT::INinjaManager* CGameContext::Options() const {

@@ -23,7 +23,6 @@ class Archive;
 class Serializable;
 } // namespace plat
 class IArrivalRules;
-class CCardPools;
 class YDRandomizer;
 namespace PT {
 class INinjaManager;
@@ -149,8 +148,13 @@ public:
 
     CSpellAssay& Assay() { return m_assay; }
 
-    // The random card pools of this game, built as cards ask for them; a new game starts without any.
-    CCardPools& CardPools();
+    // State a library above keeps for one game (the random card pools of spells/_support/card_pools.h);
+    // the context only owns it, and a new game starts without it.
+    class SExtension {
+    public:
+        virtual ~SExtension() = default;
+    };
+    std::unique_ptr<SExtension>& CardPoolsSlot() { return m_cardPools; }
     // The counters a card class keeps for the players (0 red, 1 blue, 2 neutral), shared by all its copies
     // in this game; a new game starts them at 0.
     std::array<uint32_t, 3>& CardPlayerCounters(int cardId) { return m_cardPlayerCounters[cardId]; }
@@ -181,7 +185,7 @@ private:
     bool m_animatesBoard = false;
     STraceSwitches m_traces;
     CSpellAssay m_assay;
-    std::unique_ptr<CCardPools> m_cardPools;
+    std::unique_ptr<SExtension> m_cardPools;
     std::map<int, std::array<uint32_t, 3>> m_cardPlayerCounters;
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -12,7 +13,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/walk.h"
 #include "pombrel/ptlog/logstream.h"
 

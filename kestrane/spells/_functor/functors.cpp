@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -12,7 +13,6 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/spell.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "pombrel/ptlog/logstream.h"
 

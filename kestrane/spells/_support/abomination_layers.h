@@ -14,7 +14,7 @@
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/services/structure_services.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/houses.h"
 
 // Every novice that a structure adds while the spell is in play takes the nation (a house bit).

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/spell_types.h"
 
 // An alteration or a conjuration that a player cast (or that was made real again), never a forced one.

@@ -10,7 +10,7 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_support/combat_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Catches the stat hooks and calls the modifiers, which do nothing here. It stands below every alteration
 // layer of a class. The trailing flag of the modifiers is always false from here; layers pass it on.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The extra nation picture of the base name and suffix; interface image 212 for an empty name.
 CDIB* LoadNationExtraArt(const std::string& name, const char* suffix);

@@ -7,7 +7,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/combat_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Adds the amount to the values of the stat bits (1 melee, 2 missile, 8 armour, 16 level) of every other
 // minion whose query reaches the spell and that a fresh Pred(spell, minion) accepts.

@@ -14,7 +14,7 @@
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_support/enemy_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 template <class Test, class Action, class Chain> class TGetOnBeginCombat : public TGetEnemy<27, Chain> {

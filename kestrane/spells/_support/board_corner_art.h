@@ -8,7 +8,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "sdkx/constants.h"
 
 // Side masks of the controllers a corner picture is shown for (PlayerMatchesSide): 7 every one.

@@ -8,7 +8,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/facades/name_texts.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The group plans no automatic move (unless a spell later in the delivery order says otherwise).
 template <class Chain> class TSuspendBot : public Chain {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "kestrane/services/player_services.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // How the lines are worded and where they go.
 inline constexpr int kCardLineYour = 4;       // "Your ..."; any other value reads "Opponent's ..."

@@ -61,8 +61,8 @@ CDIB* LoadNationExtraArt(const std::string& name, const char* suffix) {
     return GetArtImage(MakeNationExtraArtPath(name, suffix), kReportLog);
 }
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_support/mana_layers.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 int HouseManaMask(int house) {

@@ -79,8 +79,15 @@ bool IsCardSetOptionOn(CGameContext& game, EnumSpellId cardId) {
     return !options || options->HasOptions(1u << GetCardSetIndex(cardId));
 }
 
+CCardPools& CardPoolsOf(CGameContext& game) {
+    std::unique_ptr<CGameContext::SExtension>& slot = game.CardPoolsSlot();
+    if (!slot)
+        slot = std::make_unique<CCardPools>();
+    return static_cast<CCardPools&>(*slot);
+}
+
 const CardPool& GetCardPool(CGameContext& game, int kind, int param) {
-    return game.CardPools().Get(game, kind, param);
+    return CardPoolsOf(game).Get(game, kind, param);
 }
 
 const CardPool& GetCardPoolByTypes(CGameContext& game, int targetMask, int spellType, int houseMask) {

@@ -11,9 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kestrane/spells/_base/game_context.h"
 #include "orbhold/selements/spell_ids.h"
-
-class CGameContext;
 
 using CardPool = std::vector<int>;
 
@@ -46,7 +45,7 @@ bool CardTypeFilterAccepts(int32_t packed, int cardId);
 bool IsCardSetOptionOn(CGameContext& game, EnumSpellId cardId);
 
 // The pools of one game, by (kind, parameter).
-class CCardPools {
+class CCardPools : public CGameContext::SExtension {
 public:
     // Built on first request; an unknown kind gives an empty pool. The cards of switched-off sets are left
     // out, as the game's options say at that moment.
@@ -61,6 +60,8 @@ private:
     std::map<std::pair<int, int>, CardPool> m_pools;
 };
 
+// The random card pools of the game, built as cards ask for them.
+CCardPools& CardPoolsOf(CGameContext& game);
 // The game's pool of (kind, parameter), and its pool of the packed type filter.
 const CardPool& GetCardPool(CGameContext& game, int kind, int param);
 const CardPool& GetCardPoolByTypes(CGameContext& game, int targetMask, int spellType, int houseMask);

@@ -122,7 +122,7 @@ TEST_F(CardPoolsTest, TheGamesPoolsAndTheSetOptionsInForce) {
     CGameContext& game = m_world.Game();
     EXPECT_EQ(&GetCardPoolByTypes(game, 0x200, 0, 4095),
               &GetCardPool(game, kPoolByTypes, PackCardTypeFilter(0x200, 0, 4095)));
-    EXPECT_EQ(&GetCardPool(game, kPoolByManaTotal, 1), &game.CardPools().Get(game, kPoolByManaTotal, 1));
+    EXPECT_EQ(&GetCardPool(game, kPoolByManaTotal, 1), &CardPoolsOf(game).Get(game, kPoolByManaTotal, 1));
     EXPECT_EQ(GetCardPoolByTypes(game, 0x200, 0, 4095), (CardPool{11}));
 
     const unsigned off = 1u << GetCardSetIndex(static_cast<EnumSpellId>(12));
@@ -141,14 +141,14 @@ TEST_F(CardPoolsTest, TheGamesPoolsAndTheSetOptionsInForce) {
 TEST_F(CardPoolsTest, EachGameHoldsItsOwnPoolsUntilANewGameStarts) {
     CGameContext& game = m_world.Game();
     CTestWorld other;
-    EXPECT_EQ(&game.CardPools(), &game.CardPools());
-    EXPECT_NE(&game.CardPools(), &other.Game().CardPools());
-    const CardPool* pool = &game.CardPools().Get(game, kPoolByManaTotal, 1);
+    EXPECT_EQ(&CardPoolsOf(game), &CardPoolsOf(game));
+    EXPECT_NE(&CardPoolsOf(game), &CardPoolsOf(other.Game()));
+    const CardPool* pool = &CardPoolsOf(game).Get(game, kPoolByManaTotal, 1);
     EXPECT_EQ(*pool, (CardPool{10, 12, 14}));
     Define(15, "Frost", 0, 1, 3, "15:1:0:1:0");
-    EXPECT_EQ(&game.CardPools().Get(game, kPoolByManaTotal, 1), pool) << "built once per game";
+    EXPECT_EQ(&CardPoolsOf(game).Get(game, kPoolByManaTotal, 1), pool) << "built once per game";
     game.ResetForNewGame();
-    EXPECT_EQ(game.CardPools().Get(game, kPoolByManaTotal, 1), (CardPool{10, 12, 14, 15}));
+    EXPECT_EQ(CardPoolsOf(game).Get(game, kPoolByManaTotal, 1), (CardPool{10, 12, 14, 15}));
 }
 
 TEST_F(CardPoolsTest, PicksDrawOnceAndOriginalsTwiceOnlyWithAnotherPrinting) {

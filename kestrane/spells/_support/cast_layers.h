@@ -9,8 +9,8 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/despair_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/sweep_layers.h"
-#include "kestrane/spells/espell.h"
 
 // The casting half: a made spell onto a group that a fresh Pred accepts and a fresh Cast names.
 template <class Pred, class Cast, class Make> class TCastsOnGroup_mi : public SCastsHelper {

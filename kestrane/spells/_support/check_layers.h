@@ -10,7 +10,7 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/groups_facade.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 inline int MaxWalkRank(int a, int b) {

@@ -10,7 +10,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The child is a Child made without an owner, for the mother's controller, told its mother (a TTellsMother
 // child reports its coming and going through AddChild and RemoveChild). The child keeps its mother alive;

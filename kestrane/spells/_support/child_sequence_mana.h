@@ -11,6 +11,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/mana_choice.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -18,8 +19,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The child is the helper whose id is under the cursor. The first is made at activation; each step moves
 // the cursor on and, when the id there differs from the last, replaces the child. The child of the last id

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_ids.h"

@@ -3,8 +3,8 @@
 // not pop up at the end.
 #pragma once
 
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/finite.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/walk.h"
 
 // Refusals combine with other spells' answers by the usual precedence, so only a stop outranks them.

@@ -12,8 +12,8 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/recast_layers.h"
-#include "kestrane/spells/espell.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/spell_types.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kestrane/spells/_support/combat_deaths.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <class Chain> class TCountStruckBy : public Chain {
 public:

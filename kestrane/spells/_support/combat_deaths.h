@@ -6,7 +6,7 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Every other minion of the spell's minion's group that carries a spell of the same id: that spell. Without
 // a minion or group it is reported and visits none.

@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "kestrane/services/spell_services.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/finite.h"
-#include "kestrane/spells/espell.h"
 
 // The round of the battle in progress, -1 when none is (or the spell belongs to no game yet).
 int CurrentCombatRound(const CSpell* spell);

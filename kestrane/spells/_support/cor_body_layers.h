@@ -8,7 +8,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/combat_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 // Counts the recruits that appear on the spell's square while orders can still change (the kernel's

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kestrane/spells/_support/damage_sweep_pave_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/minion_effects.h"
-#include "kestrane/spells/espell.h"
 
 // Call(spell, minion) on the spell's own minion, every minion accepted, before the layers below take
 // effect.

@@ -10,8 +10,8 @@
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/board.h"
 
 // Call(spell, minion) on each minion that Pred(spell, minion) accepts; AfterCall then sees the minion.

@@ -7,7 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_support/enemy_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Cause 4 kills without the dying and death events, so nothing can save a minion; 1 to 3 raise both.
 template <int kCause, class Chain> class TDiesGroup : public Chain {

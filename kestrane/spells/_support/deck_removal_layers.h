@@ -5,8 +5,8 @@
 
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
-#include "kestrane/spells/espell.h"
 
 // RemoveCards draws kCount cards (0: the spell's quantity) off the local deck, the draw-next pile first,
 // and tells OnCardRemoved of each in turn. They go nowhere: not to the hand, not back to the deck. An

@@ -16,8 +16,8 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/move_layers.h"
-#include "kestrane/spells/espell.h"
 
 // Damage to every living minion of the host's group (own amount) and of the group it fights (enemy amount),
 // the spell's quantity for -1; the own side first, damage flags 12. The card shows when the enemy is hit.

@@ -9,9 +9,9 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/name_texts.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/note_insert_layers.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/walk.h"
 
 // An objection from below stands. Where the spell's controller stands in a relation of kWhom to this

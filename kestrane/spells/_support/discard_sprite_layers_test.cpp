@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -15,7 +16,6 @@
 #include "kestrane/spells/_support/discard_sprite_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/walk.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_cast.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Dispels the card enchantments (spell type 3 or 4) of the target whose target type has a bit of the mask
 // (0: any), sparing one spell; the sum of the weights (a negative weight ends the walk).

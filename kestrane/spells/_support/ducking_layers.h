@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "kestrane/spells/_support/combat_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 // The first kN attacks of each combat round that would hit the minion miss; a refusal from below is passed

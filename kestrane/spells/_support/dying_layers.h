@@ -8,8 +8,8 @@
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/rejuvenate.h"
-#include "kestrane/spells/espell.h"
 
 template <int kCause, class Chain> class TDiesMinion : public Chain {
 public:

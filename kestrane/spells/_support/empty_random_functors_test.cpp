@@ -9,9 +9,9 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/empty_random_functors.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/minion_effects.h"
-#include "kestrane/spells/espell.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/houses.h"
 

@@ -12,7 +12,7 @@
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <class Chain> class TGetsEnemy : public Chain {
 public:

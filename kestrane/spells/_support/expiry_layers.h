@@ -8,7 +8,7 @@
 #include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/combat_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <class Chain> class TUntilEntered : public Chain {
 public:

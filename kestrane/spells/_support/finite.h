@@ -8,7 +8,7 @@
 
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 const std::string& RemainingTurnsLabel();
 const std::string& TurnsUntilActivatedLabel();

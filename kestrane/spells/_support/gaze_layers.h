@@ -12,9 +12,9 @@
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/alter_quantity.h"
 #include "kestrane/spells/_support/combat_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
-#include "kestrane/spells/espell.h"
 
 template <class Gaze, int kKillAt, int kMirrorId, class Chain>
 class TGazeOnStrikeEnemy : public TAddsOnMinion<Gaze, Chain> {

@@ -7,8 +7,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
 
 // Remembers the groups a fresh GroupPred(spell, group) accepts, in walking order (a group met twice is
 // remembered twice); Finish hands each to a fresh GroupAction. Acting only afterwards keeps the walk

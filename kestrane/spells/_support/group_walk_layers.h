@@ -12,10 +12,10 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/sweep_layers.h"
-#include "kestrane/spells/espell.h"
 
 // At each turn's start the group on the spell's target (for a square, whoever's group stands there now)
 // is walked; the card shows before the walk only when kShowCard is set.

@@ -6,8 +6,8 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/combat_victims.h"
 #include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
-#include "kestrane/spells/espell.h"
 
 // When it takes effect, the hands of the players the mask chooses (ChoosePlayer bits 1, 2, 4, 8) are
 // emptied, each on its holder's client only.

@@ -22,8 +22,8 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/relations.h"
-#include "kestrane/spells/espell.h"
 
 // Minion predicate: the minion has wounds.
 struct SIsDamaged {

@@ -10,11 +10,11 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/justice_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/spell_types.h"
 
 // The spell stands for no card while the scope lasts (a dispel of card enchantments passes it over), and for

@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/battle.h"
 #include "kestrane/services/terrain_services.h"
@@ -19,7 +20,6 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 
 namespace {

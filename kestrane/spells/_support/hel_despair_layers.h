@@ -6,13 +6,13 @@
 
 #include <map>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_services.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/expiry_layers.h"
 #include "kestrane/spells/_support/justice_layers.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
 
 // A terrain the table does not name stays, and then the spell does not take effect at all. A square that
 // no spell gives a terrain reads as Plains.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"

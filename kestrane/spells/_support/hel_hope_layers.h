@@ -9,15 +9,15 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/cast_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/walk.h"
 
 // Taking effect, first dispels every card enchantment (spell type 3 or 4) of the spell's own target whose

@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
@@ -25,7 +26,6 @@
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/walk.h"

@@ -18,9 +18,9 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_functor/functors.h"
 #include "kestrane/spells/_support/card_pools.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/expiry_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scost/spell_cost.h"
 

@@ -8,10 +8,10 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/structure_services.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hel_hope_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
 
 // TOneMana while a fresh Check(spell, the spell's square or null) holds; else the value stays.
 template <int kAmount, int kManaMask, class Check> struct TOneManaIf {

@@ -15,10 +15,10 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/card_pools.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/square_appliers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 

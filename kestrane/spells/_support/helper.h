@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Infectious chains declare Clone already (their copies are made with it); on every other chain the helper
 // adds it as a new operation.

@@ -8,8 +8,8 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/empty_random_functors.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hope_layers.h"
-#include "kestrane/spells/espell.h"
 #include "kestrane/testing/test_world.h"
 #include "orbhold/selements/spell_types.h"
 

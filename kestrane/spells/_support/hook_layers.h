@@ -5,7 +5,7 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/player_services.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Grants the walk bits of the mask (1 desert walk, 2 swimming, 4 climbing, 8 swamp walk, 16 flame walk,
 // 32 flying): on a minion to the minion, on a square or the world to every minion there. It never takes an

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/bot_movement.h"
-#include "kestrane/world/player.h"
 
 namespace hop_detail {
 inline bool BoardViewLess(const CSquare* a, const CSquare* b) {

@@ -23,7 +23,7 @@
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/dying_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/houses.h"
 
 // Up to count novices of the house bit (0: the owner's) join the structure the spell is cast on.

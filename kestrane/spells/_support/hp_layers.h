@@ -8,7 +8,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/spells/_support/alter.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Damage of these layers: no source minion, the spell, kind 12.
 inline constexpr int kSpellDamageKind = 12;

@@ -4,7 +4,7 @@
 
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // kWho is a player choice of ChoosePlayer (kChooseController, kChooseNoEdge, ...).
 template <int kWho, class Chain> class TSwitchInitiative : public Chain {

@@ -2,10 +2,10 @@
 // the spell's square; the card is shown there at most once a turn.
 #pragma once
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_support/recruit_layers.h"
-#include "kestrane/world/player.h"
 
 template <int kHouse, int kClassCode, class Chain>
 class TAddsOrbholdRecruit : public TAddsRecruit<kHouse, kClassCode, Chain> {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "kestrane/spells/_support/alter.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/mother_layers.h"
-#include "kestrane/spells/espell.h"
 
 class BLeadershipMother;
 

@@ -12,8 +12,8 @@
 #include "kestrane/spells/_support/board_hop.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/sweep_layers.h"
-#include "kestrane/spells/espell.h"
 
 // A draw from the game's generator in 0..n-1 (0 without a game).
 int DrawFromGame(const CSpell* spell, int n);

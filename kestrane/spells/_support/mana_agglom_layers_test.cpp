@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -16,7 +17,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/_support/locus_layers.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/spell_types.h"
 

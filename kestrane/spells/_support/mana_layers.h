@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kestrane/extensions/minion_predicates.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The bits of the house's two mana kinds.
 int HouseManaMask(int house);

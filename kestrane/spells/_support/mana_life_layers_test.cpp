@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_events.h"
@@ -13,7 +14,6 @@
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 

@@ -8,7 +8,7 @@
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_support/alter.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Adds an amount that play changes (Vary) to one own stat of the minion (stat bits of alter.h).
 template <int kStatMask, class Root>

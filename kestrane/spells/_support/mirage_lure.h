@@ -4,10 +4,10 @@
 // terrains they may be laid on and the groups they lure.
 #pragma once
 
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/mother_layers.h"
 #include "kestrane/spells/_support/square_mothers.h"
-#include "kestrane/spells/espell.h"
 
 class BMirageMother_;
 

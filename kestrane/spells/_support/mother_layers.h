@@ -19,7 +19,7 @@
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The order of a mother's children.
 inline bool ChildPrecedes(const CSpell* a, const CSpell* b) {

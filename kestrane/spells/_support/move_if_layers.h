@@ -4,7 +4,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/square.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 // Pred is called with the spell, the moving group and the destination; true refuses the move. The chain is

@@ -8,9 +8,9 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_support/check_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/finite.h"
 #include "kestrane/spells/_support/hook_layers.h"
-#include "kestrane/spells/espell.h"
 
 // Cast flags that hold 0x20 without 0x40 keep the group's planned move.
 inline bool CastFlagsNotBit5Only(int flags) {

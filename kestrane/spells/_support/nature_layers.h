@@ -10,7 +10,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <int kTerrain, int kAfter, class Chain>
 class TTempTerrain : public TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, kWalkNeutral, kWalkRefuse> {

@@ -10,8 +10,8 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_target.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hook_layers.h"
-#include "kestrane/spells/espell.h"
 
 // Whether another spell is worth noting: it stands for a card, was cast by a player rather than by a card's
 // effect, a spreading copy only where AcceptsFlaggedCast allows it, and a fresh Cmp(this, spell) accepts it.

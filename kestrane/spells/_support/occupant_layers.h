@@ -9,7 +9,7 @@
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/dispel_layers.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Dispels the card alterations and conjurations of every minion of the group, first to last, sparing one
 // spell; the summed weights (0 without a group).

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/walk.h"
 
 template <class Chain> class TOncePerBattle : public Chain {

@@ -7,11 +7,11 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/prehelper.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

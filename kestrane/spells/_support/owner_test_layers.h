@@ -9,7 +9,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Group predicate: exactly kCount living minions (dead ones are not counted).
 template <int kCount> struct TGrSize_eq {

@@ -9,7 +9,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 inline constexpr int kPaveOnActivate = -100;
 inline constexpr int kPaveOnLastDeath = -101;

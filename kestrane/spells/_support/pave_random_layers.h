@@ -9,7 +9,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/game_assert.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // kFlags: the square filter word; kGatherType: the squares facade's gatherer.
 template <int kCount, int kFlags, int kGatherType, int kTerrain, class Chain>

@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -19,7 +20,6 @@
 #include "kestrane/spells/_support/random_terrain_layers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvutilities/randomizer.h"
 #include "orbhold/selements/board.h"
 

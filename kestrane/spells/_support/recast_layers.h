@@ -7,8 +7,8 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/move_layers.h"
-#include "kestrane/spells/espell.h"
 
 template <int kZoom, int kCount> struct TZoomDup {
     static_assert(kCount >= 1, "a recast makes at least one spell");

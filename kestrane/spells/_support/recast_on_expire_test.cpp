@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -13,7 +14,6 @@
 #include "kestrane/spells/_support/recast_on_expire.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

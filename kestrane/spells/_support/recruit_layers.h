@@ -19,7 +19,7 @@
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Clears the spell's card flag, then casts it on the minion with the default cast flags.
 CSpell* CastOnMinionWithoutCard(CSpell* spell, YDCreature* minion, CSpell* source);

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/spell_help_text.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_functor/functors.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scard/card_manager.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"

@@ -2,7 +2,7 @@
 // that lie on it.
 #pragma once
 
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Heals the minion fully, gives it the house bit (0 keeps it) and dispels the card enchantments whose
 // target type shares a bit with the mask (0 dispels nothing); the spell speaks when the minion dies on the

@@ -13,9 +13,9 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/walk.h"
 
 // A list of spell ids known at compile time.

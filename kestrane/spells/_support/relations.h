@@ -12,7 +12,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/target_algorithms.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/spell_types.h"
 
 class IPactRelation {

@@ -5,8 +5,8 @@
 
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_support/dying_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/mana_layers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/walk.h"
 
 // Pred (spell, minion) -> bool picks the minions to save; the save renews them as TCancelsDying does.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kestrane/entities/entity_queries.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Mode 1 answers only queries that name no viewer (RevealsMinion); mode 8 every query (RevealsTo); any
 // other mode reveals nothing. The layer only ever sets the flag, so a concealment reached later still wins.

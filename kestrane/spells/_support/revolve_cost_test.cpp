@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_factory.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"

@@ -6,8 +6,8 @@
 // SOwnerHouse and SSpHasPrimary are the functors of the first card that uses them.
 #pragma once
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_support/justice_layers.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 

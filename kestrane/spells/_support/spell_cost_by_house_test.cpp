@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -12,7 +13,6 @@
 #include "kestrane/spells/_support/spell_cost_by_house.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"

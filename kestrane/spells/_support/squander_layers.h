@@ -6,7 +6,7 @@
 
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_target.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <class Chain> class TPostSquanderOnce : public Chain {
 public:

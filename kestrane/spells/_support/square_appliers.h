@@ -16,7 +16,7 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // The root of the appliers: Finish does nothing.
 class SApplyConst {

@@ -7,8 +7,8 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/game_assert.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/mother_layers.h"
-#include "kestrane/spells/espell.h"
 
 template <class Child, int kGatherType, int kGatherArgument, class Chain>
 class TSquareMother : public TManyChild<Child, CSquareIter, Chain> {

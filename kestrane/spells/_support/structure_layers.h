@@ -10,7 +10,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/houses.h"
 
 // Recruits trained at the target while orders can still change wait for the movement phase, then go to

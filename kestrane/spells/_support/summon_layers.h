@@ -12,8 +12,8 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
-#include "kestrane/spells/espell.h"
 
 template <class Chain> class THasSeed : public Chain {
 public:

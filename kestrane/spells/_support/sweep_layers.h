@@ -7,7 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/services/spell_services.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Kicks (cause 1, no killer) a minion that carries no card enchantment.
 struct SDiesNaked {

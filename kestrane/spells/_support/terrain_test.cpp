@@ -9,6 +9,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/terrain_services.h"
@@ -21,7 +22,6 @@
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvutilities/randomizer.h"
 

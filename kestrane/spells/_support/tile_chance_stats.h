@@ -7,7 +7,7 @@
 
 #include "kestrane/entities/critter_stats.h"
 #include "kestrane/facades/random_facade.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 // Answers the two picture-name events: a tile folder under "nations\" and a group picture under a root. An
 // empty answer leaves the name as the layers below make it.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <int kSuffix, class Chain> class TTileArtSuffix : public Chain {
     static_assert(kSuffix > 0 && kSuffix < 128, "one plain character");

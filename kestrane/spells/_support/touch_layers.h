@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kestrane/spells/_support/death_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hp_layers.h"
-#include "kestrane/spells/espell.h"
 
 // Below 0 deals that much damage (kind 12) from the spell; 0 or more heals up to that much.
 template <int kAmount, class Chain> class TTouchCurHpFixed : public TTouchCurHp<Chain> {

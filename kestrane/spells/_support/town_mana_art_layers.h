@@ -6,15 +6,15 @@
 #include <string>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/set_mana.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/child_sequence_mana.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
-#include "kestrane/spells/espell.h"
-#include "kestrane/world/player.h"
 
 // The structure under the spell takes the mana kinds handed to the spell, and its owner one of the kind at
 // once; the kind it had is remembered and comes back at the next rechoice. Both clients do it alike, so

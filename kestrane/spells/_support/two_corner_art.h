@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "kestrane/spells/_support/board_corner_art.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <int32_t kCornerA, int32_t kSidesA, int32_t kCornerB, int32_t kSidesB, class Chain>
 class TTwoBoardArt : public TCornerArt<Chain> {

@@ -1,8 +1,8 @@
 #include "kestrane/spells/_support/unmaking_layers.h"
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/spell_node.h"
-#include "kestrane/world/player.h"
 
 int SDispelInvalidate::operator()(CSpell* spell) const {
     if (CSquare* square = spell->GetSquare())

@@ -17,9 +17,9 @@
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/terrain_layers.h"
-#include "kestrane/spells/espell.h"
 
 // The id of a helper class (a THelper or a class over one).
 template <int kHelperId, int kNameId, class Chain>

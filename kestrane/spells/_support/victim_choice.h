@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kestrane/entities/minion.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 
 template <class Chooser> struct TUnlessVictim {
     // Whether the minion has a victim afterwards.

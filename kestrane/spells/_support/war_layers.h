@@ -10,9 +10,9 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
-#include "kestrane/spells/espell.h"
 #include "orbhold/selements/walk.h"
 
 // Group test: kWant at the first living creature that a fresh Pred accepts, else the opposite of kWant.

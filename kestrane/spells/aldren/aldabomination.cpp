@@ -7,6 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/player_services.h"
@@ -34,7 +35,6 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/terrain_helpers.h"
 #include "kestrane/spells/aldren/aldren.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/sounds.h"
@@ -115,7 +115,14 @@ public:
         kHouseAbomination,
         kMonsterGroupGuards,
         {.m_melee = 2, .m_maxHitPoints = 18, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 5, 5, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 0}};
 };
 
 // Casts spell 176, shown as a card, on the enemy's first minion at the start of each combat.
@@ -164,7 +171,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 3, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
 };
 
 class SMarkOfUlanoth final

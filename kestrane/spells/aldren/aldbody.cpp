@@ -118,7 +118,14 @@ public:
         kHouseBody,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 16, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
     void SetCreatedGroup(CGroup*) override {
         SpellAnnounceBySide(this, "I grind him to dust!", "I grind you to dust!", 2, 20);
     }
@@ -338,7 +345,14 @@ public:
         kHouseBody,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {2, 1, 3, 1, 8, 3, 5, 4}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 4}};
 };
 
 class HMinotaursAxe final

@@ -121,7 +121,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseDeath,
                                              kMonsterGroupRoams,
                                              {.m_melee = 2, .m_maxHitPoints = 4, .m_attacks = 1},
-                                             {-1, 1, 3, 1, 8, 3, 5, 3}};
+                                             {.m_spare = -1,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 3}};
     const char* GetGroupName() override { return "Undead Warrior"; }
 };
 
@@ -210,7 +217,14 @@ public:
         kHouseDeath,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 15, .m_attacks = 1, .m_level = 2},
-        {2, 1, 3, 1, 8, 4, 5, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 4,
+         .m_huntRange = 5,
+         .m_huntStyle = 5}};
 };
 
 class SSkeleton final
@@ -224,7 +238,14 @@ public:
         kHouseDeath,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 class SSlayMonster final

@@ -77,7 +77,14 @@ public:
         kHouseDespair,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
-        {2, 1, 1, 1, 8, 1, 4, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 1,
+         .m_huntRange = 4,
+         .m_huntStyle = 5}};
 };
 
 using HBleakIsleTrainee = THelper<
@@ -193,7 +200,14 @@ public:
         kHouseDespair,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 5, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 class SSpectresCurse final
@@ -219,7 +233,14 @@ public:
         kHouseDespair,
         kMonsterGroupGuards,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 4, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 4,
+         .m_huntStyle = 5}};
 };
 
 class SViciousStrength final

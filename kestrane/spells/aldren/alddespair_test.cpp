@@ -7,6 +7,8 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/orders.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
@@ -20,8 +22,6 @@
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 
 namespace {

@@ -208,7 +208,14 @@ public:
         kHouseHope,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 3, 3, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 3,
+         .m_huntStyle = 0}};
 };
 
 class SMountainPass final
@@ -236,7 +243,14 @@ public:
         kHouseHope,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 2, 1, 1, 8, 3, 6, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 2,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 6,
+         .m_huntStyle = 3}};
 };
 
 class SSanctuary final : public TWithdraw<ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {

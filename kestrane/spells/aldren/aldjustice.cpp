@@ -70,7 +70,14 @@ public:
         kHouseJustice,
         kMonsterGroupRoams,
         {.m_melee = 5, .m_maxHitPoints = 18, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 3, 3, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 3,
+         .m_huntStyle = 0}};
 };
 
 class SIntercession final
@@ -111,7 +118,14 @@ public:
         kHouseJustice,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 20, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 3, 1, 8, 3, 12, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 12,
+         .m_huntStyle = 3}};
 };
 
 // The sea stays parted while only the caster's groups use it; the first other group found on it drowns the

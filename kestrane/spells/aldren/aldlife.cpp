@@ -202,7 +202,14 @@ public:
         kHouseLife,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 3, 1, 8, 3, 3, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 3,
+         .m_huntStyle = 0}};
 };
 
 class SPyx final
@@ -248,7 +255,14 @@ public:
         kHouseLife,
         kMonsterGroupGuards,
         {.m_missile = 3, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 5, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 5}};
 };
 
 } // namespace

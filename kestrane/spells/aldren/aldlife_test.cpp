@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_node.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 namespace {

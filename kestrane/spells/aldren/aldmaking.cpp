@@ -107,7 +107,14 @@ public:
         kHouseMaking,
         kMonsterGroupRoams,
         {.m_missile = 2, .m_maxHitPoints = 2, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 5, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 class SMasterSmith final : public TEquipTraineeIf<4109, TMinionHouse<kAllHousesMask, kClassSwordsman>,
@@ -128,7 +135,14 @@ public:
         kHouseMaking,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 2, .m_attacks = 2, .m_level = 2},
-        {-1, 1, 3, 1, 8, 3, 4, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 4,
+         .m_huntStyle = 0}};
 };
 
 // The square becomes mountain when the card takes effect, and only then.

@@ -72,7 +72,14 @@ public:
         kHouseMind,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {2, 1, 3, 1, 8, 5, 5, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 0}};
 };
 
 // The monster group leaves the game; a neutral town that never adds a novice stands on its square.
@@ -218,7 +225,14 @@ public:
         kHouseMind,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 2},
-        {-1, 1, 1, 1, 8, 5, 8, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 0}};
 };
 
 const std::string& PickYfreetSaying(CGameContext& game) {
@@ -240,7 +254,14 @@ public:
         kHouseMind,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {2, 1, 3, 1, 8, 6, 5, 4}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 6,
+         .m_huntRange = 5,
+         .m_huntStyle = 4}};
     void SetCreatedGroup(CGroup*) override {
         if (CGameContext* game = Game())
             SpellAnnounceString(this, PickYfreetSaying(*game), 2, 20);

@@ -150,7 +150,14 @@ public:
         kHouseNature,
         kMonsterGroupGuards,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {2, 1, 3, 1, 8, 3, 3, 4}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 3,
+         .m_huntStyle = 4}};
 };
 
 class SIllWinds;
@@ -266,7 +273,14 @@ public:
         kHouseNature,
         kMonsterGroupGuards,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 6, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 6,
+         .m_huntStyle = 0}};
 };
 
 class SWaterBreathing final
@@ -309,7 +323,14 @@ public:
         kHouseNature,
         kMonsterGroupGuards,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 5, 5, 3}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 } // namespace

@@ -118,7 +118,14 @@ public:
         kHouseUnmaking,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 3, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 class SCarapace final
@@ -237,7 +244,14 @@ public:
         kHouseUnmaking,
         kMonsterGroupGuards,
         {.m_melee = 8, .m_maxHitPoints = 10, .m_attacks = 1, .m_level = 2},
-        {2, 1, 1, 1, 8, 3, 5, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 5}};
 };
 
 class SPagesToDust final : public TDiscardsHand<3, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
@@ -284,7 +298,14 @@ public:
         kHouseUnmaking,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 18, .m_attacks = 1, .m_level = 1},
-        {2, 1, 1, 1, 8, 3, 5, 3}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 class SWrack final

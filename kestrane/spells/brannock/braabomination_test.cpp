@@ -8,6 +8,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/square.h"
@@ -27,7 +28,6 @@
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/combat_test_support.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"

@@ -130,7 +130,14 @@ public:
         kHouseBody,
         0,
         {.m_melee = 0, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {0, 0, 3, 1, 0, 9, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 9,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 // --- Jungle ---

@@ -150,7 +150,14 @@ public:
         kHouseDespair,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 4, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 4,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
 };
 
 // One minion of another player's groups, picked at random, dies.

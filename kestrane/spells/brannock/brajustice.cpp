@@ -103,7 +103,14 @@ public:
         kHouseJustice,
         3, // stays off the board between combats
         {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 3, .m_attacks = 1, .m_level = 2},
-        {-1, 0, 1, 1, 8, 5, 8, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 0,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 0}};
 };
 
 // --- Ozande ---

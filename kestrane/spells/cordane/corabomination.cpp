@@ -69,7 +69,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 20, .m_armor = 1, .m_attacks = 2, .m_level = 2},
-        {-1, 1, 3, 1, 8, 3, 12, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 12,
+         .m_huntStyle = 3}};
 };
 
 // Summons one Husk, of the art id it takes from the Husks card, on its square; the Husk carries the marker
@@ -95,7 +102,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseAbomination,
                                              kMonsterGroupRoams,
                                              {.m_melee = 3, .m_maxHitPoints = 7, .m_attacks = 1},
-                                             {-1, 1, 3, 1, 8, 3, 5, 3}};
+                                             {.m_spare = -1,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 3}};
 
     void OnPeriod() override { CreateSpellOnSpellSquare(this, kId, HHuskSpawner::kId, GetSeed(), 0); }
 

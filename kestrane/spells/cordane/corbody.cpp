@@ -100,7 +100,14 @@ public:
         kHouseBody,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 16, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 // For seven turns the rift may erupt: a chance of one in three each turn, and once when its first
@@ -225,7 +232,14 @@ public:
         kHouseBody,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 18, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 // Monsters do the recruit no harm.

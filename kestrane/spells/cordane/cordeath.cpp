@@ -175,7 +175,14 @@ public:
         kHouseDeath,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 1, 12, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 1,
+         .m_huntRange = 12,
+         .m_huntStyle = 1}};
 };
 
 // The mark of a Novice Vampire: its tile picture is the vampire's with a 'b'.
@@ -267,14 +274,28 @@ public:
         kHouseDeath,
         kMonsterGroupGuards,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 2, .m_level = 2},
-        {2, 1, 1, 1, 8, 5, 8, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 0}};
     // The Novice Vampire its kills make.
     static constexpr SMonsterRow kMoreMonsters[] = {
         {kId + 100,
          {kHouseDeath,
           kMonsterGroupGuards,
           {.m_melee = 3, .m_maxHitPoints = 5, .m_attacks = 1, .m_level = 1},
-          {2, 1, 1, 1, 8, 5, 8, 0}}},
+          {.m_spare = 2,
+           .m_moveRange = 1,
+           .m_preyKinds = 1,
+           .m_hostility = 1,
+           .m_largestPrey = 8,
+           .m_priorityRule = 5,
+           .m_huntRange = 8,
+           .m_huntStyle = 0}}},
     };
 };
 

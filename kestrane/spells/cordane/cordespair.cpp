@@ -64,7 +64,14 @@ public:
         kHouseDespair,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 1, .m_attacks = 1, .m_level = 3},
-        {-1, 1, 3, 1, 8, 3, 4, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 4,
+         .m_huntStyle = 3}};
 };
 
 // For two turns the recruit is Despair's and can neither strike nor ward off blows; then it is its own
@@ -117,7 +124,14 @@ public:
         kHouseDespair,
         kMonsterGroupRoams,
         {.m_missile = 2, .m_maxHitPoints = 14, .m_armor = 2, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 5, 8, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 0}};
 };
 
 // The mark of a swordsman that struck a Shadowmasque's recruit: its blows lose as much as the mark has turns

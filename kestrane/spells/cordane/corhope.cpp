@@ -64,7 +64,14 @@ public:
         kHouseHope,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
     const char* GetGroupName() override { return "Griffin"; }
 };
 
@@ -82,7 +89,14 @@ public:
         kHouseHope,
         kMonsterGroupRoams,
         {.m_missile = 2, .m_maxHitPoints = 12, .m_attacks = 2, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
     const char* GetGroupName() override { return "Centaurs"; }
 };
 
@@ -97,7 +111,7 @@ public:
         CGameContext* game = Game();
         if (!game)
             return;
-        const int id = game->CardPools().PickRandomOriginalCard(*game);
+        const int id = CardPoolsOf(*game).PickRandomOriginalCard(*game);
         if (id == kNoSpellId)
             return;
         // The card data may know cards whose class is not in this build: such a card would be dealt and

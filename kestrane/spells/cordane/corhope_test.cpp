@@ -9,6 +9,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/random_facade.h"
 #include "kestrane/ksdeck/hand.h"
@@ -27,7 +28,6 @@
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/spells/cordane/every_card_set_testing.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
@@ -326,7 +326,7 @@ TEST(CorHopeCards, InspirationPutsAMakeableOriginalOnTheCastersDeck) {
         world.DefineCard(unmade, "Unmade");
         world.DefineCard(kReprint, "Reprint", 12);
         world.DefineCard(kBeyond, "Beyond");
-        const CardPool& pool = world.Game().CardPools().Get(world.Game(), kPoolOriginals, 0);
+        const CardPool& pool = CardPoolsOf(world.Game()).Get(world.Game(), kPoolOriginals, 0);
         ASSERT_EQ(pool, (CardPool{12, 22, unmade}));
         for (int i = 0; i < 60; ++i) {
             TCountedRef<CSpell> card(

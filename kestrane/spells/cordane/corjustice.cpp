@@ -122,7 +122,14 @@ public:
         kHouseJustice,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 16, .m_armor = 2, .m_attacks = 1, .m_level = 1},
-        {-1, 2, 3, 1, 8, 4, 12, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 2,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 4,
+         .m_huntRange = 12,
+         .m_huntStyle = 0}};
     // The copy makes its guardian with the same seed.
     CSpell* Clone() override {
         auto* copy = new (std::nothrow) SAlabasterGuardian(GetController());
@@ -223,7 +230,14 @@ public:
         kHouseJustice,
         kMonsterGroupRoams,
         {.m_melee = 4, .m_maxHitPoints = 10, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 2, 3, 1, 8, 3, 12, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 2,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 12,
+         .m_huntStyle = 3}};
     // The copy makes its hounds with the same seed.
     CSpell* Clone() override {
         auto* copy = new (std::nothrow) STindelhunden(GetController());

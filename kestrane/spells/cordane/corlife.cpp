@@ -101,7 +101,14 @@ public:
         kHouseLife,
         3, // stays put, as kMonsterGroupRoams
         {.m_melee = 3, .m_maxHitPoints = 7, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {0, 0, 1, 1, 8, 5, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 // Armour + 1, and one less damage from plain recruits: those that carry no card enchantment.
@@ -277,7 +284,14 @@ public:
         kHouseLife,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 6, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 0, 5, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
     // The same monster under the helper that makes it, should it be cast without the card's art.
     static constexpr SMonsterRow kMoreMonsters[] = {{HQuestTarget::kId, kMonster}};
 };

@@ -97,7 +97,14 @@ public:
         kHouseMaking,
         kMonsterGroupRoams,
         {.m_melee = 5, .m_maxHitPoints = 20, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 1, 1, 8, 5, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
 };
 
 // Three archers that fight with their bows and burst when killed.
@@ -114,7 +121,14 @@ public:
         kHouseMaking,
         kMonsterGroupRoams,
         {.m_missile = 2, .m_maxHitPoints = 2, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 5, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 // An own recruit group on the mine leaves the board for two to four turns and comes back on a square drawn

@@ -5,6 +5,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/name_texts.h"
@@ -36,7 +37,6 @@
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/_support/town_mana_art_layers.h"
 #include "kestrane/spells/cordane/cordane.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 

@@ -108,8 +108,17 @@ class SGoldcaps final
 public:
     using TCreateMonsterGroup::TCreateMonsterGroup;
     KS_CARD_IDENTITY(566, "Goldcaps")
-    static constexpr MonsterDefn kMonster = {
-        kHouseNature, kMonsterGroupGuards, {.m_melee = 1, .m_maxHitPoints = 3}, {2, 1, 1, 3, 8, 5, 5, 3}};
+    static constexpr MonsterDefn kMonster = {kHouseNature,
+                                             kMonsterGroupGuards,
+                                             {.m_melee = 1, .m_maxHitPoints = 3},
+                                             {.m_spare = 2,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 1,
+                                              .m_hostility = 3,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 5,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 3}};
 };
 
 // The dragon swims, never moves, takes one Abomination recruit of each enemy it meets and is gone at the
@@ -156,7 +165,14 @@ public:
         kHouseNature,
         0, // a computer group, as kMonsterGroupRoams
         {.m_melee = 4, .m_maxHitPoints = 15, .m_armor = 1, .m_attacks = 2, .m_level = 2},
-        {0, 0, 3, 1, 0, 9, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 9,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 // The recruit strikes no blow and takes none for one combat; an Abomination striker gets its own blow back.

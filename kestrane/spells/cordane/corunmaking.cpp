@@ -83,7 +83,14 @@ public:
         kHouseUnmaking,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 1, 4, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 1,
+         .m_huntRange = 4,
+         .m_huntStyle = 3}};
 };
 
 // Strips the structure's enchantments and keeps new ones off while it stays.
@@ -120,7 +127,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseUnmaking,
                                              kMonsterGroupGuards,
                                              {.m_melee = 2, .m_maxHitPoints = 4, .m_attacks = 1},
-                                             {2, 1, 3, 1, 8, 3, 5, 0}};
+                                             {.m_spare = 2,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 0}};
 };
 
 // For four turns its recruit's blows strip enchantments: a Making recruit's whole group loses its card

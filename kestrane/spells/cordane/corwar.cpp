@@ -193,7 +193,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseWar,
                                              kMonsterGroupRoams,
                                              {.m_melee = 4, .m_maxHitPoints = 16, .m_armor = 1, .m_level = 3},
-                                             {-1, 1, 3, 1, 8, 3, 5, 3}};
+                                             {.m_spare = -1,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 3}};
 };
 
 // An armour token: the minion's armour less the token count.
@@ -322,7 +329,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseWar,
                                              kMonsterGroupRoams,
                                              {.m_melee = 2, .m_maxHitPoints = 6, .m_armor = 2},
-                                             {-1, 1, 3, 1, 8, 3, 5, 0}};
+                                             {.m_spare = -1,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 0}};
 };
 
 } // namespace

@@ -161,7 +161,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 1, .m_maxHitPoints = 2, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 2, 3, 1, 8, 3, 15, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 2,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 15,
+         .m_huntStyle = 3}};
 };
 
 // When combat begins, the group implodes: all its minions die, and every minion in the three by three block
@@ -335,7 +342,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 2, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 1, 8, 5, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 } // namespace

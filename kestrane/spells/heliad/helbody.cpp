@@ -186,7 +186,14 @@ public:
         kHouseBody,
         3, // stays put, as kMonsterGroupRoams
         {.m_melee = 2, .m_maxHitPoints = 3, .m_armor = 0, .m_attacks = 1, .m_level = 2},
-        {0, 0, 1, 1, 8, 5, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 
     void OnHoppedOn(CGroup* group) override {
         THasHelper::OnHoppedOn(group);

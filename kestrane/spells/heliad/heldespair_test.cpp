@@ -9,6 +9,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
@@ -23,7 +24,6 @@
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
 #include "kestrane/testing/test_spells.h"
-#include "kestrane/world/player.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"

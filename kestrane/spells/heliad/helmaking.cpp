@@ -122,7 +122,14 @@ public:
         kHouseMaking,
         kMonsterGroupRoams,
         {.m_melee = 10, .m_maxHitPoints = 40, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 8, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 8,
+         .m_huntStyle = 3}};
 };
 
 // In its next combat every minion of the group loses its attacks every second round: archers from the

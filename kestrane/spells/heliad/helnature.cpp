@@ -149,7 +149,14 @@ public:
         kHouseNature,
         kMonsterGroupRoams,
         {.m_melee = 1, .m_maxHitPoints = 1, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 1, 3, 8, 5, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 3,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 // The square and the eight around it lose the card enchantments that lie on them, where no structure stands.
@@ -192,7 +199,14 @@ public:
         kHouseNature,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 8, 3, 10, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 10,
+         .m_huntStyle = 3}};
     const char* GetGroupName() override { return "Uprooted Tree Man"; }
 };
 

@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -13,7 +14,6 @@
 #include "kestrane/spells/_base/spell_events.h"
 #include "kestrane/spells/aldren/card_world_testing.h"
 #include "kestrane/spells/card_scenario_testing.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_constants.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/selements/sounds.h"

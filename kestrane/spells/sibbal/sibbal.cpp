@@ -117,7 +117,14 @@ public:
     static constexpr MonsterDefn kMonster = {kHouseUnmaking,
                                              kMonsterGroupRoams,
                                              {.m_melee = 1, .m_maxHitPoints = 3, .m_attacks = 1},
-                                             {-1, 1, 3, 1, 8, 3, 5, 3}};
+                                             {.m_spare = -1,
+                                              .m_moveRange = 1,
+                                              .m_preyKinds = 3,
+                                              .m_hostility = 1,
+                                              .m_largestPrey = 8,
+                                              .m_priorityRule = 3,
+                                              .m_huntRange = 5,
+                                              .m_huntStyle = 3}};
 };
 
 // --- Seelie Court: the fair folk hide a structure away and bring it back ---
@@ -384,7 +391,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 2, .m_level = 2},
-        {-1, 1, 2, 1, 8, 3, 11, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 2,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 11,
+         .m_huntStyle = 3}};
 };
 
 // --- Lava Flow: a volcano whose lava runs over the squares beside it ---

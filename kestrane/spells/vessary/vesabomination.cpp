@@ -72,7 +72,14 @@ public:
         kHouseAbomination,
         kMonsterGroupRoams,
         {.m_melee = 3, .m_maxHitPoints = 10, .m_armor = 1, .m_attacks = 1, .m_level = 2},
-        {-1, 1, 3, 1, 8, 5, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 // Saved from death once as an Abomination, fully healed and stripped of its spells of kinds 1 and 2.

@@ -77,7 +77,14 @@ public:
         kHouseBody,
         kMonsterGroupGuards,
         {.m_melee = 2, .m_maxHitPoints = 14, .m_armor = 4, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 5, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 0}};
 };
 
 // Attacks +1 and five more hit points, at most and at present.

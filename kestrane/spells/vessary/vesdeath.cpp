@@ -117,7 +117,14 @@ public:
         kHouseDeath,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 12, .m_armor = 1, .m_attacks = 1, .m_level = 1},
-        {-1, 1, 3, 1, 0, 3, 5, 1}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 1}};
 };
 
 // For three turns every minion it damages dies; then it dies itself.

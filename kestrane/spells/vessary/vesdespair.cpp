@@ -159,7 +159,14 @@ public:
         kHouseDespair,
         kMonsterGroupGuards,
         {.m_melee = 2, .m_maxHitPoints = 7, .m_attacks = 1, .m_level = 2},
-        {2, 1, 1, 1, 8, 1, 4, 5}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 1,
+         .m_huntRange = 4,
+         .m_huntStyle = 5}};
 };
 
 class HSiren;

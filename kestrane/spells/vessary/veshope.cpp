@@ -8,6 +8,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/name_texts.h"
@@ -38,7 +39,6 @@
 #include "kestrane/spells/_support/sweep_layers.h"
 #include "kestrane/spells/_support/unmaking_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 
 namespace {
@@ -222,7 +222,14 @@ public:
         kHouseHope,
         kMonsterGroupGuards,
         {.m_melee = 2, .m_maxHitPoints = 7, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 5, 3}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
     const char* GetGroupName() override { return "Unicorn"; }
 };
 

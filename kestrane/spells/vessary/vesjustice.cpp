@@ -2,6 +2,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
@@ -27,7 +28,6 @@
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
 #include "kestrane/spells/vessary/vessary.h"
-#include "kestrane/world/player.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
 
@@ -98,7 +98,14 @@ public:
         kHouseJustice,
         0,
         {.m_melee = 2, .m_maxHitPoints = 18, .m_armor = 3, .m_attacks = 2, .m_level = 1},
-        {0, 0, 3, 1, 0, 9, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 9,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 class SJusticarsReserve;

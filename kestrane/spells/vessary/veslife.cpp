@@ -173,7 +173,14 @@ public:
         kHouseLife,
         0,
         {.m_melee = 2, .m_maxHitPoints = 15, .m_attacks = 1, .m_level = 3},
-        {0, 1, 3, 1, 0, 3, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 0,
+         .m_priorityRule = 3,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 } // namespace

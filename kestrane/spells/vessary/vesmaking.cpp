@@ -140,7 +140,14 @@ public:
         kHouseMaking,
         kMonsterGroupOrdinary,
         {.m_melee = 4, .m_maxHitPoints = 25, .m_armor = 2, .m_attacks = 2, .m_level = 1},
-        {-1, 1, 0, 0, 0, 9, 0, 0}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 0,
+         .m_hostility = 0,
+         .m_largestPrey = 0,
+         .m_priorityRule = 9,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
     KS_CARD_CLONE(SKarkara)
 
     void Activate() override {

@@ -125,7 +125,14 @@ public:
         kHouseMind,
         3, // a computer group, as kMonsterGroupRoams
         {.m_melee = 3, .m_maxHitPoints = 15, .m_attacks = 3, .m_level = 2},
-        {0, 0, 1, 1, 8, 5, 0, 0}};
+        {.m_spare = 0,
+         .m_moveRange = 0,
+         .m_preyKinds = 1,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 5,
+         .m_huntRange = 0,
+         .m_huntStyle = 0}};
 };
 
 // The caster's opponent's client lists its player's first five cards of hand, then deck, to the caster.

@@ -119,7 +119,14 @@ public:
         kHouseUnmaking,
         kMonsterGroupRoams,
         {.m_melee = 2, .m_maxHitPoints = 16, .m_armor = 2, .m_attacks = 4},
-        {-1, 1, 3, 1, 8, 3, 5, 3}};
+        {.m_spare = -1,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 3}};
 };
 
 // A mountain that leaps: at a turn start it may arm, and at the next pre-combat phase it jumps to a square

@@ -93,7 +93,14 @@ public:
         kHouseWar,
         kMonsterGroupGuards,
         {.m_melee = 4, .m_maxHitPoints = 12, .m_attacks = 1, .m_level = 1},
-        {2, 1, 3, 1, 8, 3, 5, 0}};
+        {.m_spare = 2,
+         .m_moveRange = 1,
+         .m_preyKinds = 3,
+         .m_hostility = 1,
+         .m_largestPrey = 8,
+         .m_priorityRule = 3,
+         .m_huntRange = 5,
+         .m_huntStyle = 0}};
 };
 
 // The whole forest connected to the square burns to barren land.

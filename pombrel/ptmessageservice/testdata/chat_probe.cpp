@@ -22,6 +22,7 @@
 #include "pombrel/ptlog/logstream.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 #include "pombrel/ptmessageservice/reconn_agent.h"
+#include "pombrel/ptwire/game_messages.h"
 
 namespace {
 
@@ -78,9 +79,11 @@ public:
         for (const char* v : {"SAY", "PLAY"})
             m_irc.push_back(
                 std::make_unique<PT::SDispRegPriv>(v, PT::ToDispHandler<P>(&CProbeAgent::OnPriv)));
-        for (int t : {4, 7, 8, 11, 20, 21, 22, 23, 24, 25, 30, 40, 41, 42, 43, 50, 51, 52, 60, 61, 70, 80})
-            m_irc.push_back(
-                std::make_unique<PT::SDispRegGmsg>(t, PT::ToDispHandler<G>(&CProbeAgent::OnGmsg)));
+        // Every game message a client sends or the referee relays (the 99x are the client's own).
+        for (const PT::SGameMsgKind& kind : PT::kGameMsgKinds)
+            if (kind.number > kMsgNone && kind.number < kMsgOpponentLost)
+                m_irc.push_back(std::make_unique<PT::SDispRegGmsg>(
+                    static_cast<EnumMsgType>(kind.number), PT::ToDispHandler<G>(&CProbeAgent::OnGmsg)));
         for (const auto& e : m_irc)
             m_table.push_back(e.get());
         PT::RegisterDispTablePtrs(m_table.data(), m_table.data() + m_table.size(), this);

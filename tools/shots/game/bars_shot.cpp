@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/ksdeck/hand.h"
@@ -17,7 +18,6 @@
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/const/card_layout.h"
 #include "shot_session.h"

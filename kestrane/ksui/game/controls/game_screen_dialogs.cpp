@@ -4,6 +4,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_menu.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
@@ -13,7 +14,6 @@
 #include "kestrane/services/battle.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/turn_clocks.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "orbhold/selements/houses.h"

@@ -10,6 +10,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/headless/lockstep_cards.h"
 #include "kestrane/ksdeck/hand.h"
@@ -27,7 +28,6 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/controls/game_screen.h"
 #include "kestrane/ksui/game/controls/tutorial_pages.h"
@@ -23,7 +24,6 @@
 #include "kestrane/tutorial/trainer_test_shell.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/magedlg_start.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/squarearray.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvdata/message_dictionary.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/game_context.h"
-#include "kestrane/world/player.h"
 
 namespace {
 

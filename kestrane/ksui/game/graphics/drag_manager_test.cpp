@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/graphics/strategic_map.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"

@@ -4,13 +4,13 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/sprite.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
 #include "kestrane/spells/_base/spell_event_table.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 

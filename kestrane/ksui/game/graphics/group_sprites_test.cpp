@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "kestrane/entities/group.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/ksui/game/graphics/animated_sprite.h"
 #include "kestrane/ksui/game/graphics/group_sprites.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "platform/loop/presenter.h"

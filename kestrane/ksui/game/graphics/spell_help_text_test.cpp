@@ -2,7 +2,7 @@
 
 #include "kestrane/ksui/game/graphics/spell_help_text.h"
 #include "kestrane/spells/_base/counted_ref.h"
-#include "kestrane/spells/espell.h"
+#include "kestrane/spells/_support/espell.h"
 #include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
 

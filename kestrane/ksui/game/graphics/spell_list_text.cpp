@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
-#include "kestrane/world/player.h"
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "pombrel/ptdata/registry.h"
 

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksapp/launch_progress.h"
 #include "kestrane/ksapp/swap_manager.h"
@@ -35,7 +36,6 @@
 #include "kestrane/ksui/gameview/web_collection.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/world/magedlg.h"
-#include "kestrane/world/player.h"
 #include "kestrane/world/state_digest.h"
 #include "mirovane/mvdata/game_home_testing.h"
 #include "mirovane/mvlobby/challenge_data.h"

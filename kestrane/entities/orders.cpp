@@ -1,4 +1,4 @@
-#include "kestrane/world/orders.h"
+#include "kestrane/entities/orders.h"
 
 #include <algorithm>
 #include <sstream>

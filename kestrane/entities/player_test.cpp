@@ -1,4 +1,4 @@
-#include "kestrane/world/player.h"
+#include "kestrane/entities/player.h"
 
 #include <gtest/gtest.h>
 

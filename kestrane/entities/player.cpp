@@ -1,8 +1,6 @@
-#include "kestrane/world/player.h"
+#include "kestrane/entities/player.h"
+#include "kestrane/entities/orders.h"
 #include "kestrane/entities/target_ref.h"
-#include "kestrane/world/board_neighbor.h"
-#include "kestrane/world/orders.h"
-#include "kestrane/world/turn_rules.h"
 
 #include <algorithm>
 #include <sstream>
@@ -62,6 +60,10 @@ CPlayer::~CPlayer() {
 void CPlayer::SetHouse(int house) {
     m_house = house;
     m_houseMask = HouseToMaskNoCheck(house);
+}
+
+std::vector<CGroup*> CPlayer::SnapshotGroups() const {
+    return Snapshot(m_groups);
 }
 
 CRecruitFactory* CPlayer::GetKeep() const {
@@ -502,122 +504,4 @@ void CPlayer::Serialize(plat::Archive& ar) {
     SGameArchiveContext& context = SGameArchiveContext::Of(ar);
     context.Place(chain, "spell list");
     context.KeepUntilDone(std::unique_ptr<CSpellNode>(chain));
-}
-
-namespace {
-
-ITurnRules* TurnRulesOf(CGameContext& game) {
-    return dynamic_cast<ITurnRules*>(game.Arrivals());
-}
-
-const char* const kStepNames[] = {"empty",   "alone",   "joined",    "leaped",         "removed",
-                                  "pending", "bounced", "slid away", "leaped and slid"};
-
-// Passes of arrivals on one square never need more than a few; past this they are a loop.
-constexpr int kMaxMovePasses = 32;
-
-std::vector<CGroup*> MoveList(COrders& orders) {
-    std::vector<CGroup*> groups;
-    for (YDNode<CGroup>* n = orders.GetMoves(); n; n = n->GetNext())
-        if (n->GetValue())
-            groups.push_back(n->GetValue());
-    return groups;
-}
-
-} // namespace
-
-bool CPlayer::PlanMoves(const Halt& halt) {
-    Log(kLogDetail) << "CPl::EM_O1()" << std::endl;
-    ITurnRules* rules = TurnRulesOf(m_game);
-    for (CGroup* group : Snapshot(m_groups))
-        if (group->IsBot() && rules && rules->PlanBotMove(group))
-            AddMoveOrder(group);
-    return StartOrderedMoves_(halt);
-}
-
-bool CPlayer::PlanPostMoves(const Halt& halt) {
-    Log(kLogDetail) << "CPl::EM_O2()" << std::endl;
-    for (CGroup* group : Snapshot(m_groups)) {
-        if (!group->GetSquare())
-            continue;
-        group->CancelMove();
-        if (group->WantsToMoveAgain())
-            AddMoveOrder(group);
-    }
-    return StartOrderedMoves_(halt);
-}
-
-bool CPlayer::StartOrderedMoves_(const Halt& halt) {
-    for (CGroup* group : MoveList(*m_orders)) {
-        group->UpdateMoveDelta();
-        if (halt && halt())
-            return true;
-    }
-    return false;
-}
-
-bool CPlayer::ExecuteMoves(const Halt& halt) {
-    Log(kLogDetail) << "{ // CPl::EM_U()" << std::endl;
-    std::vector<CGroup*> pending = MoveList(*m_orders);
-    for (int pass = 0; !pending.empty(); ++pass) {
-        if (!KS_CHECK(pass < kMaxMovePasses))
-            break;
-        Log(kLogDetail) << pending.size() << ":" << std::endl;
-        std::vector<CGroup*> again;
-        for (CGroup* group : pending) {
-            CSquare* square = group->GetSquare();
-            CGroup* slid = nullptr;
-            const int result = square ? square->ResolveArrivals(&slid) : 0;
-            Log(kLogDetail) << "  " << Printed(square) << ": " << Printed(group) << ": " << kStepNames[result]
-                            << "." << std::endl;
-            if (result >= 5)
-                again.push_back(group);
-            // A group made to leap, and slid on over ice, settles where it stopped, or it would stay there
-            // beside a group of its own player: another player's group, and this player's own too, whose
-            // square was settled by its leap.
-            if (slid && std::find(again.begin(), again.end(), slid) == again.end())
-                again.push_back(slid);
-            if (halt && halt())
-                return true;
-        }
-        pending = std::move(again);
-    }
-    Log(kLogDetail) << "} // CPl::EM_U()" << std::endl;
-    return false;
-}
-
-bool CPlayer::FightBattles(const Halt& halt) {
-    for (CGroup* group : Snapshot(m_groups))
-        if (OwnsGroup(group) && GroupHasLivingMinion(group) && FightBattlesOf(group, halt))
-            return true;
-    return false;
-}
-
-bool CPlayer::FightBattlesOf(CGroup* group, const Halt& halt) {
-    if (!KS_CHECK(group->GetController() == this))
-        return false;
-    ITurnRules* rules = TurnRulesOf(m_game);
-    CSquare* home = group->GetSquare();
-    if (!rules || !home)
-        return false;
-    YDNode<CSquare> adjacent;
-    AddAdjacentSquares(home, &adjacent);
-    std::vector<CSquare*> squares;
-    for (YDNode<CSquare>* n = &adjacent; n; n = n->GetNext())
-        if (n->GetValue())
-            squares.push_back(n->GetValue());
-    for (CSquare* square : squares) {
-        CGroup* enemy = square->GetGroup();
-        if (enemy && rules->HostileAndOrdered(group, enemy)) {
-            Log(kLogInfo) << "Battle: " << Printed(group) << " vs. " << Printed(enemy) << std::endl;
-            rules->FightBattle(group, enemy);
-            if (halt && halt())
-                return true;
-        }
-        // Whoever stands on the square now fights on; nobody left ends it.
-        group = home->GetGroup();
-        if (!group)
-            break;
-    }
-    return false;
 }

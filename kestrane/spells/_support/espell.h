@@ -10,7 +10,7 @@
 // final class answers GetId with its card id (or inherits it from its helper layer); a layer that
 // overrides Activate or Deactivate calls the layer below first.
 //
-// The roots that exist are made once, in espell.cpp; card files only use them.
+// The roots that exist are made once, in espell.cpp beside this header; card files only use them.
 #pragma once
 
 #include <type_traits>

@@ -3,13 +3,15 @@
 // groups, the groups and spells that left play this turn, the spells attached to the player itself, and
 // it raises the events that reach those spells.
 //
-// The operations that spells and entities call on a player are virtual: the spell and entity libraries sit
-// below the world and reach the player through them without linking it.
+// The player stands with the entities it holds; its part of the turn's passes (movement, combat, the
+// groups' animation) is defined in the world, above it. The operations that spells call on a player are
+// virtual: the spell library sits below and reaches the player through them without linking it.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrane/entities/train_orders.h"
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -48,6 +50,8 @@ public:
     CSpellNode* GetSpellNode() const { return m_spells; }
     CSpellNode* GetDefunctSpells() const { return m_defunctSpells; }
     YDNode<CGroup>* GetGroups() const { return m_groups; }
+    // The groups as they stand now, for a pass that may add or remove groups while it walks them.
+    std::vector<CGroup*> SnapshotGroups() const;
     YDNode<CGroup>* GetDeadGroups() const { return m_deadGroups; }
     YDNode<CSquare>* GetStructureSquares() const { return m_structureSquares; }
     // The first structure square whose structure is a keep.
@@ -143,7 +147,8 @@ public:
     void KillExhaustedMinions();
     void SpreadGroupInfections();
     void UpdateGroupControllers();
-    // Movement and combat; halt answers true when the turn must stop, and so do these then.
+    // Movement and combat (world/player_turn.cpp: they ask the world's turn rules); halt answers true when
+    // the turn must stop, and so do these then.
     using Halt = std::function<bool()>;
     // The computer groups plan their steps; every group with a move order starts it.
     bool PlanMoves(const Halt& halt);

@@ -1,4 +1,4 @@
-#include "kestrane/world/orders.h"
+#include "kestrane/entities/orders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/testing/test_world.h"
-#include "kestrane/world/player.h"
 
 namespace {
 
