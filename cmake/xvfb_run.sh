@@ -25,6 +25,13 @@ done
 [ $# -gt 0 ] || { echo "usage: xvfb_run.sh [-s \"server arguments\"] command [arguments...]" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orb-xvfb.XXXXXX")
+# The screen's framebuffer as a file in memory (Xvfb's -fbdir, an XWD picture the server draws into): a
+# picture of the whole screen is a copy of it, no round trip through the server. The command finds it in
+# ORB_XVFB_SCREEN.
+frames=""
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    frames=$(mktemp -d /dev/shm/orb-xvfb.XXXXXX) || frames=""
+fi
 xvfb=""
 stop() {
     if [ -n "$xvfb" ]; then
@@ -32,6 +39,7 @@ stop() {
         wait "$xvfb" 2>/dev/null || true
     fi
     rm -rf "$work"
+    [ -z "$frames" ] || rm -rf "$frames"
 }
 trap stop EXIT
 trap 'exit 143' TERM
@@ -43,7 +51,7 @@ trap 'exit 130' INT
 die_with_me=()
 command -v setpriv >/dev/null && die_with_me=(setpriv --pdeathsig TERM --)
 # shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
-"${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$work/display" 2>"$work/xvfb.log" &
+"${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp ${frames:+-fbdir "$frames"} $server_args 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 200); do
     if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
@@ -82,8 +90,10 @@ run() {
         "$@"
     fi
 }
+screen_file=""
+[ -z "$frames" ] || [ ! -f "$frames/Xvfb_screen0" ] || screen_file="$frames/Xvfb_screen0"
 status=0
-DISPLAY=":$number" run "$@" || status=$?
+DISPLAY=":$number" ORB_XVFB_SCREEN="$screen_file" run "$@" || status=$?
 # A command that failed on a server that went before it: say how the server ended.
 if [ "$status" -ne 0 ] && ! kill -0 "$xvfb" 2>/dev/null; then
     xvfb_status=0

@@ -44,6 +44,15 @@ window_geometry() { # window
 pointer_place() {
     xdotool getmouselocation --shell 2>/dev/null | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x + 0, y + 0 }'
 }
+# The picture (xwd) of a window, or of the screen (-root): the copy of the X server's framebuffer file where
+# the environment's server has one (xvfb_run's ORB_XVFB_SCREEN; it shows the pointer too), a tenth of the time.
+picture_of() { # xwd-target...
+    if [ "$*" = -root ] && [ -n "${ORB_XVFB_SCREEN:-}" ] && [ -r "$ORB_XVFB_SCREEN" ]; then
+        cat "$ORB_XVFB_SCREEN"
+    else
+        xwd "$@" -silent 2>/dev/null
+    fi
+}
 # The picture (xwd) of a window or the screen (-root) once it holds still: pictures a tenth of a second
 # apart until two in a row are the same, at most the seconds given (then the last: a window that keeps
 # moving, as one that animates, is pictured as it is). Instead of a pause before a picture: a window that
@@ -52,10 +61,10 @@ still_picture() { # out.xwd seconds xwd-target...
     local out="$1" tenths i
     tenths=$(awk -v s="$2" 'BEGIN { printf "%d", s * 10 }')
     shift 2
-    xwd "$@" -silent > "$out" 2>/dev/null || return 1
+    picture_of "$@" > "$out" || return 1
     for ((i = 0; i < tenths; i++)); do
         sleep 0.1
-        xwd "$@" -silent > "$out.next" 2>/dev/null || break
+        picture_of "$@" > "$out.next" || break
         if cmp -s "$out" "$out.next"; then
             break
         fi
@@ -150,13 +159,31 @@ named_window_shown() { # name pattern
 }
 
 # A numbered picture of a window (or of the screen: -root) in $shots, numbered in the order of the steps,
-# taken once the window holds still.
+# taken once the window holds still (at most still_seconds, 3 unless the caller says; 0: at once).
+# With pictures_behind set (a script that never reads its pictures back), the PNG is written while the check
+# goes on, one at a time in the order taken, so that no step waits for the conversion; the script calls
+# pictures_written before its work folder goes.
 numbered_picture() { # name xwd-target...
-    local name="$1"
+    local name="$1" png
     shift
     shot_number=$((shot_number + 1))
-    still_picture "$work/picture.xwd" 3 "$@" || return 0
-    xwd_to_png "$work/picture.xwd" "$shots/$(printf '%02d' "$shot_number")-$name.png"
+    png="$shots/$(printf '%02d' "$shot_number")-$name.png"
+    still_picture "$work/picture.xwd" "${still_seconds:-3}" "$@" || return 0
+    if [ -z "${pictures_behind:-}" ]; then
+        xwd_to_png "$work/picture.xwd" "$png"
+        return
+    fi
+    pictures_written
+    mv "$work/picture.xwd" "$work/picture-$shot_number.xwd"
+    (xwd_to_png "$work/picture-$shot_number.xwd" "$png" && rm -f "$work/picture-$shot_number.xwd") &
+    picture_job=$!
+}
+# Waits for the PNG written behind (numbered_picture) and fails when it could not be written.
+picture_job=""
+pictures_written() {
+    local job="$picture_job"
+    picture_job=""
+    [ -z "$job" ] || wait "$job" || fail "a picture could not be written as PNG"
 }
 
 # --- The game window's layout, read from the layout tables the client is built from --------------------

@@ -39,6 +39,8 @@ if [ -n "$shots" ]; then
     shots=$(realpath "$shots")
 fi
 shot_number=0
+# The pictures are only kept, never read back: each is written as PNG while the check goes on.
+pictures_behind=1
 work=$(mktemp -d)
 chmod 755 "$work"
 servers_pid=""
@@ -66,6 +68,7 @@ cleanup() {
         echo "--- web service: log" >&2
         tail -20 "$work/state/web/web.log" >&2 2>/dev/null || true
     fi
+    [ -z "$picture_job" ] || wait "$picture_job" 2>/dev/null || true
     kill_own "${pids[@]}"
     # The programs write their logs as they go down: the folder goes once they are gone.
     local pid i
@@ -939,7 +942,9 @@ for ((turn = 1; ; turn++)); do
         # Red ends its turn first: the game says that it waits for blue.
         [ "$who" = blue ] || wait_for 5 logged_times red 'Chatter \[neutral\]: Waiting for the opponent to end the turn' "$turn" ||
             fail "red's end of turn $turn did not say that it waits for the opponent"
-        shot "$who-ended-turn-$turn"
+        # Blue's end starts the turn's moves on both boards, so the screen does not hold still until they
+        # are shown (pictured then, once the turn is over): this picture is of the moment blue ended.
+        if [ "$who" = blue ]; then still_seconds=0 shot "$who-ended-turn-$turn"; else shot "$who-ended-turn-$turn"; fi
     done
     check_move "$turn"
     [ -n "$shots" ] || {
@@ -1149,6 +1154,7 @@ for who in red blue; do
         fi
     done
 done
+pictures_written
 if [ -n "$won" ]; then
     echo "two_player_check: login, lobby, challenge, $won turns to red's victory, the results and the way back passed"
 else

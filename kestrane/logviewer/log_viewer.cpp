@@ -568,15 +568,16 @@ EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     // was scrambled.
     if (m_login.HasServerChallenge() && line.command == "GMSG")
         FixGmsgText(text, m_login.GetKeyText(), m_view.Turn());
-    // Around a return the pieces sent again repeat logged ones and are skipped; but a piece the logged
-    // client held back while it waited for its opponent goes out there for the first time and belongs to
-    // the game. Each in-game piece has a number of its own: one of ours beyond our last logged one is new.
+    // Around a return the pieces sent again repeat logged ones and are skipped; but a piece numbered beyond
+    // the sender's last logged one is new and belongs to the game: ours held back while we waited for the
+    // opponent, and the opponent's that never reached us before our connection broke (its resend after our
+    // return brings exactly those, and the logged client took them).
     const uint32_t seq = PieceSeq_(text);
     uint32_t& last = m_lastSeq[line.nick];
     const bool fresh = seq > last;
     if (fresh)
         last = seq;
-    if (m_skip && !(who == LOG_LOCAL && fresh))
+    if (m_skip && !fresh)
         return SCAN_REFRESH;
     // The logged client dropped a piece that reached it a second time; so does its replay.
     if (!m_manager.Admit(line.nick, text))

@@ -252,11 +252,11 @@ TEST_F(LogViewerTest, ResetForgetsTheQueuesAndTheSkipFlag) {
     std::string text = "2008/03/15 21:30:07  " + log + "\r\n";
     text += "2008/03/15 21:30:08  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!2.0*2*1__x_\r\n";
     text += "2008/03/15 21:30:08  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_992_0__!3.0*3*1__\r\n";
-    text += "2008/03/15 21:30:09  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!4.0*4*1__y_\r\n";
+    text += "2008/03/15 21:30:09  :ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!2.0*2*1__x_\r\n";
     pages.Open(Write("skip.txt", text));
     CLogViewer& v = pages.Engine();
     EXPECT_TRUE(v.IsSkipping()) << "the opponent's return starts skipping";
-    EXPECT_EQ(v.Manager().ListCount("bob"), 1) << "the message after the return is not queued";
+    EXPECT_EQ(v.Manager().ListCount("bob"), 1) << "the message sent again after the return is not queued";
     EXPECT_EQ(v.FrontOf(1).GetType(), 20);
     v.Reset();
     EXPECT_FALSE(v.IsSkipping());
@@ -291,6 +291,29 @@ TEST_F(LogViewerTest, OurPiecesHeldBackDuringTheWaitAreQueuedOurRepeatsAreNot) {
     }
 }
 
+// Bob's orders pieces as alice's log holds them, by their "*seq*" header numbers: piece n carries "tn".
+std::string OpponentOrders(const std::string& at, const std::vector<std::string>& numbers) {
+    std::string text;
+    for (const std::string& number : numbers) {
+        const std::string seq = number.substr(1, number.size() - 2);
+        text +=
+            at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0" + number + "0__t" + seq + "_\r\n";
+    }
+    return text;
+}
+
+// Bob's queued orders are the replayed ones, each delivered once in that order.
+void ExpectReplayedOnce(CLogViewer& v, const CRecordingAgent& agent,
+                        const std::vector<std::string>& replayed) {
+    ASSERT_EQ(v.Manager().ListCount("bob"), static_cast<int>(replayed.size()));
+    for (size_t i = 0; i < replayed.size(); ++i)
+        v.DeliverOf(1);
+    std::vector<std::string> want;
+    for (const std::string& line : replayed)
+        want.push_back("20@0|" + line);
+    EXPECT_EQ(agent.got, want);
+}
+
 // The log of a client that came back: the opponent's pieces sent before it learned of our return reached us,
 // and then came again with its resend (the client dropped them the second time). Each is replayed once.
 TEST_F(LogViewerTest, OpponentPiecesThatCameAgainAfterOurReturnAreQueuedOnce) {
@@ -310,22 +333,45 @@ TEST_F(LogViewerTest, OpponentPiecesThatCameAgainAfterOurReturnAreQueuedOnce) {
         std::string text = at + ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
         text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0*1*0__t1_\r\n";
         text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_992_0__!0.0*0*1__\r\n";
-        for (const std::string& numbers : c.after) {
-            const std::string seq = numbers.substr(1, numbers.size() - 2);
-            text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0" + numbers + "0__t" + seq +
-                    "_\r\n";
-        }
+        text += OpponentOrders(at, c.after);
         text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_993_0__!0.0*4*0__\r\n";
         pages.Open(Write("back.txt", text));
         CLogViewer& v = pages.Engine();
         EXPECT_FALSE(v.IsSkipping());
-        ASSERT_EQ(v.Manager().ListCount("bob"), static_cast<int>(c.replayed.size()));
-        for (size_t i = 0; i < c.replayed.size(); ++i)
-            v.DeliverOf(1);
-        std::vector<std::string> want;
-        for (const std::string& line : c.replayed)
-            want.push_back("20@0|" + line);
-        EXPECT_EQ(agent.got, want);
+        ExpectReplayedOnce(v, agent, c.replayed);
+    }
+}
+
+// The log of a client whose connection broke: the opponent's welcome back starts skipping, and its resend
+// brings the pieces that never reached us before the break (the client took them) and may repeat logged
+// ones. Each piece is replayed once, the missed ones too.
+TEST_F(LogViewerTest, OpponentPiecesMissedBeforeOurConnectionBrokeAreQueuedFromItsResend) {
+    const struct {
+        std::vector<std::string> resent; // the opponent's pieces after its 993
+        std::vector<std::string> replayed;
+    } cases[] = {
+        {{"*2*"}, {"t1", "t2"}},
+        {{"*1*"}, {"t1"}},
+        {{"*2*", "*3*", "*2*", "*3*"}, {"t1", "t2", "t3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resent.size());
+        CLogViewerPages pages;
+        CRecordingAgent agent;
+        const std::string at = "2008/03/15 21:30:08  ";
+        std::string text = at + ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+        text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_20_1__!0.0*1*0__t1_\r\n";
+        text += at + ":ptlog SocketError :Recv: connection reset\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_992_0__!0.0*0*1__\r\n";
+        text += at + ":ptcomm IrcParse ::bob!u@h PRIVMSG #gc7 :G_993_0__!0.0*1*0__\r\n";
+        text += OpponentOrders(at, c.resent);
+        pages.Open(Write("broken.txt", text));
+        EXPECT_TRUE(pages.Engine().IsSkipping()) << "the welcome back after our break starts skipping";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_994_0__!0.0*0*1__\r\n";
+        pages.Open(Write("broken.txt", text));
+        CLogViewer& v = pages.Engine();
+        EXPECT_FALSE(v.IsSkipping());
+        ExpectReplayedOnce(v, agent, c.replayed);
     }
 }
 

@@ -168,6 +168,9 @@ void SoundKit::Close_() {
 
 int32_t SoundKit::Initialize(void*, uint32_t) {
     Close_();
+    // SDL would catch SIGINT and SIGTERM and turn them into a quit event that nobody reads here: the
+    // program would no longer end on them once a sound device was opened.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return SOUND_E_NODRIVER;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
