@@ -14,7 +14,6 @@
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/netgame/game_log.h"
 #include "kestrane/netgame/network_game.h"
-#include "kestrane/services/order_replay.h"
 #include "kestrane/world/magedlg.h"
 #include "platform/loop/event_loop.h"
 #include "platform/net/stream_socket_testing.h"
@@ -24,21 +23,6 @@
 #include "pombrel/ptmessageservice/dispatcher.h"
 
 namespace {
-
-// The replayed game: a fresh kernel of the logged game whose local orders the kernel's own replay gives.
-class ReplayGame : public CLogReplayClient {
-public:
-    ReplayGame(uint32_t seed, bool localRed) : CLogReplayClient(seed, 8, localRed) {}
-    void ReplayChat(const RKio& record) override { m_replay.ReplayChat(record); }
-    int ReplayCast(const RKio& record) override { return m_replay.ReplayCast(record); }
-    int ReplayTrainAtKeep(const RKio& record) override { return m_replay.ReplayTrainAtKeep(record); }
-    int ReplayTrainAt(const RKio& record) override { return m_replay.ReplayTrainAt(record); }
-    int ReplayMove(const RKio& record) override { return m_replay.ReplayMove(record); }
-    int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
-
-private:
-    CKernelReplay m_replay{Kernel(), Kernel().Cards().Hand()};
-};
 
 // The program's side of the launch: the session and challenge the viewer read, written as a launch writes
 // them.
@@ -60,7 +44,7 @@ void ViewAndReplay(const std::string& path) {
     CLogViewer& viewer = pages.Engine();
     Launch launch;
     viewer.LaunchGame(launch);
-    ReplayGame game(pages.m_seed, true);
+    CMouseReplayClient game(pages.m_seed, true);
     viewer.SetUpGame(game);
     for (int step = 0; step < 200; ++step) {
         if (!viewer.SnoopLog())

@@ -18,7 +18,6 @@
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
 #include "kestrane/msgfactory/init_seed.h"
-#include "kestrane/services/order_replay.h"
 #include "kestrane/trainer/computer_game.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/state_digest.h"
@@ -31,21 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A kept log's game, with the local player's logged mouse orders given again by the kernel's own replay.
-class KeptLogGame : public CLogReplayClient {
-public:
-    explicit KeptLogGame(uint32_t seed) : CLogReplayClient(seed, 8, true) {}
-    void ReplayChat(const RKio& record) override { m_replay.ReplayChat(record); }
-    int ReplayCast(const RKio& record) override { return m_replay.ReplayCast(record); }
-    int ReplayTrainAtKeep(const RKio& record) override { return m_replay.ReplayTrainAtKeep(record); }
-    int ReplayTrainAt(const RKio& record) override { return m_replay.ReplayTrainAt(record); }
-    int ReplayMove(const RKio& record) override { return m_replay.ReplayMove(record); }
-    int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
-
-private:
-    CKernelReplay m_replay{Kernel(), Kernel().Cards().Hand()};
-};
 
 std::string Hex(uint64_t v) {
     char text[20];
@@ -116,7 +100,7 @@ TEST(DigestRecord, SeededComputerGamesTheirReplaysAndTheKeptLogs) {
             continue;
         }
         CLogViewer& viewer = pages.Engine();
-        KeptLogGame game(pages.m_seed);
+        CMouseReplayClient game(pages.m_seed, true);
         viewer.SetUpGame(game);
         std::vector<uint64_t> digests;
         for (int step = 0; step < 400 && viewer.SnoopLog(); ++step) {

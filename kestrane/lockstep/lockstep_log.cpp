@@ -182,3 +182,6 @@ void CLogReplayClient::Commence(uint32_t seed) {
 int CLogReplayClient::CurrentTurn() {
     return Kernel().Turn().Number();
 }
+
+CMouseReplayClient::CMouseReplayClient(uint32_t seed, bool localRed)
+    : CLogReplayClient(seed, 8, localRed), m_replay(Kernel(), Kernel().Cards().Hand()) {}

@@ -13,6 +13,7 @@
 #include "kestrane/lockstep/game_replay.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/logviewer/log_viewer.h"
+#include "kestrane/services/order_replay.h"
 #include "pombrel/ptmessageservice/dispatcher.h"
 
 struct SLockstepLog {
@@ -88,4 +89,20 @@ private:
         ++m_orderRecords;
         return 1;
     }
+};
+
+// A replay client whose local player's logged mouse orders the kernel gives again (a client's own log, as the
+// log viewer replays it), instead of counting them as faults.
+class CMouseReplayClient : public CLogReplayClient {
+public:
+    CMouseReplayClient(uint32_t seed, bool localRed);
+    void ReplayChat(const RKio& record) override { m_replay.ReplayChat(record); }
+    int ReplayCast(const RKio& record) override { return m_replay.ReplayCast(record); }
+    int ReplayTrainAtKeep(const RKio& record) override { return m_replay.ReplayTrainAtKeep(record); }
+    int ReplayTrainAt(const RKio& record) override { return m_replay.ReplayTrainAt(record); }
+    int ReplayMove(const RKio& record) override { return m_replay.ReplayMove(record); }
+    int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
+
+private:
+    CKernelReplay m_replay;
 };
