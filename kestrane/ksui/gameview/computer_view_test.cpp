@@ -281,8 +281,9 @@ protected:
         SeedDealsForTest(kDealSeed + static_cast<uint32_t>(initiative));
         m_manager->SetComputerGameSetUp([this, &questions] { return StartComputerGame(m_doc, questions); });
         ASSERT_TRUE(m_manager->StartAI(true));
-        m_loop.RunUntil([this] { return Game() && Game()->IsCommenced() && Game()->Kernel().Turn().IsOrdering(); },
-                        60000);
+        m_loop.RunUntil(
+            [this] { return Game() && Game()->IsCommenced() && Game()->Kernel().Turn().IsOrdering(); },
+            60000);
         ASSERT_NE(Game(), nullptr) << "the game screen holds a game against the computer";
         ASSERT_TRUE(Game()->IsCommenced());
         EXPECT_EQ(m_manager->GetCurrentIndex(), kScreenGame);

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     screen.OnLButtonUp(0, tile);
     // The first card dragged onto the selected minion's tile: cast, it shows its cast mark.
     int cast = 0;
-    if (CSpell* first = world.Kernel().Cards().Hand().GetAt(0); first && screen.Pointer().CardButtonOf(first)) {
+    if (CSpell* first = world.Kernel().Cards().Hand().GetAt(0);
+        first && screen.Pointer().CardButtonOf(first)) {
         const CPoint from = screen.Pointer().CardButtonOf(first)->GetRect().CenterPoint();
         screen.OnLButtonDown(plat::MK_LBUTTON, from);
         screen.OnMouseMove(plat::MK_LBUTTON, tile);
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
         return 1;
     int cards = 0;
     for (int slot = 0; slot < CHand::kSize; ++slot)
-        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot); card && screen.Pointer().CardButtonOf(card))
+        if (CSpell* card = world.Kernel().Cards().Hand().GetAt(slot);
+            card && screen.Pointer().CardButtonOf(card))
             ++cards;
     const size_t tiles =
         screen.Presenter().GetGroupBar() ? screen.Presenter().GetGroupBar()->GetTiles().size() : 0;
