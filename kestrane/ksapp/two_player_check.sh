@@ -239,6 +239,13 @@ enter_lobby() {
     wait_for 10 box_shown "$who" || fail "the message of the day has no window"
     answer_box "$who"
     step="$who: the lobby"
+    # A box can hold still before its buttons are drawn, and a click then misses them: while the box is still
+    # there and the lobby has not come, it is answered again, as a player would.
+    local tries
+    for tries in 1 2; do
+        wait_for 10 logged_more "$who" 'screen 3 shown' "$lobbies" && break
+        box_shown "$who" && answer_box "$who"
+    done
     wait_for ${LOBBY_WAIT:-30} logged_more "$who" 'screen 3 shown' "$lobbies" || fail "no lobby for $who"
 }
 

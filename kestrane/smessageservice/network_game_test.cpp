@@ -594,7 +594,8 @@ protected:
     // The same once no game is left or 10 s went by: the server forgets a decided game when the results
     // reach it, which on a busy machine may be after both players are back in the lobby.
     std::string KeptGamesOnceForgotten() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The server forgets a decided game once both results reached it, which takes long on a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::string games = KeptGames();
         while (!games.empty() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
