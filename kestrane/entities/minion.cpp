@@ -597,6 +597,15 @@ int YDCreature::HandleEvent(SEvent* event) {
     return CSpellTarget::HandleEvent(extended);
 }
 
+bool YDCreature::HookOnChain(int number) const {
+    // Asked for every value read: the parent's square without the virtual call.
+    const CSpellNode* own = EnchantmentHead_();
+    if (own && own->HookOnward(number))
+        return true;
+    const CSquare* square = m_group ? m_group->GetSquare() : nullptr;
+    return square && square->HookOnChain(number);
+}
+
 CSpellTarget* YDCreature::GetParentTarget() const {
     return m_group ? m_group->GetSquare() : nullptr;
 }

@@ -220,6 +220,7 @@ public:
     std::ostream& Print(std::ostream& os) const override;
     int HandleEvent(SEvent* event) override;
     CSpellTarget* GetParentTarget() const override;
+    bool HookOnChain(int number) const override;
     bool IsCreature() const override { return true; }
     void OnUnpublish() override;
     BSubscriber* CreateSubscriber() override { return nullptr; }

@@ -154,6 +154,7 @@ class CDeadSquare : public CSquare {
 public:
     bool IC(CSpell*, unsigned, SCastVerdict*) override { return false; }
     int HandleEvent(SEvent* event) override;
+    bool HookOnChain(int) const override { return true; }
     void Repaint(int) override {}
 };
 

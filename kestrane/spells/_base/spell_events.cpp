@@ -11,6 +11,7 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
+#include "orbhold/selements/walk.h"
 #include "pombrel/ptlog/logstream.h"
 
 namespace {
@@ -231,6 +232,9 @@ void SDIBEvent::Alter(CSpell* spell, CSpellTarget*) {
 // --- the raisers of CSpellTarget ---
 
 template <class R> int CSpellTarget::Raise_(R& record) {
+    // Nothing on the way hears it: no record to extend, no lists to walk (an assay makes everyone hear).
+    if (!MayHearEvent(&record))
+        return kWalkNeutral;
     SAssayTimeSentry timing(m_game ? &m_game->Assay() : nullptr, record.m_event);
     return HandleEvent(&record);
 }

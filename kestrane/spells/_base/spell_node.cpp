@@ -76,6 +76,21 @@ void CSpellNode::Take_(CSpell* spell) {
         m_spell->Release();
     m_spell = spell;
     m_hooks = spell ? spell->HookBits() : CSpell::HookSet{};
+    RefreshOnward_();
+}
+
+void CSpellNode::RefreshOnward_() {
+    for (CSpellNode* n = this; n; n = n->m_prev) {
+        CSpell::HookSet onward = n->m_hooks;
+        if (n->m_next) {
+            onward[0] |= n->m_next->m_hooksOnward[0];
+            onward[1] |= n->m_next->m_hooksOnward[1];
+        }
+        // Unchanged here: unchanged before, too.
+        if (onward == n->m_hooksOnward && n != this)
+            return;
+        n->m_hooksOnward = onward;
+    }
 }
 
 void CSpellNode::Discard_(CSpellNode* node) {
@@ -98,6 +113,7 @@ void CSpellNode::Link(CSpellNode* next) {
     m_next = next;
     if (next)
         next->m_prev = this;
+    RefreshOnward_();
 }
 
 CSpellNode* CSpellNode::Step_(CSpellNode* from, CSpellNode* CSpellNode::*link, bool skipRemoved,
@@ -234,6 +250,15 @@ bool CSpellNode::MayHear_(const SEvent* event) const {
     return CSpellAssay::AnyOn() && m_spell->HearsEvent(number);
 }
 
+bool CSpellNode::Selective(const SEvent* event) {
+    const int number = event->m_event;
+    return !event->m_mayLogUnheard && number >= 1 && number <= CSpell::kHookEvents && !CSpellAssay::AnyOn();
+}
+
+bool CSpellNode::MayAnyHear(const SEvent* event) const {
+    return !Selective(event) || HookOnward(event->m_event);
+}
+
 int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
     // A spell without a hook for the event would only run the default body, which does nothing.
     if (!m_spell || (!m_spell->HearsEvent(event->m_event) && !event->LogsUnheard()) ||
@@ -243,6 +268,8 @@ int CSpellNode::Offer_(SEvent* event, CSpellTarget* publisher) {
 }
 
 int CSpellNode::Deliver(SEvent* event, CSpellTarget* publisher) {
+    if (!MayAnyHear(event))
+        return 5;
     // Most lists hold one spell: the same walk without the snapshot.
     if (!m_next) {
         if (!MayHear_(event))
@@ -356,6 +383,9 @@ CSpellNode* CSpellNode::DetachNode(CSpellNode*& head, CSpellNode* node) {
         next->m_prev = prev;
     node->m_next = nullptr;
     node->m_prev = nullptr;
+    node->RefreshOnward_();
+    if (prev)
+        prev->RefreshOnward_();
     return prev;
 }
 

@@ -66,6 +66,18 @@ public:
     // Offers the event to the spells of the list in order and combines their answers; a spell answering 2
     // stops the walk. 5 for an empty list.
     int Deliver(SEvent* event, CSpellTarget* publisher);
+    // Whether a walk of the list from this node could offer the event to any spell (false: Deliver
+    // answers 5 and runs no hook). Exact up to nodes marked removed, which still count.
+    bool MayAnyHear(const SEvent* event) const;
+    static bool ListMayHear(const CSpellNode* head, const SEvent* event) {
+        return head && head->MayAnyHear(event);
+    }
+    // Whether the event reaches only spells with a hook for it (else every spell may hear it).
+    static bool Selective(const SEvent* event);
+    // Whether a spell from this node on, removed ones included, has a hook for the event number.
+    bool HookOnward(int number) const {
+        return ((m_hooksOnward[static_cast<size_t>(number) >> 6] >> (number & 63)) & 1) != 0;
+    }
 
     static void AddSpellToList(CSpellNode*& head, CSpell* spell);
     // Every controller forgets its spell (first to last), then the nodes go (last to first).
@@ -94,6 +106,8 @@ private:
     bool MayHear_(const SEvent* event) const;
     int Offer_(SEvent* event, CSpellTarget* publisher);
     void Take_(CSpell* spell);
+    // Recomputes m_hooksOnward here and before, after this node's spell or next link changed.
+    void RefreshOnward_();
     void StoreNode_(plat::Archive& ar);
     void LoadNode_(plat::Archive& ar);
 
@@ -101,6 +115,9 @@ private:
     CSpellNode* m_prev = nullptr;
     CSpell* m_spell = nullptr;
     std::array<uint64_t, 2> m_hooks{}; // the spell's hooks (CSpell::HookBits), kept beside it for the walks
+    // The hooks of this node and every following one: every change of a spell or a next link goes through
+    // Take_ or Link, which keep it, so a list answers for its events at its head without a walk.
+    std::array<uint64_t, 2> m_hooksOnward{};
     bool m_removed = false;
     int m_pins = 0;
     bool m_orphan = false; // taken out of its list while pinned

@@ -92,6 +92,31 @@ TEST_F(SpellNodeTest, AnEventReachesTheSpellsWithItsHookAndEverySpellWhileTheAss
     CSpellNode::DeleteList(list);
 }
 
+// The head answers for the hooks of the whole list through every change of its links.
+TEST_F(SpellNodeTest, TheHeadKnowsWhichEventsItsListHearsThroughEveryChange) {
+    SNoEvent post(ON_POST_MOVE);
+    CSpellNode* list = nullptr;
+    CSpellNode::AddSpellToList(list, new SPlainSquareSpell(m_world.Red()));
+    CSpellNode::AddSpellToList(list, new SPlainSquareSpell(m_world.Red()));
+    EXPECT_FALSE(list->MayAnyHear(&post));
+    auto* hooked = new CTestSquareSpell(m_world.Red(), 7, nullptr);
+    list->GetNextRaw()->InsertAfter(hooked); // the new last node
+    EXPECT_TRUE(list->MayAnyHear(&post));
+    CSpellNode* node = list->FindNode(hooked);
+    CSpellNode::DetachNode(list, node);
+    EXPECT_FALSE(list->MayAnyHear(&post)) << "a detached node takes its hooks with it";
+    EXPECT_TRUE(node->MayAnyHear(&post));
+    node->Link(list); // the detached node becomes the head again
+    list = node;
+    EXPECT_TRUE(list->MayAnyHear(&post));
+    CSpellNode::RemoveSpellNode(list, hooked);
+    EXPECT_FALSE(list->MayAnyHear(&post));
+    list->GetNextRaw()->Add(new CTestSquareSpell(m_world.Red(), 8, nullptr));
+    EXPECT_TRUE(list->MayAnyHear(&post));
+    EXPECT_TRUE(list->GetNextRaw()->MayAnyHear(&post));
+    CSpellNode::DeleteList(list);
+}
+
 TEST_F(SpellNodeTest, ARemovedHeadIsPassedOver) {
     CSpellNode* list = List({4, 5, 6});
     list->MarkRemoved();

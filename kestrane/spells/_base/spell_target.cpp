@@ -145,6 +145,17 @@ int CSpellTarget::HandleEvent(SEvent* event) {
     return answer;
 }
 
+bool CSpellTarget::MayHearEvent(const SEvent* event) const {
+    return !CSpellNode::Selective(event) || HookOnChain(event->m_event);
+}
+
+bool CSpellTarget::HookOnChain(int number) const {
+    if (m_enchantments && m_enchantments->HookOnward(number))
+        return true;
+    const CSpellTarget* parent = GetParentTarget();
+    return parent && parent->HookOnChain(number);
+}
+
 CSpellNode* CSpellTarget::GetFirstSpellNode(bool skipDispelled) const {
     CSpellNode* node = m_enchantments;
     if (node && (node->IsRemoved() || (skipDispelled && node->GetSpell() && node->GetSpell()->IsDispelled())))

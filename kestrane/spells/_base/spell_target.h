@@ -100,6 +100,12 @@ public:
     virtual std::ostream& Print(std::ostream& os) const { return os; }
     // The enchantments first, then the parent target; a spell answering 2 stops this list only.
     virtual int HandleEvent(SEvent* event);
+    // Whether HandleEvent could offer the event to any spell; false only where it would answer 5 without
+    // running a hook, so that a raiser may skip it.
+    bool MayHearEvent(const SEvent* event) const;
+    // Whether a spell that HandleEvent reaches has a hook for the event number. A target whose HandleEvent
+    // is its own answers true.
+    virtual bool HookOnChain(int number) const;
     virtual CSpellTarget* GetParentTarget() const { return nullptr; }
     virtual bool IsCreature() const { return false; }
 
@@ -156,6 +162,8 @@ public:
     CDIB* AskSpellArt(int flags, int size);
 
 protected:
+    // The head of the enchantments, removed nodes included.
+    const CSpellNode* EnchantmentHead_() const { return m_enchantments; }
     // Clears one list: every controller forgets its spell (in list order), then the nodes go.
     static void ClearList_(CSpellNode*& head);
 
