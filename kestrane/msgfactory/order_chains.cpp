@@ -1,5 +1,7 @@
 #include "kestrane/msgfactory/order_chains.h"
 
+#include "kestrane/msgfactory/line_scan.h"
+
 #include <sstream>
 
 #include "pombrel/ptlog/logstream.h"
@@ -7,44 +9,36 @@
 
 namespace {
 
-// Reads the count line into the stream; -1 when it is no count or out of range.
-int ReadCount(SStringListReader& reader, std::istringstream& line) {
-    reader >> line;
+// The count line; -1 when it is no count or out of range.
+int ReadCount(SStringListReader& reader) {
+    SLineScan line(reader.NextLine());
     int count = -1;
-    if (!(line >> count) || count < 0 || count > kMaxOrderPackets)
+    if (!line.Read(count) || count < 0 || count > kMaxOrderPackets)
         return -1;
     return count;
 }
 
 // Every separator position consumes one character, whatever it is.
-bool ReadInts(std::istream& in, std::initializer_list<int32_t*> fields) {
+bool ReadInts(SLineScan& in, std::initializer_list<int32_t*> fields) {
     bool first = true;
     for (int32_t* field : fields) {
-        if (!first && in.get() == std::char_traits<char>::eof())
+        if (!first && in.Get() == SLineScan::kEnd)
             return false;
         first = false;
-        if (!(in >> *field))
+        if (!in.Read(*field))
             return false;
     }
     return true;
 }
 
-std::string ReadToStar(std::istream& in) {
-    std::string text;
-    std::getline(in, text, '*');
-    return text;
-}
-
 template <class Packet, class ReadOne>
 bool ReadPackets(SStringListReader& reader, std::vector<Packet>& packets, ReadOne readOne) {
     packets.clear();
-    // One stream for every line: each line replaces its text and clears its state.
-    std::istringstream line;
-    const int count = ReadCount(reader, line);
+    const int count = ReadCount(reader);
     if (count < 0)
         return false;
     for (int i = 0; i < count; ++i) {
-        reader >> line;
+        SLineScan line(reader.NextLine());
         Packet packet;
         if (!readOne(line, packet)) {
             packets.clear();
@@ -109,7 +103,7 @@ void CMoveChain::Write(YDStringList& list) const {
 }
 
 bool CMoveChain::Read(SStringListReader& reader) {
-    return ReadPackets(reader, m_packets, [](std::istream& in, CMovePacket& p) {
+    return ReadPackets(reader, m_packets, [](SLineScan& in, CMovePacket& p) {
         return ReadInts(in, {&p.m_to.x, &p.m_to.y, &p.m_from.x, &p.m_from.y});
     });
 }
@@ -123,7 +117,7 @@ void CTrainChain::Write(YDStringList& list) const {
 }
 
 bool CTrainChain::Read(SStringListReader& reader) {
-    return ReadPackets(reader, m_packets, [](std::istream& in, CTrainPacket& p) {
+    return ReadPackets(reader, m_packets, [](SLineScan& in, CTrainPacket& p) {
         return ReadInts(in, {&p.m_minionType, &p.m_house, &p.m_cell.x, &p.m_cell.y, &p.m_owner});
     });
 }
@@ -143,27 +137,27 @@ void CSpellChain::Write(YDStringList& list) const {
 }
 
 bool CSpellChain::Read(SStringListReader& reader) {
-    constexpr auto eof = std::char_traits<char>::eof();
+    constexpr int end = SLineScan::kEnd;
     const std::string ids = reader.NextLine();
-    const bool ok = ReadPackets(reader, m_packets, [](std::istream& in, CSpellPacket& p) {
+    const bool ok = ReadPackets(reader, m_packets, [](SLineScan& in, CSpellPacket& p) {
         int32_t zero = 0;
-        if (!ReadInts(in, {&zero, &p.m_position, &p.m_targetType}) || in.get() == eof || !(in >> p.m_time) ||
-            in.get() == eof || !ReadInts(in, {&p.m_cell.x, &p.m_cell.y, &p.m_quantity}) || in.get() != '*')
+        if (!ReadInts(in, {&zero, &p.m_position, &p.m_targetType}) || in.Get() == end || !in.Read(p.m_time) ||
+            in.Get() == end || !ReadInts(in, {&p.m_cell.x, &p.m_cell.y, &p.m_quantity}) || in.Get() != '*')
             return false;
-        p.m_cost = ReadToStar(in);
-        std::getline(in, p.m_reference);
+        p.m_cost = in.ReadTo('*');
+        p.m_reference = in.ReadTo('\n');
         return true;
     });
     if (!ok)
         return false;
-    std::istringstream in(ids);
-    if (in.get() != '~')
+    SLineScan in(ids);
+    if (in.Get() != '~')
         return m_packets.clear(), false;
     for (CSpellPacket& p : m_packets) {
-        if (!(in >> p.m_id) || in.get() != '+')
+        if (!in.Read(p.m_id) || in.Get() != '+')
             return m_packets.clear(), false;
     }
-    if (in.get() != '~')
+    if (in.Get() != '~')
         return m_packets.clear(), false;
     return true;
 }

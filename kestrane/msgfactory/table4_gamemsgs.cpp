@@ -1,6 +1,7 @@
 #include "kestrane/msgfactory/table4_gamemsgs.h"
 
 #include "kestrane/msgfactory/init_seed.h"
+#include "kestrane/msgfactory/line_scan.h"
 
 #include <ctime>
 #include <sstream>
@@ -23,20 +24,14 @@ std::string Unescaped(const std::string& text) {
     return GetMessageEscaper().Unescape(text);
 }
 
-// The line as a stream; a missing line is empty.
-std::istringstream NextLine(SStringListReader& reader) {
-    std::istringstream line;
-    reader >> line;
-    return line;
+// The next line, to be read before the reader's next line replaces it; a missing line is empty.
+SLineScan NextLine(SStringListReader& reader) {
+    return SLineScan(reader.NextLine());
 }
 
 // A number that does not parse leaves its field as it was.
-template <class T> bool ReadNumber(std::istream& in, T& field) {
-    T value{};
-    if (!(in >> value))
-        return false;
-    field = value;
-    return true;
+template <class T> bool ReadNumber(SLineScan& in, T& field) {
+    return in.Read(field);
 }
 
 std::string BlueDump(const SMsgBlueInit_& msg) {
@@ -48,12 +43,12 @@ void WriteVersionLine(YDStringList& list, const SHasVer_& ver) {
 }
 
 void ReadVersionLine(SStringListReader& reader, SHasVer_& ver) {
-    std::istringstream line = NextLine(reader);
+    SLineScan line = NextLine(reader);
     int32_t version = ver.GetVersion();
     if (!ReadNumber(line, version))
         return;
     ver.SetVersion(version);
-    line.get();
+    line.Get();
     int32_t sum = 0;
     if (ReadNumber(line, sum))
         ver.SetSum(sum);
@@ -142,10 +137,10 @@ void SWhoInit_::Write(YDStringList& list) const {
 }
 
 void SWhoInit_::Read(SStringListReader& reader) {
-    std::istringstream line = NextLine(reader);
+    SLineScan line = NextLine(reader);
     if (!ReadNumber(line, m_who))
         return;
-    line.get();
+    line.Get();
     int flag = 0;
     if (ReadNumber(line, flag))
         m_flag = flag != 0;
@@ -161,7 +156,7 @@ void SHasTurn_::Write(YDStringList& list) const {
 }
 
 void SHasTurn_::Read(SStringListReader& reader) {
-    std::istringstream line = NextLine(reader);
+    SLineScan line = NextLine(reader);
     ReadNumber(line, m_turn);
 }
 
@@ -203,9 +198,9 @@ void SHasTime_::Write(YDStringList& list) const {
 
 void SHasTime_::Read(SStringListReader& reader) {
     SHasTurn_::Read(reader);
-    std::istringstream time = NextLine(reader);
+    SLineScan time = NextLine(reader);
     ReadNumber(time, m_time);
-    std::istringstream code = NextLine(reader);
+    SLineScan code = NextLine(reader);
     ReadNumber(code, m_code);
 }
 
@@ -216,14 +211,14 @@ YDStringList& WriteRelayedCommand(YDStringList& list, const SMsgRelay_& msg) {
 }
 
 SStringListReader& ReadRelayedCommand(SStringListReader& reader, SMsgRelay_& msg) {
-    std::istringstream line = NextLine(reader);
+    SLineScan line = NextLine(reader);
     std::string first;
     std::string second;
-    std::getline(line, first, '*');
-    std::getline(line, second, '*');
+    first = line.ReadTo('*');
+    second = line.ReadTo('*');
     msg.m_first = Unescaped(first);
     msg.m_second = Unescaped(second);
-    std::istringstream number = NextLine(reader);
+    SLineScan number = NextLine(reader);
     ReadNumber(number, msg.m_number);
     return reader;
 }
@@ -236,9 +231,9 @@ YDStringList& WriteRedInit(YDStringList& list, const SMsgInit_& msg) {
 }
 
 SStringListReader& ReadRedInit(SStringListReader& reader, SMsgInit_& msg) {
-    std::istringstream line = NextLine(reader);
+    SLineScan line = NextLine(reader);
     std::string name;
-    std::getline(line, name, '*');
+    name = line.ReadTo('*');
     msg.m_name = Unescaped(name);
     ReadNumber(line, msg.m_house);
     ReadVersionLine(reader, msg);
@@ -255,7 +250,7 @@ YDStringList& WriteBlueInit(YDStringList& list, const SMsgBlueInit_& msg) {
 
 SStringListReader& ReadBlueInit(SStringListReader& reader, SMsgBlueInit_& msg) {
     ReadRedInit(reader, msg);
-    std::istringstream seed = NextLine(reader);
+    SLineScan seed = NextLine(reader);
     ReadNumber(seed, msg.m_seed);
     Log(kLogDetail) << "Read " << BlueDump(msg) << std::endl;
     return reader;
@@ -278,7 +273,7 @@ YDStringList& WriteChecksumMsg(YDStringList& list, const SMsgGameSum_& msg) {
 }
 
 SStringListReader& ReadChecksumMsg(SStringListReader& reader, SMsgGameSum_& msg) {
-    std::istringstream component = NextLine(reader);
+    SLineScan component = NextLine(reader);
     ReadNumber(component, msg.m_component);
     msg.m_text = reader.NextLine();
     return reader;
@@ -317,7 +312,7 @@ YDStringList& WriteClockMsg(YDStringList& list, const SMsgGameClock_& msg) {
 }
 
 SStringListReader& ReadClockMsg(SStringListReader& reader, SMsgGameClock_& msg) {
-    std::istringstream value = NextLine(reader);
+    SLineScan value = NextLine(reader);
     ReadNumber(value, msg.m_value);
     msg.SHasTime_::Read(reader);
     msg.m_text = Unescaped(reader.NextLine());
