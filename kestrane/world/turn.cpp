@@ -141,7 +141,7 @@ void CTurn::WriteOrders_(CPlayer* player, int who, bool edge, YDStringList& list
     // The opponent's client names cells in its own view, the half turn of ours.
     if (player != m_kernel.GetLocalPlayer())
         MirrorCells(message);
-    {
+    if (LogTakes(kLogInfo)) { // the line is built only for a log that takes it
         std::ostringstream line;
         line << "CO::SO(): Sending ";
         WriteCountedNoun(line, static_cast<int>(trainees.size()), "trainee") << ", ";

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iomanip>
-#include <sstream>
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
@@ -77,10 +75,16 @@ const SSpellRef& CSpell::StampedRef() {
 }
 
 std::string SpellRefText(const SSpellRef& ref) {
-    std::ostringstream text;
-    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << ref.id << std::dec << '!'
-         << ref.created;
-    return text.str();
+    // Eight upper-case hexadecimal digits (all a 32-bit id has), '!', the creation in decimal; without a
+    // stream: every spell order writes one.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    uint32_t id = ref.id;
+    for (size_t i = 8; i-- > 0; id >>= 4)
+        text[i] = kDigits[id & 15u];
+    text += '!';
+    text += std::to_string(ref.created);
+    return text;
 }
 
 bool ReadSpellRef(const std::string& text, SSpellRef& ref) {
