@@ -30,12 +30,13 @@ public:
     bool IsIdle() const { return m_queue.empty(); }
     // How many messages of a number went through.
     int CountOf(int32_t type) const;
-    // Every message sent, in order, with its sender (true for red).
+    // Every message sent, in order, with its sender (true for red). A deque: a game sends thousands, and
+    // a growing vector would copy them all again and again (a message's move may throw, so it copies).
     struct SSent {
         YDStringList message;
         bool fromRed;
     };
-    const std::vector<SSent>& History() const { return m_history; }
+    const std::deque<SSent>& History() const { return m_history; }
     // A message on its way may be altered (tests of bad input); null when there is none.
     YDStringList* Peek() { return m_queue.empty() ? nullptr : &m_queue.front().message; }
     // Why either kernel asked its link to end the game out of step, in order.
@@ -55,6 +56,6 @@ private:
     std::unique_ptr<CEnd> m_blueEnd;
     std::deque<SInFlight> m_queue;
     std::map<int32_t, int> m_counts;
-    std::vector<SSent> m_history;
+    std::deque<SSent> m_history;
     std::vector<std::string> m_outOfStepEnds;
 };

@@ -2,6 +2,7 @@
 // so that a test can see what the game would have shown.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,14 @@ protected:
 
 private:
     // One call of the presenter: its name (the caller's literal) and where its values (ids, flags, counts)
-    // stand among all calls' values; a game makes thousands of calls, none of which allocates.
+    // stand among all calls' values; a game makes thousands of calls, none of which allocates. Deques: they
+    // grow by blocks, never copying what a long game recorded so far.
     struct SCall {
         const char* name;
         size_t first;
         size_t count;
     };
-    std::vector<SCall> m_calls;
-    std::vector<int> m_values;
+    std::deque<SCall> m_calls;
+    std::deque<int> m_values;
     std::vector<std::string> m_texts;
 };

@@ -173,6 +173,8 @@ int SGameSum_::Difference() const {
 }
 
 int SumBoard(SGameSum_& sum, const CSquareArray* board, bool localIsRed) {
+    // A value and a distance a square, a separator a row: what most components hold on a full board.
+    sum.Reserve(2 * kBoardSquares + kBoardSize);
     int count = 0;
     for (SBoardCursor cursor(board, localIsRed); cursor.Next(); ++count)
         sum.AddSquare(*cursor);

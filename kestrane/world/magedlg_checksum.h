@@ -43,6 +43,11 @@ public:
     virtual ~manysum() = default;
     virtual T Total(int component) const { return m_sums[static_cast<size_t>(component)].total; }
     virtual void WriteValue(std::string& /*out*/, int /*component*/, T /*value*/) const {}
+    // Room for that many values in every component, so that adding them does not grow each one step by step.
+    void Reserve(size_t values) {
+        for (dequesum<T>& sum : m_sums)
+            sum.values.reserve(values);
+    }
 
 protected:
     std::vector<dequesum<T>> m_sums;

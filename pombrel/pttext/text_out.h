@@ -35,6 +35,13 @@ public:
     }
     template <std::integral T>
     requires(!std::same_as<T, bool> && sizeof(T) > 1) Derived& operator<<(T value) {
+        // Most numbers of a digest are one or two digits: written without the general conversion.
+        if (NonNegative(value) && value < 100) {
+            if (value >= 10)
+                Self().Append(static_cast<char>('0' + value / 10));
+            Self().Append(static_cast<char>('0' + value % 10));
+            return Self();
+        }
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         Self().Append(std::string_view(digits, static_cast<size_t>(end - digits)));
@@ -49,6 +56,12 @@ public:
 
 private:
     Derived& Self() { return static_cast<Derived&>(*this); }
+    template <class T> static constexpr bool NonNegative(T value) {
+        if constexpr (std::is_signed_v<T>)
+            return value >= 0;
+        else
+            return true;
+    }
 };
 
 class CTextOut : public CTextPieces<CTextOut> {

@@ -35,6 +35,9 @@ TEST(TextOut, WritesEveryPieceAsADefaultStringStream) {
     ExpectAsStream(std::numeric_limits<int>::min(), ' ', std::numeric_limits<int>::max());
     ExpectAsStream(std::numeric_limits<uint64_t>::max(), ' ', std::numeric_limits<int64_t>::min());
     ExpectAsStream(static_cast<short>(-12), static_cast<unsigned short>(65535), 4000000000u, -5L);
+    // Around the short path of one and two digits.
+    ExpectAsStream(9, ' ', 10, ' ', 99, ' ', 100, ' ', -9, ' ', -10, ' ', 99u, 100u, static_cast<short>(10),
+                   99L);
     // Character types are characters, bool is a digit, an unscoped enumeration its number.
     ExpectAsStream('a', static_cast<signed char>('b'), static_cast<unsigned char>('c'));
     ExpectAsStream(true, false);
