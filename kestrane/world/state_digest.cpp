@@ -130,8 +130,10 @@ uint64_t DigestOfText(const std::string& text) {
     return hash.Value();
 }
 
-std::string LocalCardsText(CMageDlg& kernel) {
-    PT::CTextOut out;
+namespace {
+
+// The local cards' text, into a text or straight into its hash (the lockstep tests take it every turn).
+template <class Out> void WriteLocalCards(Out& out, CMageDlg& kernel) {
     out << kernel.Cards().Deck().ToText() << "\nhand";
     const CHand& hand = kernel.Cards().Hand();
     for (int slot = 0; slot < CHand::kSize; ++slot) {
@@ -147,11 +149,20 @@ std::string LocalCardsText(CMageDlg& kernel) {
     }
     out << "\ndiscarded " << CardRefText(hand.GetDiscarded()) << " refill " << kernel.Cards().GetHandMode()
         << '\n';
+}
+
+} // namespace
+
+std::string LocalCardsText(CMageDlg& kernel) {
+    PT::CTextOut out;
+    WriteLocalCards(out, kernel);
     return out.Take();
 }
 
 uint64_t LocalCardsDigest(CMageDlg& kernel) {
-    return DigestOfText(LocalCardsText(kernel));
+    PT::CTextHash hash;
+    WriteLocalCards(hash, kernel);
+    return hash.Value();
 }
 
 uint64_t StateDigest(CMageDlg& kernel) {

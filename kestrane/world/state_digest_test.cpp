@@ -53,6 +53,10 @@ TEST(StateDigest, IsWrittenAtItsLevelAndChangesNothing) {
     EXPECT_EQ(minion->GetStoredHitPoints(), maximum + 3) << "the digest lowered the stored hit points";
     // The digest taken without its text is the logged text's hash.
     EXPECT_EQ(StateDigest(world.Kernel()), DigestOfText(text));
+    // So is the local cards' digest of their text.
+    const std::string cards = LocalCardsText(world.Kernel());
+    EXPECT_NE(cards.find("\nhand "), std::string::npos) << cards;
+    EXPECT_EQ(LocalCardsDigest(world.Kernel()), DigestOfText(cards));
 }
 
 } // namespace
