@@ -8,15 +8,33 @@
 
 namespace {
 
-// Runs the reads on the scan or on a default string stream and writes what each answered: 'i' a 32-bit
-// number, 'u' an unsigned 32-bit one, 's' a 16-bit one, 'l' a 64-bit one, 'g' a character, '*' the text to
-// a star, 'n' the rest of the line; '!' after a read that left the reader failed.
-std::string Reads(SLineScan& in, std::string_view steps) {
+// The two readers behind one face.
+struct SScanReads {
+    SLineScan& in;
+    template <class T> bool Number(T& value) { return in.Read(value); }
+    int Get() { return in.Get(); }
+    std::string To(char delimiter) { return in.ReadTo(delimiter); }
+    bool Failed() const { return in.Failed(); }
+};
+
+struct SStreamReads {
+    std::istringstream& in;
+    template <class T> bool Number(T& value) { return static_cast<bool>(in >> value); }
+    int Get() { return in.get(); }
+    std::string To(char delimiter) {
+        std::string text;
+        std::getline(in, text, delimiter);
+        return text;
+    }
+    bool Failed() const { return in.fail(); }
+};
+
+// Runs the reads and writes what each answered: 'i' a 32-bit number, 'u' an unsigned 32-bit one, 's' a
+// 16-bit one, 'l' a 64-bit one, 'g' a character, '*' the text to a star, 'n' the rest of the line; '!'
+// after a read that left the reader failed.
+template <class R> std::string Reads(R in, std::string_view steps) {
     std::string out;
-    auto number = [&](auto value) {
-        const bool ok = in.Read(value);
-        out += ok ? std::to_string(value) : "fail";
-    };
+    auto number = [&](auto value) { out += in.Number(value) ? std::to_string(value) : "fail"; };
     for (const char step : steps) {
         out += step;
         out += '=';
@@ -37,57 +55,13 @@ std::string Reads(SLineScan& in, std::string_view steps) {
             out += std::to_string(in.Get());
             break;
         case '*':
-            out += in.ReadTo('*');
+            out += in.To('*');
             break;
         case 'n':
-            out += in.ReadTo('\n');
+            out += in.To('\n');
             break;
         }
         out += in.Failed() ? "!" : "";
-        out += ' ';
-    }
-    return out;
-}
-
-std::string Reads(std::istringstream& in, std::string_view steps) {
-    std::string out;
-    auto number = [&](auto value) {
-        const bool ok = static_cast<bool>(in >> value);
-        out += ok ? std::to_string(value) : "fail";
-    };
-    for (const char step : steps) {
-        out += step;
-        out += '=';
-        switch (step) {
-        case 'i':
-            number(int32_t{77});
-            break;
-        case 'u':
-            number(uint32_t{77});
-            break;
-        case 's':
-            number(int16_t{77});
-            break;
-        case 'l':
-            number(int64_t{77});
-            break;
-        case 'g':
-            out += std::to_string(in.get());
-            break;
-        case '*': {
-            std::string text;
-            std::getline(in, text, '*');
-            out += text;
-            break;
-        }
-        case 'n': {
-            std::string text;
-            std::getline(in, text);
-            out += text;
-            break;
-        }
-        }
-        out += in.fail() ? "!" : "";
         out += ' ';
     }
     return out;
@@ -133,7 +107,7 @@ TEST(LineScan, ReadsAsADefaultStringStream) {
         for (const char* script : scripts) {
             SLineScan scan(line);
             std::istringstream stream(line);
-            EXPECT_EQ(Reads(scan, script), Reads(stream, script))
+            EXPECT_EQ(Reads(SScanReads{scan}, script), Reads(SStreamReads{stream}, script))
                 << "line \"" << line << "\", reads " << script;
         }
 }
