@@ -88,7 +88,7 @@ void COrders::ClearSpellOrders() {
 }
 
 void COrders::CheckSpellOrders() {
-    {
+    if (LogTakes(kLogInfo)) { // the descriptions are built only for a log that takes them
         PT::logstream& log = Log(kLogInfo);
         log << "Potent: {";
         for (CSpellNode* node = m_potents; node; node = node->GetNextRaw())
