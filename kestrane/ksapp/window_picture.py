@@ -38,8 +38,7 @@ def read_xwd(path):
 
 
 def read_bmp(path):
-    """A BMP of 16 (5-5-5), 24 or 32 bits a pixel, as rows from the top, each its pixels' bytes (red, green,
-    blue)."""
+    """A BMP of 16 (5-5-5), 24 or 32 bits a pixel, as rows of (red, green, blue) from the top."""
     data = open(path, 'rb').read()
     offset = struct.unpack('<I', data[10:14])[0]
     width, height = struct.unpack('<ii', data[18:26])
@@ -51,20 +50,31 @@ def read_bmp(path):
         line = data[offset + y * stride:offset + y * stride + width * step]
         if bits == 16:
             values = struct.unpack('<%dH' % width, line)
-            wide = [(v << 3) | (v >> 2) for v in range(32)]
-            row = bytes(c for v in values for c in (wide[(v >> 10) & 31], wide[(v >> 5) & 31], wide[v & 31]))
+            wide = lambda v: (v << 3) | (v >> 2)
+            row = [(wide((v >> 10) & 31), wide((v >> 5) & 31), wide(v & 31)) for v in values]
         elif bits in (24, 32):
-            row = bytearray(width * 3)
-            row[0::3] = line[2::step]
-            row[1::3] = line[1::step]
-            row[2::3] = line[0::step]
-            row = bytes(row)
+            row = [(line[x + 2], line[x + 1], line[x]) for x in range(0, width * step, step)]
         else:
             sys.exit('%s: %d bits a pixel' % (path, bits))
         rows.append(row)
     if height > 0:
         rows.reverse()
     return rows
+
+
+def read_ppm(path):
+    """A binary PPM (pngtopnm's): its width, height and pixel bytes, three a pixel from the top left."""
+    data = open(path, 'rb').read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    return int(fields[1]), int(fields[2]), data[at + 1:]
 
 
 def area(rows, box):
@@ -93,7 +103,9 @@ def main(args):
         _, _, rows = read_xwd(args[1])
         shown = area(rows, box)
         # The screen may round the background's colours a little.
-        drawn = pixels_differing(shown, area(read_bmp(args[2]), box), 16)
+        left, top, right, bottom = box
+        ground = [bytes(c for pixel in row[left:right] for c in pixel) for row in read_bmp(args[2])[top:bottom]]
+        drawn = pixels_differing(shown, ground, 16)
         share = drawn / sum(len(row) // 3 for row in shown)
         print('%.0f%% of the area is drawn over the background' % (share * 100))
         return 0 if share > 0.5 else 1
