@@ -14,14 +14,18 @@ fail() {
     exit 1
 }
 
-# Waits until the command succeeds, polling every tenth of a second, at most the given seconds.
+# Waits until the command succeeds, at most the given seconds of pauses between its tries. The first pauses
+# are short (20, 40, 80 ms), as the program's answer to a click or a key often comes at once; then a tenth of a
+# second.
 wait_for() { # seconds command...
-    local tenths i
-    tenths=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
+    local left pause=20
+    left=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
     shift
-    for ((i = 0; i < tenths; i++)); do
+    while [ "$left" -gt 0 ]; do
         if "$@"; then return 0; fi
-        sleep 0.1
+        sleep "0.$(printf '%03d' "$pause")"
+        left=$((left - pause))
+        pause=$((pause * 2 > 100 ? 100 : pause * 2))
     done
     return 1
 }
