@@ -56,6 +56,13 @@ box_window() {
 box_shown() {
     [ -n "$(box_window)" ]
 }
+# More than one window of the program shows: one search, where box_window takes two (the polls of a turn's
+# battles run it many times a second beside the program).
+windows_besides_one() {
+    local shown
+    mapfile -t shown < <(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null)
+    [ "${#shown[@]}" -ge 2 ]
+}
 no_box() {
     [ -z "$(box_window)" ]
 }
@@ -214,7 +221,8 @@ through_cards() { # pattern count name
     local cards=0 t box
     for ((t = 0; t < 400; t++)); do
         log_reaches "$1" "$2" && return 0
-        box=$(box_window)
+        box=""
+        ! windows_besides_one || box=$(box_window)
         if [ -n "$box" ] && ! log_reaches "$1" "$2"; then
             cards=$((cards + 1))
             [ "$cards" -le 5 ] || fail "the cards shown in the turn of $3 never end"
