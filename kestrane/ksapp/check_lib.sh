@@ -14,14 +14,18 @@ fail() {
     exit 1
 }
 
-# Waits until the command succeeds, polling every tenth of a second, at most the given seconds.
+# Waits until the command succeeds, at most the given seconds of pauses between its tries. The first pauses
+# are short (20, 40, 80 ms), as the program's answer to a click or a key often comes at once; then a tenth of a
+# second.
 wait_for() { # seconds command...
-    local tenths i
-    tenths=$(awk -v s="$1" 'BEGIN { printf "%d", s * 10 }')
+    local left pause=20
+    left=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
     shift
-    for ((i = 0; i < tenths; i++)); do
+    while [ "$left" -gt 0 ]; do
         if "$@"; then return 0; fi
-        sleep 0.1
+        sleep "0.$(printf '%03d' "$pause")"
+        left=$((left - pause))
+        pause=$((pause * 2 > 100 ? 100 : pause * 2))
     done
     return 1
 }
@@ -77,6 +81,15 @@ xwd_to_png() { # in.xwd out.png
     xwdtopnm "$1" 2>/dev/null | pnmtopng -compression 1 > "$2" 2>/dev/null
 }
 
+# Two pictures (xwd) hold the same pixels in the area (right and bottom excluded), compared through netpbm;
+# a picture that cannot be read is no match.
+same_area() { # a.xwd b.xwd left top right bottom
+    local cut=(pamcut -left "$3" -top "$4" -width $(($5 - $3)) -height $(($6 - $4)))
+    xwdtopnm "$1" 2>/dev/null | "${cut[@]}" > "$work/area-a.ppm" 2>/dev/null &&
+        xwdtopnm "$2" 2>/dev/null | "${cut[@]}" > "$work/area-b.ppm" 2>/dev/null &&
+        [ -s "$work/area-a.ppm" ] && cmp -s "$work/area-a.ppm" "$work/area-b.ppm"
+}
+
 # --- The pointer -----------------------------------------------------------------------------------------
 
 # Moves the pointer to a point of the window and waits until it is there. A move with --sync waits for the
@@ -101,7 +114,7 @@ click_in_if_shown() { # window x y
     if [ "$at" != "$((x + $2)) $((y + $3))" ]; then
         timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || return 0
     fi
-    xdotool click 1
+    click_here
 }
 # The box that asks a new owner for a town's mana kind grows to its size, then shows its buttons: its OK
 # keeps the kind it offers, the first of the player's house.
@@ -116,11 +129,16 @@ answer_mana_box() { # window
     still_picture "$work/mana-box.xwd" 2 -id "$1" || true
     click_in "$1" 187 124
 }
+# One click of the left button where the pointer is. xdotool pauses after a click (100 ms unless told), which
+# only a second click of a repeat needs: the checks wait on what the program does with it instead.
+click_here() {
+    xdotool click --delay 0 1
+}
 # A click of the left button at a point of the window, once the pointer is there.
 click_in() { # window x y
     xdotool windowraise "$1"
     pointer_to "$1" "$2" "$3"
-    xdotool click 1
+    click_here
 }
 # A click of the left button at a point of a window: the pointer moves there, waited for unless it is there
 # already (a move onto the point the pointer is on is never seen: --sync waited out its time), and a move
@@ -132,7 +150,7 @@ click_at() { # window x y
     if [ -z "$x" ] || [ "$(pointer_place)" != "$((x + $2)) $((y + $3))" ]; then
         timeout 5 xdotool mousemove --sync --window "$1" "$2" "$3" 2>/dev/null || xdotool mousemove --window "$1" "$2" "$3"
     fi
-    xdotool click 1
+    click_here
 }
 
 # A drag with the real mouse: press, a move past the drag threshold, one halfway, the move to the target,

@@ -460,13 +460,25 @@ def pixel(x, y):
     return pixels[i], pixels[i + 1], pixels[i + 2]
 def near(p, q):
     return max(abs(a - b) for a, b in zip(p, q)) <= 12
+# Where a dot's middle pixel may be: per colour, a table of the channel values near the dot's, applied to a
+# row's channels at once; only there is the dot's whole middle compared.
+def near_tables(colour):
+    return [bytes(1 if abs(v - c) <= 12 else 0 for v in range(256)) for c in colour]
+def candidates(row, tables, left, right):
+    line = pixels[row * width * 3:(row + 1) * width * 3]
+    mask = (int.from_bytes(line[0::3].translate(tables[0]), 'big') & int.from_bytes(line[1::3].translate(tables[1]), 'big')
+            & int.from_bytes(line[2::3].translate(tables[2]), 'big')).to_bytes(width, 'big')
+    at = mask.find(1, left, right)
+    while at >= 0:
+        yield at
+        at = mask.find(1, at + 1, right)
 found = []
-for y in range(162, min(height, 522) - 6):
-    for x in range(232, min(width, 792) - 6):
-        first = pixel(x + 2, y + 2)
-        for index, dot in enumerate(dots):
-            if near(first, dot[2][2]) and all(near(pixel(x + dx, y + dy), dot[dy][dx])
-                                              for dy in range(1, 5) for dx in range(1, 5)):
+for index, dot in enumerate(dots):
+    tables = near_tables(dot[2][2])
+    for y in range(162, min(height, 522) - 6):
+        for x2 in candidates(y + 2, tables, 232 + 2, min(width, 792) - 6 + 2):
+            x = x2 - 2
+            if all(near(pixel(x + dx, y + dy), dot[dy][dx]) for dy in range(1, 5) for dx in range(1, 5)):
                 found.append((x + 3, y + 3, index))
 def centre(sx, sy):
     return ((sx - sy + offset_x) * tile_w // 2) + origin_x, ((sx + sy + offset_y) * tile_h // 2) + tile_h // 2 + origin_y + 6

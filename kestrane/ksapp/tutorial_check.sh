@@ -7,7 +7,7 @@
 # shown), the next four by training novices in a town and the Orbhold, casting cards on a recruit, a group,
 # the whirlpool and the opponent's group, and taking the centre town (each next board loaded without a
 # retry; a card cast in the turn clicked away), the last by walking onto the opponent's Orbhold in two turns
-# (the victory shown, the game over on the contents page). The tutorial opened again is left from its first
+# (the victory shown and clicked away, the game over on the contents page). The tutorial opened again is left from its first
 # page for the contents page, still logged in. Opened a third time, its window is closed as a window manager
 # closes it: the player is asked to concede, Yes goes back to the contents page, and closing that window ends
 # the program. The moves of the first scenario go to squares of the player's choosing, the cards shown in a
@@ -32,6 +32,7 @@ cleanup() {
         tail -40 "$work/home/Logs/"*.txt >&2 2>/dev/null || true
     fi
     kill_own "$pid"
+    [ -z "$picture_job" ] || wait "$picture_job" 2>/dev/null || true
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
     exit "$code"
 }
@@ -55,14 +56,27 @@ box_window() {
 box_shown() {
     [ -n "$(box_window)" ]
 }
+# More than one window of the program shows: one search, where box_window takes two (the polls of a turn's
+# battles run it many times a second beside the program).
+windows_besides_one() {
+    local shown
+    mapfile -t shown < <(xdotool search --all --onlyvisible --pid "$pid" '' 2>/dev/null)
+    [ "${#shown[@]}" -ge 2 ]
+}
 no_box() {
     [ -z "$(box_window)" ]
 }
-# The window's picture once it holds still: kept as a PNG in the artifacts, its pixels in <work>/<name>.xwd.
+# The window's picture once it holds still: its pixels in <work>/<name>.xwd, kept as a PNG in the artifacts,
+# written while the check goes on (one at a time, in the order taken).
 picture() { # window name
     xdotool windowraise "$1"
     still_picture "$work/$2.xwd" 3 -id "$1" || fail "no picture of window $1 ($2)"
-    xwd_to_png "$work/$2.xwd" "$shots/tutorial-pointer-$2.png"
+    png_behind "$2"
+}
+png_behind() { # name: <work>/<name>.xwd as its PNG in the artifacts
+    pictures_written
+    xwd_to_png "$work/$1.xwd" "$shots/tutorial-pointer-$1.png" &
+    picture_job=$!
 }
 # A click on the button of a box whose picture was just kept, in the column given: the box's height follows
 # its text, so the button's row is read from the picture.
@@ -153,7 +167,7 @@ main=$(main_window)
 xdotool mousemove --window "$main" 5 595
 picture "$main" board-again
 # The same board with the same groups as at the start: only the turn counter in the corner may differ.
-python3 "$top/kestrane/ksapp/window_picture.py" same "$work/board.xwd" "$work/board-again.xwd" 350 200 800 520 ||
+same_area "$work/board.xwd" "$work/board-again.xwd" 350 200 800 520 ||
     fail "the board tried again differs from its start"
 
 # The game window's geometry, read from the layout tables the client is built from. The player is blue: its
@@ -176,8 +190,7 @@ move_group() { # x y x2 y2
 square_changed() { # x y before after
     local x y
     read -r x y <<<"$(square_point "$1" "$2")"
-    ! python3 "$top/kestrane/ksapp/window_picture.py" same "$work/$3.xwd" "$work/$4.xwd" \
-        $((x - 20)) $((y - 8)) $((x + 20)) $((y + 8))
+    ! same_area "$work/$3.xwd" "$work/$4.xwd" $((x - 20)) $((y - 8)) $((x + 20)) $((y + 8))
 }
 board_picture() { # name
     main=$(main_window)
@@ -208,7 +221,8 @@ through_cards() { # pattern count name
     local cards=0 t box
     for ((t = 0; t < 400; t++)); do
         log_reaches "$1" "$2" && return 0
-        box=$(box_window)
+        box=""
+        ! windows_besides_one || box=$(box_window)
         if [ -n "$box" ] && ! log_reaches "$1" "$2"; then
             cards=$((cards + 1))
             [ "$cards" -le 5 ] || fail "the cards shown in the turn of $3 never end"
@@ -226,7 +240,6 @@ through_cards() { # pattern count name
                 xdotool key --window "$box" Return
                 wait_for 5 window_gone "$box" || fail "Enter did not close card $cards of $3"
             fi
-            sleep 0.5
         fi
         sleep 0.1
     done
@@ -340,27 +353,23 @@ refused_drag() { # card x y name
     xdotool windowraise "$main"
     timeout 5 xdotool mousemove --sync --window "$main" "$sx" "$sy" 2>/dev/null || xdotool mousemove --window "$main" "$sx" "$sy"
     xdotool mousedown 1
-    xdotool mousemove --window "$main" "$sx" $((sy + 30))
-    sleep 0.1
-    xdotool mousemove --window "$main" $(((sx + $2) / 2)) $(((sy + $3) / 2))
-    sleep 0.1
-    xdotool mousemove --window "$main" "$2" "$3"
-    sleep 0.2
-    xdotool mousemove --window "$main" $(($2 + 2)) $(($3 + 1))
+    pointer_to "$main" "$sx" $((sy + 30))
+    pointer_to "$main" $(((sx + $2) / 2)) $(((sy + $3) / 2))
+    pointer_to "$main" "$2" "$3"
+    pointer_to "$main" $(($2 + 2)) $(($3 + 1))
     wait_for 3 box_shown || true
     tip=$(box_window)
     if [ -z "$tip" ]; then
         xdotool mouseup 1
         fail "card $1 held over a target that refuses it showed no tip"
     fi
-    sleep 0.7
-    xwd -root -silent > "$work/$4.xwd"
-    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$4.xwd" "$shots/tutorial-pointer-$4.png"
-    xwd -id "$tip" -silent > "$work/$4-tip.xwd"
-    python3 "$top/kestrane/ksapp/window_picture.py" png "$work/$4-tip.xwd" "$shots/tutorial-pointer-$4-tip.png"
+    # The tip once drawn, then the screen with the card held over the target.
+    still_picture "$work/$4-tip.xwd" 3 -id "$tip" || fail "no picture of the tip"
+    still_picture "$work/$4.xwd" 3 -root || fail "no picture of the screen"
+    png_behind "$4-tip"
+    png_behind "$4"
     xdotool mouseup 1
-    sleep 1
-    no_box || fail "the tip stayed after the card was let go"
+    wait_for 1 no_box || fail "the tip stayed after the card was let go"
     [ "$(log_count ':kernel CAST :')" -eq "$potents" ] || fail "card $1 was cast on a target that refuses it"
 }
 # The task done: End turn, no retry box, the next scenario's board and pages.
@@ -444,7 +453,11 @@ board_picture scenario6-orders2
 end_turn
 through_cards 'Local player has won' 1 scenario6 || fail "taking the opponent's Orbhold won no game"
 wait_for 10 box_shown || fail "the victory is not shown"
-picture "$(box_window)" victory
+box=$(box_window)
+picture "$box" victory
+# A click on the picture goes on (it would close by itself after a while).
+read -r _ _ box_w box_h <<<"$(window_geometry "$box")"
+click_at "$box" $((${box_w:-2} / 2)) $((${box_h:-2} / 2))
 wait_for 40 log_reaches 'screen 2 shown' 2 || fail "the game won did not end on the contents page"
 wait_for 10 no_box || true
 main=$(main_window)
@@ -483,4 +496,5 @@ picture "$main" closed-game
 python3 "$top/kestrane/ksapp/close_window.py" "$main"
 wait_for 20 bash -c "! kill -0 $pid 2>/dev/null" || fail "closing the main window left the program running"
 pid=""
+pictures_written
 echo "tutorial_check: the tutorial played through its six scenarios (one tried again, all won), left, and closed"

@@ -1,12 +1,10 @@
 #!/usr/bin/env python3
-"""Pictures of a window taken with xwd, for the checks that play the program on an X server; netpbm reads
-and writes them.
+"""Pictures of a window taken with xwd, for the checks that play the program on an X server, read through
+netpbm.
 
-  window_picture.py png <in.xwd> <out.png>            keeps the picture as a PNG
   window_picture.py drawn <in.xwd> <ground.bmp> <l> <t> <r> <b>
                                                        exits 1 unless most of the area differs from the
                                                        window's background picture: what is drawn over it
-  window_picture.py same <a.xwd> <b.xwd> <l> <t> <r> <b>  exits 1 when the two pictures differ in the area
   window_picture.py button <in.xwd> <x>                prints the middle row of the blue button that the
                                                        column crosses (a box's height follows its text)
 """
@@ -15,9 +13,9 @@ import subprocess
 import sys
 
 
-def read_xwd(path, only=None):
-    """The picture's rows of (red, green, blue), read through netpbm's xwdtopnm; with only (top, bottom), the
-    other rows are left empty."""
+def read_xwd(path):
+    """The picture's width, height and rows, each row its pixels' bytes (red, green, blue), read through
+    netpbm's xwdtopnm."""
     try:
         data = subprocess.run(['xwdtopnm', path], check=True, capture_output=True).stdout
     except (OSError, subprocess.CalledProcessError) as error:
@@ -35,14 +33,8 @@ def read_xwd(path, only=None):
         sys.exit('%s: xwdtopnm gave no 8-bit colour picture' % path)
     width, height = int(fields[1]), int(fields[2])
     pixels = data[at + 1:]
-    rows = []
-    for y in range(height):
-        if only and not only[0] <= y < only[1]:
-            rows.append([])
-            continue
-        line = pixels[y * width * 3:(y + 1) * width * 3]
-        rows.append([tuple(line[x:x + 3]) for x in range(0, width * 3, 3)])
-    return width, height, rows
+    stride = width * 3
+    return width, height, [pixels[y * stride:(y + 1) * stride] for y in range(height)]
 
 
 def read_bmp(path):
@@ -86,38 +78,41 @@ def read_ppm(path):
 
 
 def area(rows, box):
+    """The area's rows, each its pixels' bytes."""
     left, top, right, bottom = box
-    return [pixel for row in rows[top:bottom] for pixel in row[left:right]]
+    return [row[left * 3:right * 3] for row in rows[top:bottom]]
+
+
+def pixels_differing(a, b, tolerance=0):
+    """How many pixels of two areas of the same size differ by more than the tolerance in a colour."""
+    count = 0
+    for p, q in zip(a, b):
+        if p == q:
+            continue
+        if len(p) != len(q):
+            count += max(len(p), len(q)) // 3
+            continue
+        near = [abs(x - y) <= tolerance for x, y in zip(p, q)]
+        count += sum(1 for i in range(0, len(near), 3) if not (near[i] and near[i + 1] and near[i + 2]))
+    return count
 
 
 def main(args):
-    if args[:1] == ['png'] and len(args) == 3:
-        with open(args[2], 'wb') as out:
-            pnm = subprocess.Popen(['xwdtopnm', args[1]], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            png = subprocess.run(['pnmtopng'], stdin=pnm.stdout, stdout=out, stderr=subprocess.DEVNULL)
-            pnm.stdout.close()
-            return 0 if pnm.wait() == 0 and png.returncode == 0 else 1
     if args[:1] == ['drawn'] and len(args) == 7:
         box = [int(v) for v in args[3:]]
-        _, _, rows = read_xwd(args[1], (box[1], box[3]))
+        _, _, rows = read_xwd(args[1])
         shown = area(rows, box)
-        ground = area(read_bmp(args[2]), box)
         # The screen may round the background's colours a little.
-        drawn = sum(1 for p, q in zip(shown, ground) if max(abs(a - b) for a, b in zip(p, q)) > 16)
-        share = drawn / len(shown)
+        left, top, right, bottom = box
+        ground = [bytes(c for pixel in row[left:right] for c in pixel) for row in read_bmp(args[2])[top:bottom]]
+        drawn = pixels_differing(shown, ground, 16)
+        share = drawn / sum(len(row) // 3 for row in shown)
         print('%.0f%% of the area is drawn over the background' % (share * 100))
         return 0 if share > 0.5 else 1
-    if args[:1] == ['same'] and len(args) == 7:
-        box = [int(v) for v in args[3:]]
-        _, _, a = read_xwd(args[1], (box[1], box[3]))
-        _, _, b = read_xwd(args[2], (box[1], box[3]))
-        differ = sum(1 for p, q in zip(area(a, box), area(b, box)) if p != q)
-        print('%d pixels differ' % differ)
-        return 0 if differ == 0 else 1
     if args[:1] == ['button'] and len(args) == 3:
         width, height, rows = read_xwd(args[1])
         x = int(args[2])
-        blue = [y for y in range(height) if x < width and rows[y][x][2] > rows[y][x][0] + 40]
+        blue = [y for y in range(height) if x < width and rows[y][x * 3 + 2] > rows[y][x * 3] + 40]
         if not blue:
             return 1
         print((blue[0] + blue[-1]) // 2)
