@@ -170,16 +170,17 @@ int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool target
     else if (mode == kFreeMode)
         limit = kBoardCells;
     m_moveCosts.clear();
-    if (limit == 0 || !m_square)
+    const SOffsetRange range = descript.m_moveRange == 1 ? AdjacentRange() : SurroundingRange();
+    if (limit == 0 || !m_square || !KS_CHECK(range.size() <= MoveCost::kMaxNeighbours))
         return 0;
+    // The start and its neighbours are all the nodes a map that ends after them can hold.
+    if (ringDecides)
+        limit = std::min(limit, 1 + range.size());
     m_moveCosts.resize(static_cast<size_t>(limit));
     CSquare* start = m_square;
     m_moveCosts[0].m_square = start;
     CNodesByCell nodes;
     nodes.Add(start, 0);
-    const SOffsetRange range = descript.m_moveRange == 1 ? AdjacentRange() : SurroundingRange();
-    if (!KS_CHECK(range.size() <= MoveCost::kMaxNeighbours))
-        return 0;
     const bool limitedSearch = mode == kFreeMode && targets && descript.m_huntRange >= 0;
     int count = 1;
     for (int i = 0; i < limit && m_moveCosts[static_cast<size_t>(i)].m_square; ++i) {
