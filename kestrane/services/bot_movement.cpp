@@ -142,8 +142,8 @@ CSquare* CGroup::ChooseBotStep(CSquare* square, const MoveDescript& descript, in
     }
     // A hunt that takes every square and ranks them by cost alone ends on the start's neighbours: a step
     // costs at least 1, so every square further away costs more than the neighbour its path leaves by, and
-    // a neighbour's cost is settled when it is found. The trace lists the whole map, so it is built whole
-    // then.
+    // a neighbour's cost is settled when it is found. The step events only answer, so the squares not asked
+    // about change nothing. The trace lists the whole map, so it is built whole then.
     const bool ringDecides = !targets && (descript.m_huntStyle == 3 || descript.m_huntStyle == 4) &&
                              descript.m_priorityRule != 0 && !WantsMoveCostTrace_();
     const int nodes = BuildMoveCostMap(descript, mode, targets, ringDecides);
