@@ -194,7 +194,9 @@ public:
     // Plans this turn's step: targets first, then hunts; false when no square was chosen.
     bool PlanBotMove();
     CSquare* ChooseBotStep(CSquare* square, const MoveDescript& descript, int mode, bool targets);
-    int BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets);
+    // The map of the group's square and what it reaches; with ringDecides it ends after the start's
+    // neighbours. Answers the count of nodes.
+    int BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets, bool ringDecides);
     void CollectCandidates(const MoveDescript& descript, bool targets, std::vector<int>& out);
     bool IsCandidate(bool targets, CSquare* square, const MoveDescript& descript, const MoveCost* node);
     bool IsTargetSquare(CSquare* square, const MoveDescript& descript, const MoveCost* node);
@@ -238,6 +240,8 @@ protected:
 
 private:
     void InitMembers_(CPlayer* player);
+    // The trace of a plan prints (the log takes it and the group's switch or the settings' is on).
+    bool WantsMoveCostTrace_() const;
 
     CPlayer* m_owner = nullptr;
     CPlayer* m_controller = nullptr;

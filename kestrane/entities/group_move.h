@@ -42,13 +42,20 @@ private:
 bool CanGroupMove(CGroup* group, CSquare* origin, CSquare* destination);
 
 // One node of a computer group's move-cost map: a square reached from its parent node, with the penalty of a
-// step the movement events refuse, the cost and the plain distance from the start.
+// step the movement events refuse, the cost and the plain distance from the start. The nodes found around
+// it are kept in place (a step reaches at most the eight surrounding squares), so that a map allocates
+// nothing per node.
 struct MoveCost {
+    static constexpr int kMaxNeighbours = 8;
     CSquare* m_square = nullptr;
     int m_parent = -1;
     int m_penalty = 0;
     int m_cost = 0;
     int m_distance = 0;
     uint8_t m_candidate = 0;
-    std::vector<int> m_neighbours;
+    uint8_t m_neighbourCount = 0;
+    int m_neighbours[kMaxNeighbours] = {};
+
+    const int* NeighboursBegin() const { return m_neighbours; }
+    const int* NeighboursEnd() const { return m_neighbours + m_neighbourCount; }
 };

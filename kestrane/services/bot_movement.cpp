@@ -82,9 +82,8 @@ void Relax(std::vector<MoveCost>& map, int j, int i) {
     to.m_parent = i;
     to.m_cost = cost;
     to.m_distance = from.m_distance + length;
-    const std::vector<int> next = to.m_neighbours;
-    for (int k : next)
-        Relax(map, k, j);
+    for (const int* k = to.NeighboursBegin(); k != to.NeighboursEnd(); ++k)
+        Relax(map, *k, j);
 }
 
 BCustomTargetAlgorithm* TargetAlgorithmOf(CGroup* group) {
@@ -141,7 +140,13 @@ CSquare* CGroup::ChooseBotStep(CSquare* square, const MoveDescript& descript, in
         Log(kLogInfo) << GroupNameText(this) << " @" << Printed(square) << ": no hunt style." << std::endl;
         return nullptr;
     }
-    const int nodes = BuildMoveCostMap(descript, mode, targets);
+    // A hunt that takes every square and ranks them by cost alone ends on the start's neighbours: a step
+    // costs at least 1, so every square further away costs more than the neighbour its path leaves by, and
+    // a neighbour's cost is settled when it is found. The step events only answer, so the squares not asked
+    // about change nothing. The trace lists the whole map, so it is built whole then.
+    const bool ringDecides = !targets && (descript.m_huntStyle == 3 || descript.m_huntStyle == 4) &&
+                             descript.m_priorityRule != 0 && !WantsMoveCostTrace_();
+    const int nodes = BuildMoveCostMap(descript, mode, targets, ringDecides);
     std::vector<int> valid;
     std::vector<int> best;
     std::vector<int> path;
@@ -158,38 +163,41 @@ CSquare* CGroup::ChooseBotStep(CSquare* square, const MoveDescript& descript, in
     return answer;
 }
 
-int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets) {
+int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool targets, bool ringDecides) {
     int limit = 0;
     if (mode == kGuardMode)
         limit = m_guardArea ? m_guardArea->Count() + 1 : 0;
     else if (mode == kFreeMode)
         limit = kBoardCells;
     m_moveCosts.clear();
-    if (limit == 0 || !m_square)
+    const SOffsetRange range = descript.m_moveRange == 1 ? AdjacentRange() : SurroundingRange();
+    if (limit == 0 || !m_square || !KS_CHECK(range.size() <= MoveCost::kMaxNeighbours))
         return 0;
+    // The start and its neighbours are all the nodes a map that ends after them can hold.
+    if (ringDecides)
+        limit = std::min(limit, 1 + range.size());
     m_moveCosts.resize(static_cast<size_t>(limit));
     CSquare* start = m_square;
     m_moveCosts[0].m_square = start;
     CNodesByCell nodes;
     nodes.Add(start, 0);
-    const SOffsetRange range = descript.m_moveRange == 1 ? AdjacentRange() : SurroundingRange();
     const bool limitedSearch = mode == kFreeMode && targets && descript.m_huntRange >= 0;
     int count = 1;
     for (int i = 0; i < limit && m_moveCosts[static_cast<size_t>(i)].m_square; ++i) {
         if (limitedSearch && m_moveCosts[static_cast<size_t>(i)].m_distance >= descript.m_huntRange)
             continue;
-        m_moveCosts[static_cast<size_t>(i)].m_neighbours.reserve(static_cast<size_t>(range.size()));
         for (CSquare* n : Neighbours(m_moveCosts[static_cast<size_t>(i)].m_square, range)) {
             if (mode == kGuardMode && !m_guardArea->Contains(n))
                 continue;
+            MoveCost& from = m_moveCosts[static_cast<size_t>(i)];
             if (const int j = nodes.Find(m_moveCosts, count, n); j >= 0) {
-                m_moveCosts[static_cast<size_t>(i)].m_neighbours.push_back(j);
+                from.m_neighbours[from.m_neighbourCount++] = j;
                 Relax(m_moveCosts, j, i);
                 continue;
             }
             if (count >= limit)
                 continue;
-            m_moveCosts[static_cast<size_t>(i)].m_neighbours.push_back(count);
+            from.m_neighbours[from.m_neighbourCount++] = count;
             MoveCost& node = m_moveCosts[static_cast<size_t>(count)];
             const MoveCost& parent = m_moveCosts[static_cast<size_t>(i)];
             const int length = StepLength(parent.m_square, n);
@@ -201,6 +209,8 @@ int CGroup::BuildMoveCostMap(const MoveDescript& descript, int mode, bool target
             node.m_distance = parent.m_distance + length;
             ++count;
         }
+        if (ringDecides)
+            break;
     }
     return count;
 }
@@ -352,12 +362,7 @@ void CGroup::SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& v
                               int step) {
     (void)nodes;
     (void)step;
-    // Only a log line: the switch lives in the settings file, not worth a read for a line that goes nowhere.
-    if (!LogTakes(kLogInfo))
-        return;
-    const bool all =
-        GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('m') != std::string::npos;
-    if (!m_moveCostTrace && !all)
+    if (!WantsMoveCostTrace_())
         return;
     Log(kLogInfo) << "  valid   : " << ListText(valid) << std::endl;
     Log(kLogInfo) << "  priority: " << ListText(best) << std::endl;
@@ -366,6 +371,14 @@ void CGroup::SquawkMoveCosts_(bool targets, int nodes, const std::vector<int>& v
     Log(kLogInfo) << "SquawkMoveCosts_: " << GroupNameText(this) << " @" << Printed(m_square) << ' '
                   << (targets ? "TARGETS" : "HUNTS") << ' ' << Printed(node ? node->m_square : nullptr)
                   << " at distance " << (node ? node->m_distance : -1) << "." << std::endl;
+}
+
+bool CGroup::WantsMoveCostTrace_() const {
+    // Only a log line: the switch lives in the settings file, not worth a read for a line that goes nowhere.
+    if (!LogTakes(kLogInfo))
+        return false;
+    return m_moveCostTrace ||
+           GetRegistryStore().GetString("Debug", "MoveCostMapper", "").find('m') != std::string::npos;
 }
 
 CSquare* InterceptSquare(CGroup* group, CSquare* target) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,10 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/target_algorithms.h"
+#include "kestrane/spells/_base/spell_cast.h"
+#include "kestrane/testing/test_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "pombrel/ptlog/log_testing.h"
 
 namespace {
 
@@ -164,6 +169,83 @@ TEST(BotMovement, ATownHunterHeadsForASquareNextToTheTown) {
     EXPECT_EQ(Plan(world, bot), CPoint(5, 6));
     EXPECT_EQ(FindStructureNear(world.Square(5, 7), 12), world.Square(5, 8));
     EXPECT_EQ(FindStructureNear(world.Square(5, 7), 1), nullptr);
+}
+
+// A spell on the square that hears every step planned from it and answers as the script says.
+int CountAsks(const std::vector<std::string>& log) {
+    return static_cast<int>(std::count(log.begin(), log.end(), "OnPlanExit:900"));
+}
+
+TEST(BotMovement, AHunterOfAnySquareAsksAboutItsNeighboursOnly) {
+    for (bool refuseAll : {false, true}) {
+        CTestWorld world;
+        CGroup* bot = PlaceBot(world, {5, 5}, {.range = 1, .hunt = 3, .priority = 1});
+        std::vector<std::string> log;
+        STestSpellScript script;
+        script.log = &log;
+        if (refuseAll)
+            script.answers[17] = 1;
+        ASSERT_NE(CastSpellOnSquare(new CTestSquareSpell(world.Red(), 900, &script), world.Square(5, 5),
+                                    nullptr, 0),
+                  nullptr);
+        const CPoint step = Plan(world, bot);
+        // With every step refused no square is within reach.
+        EXPECT_EQ(Distance(step, {5, 5}), refuseAll ? 0 : 1) << refuseAll;
+        EXPECT_EQ(CountAsks(log), 4) << refuseAll;
+    }
+}
+
+// The plans a hunter makes step after step, with the draws they took: with the trace on, every map is built
+// whole, so the two runs show that the map cut short after the first ring chooses as the whole one does.
+struct SHuntBoard {
+    const char* name;
+    SBot bot;
+    CPoint start;
+    std::vector<CPoint> structures;
+    bool guard = false;
+    CPoint target{-1, -1};
+};
+
+std::vector<std::pair<CPoint, int>> HuntSteps(const SHuntBoard& board, bool red, bool trace) {
+    CTestWorld world(red);
+    for (CPoint cell : board.structures)
+        world.BuildStructure(-1, cell);
+    CGroup* bot = PlaceBot(world, board.start, board.bot);
+    if (board.guard)
+        bot->SetBotMode(1);
+    if (board.target.x >= 0)
+        bot->PutTargetSquare(world.Square(board.target.x, board.target.y));
+    bot->SetMoveCostTrace(trace);
+    std::optional<orbtest::LogCapture> capture;
+    if (trace)
+        capture.emplace(kLogTrace);
+    std::vector<std::pair<CPoint, int>> steps;
+    for (int i = 0; i < 6; ++i) {
+        const CPoint step = Plan(world, bot);
+        steps.emplace_back(step, bot->GetRandomizer()->GetRollCount());
+        if (step.x >= 0)
+            bot->PlaceOn(bot->GetGroupMove()->GetToSquare());
+        bot->CancelMove();
+    }
+    return steps;
+}
+
+TEST(BotMovement, AHunterOfAnySquareChoosesAsOnTheWholeMap) {
+    const std::vector<SHuntBoard> boards = {
+        {"open", {.range = 1, .hunt = 3, .priority = 1}, {5, 5}, {}},
+        {"edge", {.range = 1, .hunt = 4, .priority = 9}, {0, 5}, {}},
+        {"one way out", {.range = 1, .hunt = 3, .priority = 1}, {5, 5}, {{5, 4}, {4, 5}, {6, 5}}},
+        {"walled in", {.range = 1, .hunt = 3, .priority = 1}, {5, 5}, {{5, 4}, {4, 5}, {6, 5}, {5, 6}}},
+        {"diagonals", {.range = 2, .hunt = 3, .priority = 1}, {5, 5}, {{5, 4}, {6, 5}}},
+        {"guard", {.range = 2, .hunt = 4, .priority = 1}, {3, 3}, {{3, 2}}, true},
+        // Hunts that take some squares only need the whole map.
+        {"town", {.range = 1, .hunt = 2, .priority = 1}, {5, 5}, {{5, 9}}},
+        {"target", {.range = 2, .hunt = 5, .priority = 1}, {2, 2}, {{3, 3}}, false, {8, 9}},
+    };
+    for (const SHuntBoard& board : boards)
+        for (bool red : {true, false})
+            EXPECT_EQ(HuntSteps(board, red, false), HuntSteps(board, red, true))
+                << board.name << ", red " << red;
 }
 
 TEST(TargetAlgorithms, TheEdgeIsATargetOnlyThroughAUsableStep) {

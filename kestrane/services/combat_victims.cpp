@@ -17,29 +17,30 @@ namespace {
 
 constexpr int kFullHitCredit = 5;
 
-struct SVictimOrder {
-    int m_flavor = 0;
-    int m_damage = 0;
+// What ranks a candidate victim, read once per choice.
+struct SVictimKey {
+    bool shielded = false;
+    bool killable = false;
+    int armor = 0;
+    int hitPoints = 0;
+    int damage = 0;
 
-    bool Killable(YDCreature* m) const {
-        return m->GetProjectedArmor() + m->GetProjectedHitPoints() - m_damage <= 0;
-    }
+    SVictimKey(YDCreature* m, int flavor, int strike)
+        : shielded(IsMinionShielded(m, flavor)),
+          killable(m->GetProjectedArmor() + m->GetProjectedHitPoints() - strike <= 0), armor(m->GetArmor()),
+          hitPoints(m->GetHitPoints()), damage(m->GetCombatDamage()) {}
 
-    // Whether a comes before b.
-    bool operator()(YDCreature* a, YDCreature* b) const {
-        const bool shieldA = IsMinionShielded(a, m_flavor);
-        const bool shieldB = IsMinionShielded(b, m_flavor);
-        if (shieldA != shieldB)
-            return !shieldA;
-        const bool killA = Killable(a);
-        const bool killB = Killable(b);
-        if (killA != killB)
-            return killA;
-        if (const int armorA = a->GetArmor(), armorB = b->GetArmor(); armorA != armorB)
-            return armorA > armorB;
-        if (const int hpA = a->GetHitPoints(), hpB = b->GetHitPoints(); hpA != hpB)
-            return hpA < hpB;
-        return a->GetCombatDamage() > b->GetCombatDamage();
+    // Unshielded first, then killable by the strike, more armor, fewer hit points, more damage.
+    bool Precedes(const SVictimKey& b) const {
+        if (shielded != b.shielded)
+            return !shielded;
+        if (killable != b.killable)
+            return killable;
+        if (armor != b.armor)
+            return armor > b.armor;
+        if (hitPoints != b.hitPoints)
+            return hitPoints < b.hitPoints;
+        return damage > b.damage;
     }
 };
 
@@ -95,14 +96,22 @@ void ChooseBestVictim(YDCreature* minion) {
     std::vector<YDCreature*> candidates = LivingMinions(enemy);
     if (candidates.empty())
         return;
-    SVictimOrder order;
-    order.m_flavor = minion->GetWeaponFlavor(0);
-    order.m_damage = minion->GetRangeDamage(order.m_flavor);
-    // Stable, so that equals keep their group order whatever the library's sort does with them.
-    std::stable_sort(candidates.begin(), candidates.end(), order);
-    const auto end = std::upper_bound(candidates.begin(), candidates.end(), candidates.front(), order);
-    const int leading = static_cast<int>(end - candidates.begin());
-    minion->SetVictim(candidates[static_cast<size_t>(RandomIndex(*game, leading))]);
+    const int flavor = minion->GetWeaponFlavor(0);
+    const int strike = minion->GetRangeDamage(flavor);
+    std::vector<SVictimKey> keys;
+    keys.reserve(candidates.size());
+    for (YDCreature* m : candidates)
+        keys.emplace_back(m, flavor, strike);
+    size_t best = 0;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (keys[i].Precedes(keys[best]))
+            best = i;
+    // The equals of the best, in group order: the draw is among them.
+    size_t leading = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!keys[best].Precedes(keys[i]))
+            candidates[leading++] = candidates[i];
+    minion->SetVictim(candidates[static_cast<size_t>(RandomIndex(*game, static_cast<int>(leading)))]);
     minion->ProjectStrike(3);
 }
 

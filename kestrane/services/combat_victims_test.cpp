@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -43,16 +45,20 @@ TEST_F(CombatVictimsTest, TheVictimOrderDecidesAndDrawsOnlyAmongLeadingEquals) {
     struct Case {
         const char* what;
         std::vector<SMinionSpec> enemies;
-        int expected; // -1: either of the first two
+        std::vector<int> allowed; // the group indices the victim may have
         int draws;
     };
     const Case cases[] = {
-        {"a sole candidate", {VictimFighter(1, 5)}, 0, 0},
-        {"two equals", {VictimFighter(1, 5), VictimFighter(1, 5)}, -1, 1},
-        {"the killable one", {VictimFighter(1, 5), VictimFighter(1, 2)}, 1, 0},
-        {"more armour", {VictimFighter(1, 9), VictimFighter(1, 9, 2)}, 1, 0},
-        {"fewer hit points", {VictimFighter(1, 9), VictimFighter(1, 8)}, 1, 0},
-        {"more damage", {VictimFighter(1, 9), VictimFighter(4, 9)}, 1, 0},
+        {"a sole candidate", {VictimFighter(1, 5)}, {0}, 0},
+        {"two equals", {VictimFighter(1, 5), VictimFighter(1, 5)}, {0, 1}, 1},
+        {"the killable one", {VictimFighter(1, 5), VictimFighter(1, 2)}, {1}, 0},
+        {"more armour", {VictimFighter(1, 9), VictimFighter(1, 9, 2)}, {1}, 0},
+        {"fewer hit points", {VictimFighter(1, 9), VictimFighter(1, 8)}, {1}, 0},
+        {"more damage", {VictimFighter(1, 9), VictimFighter(4, 9)}, {1}, 0},
+        {"equals behind others",
+         {VictimFighter(1, 9), VictimFighter(1, 8), VictimFighter(1, 9), VictimFighter(1, 8)},
+         {1, 3},
+         1},
     };
     for (const Case& c : cases) {
         CTestWorld world;
@@ -68,10 +74,8 @@ TEST_F(CombatVictimsTest, TheVictimOrderDecidesAndDrawsOnlyAmongLeadingEquals) {
         ChooseBestVictim(chooser);
         EXPECT_EQ(world.Game().Random().GetRollCount() - before, c.draws) << c.what;
         const int index = enemy->IndexOf(chooser->GetVictim());
-        if (c.expected >= 0)
-            EXPECT_EQ(index, c.expected) << c.what;
-        else
-            EXPECT_TRUE(index == 0 || index == 1) << c.what;
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), index), c.allowed.end())
+            << c.what << ": " << index;
     }
 }
 

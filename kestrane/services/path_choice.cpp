@@ -78,13 +78,18 @@ bool PathNodePrecedes(const SPathNode& a, const SPathNode& b) {
 }
 
 void KeepBestPathNodes(std::vector<SPathNode>& nodes) {
-    std::erase_if(nodes, [](const SPathNode& n) { return !n.m_valid; });
-    std::stable_sort(nodes.begin(), nodes.end(), PathNodePrecedes);
-    if (nodes.empty())
+    // The nodes equal to the best keep their order: what a stable sort would put first, without the sort.
+    const SPathNode* best = nullptr;
+    for (const SPathNode& n : nodes)
+        if (n.m_valid && (!best || PathNodePrecedes(n, *best)))
+            best = &n;
+    if (!best) {
+        nodes.clear();
         return;
-    const SPathNode first = nodes.front();
+    }
+    const SPathNode first = *best;
     std::erase_if(nodes, [&first](const SPathNode& n) {
-        return PathNodePrecedes(first, n) || PathNodePrecedes(n, first);
+        return !n.m_valid || PathNodePrecedes(first, n) || PathNodePrecedes(n, first);
     });
 }
 
