@@ -2,10 +2,13 @@
 // that MinionIsKind and the card layers test them with.
 #pragma once
 
-inline constexpr int kClassSwordsman = 0x1000;
-inline constexpr int kClassArcher = 0x2000;
-inline constexpr int kClassZiggy = 0x3000;
-inline constexpr int kClassMonster = 0x4000;
+#include "orbhold/selements/card_name.h"
+
+using MinionClassName = TCardName<struct SMinionClassNames>;
+inline constexpr MinionClassName kClassSwordsman{0x1000};
+inline constexpr MinionClassName kClassArcher{0x2000};
+inline constexpr MinionClassName kClassZiggy{0x3000};
+inline constexpr MinionClassName kClassMonster{0x4000};
 // Masks beside the codes of one class: a ziggy's code has both recruit bits.
-inline constexpr int kClassAnyRecruit = kClassSwordsman | kClassArcher;
-inline constexpr int kClassAnyMinion = kClassAnyRecruit | kClassMonster;
+inline constexpr MinionClassName kClassAnyRecruit{kClassSwordsman | kClassArcher};
+inline constexpr MinionClassName kClassAnyMinion{kClassAnyRecruit | kClassMonster};

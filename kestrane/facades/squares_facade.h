@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "orbhold/selements/card_name.h"
 #include "yd/ydnode/ydnode.h"
 
 // Bits of the square-filter word.
@@ -27,8 +28,10 @@ inline constexpr uint32_t kSqRing0 = 0x1000000; // shifted left by the ring, 0..
 inline constexpr uint32_t kSqRingBits = 0x3F000000;
 inline constexpr uint32_t kSqSameColumn = 0x40000000;
 inline constexpr uint32_t kSqSameRow = 0x80000000;
+// Gather types (squares_facade_list.h) and the flags a gather type carries are names of one vocabulary.
+using GatherTypeName = TCardName<struct SGatherTypeNames>;
 // Extra flag of the context: leave out the squares that carry the context's spell.
-inline constexpr int kGatherSkipSpell = 0x100;
+inline constexpr GatherTypeName kGatherSkipSpell{0x100};
 
 struct SGatherContext {
     explicit SGatherContext(CPlayer* player = nullptr) : m_player(player) {}

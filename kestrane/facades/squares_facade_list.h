@@ -12,14 +12,14 @@
 
 // Gather types (the low byte of a type word; a second byte runs the region search with the word as the
 // context's extra flags).
-inline constexpr int kGatherNone = 0;
-inline constexpr int kGatherBoard = 1;
-inline constexpr int kGatherAdjacent = 4;
-inline constexpr int kGatherCross = 6;
-inline constexpr int kGatherSurrounding = 8;
-inline constexpr int kGatherBlock = 10;
-inline constexpr int kGatherBlock5 = 18;
-inline constexpr int kGatherRegion = 32;
+inline constexpr GatherTypeName kGatherNone{0};
+inline constexpr GatherTypeName kGatherBoard{1};
+inline constexpr GatherTypeName kGatherAdjacent{4};
+inline constexpr GatherTypeName kGatherCross{6};
+inline constexpr GatherTypeName kGatherSurrounding{8};
+inline constexpr GatherTypeName kGatherBlock{10};
+inline constexpr GatherTypeName kGatherBlock5{18};
+inline constexpr GatherTypeName kGatherRegion{32};
 
 // A gatherer: (game, origin, filter word, context, count out) -> list. The count (when given) receives the
 // number of squares found, except for type 0, which leaves it alone.

@@ -1139,7 +1139,8 @@ TEST(Lockstep, AManaSpellsOwnerChoosesItsKindAndBothClientsApplyIt) {
             EXPECT_EQ(red->GetManaPool().GetRawCost(chosen) - before[1], 1);
             if (c.card == 559) {
                 EXPECT_EQ(world->Square(cell)->GetStructure()->GetManaKind(), chosen);
-                auto* djinn = dynamic_cast<TRechoosesTownMana<ESpell<CSpell, 4, 64>>*>(
+                auto* djinn = dynamic_cast<
+                    TRechoosesTownMana<ESpell<CSpell, kSpellTypeConjuration, kTargetStructure>>*>(
                     spell[world == &game.Red() ? 0 : 1].Get());
                 ASSERT_NE(djinn, nullptr);
                 EXPECT_EQ(djinn->GetRememberedKind(), townKind) << "the kind from before the djinn";

@@ -7,25 +7,28 @@
 #include <vector>
 
 #include "kestrane/spells/_interface/game_fwd.h"
+#include "orbhold/selements/card_name.h"
 
 class IKSKernel;
 
 // Player choice codes.
-inline constexpr int kChooseTargetController = 1;
-inline constexpr int kChooseTargetOpponent = 2;
-inline constexpr int kChooseNeutral = 4;
-inline constexpr int kChooseController = 16;
-inline constexpr int kChooseControllerOpponent = 32;
-inline constexpr int kChooseEdge = 64;
-inline constexpr int kChooseNoEdge = 128;
+using PlayerChoiceName = TCardName<struct SPlayerChoiceNames>;
+inline constexpr PlayerChoiceName kChooseTargetController{1};
+inline constexpr PlayerChoiceName kChooseTargetOpponent{2};
+inline constexpr PlayerChoiceName kChooseNeutral{4};
+inline constexpr PlayerChoiceName kChooseController{16};
+inline constexpr PlayerChoiceName kChooseControllerOpponent{32};
+inline constexpr PlayerChoiceName kChooseEdge{64};
+inline constexpr PlayerChoiceName kChooseNoEdge{128};
 
 // Player match codes (PlayerMatchesChoice): how the tested player stands to the reference player.
-inline constexpr int kMatchSame = 1;
-inline constexpr int kMatchOpponent = 2; // another player, not the neutral one
-inline constexpr int kMatchSide = 3;     // red or blue
-inline constexpr int kMatchNeutral = 4;
-inline constexpr int kMatchOther = 6; // any other player, the neutral one included
-inline constexpr int kMatchAny = 7;
+using PlayerMatchName = TCardName<struct SPlayerMatchNames>;
+inline constexpr PlayerMatchName kMatchSame{1};
+inline constexpr PlayerMatchName kMatchOpponent{2}; // another player, not the neutral one
+inline constexpr PlayerMatchName kMatchSide{3};     // red or blue
+inline constexpr PlayerMatchName kMatchNeutral{4};
+inline constexpr PlayerMatchName kMatchOther{6}; // any other player, the neutral one included
+inline constexpr PlayerMatchName kMatchAny{7};
 
 // 0 red, 1 blue, 2 neutral; a player the kernel does not know counts as 2.
 int PlayerIndexOf(const CPlayer* player);

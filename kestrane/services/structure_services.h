@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 
 // ChangeStructure's actions.
@@ -18,9 +19,11 @@ inline constexpr int kStructureColonise = 5;
 inline constexpr int kStructureDestroy = 4;
 inline constexpr int kStructureDispelColony = 8;
 // Its player designators beyond the player indexes 0 to 2.
-inline constexpr int kDesignateController = 3; // the spell's controller
-inline constexpr int kDesignateQuantity = 4;   // the spell's quantity as a player index
-inline constexpr int kDesignateCapturer = 5;   // (capture) the controller of the group on the square
+// The controller is named in the match codes' type, since the cards write TCreateStructure's designator
+// with those names.
+inline constexpr PlayerMatchName kDesignateController{3}; // the spell's controller
+inline constexpr int kDesignateQuantity = 4;              // the spell's quantity as a player index
+inline constexpr int kDesignateCapturer = 5; // (capture) the controller of the group on the square
 
 void UpdateStructure(CRecruitFactory* structure);
 void UpdateSquareStructure(CSquare* square);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "orbhold/selements/card_name.h"
 #include "platform/core/geometry.h"
 
 // Map kind -1..6 (-1 none; 4 is not a valid kind).
@@ -16,20 +17,21 @@ const std::string& GetMapKindName(int mapKind);        // "noMap" (-1), "Veldt" 
 
 // Terrain -1..12.
 using EnumTerrain = int;
-inline constexpr EnumTerrain kTerrainNone = -1;
-inline constexpr EnumTerrain kTerrainPlains = 0;
-inline constexpr EnumTerrain kTerrainForest = 1;
-inline constexpr EnumTerrain kTerrainWater = 2;
-inline constexpr EnumTerrain kTerrainMountain = 3;
-inline constexpr EnumTerrain kTerrainDesert = 4;
-inline constexpr EnumTerrain kTerrainVolcano = 5;
-inline constexpr EnumTerrain kTerrainVoid = 6;
-inline constexpr EnumTerrain kTerrainSwamp = 7;
-inline constexpr EnumTerrain kTerrainWhirlpool = 8;
-inline constexpr EnumTerrain kTerrainGlobe = 9;
-inline constexpr EnumTerrain kTerrainIce = 10;
-inline constexpr EnumTerrain kTerrainLava = 11;
-inline constexpr EnumTerrain kTerrainBarren = 12;
+using TerrainName = TCardName<struct STerrainNames>;
+inline constexpr TerrainName kTerrainNone{-1};
+inline constexpr TerrainName kTerrainPlains{0};
+inline constexpr TerrainName kTerrainForest{1};
+inline constexpr TerrainName kTerrainWater{2};
+inline constexpr TerrainName kTerrainMountain{3};
+inline constexpr TerrainName kTerrainDesert{4};
+inline constexpr TerrainName kTerrainVolcano{5};
+inline constexpr TerrainName kTerrainVoid{6};
+inline constexpr TerrainName kTerrainSwamp{7};
+inline constexpr TerrainName kTerrainWhirlpool{8};
+inline constexpr TerrainName kTerrainGlobe{9};
+inline constexpr TerrainName kTerrainIce{10};
+inline constexpr TerrainName kTerrainLava{11};
+inline constexpr TerrainName kTerrainBarren{12};
 
 const std::string& GetTerrainName(EnumTerrain terrain); // checked: -1..12
 EnumTerrain ParseTerrainName(std::string_view text);    // "" or "<..." -> 0; unknown -> -1

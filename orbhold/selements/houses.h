@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "orbhold/selements/card_name.h"
 #include "orbhold/selements/mana.h"
 
 // House number 0..12 (0 = no house).
@@ -22,22 +23,23 @@ inline constexpr int kHouseDespair = 9;
 inline constexpr int kHouseAbomination = 10;
 inline constexpr int kHouseWar = 11;
 inline constexpr int kHouseMind = 12;
-inline constexpr int kHouseCount = 13;      // table size, house 0 included
-inline constexpr int kAllHousesMask = 4095; // every house bit
+inline constexpr int kHouseCount = 13; // table size, house 0 included
+using HouseMaskName = TCardName<struct SHouseMaskNames>;
+inline constexpr HouseMaskName kAllHousesMask{4095}; // every house bit
 
 // Each house's bit in a house mask (HouseToMask).
-inline constexpr int kHouseBodyBit = 1;
-inline constexpr int kHouseMindBit = 2;
-inline constexpr int kHouseMakingBit = 4;
-inline constexpr int kHouseLifeBit = 8;
-inline constexpr int kHouseJusticeBit = 16;
-inline constexpr int kHouseWarBit = 32;
-inline constexpr int kHouseAbominationBit = 64;
-inline constexpr int kHouseDeathBit = 128;
-inline constexpr int kHouseUnmakingBit = 256;
-inline constexpr int kHouseNatureBit = 512;
-inline constexpr int kHouseDespairBit = 1024;
-inline constexpr int kHouseHopeBit = 2048;
+inline constexpr HouseMaskName kHouseBodyBit{1};
+inline constexpr HouseMaskName kHouseMindBit{2};
+inline constexpr HouseMaskName kHouseMakingBit{4};
+inline constexpr HouseMaskName kHouseLifeBit{8};
+inline constexpr HouseMaskName kHouseJusticeBit{16};
+inline constexpr HouseMaskName kHouseWarBit{32};
+inline constexpr HouseMaskName kHouseAbominationBit{64};
+inline constexpr HouseMaskName kHouseDeathBit{128};
+inline constexpr HouseMaskName kHouseUnmakingBit{256};
+inline constexpr HouseMaskName kHouseNatureBit{512};
+inline constexpr HouseMaskName kHouseDespairBit{1024};
+inline constexpr HouseMaskName kHouseHopeBit{2048};
 
 using ManaPair = std::pair<ManaType, ManaType>; // (first, second) mana of a house
 

@@ -4,18 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "orbhold/selements/card_name.h"
+
 using ManaType = int;
-inline constexpr ManaType kNoMana = 0;
-inline constexpr ManaType kManaOrder = 1;
-inline constexpr ManaType kManaStrife = 2;
-inline constexpr ManaType kManaClarity = 4;
-inline constexpr ManaType kManaMystery = 8;
-inline constexpr ManaType kManaWill = 16;
-inline constexpr ManaType kManaWorld = 32;
-inline constexpr ManaType kAnyMana = 63;
+using ManaKindName = TCardName<struct SManaKindNames>;
+inline constexpr ManaKindName kNoMana{0};
+inline constexpr ManaKindName kManaOrder{1};
+inline constexpr ManaKindName kManaStrife{2};
+inline constexpr ManaKindName kManaClarity{4};
+inline constexpr ManaKindName kManaMystery{8};
+inline constexpr ManaKindName kManaWill{16};
+inline constexpr ManaKindName kManaWorld{32};
+inline constexpr ManaKindName kAnyMana{63};
 // Selectors that spell costs accept beside the six bits: the first / second mana of the cost's house.
-inline constexpr ManaType kHouseFirstMana = 64;
-inline constexpr ManaType kHouseSecondMana = 128;
+inline constexpr ManaKindName kHouseFirstMana{64};
+inline constexpr ManaKindName kHouseSecondMana{128};
 inline constexpr int kManaTableSize = 8; // positions 0..7: none, the six kinds, any
 
 ManaType ManaTypeToBit(int position);          // checked read of the mana table

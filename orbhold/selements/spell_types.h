@@ -6,28 +6,32 @@
 #include <string>
 #include <string_view>
 
+#include "orbhold/selements/card_name.h"
+
 // Spell type: a plain int 0..5.
 using EnumSpellType = int;
-inline constexpr EnumSpellType kSpellTypeNone = 0;
-inline constexpr EnumSpellType kSpellTypeSummoning = 1;
-inline constexpr EnumSpellType kSpellTypeManifestation = 2;
-inline constexpr EnumSpellType kSpellTypeAlteration = 3;
-inline constexpr EnumSpellType kSpellTypeConjuration = 4;
-inline constexpr EnumSpellType kSpellTypeHero = 5;
+using SpellTypeName = TCardName<struct SSpellTypeNames>;
+inline constexpr SpellTypeName kSpellTypeNone{0};
+inline constexpr SpellTypeName kSpellTypeSummoning{1};
+inline constexpr SpellTypeName kSpellTypeManifestation{2};
+inline constexpr SpellTypeName kSpellTypeAlteration{3};
+inline constexpr SpellTypeName kSpellTypeConjuration{4};
+inline constexpr SpellTypeName kSpellTypeHero{5};
 
 // Target type: bit flags; 3 (minion) and 12 (group) are the combined values with an entry of their own.
 using EnumTargetType = int;
-inline constexpr EnumTargetType kTargetNone = 0;
-inline constexpr EnumTargetType kTargetRecruit = 1;
-inline constexpr EnumTargetType kTargetMonster = 2;
-inline constexpr EnumTargetType kTargetRecruitGroup = 4;
-inline constexpr EnumTargetType kTargetMonsterGroup = 8;
-inline constexpr EnumTargetType kTargetSquare = 16;
-inline constexpr EnumTargetType kTargetTerrain = 32;
-inline constexpr EnumTargetType kTargetStructure = 64;
-inline constexpr EnumTargetType kTargetWorld = 128;
-inline constexpr EnumTargetType kTargetMinion = 3;
-inline constexpr EnumTargetType kTargetGroup = 12;
+using TargetTypeName = TCardName<struct STargetTypeNames>;
+inline constexpr TargetTypeName kTargetNone{0};
+inline constexpr TargetTypeName kTargetRecruit{1};
+inline constexpr TargetTypeName kTargetMonster{2};
+inline constexpr TargetTypeName kTargetRecruitGroup{4};
+inline constexpr TargetTypeName kTargetMonsterGroup{8};
+inline constexpr TargetTypeName kTargetSquare{16};
+inline constexpr TargetTypeName kTargetTerrain{32};
+inline constexpr TargetTypeName kTargetStructure{64};
+inline constexpr TargetTypeName kTargetWorld{128};
+inline constexpr TargetTypeName kTargetMinion{3};
+inline constexpr TargetTypeName kTargetGroup{12};
 inline constexpr int kTargetTypeCount = 11; // positions 0..10 of the target-type tables
 
 // --- Spell type ("nsmach")

@@ -1,23 +1,27 @@
 // Walk kinds (terrain abilities) and the algebra of walk results answered by spell hooks.
 #pragma once
 
+#include "orbhold/selements/card_name.h"
+
 // Walk kinds (bit flags); a mask without any is kWalkNone.
-inline constexpr int kWalkNone = 0;
-inline constexpr int kWalkDesert = 1;
-inline constexpr int kWalkSwimming = 2;
-inline constexpr int kWalkClimbing = 4;
-inline constexpr int kWalkSwamp = 8;
-inline constexpr int kWalkFlame = 16;
-inline constexpr int kWalkFlying = 32;
+using WalkKindName = TCardName<struct SWalkKindNames>;
+inline constexpr WalkKindName kWalkNone{0};
+inline constexpr WalkKindName kWalkDesert{1};
+inline constexpr WalkKindName kWalkSwimming{2};
+inline constexpr WalkKindName kWalkClimbing{4};
+inline constexpr WalkKindName kWalkSwamp{8};
+inline constexpr WalkKindName kWalkFlame{16};
+inline constexpr WalkKindName kWalkFlying{32};
 
 // Walk results 0..6; below 5 refuses, 5 and 6 allow.
-inline constexpr int kWalkNoAnswer = 0;
-inline constexpr int kWalkWeakRefuse = 1;
-inline constexpr int kWalkStop = 2;
-inline constexpr int kWalkStrongRefuse = 3;
-inline constexpr int kWalkRefuse = 4;
-inline constexpr int kWalkNeutral = 5;
-inline constexpr int kWalkAllow = 6;
+using WalkAnswerName = TCardName<struct SWalkAnswerNames>;
+inline constexpr WalkAnswerName kWalkNoAnswer{0};
+inline constexpr WalkAnswerName kWalkWeakRefuse{1};
+inline constexpr WalkAnswerName kWalkStop{2};
+inline constexpr WalkAnswerName kWalkStrongRefuse{3};
+inline constexpr WalkAnswerName kWalkRefuse{4};
+inline constexpr WalkAnswerName kWalkNeutral{5};
+inline constexpr WalkAnswerName kWalkAllow{6};
 
 constexpr bool WalkRefuses(int walkResult) {
     return walkResult < kWalkNeutral;

@@ -11,6 +11,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/walk.h"
 
 // Catches the stat hooks and calls the modifiers, which do nothing here. It stands below every alteration
 // layer of a class. The trailing flag of the modifiers is always false from here; layers pass it on.
@@ -207,7 +208,7 @@ public:
 
 // The minion has the terrain ability (1) or lacks it (0): 1 desert walk, 2 swimming, 4 climbing, 8 swamp
 // walk, 16 flame walk, 32 flying.
-template <int kWalk, int kExpected> struct THasWalk {
+template <WalkKindName kWalk, int kExpected> struct THasWalk {
     bool operator()(const CSpell*, YDCreature* minion) const {
         return minion && minion->QueryFlag(kWalk) == (kExpected != 0);
     }

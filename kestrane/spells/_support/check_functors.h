@@ -9,10 +9,12 @@
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_attacks.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/spell.h"
+#include "orbhold/selements/board.h"
 
 // The spell's target is uncontrolled, or its controller is (1) or is not (0) the spell's controller.
 template <int kFriendly> struct TCheckIsFriendly {
@@ -23,7 +25,7 @@ template <int kFriendly> struct TCheckIsFriendly {
 };
 
 // The candidate square (else the spell's target square) has (1) or lacks (0) the terrain; no square passes.
-template <int kTerrain, int kEqual> struct TCheckTerrain {
+template <TerrainName kTerrain, int kEqual> struct TCheckTerrain {
     bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
         const CSquare* square =
             candidate ? dynamic_cast<const CSquare*>(candidate) : GetSpellTargetSquare(spell);
@@ -35,7 +37,7 @@ template <int kTerrain, int kEqual> struct TCheckTerrain {
 
 // Without a candidate it passes; else a square gathered around the candidate must pass a fresh Check
 // (kCountMatch 1), or none of them may (kCountMatch 0).
-template <class Check, int kGatherType, int kGatherArgument, int kNoCandidate, int kCountMatch>
+template <class Check, GatherTypeName kGatherType, int kGatherArgument, int kNoCandidate, int kCountMatch>
 struct TCheckAdjIter {
     static_assert(kNoCandidate == 1 && (kCountMatch == 1 || kCountMatch == 0),
                   "only these forms are defined");
@@ -59,7 +61,7 @@ struct TCheckAdjIter {
 
 // The candidate square holds a town, a colony among them (never a keep), whose owner matches the choice code
 // against the spell's controller; no candidate passes.
-template <int kChoice> struct TCheckStructureWhose {
+template <PlayerMatchName kChoice> struct TCheckStructureWhose {
     bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
         if (!candidate)
             return true;

@@ -7,6 +7,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/groups_facade.h"
@@ -19,7 +20,8 @@ inline int MaxWalkRank(int a, int b) {
 
 // kPassAnswer and kFailAnswer are the walk answers a passing and a failing check add (by their precedence
 // ranks).
-template <class Check, class Chain, int kPassAnswer, int kFailAnswer> class TCheckReq : public Chain {
+template <class Check, class Chain, WalkAnswerName kPassAnswer, WalkAnswerName kFailAnswer>
+class TCheckReq : public Chain {
 public:
     using Chain::Chain;
 
@@ -61,7 +63,7 @@ private:
     bool m_withCandidate = false;
 };
 
-template <int kStateBits, class Check, class Chain, int kPassAnswer, int kFailAnswer>
+template <int kStateBits, class Check, class Chain, WalkAnswerName kPassAnswer, WalkAnswerName kFailAnswer>
 class TCheckState : public TCheckReq<Check, Chain, kPassAnswer, kFailAnswer> {
 public:
     using TCheckReq<Check, Chain, kPassAnswer, kFailAnswer>::TCheckReq;
@@ -92,7 +94,7 @@ template <int kN, int kWhen> struct TCheckAtMostN {
 };
 
 // The spell's minion is of the house and class (a candidate always passes).
-template <int kHouseMask, int kClassMask> struct TCheckMinionHouse {
+template <int kHouseMask, MinionClassName kClassMask> struct TCheckMinionHouse {
     bool operator()(CSpell* spell, CSpellTarget* candidate) const {
         return candidate || MinionIsKind(spell->GetCreature(), kHouseMask, kClassMask);
     }

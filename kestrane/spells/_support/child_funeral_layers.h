@@ -7,6 +7,7 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -72,7 +73,7 @@ private:
 // Hears every death on the board (not its own minion's) and hands those that pass the tests to OnFuneral:
 // the dead minion's controller against the spell's by the relation code (0: any player), the house and
 // class masks, and a fresh Pred(spell, minion).
-template <int kRelation, int kHouseMask, int kClassMask, class Pred, class Chain>
+template <int kRelation, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
 class TFuneral : public Chain {
 public:
     using Chain::Chain;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/expiry_layers.h"
@@ -12,7 +13,8 @@
 // kHelperId: the registered summoning helper that makes the partner group; kRange and kGatherType: where it
 // may land (the square gatherer's type and its argument); PartnerRelation goes on the new group,
 // OwnRelation on the target group. The chain keeps the card's seed (THasSeed), which the helper takes over.
-template <int kHelperId, int kRange, int kGatherType, class PartnerRelation, class OwnRelation, class Chain>
+template <int kHelperId, int kRange, GatherTypeName kGatherType, class PartnerRelation, class OwnRelation,
+          class Chain>
 class TCreateRelation : public TTypeshift<1, 2, Chain> {
     using Base = TTypeshift<1, 2, Chain>;
 

@@ -8,6 +8,7 @@
 #include "kestrane/entities/group_move.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/facades/group_relations.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_support/espell.h"
@@ -52,7 +53,7 @@ struct SModalKill {
 
 // At every turn start, before the layers below, the applier walks the squares of the gather type and filter
 // word (for the chosen player; 0: none).
-template <int kPlayerChoice, int kGatherType, int kGatherArgument, class Applier, class Chain>
+template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
 class TApplyCommenceSquares
     : public TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain> {
     using Base = TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain>;
@@ -81,7 +82,7 @@ private:
 
 // The square the group's move started from gets terrain fromKind and the square it entered toKind, for the
 // spell's controller (kTerrainNone: that square keeps its terrain).
-template <int kFromKind, int kToKind, class Chain> class TPaveOnMove : public Chain {
+template <TerrainName kFromKind, TerrainName kToKind, class Chain> class TPaveOnMove : public Chain {
 public:
     using Chain::Chain;
 

@@ -7,7 +7,7 @@
 
 // Pred: (spell, attacker) -> bool, asked first; a missing attacker is never accepted. The damaged minion
 // must then be of the house and class (TAltersDamageZero); spell damage (flag 4) always passes.
-template <int kDamageKind, int kHouseMask, int kClassMask, class Pred, class Chain>
+template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
 class TAlterTheirDamageZeroIf : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

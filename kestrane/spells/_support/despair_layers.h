@@ -11,6 +11,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/facades/random_facade.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/services/group_movement.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -102,7 +103,7 @@ public:
 
 // One copy for the whole group; when it takes effect (not as a group's later copy) the group is ordered to
 // a random square of the gather type that it may enter.
-template <int kGatherType, int kGatherArgument, class Chain> class TRandomMove : public Chain {
+template <GatherTypeName kGatherType, int kGatherArgument, class Chain> class TRandomMove : public Chain {
 public:
     explicit TRandomMove(CPlayer* owner) : Chain(owner) { this->SetInfectiousFlag(true); }
 

@@ -6,13 +6,15 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/spell_types.h"
+#include "orbhold/selements/walk.h"
 
 // Dispels the card enchantments (spell type 3 or 4) of the target whose target type has a bit of the mask
 // (0: any), sparing one spell; the sum of the weights (a negative weight ends the walk).
 int DispelSpellsOn(CSpellTarget* target, const CSpell* spared, int weight, int targetMask);
 
 // Comparators: (this spell, other spell) -> bool.
-template <int kMask> struct TCmpTT {
+template <TargetTypeName kMask> struct TCmpTT {
     bool operator()(const CSpell*, const CSpell* other) const {
         return other && (other->GetTargetType() & kMask) != 0;
     }
@@ -28,7 +30,8 @@ template <int kChoice> struct TCmpCaster {
     }
 };
 
-template <class Cmp, class Chain, int kOkCode, int kRefusedCode> class TSquander : public Chain {
+template <class Cmp, class Chain, WalkAnswerName kOkCode, WalkAnswerName kRefusedCode>
+class TSquander : public Chain {
 public:
     using Chain::Chain;
 
@@ -50,7 +53,7 @@ public:
     }
 };
 
-template <int kTargetMask, class Chain> class TDispel : public Chain {
+template <TargetTypeName kTargetMask, class Chain> class TDispel : public Chain {
 public:
     using Chain::Chain;
     void Activate() override {
@@ -59,7 +62,7 @@ public:
     }
 };
 
-template <int kTargetMask, class Chain>
+template <TargetTypeName kTargetMask, class Chain>
 class TWrack : public TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, kWalkNeutral, kWalkRefuse>> {
 public:
     using TDispel<kTargetMask, TSquander<TCmpTT<kTargetMask>, Chain, kWalkNeutral, kWalkRefuse>>::TDispel;

@@ -13,6 +13,7 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/spell_types.h"
 
 template <class Chain> class TGetsEnemy : public Chain {
 public:
@@ -107,7 +108,7 @@ template <class Inner, int kCardFlag> struct TVisible {
         return spell;
     }
 };
-template <int kId, int kTargetType> struct TMakeGroupSpell {
+template <int kId, TargetTypeName kTargetType> struct TMakeGroupSpell {
     static constexpr int kMadeId = kId;
     CSpell* operator()(CPlayer* player) const { return MakeSpell(kId, player, kTargetType); }
 };

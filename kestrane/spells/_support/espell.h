@@ -21,9 +21,9 @@
 #include "orbhold/selements/walk.h"
 
 // A target-type mask that accepts every target type.
-inline constexpr EnumTargetType kAnyTargetType = 0;
+inline constexpr TargetTypeName kAnyTargetType{0};
 // The target type a made spell is given when it keeps its class's own.
-inline constexpr EnumTargetType kOwnTargetType = kTargetNone;
+inline constexpr TargetTypeName kOwnTargetType{kTargetNone};
 
 // The combinations of base, spell type and target type that cards use.
 template <class Base, EnumSpellType kSpellType, EnumTargetType kTargetType> constexpr bool IsSpellRoot() {
@@ -46,7 +46,7 @@ template <class Base, EnumSpellType kSpellType, EnumTargetType kTargetType> cons
         return false;
 }
 
-template <class Base, EnumSpellType kSpellType, EnumTargetType kTargetType> class ESpell : public Base {
+template <class Base, SpellTypeName kSpellType, TargetTypeName kTargetType> class ESpell : public Base {
     static_assert(IsSpellRoot<Base, kSpellType, kTargetType>(), "no card is built on this root");
 
 public:

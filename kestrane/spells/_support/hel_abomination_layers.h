@@ -157,7 +157,7 @@ public:
 
 // A requirement check that applies only while the spell's check is on. Every new spell starts with it on;
 // a card that casts a copy of itself may switch it off on the copy, which its own copies then keep.
-template <int kFlag, class Check, class Chain, int kPassAnswer, int kFailAnswer>
+template <int kFlag, class Check, class Chain, WalkAnswerName kPassAnswer, WalkAnswerName kFailAnswer>
 class TCheckIf : public TCheckReq<Check, Chain, kPassAnswer, kFailAnswer> {
     static_assert(kFlag == 1, "only the form whose check starts on");
     using Base = TCheckReq<Check, Chain, kPassAnswer, kFailAnswer>;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
 #include "kestrane/spells/_support/espell.h"
@@ -81,7 +82,7 @@ public:
 };
 
 // As TAlterDamageZero, but only while a fresh Pred holds for the spell (Pred()(spell)).
-template <int kDamageKind, int kHouseMask, int kClassMask, class Pred, class Chain>
+template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
 class TAlterDamageZeroIf : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

@@ -18,13 +18,14 @@
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/square_appliers.h"
+#include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
 
 // Taking effect, first dispels every card enchantment (spell type 3 or 4) of the spell's own target whose
 // target type shares a bit with the mask (0: any) and that a fresh Pred(candidate, this) accepts; the
 // spell itself is never one of them. Spells on the groups and minions standing on a target square are not
 // looked at.
-template <int kMask, class Pred, class Chain> class TDispelIf : public Chain {
+template <TargetTypeName kMask, class Pred, class Chain> class TDispelIf : public Chain {
 public:
     using Chain::Chain;
 
@@ -46,7 +47,7 @@ public:
 };
 
 // TDispelIf, and afterwards every spell whose target type shares a bit with the mask is refused.
-template <int kMask, class Pred, class Chain>
+template <TargetTypeName kMask, class Pred, class Chain>
 class TWrackIf : public TDispelIf<kMask, Pred, TSquander<TCmpTT<kMask>, Chain, kWalkNeutral, kWalkRefuse>> {
     using Base = TDispelIf<kMask, Pred, TSquander<TCmpTT<kMask>, Chain, kWalkNeutral, kWalkRefuse>>;
 
@@ -56,7 +57,7 @@ public:
 
 // TTerrainWalk whose abilities reach only the minions a fresh Pred(spell, minion) accepts; without a minion
 // (the "own" hooks) the spell's own minion is asked, and no minion at all gets nothing.
-template <class Pred, int kWalkMask, class Chain>
+template <class Pred, WalkKindName kWalkMask, class Chain>
 class TTerrainWalkIf : public TTerrainWalk<kWalkMask, Chain> {
     using Base = TTerrainWalk<kWalkMask, Chain>;
 

@@ -14,7 +14,7 @@
 #include "kestrane/spells/_support/square_appliers.h"
 
 // TOneMana while a fresh Check(spell, the spell's square or null) holds; else the value stays.
-template <int kAmount, int kManaMask, class Check> struct TOneManaIf {
+template <int kAmount, ManaKindName kManaMask, class Check> struct TOneManaIf {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         if (!Check()(spell, GetSpellSquare(spell)))
             return false;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/_support/recruit_layers.h"
@@ -24,7 +25,7 @@ public:
 
 // A veteran recruit card whose chain is once a game: the recruit joins the target group trained and
 // carrying the hero helper.
-template <int kHouse, int kClassCode, int kHeroHelperId, class Chain, class Promote>
+template <int kHouse, MinionClassName kClassCode, int kHeroHelperId, class Chain, class Promote>
 class TAddHero : public TAddVeteran<kHouse, kClassCode, kHeroHelperId, TOncePerGame<Chain>, Promote> {
 public:
     using TAddVeteran<kHouse, kClassCode, kHeroHelperId, TOncePerGame<Chain>, Promote>::TAddVeteran;

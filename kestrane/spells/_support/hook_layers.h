@@ -6,11 +6,12 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/walk.h"
 
 // Grants the walk bits of the mask (1 desert walk, 2 swimming, 4 climbing, 8 swamp walk, 16 flame walk,
 // 32 flying): on a minion to the minion, on a square or the world to every minion there. It never takes an
 // ability that another spell granted, and never asks the chain.
-template <int kWalkMask, class Chain> class TTerrainWalk : public Chain {
+template <WalkKindName kWalkMask, class Chain> class TTerrainWalk : public Chain {
 public:
     using Chain::Chain;
 

@@ -12,6 +12,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
@@ -25,6 +26,7 @@
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/houses.h"
+#include "orbhold/selements/spell_types.h"
 
 // Up to count novices of the house bit (0: the owner's) join the structure the spell is cast on.
 template <int kCount, int kHouseMask, class Chain> class TAddNovices : public Chain {
@@ -94,7 +96,7 @@ private:
 };
 
 // A square spell over TCastsOnMinion that acts on the group standing on its square.
-template <int kClassMask, class Chain> class TOnGroupInSquare : public Chain {
+template <MinionClassName kClassMask, class Chain> class TOnGroupInSquare : public Chain {
 public:
     using Chain::Chain;
     virtual void CastOnGroupInSquare(CGroup*) {}
@@ -102,7 +104,8 @@ public:
 
 // A summoning resolved on the spell's square hands the group there to CastOnGroupInSquare when its first
 // minion is of the class (any house), then OnSummoned.
-template <int kClassMask, class Chain> class TOnSummoning : public TOnGroupInSquare<kClassMask, Chain> {
+template <MinionClassName kClassMask, class Chain>
+class TOnSummoning : public TOnGroupInSquare<kClassMask, Chain> {
     using Base = TOnGroupInSquare<kClassMask, Chain>;
 
 public:
@@ -126,7 +129,7 @@ public:
 };
 
 // The made spell goes on every living minion of the summoned group that the predicate and cast policy pick.
-template <int kClassMask, class Pred, class Cast, class Make, class Chain>
+template <MinionClassName kClassMask, class Pred, class Cast, class Make, class Chain>
 class TCastIterOnSummoning : public TOnSummoning<kClassMask, TCastsOnMinion<Pred, Cast, Make, Chain>> {
     using Base = TOnSummoning<kClassMask, TCastsOnMinion<Pred, Cast, Make, Chain>>;
 
@@ -205,7 +208,8 @@ public:
     bool CreateStructure() { return ChangeStructure(this->GetSquare(), this, kFlags, kStructureGive, kWho); }
 };
 
-template <int kWho, class Chain> class TCreateStructure : public TCreatesStructure<8, kWho, Chain> {
+template <PlayerMatchName kWho, class Chain>
+class TCreateStructure : public TCreatesStructure<8, kWho, Chain> {
 public:
     using TCreatesStructure<8, kWho, Chain>::TCreatesStructure;
     void Activate() override {
@@ -229,13 +233,13 @@ public:
 };
 
 // Comparators for TSquander: (this spell, other spell).
-template <int kSpellType> struct TCmpST {
+template <SpellTypeName kSpellType> struct TCmpST {
     bool operator()(const CSpell*, const CSpell* other) const {
         return other && other->GetSpellType() == kSpellType;
     }
 };
 // The other spell's controller against the controller of its own target.
-template <int kChoice> struct TCmpOwner {
+template <PlayerMatchName kChoice> struct TCmpOwner {
     bool operator()(const CSpell*, const CSpell* other) const {
         return other && PlayerMatchesChoice(kChoice, other->GetController(), GetTargetController(other));
     }
@@ -247,7 +251,7 @@ template <class Cmp1, class Cmp2> struct TCmpAnd {
 };
 
 // Group test: the group's controller against the spell's side (7: anyone), and its first minion's class.
-template <int kWho, int kClassMask> struct TTestGroup {
+template <int kWho, MinionClassName kClassMask> struct TTestGroup {
     bool operator()(const CSpell* spell, const CGroup* group) const {
         if (!group)
             return false;

@@ -9,6 +9,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/services/player_services.h"
@@ -65,7 +66,7 @@ protected:
 };
 
 // The amounts in the house's first and second mana kind, rebuilt at each activation.
-template <int kHouseMask, int kChoice, int kFirst, int kSecond, class Chain>
+template <HouseMaskName kHouseMask, PlayerChoiceName kChoice, int kFirst, int kSecond, class Chain>
 class TAlterHouseCost : public TAltersFixedCost<kChoice, Chain> {
     using Base = TAltersFixedCost<kChoice, Chain>;
 
@@ -81,7 +82,7 @@ public:
 
 // Lends the walk bits to the minions on the square and lets any group in (6 outranks a terrain's 1). A group
 // may leave towards a square it could enter without the lent ability.
-template <int kWalkMask, class Chain> class TAllowEnter : public TTerrainWalk<kWalkMask, Chain> {
+template <WalkKindName kWalkMask, class Chain> class TAllowEnter : public TTerrainWalk<kWalkMask, Chain> {
     using Base = TTerrainWalk<kWalkMask, Chain>;
 
 public:
@@ -114,7 +115,7 @@ public:
 };
 
 // Damage kind 0: every blow and shot; 1: melee blows only. Spell damage (flag 4) is never taken away.
-template <int kDamageKind, int kHouseMask, int kClassMask, class Chain>
+template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Chain>
 class TAltersDamageZero : public Chain {
 public:
     using Chain::Chain;
@@ -130,7 +131,7 @@ public:
     virtual void OnDamageZeroed(YDCreature*) {}
 };
 
-template <int kDamageKind, int kHouseMask, int kClassMask, class Chain>
+template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Chain>
 class TAlterDamageZero : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

@@ -6,6 +6,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/services/spell_services.h"
@@ -14,6 +15,7 @@
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/sweep_layers.h"
+#include "orbhold/selements/houses.h"
 
 // A draw from the game's generator in 0..n-1 (0 without a game).
 int DrawFromGame(const CSpell* spell, int n);
@@ -116,7 +118,7 @@ private:
 };
 
 // Spell comparator: the other spell's house is one of the mask's.
-template <int kHouseMask> struct TCmpHouse {
+template <HouseMaskName kHouseMask> struct TCmpHouse {
     bool operator()(const CSpell*, const CSpell* other) const {
         return other && (other->GetHouseMask() & kHouseMask) != 0;
     }
@@ -130,7 +132,7 @@ template <int kSpellId, int kFlag> struct TGroupHasSpell {
 };
 
 // The current combat victim of the spell's minion is of the houses and classes.
-template <int kHouseMask, int kClassMask> struct TVictimMinionHouse {
+template <int kHouseMask, MinionClassName kClassMask> struct TVictimMinionHouse {
     bool operator()(const CSpell* spell) const {
         return SpellCreatureVictimIsKind(spell, kHouseMask, kClassMask);
     }

@@ -6,6 +6,7 @@
 #include "kestrane/spells/_support/expiry_layers.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/structure_layers.h"
+#include "orbhold/selements/mana.h"
 
 // A town's (kind mask 12) basic mana is cancelled only while the spell test holds.
 template <int kKindMask, class Pred, class Chain>
@@ -19,7 +20,7 @@ public:
 };
 
 // 2 of the kind at the production of the turn after the cast only.
-template <int kManaKind>
+template <ManaKindName kManaKind>
 class TGlobeBurst
     : public TNextTurnOnly<
           TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {
@@ -28,7 +29,7 @@ public:
                                  ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>::TNextTurnOnly;
 };
 // 1 of the kind to the caster at every production; never chosen by a copying card.
-template <int kManaKind>
+template <ManaKindName kManaKind>
 class TGlobe1Mana
     : public TAddMana<TOneMana<1, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
@@ -38,7 +39,7 @@ public:
     }
 };
 // 2 of the kind at every production to whoever holds the structure then.
-template <int kManaKind>
+template <ManaKindName kManaKind>
 class TTown2Mana
     : public TAddMana<TOneMana<2, kManaKind>, ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>> {
 public:

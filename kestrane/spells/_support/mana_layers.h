@@ -8,6 +8,8 @@
 
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
+#include "orbhold/selements/mana.h"
 
 // The bits of the house's two mana kinds.
 int HouseManaMask(int house);
@@ -21,9 +23,9 @@ int HousePrimaryManaMask(int house);
 
 // A house bit of 0 in THouseMana and TPrimaryMana: the house of the spell's minion, else of its target's
 // controller.
-inline constexpr int kOwnHouse = 0;
+inline constexpr HouseMaskName kOwnHouse{0};
 
-template <int kAmount, int kHouseMask> struct THouseMana {
+template <int kAmount, HouseMaskName kHouseMask> struct THouseMana {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         return AddManaIfHouse(value, kind, spell, kAmount, kHouseMask, HouseManaMask);
     }
@@ -39,14 +41,14 @@ public:
     }
 };
 
-template <int kAmount, int kHouseMask> struct TPrimaryMana {
+template <int kAmount, HouseMaskName kHouseMask> struct TPrimaryMana {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         return AddManaIfHouse(value, kind, spell, kAmount, kHouseMask, HousePrimaryManaMask);
     }
 };
 
 // Amount 0 stands for the spell's quantity.
-template <int kAmount, int kManaMask> struct TOneMana {
+template <int kAmount, ManaKindName kManaMask> struct TOneMana {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         if ((kind & kManaMask) == 0)
             return false;
@@ -67,14 +69,14 @@ template <class SpellPred> struct TCheckSpell {
     bool operator()(const CSpell* spell, const CSquare*) const { return SpellPred()(spell); }
 };
 
-template <int kAmount, int kHouseMask, class Pred> struct THouseManaIf {
+template <int kAmount, HouseMaskName kHouseMask, class Pred> struct THouseManaIf {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         if (!Pred()(spell, GetSpellSquare(spell)))
             return false;
         return THouseMana<kAmount, kHouseMask>()(value, kind, spell);
     }
 };
-template <int kAmount, int kHouseMask, class Pred> struct TPrimaryManaIf {
+template <int kAmount, HouseMaskName kHouseMask, class Pred> struct TPrimaryManaIf {
     bool operator()(int& value, int kind, const CSpell* spell) const {
         if (!Pred()(spell, GetSpellSquare(spell)))
             return false;

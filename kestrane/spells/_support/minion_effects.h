@@ -5,10 +5,12 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/spell_types.h"
 
 // Adds an amount that play changes (Vary) to one own stat of the minion (stat bits of alter.h).
 template <int kStatMask, class Root>
@@ -24,7 +26,7 @@ private:
 };
 
 // Counts the cards of one spell type laid on the minion after this spell; the count never falls.
-template <int kSpellType, class Chain> class TCountVisible : public Chain {
+template <SpellTypeName kSpellType, class Chain> class TCountVisible : public Chain {
 public:
     using Chain::Chain;
 
@@ -68,7 +70,7 @@ template <int kFriendly> struct TIsFriendly {
         return (minion->GetController() == spell->GetController()) == (kFriendly != 0);
     }
 };
-template <int kHouseMask, int kClassMask> struct TMinionHouse {
+template <int kHouseMask, MinionClassName kClassMask> struct TMinionHouse {
     bool operator()(const CSpell*, YDCreature* minion) const {
         return MinionIsKind(minion, kHouseMask, kClassMask);
     }

@@ -11,8 +11,9 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/board.h"
 
-template <int kTerrain, int kAfter, class Chain>
+template <TerrainName kTerrain, int kAfter, class Chain>
 class TTempTerrain : public TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, kWalkNeutral, kWalkRefuse> {
     using Base = TCheckState<8, TCheckTerrain<kTerrain, 1>, Chain, kWalkNeutral, kWalkRefuse>;
 

@@ -7,16 +7,18 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/board.h"
 
 inline constexpr int kPaveOnActivate = -100;
 inline constexpr int kPaveOnLastDeath = -101;
 inline constexpr int kPaveOnSummoning = 13;
 inline constexpr int kPaveOnAllCombatOver = 32;
 
-template <int kWhen, int kTerrain, class Chain> class TPave : public Chain {
+template <int kWhen, TerrainName kTerrain, class Chain> class TPave : public Chain {
 public:
     using Chain::Chain;
 
@@ -47,7 +49,7 @@ public:
     }
 };
 
-template <int kGatherType, int kTerrain, class Chain> class TPavesArea : public Chain {
+template <GatherTypeName kGatherType, TerrainName kTerrain, class Chain> class TPavesArea : public Chain {
 public:
     using Chain::Chain;
     // How many squares took the terrain; none without a square.
@@ -57,7 +59,7 @@ public:
     }
 };
 
-template <int kGatherType, int kTerrain, class Chain>
+template <GatherTypeName kGatherType, TerrainName kTerrain, class Chain>
 class TPaveArea : public TPavesArea<kGatherType, kTerrain, Chain> {
     using Base = TPavesArea<kGatherType, kTerrain, Chain>;
 

@@ -79,7 +79,7 @@ using CArcherTrainer = THelper<4945, 0,
                                TEquipTraineeIf<4239, TMinionHouse<kAllHousesMask, kClassArcher>,
                                                ESpell<CSpell, kSpellTypeAlteration, kTargetStructure>>>;
 using CBlindByCaster =
-    THelper<4946, 0, TConcealByCaster<6, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>;
+    THelper<4946, 0, TConcealByCaster<kMatchOther, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>;
 using CHidden =
     THelper<4947, 0, TConceal<kMatchOther, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMinion>>>;
 template <int kMode>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kestrane/entities/entity_queries.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_support/espell.h"
 
 // Mode 1 answers only queries that name no viewer (RevealsMinion); mode 8 every query (RevealsTo); any
@@ -37,7 +38,7 @@ public:
 };
 
 // The spell's own minion is of the house and class (false for a spell on no minion).
-template <int kHouseMask, int kClassMask> struct THostMinionHouse {
+template <int kHouseMask, MinionClassName kClassMask> struct THostMinionHouse {
     bool operator()(const CSpell* spell) const {
         return MinionIsKind(spell->GetCreature(), kHouseMask, kClassMask);
     }

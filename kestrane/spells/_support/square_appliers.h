@@ -12,6 +12,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -104,7 +105,7 @@ private:
 
 // Gathers the squares of the gather type and filter word for the chosen player and walks the applier over
 // them. OnApplied sees the applier after it finished.
-template <int kPlayerChoice, int kGatherType, int kGatherArgument, class Applier, class Chain>
+template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
 class TAppliesToSquares : public Chain {
 public:
     using Chain::Chain;
@@ -134,7 +135,7 @@ private:
     }
 };
 
-template <int kPlayerChoice, int kGatherType, int kGatherArgument, class Applier, class Chain>
+template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
 class TApplyToSquares
     : public TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain> {
     using Base = TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain>;

@@ -5,12 +5,13 @@
 
 #include "kestrane/entities/target_iters.h"
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/mother_layers.h"
 
-template <class Child, int kGatherType, int kGatherArgument, class Chain>
+template <class Child, GatherTypeName kGatherType, int kGatherArgument, class Chain>
 class TSquareMother : public TManyChild<Child, CSquareIter, Chain> {
     using Base = TManyChild<Child, CSquareIter, Chain>;
 
@@ -61,7 +62,7 @@ public:
     }
 };
 
-template <class Child, int kGatherType, int kGatherArgument, class Chain>
+template <class Child, GatherTypeName kGatherType, int kGatherArgument, class Chain>
 class THiddenSquareMother : public THideOnExecute<TSquareMother<Child, kGatherType, kGatherArgument, Chain>> {
 public:
     using THideOnExecute<TSquareMother<Child, kGatherType, kGatherArgument, Chain>>::THideOnExecute;

@@ -14,6 +14,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
+#include "orbhold/selements/spell_types.h"
 
 template <class Chain> class THasSeed : public Chain {
 public:
@@ -26,7 +27,7 @@ private:
 };
 
 // Maker policy: spell (or helper) id for the player, with target type n (0: the class's own).
-template <int kId, int kTargetType> struct TMakeSpell {
+template <int kId, TargetTypeName kTargetType> struct TMakeSpell {
     static constexpr int kMadeId = kId;
     CSpell* operator()(CPlayer* player) const { return MakeSpell(kId, player, kTargetType); }
 };

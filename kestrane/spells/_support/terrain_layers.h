@@ -14,6 +14,8 @@
 #include "kestrane/services/player_services.h"
 #include "kestrane/services/terrain_spell.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
+#include "orbhold/selements/board.h"
+#include "orbhold/selements/sounds.h"
 #include "orbhold/selements/walk.h"
 #include "platform/core/geometry.h"
 
@@ -54,8 +56,8 @@ template <int kAmount> struct TDamages_ {
     }
 };
 
-template <int kTerrain, int kCardId, int kAnimKind, int kFrameInterval, int kWalkMask, int kImmunityMask,
-          class Effect>
+template <TerrainName kTerrain, int kCardId, int kAnimKind, int kFrameInterval, WalkKindName kWalkMask,
+          WalkKindName kImmunityMask, class Effect>
 class TTerrain : public BTerrainSpell {
 public:
     explicit TTerrain(CPlayer* owner) : BTerrainSpell(owner) {
@@ -115,7 +117,7 @@ public:
     void OnEnter(CGroup* group, CSquare* from) override { Effect()(group, from, this->GetSquare()); }
 };
 
-template <int kWhen, int kSound, class Chain> class TPlaySound : public Chain {
+template <int kWhen, SoundName kSound, class Chain> class TPlaySound : public Chain {
 public:
     using Chain::Chain;
     void PlaySound() override {
@@ -152,7 +154,7 @@ private:
     CPoint m_back{0, 0};
 };
 
-template <int kChoice, class Chain> class TConceal : public Chain {
+template <PlayerMatchName kChoice, class Chain> class TConceal : public Chain {
 public:
     using Chain::Chain;
 
@@ -181,7 +183,7 @@ public:
 
 // Hides from players chosen against the spell's controller, whoever controls the minion: with 6 only the
 // caster still sees, the minion's own controller included.
-template <int kChoice, class Chain> class TConcealByCaster : public TConceal<kChoice, Chain> {
+template <PlayerMatchName kChoice, class Chain> class TConcealByCaster : public TConceal<kChoice, Chain> {
 public:
     using TConceal<kChoice, Chain>::TConceal;
     bool ConcealsFrom(CPlayer* viewer, CPlayer*) override {

@@ -20,6 +20,7 @@
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/terrain_layers.h"
+#include "orbhold/selements/spell_types.h"
 
 // The id of a helper class (a THelper or a class over one).
 template <int kHelperId, int kNameId, class Chain>
@@ -106,7 +107,7 @@ public:
 
 // A lasting card spell (alteration or conjuration) other than the one left out, whose target type meets
 // the mask (0: any; -33: any but terrain alone), that Cmp accepts.
-template <int kTargetMask, class Cmp> struct TSpIsDestroyableIf {
+template <TargetTypeName kTargetMask, class Cmp> struct TSpIsDestroyableIf {
     explicit TSpIsDestroyableIf(const CSpell* leaveOut) : m_leaveOut(leaveOut) {}
     bool operator()(const CSpell* spell) const {
         if (!spell || spell == m_leaveOut || !spell->HasCard())
@@ -166,7 +167,7 @@ public:
     }
 };
 
-template <int kTargetMask, class Chain>
+template <TargetTypeName kTargetMask, class Chain>
 class TDispelAll
     : public TApplyAllIf<TSpIsDestroyableIf<kTargetMask, TCmpBool<1>>, SDispelInvalidate, Chain> {
 public:
@@ -174,7 +175,8 @@ public:
 };
 
 // Conceals only while a fresh Pred holds for the spell.
-template <int kChoice, class Pred, class Chain> class TConcealIf : public TConceal<kChoice, Chain> {
+template <PlayerMatchName kChoice, class Pred, class Chain>
+class TConcealIf : public TConceal<kChoice, Chain> {
 public:
     using TConceal<kChoice, Chain>::TConceal;
     bool IsConcealing() override { return Pred()(this); }

@@ -91,10 +91,10 @@ TEST(WereForm, WithoutARowItSwitchesPicturesButNoStat) {
     EXPECT_EQ(TileOfMinion(m), "nations\\life\\");
 }
 
-template <int kRelation, int kClassMask> class CFuneralMother;
+template <int kRelation, MinionClassName kClassMask> class CFuneralMother;
 
 // A world rule that tells its mother of the deaths it accepts.
-template <int kRelation, int kClassMask>
+template <int kRelation, MinionClassName kClassMask>
 class CFuneralChild final
     : public THelper<4971, 0,
                      TTellsMother<CFuneralMother<kRelation, kClassMask>,
@@ -108,7 +108,7 @@ public:
     }
 };
 
-template <int kRelation, int kClassMask>
+template <int kRelation, MinionClassName kClassMask>
 class CFuneralMother final
     : public THelper<4972, 0,
                      TOneChild<CFuneralChild<kRelation, kClassMask>,

@@ -7,9 +7,10 @@
 // when it was the last one.
 #pragma once
 
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/spells/_support/square_mothers.h"
 
-template <class Child, int kGatherType, int kGatherFlags, class Chain>
+template <class Child, GatherTypeName kGatherType, int kGatherFlags, class Chain>
 class TZoneMother : public TSquareMother<Child, kGatherType, kGatherFlags, Chain> {
     using Base = TSquareMother<Child, kGatherType, kGatherFlags, Chain>;
 

@@ -73,7 +73,7 @@ public:
 };
 
 class SBlindingOrb final
-    : public TFinite2<2, TConcealByCaster<6, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+    : public TFinite2<2, TConcealByCaster<kMatchOther, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using TFinite2::TFinite2;
     KS_CARD_IDENTITY(348, "Blinding Orb")

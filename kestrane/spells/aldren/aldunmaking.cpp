@@ -198,7 +198,7 @@ class SChaosFog;
 using HChaosFog = THelper<
     4117, 0,
     TTellsMother<SChaosFog,
-                 TConcealIf<6, SIsntMother,
+                 TConcealIf<kMatchOther, SIsntMother,
                             ESpell<CInfectiousCreatureSpell, kSpellTypeAlteration, kTargetRecruitGroup>>>>;
 
 class SChaosFog final

@@ -52,7 +52,7 @@ constexpr int kFlavorMissileRound = 16;
 constexpr int kFlavorMeleeInMissileRound = 32;
 constexpr int kMissileRound = 1;
 // Slave Labor holds back its controller's spells on minions and groups.
-constexpr int kMinionOrGroupTargets =
+constexpr TargetTypeName kMinionOrGroupTargets =
     kTargetRecruit | kTargetMonster | kTargetRecruitGroup | kTargetMonsterGroup;
 // Audience and display of the message to the player whose card went back.
 constexpr int kAudienceOwn = 2;

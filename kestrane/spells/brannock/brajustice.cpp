@@ -46,7 +46,6 @@ namespace {
 
 constexpr int kRetributionCard = 115;
 constexpr int kJusticarsCard = 538;
-constexpr int kHelperOwnType = 0;
 
 // Comparators on the comparing card's own countdown; the candidate is not looked at. Read unsigned, a spell
 // without a countdown (-1) is never at most N.
@@ -123,7 +122,7 @@ class XOzande final
           TCheckIsFriendly<1>,
           TAddHero<kHouseWarBit, kClassSwordsman, HOzande::kId,
                    TCastOnGroup<SGroupAlways, SCastGroupOnce,
-                                TVisible<TMakeGroupSpell<kJusticarsCard, kHelperOwnType>, 1>,
+                                TVisible<TMakeGroupSpell<kJusticarsCard, kOwnTargetType>, 1>,
                                 ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>>,
                    SCreaturePromote>,
           kWalkNeutral, kWalkRefuse> {

@@ -63,7 +63,7 @@ constexpr int kShownHere = 20;
 constexpr int kAppealRecruits = 4;
 // The turns an airship stays aloft between landings.
 constexpr int kAirshipTurns = 10;
-constexpr int kAirshipWalks =
+constexpr WalkKindName kAirshipWalks =
     kWalkDesert | kWalkSwimming | kWalkClimbing | kWalkSwamp | kWalkFlame | kWalkFlying;
 // The turns Boret'hu's Influence lasts.
 constexpr int kInfluenceTurns = 2;

@@ -61,8 +61,8 @@ constexpr int kToController = 3;
 constexpr int kToNeutralIndex = 2;
 constexpr int kSpokenHere = 20;
 // Minion and group spells; square and terrain spells.
-constexpr int kMinionOrGroupSpells = kTargetMinion | kTargetGroup;
-constexpr int kGroundSpells = kTargetSquare | kTargetTerrain;
+constexpr TargetTypeName kMinionOrGroupSpells = kTargetMinion | kTargetGroup;
+constexpr TargetTypeName kGroundSpells = kTargetSquare | kTargetTerrain;
 // Every square that holds a monster group.
 constexpr int kMonsterGroupSquares = static_cast<int>(kSqGroup | kSqNoRecruitGroup);
 constexpr int kChooseNobody = 0;

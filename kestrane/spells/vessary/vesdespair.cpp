@@ -116,7 +116,7 @@ public:
 };
 
 // The swordsman that kills the gaze's carrier takes the head, unless it has one already.
-template <int kTargetType>
+template <TargetTypeName kTargetType>
 using TGorgonsHeadToKiller =
     TCastOnKiller<TMinionHouse<kAllHousesMask, kClassSwordsman>, SCastOnce, TMakeSpell<4182, kOwnTargetType>,
                   ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetType>>;

@@ -204,7 +204,7 @@ using HLeechwood = THelper<
 // The whole forest around the square turns to leechwood; the card itself keeps no card of its own.
 class SLeechwood final
     : public TCheckState<kSpellInHand | kSpellPlayed, TCheckTerrain<kTerrainForest, 1>,
-                         THiddenSquareMother<HLeechwood, kGatherRegion | 0x100 /* by the filter word */,
+                         THiddenSquareMother<HLeechwood, kGatherRegion | kGatherSkipSpell,
                                              kSqSelectTerrain | 0x800 /* forest */,
                                              ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
                          kWalkNeutral, kWalkRefuse> {
