@@ -186,6 +186,9 @@ TEST_F(ChatTrustTest, NoPlayerTakesThePlaceOfAnAbsentOne) {
     Start({});
     OpenGame();
     auto alice = Client("alice", {"--turns", "6", "--end", "concede"});
+    // Her client says its state once it has asked to join the game channel: carol's message below must
+    // meet the channel with alice in it, not a channel that does not exist yet.
+    ASSERT_FALSE(alice->Expect("state ", 20000).empty()) << Transcript(*alice);
 
     // bob is away: carol tries his nick, his game channel, his result, and his login without his password.
     auto carol = LogIn("carol");
