@@ -222,7 +222,7 @@ public:
     bool IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) override;
     std::ostream& Print(std::ostream& os) const override;
     int HandleEvent(SEvent* event) override;
-    bool HookOnChain(int) const override { return true; }
+    bool HookOnChain(int number) const override;
     // Which minion would take the spell (an infectious spell: whether any would).
     virtual bool CastOnMinions(CSpell* spell, unsigned castFlags, SCastVerdict* out);
     // Copies of the spell on the group's minions; how many were cast.

@@ -78,3 +78,12 @@ int CGroup::HandleEvent(SEvent* event) {
         answer = CombineWalk(answer, (*walk)->HandleEvent(event));
     return answer;
 }
+
+bool CGroup::HookOnChain(int number) const {
+    // The group's events go only to its minions, and from each up its square's chain: one of them must hear.
+    // Every minion is asked, the dead too, so the answer covers whatever the walk above reaches.
+    for (const YDCreature* minion = GetFirstMinion(); minion; minion = minion->GetNext())
+        if (minion->HookOnChain(number))
+            return true;
+    return false;
+}

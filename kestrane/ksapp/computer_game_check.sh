@@ -220,7 +220,7 @@ house_manas() { # house: its two mana kinds as bits
     local name bits=()
     for name in $(sed -n '/HouseManaPairs() {/,/};/p' "$top/orbhold/selements/houses.cpp" |
         grep -oE '\{k[A-Za-z]+, k[A-Za-z]+\}' | sed -n "$(($1 + 1))p" | grep -oE 'kMana[A-Za-z]+'); do
-        bits+=("$(grep -oE "${name} = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')")
+        bits+=("$(grep -oE "${name}( = |\{)[0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')")
     done
     echo "${bits[@]}"
 }
@@ -314,7 +314,7 @@ pool_now() {
     # Each training after that line adds one of its kind.
     for trained in $(log_text | grep -a -n ':kernel TRMA :' | awk -F: -v after="${line%%:*}" '$1 > after' |
         grep -oE 'as 1 [A-Za-z]+' | awk '{print $3}'); do
-        bit=$(grep -oE "kMana${trained} = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')
+        bit=$(grep -oE "kMana${trained}( = |\{)[0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$')
         amounts[$(mana_index "$bit")]=$((amounts[$(mana_index "$bit")] + 1))
     done
     echo "${amounts[@]}"

@@ -380,7 +380,7 @@ mana_point() { # mana bit: the centre of its target
 # A house's two mana kinds as bits, from the house and mana tables: its keep trains them, and a card's cost
 # names amounts of its house's two kinds.
 mana_bit() { # name
-    grep -oE "kMana$1 = [0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$'
+    grep -oE "kMana$1( = |\{)[0-9]+" "$top/orbhold/selements/mana.h" | grep -oE '[0-9]+$'
 }
 house_manas() { # house
     local name bits=()

@@ -315,6 +315,34 @@ TEST_F(SpellEventDelivery, AGroupWithoutLivingMinionReachesNoGroupHook) {
     m_minion->SetAlive();
 }
 
+// A group's event goes to its minions and from each up its square's chain: a hook on any of those lists
+// hears it, and with none of them hearing it the answer is the neutral one.
+TEST(GroupEvents, ReachAHookOnAnyOfTheMinionsOrUpTheirChain) {
+    enum EWhere { kFirstMinion, kSecondMinion, kSquare, kWorld, kNowhere };
+    for (const EWhere where : {kFirstMinion, kSecondMinion, kSquare, kWorld, kNowhere}) {
+        CTestWorld world;
+        CGroup* group = world.PlaceGroup(0, {5, 5}, {Swordsman(), Swordsman(), Swordsman()});
+        YDCreature* first = group->GetFirstMinion();
+        STestSpellScript script;
+        std::vector<std::string> log;
+        script.log = &log;
+        script.answers[ON_POST_MOVE] = 4;
+        if (where == kFirstMinion)
+            first->AppendEnchantment(new CTestMinionSpell(world.Red(), 900, &script));
+        if (where == kSecondMinion)
+            first->GetNext()->AppendEnchantment(new CTestMinionSpell(world.Red(), 900, &script));
+        if (where == kSquare)
+            group->GetSquare()->AppendEnchantment(new CTestSquareSpell(world.Red(), 901, &script));
+        if (where == kWorld)
+            world.Kernel().GetWorldTarget()->AppendEnchantment(
+                new CTestWorldSpell(world.Red(), 902, &script));
+        EXPECT_EQ(group->RaiseEvent(ON_POST_MOVE), where == kNowhere ? 5 : 4) << where;
+        // The square's and the world's spells hear it once per minion.
+        const size_t times = where == kNowhere ? 0 : where <= kSecondMinion ? 1 : 3;
+        EXPECT_EQ(log.size(), times) << where;
+    }
+}
+
 TEST_F(SpellEventDelivery, ARecordGivenAnEventItDoesNotCarryIsAnInternalError) {
     CInternalErrorCounter errors;
     int value = 0;
