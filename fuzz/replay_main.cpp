@@ -17,17 +17,11 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/sanitizer_testing.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_REPLAY_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_REPLAY_ASAN 1
-#endif
-#endif
-
-#ifdef ORB_REPLAY_ASAN
+#ifdef ORB_ADDRESS_SANITIZER
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
 #endif
@@ -49,7 +43,7 @@ constexpr unsigned kMaxSecondsPerInput = 10;
 
 void HoldToLimits() {
     std::signal(SIGALRM, [](int) { OverTheLimit("the input ran over the time limit"); });
-#ifdef ORB_REPLAY_ASAN
+#ifdef ORB_ADDRESS_SANITIZER
     // The sanitizer's allocator reserves memory lazily: a hook sees each allocation before it is touched.
     __sanitizer_install_malloc_and_free_hooks(
         [](const volatile void*, size_t size) {

@@ -27,10 +27,13 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 libs=("$@")
 [ ${#libs[@]} -gt 0 ] || exit $status
-# "D<tab>index<tab>symbol" for what a library defines, "U<tab>index<tab>symbol" for what it calls.
+# "D<tab>index<tab>symbol" for what a library defines, "U<tab>index<tab>symbol" for what it calls. A type's
+# identity (its typeinfo and typeinfo name, which the sanitizers' type checks name) is no call: gcc makes
+# both weak, clang defines them where the class's first virtual function is.
 pids=()
 for ((i = 0; i < ${#libs[@]}; ++i)); do
     nm "${libs[i]}" | awk -v i="$i" '
+        $NF ~ /^_ZT[IS]/ { next }
         $1 == "U" { print "U\t" i "\t" $2 }
         $2 ~ /^[TDBR]$/ { print "D\t" i "\t" $3 }' >"$tmp/symbols$i" &
     pids+=($!)

@@ -87,9 +87,7 @@ TEST(Lockstep, TwoKernelsAgreeAfterEveryTurn) {
             << game.Turns().back().blueSum << "\n"
             << game.DigestDifference();
         int casts = 0, moves = 0, trainings = 0, battles = 0;
-        int gameCasts = 0;
         for (const SLockstepTurn& t : game.Turns()) {
-            gameCasts += t.casts;
             casts += t.casts;
             moves += t.moves;
             trainings += t.trainings;

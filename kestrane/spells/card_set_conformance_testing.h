@@ -97,7 +97,9 @@ inline void ExpectEveryClassAgreesWithItsDataRow(const std::vector<SCardSetFile>
             ASSERT_TRUE(copy);
             EXPECT_EQ(copy->GetId(), id);
             EXPECT_EQ(copy->GetController(), world.Blue());
-            EXPECT_EQ(typeid(*copy.Get()), typeid(*spell.Get())) << "a clone of another class";
+            const CSpell& made = *copy.Get();
+            const CSpell& original = *spell.Get();
+            EXPECT_EQ(typeid(made), typeid(original)) << "a clone of another class";
         }
         if (helper) {
             EXPECT_EQ(data->cost.GetTotal(), 0);

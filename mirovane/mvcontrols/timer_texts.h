@@ -119,6 +119,8 @@ public:
     void HaltClock(plat::TimerId id);
     // A tick: non-zero when the time ran out (the local side with a clock answers the clock's expiry).
     int OnTimer();
+    // The window's timer message keeps its name beside the tick.
+    using CTimerText::OnTimer;
 
     void SetTime(int seconds, int step) override { CTimerText::SetTime(seconds, step); }
     void AddTime(int seconds) override { SetValue(GetValue() + seconds); }

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "orb_test_paths.h"
+#include "platform/core/sanitizer_testing.h"
 #include "platform/core/text_lines.h"
 #include "platform/net/http.h"
 #include "platform/net/tls_wire_testing.h"
@@ -741,7 +742,7 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     EXPECT_LE(issued, 16);
     EXPECT_GT(answered, issued);
     // Under AddressSanitizer freed blocks stay resident in its quarantine (256 MiB by default) a while.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORB_ADDRESS_SANITIZER
     const long quarantineKiB = 256 * 1024;
 #else
     const long quarantineKiB = 0;

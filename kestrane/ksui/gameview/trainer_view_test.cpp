@@ -218,7 +218,7 @@ protected:
 
     // Runs the note once a pages dialog is open.
     void NoteWhenPagesOpen(std::function<void()> note) {
-        Poll([this, note = std::move(note)] {
+        Poll([note = std::move(note)] {
             if (!OpenMessageDialog())
                 return false;
             note();

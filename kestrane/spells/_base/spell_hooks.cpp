@@ -2,6 +2,10 @@
 // 5 (continue, allow).
 #include "kestrane/spells/_base/spell.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_events.h"
 
@@ -79,6 +83,29 @@ template <class P> bool Overrides_(CSpell* spell, CSpell* plain, P hook) {
     return (F)(spell->*hook) != (F)(plain->*hook);
 }
 #pragma GCC diagnostic pop
+constexpr bool kTellsHooks = true;
+#elif defined(__clang__) && defined(__x86_64__)
+// Clang has no such conversion. On x86-64 a pointer to a virtual member holds one more than the function's
+// offset in the vtable, and the this-adjustment beside it (the C++ ABI both compilers follow there); a
+// pointer to a member that is not virtual holds the function's address.
+template <class P> const void* HookCode_(CSpell* spell, P hook) {
+    struct SMemberPointer {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof(P) == sizeof(SMemberPointer));
+    std::memcpy(&rep, &hook, sizeof rep);
+    if ((rep.ptr & 1) == 0)
+        return reinterpret_cast<const void*>(rep.ptr);
+    const char* table = nullptr;
+    std::memcpy(&table, reinterpret_cast<const char*>(spell) + rep.adj, sizeof table);
+    const void* code = nullptr;
+    std::memcpy(&code, table + (rep.ptr - 1), sizeof code);
+    return code;
+}
+template <class P> bool Overrides_(CSpell* spell, CSpell* plain, P hook) {
+    return HookCode_(spell, hook) != HookCode_(plain, hook);
+}
 constexpr bool kTellsHooks = true;
 #else
 template <class P> bool Overrides_(CSpell*, CSpell*, P) {

@@ -40,7 +40,9 @@ public:
         return ApplyCheck(Chain::CheckRequirement(), nullptr);
     }
 
+    KS_LAYER_HOOK_BEGIN
     virtual bool IsCheckActive() { return true; }
+    KS_LAYER_HOOK_END
 
     int ApplyCheck(int code, CSpellTarget* candidate) {
         if (!IsCheckActive())

@@ -20,6 +20,17 @@
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
 
+// A layer's own hook that a layer below may have too: stacked on such a layer it overrides that hook, on any
+// other chain it declares it, so it cannot say override. Clang warns of the stacked case; these mark it.
+#if defined(__clang__)
+#define KS_LAYER_HOOK_BEGIN                                                                                  \
+    _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")
+#define KS_LAYER_HOOK_END _Pragma("clang diagnostic pop")
+#else
+#define KS_LAYER_HOOK_BEGIN
+#define KS_LAYER_HOOK_END
+#endif
+
 // A target-type mask that accepts every target type.
 inline constexpr TargetTypeName kAnyTargetType{0};
 // The target type a made spell is given when it keeps its class's own.

@@ -19,7 +19,9 @@ public:
 
     // Each layer answers for its own n; another layer's n goes to the layer below, so that stacked layers
     // keep their own checks although this operation overrides theirs.
+    KS_LAYER_HOOK_BEGIN
     virtual bool AppliesHpChange(int n, CSpell* spell) { return n == kN || InnerApplies(n, spell); }
+    KS_LAYER_HOOK_END
 
     bool InnerApplies(int n, CSpell* spell) {
         if constexpr (requires(Chain & c) { c.AppliesHpChange(n, spell); })

@@ -49,6 +49,7 @@ public:
     // A child bound to the iterator's current target (null: none there).
     virtual CSpell* PrepareChildFor(Iter) { return nullptr; }
     // A child with no owner, the mother's controller and the mother (null when it cannot be made).
+    KS_LAYER_HOOK_BEGIN
     virtual Child* MakeChild() {
         auto* child = new (std::nothrow) Child(nullptr);
         if (!child)
@@ -58,6 +59,7 @@ public:
         child->SetMother(this);
         return child;
     }
+    KS_LAYER_HOOK_END
     virtual void OnLastChildRemoved() { this->Dispel(); }
 
     void AddChild(CSpell* child) {

@@ -154,7 +154,9 @@ public:
     bool OfferPartnerChange(CGroup* oldPartner, CGroup* newPartner, bool offBoard) override {
         return NotifyOnceWithFlag(oldPartner, newPartner, offBoard);
     }
+    // The relation's print; the spell's own (const) print stays beside it.
     std::ostream& Print(std::ostream& os) override { return PrintPactRelation(os, this); }
+    using Base::Print;
 
     bool Notify(CGroup* a, CGroup* b) override { return PropagatePartnerChange(this, a, b); }
     bool NotifyWithFlag(CGroup* a, CGroup* b, bool flag) override {
