@@ -552,6 +552,13 @@ EnumScan CLogViewer::OnQuit(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
 }
 
 EnumScan CLogViewer::OnPrivmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
+    // The logged client counted every piece of the game it read, so that one sent again after a return was
+    // dropped; so does its replay. Orders are counted on their way to the queue.
+    if (IsGameChannel(line.target)) {
+        const PT::SGmsgHeader header = PieceHeader_(line.trailing);
+        if (header.type != kMsgGameOrders && !m_manager.Admit(line.nick, line.trailing))
+            return SCAN_REFRESH;
+    }
     YDStringList list;
     m_manager.Assemble(line.nick, line.trailing, list);
     const EnumScan answer = Dispatch_Table4_(who, line, list);
@@ -572,7 +579,7 @@ EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     // the sender's last logged one is new and belongs to the game: ours held back while we waited for the
     // opponent, and the opponent's that never reached us before our connection broke (its resend after our
     // return brings exactly those, and the logged client took them).
-    const uint32_t seq = PieceSeq_(text);
+    const uint32_t seq = PieceHeader_(text).seq;
     uint32_t& last = m_lastSeq[line.nick];
     const bool fresh = seq > last;
     if (fresh)
@@ -591,14 +598,14 @@ EnumScan CLogViewer::OnGmsg(EnumLogPlayer who, const PT::CIrcMsg_s& line) {
     return SCAN_REFRESH;
 }
 
-uint32_t CLogViewer::PieceSeq_(const std::string& text) {
+PT::SGmsgHeader CLogViewer::PieceHeader_(const std::string& text) {
     const size_t keyword = text.find('_');
     if (keyword == std::string::npos)
-        return 0;
+        return {};
     std::string_view rest(text);
     rest.remove_prefix(keyword + 1);
     PT::SGmsgHeader header;
-    return header.Read(rest) ? header.seq : 0;
+    return header.Read(rest) ? header : PT::SGmsgHeader();
 }
 
 // ---- message handlers ----

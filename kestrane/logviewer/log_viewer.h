@@ -195,8 +195,8 @@ private:
     void MarkSocketError(const std::string& payload);
     void ShowOosLine(const std::string& payload);
     void NoteOpponentQuit(EnumLogPlayer who);
-    // The number in a game-message piece's header; 0 for a piece without one.
-    static uint32_t PieceSeq_(const std::string& text);
+    // A game-message piece's header; all zero for a piece without one.
+    static PT::SGmsgHeader PieceHeader_(const std::string& text);
 
     // chat table
     EnumScan OnNick(EnumLogPlayer who, const PT::CIrcMsg_s& line);

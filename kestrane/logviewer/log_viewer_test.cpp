@@ -291,6 +291,35 @@ TEST_F(LogViewerTest, OurPiecesHeldBackDuringTheWaitAreQueuedOurRepeatsAreNot) {
     }
 }
 
+// The log of a client taken up again after it stopped: the stopped client's pieces of every kind are logged
+// again as they went out, then its return sends some of them again (scrambled, as every piece of a resend).
+// Only a piece beyond the logged ones is queued: a checksum or clock piece queued again would stand where the
+// next turn's orders belong.
+TEST_F(LogViewerTest, OurPiecesOfAnyKindSentAgainAfterOurReturnAreNotQueuedAgain) {
+    const struct {
+        std::vector<std::string> resent; // alice's pieces after her 992
+        int queued;
+    } cases[] = {
+        {{"G_22_2__!0.0*2*0__-1_abc_", "URGENT G_23_3__!0.0*3*0__5_0_8_"}, 1},
+        {{"G_20_1__!0.0*1*0__t1_", "URGENT G_23_3__!0.0*3*0__5_0_8_"}, 1},
+        {{"G_22_2__!0.0*2*0__-1_abc_", "G_20_1__!0.0*4*0__t4_"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resent.front());
+        CLogViewerPages pages;
+        const std::string at = "2008/03/15 21:30:08  ";
+        std::string text = at + ":mvlobby ServerPlayData :alice bob localhost 6667 #gc7 1\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_20_1__!0.0*1*0__t1_\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :URGENT G_22_2__!0.0*2*0__-1_abc_\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :URGENT G_23_3__!0.0*3*0__5_0_8_\r\n";
+        text += at + ":ptcomm IrcSend :PRIVMSG #gc7 :G_992_0__!0.0*3*0__\r\n";
+        for (const std::string& piece : c.resent)
+            text += at + ":ptcomm IrcSend :GMSG #gc7 :" + piece + "\r\n";
+        pages.Open(Write("taken_up.txt", text));
+        EXPECT_EQ(pages.Engine().Manager().ListCount("alice"), c.queued);
+    }
+}
+
 // Bob's orders pieces as alice's log holds them, by their "*seq*" header numbers: piece n carries "tn".
 std::string OpponentOrders(const std::string& at, const std::vector<std::string>& numbers) {
     std::string text;

@@ -388,7 +388,11 @@ TEST_F(RealGameReplayTest, ARealGameTakenUpAgainGoesOnInStepAndTheNewLogHoldsItW
     const std::map<int, std::string> resumed = ByTurn(after, "turn");
     EXPECT_GE(resumed.size(), 3u) << Transcript(after);
     blueDigests.insert(resumed.begin(), resumed.end());
-    EXPECT_GE(blueDigests.size(), 9u);
+    // The killed client may have played a turn whose line was never read: the client started again
+    // carries it out from the log without a word, so a turn may be missing here.
+    ASSERT_FALSE(blueDigests.empty());
+    const int lastTurn = blueDigests.rbegin()->first;
+    EXPECT_GE(lastTurn, 9);
     for (const auto& [turn, digest] : blueDigests)
         if (redDigests.count(turn)) {
             EXPECT_EQ(digest, redDigests.at(turn)) << "turn " << turn;
@@ -419,7 +423,7 @@ TEST_F(RealGameReplayTest, ARealGameTakenUpAgainGoesOnInStepAndTheNewLogHoldsItW
         if (blueSums.count(turn))
             printed[turn] = digest;
     orbtest::ExpectPrintedTurnsReplayed(printed, blueSums, replay.digests, replay.sums);
-    EXPECT_GE(replay.digests.size(), blueDigests.size());
+    EXPECT_GE(replay.digests.size(), static_cast<size_t>(lastTurn));
     EXPECT_EQ(replay.misses, 0);
     EXPECT_EQ(replay.badOrders, 0);
     EXPECT_EQ(replay.result, "Win");
