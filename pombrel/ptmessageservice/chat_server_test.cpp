@@ -217,6 +217,30 @@ private:
     std::thread m_thread;
 };
 
+// Another run may take the port a server picked before the server listens on it: the daemon then runs on
+// without it, and its clients would log in to the other run's server. The server starts on another port.
+TEST_F(ChatServerTest, AServerWhosePickedPortAnotherHoldsStartsOnAPortOfItsOwn) {
+    ChatServerRun::Options options;
+    options.accounts = {{"dave", "Dave-pw4"}};
+    ChatServerRun server(options);
+    const int picked = server.Port();
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(picked));
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(holder, 4), 0);
+    ASSERT_TRUE(server.Start()) << server.Output();
+    EXPECT_NE(server.Port(), picked);
+    ::close(holder);
+    ChatProbe dave;
+    ASSERT_TRUE(dave.Started());
+    dave.Send("connect " + std::to_string(server.Port()) + " dave Dave-pw4");
+    EXPECT_EQ(dave.Expect("connect "), "connect 0 ");
+}
+
 TEST_F(ChatServerTest, ARegistrationThatTheServerDoesNotProveFailsAfterTheWait) {
     struct Case {
         const char* name;

@@ -145,6 +145,8 @@ public:
             if (m_started)
                 return false;
             m_port = PickFreePort();
+            if (m_options.acceptLinks)
+                m_linkPort = PickFreePort();
             WriteFile(ConfigPath(), Config_());
         }
         return false;
@@ -155,6 +157,7 @@ private:
         Stop();
         // What an earlier run of this server wrote is not this run's.
         const size_t since = ReadFile(m_dir / "daemon.out").size();
+        const size_t logSince = ReadFile(m_dir / "logs/ircd.log").size();
         m_pid = ::fork();
         if (m_pid == 0) {
             const int out = ::open((m_dir / "daemon.out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -175,7 +178,7 @@ private:
         }
         if (m_pid < 0)
             return false;
-        return WaitForPort_(since);
+        return WaitForPort_(since, logSince);
     }
 
 public:
@@ -210,7 +213,7 @@ public:
     const TempDir& Dir() const { return m_dir; }
 
 private:
-    bool WaitForPort_(size_t since) {
+    bool WaitForPort_(size_t since, size_t logSince) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
@@ -219,10 +222,17 @@ private:
                 return false;
             }
             // The daemon takes connections before its modules have read their configuration, and ends when
-            // one cannot: it has started once it says so.
+            // one cannot: it has started once it says so. It runs on without a port it could not listen
+            // on, and a run beside this one may hold that port: then its clients would reach that server.
             if (CanConnect(m_port) &&
-                ReadFile(m_dir / "daemon.out").find("InspIRCd is now running as", since) != std::string::npos)
-                return true;
+                ReadFile(m_dir / "daemon.out").find("InspIRCd is now running as", since) !=
+                    std::string::npos) {
+                if (ReadFile(m_dir / "logs/ircd.log").find("Failed to listen on", logSince) ==
+                    std::string::npos)
+                    return true;
+                Stop();
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
