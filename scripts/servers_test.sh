@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/servers keeps the servers up and takes them all down: a web service that is killed is started
 # again while the chat server runs on, a request sent meanwhile is answered, and a TERM to the script ends
-# every process it started (a TERM left the web service running before). Runs the script on free ports with a state folder of its own;
+# every process it started (a TERM left the web service running before), and a chat port that another
+# program holds ends the script with a word instead of a chat server that listens nowhere. Runs the script
+# on free ports with a state folder of its own;
 # stops only what it started, by its process group.
 #   servers_test.sh BUILD_DIR
 set -euo pipefail
@@ -91,4 +93,23 @@ grep -q "the web service stopped" "$state/out" || fail "the restart was not repo
 kill -TERM "$script"
 wait_for "processes of the script outlived its TERM: $(pgrep -g "$group" -a || true)" 20 eval '[ -z "$(pgrep -g "$group" || true)" ]'
 listens "$web_port" && fail "the web service still listens"
-echo "servers_test: a killed web service came back with the chat server running on; a TERM ended all"
+
+# A chat port that another program holds: the daemon would run on without it, so the script says so and
+# ends, taking down what it started.
+held=$(free_port)
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(1); time.sleep(120)' "$held" &
+holder=$!
+wait_for "the port was not held" 10 listens "$held"
+setsid "$top/scripts/servers" --build "$build" --state "$state/state" --port "$(free_port)" --chat-port "$held" \
+    >"$state/out" 2>&1 &
+script=$!
+group=$script
+wait_for "the script ran on beside a chat port another program holds" 60 eval '! kill -0 "$script" 2>/dev/null'
+status=0
+wait "$script" || status=$?
+kill "$holder"
+[ "$status" != 0 ] || fail "the script ended as if all were well"
+grep -q "cannot listen on 127.0.0.1:$held: another program holds it" "$state/out" || fail "the taken port was not reported"
+[ -z "$(pgrep -g "$group" || true)" ] || fail "processes of the script outlived it: $(pgrep -g "$group" -a || true)"
+echo "servers_test: a killed web service came back with the chat server running on; a TERM ended all; a taken chat port ended the script"

@@ -271,22 +271,31 @@ for p in sys.argv[1:]:
 # $work/state and their output in $work/servers.txt; servers_pid is the script that leads them. With
 # --linked, two chat servers: the second on chat_port + 1, their link on the port after it.
 start_servers() { # [--linked]
-    local linked="${1:-}" i
-    web_port=$(free_port)
-    for ((i = 0; i < 20; i++)); do
-        chat_port=$(free_port)
-        [ "$web_port" != "$chat_port" ] || continue
-        [ -z "$linked" ] || ports_free $((chat_port + 1)) $((chat_port + 2)) || continue
-        break
+    local linked="${1:-}" i attempt
+    # A port picked free may be taken by a run beside this one before the servers listen on it: the servers
+    # script then ends with a word, and they start again on other ports.
+    for ((attempt = 0; attempt < 3; attempt++)); do
+        web_port=$(free_port)
+        for ((i = 0; i < 20; i++)); do
+            chat_port=$(free_port)
+            [ "$web_port" != "$chat_port" ] || continue
+            [ -z "$linked" ] || ports_free $((chat_port + 1)) $((chat_port + 2)) || continue
+            break
+        done
+        setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
+            --chat-port "$chat_port" $linked > "$work/servers.txt" 2>&1 &
+        servers_pid=$!
+        local ports=("$web_port" "$chat_port")
+        [ -z "$linked" ] || ports+=($((chat_port + 1)))
+        # The sanitizer build of the web service starts slowly on a loaded machine; PostgreSQL starts first.
+        wait_for 120 bash -c "kill -0 $servers_pid 2>/dev/null || exit 0
+            for p in ${ports[*]}; do (exec 3<>/dev/tcp/127.0.0.1/\$p) 2>/dev/null || exit 1; done" ||
+            fail "the servers did not open their ports"
+        own_running "$servers_pid" && return 0
+        wait "$servers_pid" 2>/dev/null || true
+        echo "check: the servers did not start ($(tail -n 1 "$work/servers.txt")); again on other ports" >&2
     done
-    setsid "$top/scripts/servers" --build "$build" --state "$work/state" --port "$web_port" \
-        --chat-port "$chat_port" $linked > "$work/servers.txt" 2>&1 &
-    servers_pid=$!
-    local ports=("$web_port" "$chat_port")
-    [ -z "$linked" ] || ports+=($((chat_port + 1)))
-    # The sanitizer build of the web service starts slowly on a loaded machine; PostgreSQL starts first.
-    wait_for 120 bash -c "for p in ${ports[*]}; do (exec 3<>/dev/tcp/127.0.0.1/\$p) 2>/dev/null || exit 1; done" ||
-        fail "the servers did not open their ports"
+    fail "the servers did not start: $(tail -n 3 "$work/servers.txt")"
 }
 stop_servers() {
     if [ -n "$servers_pid" ]; then
