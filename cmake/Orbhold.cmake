@@ -145,13 +145,18 @@ function(orb_executable name)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# A sanitized build compiles the own files of the test tools and the fuzz replays with -Og instead of -O1:
-# they drive the libraries (which keep -O1) and do little themselves, and -Og, which inlines less, compiles
-# them in about 0.7 of the time. It keeps the warnings that need the optimiser's flow analysis, as -O0 would
-# not.
+# A sanitized build compiles the own files of the test tools and the fuzz replays with less optimisation than
+# the libraries' -O1: they drive the libraries and do little themselves. gcc takes -Og, which inlines less,
+# compiles them in about 0.7 of the time and keeps the warnings that need the optimiser's flow analysis (-O0
+# would not). clang's -Og is its -O1, and its warnings do not depend on the optimiser: it takes -O0, about 0.4
+# of the time.
 function(orb_light_test_code_ target)
     if(ORB_SANITIZE)
-        target_compile_options(${target} PRIVATE -Og)
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            target_compile_options(${target} PRIVATE -O0)
+        else()
+            target_compile_options(${target} PRIVATE -Og)
+        endif()
     endif()
 endfunction()
 
