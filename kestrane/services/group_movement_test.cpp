@@ -24,7 +24,7 @@ namespace {
 class CNoMoveSpell : public CTestMinionSpell {
 public:
     using CTestMinionSpell::CTestMinionSpell;
-    int OnPlanMove(CGroup*, CSquare*) override { return 4; }
+    WalkAnswerName OnPlanMove(CGroup*, CSquare*) override { return kWalkRefuse; }
 };
 
 TEST(GroupMovement, AGroupThatLostItsSquareLeapsToTheNearestFreeSquareFirstInBoardOrder) {

@@ -161,7 +161,9 @@ class CDependentSpell : public CTestMinionSpell {
 public:
     CDependentSpell(CPlayer* owner, int id, int needs)
         : CTestMinionSpell(owner, id, nullptr), m_needs(needs) {}
-    int CheckRequirement() override { return GetCreature() && GetCreature()->FindPotent(m_needs) ? 5 : 0; }
+    WalkAnswerName CheckRequirement() override {
+        return GetCreature() && GetCreature()->FindPotent(m_needs) ? kWalkNeutral : kWalkNoAnswer;
+    }
 
 private:
     int m_needs;

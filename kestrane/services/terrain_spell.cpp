@@ -30,12 +30,12 @@ void BTerrainSpell::Activate() {
     }
 }
 
-int BTerrainSpell::OnPlanExit(CGroup* group, CSquare*) {
-    return AllMinionsMayPass(group) ? 5 : 1;
+WalkAnswerName BTerrainSpell::OnPlanExit(CGroup* group, CSquare*) {
+    return AllMinionsMayPass(group) ? kWalkNeutral : kWalkWeakRefuse;
 }
 
-int BTerrainSpell::OnPlanEnter(CGroup* group, CSquare*) {
-    return AllMinionsMayPass(group) ? 5 : 1;
+WalkAnswerName BTerrainSpell::OnPlanEnter(CGroup* group, CSquare*) {
+    return AllMinionsMayPass(group) ? kWalkNeutral : kWalkWeakRefuse;
 }
 
 void BTerrainSpell::ApplyToMinion(YDCreature*) {}

@@ -19,8 +19,8 @@ public:
     // an animation, plays its sound and, when asked to, waits for the strip (at once without a screen).
     void Activate() override;
     // A terrain that needs an ability holds groups without it both out and in.
-    int OnPlanExit(CGroup* group, CSquare* destination) override;
-    int OnPlanEnter(CGroup* group, CSquare* origin) override;
+    WalkAnswerName OnPlanExit(CGroup* group, CSquare* destination) override;
+    WalkAnswerName OnPlanEnter(CGroup* group, CSquare* origin) override;
 
     // The terrain's effect on one minion; none here.
     virtual void ApplyToMinion(YDCreature* minion);

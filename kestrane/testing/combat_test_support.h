@@ -16,7 +16,7 @@ public:
         : CTestMinionSpell(owner, id, script), m_bow(bow), m_flavorBits(flavorBits) {}
     bool GivesMissileAttack() const override { return m_bow; }
     void AlterOwnWeaponFlavor(int* value) override { *value |= m_flavorBits; }
-    int OnBeginCombat() override { return Hook_(27, "OnBeginCombat"); }
+    WalkAnswerName OnBeginCombat() override { return Hook_(27, "OnBeginCombat"); }
     void OnEndCombat() override { Hook_(29, "OnEndCombat"); }
     void OnWinBattle() override { Hook_(30, "OnWinBattle"); }
     void OnPostCombat() override { Hook_(31, "OnPostCombat"); }

@@ -1,6 +1,6 @@
 // Spells for tests. Each overrides a set of hooks: a hook writes "<hook>:<spell id>" into the script's log,
-// answers what the script gives for its event (5 otherwise), adds the script's delta to a value it alters,
-// and runs the script's action (a hook that dispels its own spell, kills its minion, ...).
+// answers what the script gives for its event (neutral otherwise), adds the script's delta to a value it
+// alters, and runs the script's action (a hook that dispels its own spell, kills its minion, ...).
 #pragma once
 
 #include <functional>
@@ -27,7 +27,10 @@ template <class Root> class TTestSpell : public Root {
 public:
     TTestSpell(CPlayer* owner, int id, STestSpellScript* script) : Root(owner), m_id(id), m_script(script) {}
     int GetId() const override { return m_id; }
-    int CheckRequirement() override { return m_script ? m_script->requirement : 5; }
+    // The script's numbers are the test's data, out of range on purpose too: named here, as they stand.
+    WalkAnswerName CheckRequirement() override {
+        return m_script ? WalkAnswerName{m_script->requirement} : kWalkNeutral;
+    }
     void Activate() override {
         Root::Activate();
         if (m_script)
@@ -40,20 +43,24 @@ public:
     }
 
     void OnCommencePhase() override { Hook_(1, "OnCommencePhase"); }
-    int OnStructureAddNovice() override { return Hook_(4, "OnStructureAddNovice"); }
-    int OnStructureCreateMana(CRecruitFactory*) override { return Hook_(5, "OnStructureCreateMana"); }
-    int OnAllowDiscard(CSpell*, CStringList* reasons) override {
-        const int answer = Hook_(9, "OnAllowDiscard");
+    WalkAnswerName OnStructureAddNovice() override { return Hook_(4, "OnStructureAddNovice"); }
+    WalkAnswerName OnStructureCreateMana(CRecruitFactory*) override {
+        return Hook_(5, "OnStructureCreateMana");
+    }
+    WalkAnswerName OnAllowDiscard(CSpell*, CStringList* reasons) override {
+        const WalkAnswerName answer = Hook_(9, "OnAllowDiscard");
         if (answer < 5 && reasons)
             reasons->push_back("kept by " + std::to_string(m_id));
         return answer;
     }
     void OnCreateRecruit(YDCreature*) override { Hook_(6, "OnCreateRecruit"); }
     void OnUncreateRecruit(YDCreature*) override { Hook_(7, "OnUncreateRecruit"); }
-    int OnPlanRecruitJoinGroup() override { return Hook_(8, "OnPlanRecruitJoinGroup"); }
-    int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return Hook_(8, "OnOwnPlanRecruitJoinGroup"); }
-    int OnAllowEnchant(CSpell*, CStringList* reasons) override {
-        const int answer = Hook_(10, "OnAllowEnchant");
+    WalkAnswerName OnPlanRecruitJoinGroup() override { return Hook_(8, "OnPlanRecruitJoinGroup"); }
+    WalkAnswerName OnOwnPlanRecruitJoinGroup(YDCreature*) override {
+        return Hook_(8, "OnOwnPlanRecruitJoinGroup");
+    }
+    WalkAnswerName OnAllowEnchant(CSpell*, CStringList* reasons) override {
+        const WalkAnswerName answer = Hook_(10, "OnAllowEnchant");
         if (answer < 5 && reasons)
             reasons->push_back("refused by " + std::to_string(m_id));
         return answer;
@@ -62,13 +69,13 @@ public:
     void OnSummoning(CSquare*) override { Hook_(13, "OnSummoning"); }
     void OnPostEnchant(CSpell*) override { Hook_(14, "OnPostEnchant"); }
     void OnPostSquander(CSpell*) override { Hook_(15, "OnPostSquander"); }
-    int OnPlanExit(CGroup*, CSquare*) override { return Hook_(17, "OnPlanExit"); }
-    int OnPostMove() override { return Hook_(23, "OnPostMove"); }
+    WalkAnswerName OnPlanExit(CGroup*, CSquare*) override { return Hook_(17, "OnPlanExit"); }
+    WalkAnswerName OnPostMove() override { return Hook_(23, "OnPostMove"); }
     void OnRemoveGroupFromGame(CGroup*, CGroup*) override { Hook_(24, "OnRemoveGroupFromGame"); }
-    int OnAttackWillHit(YDCreature*, YDCreature*) override { return Hook_(34, "OnAttackWillHit"); }
-    int OnTakeDamage(YDCreature*, int) override { return Hook_(41, "OnTakeDamage"); }
-    int OnDying(YDCreature*) override { return Hook_(43, "OnDying"); }
-    int OnOwnDying() override { return Hook_(43, "OnOwnDying"); }
+    WalkAnswerName OnAttackWillHit(YDCreature*, YDCreature*) override { return Hook_(34, "OnAttackWillHit"); }
+    WalkAnswerName OnTakeDamage(YDCreature*, int) override { return Hook_(41, "OnTakeDamage"); }
+    WalkAnswerName OnDying(YDCreature*) override { return Hook_(43, "OnDying"); }
+    WalkAnswerName OnOwnDying() override { return Hook_(43, "OnOwnDying"); }
     void OnDies(YDCreature*, YDCreature*) override { Hook_(44, "OnDies"); }
     void OnOwnDies(YDCreature*) override { Hook_(44, "OnOwnDies"); }
     void OnRemoveMinionFromGame(YDCreature*, YDCreature*) override { Hook_(45, "OnRemoveMinionFromGame"); }
@@ -107,15 +114,15 @@ public:
     void AlterEdgePlayer(int* v) override { Alter_(84, "AlterEdgePlayer", v); }
 
 protected:
-    int Hook_(int event, const char* name) {
+    WalkAnswerName Hook_(int event, const char* name) {
         if (m_script && m_script->log)
             m_script->log->push_back(std::string(name) + ":" + std::to_string(m_id));
         if (m_script && m_script->action)
             m_script->action(this, event);
         if (m_script)
             if (const auto it = m_script->answers.find(event); it != m_script->answers.end())
-                return it->second;
-        return 5;
+                return WalkAnswerName{it->second};
+        return kWalkNeutral;
     }
     void Alter_(int event, const char* name, int* value) {
         Hook_(event, name);

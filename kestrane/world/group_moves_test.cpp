@@ -19,13 +19,13 @@ namespace {
 class CStepSpell : public CTestMinionSpell {
 public:
     using CTestMinionSpell::CTestMinionSpell;
-    int OnPlanMove(CGroup*, CSquare*) override { return Hook_(18, "OnPlanMove"); }
+    WalkAnswerName OnPlanMove(CGroup*, CSquare*) override { return Hook_(18, "OnPlanMove"); }
 };
 
 class CEnterSpell : public CTestSquareSpell {
 public:
     using CTestSquareSpell::CTestSquareSpell;
-    int OnPlanEnter(CGroup*, CSquare*) override { return Hook_(19, "OnPlanEnter"); }
+    WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return Hook_(19, "OnPlanEnter"); }
 };
 
 class GroupMovesTest : public ::testing::Test {

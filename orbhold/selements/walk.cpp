@@ -6,7 +6,8 @@
 
 namespace {
 constexpr int kRankOfResult[7] = {0, 2, 6, 5, 4, 1, 3};
-constexpr int kResultOfRank[7] = {0, 5, 1, 6, 4, 3, 2};
+constexpr WalkAnswerName kResultOfRank[7] = {kWalkNoAnswer, kWalkNeutral,      kWalkWeakRefuse, kWalkAllow,
+                                             kWalkRefuse,   kWalkStrongRefuse, kWalkStop};
 } // namespace
 
 int WalkKindToEvent(int walkKind) {
@@ -38,10 +39,10 @@ int WalkRank(int walkResult) {
     return kRankOfResult[walkResult];
 }
 
-int WalkFromRank(int rank) {
+WalkAnswerName WalkFromRank(int rank) {
     if (rank < 0 || rank > 6) {
         ReportInternalError("enumwalk", "bad walk rank " + std::to_string(rank));
-        return 0;
+        return kWalkNoAnswer;
     }
     return kResultOfRank[rank];
 }

@@ -29,8 +29,8 @@ constexpr bool WalkRefuses(int walkResult) {
 
 int WalkKindToEvent(int walkKind); // 1 -> 67 .. 32 -> 72; others: internal error, 72
 
-int WalkRank(int walkResult); // 0..6 only
-int WalkFromRank(int rank);   // 0..6 only
+int WalkRank(int walkResult);          // 0..6 only
+WalkAnswerName WalkFromRank(int rank); // 0..6 only
 
 namespace detail {
 // How strongly each result 0..6 wins a combination: stop, strong refusal, refusal, allowance, weak refusal;
@@ -47,5 +47,10 @@ constexpr int CombineWalk(int a, int b) {
     if (sa == 0 && sb == 0)
         return kWalkNeutral;
     return sa >= sb ? a : b;
+}
+// Two names combine to a name: the winner, or neutral.
+constexpr WalkAnswerName CombineWalk(WalkAnswerName a, WalkAnswerName b) {
+    const int winner = CombineWalk(a.value, b.value);
+    return winner == a ? a : winner == b ? b : kWalkNeutral;
 }
 int& CombineWalkInto(int& accumulator, int answer);

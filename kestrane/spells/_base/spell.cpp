@@ -168,14 +168,14 @@ void CSpell::SetCreature(YDCreature*) {}
 
 // The base requirement, not the class's own CheckRequirement: a layer's check without a candidate must not
 // refuse a cast that names one.
-int CSpell::CheckRequirementOn(CSpellTarget*) {
+WalkAnswerName CSpell::CheckRequirementOn(CSpellTarget*) {
     return CSpell::CheckRequirement();
 }
 
-int CSpell::CheckRequirement() {
+WalkAnswerName CSpell::CheckRequirement() {
     if (m_targetType == 64 && m_square)
-        return m_square->HasStructure() ? 5 : 4;
-    return 5;
+        return m_square->HasStructure() ? kWalkNeutral : kWalkRefuse;
+    return kWalkNeutral;
 }
 
 CDIB* CSpell::GetArt(int, int) {

@@ -73,9 +73,9 @@ public:
     virtual void SetSeed(int) {}
     // The last step of a helper's Clone: layers with state of their own copy it into the copy first.
     virtual CSpell* ReturnClone(CSpell* copy) { return copy; }
-    // 5 allows, below 5 refuses.
-    virtual int CheckRequirementOn(CSpellTarget* candidate);
-    virtual int CheckRequirement();
+    // Neutral or allow lets the cast go on; an answer below neutral refuses it.
+    virtual WalkAnswerName CheckRequirementOn(CSpellTarget* candidate);
+    virtual WalkAnswerName CheckRequirement();
     // A layer that overrides these calls the layer below first.
     virtual void Activate() {}
     virtual void Deactivate() {}
@@ -84,7 +84,7 @@ public:
     virtual void AlterOwnCost(CSpellCost*) {}
     virtual CDIB* GetArt(int flags, int size);
 
-    // Every hook of every event; the default bodies count the call for the assay and answer 5.
+    // Every hook of every event; the default bodies count the call for the assay and answer neutral.
     KS_DECLARE_SPELL_HOOKS
 
     // Whether offering the event to the spell can do anything: its class has a hook of its own for it, or

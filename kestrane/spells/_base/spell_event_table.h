@@ -10,6 +10,8 @@
 // (Yes: it may refuse, allow or stop the delivery; No: it is told, or changes a value).
 #pragma once
 
+#include "orbhold/selements/walk.h"
+
 // clang-format off
 #define KS_SPELL_EVENTS(X) \
     X(1, ON_COMMENCE_PHASE, SNoEvent, None, No, OnCommencePhase, OnCommencePhase) \
@@ -100,8 +102,8 @@
     X(86, ALTER_LABEL_STRING, SSEvent, Text, No, AlterLabelString, AlterLabelString)
 // clang-format on
 
-// The hook return types.
-#define KS_HOOK_RET_Yes int
+// The hook return types: an answering hook answers a walk answer by name, never a bare number.
+#define KS_HOOK_RET_Yes WalkAnswerName
 #define KS_HOOK_RET_No void
 
 // Hook declarations by shape (inside CSpell).

@@ -1,5 +1,5 @@
 // The default bodies of the event hooks: each counts its call for the assay and, when it answers, answers
-// 5 (continue, allow).
+// neutral (continue, allow).
 #include "kestrane/spells/_base/spell.h"
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #define KS_BODY_Yes(num)                                                                                     \
     {                                                                                                        \
         CountSpellEvent_(num);                                                                               \
-        return 5;                                                                                            \
+        return kWalkNeutral;                                                                                 \
     }
 #define KS_BODY_No(num)                                                                                      \
     { CountSpellEvent_(num); }

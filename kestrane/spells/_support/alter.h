@@ -160,7 +160,7 @@ class TAlterRound : public TOwnStatModifier<kStat, TAlterRound<kStat, kAmount, k
 public:
     using Base::Base;
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         m_applyingRound = ResolveRound(kRound);
         return Base::OnBeginCombat();
     }

@@ -2,7 +2,7 @@
 // enemy (TGetOnBeginCombat); two group predicates (TSpGrAnd, SGroupCanAddRecruit); and a casting check
 // that holds from a given turn on (TCheckTurnAtLeast).
 //
-// A group predicate answers bool for (spell, group); an action answers a hook result for (spell, own group,
+// A group predicate answers bool for (spell, group); an action answers a walk answer for (spell, own group,
 // enemy group, enemy square). Both are stateless and made afresh for every call.
 #pragma once
 
@@ -21,7 +21,7 @@ template <class Test, class Action, class Chain> class TGetOnBeginCombat : publi
 public:
     using TGetEnemy<27, Chain>::TGetEnemy;
 
-    int OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* enemySquare) override {
+    WalkAnswerName OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* enemySquare) override {
         if (!Test()(this, enemy))
             return kWalkNeutral;
         return Action()(this, own, enemy, enemySquare);

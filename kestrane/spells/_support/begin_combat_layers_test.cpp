@@ -57,7 +57,7 @@ struct SBcIsBlue {
 };
 // Answers 4, so that a test sees the action's answer come back.
 struct SBcNoteGroups {
-    int operator()(CSpell*, CGroup* own, CGroup* enemy, CSquare* square) const {
+    WalkAnswerName operator()(CSpell*, CGroup* own, CGroup* enemy, CSquare* square) const {
         SBeginCombatLog::Acted().push_back({own, enemy, square});
         return kWalkRefuse;
     }

@@ -27,14 +27,14 @@ public:
 
     // The chain's answer for a candidate may come through CheckRequirement again: that inner call gives
     // the chain's answer only, so that the check is merged once, with the candidate.
-    int CheckRequirementOn(CSpellTarget* candidate) override {
+    WalkAnswerName CheckRequirementOn(CSpellTarget* candidate) override {
         const bool outer = m_withCandidate;
         m_withCandidate = true;
-        const int code = Chain::CheckRequirementOn(candidate);
+        const WalkAnswerName code = Chain::CheckRequirementOn(candidate);
         m_withCandidate = outer;
         return ApplyCheck(code, candidate);
     }
-    int CheckRequirement() override {
+    WalkAnswerName CheckRequirement() override {
         if (m_withCandidate)
             return Chain::CheckRequirement();
         return ApplyCheck(Chain::CheckRequirement(), nullptr);
@@ -44,7 +44,7 @@ public:
     virtual bool IsCheckActive() { return true; }
     KS_LAYER_HOOK_END
 
-    int ApplyCheck(int code, CSpellTarget* candidate) {
+    WalkAnswerName ApplyCheck(WalkAnswerName code, CSpellTarget* candidate) {
         if (!IsCheckActive())
             return code;
         return WalkFromRank(CombineCheck(WalkRank(code), candidate));

@@ -11,8 +11,8 @@
 template <class Chain> class TCantCross : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanExit(CGroup*, CSquare*) override { return kWalkRefuse; }
-    int OnPlanEnter(CGroup*, CSquare*) override { return kWalkRefuse; }
+    WalkAnswerName OnPlanExit(CGroup*, CSquare*) override { return kWalkRefuse; }
+    WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return kWalkRefuse; }
 };
 
 // kZoom 1: hidden as a card while it runs, its card pops up at the end; kZoom 0: a card while it runs, it

@@ -12,7 +12,7 @@ public:
 
     virtual void OnStruckCountChanged(int) {}
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         SetCount_(0);
         return Chain::OnBeginCombat();
     }

@@ -50,7 +50,7 @@ public:
 
     virtual void OnCombatDeaths(unsigned int) {}
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         this->SetValue(0);
         return Base::OnBeginCombat();
     }

@@ -71,8 +71,8 @@ public:
         this->SetSquare(square);
     }
 
-    int OnPreCombatPhase() override {
-        const int answer = Base::OnPreCombatPhase();
+    WalkAnswerName OnPreCombatPhase() override {
+        const WalkAnswerName answer = Base::OnPreCombatPhase();
         CGroup* held = this->GetAwayGroup();
         if (!KS_CHECK(held != nullptr))
             return answer;

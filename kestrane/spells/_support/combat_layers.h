@@ -23,11 +23,11 @@ template <class Chain> class TInCombatRound : public Chain {
 public:
     explicit TInCombatRound(CPlayer* owner) : Chain(owner), m_round(CurrentCombatRound(this)) {}
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         m_round = 0;
         return Chain::OnBeginCombat();
     }
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         m_round = round;
         return Chain::OnNewCombatRound(round);
     }
@@ -94,12 +94,12 @@ public:
     using TNameIdArt<Chain>::TNameIdArt;
 
     void OnCommencePhase() override { m_shown = 0; }
-    int OnBeginCombat() override {
-        const int answer = TNameIdArt<Chain>::OnBeginCombat();
+    WalkAnswerName OnBeginCombat() override {
+        const WalkAnswerName answer = TNameIdArt<Chain>::OnBeginCombat();
         return answer > 4 ? Withdraw() : answer;
     }
-    int OnNewCombatRound(int round) override {
-        const int answer = TNameIdArt<Chain>::OnNewCombatRound(round);
+    WalkAnswerName OnNewCombatRound(int round) override {
+        const WalkAnswerName answer = TNameIdArt<Chain>::OnNewCombatRound(round);
         return answer > 4 ? Withdraw() : answer;
     }
 
@@ -114,7 +114,7 @@ public:
             return true;
     }
 
-    int Withdraw() {
+    WalkAnswerName Withdraw() {
         if (!ShouldWithdraw())
             return kWalkNeutral;
         if (ShowsCardOnWithdraw()) {

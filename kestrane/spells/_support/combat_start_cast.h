@@ -17,7 +17,7 @@ public:
     using Chain_::CastOnMinion;
     using Chain_::Chain_;
 
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         TCountedRef<CSpell> keep(this);
         // The walk holds the next living creature, so a cast that kills the current one does not end it.
         for (CMinionIter it(enemy); !it.AtEnd(); ++it)

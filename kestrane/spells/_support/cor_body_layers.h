@@ -21,7 +21,7 @@ template <class Chain> class TWhileUntrained : public TExpires<Chain> {
 public:
     using Base::Base;
 
-    virtual int OnTrained(int) {
+    virtual WalkAnswerName OnTrained(int) {
         this->Expire();
         return kWalkNoAnswer;
     }

@@ -23,8 +23,8 @@ template <int kWhom, class Chain> class TAllowDiscard : public TLocalInWhom<kWho
 public:
     using Base::Base;
 
-    int OnAllowDiscard(CSpell* card, CStringList* reasons) override {
-        const int result = Base::OnAllowDiscard(card, reasons);
+    WalkAnswerName OnAllowDiscard(CSpell* card, CStringList* reasons) override {
+        const WalkAnswerName result = Base::OnAllowDiscard(card, reasons);
         if (result < kWalkNeutral)
             return result;
         if (this->IsLocalInWhom())
@@ -64,7 +64,7 @@ public:
         m_moving = true;
         RefreshCopiedSprite();
     }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         m_moving = false;
         RefreshCopiedSprite();
         return kWalkNeutral;

@@ -39,8 +39,8 @@ public:
     virtual void OnSquandered(CSpell*) {}
 
     // An objection of the chain stands; an allowance above 5 gives way to this layer's own answer.
-    int OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
-        const int result = Chain::OnAllowEnchant(spell, reasons);
+    WalkAnswerName OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
+        const WalkAnswerName result = Chain::OnAllowEnchant(spell, reasons);
         if (result < kWalkNeutral || !IsSquanderActive(spell))
             return result;
         if (Cmp()(this, spell)) {

@@ -15,12 +15,12 @@ template <int32_t kN, class Chain> class TAlwaysDucksN : public Chain {
 public:
     using Chain::Chain;
 
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         m_wouldHits = 0;
         return Chain::OnNewCombatRound(round);
     }
-    int OnAttackedWouldHit(YDCreature* attacker, YDCreature* defender) override {
-        const int answer = Chain::OnAttackedWouldHit(attacker, defender);
+    WalkAnswerName OnAttackedWouldHit(YDCreature* attacker, YDCreature* defender) override {
+        const WalkAnswerName answer = Chain::OnAttackedWouldHit(attacker, defender);
         if (answer < kWalkNeutral)
             return answer;
         ++m_wouldHits;

@@ -19,7 +19,7 @@ namespace {
 template <class Chain> class TDuckTestRefusal : public Chain {
 public:
     using Chain::Chain;
-    int OnAttackedWouldHit(YDCreature* attacker, YDCreature* defender) override {
+    WalkAnswerName OnAttackedWouldHit(YDCreature* attacker, YDCreature* defender) override {
         return refuse ? kWalkRefuse : Chain::OnAttackedWouldHit(attacker, defender);
     }
     bool refuse = false;

@@ -79,8 +79,8 @@ template <int kDispelMask, int kNewHouse, class Chain>
 class TCancelDying : public TCancelsDying<kDispelMask, kNewHouse, Chain> {
 public:
     using TCancelsDying<kDispelMask, kNewHouse, Chain>::TCancelsDying;
-    int OnOwnDying() override {
+    WalkAnswerName OnOwnDying() override {
         TCancelsDying<kDispelMask, kNewHouse, Chain>::OnOwnDying();
-        return this->CancelDying(this->GetCreature()) ? 4 : 5;
+        return this->CancelDying(this->GetCreature()) ? kWalkRefuse : kWalkNeutral;
     }
 };

@@ -18,14 +18,14 @@
 template <class Chain> class TGetsEnemy : public Chain {
 public:
     using Chain::Chain;
-    virtual int OnEnemyFound(CGroup*, CGroup*, CSquare*) { return kWalkNeutral; }
+    virtual WalkAnswerName OnEnemyFound(CGroup*, CGroup*, CSquare*) { return kWalkNeutral; }
 };
 
 template <int kEvent, class Chain> class TGetEnemy : public TGetsEnemy<Chain> {
 public:
     using TGetsEnemy<Chain>::TGetsEnemy;
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         if (kEvent == 27)
             FindEnemy();
         return TGetsEnemy<Chain>::OnBeginCombat();
@@ -36,7 +36,7 @@ public:
         TGetsEnemy<Chain>::OnEndCombat();
     }
 
-    int FindEnemy() {
+    WalkAnswerName FindEnemy() {
         TCountedRef<CSpell> keep(this);
         YDCreature* minion = this->GetCreature();
         if (!KS_CHECK(minion != nullptr))
@@ -62,7 +62,7 @@ public:
 template <class Chain> class PSwordOfZana : public Chain {
 public:
     using Chain::Chain;
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare* square) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare* square) override {
         TCountedRef<CSpell> keep(this); // dispelled here, it is still needed for the kills
         DispelSpell(this, nullptr);
         enemy->KickAll(nullptr, this, 3, nullptr);
@@ -148,7 +148,7 @@ public:
         return this->CastOnMinionShown(spell, minion, source);
     }
     using Base::CastOnMinion;
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         this->CastOnMinion(enemy->GetFirstMinion());
         return kWalkNeutral;
     }

@@ -104,8 +104,8 @@ public:
         if (this->UpdateRemaining() < 0)
             this->Dispel();
     }
-    int OnPreCombatPhase() override {
-        const int result = TPhasedFinite<0, Chain>::OnPreCombatPhase();
+    WalkAnswerName OnPreCombatPhase() override {
+        const WalkAnswerName result = TPhasedFinite<0, Chain>::OnPreCombatPhase();
         TCountedRef<CSpell> keep(this);
         if (this->UpdateRemaining() <= 0)
             this->Dispel();

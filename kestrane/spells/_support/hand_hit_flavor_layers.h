@@ -25,11 +25,11 @@ public:
 template <class Chain> class TAlwaysHits : public Chain {
 public:
     using Chain::Chain;
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         PrimeHit_();
         return Chain::OnNewCombatRound(round);
     }
-    int OnAttackWillHit(YDCreature* attacker, YDCreature* victim) override {
+    WalkAnswerName OnAttackWillHit(YDCreature* attacker, YDCreature* victim) override {
         PrimeHit_();
         return Chain::OnAttackWillHit(attacker, victim);
     }

@@ -39,8 +39,8 @@ public:
     }
 
     // In play, the target must still be in the current step (another spell may have changed it).
-    int CheckRequirement() override {
-        const int result = Chain::CheckRequirement();
+    WalkAnswerName CheckRequirement() override {
+        const WalkAnswerName result = Chain::CheckRequirement();
         if (result < kWalkNeutral)
             return result;
         if (this->IsInPlay())
@@ -98,8 +98,8 @@ public:
     using Base::Base;
 
     // The cast is refused where the square is in no step; the step found is kept.
-    int CheckRequirementOn(CSpellTarget* target) override {
-        const int result = Base::CheckRequirementOn(target);
+    WalkAnswerName CheckRequirementOn(CSpellTarget* target) override {
+        const WalkAnswerName result = Base::CheckRequirementOn(target);
         if (result < kWalkNeutral)
             return result;
         if (this->IsInPlay())

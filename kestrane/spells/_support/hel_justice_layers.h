@@ -59,8 +59,8 @@ template <class Chain> class TSquanderId : public Chain {
 public:
     using Chain::Chain;
 
-    int OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
-        const int result = Chain::OnAllowEnchant(spell, reasons);
+    WalkAnswerName OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
+        const WalkAnswerName result = Chain::OnAllowEnchant(spell, reasons);
         if (result < kWalkNeutral)
             return result;
         if (spell && HasSquanderedId(spell->GetId())) {

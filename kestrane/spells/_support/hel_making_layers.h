@@ -16,7 +16,7 @@ public:
     using Base::Base;
 
     // The round compared is the one just finished, before the base layer takes the new one.
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         if (this->GetRound() == this->GetApplyingRound())
             this->SetRoundFromNow(kPeriod);
         return Base::OnNewCombatRound(round);

@@ -41,7 +41,7 @@ public:
 template <class Chain> class TCantMove : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanMove(CGroup*, CSquare*) override { return kWalkRefuse; }
+    WalkAnswerName OnPlanMove(CGroup*, CSquare*) override { return kWalkRefuse; }
 };
 
 // Inspecting the minion shows the card of the spell's art id.
@@ -57,7 +57,7 @@ template <class Chain> class TOneOnly : public Chain {
 public:
     using Chain::Chain;
 
-    int OnAllowEnchant(CSpell* newcomer, CStringList* reasons) override {
+    WalkAnswerName OnAllowEnchant(CSpell* newcomer, CStringList* reasons) override {
         if (IsGuarding(newcomer) && Conflicts(newcomer)) {
             if (reasons)
                 reasons->push_back(this->GetName());

@@ -68,7 +68,7 @@ public:
 template <class Test, class Chain> class TCantEnter : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanEnter(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanEnter(CGroup* group, CSquare* square) override {
         if (Test()(this, group))
             return kWalkRefuse;
         return Chain::OnPlanEnter(group, square);
@@ -80,18 +80,18 @@ public:
 template <class Test, class Chain> class TAllowCross : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanExit(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanExit(CGroup* group, CSquare* square) override {
         return Cross_(Chain::OnPlanExit(group, square), group);
     }
-    int OnPlanEnter(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanEnter(CGroup* group, CSquare* square) override {
         return Cross_(Chain::OnPlanEnter(group, square), group);
     }
 
 private:
-    int Cross_(int below, CGroup* group) {
+    WalkAnswerName Cross_(WalkAnswerName below, CGroup* group) {
         if (below < kWalkNeutral)
             return below;
-        return Test()(this, group) ? 6 : 5;
+        return Test()(this, group) ? kWalkAllow : kWalkNeutral;
     }
 };
 

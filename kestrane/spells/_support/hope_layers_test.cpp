@@ -50,7 +50,7 @@ TEST(HopeLayers, TheWeaponPairFollowsTheMissileAttackAtTheNextWeaponRequest) {
 class CEnterSpell : public CTestSquareSpell {
 public:
     using CTestSquareSpell::CTestSquareSpell;
-    int OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
+    WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
 };
 
 class CCrossSpell final : public TAllowCross<TTestGroup<1, kClassAnyMinion>,

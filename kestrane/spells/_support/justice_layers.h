@@ -88,15 +88,15 @@ template <WalkKindName kWalkMask, class Chain> class TAllowEnter : public TTerra
 public:
     using Base::Base;
 
-    int OnPlanExit(CGroup* group, CSquare* destination) override {
+    WalkAnswerName OnPlanExit(CGroup* group, CSquare* destination) override {
         if (!destination)
             return kWalkWeakRefuse;
         m_lending = false;
         const int answer = destination->RaiseEventWithGroupSquare(ON_PLAN_ENTER, group, this->GetSquare());
         m_lending = true;
-        return answer >= 5 ? 6 : 1;
+        return answer >= kWalkNeutral ? kWalkAllow : kWalkWeakRefuse;
     }
-    int OnPlanEnter(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanEnter(CGroup* group, CSquare* square) override {
         return CombineWalk(Base::OnPlanEnter(group, square), kWalkAllow);
     }
     bool WalkAppliesTo(YDCreature*) override { return m_lending; }

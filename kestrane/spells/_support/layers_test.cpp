@@ -74,8 +74,8 @@ using CSquareSwims =
 template <class Chain> class TRefusesToFight : public Chain {
 public:
     using Chain::Chain;
-    int OnBeginCombat() override { return kWalkRefuse; }
-    int OnNewCombatRound(int) override { return kWalkRefuse; }
+    WalkAnswerName OnBeginCombat() override { return kWalkRefuse; }
+    WalkAnswerName OnNewCombatRound(int) override { return kWalkRefuse; }
 };
 using CRefusingWithdraw = THelper<
     4913, 0,

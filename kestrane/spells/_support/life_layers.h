@@ -98,7 +98,7 @@ template <class Pred, class Chain> class TWithdrawAgainst : public TGetsEnemy<TW
 public:
     using TGetsEnemy<TWithdraw<Chain>>::TGetsEnemy;
     bool ShouldWithdraw() override { return QueryEnemy_() == kWalkRefuse; }
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         for (YDCreature* m = enemy ? enemy->GetFirstMinion() : nullptr; m; m = m->GetNext())
             if (m->IsAlive() && Pred()(this, m))
                 return kWalkRefuse;

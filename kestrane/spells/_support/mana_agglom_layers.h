@@ -61,7 +61,7 @@ template <class T, int kWho, class Chain> class TAgglomOnMana : public TAgglomer
 public:
     using TAgglomeratesWho<T, kWho, Chain>::TAgglomeratesWho;
 
-    int OnStructureCreateMana(CRecruitFactory* structure) override {
+    WalkAnswerName OnStructureCreateMana(CRecruitFactory* structure) override {
         if (structure)
             this->Agglomerate(structure->GetOwner());
         return TAgglomeratesWho<T, kWho, Chain>::OnStructureCreateMana(structure);

@@ -48,7 +48,7 @@ private:
 template <class Pred, class Chain> class TTakeNoDamageIf : public Chain {
 public:
     using Chain::Chain;
-    int OnTakeDamage(YDCreature* attacker, int damage) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int damage) override {
         if (attacker && Pred()(this, attacker))
             return kWalkRefuse;
         return Chain::OnTakeDamage(attacker, damage);

@@ -18,8 +18,8 @@ void HMirage::OnPreMovePhase() {
         mother->Lure(group);
 }
 
-int BMirageMother_::CheckRequirementOn(CSpellTarget* target) {
-    const int code = TSquareMother::CheckRequirementOn(target);
+WalkAnswerName BMirageMother_::CheckRequirementOn(CSpellTarget* target) {
+    const WalkAnswerName code = TSquareMother::CheckRequirementOn(target);
     if (code < kWalkNeutral)
         return code;
     if (!HasCard())

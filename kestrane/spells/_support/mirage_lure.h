@@ -27,7 +27,7 @@ public:
     using TSquareMother::TSquareMother;
 
     // Without its card flag (a copy made by another spell) it may go anywhere.
-    int CheckRequirementOn(CSpellTarget* target) override;
+    WalkAnswerName CheckRequirementOn(CSpellTarget* target) override;
     // A group arriving ends the mirage, unless it is no card.
     void OnEnter(CGroup* group, CSquare* from) override;
 

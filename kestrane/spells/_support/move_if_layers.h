@@ -12,7 +12,7 @@
 template <class Pred, class Chain> class TCantMoveIf : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanMove(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanMove(CGroup* group, CSquare* square) override {
         return Pred()(this, group, square) ? kWalkRefuse : kWalkNeutral;
     }
 };

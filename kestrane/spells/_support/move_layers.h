@@ -39,7 +39,7 @@ public:
 template <class Chain> class TMoveTwice : public Chain {
 public:
     using Chain::Chain;
-    int OnPostMove() override {
+    WalkAnswerName OnPostMove() override {
         Chain::OnPostMove();
         YDCreature* minion = this->GetCreature();
         CGroup* group = minion ? minion->GetGroup() : nullptr;
@@ -58,14 +58,14 @@ public:
 template <class Chain> class TCantJoin : public Chain {
 public:
     using Chain::Chain;
-    int OnOwnPlanRecruitJoinGroup(YDCreature*) override { return kWalkRefuse; }
-    int OnPlanRecruitJoinGroup() override { return kWalkRefuse; }
+    WalkAnswerName OnOwnPlanRecruitJoinGroup(YDCreature*) override { return kWalkRefuse; }
+    WalkAnswerName OnPlanRecruitJoinGroup() override { return kWalkRefuse; }
 };
 
 template <class Chain> class TCantEnterStructure : public Chain {
 public:
     using Chain::Chain;
-    int OnPlanMove(CGroup* group, CSquare* square) override {
+    WalkAnswerName OnPlanMove(CGroup* group, CSquare* square) override {
         if (square && square->HasStructure())
             return kWalkRefuse;
         return Chain::OnPlanMove(group, square);

@@ -107,8 +107,10 @@ public:
     bool IsGuarding(CSpell* newcomer) override {
         return newcomer && newcomer->GetController() == this->GetController();
     }
-    int CheckRequirementOn(CSpellTarget* candidate) override { return Base::CheckRequirementOn(candidate); }
-    int CheckRequirement() override {
+    WalkAnswerName CheckRequirementOn(CSpellTarget* candidate) override {
+        return Base::CheckRequirementOn(candidate);
+    }
+    WalkAnswerName CheckRequirement() override {
         if (!this->IsInPlay())
             if (CSpellTarget* target = GetSpellTarget(this); target && target->FindSpell(kId))
                 return kWalkRefuse;

@@ -11,7 +11,7 @@ template <class Chain> class TOncePerBattle : public Chain {
 public:
     using Chain::Chain;
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         if (m_battle)
             return kWalkNeutral;
         IKSKernel* kernel = this->Kernel();
@@ -19,7 +19,7 @@ public:
         m_lastRound = 0;
         return Chain::OnBeginCombat();
     }
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         if (round == m_lastRound)
             return kWalkNeutral;
         m_lastRound = round;

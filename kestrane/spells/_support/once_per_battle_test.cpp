@@ -20,11 +20,11 @@ public:
     using ESpell::ESpell;
     int GetId() const override { return 9111; }
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         seen.push_back("begin");
         return kWalkNeutral;
     }
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         seen.push_back("round " + std::to_string(round));
         return round == refusedRound ? kWalkRefuse : kWalkNeutral;
     }

@@ -52,12 +52,12 @@ public:
         TestTargetGroup();
         Base::OnPreMovePhase();
     }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         TCountedRef<CSpell> keep(this);
         TestTargetGroup();
         return Base::OnPreCombatPhase();
     }
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         TestTargetGroup();
         return Base::OnBeginCombat();

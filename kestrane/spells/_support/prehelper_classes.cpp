@@ -58,7 +58,7 @@ HBow::HBow(CPlayer* owner) : TCloneAs(owner) {
     SetAttribute(kWeaponMissile, kBlowBlocked, kSoundMoveBoink);
 }
 
-int HOneInSet::OnAllowEnchant(CSpell* newcomer, CStringList* reasons) {
+WalkAnswerName HOneInSet::OnAllowEnchant(CSpell* newcomer, CStringList* reasons) {
     if (!IsGuarding(newcomer) || !Conflicts(newcomer))
         return TCloneAs::OnAllowEnchant(newcomer, reasons);
     if (reasons)

@@ -57,7 +57,7 @@ class HOneInSet
 public:
     using TCloneAs::TCloneAs;
 
-    int OnAllowEnchant(CSpell* newcomer, CStringList* reasons) override;
+    WalkAnswerName OnAllowEnchant(CSpell* newcomer, CStringList* reasons) override;
     bool Conflicts(CSpell* newcomer) override;
     void Add(int id) { m_ids.insert(id); }
     int Remove(int id) { return static_cast<int>(m_ids.erase(id)); }

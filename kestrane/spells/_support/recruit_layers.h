@@ -91,8 +91,8 @@ public:
 
     virtual bool CanRecruitJoin(CGroup* group) { return CanRecruitJoinGroup(group); }
 
-    int CheckRequirementOn(CSpellTarget* candidate) override {
-        const int code = Chain::CheckRequirementOn(candidate);
+    WalkAnswerName CheckRequirementOn(CSpellTarget* candidate) override {
+        const WalkAnswerName code = Chain::CheckRequirementOn(candidate);
         if (code < kWalkNeutral)
             return code;
         auto* square = dynamic_cast<CSquare*>(candidate);
@@ -101,7 +101,7 @@ public:
                 return kWalkRefuse;
         return kWalkNeutral;
     }
-    int CheckRequirement() override { return Chain::CheckRequirement(); }
+    WalkAnswerName CheckRequirement() override { return Chain::CheckRequirement(); }
     void Activate() override {
         this->AddRecruit();
         Chain::Activate();

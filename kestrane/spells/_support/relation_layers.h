@@ -75,7 +75,7 @@ public:
     }
     virtual bool IsSameKind(CSpell* other) { return other && Ids::Contains(other->GetId()); }
 
-    int OnOwnPlanRecruitJoinGroup(YDCreature* minion) override {
+    WalkAnswerName OnOwnPlanRecruitJoinGroup(YDCreature* minion) override {
         if (minion && HasAnySpellId(minion, Ids::Begin(), Ids::End()))
             return kWalkRefuse;
         return TOneOnly<Chain>::OnOwnPlanRecruitJoinGroup(minion);
@@ -90,7 +90,7 @@ class TCastOnTakeDamage : public TCastsOnMinion<Pred, Cast, Make, Chain> {
 public:
     using Base::Base;
     using Base::CastOnMinion;
-    int OnTakeDamage(YDCreature* minion, int damage) override {
+    WalkAnswerName OnTakeDamage(YDCreature* minion, int damage) override {
         this->CastOn(this, minion);
         return Chain::OnTakeDamage(minion, damage);
     }

@@ -174,9 +174,9 @@ public:
     // The group went (into another group, or out of the game).
     void OnRemoveGroupFromGame(CGroup* removed, CGroup* into) override { NotifyOnce(removed, into); }
     // Minions bound to different partners never join.
-    int OnOwnPlanRecruitJoinGroup(YDCreature* member) override {
+    WalkAnswerName OnOwnPlanRecruitJoinGroup(YDCreature* member) override {
         auto* same = member ? dynamic_cast<IPactRelation*>(member->FindSpell(this->GetSpellId())) : nullptr;
-        return same && same->GetPartner() != GetPartner() ? 4 : 5;
+        return same && same->GetPartner() != GetPartner() ? kWalkRefuse : kWalkNeutral;
     }
 
     // A monster group that a card brought shows the card's monsters.

@@ -16,7 +16,7 @@ class TCancelTheirDying : public TCancelsDying<kDispelMask, kNewHouse, Chain> {
 public:
     using TCancelsDying<kDispelMask, kNewHouse, Chain>::TCancelsDying;
 
-    int OnDying(YDCreature* minion) override {
+    WalkAnswerName OnDying(YDCreature* minion) override {
         TCancelsDying<kDispelMask, kNewHouse, Chain>::OnDying(minion);
         if (!minion || !Pred()(this, minion))
             return kWalkNeutral;

@@ -48,7 +48,7 @@ public:
     // The moment the decision to leave is taken.
     virtual void OnWillWithdraw() {}
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         m_enemyMatched = FindEnemy_() == kWalkRefuse;
         if (m_enemyMatched)
@@ -61,7 +61,7 @@ public:
 
 private:
     // No group, no enemy or nobody alive on either side: no decision.
-    int FindEnemy_() {
+    WalkAnswerName FindEnemy_() {
         YDCreature* minion = this->GetCreature();
         CGroup* group = minion ? minion->GetGroup() : nullptr;
         CGroup* enemy = group ? group->GetEnemy() : nullptr;

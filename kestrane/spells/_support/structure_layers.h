@@ -97,7 +97,7 @@ template <class Chain> class TCancelNovice : public Chain {
 public:
     using Chain::Chain;
     virtual void OnNoviceCancelled() {}
-    int OnStructureAddNovice() override {
+    WalkAnswerName OnStructureAddNovice() override {
         OnNoviceCancelled();
         return kWalkRefuse;
     }
@@ -124,7 +124,7 @@ public:
     virtual bool CancelsManaOf(CRecruitFactory* structure) {
         return structure && (structure->GetStructureKind() & kKindMask) != 0;
     }
-    int OnStructureCreateMana(CRecruitFactory* structure) override {
+    WalkAnswerName OnStructureCreateMana(CRecruitFactory* structure) override {
         if (CancelsManaOf(structure))
             return kWalkRefuse;
         return Chain::OnStructureCreateMana(structure);

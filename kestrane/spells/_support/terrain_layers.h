@@ -94,7 +94,7 @@ public:
         if (kWhen & kApplyOnMoveStart)
             this->ApplyToGroup(nullptr);
     }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         Chain::OnPreCombatPhase();
         if (kWhen & kApplyOnCombatStart)
             this->ApplyToGroup(nullptr);
@@ -141,8 +141,8 @@ public:
         if (from && here)
             m_back = SignOf(CPoint(from->GetX() - here->GetX(), from->GetY() - here->GetY()));
     }
-    int OnPlanEnter(CGroup*, CSquare*) override { return kWalkNeutral; }
-    int OnPlanExit(CGroup* group, CSquare* destination) override {
+    WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return kWalkNeutral; }
+    WalkAnswerName OnPlanExit(CGroup* group, CSquare* destination) override {
         if (m_back != CPoint(0, 0) && group && UnitStepBetween(group->GetSquare(), destination) == m_back)
             return kWalkNeutral;
         return Chain::OnPlanExit(group, destination);

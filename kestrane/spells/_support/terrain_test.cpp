@@ -280,7 +280,7 @@ TEST_F(Terrain, ADeathPreventedEveryTimeEndsTheDrowning) {
 class CEnterSpell : public CTestSquareSpell {
 public:
     using CTestSquareSpell::CTestSquareSpell;
-    int OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
+    WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
 };
 
 TEST_F(Terrain, AnotherSpellsAllowanceOutranksATerrainRefusal) {

@@ -30,7 +30,7 @@ template <class Pred, int kLivingOnly, int kWant> struct TGroupHasAny {
 template <class Chain> class TCantFight : public Chain {
 public:
     using Chain::Chain;
-    int OnPreCombatPhase() override { return kWalkRefuse; }
+    WalkAnswerName OnPreCombatPhase() override { return kWalkRefuse; }
 };
 
 // Every enemy the minion strikes gets one more token of the counting helper.
@@ -47,7 +47,7 @@ public:
 template <class Chain> class TCountStrikeEnemy : public Chain {
 public:
     using Chain::Chain;
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         m_strikes = 0;
         return Chain::OnNewCombatRound(round);
     }

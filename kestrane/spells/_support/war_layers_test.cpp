@@ -42,7 +42,7 @@ class CTurncoat final
                              TGetEnemy<27, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         NoteEnemyGroup(enemy);
         return kWalkNeutral;
     }

@@ -51,7 +51,7 @@ public:
     KS_CARD_IDENTITY(114, "Accursed Minion")
 
     // Takes everyone with it: its own mates and the whole enemy group.
-    int OnEnemyFound(CGroup* own, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup* own, CGroup* enemy, CSquare*) override {
         TCountedRef<CSpell> keep(this);
         YDCreature* minion = GetCreature();
         DispelSpell(this, nullptr);

@@ -92,7 +92,7 @@ class HGiant final
                                            ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         YDCreature* giant = GetCreature();
         if (YDCreature* victim = RandomMinionOfEnemyGroup(giant, kAllHousesMask, kClassAnyMinion)) {

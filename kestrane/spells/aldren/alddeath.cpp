@@ -149,7 +149,7 @@ public:
         const CSpell* mother = GetMother();
         return mother && mother->GetCreature() == minion;
     }
-    int OnOwnDying() override {
+    WalkAnswerName OnOwnDying() override {
         if (m_used)
             return kWalkNeutral;
         YDCreature* minion = GetCreature();
@@ -158,7 +158,7 @@ public:
         if (IsMothersMinion(minion) || !minion->IsDying())
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this); // the rescue's dispel (mask 3) may take this helper off the minion
-        const int answer = THelper::OnOwnDying();
+        const WalkAnswerName answer = THelper::OnOwnDying();
         if (CSpell* price = CreateHelperById(4256, GetController())) {
             price->SetQuantity(-2);
             CastOnMinion(price, minion, this, 0);
@@ -195,9 +195,9 @@ class SReanimate final
 public:
     using TCancelDying::TCancelDying;
     KS_CARD_IDENTITY(167, "Reanimate")
-    int OnOwnDying() override {
+    WalkAnswerName OnOwnDying() override {
         TCountedRef<CSpell> keep(this); // it dispels itself from its own hook
-        const int answer = TCancelDying::OnOwnDying();
+        const WalkAnswerName answer = TCancelDying::OnOwnDying();
         if (answer < kWalkNeutral)
             Dispel();
         return answer;

@@ -55,7 +55,7 @@ class HBanshee final
 public:
     using THelper::THelper;
     KS_CARD_CLONE(HBanshee)
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         THelper::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
         if (YDCreature* victim = RandomMinionOfEnemyGroup(GetCreature(), kAllHousesMask, kClassAnyMinion)) {
@@ -264,7 +264,7 @@ class HWhippingBoy final
 public:
     using THelper::THelper;
     KS_CARD_CLONE(HWhippingBoy)
-    int OnTakeDamage(YDCreature* attacker, int amount) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int amount) override {
         TCountedRef<CSpell> mother(GetMother());
         YDCreature* boy = mother ? mother->GetCreature() : nullptr;
         if (!boy || boy == GetCreature())

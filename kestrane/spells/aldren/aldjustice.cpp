@@ -141,7 +141,7 @@ public:
     void OnCommencePhase() override { CheckOccupant(nullptr); }
     void OnPreMovePhase() override { CheckOccupant(nullptr); }
     void OnEnter(CGroup* group, CSquare*) override { CheckOccupant(group); }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         CheckOccupant(nullptr);
         return kWalkNeutral;
     }
@@ -199,7 +199,7 @@ class SRetribution final : public ESpell<YDCreatureSpell, kSpellTypeConjuration,
 public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(115, "Retribution")
-    int OnTakeDamage(YDCreature* attacker, int amount) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int amount) override {
         if (!attacker || amount == 0)
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this);

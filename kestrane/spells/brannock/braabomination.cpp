@@ -271,9 +271,9 @@ public:
         return m_hop->IsDispelled() ? nullptr : m_hop.Get();
     }
 
-    int OnDying(YDCreature* minion) override {
+    WalkAnswerName OnDying(YDCreature* minion) override {
         TCountedRef<CSpell> keep(this);
-        const int rescued = HSlaverGateBase::OnDying(minion);
+        const WalkAnswerName rescued = HSlaverGateBase::OnDying(minion);
         if (rescued >= kWalkNeutral)
             return kWalkNeutral;
         // Without a hop the minion stays in its group with its one hit point: split off there, it would be a

@@ -72,7 +72,7 @@ constexpr int kHeartsongFirstTurn = 26;
 
 // A lone enemy swordsman or archer joins the hero's group before the fight, room allowing.
 struct SApplyHeartsong {
-    int operator()(CSpell* spell, CGroup* own, CGroup* enemy, CSquare* enemySquare) const {
+    WalkAnswerName operator()(CSpell* spell, CGroup* own, CGroup* enemy, CSquare* enemySquare) const {
         if (!own->HasRoom())
             return kWalkNeutral;
         TCountedRef<CSpell> keep(spell);

@@ -62,7 +62,7 @@ public:
     KS_CARD_IDENTITY(513, "Ancestral Home")
 
     // A keep cannot be taken off its square: the home then stays, as it does with nowhere to go.
-    int OnTrained(int) override {
+    WalkAnswerName OnTrained(int) override {
         TCountedRef<CSpell> keep(this);
         CSquare* from = GetSquare();
         CGameContext* game = Game();
@@ -188,7 +188,7 @@ class HGreatBear final
 public:
     using TCloneAs::TCloneAs;
 
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         TCloneAs::OnNewCombatRound(round);
         YDCreature* bear = GetCreature();
         CGroup* group = bear ? bear->GetGroup() : nullptr;

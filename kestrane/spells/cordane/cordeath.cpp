@@ -49,7 +49,7 @@ public:
     using TAlterFixed::TAlterFixed;
     KS_CARD_IDENTITY(519, "Assassin")
 
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         TCountedRef<CSpell> keep(this);
         bool shown = false;
         for (CMinionIter it(enemy); !it.AtEnd(); ++it) {
@@ -138,7 +138,7 @@ class HFuries final
 public:
     using TCloneAs::TCloneAs;
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCloneAs::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
         YDCreature* fury = GetCreature();
@@ -321,7 +321,7 @@ public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(518, "Shifting Sands")
 
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         TCheckReq::OnPreCombatPhase();
         TCountedRef<CSpell> keep(this);
         CSquare* square = GetSquare();

@@ -194,7 +194,7 @@ public:
         ChangeOwnerTo(quarry ? OtherPlayerIndex(PlayerIndexOf(quarry->GetController()))
                              : PlayerIndexOf(GetController()));
     }
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCloneAs::OnBeginCombat();
         if (YDCreature* hound = GetCreature())
             CastSpellOnMinion(new (std::nothrow) HTindelhundenMother(GetController()), hound, nullptr, 0);
@@ -261,7 +261,7 @@ public:
     KS_CARD_IDENTITY(542, "Chamberlain")
 
     // The spell goes within its own hook: it holds itself, and its minion's group is taken first.
-    int OnTakeDamage(YDCreature* attacker, int damage) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int damage) override {
         if (!attacker)
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this);

@@ -195,7 +195,7 @@ public:
         return THasHelper::GetSquareArt(file);
     }
     // The stage in play answers for the grove.
-    int CheckRequirementOn(CSpellTarget* candidate) override {
+    WalkAnswerName CheckRequirementOn(CSpellTarget* candidate) override {
         if (CSpell* child = GetChild())
             return child->CheckRequirementOn(candidate);
         return THasHelper::CheckRequirementOn(candidate);
@@ -257,7 +257,7 @@ class HQuestingBeast final
                                                              kTargetMonsterGroup>>>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* square) override {
+    WalkAnswerName OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* square) override {
         TCountedRef<CSpell> keep(this); // its group's end ends it
         ShowSpellCard(this, nullptr);
         TCloneAs::OnEnemyFound(own, enemy, square);

@@ -165,7 +165,7 @@ public:
     using ESpell::ESpell;
     KS_CARD_IDENTITY(554, "Deflection")
 
-    int OnTakeDamage(YDCreature* source, int amount) override {
+    WalkAnswerName OnTakeDamage(YDCreature* source, int amount) override {
         if (!source || amount <= 0)
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this);

@@ -53,7 +53,7 @@ public:
     using TWhileUntrained::TWhileUntrained;
     KS_CARD_IDENTITY(559, "Djinni Debate")
 
-    int OnTrained(int count) override {
+    WalkAnswerName OnTrained(int count) override {
         return count >= 2 ? TWhileUntrained::OnTrained(count) : kWalkNoAnswer;
     }
 };

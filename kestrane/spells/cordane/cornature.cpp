@@ -132,7 +132,7 @@ class HJadeDragon final
                                                                       kTargetMonster>>>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCountedRef<CSpell> keep(this);
         YDCreature* dragon = GetCreature();
         if (YDCreature* prey =

@@ -173,7 +173,7 @@ class HHellion final
                              TGetEnemy<27, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         NoteEnemyGroup(enemy);
         return kWalkNeutral;
     }

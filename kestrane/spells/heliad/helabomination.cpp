@@ -68,7 +68,7 @@ public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(801, "Carbuncle")
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TCheckReq::OnBeginCombat();
         TCountedRef<CSpell> keep(this);
         DamageHostGroups();
@@ -182,7 +182,7 @@ public:
     KS_CARD_IDENTITY(806, "Implosion")
     KS_CARD_CLONE(SImplosion)
 
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         // Every minion of the group holds a copy; one acts for all, and the others go with it.
         if (IsDispelled() || !TryBecomeActiveCopy())
             return kWalkNeutral;
@@ -312,7 +312,7 @@ class HWingedMonkeys final
 public:
     using TCloneAs::TCloneAs;
 
-    int OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* enemySquare) override {
+    WalkAnswerName OnEnemyFound(CGroup* own, CGroup* enemy, CSquare* enemySquare) override {
         CGameContext* game = Game();
         if (!game)
             return kWalkNeutral;

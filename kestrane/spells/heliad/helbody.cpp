@@ -105,7 +105,7 @@ public:
     std::string GetTileFolder() override { return "wolf"; }
     std::string GetArtName() override { return "wolf"; }
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         TTileArt::OnBeginCombat();
         if (YDCreature* wolf = GetCreature())
             AttachCancelOtherAttacks(wolf, this);
@@ -349,7 +349,7 @@ public:
         return were ? were->GetTileFolder() : std::string();
     }
 
-    int OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
+    WalkAnswerName OnAllowEnchant(CSpell* spell, CStringList* reasons) override {
         if (!IsWere() || !m_formSpell)
             return TCheckReq::OnAllowEnchant(spell, reasons);
         TCountedRef<CSpell> form(m_formSpell);

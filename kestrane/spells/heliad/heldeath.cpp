@@ -254,7 +254,7 @@ public:
     KS_CARD_IDENTITY(828, "Soul Jar")
     KS_CARD_CLONE(SSoulJar)
 
-    int OnOwnDying() override {
+    WalkAnswerName OnOwnDying() override {
         YDCreature* minion = GetCreature();
         if (!KS_CHECK(minion != nullptr))
             return kWalkNeutral;
@@ -266,7 +266,7 @@ public:
         if (!group->GetEnemy() || !TryBecomeActiveCopy())
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this); // the renewal dispels this copy too
-        const int saved = TCancelDying::OnOwnDying();
+        const WalkAnswerName saved = TCancelDying::OnOwnDying();
         if (saved == kWalkNeutral) {
             DeactivateOtherCopies();
             return kWalkNeutral;

@@ -133,7 +133,7 @@ class HFaeGift final
 public:
     using TCloneAs::TCloneAs;
 
-    int OnTakeDamage(YDCreature* attacker, int amount) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int amount) override {
         CSpell* mother = GetMother();
         if (!attacker || !mother || attacker != mother->GetCreature())
             return TCloneAs::OnTakeDamage(attacker, amount);
@@ -243,7 +243,7 @@ public:
             return;
         HealGroupFully(group);
     }
-    int OnNewCombatRound(int round) override {
+    WalkAnswerName OnNewCombatRound(int round) override {
         TTrophyArt::OnNewCombatRound(round);
         YDCreature* minion = GetCreature();
         CGroup* group = minion ? minion->GetGroup() : nullptr;

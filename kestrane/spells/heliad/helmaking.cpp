@@ -167,7 +167,7 @@ public:
 
     // The catch waits for the enemy.
     bool WantsChild() override { return false; }
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         TCountedRef<CSpell> keep(this);
         YDCreature* caught = GroupMinionWithMost(
             enemy, [](YDCreature* m) { return m->GetCombatDamage(); }, nullptr);

@@ -105,7 +105,7 @@ public:
     KS_CARD_IDENTITY(885, "Bestiary")
 
     // The draw is made on both clients; only the owner's client has the deck.
-    int OnTrained(int) override {
+    WalkAnswerName OnTrained(int) override {
         CGameContext* game = Game();
         if (!game)
             return kWalkNoAnswer;
@@ -206,7 +206,7 @@ public:
     KS_CARD_IDENTITY(890, "Foresight")
     KS_CARD_CLONE(SForesight)
 
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare*) override {
         TCountedRef<CSpell> keep(this);
         YDCreature* victim = RandomMinionOfGroup(enemy, kAllHousesMask, kClassAnyMinion, nullptr);
         if (!victim)

@@ -59,7 +59,7 @@ public:
     KS_CARD_IDENTITY(672, "Elven Piper")
     KS_CARD_CLONE(SElvenPiper)
 
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         if (TryBecomeActiveCopy()) {
             YDCreature* minion = GetCreature();
             PlayMusic(this, kSoundMusicBagpipes, minion && !IsLocalPlayer(minion->GetController()));

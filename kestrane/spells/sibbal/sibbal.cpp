@@ -88,7 +88,7 @@ class HGatemouth final
 public:
     using TCloneAs::TCloneAs;
     void OnCommencePhase() override { Vary(-1); }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         TCountedRef<CSpell> keep(this);
         YDCreature* minion = GetCreature();
         CGroup* own = minion ? minion->GetGroup() : nullptr;
@@ -268,7 +268,7 @@ public:
         HandleOccupant();
     }
     void OnPreMovePhase() override { HandleOccupant(); }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         HandleOccupant();
         return kWalkNeutral;
     }
@@ -291,7 +291,7 @@ public:
     explicit SOblivion(CPlayer* owner) : TAlterVary(owner) { Vary(kNoAttacks); }
     KS_CARD_IDENTITY(612, "Oblivion")
     KS_CARD_CLONE(SOblivion)
-    int OnTakeDamage(YDCreature* attacker, int) override {
+    WalkAnswerName OnTakeDamage(YDCreature* attacker, int) override {
         if (attacker)
             Vary(-GetVaryAmount());
         return kWalkNeutral;
@@ -357,7 +357,7 @@ class HDoppelganger final
           THelper<4237, 0, TCopiesSprite<ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetMonster>>>> {
 public:
     explicit HDoppelganger(CPlayer* owner) : TCloneAs(owner) { SetCopiedId(kDoppelgangerCard); }
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         YDCreature* minion = GetCreature();
         if (!KS_CHECK(minion != nullptr))
             return kWalkNeutral;

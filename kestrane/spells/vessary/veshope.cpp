@@ -64,7 +64,7 @@ public:
     void Activate() override { ReassignMonsterGroups_(); }
     void OnCommencePhase() override { EndWhenHeroGone_(); }
     void OnPreMovePhase() override { EndWhenHeroGone_(); }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         EndWhenHeroGone_();
         return kWalkNeutral;
     }
@@ -249,7 +249,7 @@ public:
     static constexpr int kArchers = 2;
 
     // The spell is gone before the archers come, so their square is taken first.
-    int OnBeginCombat() override {
+    WalkAnswerName OnBeginCombat() override {
         if (!TryBecomeActiveCopy())
             return kWalkNeutral;
         TCountedRef<CSpell> keep(this);

@@ -148,7 +148,7 @@ public:
         TCloneAs::OnPreMovePhase();
         DieIfDue(GetCreature());
     }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         DieIfDue(GetCreature());
         return kWalkNeutral;
     }

@@ -202,7 +202,7 @@ public:
     KS_CARD_IDENTITY(425, "Siege Engine")
     KS_CARD_CLONE(SSiegeEngine)
 
-    int OnEnemyFound(CGroup*, CGroup* enemy, CSquare* enemySquare) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup* enemy, CSquare* enemySquare) override {
         if (enemySquare && enemySquare->HasStructure()) {
             TCountedRef<CSpell> keep(this); // the expiry dispels this spell
             Expire();

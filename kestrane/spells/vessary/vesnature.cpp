@@ -75,7 +75,7 @@ class HDiomesia final
     : public TCloneAs<HDiomesia, THelper<4175, 0, TIsHero<TGetEnemy<27, BDiomesiaMother_>>>> {
 public:
     explicit HDiomesia(CPlayer* owner) : TCloneAs(owner) { SetSpellType(kSpellTypeHero); }
-    int OnEnemyFound(CGroup*, CGroup*, CSquare*) override {
+    WalkAnswerName OnEnemyFound(CGroup*, CGroup*, CSquare*) override {
         CastSpellOnMinion(new (std::nothrow) HDiomesiaMother(GetController()), GetCreature(), nullptr, 0);
         return kWalkNeutral;
     }
@@ -115,7 +115,7 @@ class HKarillianVenom final
               TWhileFighting<THasQuantity<ESpell<YDCreatureSpell, kSpellTypeConjuration, kTargetMinion>>>>> {
 public:
     using TCloneAs::TCloneAs;
-    int OnNewCombatRound(int) override {
+    WalkAnswerName OnNewCombatRound(int) override {
         TCountedRef<CSpell> keep(this); // the poison may kill its minion, and the venom with it
         if (YDCreature* minion = GetCreature())
             minion->Ding(nullptr, this, GetCount(), kPoisonDamage);

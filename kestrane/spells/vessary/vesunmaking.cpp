@@ -144,7 +144,7 @@ public:
         kSqNoStructure | kSqNoFootprint | kSqExcludeTerrain | 0x4000 /* mountain */;
 
     void OnChance() override { m_armed = true; }
-    int OnPreCombatPhase() override {
+    WalkAnswerName OnPreCombatPhase() override {
         TCountedRef<CSpell> keep(this);
         CSquare* own = GetSquare();
         if (CheckRequirementOn(own) > kWalkRefuse) {
