@@ -666,8 +666,12 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     {
         orbsrv::AccountStore store; // the store's full cost, as real accounts have
         ASSERT_TRUE(store.Open(root + "/accounts.db"));
-        ASSERT_TRUE(store.Add("red", "pw-red"));
-        ASSERT_TRUE(store.Add("blue", "pw-blue"));
+        // A pair of players per trial: a trial spends much of each player's share of checks, and the next
+        // trial must meet the service as the first did.
+        for (const char* suffix : {"", "2", "3"}) {
+            ASSERT_TRUE(store.Add(std::string("red") + suffix, "pw-red"));
+            ASSERT_TRUE(store.Add(std::string("blue") + suffix, "pw-blue"));
+        }
     }
     WebServiceRun web(root, root + "/accounts.db");
     ASSERT_TRUE(web.Started());
@@ -685,16 +689,19 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
                                "application/x-www-form-urlencoded");
         return res ? res->body : std::string("no answer");
     };
+    std::string red, blue;
     const auto timedToken = [&] {
         const Clock::time_point start = Clock::now();
-        const std::string body = token(*clientFrom("127.0.0.1"), "blue", "pw-blue");
+        const std::string body = token(*clientFrom("127.0.0.1"), blue, "pw-blue");
         EXPECT_EQ(body.rfind("** token", 0), 0u) << body;
         return MillisecondsSince(start);
     };
     std::atomic<int> issued{0}, answered{0};
     // One trial: blue's token alone, during red's burst, and alone again (a machine whose load changed
     // meanwhile weighs on both sides). Returns the ratio of the medians.
-    const auto trial = [&] {
+    const auto trial = [&](const std::string& suffix) {
+        red = "red" + suffix;
+        blue = "blue" + suffix;
         std::vector<double> alone;
         for (int i = 0; i < 3; ++i)
             alone.push_back(timedToken());
@@ -706,7 +713,7 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
             burst.emplace_back([&] {
                 const auto client = clientFrom("127.0.0.2");
                 while (!stop) {
-                    const std::string body = token(*client, "red", "pw-red");
+                    const std::string body = token(*client, red, "pw-red");
                     issued += body.rfind("** token", 0) == 0 ? 1 : 0;
                     answered += body != "no answer" ? 1 : 0;
                     // A connection the service refused at once: again soon, without spinning this machine.
@@ -734,9 +741,10 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     };
     // A machine busy with other work can slow one trial's burst side by chance; a service that lets a burst
     // delay others does it in every trial.
-    double ratio = trial();
-    for (int again = 0; again < 2 && ratio >= 1.5; ++again)
-        ratio = std::min(ratio, trial());
+    double ratio = trial("");
+    for (const char* suffix : {"2", "3"})
+        if (ratio >= 1.5)
+            ratio = std::min(ratio, trial(suffix));
     EXPECT_LT(ratio, 1.5);
 
     EXPECT_LE(issued, 16);
