@@ -20,6 +20,8 @@ inline constexpr PlayerChoiceName kChooseController{16};
 inline constexpr PlayerChoiceName kChooseControllerOpponent{32};
 inline constexpr PlayerChoiceName kChooseEdge{64};
 inline constexpr PlayerChoiceName kChooseNoEdge{128};
+// No player: a layer given it acts for nobody in particular (the squares of every player, say).
+inline constexpr PlayerChoiceName kChooseNobody{0};
 
 // Player match codes (PlayerMatchesChoice): how the tested player stands to the reference player.
 using PlayerMatchName = TCardName<struct SPlayerMatchNames>;

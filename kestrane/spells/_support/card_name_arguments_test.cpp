@@ -10,25 +10,45 @@
 #include "kestrane/spells/_support/check_functors.h"
 #include "kestrane/spells/_support/check_layers.h"
 #include "kestrane/spells/_support/child_funeral_layers.h"
+#include "kestrane/spells/_support/combat_hopping.h"
+#include "kestrane/spells/_support/cor_body_layers.h"
 #include "kestrane/spells/_support/create_relation.h"
 #include "kestrane/spells/_support/damage_sweep_pave_layers.h"
+#include "kestrane/spells/_support/damage_zero_layers.h"
 #include "kestrane/spells/_support/despair_layers.h"
 #include "kestrane/spells/_support/dispel_layers.h"
 #include "kestrane/spells/_support/enemy_layers.h"
 #include "kestrane/spells/_support/espell.h"
+#include "kestrane/spells/_support/flood_layers.h"
+#include "kestrane/spells/_support/hel_abomination_layers.h"
 #include "kestrane/spells/_support/hel_body_layers.h"
+#include "kestrane/spells/_support/hel_death_layers.h"
+#include "kestrane/spells/_support/hel_despair_layers.h"
 #include "kestrane/spells/_support/hel_hope_layers.h"
+#include "kestrane/spells/_support/hel_justice_layers.h"
+#include "kestrane/spells/_support/hel_unmaking_layers.h"
 #include "kestrane/spells/_support/hero_layers.h"
 #include "kestrane/spells/_support/hook_layers.h"
+#include "kestrane/spells/_support/hop_square_pickers.h"
 #include "kestrane/spells/_support/hope_layers.h"
+#include "kestrane/spells/_support/initiative_layers.h"
 #include "kestrane/spells/_support/justice_layers.h"
+#include "kestrane/spells/_support/keep_recruit_layers.h"
 #include "kestrane/spells/_support/life_layers.h"
 #include "kestrane/spells/_support/locus_layers.h"
+#include "kestrane/spells/_support/making_functors.h"
 #include "kestrane/spells/_support/mana_layers.h"
 #include "kestrane/spells/_support/minion_effects.h"
 #include "kestrane/spells/_support/nature_layers.h"
+#include "kestrane/spells/_support/no_cost_layers.h"
 #include "kestrane/spells/_support/pave_layers.h"
+#include "kestrane/spells/_support/pave_random_layers.h"
+#include "kestrane/spells/_support/recruit_groups.h"
+#include "kestrane/spells/_support/recruit_layers.h"
+#include "kestrane/spells/_support/relation_checks.h"
+#include "kestrane/spells/_support/rescue_layers.h"
 #include "kestrane/spells/_support/reveal_layers.h"
+#include "kestrane/spells/_support/spell_cost_by_house.h"
 #include "kestrane/spells/_support/square_appliers.h"
 #include "kestrane/spells/_support/square_mothers.h"
 #include "kestrane/spells/_support/summon_layers.h"
@@ -93,9 +113,9 @@ KS_NAMES_ONLY(kPavesGather, kGatherBlock, TPavesArea<kArg, kTerrainDesert, SChai
 KS_NAMES_ONLY(kPavesTerrain, kTerrainDesert, TPavesArea<kGatherBlock, kArg, SChain>);
 KS_NAMES_ONLY(kPaveGather, kGatherAdjacent, TPaveArea<kArg, kTerrainWater, SChain>);
 KS_NAMES_ONLY(kPaveTerrain, kTerrainWater, TPaveArea<kGatherAdjacent, kArg, SChain>);
-KS_NAMES_ONLY(kAppliesGather, kGatherBoard, TAppliesToSquares<0, kArg, 0, SPred, SChain>);
-KS_NAMES_ONLY(kApplyGather, kGatherBoard, TApplyToSquares<0, kArg, 0, SPred, SChain>);
-KS_NAMES_ONLY(kCommenceGather, kGatherAdjacent, TApplyCommenceSquares<0, kArg, 0, SPred, SChain>);
+KS_NAMES_ONLY(kAppliesGather, kGatherBoard, TAppliesToSquares<kChooseNobody, kArg, 0, SPred, SChain>);
+KS_NAMES_ONLY(kApplyGather, kGatherBoard, TApplyToSquares<kChooseNobody, kArg, 0, SPred, SChain>);
+KS_NAMES_ONLY(kCommenceGather, kGatherAdjacent, TApplyCommenceSquares<kChooseNobody, kArg, 0, SPred, SChain>);
 KS_NAMES_ONLY(kRandomMoveGather, kGatherAdjacent, TRandomMove<kArg, 0, SChain>);
 KS_NAMES_ONLY(kRelationGather, kGatherBoard, TCreateRelation<4111, 1, kArg, SPred, SPred, SChain>);
 KS_NAMES_ONLY(kSquareMotherGather, kGatherSurrounding, TSquareMother<SPred, kArg, 0, SChain>);
@@ -105,7 +125,7 @@ KS_NAMES_ONLY(kZoneGather, kGatherAdjacent, TZoneMother<SPred, kArg, 0, SChain>)
 KS_NAMES_ONLY(kAdjacentGather, kGatherBlock, TCheckAdjIter<SPred, kArg, 0, 0, 1>);
 KS_NAMES_ONLY(kMinionClass, kClassAnyRecruit, TMinionHouse<kAllHousesMask, kArg>);
 KS_NAMES_ONLY(kCheckedClass, kClassArcher, TCheckMinionHouse<kAllHousesMask, kArg>);
-KS_NAMES_ONLY(kHostClass, kClassMonster, THostMinionHouse<kAllHousesMask, kArg>);
+KS_NAMES_ONLY(kHostMinionClass, kClassMonster, THostMinionHouse<kAllHousesMask, kArg>);
 KS_NAMES_ONLY(kVictimClass, kClassSwordsman, TVictimMinionHouse<kAllHousesMask, kArg>);
 KS_NAMES_ONLY(kDamageZeroClass, kClassAnyMinion, TAlterDamageZero<0, kAllHousesMask, kArg, SChain>);
 KS_NAMES_ONLY(kDamagesZeroClass, kClassAnyMinion, TAltersDamageZero<0, kAllHousesMask, kArg, SChain>);
@@ -113,8 +133,9 @@ KS_NAMES_ONLY(kDamageZeroIfClass, kClassMonster, TAlterDamageZeroIf<0, kAllHouse
 KS_NAMES_ONLY(kSummoningCastClass, kClassMonster, TCastIterOnSummoning<kArg, SPred, SPred, SPred, SChain>);
 KS_NAMES_ONLY(kInSquareClass, kClassMonster, TOnGroupInSquare<kArg, SChain>);
 KS_NAMES_ONLY(kSummoningClass, kClassMonster, TOnSummoning<kArg, SChain>);
-KS_NAMES_ONLY(kTestedClass, kClassAnyRecruit, TTestGroup<7, kArg>);
-KS_NAMES_ONLY(kFuneralClass, kClassAnyRecruit, TFuneral<0, kAllHousesMask, kArg, SPred, SChain>);
+KS_NAMES_ONLY(kTestedClass, kClassAnyRecruit, TTestGroup<kMatchAny, kArg>);
+KS_NAMES_ONLY(kFuneralClass, kClassAnyRecruit,
+              TFuneral<kDeadOfAnyPlayer, kAllHousesMask, kArg, SPred, SChain>);
 KS_NAMES_ONLY(kHeroClass, kClassSwordsman, TAddHero<kHouseWarBit, kArg, 4111, SChain, SPred>);
 KS_NAMES_ONLY(kComparedHouse, kHouseDeathBit | kHouseDespairBit, TCmpHouse<kArg>);
 KS_NAMES_ONLY(kHouseCostMask, kHouseJusticeBit, TAlterHouseCost<kArg, kChooseController, 0, 0, SChain>);
@@ -134,6 +155,74 @@ KS_NAMES_ONLY(kStructureGiven, kMatchOpponent, TCreateStructure<kArg, SChain>);
 KS_NAMES_ONLY(kSound, kSoundCreateWater, TPlaySound<0, kArg, SChain>);
 KS_NAMES_ONLY(kPavedFrom, kTerrainNone, TPaveOnMove<kArg, kTerrainDesert, SChain>);
 KS_NAMES_ONLY(kPavedTo, kTerrainDesert, TPaveOnMove<kTerrainNone, kArg, SChain>);
+// House masks and class codes of the recruit, novice and minion tests.
+KS_NAMES_ONLY(kNovicesHouse, kHouseHopeBit, TAddNovices<2, kArg, SChain>);
+KS_NAMES_ONLY(kAddsRecruitHouse, kHostHouse, TAddsRecruit<kArg, kClassSwordsman, SChain>);
+KS_NAMES_ONLY(kAddsRecruitClass, kClassArcher, TAddsRecruit<kHouseWarBit, kArg, SChain>);
+KS_NAMES_ONLY(kAddRecruitHouse, kHouseLifeBit, TAddRecruit<kArg, kClassSwordsman, SChain>);
+KS_NAMES_ONLY(kAddRecruitClass, kHostClass, TAddRecruit<kHostHouse, kArg, SChain>);
+KS_NAMES_ONLY(kVeteranHouse, kHouseMakingBit, TAddVeteran<kArg, kClassSwordsman, 4111, SChain, SPred>);
+KS_NAMES_ONLY(kVeteranClass, kClassZiggy, TAddVeteran<kHouseMakingBit, kArg, 4111, SChain, SPred>);
+KS_NAMES_ONLY(kHeroHouse, kHouseDeathBit, TAddHero<kArg, kClassSwordsman, 4111, SChain, SPred>);
+KS_NAMES_ONLY(kKeepRecruitHouse, kHostHouse, TAddsOrbholdRecruit<kArg, kHostClass, SChain>);
+KS_NAMES_ONLY(kKeepRecruitClass, kHostClass, TAddsOrbholdRecruit<kHostHouse, kArg, SChain>);
+KS_NAMES_ONLY(kReplacedHouse, kHouseJusticeBit, TReplaceRecruit<kArg, kClassArcher, SChain>);
+KS_NAMES_ONLY(kReplacedClass, kClassArcher, TReplaceRecruit<kHouseJusticeBit, kArg, SChain>);
+KS_NAMES_ONLY(kRandomRecruitsHouse, kRandomHouse, TCreateRandomRecruits<0, kArg, kRandomClass, 70>);
+KS_NAMES_ONLY(kRandomRecruitsClass, kClassSwordsman, TCreateRandomRecruits<0, kHouseUnmakingBit, kArg, 70>);
+KS_NAMES_ONLY(kFixedRecruitsHouse, kHouseHopeBit, TCreateFixedRecruits<4, kArg, kClassSwordsman>);
+KS_NAMES_ONLY(kFixedRecruitsClass, kClassArcher, TCreateFixedRecruits<4, kHouseHopeBit, kArg>);
+KS_NAMES_ONLY(kPairFirstHouse, kHouseBodyBit,
+              TPairClassHouse<kArg, kClassAnyRecruit, kAllHousesMask, kClassMonster>);
+KS_NAMES_ONLY(kPairFirstClass, kClassAnyRecruit,
+              TPairClassHouse<kHouseBodyBit, kArg, kAllHousesMask, kClassMonster>);
+KS_NAMES_ONLY(kPairSecondHouse, kAllHousesMask,
+              TPairClassHouse<kHouseBodyBit, kClassAnyRecruit, kArg, kClassMonster>);
+KS_NAMES_ONLY(kPairSecondClass, kClassMonster,
+              TPairClassHouse<kHouseBodyBit, kClassAnyRecruit, kAllHousesMask, kArg>);
+KS_NAMES_ONLY(kMinionHouseMask, kHouseWarBit, TMinionHouse<kArg, kClassAnyRecruit>);
+KS_NAMES_ONLY(kCheckedHouse, kHouseNatureBit, TCheckMinionHouse<kArg, kClassArcher>);
+KS_NAMES_ONLY(kHostHouseMask, kHouseMindBit, THostMinionHouse<kArg, kClassMonster>);
+KS_NAMES_ONLY(kVictimHouse, kHouseDespairBit, TVictimMinionHouse<kArg, kClassSwordsman>);
+KS_NAMES_ONLY(kSharedCostHouse, kHouseMakingBit, TSharesHouseCost<kArg>);
+KS_NAMES_ONLY(kDamagesZeroHouse, kHouseBodyBit, TAltersDamageZero<0, kArg, kClassAnyMinion, SChain>);
+KS_NAMES_ONLY(kDamageZeroHouse, kAllHousesMask, TAlterDamageZero<0, kArg, kClassAnyMinion, SChain>);
+KS_NAMES_ONLY(kDamageZeroIfHouse, kHouseLifeBit, TAlterDamageZeroIf<0, kArg, kClassMonster, SPred, SChain>);
+KS_NAMES_ONLY(kTheirDamageZeroHouse, kHouseWarBit,
+              TAlterTheirDamageZeroIf<0, kArg, kClassAnyRecruit, SPred, SChain>);
+KS_NAMES_ONLY(kFuneralHouse, kHouseDeathBit, TFuneral<kMatchOther, kArg, kClassAnyRecruit, SPred, SChain>);
+KS_NAMES_ONLY(kNationHouse, kAnotherHouse, TChangeNation<kArg, 0, SChain>);
+// Player match and choice codes.
+KS_NAMES_ONLY(kFuneralRelation, kDeadOfAnyPlayer,
+              TFuneral<kArg, kAllHousesMask, kClassAnyRecruit, SPred, SChain>);
+KS_NAMES_ONLY(kTestedGroupOwner, kMatchSame, TTestGroup<kArg, kClassMonster>);
+KS_NAMES_ONLY(kComparedCaster, kMatchSame, TCmpCaster<kArg>);
+KS_NAMES_ONLY(kCountedDeaths, kMatchOpponent, TCountDies<kArg, SChain>);
+KS_NAMES_ONLY(kCountedDeathsIf, kMatchAny, TCountDiesIf<kArg, SPred, SChain>);
+KS_NAMES_ONLY(kAppliesChoice, kChooseNobody, TAppliesToSquares<kArg, kGatherBoard, 0, SPred, SChain>);
+KS_NAMES_ONLY(kApplyChoice, kChooseController, TApplyToSquares<kArg, kGatherBoard, 0, SPred, SChain>);
+KS_NAMES_ONLY(kCommenceChoice, kChooseNobody, TApplyCommenceSquares<kArg, kGatherBoard, 0, SPred, SChain>);
+KS_NAMES_ONLY(kInitiativeSwitched, kChooseNoEdge, TSwitchInitiative<kArg, SChain>);
+KS_NAMES_ONLY(kInitiativeKept, kChooseController, TKeepInitiative<kArg, SChain>);
+KS_NAMES_ONLY(kRecruitGroupsFor, kChooseNeutral, TCreatesRecruitGroup<kArg, SPred, SChain>);
+KS_NAMES_ONLY(kRecruitGroupFor, kChooseController, TCreateRecruitGroup<kArg, SPred, SChain>);
+KS_NAMES_ONLY(kWhoseCost, kChooseTargetOpponent, TAltersWhoseCost<kArg, SChain>);
+KS_NAMES_ONLY(kWhoseFixedCost, kChooseController, TAltersFixedCost<kArg, SChain>);
+KS_NAMES_ONLY(kNoCostFor, kChooseController, TNoCost<kArg, SChain>);
+KS_NAMES_ONLY(kSpellCostFor, kChooseControllerOpponent, TAltersSpellCost<kArg, 1, 2, SPred, SChain>);
+KS_NAMES_ONLY(kSpellCostIfFor, kChooseController, TAlterSpellCostIf<kArg, 1, 2, SPred, SPred, SChain>);
+KS_NAMES_ONLY(kBurstCostFor, kChooseTargetOpponent, TBurstCostN<kArg, 1, SChain>);
+// Gather types and terrain of the square pickers and pavers.
+KS_NAMES_ONLY(kExpandedGather, kGatherAdjacent, TExpandLeaf<kArg, 0>);
+KS_NAMES_ONLY(kFloodGather, kGatherRegion, TFlood<0, kArg, SPred, SChain>);
+KS_NAMES_ONLY(kExistsGather, kGatherSurrounding, TCheckExistsSquare<0, kArg, 1>);
+KS_NAMES_ONLY(kRecastGather, kGatherBoard, TRecastSquareSummoning<4111, 0, kArg, SChain>);
+KS_NAMES_ONLY(kVicinityGather, kGatherAdjacent, TAnyInVicinity<0, kArg>);
+KS_NAMES_ONLY(kPavesRandomGather, kGatherBlock, TPavesRandom<1, 0, kArg, kTerrainForest, SChain>);
+KS_NAMES_ONLY(kPavesRandomTerrain, kTerrainForest, TPavesRandom<1, 0, kGatherBlock, kArg, SChain>);
+KS_NAMES_ONLY(kPaveRandomGather, kGatherBoard, TPaveRandom<1, 0, kArg, kTerrainLava, SChain>);
+KS_NAMES_ONLY(kPaveRandomTerrain, kTerrainLava, TPaveRandom<1, 0, kGatherBoard, kArg, SChain>);
+KS_NAMES_ONLY(kSpellTerrain, kTerrainWater, TSpellTerrain<kArg, 1>);
 
 #undef KS_NAMES_ONLY
 

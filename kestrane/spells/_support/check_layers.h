@@ -12,6 +12,7 @@
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
 
 inline int MaxWalkRank(int a, int b) {
@@ -96,7 +97,7 @@ template <int kN, int kWhen> struct TCheckAtMostN {
 };
 
 // The spell's minion is of the house and class (a candidate always passes).
-template <int kHouseMask, MinionClassName kClassMask> struct TCheckMinionHouse {
+template <HouseMaskName kHouseMask, MinionClassName kClassMask> struct TCheckMinionHouse {
     bool operator()(CSpell* spell, CSpellTarget* candidate) const {
         return candidate || MinionIsKind(spell->GetCreature(), kHouseMask, kClassMask);
     }

@@ -12,6 +12,7 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 
 // The child is a Child made without an owner, for the mother's controller, told its mother (a TTellsMother
 // child reports its coming and going through AddChild and RemoveChild). The child keeps its mother alive;
@@ -70,10 +71,13 @@ private:
     CSpell* m_child = nullptr;
 };
 
+inline constexpr PlayerMatchName kDeadOfAnyPlayer{0};
+
 // Hears every death on the board (not its own minion's) and hands those that pass the tests to OnFuneral:
-// the dead minion's controller against the spell's by the relation code (0: any player), the house and
-// class masks, and a fresh Pred(spell, minion).
-template <int kRelation, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
+// the dead minion's controller against the spell's by the relation code (kDeadOfAnyPlayer: any player), the
+// house and class masks, and a fresh Pred(spell, minion).
+template <PlayerMatchName kRelation, HouseMaskName kHouseMask, MinionClassName kClassMask, class Pred,
+          class Chain>
 class TFuneral : public Chain {
 public:
     using Chain::Chain;

@@ -24,7 +24,7 @@
 
 // The square itself when it is empty and a neighbour of the gather type holds a group that the owner of the
 // square's structure does not control (any group when the square has no structure); else null.
-template <int kUnused, int kGatherType> struct TAnyInVicinity {
+template <int kUnused, GatherTypeName kGatherType> struct TAnyInVicinity {
     CSquare* operator()(CGroup*, CSquare* square) const {
         if (!square || square->GetGroup() || !square->Game())
             return nullptr;

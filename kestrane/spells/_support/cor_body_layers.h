@@ -5,10 +5,12 @@
 
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 #include "kestrane/spells/_support/combat_layers.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/walk.h"
 
 // Counts the recruits that appear on the spell's square while orders can still change (the kernel's
@@ -52,7 +54,8 @@ private:
 
 // The spell's own minion passes (house A, class A) and that minion's current victim passes (house B,
 // class B); false without a minion or a victim.
-template <int kHouseA, int kClassA, int kHouseB, int kClassB> struct TPairClassHouse {
+template <HouseMaskName kHouseA, MinionClassName kClassA, HouseMaskName kHouseB, MinionClassName kClassB>
+struct TPairClassHouse {
     bool operator()(const CSpell* spell) const {
         YDCreature* minion = spell ? spell->GetCreature() : nullptr;
         YDCreature* victim = minion ? minion->GetVictim() : nullptr;

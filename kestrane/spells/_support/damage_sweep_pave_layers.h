@@ -9,6 +9,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/facades/group_relations.h"
 #include "kestrane/facades/squares_facade.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/services/spell_services.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_support/espell.h"
@@ -53,7 +54,8 @@ struct SModalKill {
 
 // At every turn start, before the layers below, the applier walks the squares of the gather type and filter
 // word (for the chosen player; 0: none).
-template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
+template <PlayerChoiceName kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier,
+          class Chain>
 class TApplyCommenceSquares
     : public TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain> {
     using Base = TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain>;

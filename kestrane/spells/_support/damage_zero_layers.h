@@ -4,10 +4,11 @@
 #pragma once
 
 #include "kestrane/spells/_support/justice_layers.h"
+#include "orbhold/selements/houses.h"
 
 // Pred: (spell, attacker) -> bool, asked first; a missing attacker is never accepted. The damaged minion
 // must then be of the house and class (TAltersDamageZero); spell damage (flag 4) always passes.
-template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
+template <int kDamageKind, HouseMaskName kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
 class TAlterTheirDamageZeroIf : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

@@ -24,7 +24,7 @@ template <int kFlag> struct TCmpBool {
     bool operator()(const CSpell*) const { return kFlag != 0; }
     bool operator()(const CSpell*, const CSpell*) const { return kFlag != 0; }
 };
-template <int kChoice> struct TCmpCaster {
+template <PlayerMatchName kChoice> struct TCmpCaster {
     bool operator()(const CSpell* self, const CSpell* other) const {
         return other && PlayerMatchesChoice(kChoice, other->GetController(), self->GetController());
     }

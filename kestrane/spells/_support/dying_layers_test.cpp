@@ -44,9 +44,9 @@ struct SAnyMinion {
     bool operator()(const CSpell*, YDCreature*) const { return true; }
 };
 
-class CTestSweep final
-    : public TApplyToSquares<0, kGatherBoard, 4194320, TApplyEachMinion<SAnyRecruit, TKicksTheBucket<1>>,
-                             ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
+class CTestSweep final : public TApplyToSquares<kChooseNobody, kGatherBoard, 4194320,
+                                                TApplyEachMinion<SAnyRecruit, TKicksTheBucket<1>>,
+                                                ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TApplyToSquares::TApplyToSquares;
     int GetId() const override { return 4931; }

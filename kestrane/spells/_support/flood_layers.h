@@ -29,7 +29,7 @@ struct SSpreads {
 
 // kFlags: the square filter of the gathering; kGatherType: its gatherer (kGatherRegion: the connected
 // squares, origin first, ring by ring in board view).
-template <int kFlags, int kGatherType, class Spreads, class Chain> class TFlood : public Chain {
+template <int kFlags, GatherTypeName kGatherType, class Spreads, class Chain> class TFlood : public Chain {
 public:
     using Chain::Chain;
 

@@ -33,7 +33,7 @@ struct SIsDamaged {
 // Taking effect, the spell picks a random square of the gather type that passes the square filter and casts
 // the helper there, with this card's cost and seed and this card as its source; without such a square
 // nothing happens. The draw is made on every client, so both pick the same square.
-template <int kHelperId, int kSquareFlags, int kGatherType, class Chain>
+template <int kHelperId, int kSquareFlags, GatherTypeName kGatherType, class Chain>
 class TRecastSquareSummoning : public Chain {
 public:
     using Chain::Chain;

@@ -47,7 +47,8 @@ public:
 };
 
 class SHelAbomWorldCard final
-    : public TRecastSquareSummoning<kHelAbomSummonerId, static_cast<int>(kSqNoGroup | kSqNoStructure), 1,
+    : public TRecastSquareSummoning<kHelAbomSummonerId, static_cast<int>(kSqNoGroup | kSqNoStructure),
+                                    kGatherBoard,
                                     THasSeed<ESpell<CSpell, kSpellTypeSummoning, kTargetWorld>>> {
 public:
     explicit SHelAbomWorldCard(CPlayer* owner) : TRecastSquareSummoning(owner) {

@@ -16,6 +16,7 @@
 #include "kestrane/spells/_support/hook_layers.h"
 #include "kestrane/spells/_support/justice_layers.h"
 #include "kestrane/spells/_support/mother_layers.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 
 // The spell stands for no card while the scope lasts (a dispel of card enchantments passes it over), and for
@@ -82,7 +83,7 @@ public:
 };
 
 // As TAlterDamageZero, but only while a fresh Pred holds for the spell (Pred()(spell)).
-template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
+template <int kDamageKind, HouseMaskName kHouseMask, MinionClassName kClassMask, class Pred, class Chain>
 class TAlterDamageZeroIf : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

@@ -138,7 +138,7 @@ struct SDroughtSeq {
 
 // Whether the square of the spell's target (for a minion, its group's) has the terrain, as kSense asks:
 // 1 when it has it, 0 when it has not. Without a square: false.
-template <int kTerrain, int kSense> struct TSpellTerrain {
+template <TerrainName kTerrain, int kSense> struct TSpellTerrain {
     bool operator()(CSpell* spell) const {
         CSquare* square = GetSpellTargetSquare(spell);
         if (!square)

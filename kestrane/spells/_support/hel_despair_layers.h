@@ -40,7 +40,7 @@ public:
 // a cost or redraw the hand (TAltersWhoseCost). The spell itself lives alike on both clients, from its
 // execution to the next turn's movement, so that their world spells stay in step; the change shows from the
 // next commencement until that turn's movement.
-template <int kWhose, int kAmount, class Chain>
+template <PlayerChoiceName kWhose, int kAmount, class Chain>
 class TBurstCostN : public TNextTurnOnly<TAltersFixedCost<kWhose, Chain>> {
     using Base = TNextTurnOnly<TAltersFixedCost<kWhose, Chain>>;
 

@@ -46,7 +46,7 @@ public:
     }
 };
 
-template <int kWhose, int kAmount>
+template <PlayerChoiceName kWhose, int kAmount>
 using CBurst =
     THelper<4961, 0, TBurstCostN<kWhose, kAmount, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>;
 

@@ -198,7 +198,7 @@ struct SMakeProbeGroupSpell {
 };
 using CEachMonsterGroup =
     THelper<4982, 0,
-            TApplyToSquares<0, kGatherBoard, static_cast<int>(kSqGroup | kSqNoRecruitGroup),
+            TApplyToSquares<kChooseNobody, kGatherBoard, static_cast<int>(kSqGroup | kSqNoRecruitGroup),
                             TCastEachGroup<SGroupAlways, SCastGroupOnce, TVisible<SMakeProbeGroupSpell, 1>>,
                             ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>;
 

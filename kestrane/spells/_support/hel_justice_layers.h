@@ -13,6 +13,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/facades/groups_facade.h"
@@ -173,7 +174,7 @@ private:
     YDCreature* m_placeholder = nullptr;
 };
 
-template <int kHouse, int kClassCode, class Chain>
+template <HouseMaskName kHouse, MinionClassName kClassCode, class Chain>
 class TReplaceRecruit : public TReplacesRecruit<TAddRecruit<kHouse, kClassCode, Chain>> {
 public:
     using TReplacesRecruit<TAddRecruit<kHouse, kClassCode, Chain>>::TReplacesRecruit;

@@ -22,10 +22,14 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 
-// n recruits of the house bit (0: a random house each) and class code (0: a swordsman with the percent
-// chance, else an archer) join the group; false at the first that cannot be made, the others staying.
-// kCount other than 0 makes that many whatever the caller asks.
-template <int kCount, int kHouse, int kClassCode, int kSwordsmanPercent> struct TCreateRandomRecruits {
+inline constexpr HouseMaskName kRandomHouse{0};
+inline constexpr MinionClassName kRandomClass{0};
+
+// n recruits of the house bit (kRandomHouse: a random house each) and class code (kRandomClass: a swordsman
+// with the percent chance, else an archer) join the group; false at the first that cannot be made, the others
+// staying. kCount other than 0 makes that many whatever the caller asks.
+template <int kCount, HouseMaskName kHouse, MinionClassName kClassCode, int kSwordsmanPercent>
+struct TCreateRandomRecruits {
     bool operator()(CGroup* group, int count) const {
         if (kCount != 0)
             count = kCount;

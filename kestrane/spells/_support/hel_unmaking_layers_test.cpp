@@ -28,11 +28,11 @@ std::vector<YDCreature*> UnmakingMinionsOf(CGroup* g) {
 // filler says so; a fixed class makes only that class.
 TEST(HelUnmakingLayers, RandomRecruitsFillTheGroup) {
     CTestWorld world;
-    EXPECT_TRUE((TCreateRandomRecruits<0, kHouseUnmakingBit, 0, 70>()(nullptr, 0)));
-    EXPECT_FALSE((TCreateRandomRecruits<0, kHouseUnmakingBit, 0, 70>()(nullptr, 1)));
+    EXPECT_TRUE((TCreateRandomRecruits<0, kHouseUnmakingBit, kRandomClass, 70>()(nullptr, 0)));
+    EXPECT_FALSE((TCreateRandomRecruits<0, kHouseUnmakingBit, kRandomClass, 70>()(nullptr, 1)));
 
     CGroup* g = world.PlaceRecruits(0, {5, 5}, 2);
-    EXPECT_TRUE((TCreateRandomRecruits<0, kHouseUnmakingBit, 0, 70>()(g, 3)));
+    EXPECT_TRUE((TCreateRandomRecruits<0, kHouseUnmakingBit, kRandomClass, 70>()(g, 3)));
     ASSERT_EQ(g->GetSize(), 5);
     std::vector<YDCreature*> m = UnmakingMinionsOf(g);
     for (size_t i = 2; i < m.size(); ++i)
@@ -45,7 +45,8 @@ TEST(HelUnmakingLayers, RandomRecruitsFillTheGroup) {
         EXPECT_TRUE(MinionIsKind(m[i], kHouseUnmakingBit, kClassArcher)) << i;
 
     CGroup* other = world.PlaceRecruits(0, {7, 7}, 1);
-    EXPECT_TRUE((TCreateRandomRecruits<2, kHouseUnmakingBit, 0, 70>()(other, 6))) << "a fixed count";
+    EXPECT_TRUE((TCreateRandomRecruits<2, kHouseUnmakingBit, kRandomClass, 70>()(other, 6)))
+        << "a fixed count";
     EXPECT_EQ(other->GetSize(), 3);
 }
 

@@ -10,6 +10,7 @@
 #include "kestrane/spells/_support/prehelper_classes.h"
 #include "kestrane/spells/_support/recruit_layers.h"
 #include "kestrane/spells/_support/tile_chance_stats.h"
+#include "orbhold/selements/houses.h"
 
 // Records the card in the world's once-per-game set as it takes effect; the set refuses every later unforced
 // cast of the card, by either player.
@@ -25,7 +26,7 @@ public:
 
 // A veteran recruit card whose chain is once a game: the recruit joins the target group trained and
 // carrying the hero helper.
-template <int kHouse, MinionClassName kClassCode, int kHeroHelperId, class Chain, class Promote>
+template <HouseMaskName kHouse, MinionClassName kClassCode, int kHeroHelperId, class Chain, class Promote>
 class TAddHero : public TAddVeteran<kHouse, kClassCode, kHeroHelperId, TOncePerGame<Chain>, Promote> {
 public:
     using TAddVeteran<kHouse, kClassCode, kHeroHelperId, TOncePerGame<Chain>, Promote>::TAddVeteran;

@@ -27,7 +27,7 @@ using HOtherHero = THelper<4966, 0, TIsHero<ESpell<YDCreatureSpell, kSpellTypeHe
 
 template <int kHelperId>
 using XTestHeroBase =
-    TAddHero<4, kClassSwordsman, kHelperId,
+    TAddHero<kHouseMakingBit, kClassSwordsman, kHelperId,
              ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>, SCreaturePromote>;
 
 class XTestHero final : public XTestHeroBase<HTestHero::kId> {

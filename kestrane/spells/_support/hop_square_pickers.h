@@ -13,6 +13,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
+#include "kestrane/facades/squares_facade.h"
 #include "kestrane/facades/squares_facade_list.h"
 #include "kestrane/services/bot_movement.h"
 
@@ -86,7 +87,7 @@ template <uint32_t kSeedFlags, class Expand> struct THopRegion {
 };
 
 // The squares of the gather type around each seed that match the flag word for the player, each once.
-template <int kGatherType, uint32_t kFlags> struct TExpandLeaf {
+template <GatherTypeName kGatherType, uint32_t kFlags> struct TExpandLeaf {
     void operator()(const std::vector<CSquare*>& seeds, CPlayer* player, std::vector<CSquare*>& out) const {
         out.clear();
         if (!player || seeds.empty())

@@ -29,7 +29,7 @@
 #include "orbhold/selements/spell_types.h"
 
 // Up to count novices of the house bit (0: the owner's) join the structure the spell is cast on.
-template <int kCount, int kHouseMask, class Chain> class TAddNovices : public Chain {
+template <int kCount, HouseMaskName kHouseMask, class Chain> class TAddNovices : public Chain {
 public:
     using Chain::Chain;
     void Activate() override {
@@ -251,7 +251,7 @@ template <class Cmp1, class Cmp2> struct TCmpAnd {
 };
 
 // Group test: the group's controller against the spell's side (7: anyone), and its first minion's class.
-template <int kWho, MinionClassName kClassMask> struct TTestGroup {
+template <PlayerMatchName kWho, MinionClassName kClassMask> struct TTestGroup {
     bool operator()(const CSpell* spell, const CGroup* group) const {
         if (!group)
             return false;

@@ -53,7 +53,7 @@ public:
     WalkAnswerName OnPlanEnter(CGroup*, CSquare*) override { return Hook_(ON_PLAN_ENTER, "OnPlanEnter"); }
 };
 
-class CCrossSpell final : public TAllowCross<TTestGroup<1, kClassAnyMinion>,
+class CCrossSpell final : public TAllowCross<TTestGroup<kMatchSame, kClassAnyMinion>,
                                              ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>> {
 public:
     using TAllowCross::TAllowCross;

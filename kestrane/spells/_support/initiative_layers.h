@@ -7,7 +7,7 @@
 #include "kestrane/spells/_support/espell.h"
 
 // kWho is a player choice of ChoosePlayer (kChooseController, kChooseNoEdge, ...).
-template <int kWho, class Chain> class TSwitchInitiative : public Chain {
+template <PlayerChoiceName kWho, class Chain> class TSwitchInitiative : public Chain {
 public:
     using Chain::Chain;
 
@@ -22,7 +22,7 @@ public:
     }
 };
 
-template <int kWho, class Chain> class TKeepInitiative : public TSwitchInitiative<kWho, Chain> {
+template <PlayerChoiceName kWho, class Chain> class TKeepInitiative : public TSwitchInitiative<kWho, Chain> {
 public:
     using TSwitchInitiative<kWho, Chain>::TSwitchInitiative;
 

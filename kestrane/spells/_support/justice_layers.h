@@ -23,7 +23,7 @@
 
 // Spells are priced only on the client of the player who casts them, so the repricing applies where the
 // chosen player is the local one. The layer above switches it on when the spell takes effect.
-template <int kChoice, class Chain> class TAltersWhoseCost : public Chain {
+template <PlayerChoiceName kChoice, class Chain> class TAltersWhoseCost : public Chain {
 public:
     using Chain::Chain;
 
@@ -56,7 +56,8 @@ private:
 };
 
 // Every non-zero amount of the record is added to the same mana kind of the cost.
-template <int kChoice, class Chain> class TAltersFixedCost : public TAltersWhoseCost<kChoice, Chain> {
+template <PlayerChoiceName kChoice, class Chain>
+class TAltersFixedCost : public TAltersWhoseCost<kChoice, Chain> {
 public:
     using TAltersWhoseCost<kChoice, Chain>::TAltersWhoseCost;
     void AlterCost(CSpell*, CSpellCost* cost) override { cost->AddEach(m_fixedCost); }
@@ -115,7 +116,7 @@ public:
 };
 
 // Damage kind 0: every blow and shot; 1: melee blows only. Spell damage (flag 4) is never taken away.
-template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Chain>
+template <int kDamageKind, HouseMaskName kHouseMask, MinionClassName kClassMask, class Chain>
 class TAltersDamageZero : public Chain {
 public:
     using Chain::Chain;
@@ -131,7 +132,7 @@ public:
     virtual void OnDamageZeroed(YDCreature*) {}
 };
 
-template <int kDamageKind, int kHouseMask, MinionClassName kClassMask, class Chain>
+template <int kDamageKind, HouseMaskName kHouseMask, MinionClassName kClassMask, class Chain>
 class TAlterDamageZero : public TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain> {
     using Base = TAltersDamageZero<kDamageKind, kHouseMask, kClassMask, Chain>;
 

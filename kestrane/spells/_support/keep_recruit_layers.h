@@ -2,12 +2,14 @@
 // the spell's square; the card is shown there at most once a turn.
 #pragma once
 
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/services/structure_services.h"
 #include "kestrane/spells/_support/recruit_layers.h"
+#include "orbhold/selements/houses.h"
 
-template <int kHouse, int kClassCode, class Chain>
+template <HouseMaskName kHouse, MinionClassName kClassCode, class Chain>
 class TAddsOrbholdRecruit : public TAddsRecruit<kHouse, kClassCode, Chain> {
 public:
     using TAddsRecruit<kHouse, kClassCode, Chain>::TAddsRecruit;

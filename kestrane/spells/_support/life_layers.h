@@ -132,7 +132,7 @@ template <int kSpellId, int kFlag> struct TGroupHasSpell {
 };
 
 // The current combat victim of the spell's minion is of the houses and classes.
-template <int kHouseMask, MinionClassName kClassMask> struct TVictimMinionHouse {
+template <HouseMaskName kHouseMask, MinionClassName kClassMask> struct TVictimMinionHouse {
     bool operator()(const CSpell* spell) const {
         return SpellCreatureVictimIsKind(spell, kHouseMask, kClassMask);
     }

@@ -14,7 +14,7 @@
 // A spell of another house than kHouseMask's whose own cost asks for one of that house's two mana kinds.
 // The own cost is the spell's record, or its card's when it carries none (a card in hand usually does
 // not), so a price cut never feeds on another cut.
-template <int kHouseMask> struct TSharesHouseCost {
+template <HouseMaskName kHouseMask> struct TSharesHouseCost {
     bool operator()(const CSpell* spell) const {
         if (!spell)
             return false;

@@ -164,8 +164,8 @@ TEST(GriAnd, TheSecondRunsOnlyWhenTheFirstSucceeded) {
     EXPECT_EQ(CFailed::calls, 2);
 }
 
-using CFourAndFour =
-    TGriAnd<TCreateFixedRecruits<4, kHouseHopeBit, 0x1000>, TCreateFixedRecruits<4, kHouseHopeBit, 0x2000>>;
+using CFourAndFour = TGriAnd<TCreateFixedRecruits<4, kHouseHopeBit, kClassSwordsman>,
+                             TCreateFixedRecruits<4, kHouseHopeBit, kClassArcher>>;
 
 std::vector<int> MakingTestKinds(const CGroup* group) {
     std::vector<int> kinds;

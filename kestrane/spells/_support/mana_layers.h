@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrane/extensions/minion_predicates.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
@@ -119,7 +120,7 @@ public:
 // Counts into the quantity the real deaths of minions whose controller meets the choice against the
 // spell's controller; the count only grows.
 bool DeathCountsForChoice(int choice, const CSpell* spell, YDCreature* dead);
-template <int kChoice, class Chain> class TCountDies : public Chain {
+template <PlayerMatchName kChoice, class Chain> class TCountDies : public Chain {
 public:
     using Chain::Chain;
     void OnDies(YDCreature* killer, YDCreature* dead) override {

@@ -10,6 +10,7 @@
 #include "kestrane/services/spell_services.h"
 #include "kestrane/spells/_support/alter.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 
 // Adds an amount that play changes (Vary) to one own stat of the minion (stat bits of alter.h).
@@ -70,7 +71,7 @@ template <int kFriendly> struct TIsFriendly {
         return (minion->GetController() == spell->GetController()) == (kFriendly != 0);
     }
 };
-template <int kHouseMask, MinionClassName kClassMask> struct TMinionHouse {
+template <HouseMaskName kHouseMask, MinionClassName kClassMask> struct TMinionHouse {
     bool operator()(const CSpell*, YDCreature* minion) const {
         return MinionIsKind(minion, kHouseMask, kClassMask);
     }

@@ -2,11 +2,12 @@
 // only on that player's own client (TAltersWhoseCost), so nothing shared changes.
 #pragma once
 
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_support/justice_layers.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 
-template <int kWhose, class Chain> class TNoCost : public TAltersWhoseCost<kWhose, Chain> {
+template <PlayerChoiceName kWhose, class Chain> class TNoCost : public TAltersWhoseCost<kWhose, Chain> {
     using Base = TAltersWhoseCost<kWhose, Chain>;
 
 public:

@@ -10,9 +10,10 @@
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/board.h"
 
 // kFlags: the square filter word; kGatherType: the squares facade's gatherer.
-template <int kCount, int kFlags, int kGatherType, int kTerrain, class Chain>
+template <int kCount, int kFlags, GatherTypeName kGatherType, TerrainName kTerrain, class Chain>
 class TPavesRandom : public Chain {
 public:
     using Chain::Chain;
@@ -31,7 +32,7 @@ public:
     }
 };
 
-template <int kCount, int kFlags, int kGatherType, int kTerrain, class Chain>
+template <int kCount, int kFlags, GatherTypeName kGatherType, TerrainName kTerrain, class Chain>
 class TPaveRandom : public TPavesRandom<kCount, kFlags, kGatherType, kTerrain, Chain> {
 public:
     using TPavesRandom<kCount, kFlags, kGatherType, kTerrain, Chain>::TPavesRandom;

@@ -9,6 +9,7 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/create_facade.h"
 #include "kestrane/services/player_services.h"
@@ -17,6 +18,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/owner_layers.h"
 #include "kestrane/spells/_support/relations.h"
+#include "orbhold/selements/houses.h"
 #include "pombrel/ptlog/log_levels.h"
 #include "pombrel/ptlog/logstream.h"
 
@@ -62,7 +64,7 @@ public:
 
 // Makes the group for the player of the choice code on a square and fills it with the maker's recruits;
 // OnGroupCreated has the last word on the finished group.
-template <int kChoice, class Maker, class Chain>
+template <PlayerChoiceName kChoice, class Maker, class Chain>
 class TCreatesRecruitGroup : public TAddsSpellsToGroup_<Chain> {
 public:
     template <class... Args>
@@ -86,7 +88,7 @@ public:
     }
 };
 
-template <int kChoice, class Maker, class Chain>
+template <PlayerChoiceName kChoice, class Maker, class Chain>
 class TCreateRecruitGroup : public TCreatesRecruitGroup<kChoice, Maker, Chain> {
 public:
     using TCreatesRecruitGroup<kChoice, Maker, Chain>::TCreatesRecruitGroup;
@@ -98,7 +100,7 @@ public:
 
 // kCount recruits of the house and class join the group (kCount 0: as many as the caller asks); false at
 // the first one that cannot be made.
-template <int kCount, int kHouse, int kClassCode> struct TCreateFixedRecruits {
+template <int kCount, HouseMaskName kHouse, MinionClassName kClassCode> struct TCreateFixedRecruits {
     bool operator()(CGroup* group, int count) const {
         if (!group)
             return false;

@@ -46,7 +46,7 @@ struct STwoThenFail {
     }
 };
 
-template <int kChoice, class Maker>
+template <PlayerChoiceName kChoice, class Maker>
 class TMusterCard final
     : public TCreateRecruitGroup<kChoice, Maker, ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>> {
 public:

@@ -10,6 +10,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/recruits.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
@@ -20,6 +21,7 @@
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Clears the spell's card flag, then casts it on the minion with the default cast flags.
 CSpell* CastOnMinionWithoutCard(CSpell* spell, YDCreature* minion, CSpell* source);
@@ -28,8 +30,11 @@ struct SCreaturePromote {
     void operator()(YDCreature* recruit) const { recruit->CompleteTraining(); }
 };
 
-// kHouse 0 and kClassCode 0 copy the house and class of the minion the spell sits on.
-template <int kHouse, int kClassCode, class Chain> class TAddsRecruit : public Chain {
+// A recruit of kHostHouse and kHostClass copies the house and class of the minion the spell sits on.
+inline constexpr HouseMaskName kHostHouse{0};
+inline constexpr MinionClassName kHostClass{0};
+
+template <HouseMaskName kHouse, MinionClassName kClassCode, class Chain> class TAddsRecruit : public Chain {
 public:
     using Chain::Chain;
 
@@ -81,7 +86,7 @@ public:
     }
 };
 
-template <int kHouse, int kClassCode, class Chain>
+template <HouseMaskName kHouse, MinionClassName kClassCode, class Chain>
 class TAddRecruit : public TAddsRecruit<kHouse, kClassCode, Chain> {
 public:
     // On an infectious base the cast on a group stops at the first copy: one recruit per card.
@@ -108,7 +113,7 @@ public:
     }
 };
 
-template <int kHouse, int kClassCode, int kHelperId, class Chain, class Promote>
+template <HouseMaskName kHouse, MinionClassName kClassCode, int kHelperId, class Chain, class Promote>
 class TAddVeteran : public TAddRecruit<kHouse, kClassCode, Chain> {
 public:
     using TAddRecruit<kHouse, kClassCode, Chain>::TAddRecruit;

@@ -51,25 +51,29 @@ struct SProbePromote {
 };
 
 // A Making archer on a square.
-using CSquareRecruit = THelper<
-    4940, 0,
-    TAddRecruit<4, kClassArcher, TActivateProbe<ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>>>;
+using CSquareRecruit =
+    THelper<4940, 0,
+            TAddRecruit<kHouseMakingBit, kClassArcher,
+                        TActivateProbe<ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>>>;
 // A world recruit: on a random square, its card shown there.
-using CWorldRecruit =
-    THelper<4941, 0, TAddRecruit<4, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>;
+using CWorldRecruit = THelper<
+    4941, 0,
+    TAddRecruit<kHouseMakingBit, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>;
 // A copy of the minion it is cast on, on a group: one recruit, not one per minion.
-using CCopyRecruit = THelper<
-    4942, 0,
-    TAddRecruit<0, 0, ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>>;
+using CCopyRecruit =
+    THelper<4942, 0,
+            TAddRecruit<kHostHouse, kHostClass,
+                        ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>>>;
 // A veteran with a registered helper of the card set (4239).
 using CVeteran = THelper<4943, 0,
-                         TAddVeteran<4, kClassSwordsman, 4239,
+                         TAddVeteran<kHouseMakingBit, kClassSwordsman, 4239,
                                      ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>, SProbePromote>>;
 
 // Only into the chosen player's own group.
 class COwnGroupRecruit final
-    : public THelper<
-          4944, 0, TAddRecruit<4, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
+    : public THelper<4944, 0,
+                     TAddRecruit<kHouseMakingBit, kClassSwordsman,
+                                 ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using THelper::THelper;
     int GroupOwnerChoice() override { return 1; }

@@ -26,7 +26,7 @@ template <int kSpellId, int kExcepted> struct TCheckGroupHasSpell {
 
 // With a candidate, the gatherer finds a square of the filter around it (for the controller of the spell's
 // target); only whether one exists is asked, so no random draw is made. Without a candidate it passes.
-template <int kFilter, int kGatherType, int kNoCandidate> struct TCheckExistsSquare {
+template <int kFilter, GatherTypeName kGatherType, int kNoCandidate> struct TCheckExistsSquare {
     static_assert(kNoCandidate == 1, "only the passing form is defined");
     bool operator()(const CSpell* spell, CSpellTarget* candidate) const {
         if (!candidate)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kestrane/entities/minion.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_support/dying_layers.h"
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/mana_layers.h"
@@ -25,7 +26,7 @@ public:
 };
 
 // The deaths of the players that kWho picks count (TCountDies) only while Cond (spell) -> bool holds.
-template <int kWho, class Cond, class Chain> class TCountDiesIf : public TCountDies<kWho, Chain> {
+template <PlayerMatchName kWho, class Cond, class Chain> class TCountDiesIf : public TCountDies<kWho, Chain> {
 public:
     using TCountDies<kWho, Chain>::TCountDies;
 

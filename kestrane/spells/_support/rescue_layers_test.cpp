@@ -29,7 +29,7 @@ public:
 
 // Counts every death while it has no turns left.
 class CRescueDeathCount final
-    : public TCountDiesIf<7, TSpDur_eq<0>, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>> {
+    : public TCountDiesIf<kMatchAny, TSpDur_eq<0>, ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>> {
 public:
     using TCountDiesIf::TCountDiesIf;
     int GetId() const override { return 4944; }

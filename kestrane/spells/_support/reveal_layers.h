@@ -5,6 +5,7 @@
 #include "kestrane/entities/entity_queries.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/spells/_support/espell.h"
+#include "orbhold/selements/houses.h"
 
 // Mode 1 answers only queries that name no viewer (RevealsMinion); mode 8 every query (RevealsTo); any
 // other mode reveals nothing. The layer only ever sets the flag, so a concealment reached later still wins.
@@ -38,7 +39,7 @@ public:
 };
 
 // The spell's own minion is of the house and class (false for a spell on no minion).
-template <int kHouseMask, MinionClassName kClassMask> struct THostMinionHouse {
+template <HouseMaskName kHouseMask, MinionClassName kClassMask> struct THostMinionHouse {
     bool operator()(const CSpell* spell) const {
         return MinionIsKind(spell->GetCreature(), kHouseMask, kClassMask);
     }

@@ -7,12 +7,13 @@
 #pragma once
 
 #include "kestrane/entities/player.h"
+#include "kestrane/services/player_services.h"
 #include "kestrane/spells/_support/justice_layers.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
 
 // HouseOf: (spell priced, its working cost) -> house number.
-template <int kWhose, int kFirst, int kSecond, class HouseOf, class Chain>
+template <PlayerChoiceName kWhose, int kFirst, int kSecond, class HouseOf, class Chain>
 class TAltersSpellCost : public TAltersWhoseCost<kWhose, Chain> {
     using Base = TAltersWhoseCost<kWhose, Chain>;
 
@@ -28,7 +29,7 @@ public:
 };
 
 // Filter: (spell priced) -> whether its cost changes.
-template <int kWhose, int kFirst, int kSecond, class HouseOf, class Filter, class Chain>
+template <PlayerChoiceName kWhose, int kFirst, int kSecond, class HouseOf, class Filter, class Chain>
 class TAlterSpellCostIf : public TAltersSpellCost<kWhose, kFirst, kSecond, HouseOf, Chain> {
     using Base = TAltersSpellCost<kWhose, kFirst, kSecond, HouseOf, Chain>;
 

@@ -105,7 +105,8 @@ private:
 
 // Gathers the squares of the gather type and filter word for the chosen player and walks the applier over
 // them. OnApplied sees the applier after it finished.
-template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
+template <PlayerChoiceName kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier,
+          class Chain>
 class TAppliesToSquares : public Chain {
 public:
     using Chain::Chain;
@@ -135,7 +136,8 @@ private:
     }
 };
 
-template <int kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier, class Chain>
+template <PlayerChoiceName kPlayerChoice, GatherTypeName kGatherType, int kGatherArgument, class Applier,
+          class Chain>
 class TApplyToSquares
     : public TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain> {
     using Base = TAppliesToSquares<kPlayerChoice, kGatherType, kGatherArgument, Applier, Chain>;

@@ -20,6 +20,7 @@
 #include "kestrane/spells/_support/espell.h"
 #include "kestrane/spells/_support/helper.h"
 #include "kestrane/spells/_support/terrain_layers.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/selements/spell_types.h"
 
 // The id of a helper class (a THelper or a class over one).
@@ -54,9 +55,11 @@ public:
     }
 };
 
-// Gives the minion another house while the spell takes effect: kHouseBit, or with 0 one of the eleven
-// houses it does not have, drawn evenly; kRestore 1 gives the saved house back when the spell goes.
-template <int kHouseBit, int kRestore, class Chain> class TChangeNation : public Chain {
+inline constexpr HouseMaskName kAnotherHouse{0};
+
+// Gives the minion another house while the spell takes effect: kHouseBit, or with kAnotherHouse one of the
+// eleven houses it does not have, drawn evenly; kRestore 1 gives the saved house back when the spell goes.
+template <HouseMaskName kHouseBit, int kRestore, class Chain> class TChangeNation : public Chain {
 public:
     using Chain::Chain;
 

@@ -91,10 +91,10 @@ TEST(WereForm, WithoutARowItSwitchesPicturesButNoStat) {
     EXPECT_EQ(TileOfMinion(m), "nations\\life\\");
 }
 
-template <int kRelation, MinionClassName kClassMask> class CFuneralMother;
+template <PlayerMatchName kRelation, MinionClassName kClassMask> class CFuneralMother;
 
 // A world rule that tells its mother of the deaths it accepts.
-template <int kRelation, MinionClassName kClassMask>
+template <PlayerMatchName kRelation, MinionClassName kClassMask>
 class CFuneralChild final
     : public THelper<4971, 0,
                      TTellsMother<CFuneralMother<kRelation, kClassMask>,
@@ -108,7 +108,7 @@ public:
     }
 };
 
-template <int kRelation, MinionClassName kClassMask>
+template <PlayerMatchName kRelation, MinionClassName kClassMask>
 class CFuneralMother final
     : public THelper<4972, 0,
                      TOneChild<CFuneralChild<kRelation, kClassMask>,
@@ -123,7 +123,7 @@ TEST(OneChild, TheChildLivesAsLongAsItsMother) {
     SGameSpellsScope spells;
     CTestWorld world;
     YDCreature* m = world.PlaceRecruits(0, {5, 5}, 1)->GetFirstMinion();
-    using CMother = CFuneralMother<0, kClassAnyMinion>;
+    using CMother = CFuneralMother<kDeadOfAnyPlayer, kClassAnyMinion>;
     CMother* mother = CastOnMinionOf<CMother>(world, m);
     ASSERT_NE(mother, nullptr);
     CSpellTarget* rules = world.Kernel().GetWorldTarget();
@@ -144,8 +144,8 @@ TEST(Funeral, TheRelationAndClassChooseTheDeaths) {
     SGameSpellsScope spells;
     CTestWorld world;
     YDCreature* host = world.PlaceRecruits(0, {1, 5}, 1)->GetFirstMinion();
-    auto* any = CastOnMinionOf<CFuneralMother<0, kClassAnyMinion>>(world, host);
-    auto* enemyRecruits = CastOnMinionOf<CFuneralMother<6, kClassAnyRecruit>>(world, host);
+    auto* any = CastOnMinionOf<CFuneralMother<kDeadOfAnyPlayer, kClassAnyMinion>>(world, host);
+    auto* enemyRecruits = CastOnMinionOf<CFuneralMother<kMatchOther, kClassAnyRecruit>>(world, host);
     ASSERT_NE(any, nullptr);
     ASSERT_NE(enemyRecruits, nullptr);
     YDCreature* ownRecruit = world.PlaceRecruits(0, {3, 3}, 1)->GetFirstMinion();
@@ -224,7 +224,8 @@ TEST(CastEachMinion, OneSpellForEachAcceptedLivingMinion) {
     ASSERT_NE(CastSpellOnMinion(CreateSpellById(6, world.Blue()), m[3], nullptr, 0), nullptr);
     dead->GetFirstMinion()->Kick(nullptr, nullptr, 3);
     SCountedRite::made = 0;
-    TCastEachMinion<TMinionHouse<0x1, kClassAnyRecruit>, SCastOnce, SCountedRite> applier(source.Get());
+    TCastEachMinion<TMinionHouse<kHouseBodyBit, kClassAnyRecruit>, SCastOnce, SCountedRite> applier(
+        source.Get());
     applier.ApplyToGroup(dead);
     EXPECT_EQ(SCountedRite::made, 0);
     applier.ApplyToGroup(g);

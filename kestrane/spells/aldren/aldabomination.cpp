@@ -215,7 +215,7 @@ class SPossession final
           5, TCheckReq<TCheckInStructure<0, 1>,
                        TChangeOwner<
                            3, TCantJoin<TCantEnterStructure<TSquander<
-                                  TCmpCaster<1>,
+                                  TCmpCaster<kMatchSame>,
                                   TExpireAfterCombat<TExpires<ESpell<
                                       CInfectiousCreatureSpell, kSpellTypeConjuration, kTargetRecruitGroup>>>,
                                   kWalkNeutral, kWalkRefuse>>>>,

@@ -43,7 +43,7 @@ namespace {
 
 class SApocalypse final
     : public TApplyToSquares<
-          0, kGatherBoard, 4194320,
+          kChooseNobody, kGatherBoard, 4194320,
           TApplyEachMinion<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TKicksTheBucket<1>>,
           ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:

@@ -45,7 +45,7 @@
 namespace {
 
 class SArmyOfLight final
-    : public TAddNovices<2, 2048, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
+    : public TAddNovices<2, kHouseHopeBit, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(154, "Army of Light")
@@ -95,7 +95,7 @@ class SBellasSigil final
     : public THasHelper<
           HBellasBinding::kId,
           TSquander<TCmpST<kSpellTypeSummoning>,
-                    TCantEnter<TTestGroup<7, kClassMonster>,
+                    TCantEnter<TTestGroup<kMatchAny, kClassMonster>,
                                TSquareMother<HBellasChild, kGatherAdjacent, 0,
                                              ESpell<CSpell, kSpellTypeConjuration, kTargetSquare>>>,
                     kWalkNeutral, kWalkRefuse>> {
@@ -219,10 +219,10 @@ public:
 };
 
 class SMountainPass final
-    : public TCheckReq<
-          TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
-          TAllowCross<TTestGroup<1, kClassAnyMinion>, ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
-          kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<TCheckOr<TCheckTerrain<kTerrainMountain, 1>, TCheckTerrain<kTerrainVolcano, 1>>,
+                       TAllowCross<TTestGroup<kMatchSame, kClassAnyMinion>,
+                                   ESpell<CSpell, kSpellTypeAlteration, kTargetSquare>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(90, "Mountain Pass")

@@ -227,7 +227,7 @@ public:
 };
 
 class SSpawnOfToganni final
-    : public TAddNovices<2, 16, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
+    : public TAddNovices<2, kHouseJusticeBit, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(122, "Spawn of Toganni")

@@ -41,7 +41,8 @@ using PUnenchantedRecruit = TIsAnd<TMinionHouse<kAllHousesMask, kClassAnyRecruit
 // Enchantments of death and despair that target minions.
 using PDeathOrDespairOnMinions = TCmpAnd<TCmpHouse<kHouseDeathBit | kHouseDespairBit>, TCmpTT<kTargetMinion>>;
 
-class SAllies final : public TAddNovices<2, 8, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
+class SAllies final
+    : public TAddNovices<2, kHouseLifeBit, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>> {
 public:
     using TAddNovices::TAddNovices;
     KS_CARD_IDENTITY(681, "Allies")

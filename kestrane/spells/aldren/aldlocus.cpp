@@ -37,7 +37,7 @@ KS_LOCUS_CARD(SBurstOfWill, TGlobeBurst<kManaWill>, 337, "Burst of Will")
 KS_LOCUS_CARD(SBurstOfWorld, TGlobeBurst<kManaWorld>, 336, "Burst of World")
 
 using PPactOfMystery = TNextTurnOnly<TMirrorOwner<TCountDies<
-    1, TAddMana<TOneMana<0, kManaMystery>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
+    kMatchSame, TAddMana<TOneMana<0, kManaMystery>, ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>>>;
 KS_LOCUS_CARD(SPactOfMystery, PPactOfMystery, 224, "Pact of Mystery")
 
 KS_LOCUS_CARD(SThresholdOfOrder, TGlobe1Mana<kManaOrder>, 287, "Threshold of Order")

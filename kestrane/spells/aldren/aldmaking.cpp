@@ -35,8 +35,8 @@
 namespace {
 
 using TAncientKingVeteran =
-    TAddVeteran<4, kClassSwordsman, 4239, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>,
-                SCreaturePromote>;
+    TAddVeteran<kHouseMakingBit, kClassSwordsman, 4239,
+                ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, SCreaturePromote>;
 
 // The king's recruit: trained, with his blessing, then the hero's legacy as a spell of no card.
 class SAncientKing final

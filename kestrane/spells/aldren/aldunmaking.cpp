@@ -216,7 +216,8 @@ public:
 };
 
 class SForbiddenIchor final
-    : public TChangeNation<0, 0, ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
+    : public TChangeNation<kAnotherHouse, 0,
+                           ESpell<YDCreatureSpell, kSpellTypeManifestation, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "Forbidden Ichor")

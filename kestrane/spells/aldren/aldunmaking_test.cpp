@@ -133,8 +133,8 @@ TEST(UnmakingCards, ForbiddenIchorGivesAnotherHouseForGood) {
 }
 
 // The house change that gives the house back, as later cards compose it.
-class SHouseLoan final
-    : public TChangeNation<16, 1, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+class SHouseLoan final : public TChangeNation<kHouseJusticeBit, 1,
+                                              ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TChangeNation::TChangeNation;
     KS_CARD_IDENTITY(706, "House Loan")

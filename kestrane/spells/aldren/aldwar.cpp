@@ -117,7 +117,7 @@ public:
 class SDragonsTeeth final
     : public TCheckReq<
           TCheckIsFriendly<1>,
-          TAddRecruit<0, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>>,
+          TAddRecruit<kHostHouse, kClassSwordsman, ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>>,
           kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
@@ -245,7 +245,7 @@ using HWarlord = THelper<4240, 0, TCardArt<TAlterFixed<1, 2, TAlterRoot<BLeaders
 class SWarlord final
     : public TCheckReq<
           TCheckIsFriendly<1>,
-          TAddVeteran<32, kClassSwordsman, HWarlord::kId,
+          TAddVeteran<kHouseWarBit, kClassSwordsman, HWarlord::kId,
                       ESpell<CSpell, kSpellTypeManifestation, kTargetStructure>, SCreaturePromote>,
           kWalkNeutral, kWalkRefuse> {
 public:

@@ -115,7 +115,7 @@ class SCrucible final
     : public TSyncopatic<TTypeshifts<
           0, 0,
           TTerrainWalkIf<TIsAnd<SAbominationRecruit, TIsPhase<kCrucibleMap>>, kWalkFlame,
-                         TAppliesToSquares<0, kGatherBoard, kCrucibleSquares,
+                         TAppliesToSquares<kChooseNobody, kGatherBoard, kCrucibleSquares,
                                            TApplyEachMinion<SAbominationRecruit, SCrucibleHeal>,
                                            ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>>> {
 public:

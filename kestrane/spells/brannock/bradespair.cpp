@@ -183,7 +183,7 @@ public:
 // where it is already.
 class SPanic final
     : public TApplyToSquares<
-          0, kGatherBoard, kSqGroup | kSqStructure | kSqNoMonsterGroup,
+          kChooseNobody, kGatherBoard, kSqGroup | kSqStructure | kSqNoMonsterGroup,
           TCastEachGroup<SGroupAlways, SCastGroupAlways, TMakeGroupSpell<kDisorientCard, kOwnTargetType>>,
           ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {
 public:

@@ -134,7 +134,7 @@ class SAbstention final
     : public TRecastOnExpire<
           HAbstention::kId, SCopyGlobe, TZoomDup<1, 1>,
           TFinite2<kAbstentionTurns,
-                   TSquander<TCmpAnd<TCmpCaster<1>, TCmpTT<kTargetWorld>>,
+                   TSquander<TCmpAnd<TCmpCaster<kMatchSame>, TCmpTT<kTargetWorld>>,
                              TAllowDiscard<kOpponentOrNeutral,
                                            TTwoBoardArt<kUpperRightCorner, kControllerSide, kLowerRightCorner,
                                                         kControllerSide,
@@ -166,7 +166,7 @@ using HSpiritualAdvisers =
 
 // Every recruit-led group on the board, of either player, gains an archer when it has room.
 class SSpiritualAdvisers final
-    : public TApplyToSquares<0, kGatherBoard, static_cast<int>(kSqGroup | kSqNoMonsterGroup),
+    : public TApplyToSquares<kChooseNobody, kGatherBoard, static_cast<int>(kSqGroup | kSqNoMonsterGroup),
                              TCastEachGroup<SGroupAlways, SCastGroupAlways,
                                             TMakeGroupSpell<HSpiritualAdvisers::kId, kOwnTargetType>>,
                              ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {

@@ -59,7 +59,7 @@ template <int kTurns> struct TCmpDur_leq {
 };
 
 // Widens the seeds to the squares of the gather type that match the flag word, then widens those by Next.
-template <int kGatherType, uint32_t kFlags, class Next> struct TExpandList {
+template <GatherTypeName kGatherType, uint32_t kFlags, class Next> struct TExpandList {
     void operator()(const std::vector<CSquare*>& seeds, CPlayer* player, std::vector<CSquare*>& out) const {
         std::vector<CSquare*> middle;
         TExpandLeaf<kGatherType, kFlags>()(seeds, player, middle);

@@ -53,7 +53,6 @@ constexpr int kDeckPile = 256;
 constexpr int kHandThenDeck = 257;
 constexpr int kSkipOwnHand = 5;
 constexpr int kOneCard = 1;
-constexpr int kChooseNobody = 0;
 // Who hears the loss of a card: this client only.
 constexpr int kToController = 2;
 constexpr int kShownHere = 4;
@@ -97,7 +96,7 @@ public:
 // For five turns each recruit that dies costs its player the top card of the deck.
 class SDayOfMourning final
     : public TFinite2<5, TRemovesCards<1, 1,
-                                       TFuneral<0, kAllHousesMask, kClassAnyRecruit, SIsTrue,
+                                       TFuneral<kDeadOfAnyPlayer, kAllHousesMask, kClassAnyRecruit, SIsTrue,
                                                 ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>> {
 public:
     using TFinite2::TFinite2;

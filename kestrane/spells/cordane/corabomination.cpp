@@ -171,7 +171,7 @@ public:
 // Every monster on the board dies.
 class SPutrefaction final
     : public TApplyToSquares<
-          0, kGatherBoard, kSqGroup | kSqNoRecruitGroup,
+          kChooseNobody, kGatherBoard, kSqGroup | kSqNoRecruitGroup,
           TApplyEachMinion<TMinionHouse<kAllHousesMask, kClassMonster>, TKicksTheBucket<1>>,
           ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {
 public:

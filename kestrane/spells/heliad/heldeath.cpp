@@ -72,8 +72,9 @@ public:
 // turn's combat is over, on a square that is empty and holds no structure. The squares are taken by their
 // board-view cells, so that both clients raise the skeletons in the same order.
 class SDayOfTheDead final
-    : public THasSeed<TFuneral<0, kAllHousesMask, kClassAnyRecruit, TIsAdapt_void<TVoidIsBattle<1>>,
-                               ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+    : public THasSeed<
+          TFuneral<kDeadOfAnyPlayer, kAllHousesMask, kClassAnyRecruit, TIsAdapt_void<TVoidIsBattle<1>>,
+                   ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using THasSeed::THasSeed;
     KS_CARD_IDENTITY(822, "Day of the Dead")
@@ -281,10 +282,10 @@ public:
 
 // Every minion on the board takes 1 damage at each turn start, for as many turns as the card cost.
 class STheWithering final
-    : public TFiniteRevolveCost<
-          1, 10,
-          TApplyCommenceSquares<0, kGatherBoard, kSqGroup, TApplyEachMinion<SIsTrue, TCreatureTouchCurHp<-1>>,
-                                ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
+    : public TFiniteRevolveCost<1, 10,
+                                TApplyCommenceSquares<kChooseNobody, kGatherBoard, kSqGroup,
+                                                      TApplyEachMinion<SIsTrue, TCreatureTouchCurHp<-1>>,
+                                                      ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>> {
 public:
     using TFiniteRevolveCost::TFiniteRevolveCost;
     KS_CARD_IDENTITY(830, "The Withering")

@@ -117,7 +117,7 @@ using HEmancipation =
 class SEmancipation final
     : public THasHelper<
           HEmancipation::kId,
-          TApplyToSquares<0, kGatherBoard, kMonsterGroupSquares,
+          TApplyToSquares<kChooseNobody, kGatherBoard, kMonsterGroupSquares,
                           TCastEachGroup<SGroupAlways, SCastGroupOnce,
                                          TVisible<TMakeGroupSpell<HEmancipation::kId, kOwnTargetType>, 1>>,
                           ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {

@@ -65,7 +65,6 @@ constexpr TargetTypeName kMinionOrGroupSpells = kTargetMinion | kTargetGroup;
 constexpr TargetTypeName kGroundSpells = kTargetSquare | kTargetTerrain;
 // Every square that holds a monster group.
 constexpr int kMonsterGroupSquares = static_cast<int>(kSqGroup | kSqNoRecruitGroup);
-constexpr int kChooseNobody = 0;
 constexpr int kKilledAtTheEdge = 4;
 // The eight squares around, off structures and their footprints.
 constexpr int kFreeOfStructures = static_cast<int>(kSqNoStructure | kSqNoFootprint);

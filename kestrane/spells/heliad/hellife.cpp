@@ -114,7 +114,7 @@ using HElixirVitae =
 class SElixirVitae final
     : public THasHelper<
           HElixirVitae::kId,
-          TApplyToSquares<0, kGatherBoard, kSqGroup | kSqNoMonsterGroup,
+          TApplyToSquares<kChooseNobody, kGatherBoard, kSqGroup | kSqNoMonsterGroup,
                           TCastEachMinion<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, SCastOnce,
                                           TVisible<TMakeSpell<HElixirVitae::kId, kOwnTargetType>, 1>>,
                           ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>> {

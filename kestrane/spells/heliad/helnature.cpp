@@ -92,7 +92,7 @@ public:
 // square is left barren.
 class SEarthquake final
     : public TPave<kPaveOnActivate, kTerrainBarren,
-                   TApplyToSquares<0, kGatherAdjacent, 0, SApplyEarthquake,
+                   TApplyToSquares<kChooseNobody, kGatherAdjacent, 0, SApplyEarthquake,
                                    ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>> {
 public:
     using TPave::TPave;
@@ -122,7 +122,7 @@ using HGaleForce =
 // Every group on the board, of any player, may move twice this turn.
 class SGaleForce final
     : public TApplyToSquares<
-          0, kGatherBoard, kSqGroup,
+          kChooseNobody, kGatherBoard, kSqGroup,
           TCastEachGroup<SGroupAlways, SCastGroupOnce, TMakeGroupSpell<HGaleForce::kId, kOwnTargetType>>,
           ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>> {
 public:
@@ -160,7 +160,7 @@ public:
 };
 
 // The square and the eight around it lose the card enchantments that lie on them, where no structure stands.
-class SNaturalOrder final : public TApplyToSquares<0, kGatherBlock, 0, SApplyNaturalOrder,
+class SNaturalOrder final : public TApplyToSquares<kChooseNobody, kGatherBlock, 0, SApplyNaturalOrder,
                                                    ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TApplyToSquares::TApplyToSquares;

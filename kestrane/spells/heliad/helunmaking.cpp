@@ -146,7 +146,7 @@ class SDevolution final
           kKillRemove,
           TAddOneSpell<TMakeGroupSpell<HDevolved::kId, kOwnTargetType>,
                        TCreatesRecruitGroup<
-                           kChooseNeutral, TCreateRandomRecruits<0, kHouseUnmakingBit, 0, 70>,
+                           kChooseNeutral, TCreateRandomRecruits<0, kHouseUnmakingBit, kRandomClass, 70>,
                            ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetMonsterGroup>>>> {
 public:
     using TDieGroup::TDieGroup;
@@ -214,7 +214,7 @@ public:
 
 // Every monster group on the board gives way to a random square summoning of its controller.
 class SInstability final
-    : public THasSeed<TApplyToSquares<0, kGatherBoard, kMonsterGroupSquares, SDestabilize,
+    : public THasSeed<TApplyToSquares<kChooseNobody, kGatherBoard, kMonsterGroupSquares, SDestabilize,
                                       ESpell<CSpell, kSpellTypeManifestation, kTargetWorld>>>,
       public ISeedKeeper {
 public:

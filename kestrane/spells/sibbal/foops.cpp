@@ -47,7 +47,7 @@ public:
 
 class SApocalypseII final
     : public TApplyToSquares<
-          0, kGatherBoard, kGroupsLedByRecruits,
+          kChooseNobody, kGatherBoard, kGroupsLedByRecruits,
           TApplyEachMinion<TMinionHouse<kAllHousesMask, kClassAnyRecruit>, TKicksTheBucket<1>>,
           ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:

@@ -52,7 +52,7 @@ public:
     }
 };
 
-class XOstralek final : public TAddHero<0x40, kClassSwordsman, HOstralek::kId,
+class XOstralek final : public TAddHero<kHouseAbominationBit, kClassSwordsman, HOstralek::kId,
                                         ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>,
                                         SCreaturePromote> {
 public:

@@ -35,9 +35,9 @@ using HOlotus = THelper<4170, 0, TIsHero<ESpell<YDCreatureSpell, kSpellTypeHero,
 // Growth of the caster's unless it carries one.
 class XOlotus final
     : public TAddHero<
-          0x1, kClassSwordsman, HOlotus::kId,
-          TApplyToSquares<0, kGatherBoard, kSqGroup | kSqNoMonsterGroup,
-                          TCastEachMinion<TMinionHouse<0x1, kClassAnyRecruit>, SCastOnce,
+          kHouseBodyBit, kClassSwordsman, HOlotus::kId,
+          TApplyToSquares<kChooseNobody, kGatherBoard, kSqGroup | kSqNoMonsterGroup,
+                          TCastEachMinion<TMinionHouse<kHouseBodyBit, kClassAnyRecruit>, SCastOnce,
                                           TVisible<TMakeSpell<kRiteOfGrowthId, kOwnTargetType>, 1>>,
                           ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>>,
           SCreaturePromote> {

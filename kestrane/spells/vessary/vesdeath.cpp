@@ -62,7 +62,7 @@ class HKhobaiRule final
     : public TCloneAs<
           HKhobaiRule,
           THelper<4165, 0,
-                  TTellsMother<HKhobai, TFuneral<0, kAllHousesMask, kClassAnyMinion, SIsTrue,
+                  TTellsMother<HKhobai, TFuneral<kDeadOfAnyPlayer, kAllHousesMask, kClassAnyMinion, SIsTrue,
                                                  ESpell<CSpell, kSpellTypeConjuration, kTargetWorld>>>>> {
 public:
     using TCloneAs::TCloneAs;
@@ -74,7 +74,7 @@ public:
 };
 
 // The hero starts at one hit point.
-class XKhobai final : public TAddHero<0x80, kClassSwordsman, HKhobai::kId,
+class XKhobai final : public TAddHero<kHouseDeathBit, kClassSwordsman, HKhobai::kId,
                                       ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>,
                                       SCreaturePromote> {
 public:
@@ -89,7 +89,7 @@ public:
 };
 
 class SDarkMinion final
-    : public TAddRecruit<0x80, kClassSwordsman,
+    : public TAddRecruit<kHouseDeathBit, kClassSwordsman,
                          ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>> {
 public:
     using TAddRecruit::TAddRecruit;
@@ -152,9 +152,10 @@ public:
 };
 
 // Every turn start each living monster on the board takes a point of damage.
-class SWildPlague final : public TApplyCommenceSquares<0, kGatherBoard, kSqGroup | kSqNoRecruitGroup,
-                                                       TApplyEachMinion<SIsTrue, TCreatureTouchCurHp<-1>>,
-                                                       ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
+class SWildPlague final
+    : public TApplyCommenceSquares<kChooseNobody, kGatherBoard, kSqGroup | kSqNoRecruitGroup,
+                                   TApplyEachMinion<SIsTrue, TCreatureTouchCurHp<-1>>,
+                                   ESpell<CSpell, kSpellTypeAlteration, kTargetWorld>> {
 public:
     using TApplyCommenceSquares::TApplyCommenceSquares;
     KS_CARD_IDENTITY(404, "Wild Plague")

@@ -40,7 +40,7 @@ using HLienna = THelper<
 class XLienna final
     : public TCheckReq<
           TCheckTerrain<kTerrainForest, 1>,
-          TAddHero<8, kClassArcher, HLienna::kId,
+          TAddHero<kHouseLifeBit, kClassArcher, HLienna::kId,
                    ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>, SCreaturePromote>,
           kWalkNeutral, kWalkRefuse> {
 public:
@@ -94,7 +94,7 @@ public:
 };
 
 class SBard final
-    : public TAddRecruit<8, kClassSwordsman,
+    : public TAddRecruit<kHouseLifeBit, kClassSwordsman,
                          ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation, kTargetRecruitGroup>> {
 public:
     using TAddRecruit::TAddRecruit;
@@ -107,7 +107,8 @@ public:
 
 // When the minion dies, one like it is recruited in its controller's keep.
 class SIncarnate final
-    : public TAddsOrbholdRecruit<0, 0, ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
+    : public TAddsOrbholdRecruit<kHostHouse, kHostClass,
+                                 ESpell<YDCreatureSpell, kSpellTypeAlteration, kTargetRecruit>> {
 public:
     using TAddsOrbholdRecruit::TAddsOrbholdRecruit;
     KS_CARD_IDENTITY(442, "Incarnate")

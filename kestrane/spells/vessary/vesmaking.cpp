@@ -62,8 +62,8 @@ public:
 // A Making archer on a friendly structure's square, equipped with his armour, gauntlet and arrows.
 class XOgi final
     : public TCheckReq<TCheckIsFriendly<1>,
-                       TAddHero<4, kClassArcher, HOgi::kId, ESpell<CSpell, kSpellTypeHero, kTargetStructure>,
-                                SCreaturePromote>,
+                       TAddHero<kHouseMakingBit, kClassArcher, HOgi::kId,
+                                ESpell<CSpell, kSpellTypeHero, kTargetStructure>, SCreaturePromote>,
                        kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;

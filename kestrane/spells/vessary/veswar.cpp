@@ -42,7 +42,7 @@ public:
 };
 
 // A War swordsman.
-class XNgozi final : public TAddHero<32, kClassSwordsman, HNgozi::kId,
+class XNgozi final : public TAddHero<kHouseWarBit, kClassSwordsman, HNgozi::kId,
                                      ESpell<CInfectiousCreatureSpell, kSpellTypeHero, kTargetRecruitGroup>,
                                      SCreaturePromote> {
 public:
