@@ -18,12 +18,14 @@ inline constexpr int kStructureColonise = 5;
 // Its flags: destroy the structure, dispel the colony helper (exactly 8 also skips the release of a gift).
 inline constexpr int kStructureDestroy = 4;
 inline constexpr int kStructureDispelColony = 8;
-// Its player designators beyond the player indexes 0 to 2.
-// The controller is named in the match codes' type, since the cards write TCreateStructure's designator
-// with those names.
-inline constexpr PlayerMatchName kDesignateController{3}; // the spell's controller
-inline constexpr int kDesignateQuantity = 4;              // the spell's quantity as a player index
-inline constexpr int kDesignateCapturer = 5; // (capture) the controller of the group on the square
+// Its player designators: the player indexes 0 to 2, and who the player is found from. The cards name
+// TCreateStructure's designator with these.
+using StructureOwnerName = TCardName<struct SStructureOwnerNames>;
+inline constexpr StructureOwnerName kDesignateNeutral{2};    // the neutral player's index
+inline constexpr StructureOwnerName kDesignateController{3}; // the spell's controller
+inline constexpr StructureOwnerName kDesignateQuantity{4};   // the spell's quantity as a player index
+inline constexpr StructureOwnerName kDesignateCapturer{
+    5}; // (capture) the controller of the group on the square
 
 void UpdateStructure(CRecruitFactory* structure);
 void UpdateSquareStructure(CSquare* square);

@@ -151,7 +151,7 @@ KS_NAMES_ONLY(kTownManaKind, kManaWill, TTown2Mana<kArg>);
 KS_NAMES_ONLY(kStructureOwner, kMatchSame, TCheckStructureWhose<kArg>);
 KS_NAMES_ONLY(kComparedOwner, kMatchOther, TCmpOwner<kArg>);
 KS_NAMES_ONLY(kConcealedFrom, kMatchAny, TConceal<kArg, SChain>);
-KS_NAMES_ONLY(kStructureGiven, kMatchOpponent, TCreateStructure<kArg, SChain>);
+KS_NAMES_ONLY(kStructureGiven, kDesignateNeutral, TCreateStructure<kArg, SChain>);
 KS_NAMES_ONLY(kSound, kSoundCreateWater, TPlaySound<0, kArg, SChain>);
 KS_NAMES_ONLY(kPavedFrom, kTerrainNone, TPaveOnMove<kArg, kTerrainDesert, SChain>);
 KS_NAMES_ONLY(kPavedTo, kTerrainDesert, TPaveOnMove<kTerrainNone, kArg, SChain>);

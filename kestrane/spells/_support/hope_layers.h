@@ -208,7 +208,7 @@ public:
     bool CreateStructure() { return ChangeStructure(this->GetSquare(), this, kFlags, kStructureGive, kWho); }
 };
 
-template <PlayerMatchName kWho, class Chain>
+template <StructureOwnerName kWho, class Chain>
 class TCreateStructure : public TCreatesStructure<8, kWho, Chain> {
 public:
     using TCreatesStructure<8, kWho, Chain>::TCreatesStructure;

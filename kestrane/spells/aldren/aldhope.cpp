@@ -261,11 +261,11 @@ public:
 
 // The group leaves the game and a town of its controller stands where it stood.
 class SSettlement final
-    : public TCheckReq<
-          TCheckInStructure<0, 1>,
-          TDieGroup<4, TCreateStructure<kMatchNeutral, ESpell<CInfectiousCreatureSpell,
-                                                              kSpellTypeManifestation, kTargetRecruitGroup>>>,
-          kWalkNeutral, kWalkRefuse> {
+    : public TCheckReq<TCheckInStructure<0, 1>,
+                       TDieGroup<4, TCreateStructure<kDesignateQuantity,
+                                                     ESpell<CInfectiousCreatureSpell, kSpellTypeManifestation,
+                                                            kTargetRecruitGroup>>>,
+                       kWalkNeutral, kWalkRefuse> {
 public:
     using TCheckReq::TCheckReq;
     KS_CARD_IDENTITY(301, "Settlement")

@@ -88,7 +88,7 @@ public:
 };
 
 class SFoundCity final
-    : public TCreateStructure<kMatchOpponent, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
+    : public TCreateStructure<kDesignateNeutral, ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>> {
 public:
     using TCreateStructure::TCreateStructure;
     KS_CARD_IDENTITY(153, "Found City")

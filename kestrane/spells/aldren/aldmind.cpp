@@ -86,9 +86,9 @@ public:
 class SCivilize final
     : public THasHelper<
           4108, TCheckReq<TCheckInStructure<0, 1>,
-                          TDieGroup<4, TCreateStructure<kMatchOpponent, ESpell<CInfectiousCreatureSpell,
-                                                                               kSpellTypeManifestation,
-                                                                               kTargetMonsterGroup>>>,
+                          TDieGroup<4, TCreateStructure<kDesignateNeutral, ESpell<CInfectiousCreatureSpell,
+                                                                                  kSpellTypeManifestation,
+                                                                                  kTargetMonsterGroup>>>,
                           kWalkNeutral, kWalkRefuse>> {
 public:
     using THasHelper::THasHelper;
