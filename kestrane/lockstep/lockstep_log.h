@@ -62,8 +62,8 @@ public:
     int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
     int ReplayMove(const RKio&) override { return OrderRecord_(); }
     int ReplayChooseMana(const RKio&) override { return OrderRecord_(); }
-    // The players' logged names; their houses stay those the replayed world gives them, which its digests
-    // are of.
+    // The players' logged names. Their houses stay the world's: it is the lockstep game's, whose players take
+    // none (its log names houses they never took).
     void SetPlayerInfo(int index, const std::string& name, int house) override;
     // Kept for the commencement, whose deck it is.
     void SetupDeckText(int house, const std::string& deckText) override;

@@ -189,7 +189,8 @@ struct SGameStartSeams {
     IBoardGeneratorSeam* board = nullptr; // generated, or a fixed layout; none: a scenario's board or a log's
     ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer, whose orders come from a log
     IStartingGroupsSeam* groups = nullptr; // a driven game's groups, which no board generator places
-    IDeckDealSeam* deck = nullptr;         // a driven or a logged deck; a chosen one is taken at the launch
+    IDeckDealSeam* deck = nullptr; // a driven or a logged deck; a chosen one is taken at the launch, the
+                                   // program's replay sets its logged one before
 };
 
 class CGameStart : public plat::MessageTarget, public IScenarioLoader {
