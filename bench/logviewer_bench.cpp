@@ -42,7 +42,7 @@ void BM_ReplayGameLog(benchmark::State& state) {
     for (auto _ : state) {
         CLogViewerPages pages;
         pages.Open(path);
-        CLogReplayClient client(log.recording.seed, log.recording.groups);
+        CLogReplayClient client({log.recording.groups});
         pages.Engine().SetUpGame(client);
         int turns = 0;
         while (pages.Engine().SnoopLog() && pages.Engine().SnoopLog()) {

@@ -44,7 +44,7 @@ void ViewAndReplay(const std::string& path) {
     CLogViewer& viewer = pages.Engine();
     Launch launch;
     viewer.LaunchGame(launch);
-    CMouseReplayClient game(pages.m_seed, true);
+    CMouseReplayClient game(true);
     viewer.SetUpGame(game);
     for (int step = 0; step < 200; ++step) {
         if (!viewer.SnoopLog())

@@ -235,7 +235,7 @@ SComputerGameReplay ReplayComputerGameLog(const std::string& path, int groups) {
     replay.opened = true;
     replay.seed = pages.m_seed;
     CLogViewer& viewer = pages.Engine();
-    CLogReplayClient client(pages.m_seed, groups, viewer.Session().m_localIsRed);
+    CLogReplayClient client({groups, viewer.Session().m_localIsRed});
     client.m_takesOrderRecords = true;
     viewer.SetUpGame(client);
     // Each turn: its anchor, then its orders; after the last the scan reads on to the end, the result.

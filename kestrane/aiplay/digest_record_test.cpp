@@ -100,7 +100,7 @@ TEST(DigestRecord, SeededComputerGamesTheirReplaysAndTheKeptLogs) {
             continue;
         }
         CLogViewer& viewer = pages.Engine();
-        CMouseReplayClient game(pages.m_seed, true);
+        CMouseReplayClient game(true);
         viewer.SetUpGame(game);
         std::vector<uint64_t> digests;
         for (int step = 0; step < 400 && viewer.SnoopLog(); ++step) {

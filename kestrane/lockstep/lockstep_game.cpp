@@ -34,9 +34,17 @@ std::string Summary(CMageDlg& kernel) {
 } // namespace
 
 CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, SLockstepBoard board)
-    : m_loopScope(m_loop), m_redRules(std::make_unique<CBoardTurnRules>()),
-      m_blueRules(std::make_unique<CBoardTurnRules>()), m_red(std::make_unique<CTestWorld>(true)),
-      m_blue(std::make_unique<CTestWorld>(false)) {
+    : CLockstepGame(SLater{}, groups, std::move(deck), board) {
+    // Both sides begin as every game begins, each with its own driver's deck.
+    Commence(true, seed);
+    Commence(false, seed);
+    Settle();
+}
+
+CLockstepGame::CLockstepGame(SLater, int groups, std::vector<int> deck, SLockstepBoard board)
+    : m_groups(groups), m_deck(std::move(deck)), m_board(board), m_loopScope(m_loop),
+      m_redRules(std::make_unique<CBoardTurnRules>()), m_blueRules(std::make_unique<CBoardTurnRules>()),
+      m_red(std::make_unique<CTestWorld>(true)), m_blue(std::make_unique<CTestWorld>(false)) {
     RegisterLockstepCards();
     // The mana question is left unanswered: the drivers choose the kinds (now and then) as they order.
     m_red->Presenter().SetDefaultManaKind(0);
@@ -48,18 +56,21 @@ CLockstepGame::CLockstepGame(uint32_t seed, int groups, std::vector<int> deck, S
     // game on every run.
     for (CMageDlg* kernel : {&RedKernel(), &BlueKernel()}) {
         const uint32_t side = kernel == &RedKernel() ? 0u : 1u;
-        kernel->Turn().SpellBatch().SetClock([kernel, seed, side] {
-            return seed * 7u + side + static_cast<uint32_t>(kernel->Turn().Number()) * 60u;
+        kernel->Turn().SpellBatch().SetClock([this, kernel, side] {
+            return m_seeds[side] * 7u + side + static_cast<uint32_t>(kernel->Turn().Number()) * 60u;
         });
     }
-    m_redDriver = std::make_unique<COrdersDriver>(seed * 2 + 1, deck);
-    m_blueDriver = std::make_unique<COrdersDriver>(seed * 2 + 2, deck);
-    // Both sides begin as every game begins, each with its own driver's deck.
-    m_redStart = std::make_unique<CSeededGameStart>(*m_red, groups, board, m_redDriver.get());
-    m_blueStart = std::make_unique<CSeededGameStart>(*m_blue, groups, board, m_blueDriver.get());
-    m_redStart->Commence(seed);
-    m_blueStart->Commence(seed);
-    Settle();
+}
+
+void CLockstepGame::Commence(bool red, uint32_t seed, IDeckDealSeam* deck) {
+    std::unique_ptr<COrdersDriver>& driver = red ? m_redDriver : m_blueDriver;
+    std::unique_ptr<CSeededGameStart>& start = red ? m_redStart : m_blueStart;
+    if (start)
+        return;
+    m_seeds[red ? 0 : 1] = seed;
+    driver = std::make_unique<COrdersDriver>(seed * 2 + (red ? 1 : 2), m_deck);
+    start = std::make_unique<CSeededGameStart>(red ? *m_red : *m_blue, m_groups, m_board, driver.get(), deck);
+    start->Commence(seed);
 }
 
 CLockstepGame::~CLockstepGame() {

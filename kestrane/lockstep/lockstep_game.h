@@ -43,9 +43,17 @@ public:
     // deck is dealt in an order of its own driver and the hands fill from it at every turn's start.
     explicit CLockstepGame(uint32_t seed, int groups = 8, std::vector<int> deck = {},
                            SLockstepBoard board = {});
+    // Both worlds made, no game begun: each side begins at a commencement of its own (a log's replay
+    // begins at the logged one, with the logged seed).
+    struct SLater {};
+    explicit CLockstepGame(SLater, int groups = 8, std::vector<int> deck = {}, SLockstepBoard board = {});
     ~CLockstepGame();
     CLockstepGame(const CLockstepGame&) = delete;
     CLockstepGame& operator=(const CLockstepGame&) = delete;
+
+    // One side's game begins through its game start with the seed: the board, the groups, and the deck its
+    // driver deals from the seed (or the deck seam given); a side begins once.
+    void Commence(bool red, uint32_t seed, IDeckDealSeam* deck = nullptr);
 
     // Both drivers give their orders, the relay and the loop run until nothing is left; the turn's record.
     const SLockstepTurn& PlayTurn();
@@ -68,7 +76,7 @@ public:
     CGameRelay& Relay() { return *m_relay; }
     COrdersDriver& RedDriver() { return *m_redDriver; }
     COrdersDriver& BlueDriver() { return *m_blueDriver; }
-    // The game start each side began through.
+    // The game start each side began through (once it began).
     const CGameStart& RedStart() const { return m_redStart->Start(); }
     const CGameStart& BlueStart() const { return m_blueStart->Start(); }
     // The battles both sides fought so far (each side fights every one).
@@ -82,9 +90,13 @@ public:
     std::string DigestDifference();
 
 private:
-    uint32_t m_seed;
-    int m_groups;
     SLockstepTurn Record_(int casts);
+
+    int m_groups;
+    std::vector<int> m_deck;
+    SLockstepBoard m_board;
+    // Each side's seed, which its spell orders' clock reads.
+    uint32_t m_seeds[2] = {};
 
     plat::ManualEventLoop m_loop;
     plat::EventLoopScope m_loopScope;

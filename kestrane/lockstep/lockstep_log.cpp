@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/lockstep/game_relay.h"
 #include "kestrane/lockstep/lockstep_game.h"
@@ -124,8 +125,8 @@ SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups) {
     return log;
 }
 
-CLogReplayClient::CLogReplayClient(uint32_t seed, int groups, bool localRed)
-    : m_game(seed, groups), m_localRed(localRed) {
+CLogReplayClient::CLogReplayClient(SLogReplaySide side)
+    : m_game(CLockstepGame::SLater{}, side.groups), m_localRed(side.localRed) {
     CMageDlg& kernel = Kernel();
     kernel.SetGameLink(nullptr);
     kernel.SetPlayMode(EPlayMode::Replay);
@@ -142,6 +143,10 @@ void CLogReplayClient::InvokeGmsg(PT::DispHandler handler, const YDStringList& m
 }
 
 void CLogReplayClient::OnOrders(const YDStringList& message, int side) {
+    if (!m_commenced) {
+        Unexpected_();
+        return;
+    }
     CMageDlg& kernel = Kernel();
     if (side == -1) {
         CLoggedOrders(kernel, message, &m_misses).HandIn(kernel.Turn());
@@ -160,28 +165,40 @@ void CLogReplayClient::OnOrders(const YDStringList& message, int side) {
         m_onTurnStart();
 }
 
+void CLogReplayClient::SetPlayerInfo(int index, const std::string& name, int) {
+    m_names[index & 1] = name;
+    if (CPlayer* player = Kernel().GetPlayer(index & 1))
+        player->SetName(name);
+}
+
 void CLogReplayClient::SetupDeckText(int house, const std::string& deckText) {
-    // A log without a deck (an empty record) keeps the dealt one.
-    if (deckText.empty())
+    if (m_commenced) {
+        Unexpected_();
         return;
-    CMageDlg& kernel = Kernel();
-    kernel.Cards().ClearHand(nullptr);
-    kernel.Cards().Deck().SetupFromText(house, deckText, 0);
-    kernel.Cards().Refill();
+    }
+    m_deckHouse = house;
+    m_deckText = deckText;
 }
 
 void CLogReplayClient::Commence(uint32_t seed) {
-    // The game began through the game start with the seed it was made for: a log of another seed is not its.
-    m_seed = seed;
-    if (seed != m_game.RedStart().Seed())
+    if (m_commenced) {
         Unexpected_();
+        return;
+    }
+    m_commenced = true;
+    m_seed = seed;
+    // A log without a deck (an empty record) keeps the one its driver deals.
+    if (!m_deckText.empty())
+        m_loggedDeck = std::make_unique<CLoggedDeckDeal>(m_deckHouse, m_deckText);
+    m_game.Commence(m_localRed, seed, m_loggedDeck.get());
+    m_game.Settle();
     if (m_onTurnStart)
         m_onTurnStart();
 }
 
 int CLogReplayClient::CurrentTurn() {
-    return Kernel().Turn().Number();
+    return m_commenced ? Kernel().Turn().Number() : -1;
 }
 
-CMouseReplayClient::CMouseReplayClient(uint32_t seed, bool localRed)
-    : CLogReplayClient(seed, 8, localRed), m_replay(Kernel(), Kernel().Cards().Hand()) {}
+CMouseReplayClient::CMouseReplayClient(bool localRed)
+    : CLogReplayClient({8, localRed}), m_replay(Kernel(), Kernel().Cards().Hand()) {}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,23 @@ struct SLockstepLog {
 // Plays the game and writes red's log; empty digests when it left step.
 SLockstepLog RecordLockstepLog(uint32_t seed, int turns, int groups = 8);
 
-// The client a lockstep log replays into: a fresh red kernel of the same game, begun as the lockstep game
-// begins both (the logged commencement is the viewer's, and its seed must be the game's). The orders the
-// viewer dispatches reach it as its game agent would hand them over (its own given again from their packets,
-// the opponent's as received); the checksum text of each turn it reaches is kept (a kernel that takes
-// replayed orders sends none). A lockstep log holds no order records of
-// the mouse (the drivers give orders to the kernel directly), so a replay call for one counts as a fault.
+// The client a lockstep log replays into: a fresh kernel of the same game, red's or blue's, begun as the
+// lockstep game begins each side, at the logged commencement with the logged seed and the logged deck (an
+// empty deck record: the deck its driver deals from the seed). The orders the viewer dispatches reach it as
+// its game agent would hand them over (its own given again from their packets, the opponent's as
+// received); the checksum text of each turn it reaches is kept (a kernel that takes replayed orders sends
+// none). A lockstep log holds no order records of the mouse (the drivers give orders to the kernel
+// directly), so a replay call for one counts as a fault; so does any record or order before the
+// commencement, a deck after it and a second commencement.
+struct SLogReplaySide {
+    int groups = 8;
+    // False: the logged client played blue, and the replay's kernel is blue.
+    bool localRed = true;
+};
+
 class CLogReplayClient : public ILogReplayGame, public PT::JDispAgent {
 public:
-    // localRed false: the logged client played blue, and the replay's kernel is blue.
-    CLogReplayClient(uint32_t seed, int groups, bool localRed = true);
+    explicit CLogReplayClient(SLogReplaySide side = {});
     ~CLogReplayClient() override;
 
     void InvokeGmsg(PT::DispHandler handler, const YDStringList& message, int side) override;
@@ -54,14 +62,19 @@ public:
     int ReplayTrainAt(const RKio&) override { return OrderRecord_(); }
     int ReplayMove(const RKio&) override { return OrderRecord_(); }
     int ReplayChooseMana(const RKio&) override { return OrderRecord_(); }
-    void SetPlayerInfo(int index, const std::string& name, int) override { m_names[index & 1] = name; }
-    // The logged local deck replaces the one dealt by the seed, and the first hand is drawn from it again:
-    // a client's deck comes from its own driver, which need not be the seed's.
+    // The players' logged names. Their houses stay the world's: it is the lockstep game's, whose players take
+    // none (its log names houses they never took).
+    void SetPlayerInfo(int index, const std::string& name, int house) override;
+    // Kept for the commencement, whose deck it is.
     void SetupDeckText(int house, const std::string& deckText) override;
     void Commence(uint32_t seed) override;
+    // -1 until the commencement.
     int CurrentTurn() override;
+    bool Commenced() const { return m_commenced; }
 
     CMageDlg& Kernel() { return m_localRed ? m_game.RedKernel() : m_game.BlueKernel(); }
+    // The game start the replay began through (once it began).
+    const CGameStart& Start() const { return m_localRed ? m_game.RedStart() : m_game.BlueStart(); }
     CLockstepGame m_game;
     std::vector<std::string> m_sums;
     std::string m_names[2];
@@ -76,15 +89,21 @@ public:
     bool m_takesOrderRecords = false;
     int m_orderRecords = 0;
 
-private:
-    bool m_localRed = true;
-
+protected:
     int Unexpected_() {
         ++m_unexpected;
         return 0;
     }
+
+private:
+    bool m_localRed = true;
+    bool m_commenced = false;
+    int m_deckHouse = 0;
+    std::string m_deckText;
+    std::unique_ptr<CLoggedDeckDeal> m_loggedDeck;
+
     int OrderRecord_() {
-        if (!m_takesOrderRecords)
+        if (!m_commenced || !m_takesOrderRecords)
             return Unexpected_();
         ++m_orderRecords;
         return 1;
@@ -95,13 +114,28 @@ private:
 // log viewer replays it), instead of counting them as faults.
 class CMouseReplayClient : public CLogReplayClient {
 public:
-    CMouseReplayClient(uint32_t seed, bool localRed);
-    void ReplayChat(const RKio& record) override { m_replay.ReplayChat(record); }
-    int ReplayCast(const RKio& record) override { return m_replay.ReplayCast(record); }
-    int ReplayTrainAtKeep(const RKio& record) override { return m_replay.ReplayTrainAtKeep(record); }
-    int ReplayTrainAt(const RKio& record) override { return m_replay.ReplayTrainAt(record); }
-    int ReplayMove(const RKio& record) override { return m_replay.ReplayMove(record); }
-    int ReplayChooseMana(const RKio& record) override { return m_replay.ReplayChooseMana(record); }
+    explicit CMouseReplayClient(bool localRed = true);
+    void ReplayChat(const RKio& record) override {
+        if (Commenced())
+            m_replay.ReplayChat(record);
+        else
+            Unexpected_();
+    }
+    int ReplayCast(const RKio& record) override {
+        return Commenced() ? m_replay.ReplayCast(record) : Unexpected_();
+    }
+    int ReplayTrainAtKeep(const RKio& record) override {
+        return Commenced() ? m_replay.ReplayTrainAtKeep(record) : Unexpected_();
+    }
+    int ReplayTrainAt(const RKio& record) override {
+        return Commenced() ? m_replay.ReplayTrainAt(record) : Unexpected_();
+    }
+    int ReplayMove(const RKio& record) override {
+        return Commenced() ? m_replay.ReplayMove(record) : Unexpected_();
+    }
+    int ReplayChooseMana(const RKio& record) override {
+        return Commenced() ? m_replay.ReplayChooseMana(record) : Unexpected_();
+    }
 
 private:
     CKernelReplay m_replay;

@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
+#include "kestrane/entities/player.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/lockstep/lockstep_log.h"
 #include "kestrane/logviewer/log_viewer_pages.h"
+#include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/state_digest.h"
 #include "platform/core/file_testing.h"
@@ -39,7 +42,7 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
         CLogViewer& viewer = pages.Engine();
         EXPECT_EQ(pages.m_seed, seed);
         EXPECT_EQ(pages.m_ready, 1);
-        CLogReplayClient client(seed, log.recording.groups);
+        CLogReplayClient client({log.recording.groups});
         viewer.SetUpGame(client);
         EXPECT_EQ(client.m_seed, seed);
         EXPECT_EQ(client.m_names[0], "alice");
@@ -66,9 +69,68 @@ TEST(LogReplay, ALockstepGamesLogReplaysToTheSameDigestsChecksumsAndResult) {
     }
 }
 
-// A client's deck comes from its own driver, not from the seed: the replay takes the logged deck and draws
-// its first hand from it; a log with an empty deck record keeps the deck the seed dealt.
-TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
+// The replay's game begins at the logged commencement and nowhere before: the client's making begins none,
+// records and orders that come before the commencement are counted as faults (the mouse replay's too), and
+// the game that begins is begun once, with the logged seed, and plays the logged game in step.
+TEST(LogReplay, TheGameBeginsOnceAtTheLoggedCommencementWithTheLoggedSeed) {
+    plat::ScriptedPresenter presenter;
+    plat::PresenterScope scope(presenter);
+    const orbtest::TempDir temp;
+    const uint32_t seed = 4242;
+    const int turns = 4;
+    const SLockstepLog log = RecordLockstepLog(seed, turns);
+    ASSERT_EQ(log.recording.redDigests.size(), static_cast<size_t>(turns)) << "the game left step";
+    const std::string path = (fs::path(temp.Path()) / "lockstep.txt").string();
+    std::ofstream(path, std::ios::binary) << log.text;
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse replay" : "replay");
+        CLogViewerPages pages;
+        ASSERT_TRUE(pages.Open(path));
+        const uint64_t begun = CGameStart::GamesBegunInProcess();
+        std::unique_ptr<CLogReplayClient> made =
+            mouse ? std::make_unique<CMouseReplayClient>(true) : std::make_unique<CLogReplayClient>();
+        CLogReplayClient& client = *made;
+        EXPECT_EQ(CGameStart::GamesBegunInProcess(), begun) << "the client's making begins no game";
+        EXPECT_EQ(client.CurrentTurn(), -1);
+        client.OnOrders(log.recording.orders.front().message, 1);
+        EXPECT_EQ(client.ReplayCast(SKioCastPotent("Sword", 0, nullptr)), 0);
+        EXPECT_EQ(client.ReplayMove(SKioMoveGroup()), 0);
+        EXPECT_EQ(client.m_unexpected, 3) << "orders and records before the commencement";
+        EXPECT_EQ(client.CurrentTurn(), -1);
+        EXPECT_EQ(CGameStart::GamesBegunInProcess(), begun);
+
+        pages.Engine().SetUpGame(client);
+        EXPECT_EQ(CGameStart::GamesBegunInProcess(), begun + 1) << "one kernel, one game";
+        EXPECT_EQ(client.Start().GamesBegun(), 1);
+        EXPECT_EQ(client.Start().Seed(), seed);
+        EXPECT_EQ(client.m_seed, seed);
+        EXPECT_EQ(client.Kernel().GetPlayer(0)->GetName(), "alice");
+        EXPECT_EQ(client.Kernel().GetPlayer(1)->GetName(), "bob");
+        for (int t = 0; t < turns; ++t) {
+            ASSERT_TRUE(pages.Engine().SnoopLog() && pages.Engine().SnoopLog()) << "turn " << t + 1;
+            pages.Engine().Step(false);
+            client.m_game.Settle();
+            ASSERT_EQ(client.CurrentTurn(), t + 2);
+            ASSERT_EQ(StateDigest(client.Kernel()), log.recording.redDigests[static_cast<size_t>(t)])
+                << "turn " << t + 1;
+        }
+        EXPECT_EQ(client.m_misses, 0);
+        EXPECT_EQ(client.m_unexpected, 3);
+
+        // A second commencement, or a deck after the first, is not the log's: counted, and the game stays.
+        client.Commence(seed + 1);
+        client.SetupDeckText(7, "CDeck {Making 0:{ } 1:{ 9103 }}");
+        EXPECT_EQ(client.m_unexpected, 5);
+        EXPECT_EQ(client.Start().GamesBegun(), 1);
+        EXPECT_EQ(client.Start().Seed(), seed);
+        EXPECT_EQ(client.CurrentTurn(), turns + 1);
+    }
+}
+
+// A client's deck comes from its own driver, not from the seed: the replay's game begins with the logged deck
+// and draws its first hand from it; a log with an empty deck record keeps the deck the driver deals from the
+// seed, as the lockstep game dealt it.
+TEST(LogReplay, TheGameBeginsWithTheLoggedDeckAndDrawsItsFirstHandFromIt) {
     plat::ScriptedPresenter presenter;
     plat::PresenterScope scope(presenter);
     const struct {
@@ -78,20 +140,27 @@ TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
         {true, "CDeck {Making 0:{ } 7:{ 9103 9103 9104 9103 9104 9101 9102 }}"},
         {false, "CDeck {Making 0:{ } 6:{ 9102 9102 9102 9102 9102 9104 }}"},
         {true, ""},
+        {false, ""},
     };
+    const uint32_t seed = 7;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);
-        CLogReplayClient client(7, 8, c.red);
-        CMageDlg& kernel = client.Kernel();
-        std::vector<int> dealt;
-        kernel.Cards().Hand().GetCardIds(dealt, 5);
-        const int dealtSize = kernel.Cards().Deck().GetSize();
+        CLogReplayClient client({8, c.red});
         client.SetupDeckText(7, c.deck);
+        EXPECT_EQ(client.Kernel().Cards().Deck().GetSize(), 0) << "no deck before the commencement";
+        client.Commence(seed);
+        EXPECT_EQ(client.Start().GamesBegun(), 1);
+        EXPECT_EQ(client.m_unexpected, 0);
+        CMageDlg& kernel = client.Kernel();
         std::vector<int> hand;
         kernel.Cards().Hand().GetCardIds(hand, 5);
         if (c.deck.empty()) {
-            EXPECT_EQ(hand, dealt);
-            EXPECT_EQ(kernel.Cards().Deck().GetSize(), dealtSize);
+            CLockstepGame game(seed);
+            CMageDlg& dealt = c.red ? game.RedKernel() : game.BlueKernel();
+            std::vector<int> dealtHand;
+            dealt.Cards().Hand().GetCardIds(dealtHand, 5);
+            EXPECT_EQ(hand, dealtHand);
+            EXPECT_EQ(kernel.Cards().Deck().ToText(), dealt.Cards().Deck().ToText());
             continue;
         }
         std::istringstream text(c.deck.substr(c.deck.find(":{ ", c.deck.find("}")) + 3));
@@ -101,6 +170,7 @@ TEST(LogReplay, TheLoggedDeckReplacesTheDealtOneAndTheFirstHandIsDrawnFromIt) {
         ASSERT_GE(logged.size(), 5u);
         EXPECT_EQ(hand, std::vector<int>(logged.begin(), logged.begin() + 5));
         EXPECT_EQ(kernel.Cards().Deck().GetSize(), static_cast<int>(logged.size()) - 5);
+        EXPECT_EQ(kernel.Cards().Deck().GetHouse(), 7);
     }
 }
 

@@ -315,6 +315,11 @@ void CRandomBoardGenerator::GenerateBoard(CMageDlg& kernel) {
     m_built = ::GenerateBoard(kernel.Game(), m_mapKind, m_options);
 }
 
+void CLoggedDeckDeal::DealDeck(CMageDlg& kernel) {
+    kernel.Cards().Deck().SetupFromText(m_house, m_text, 0);
+    kernel.Cards().SetHandMode(true);
+}
+
 void CGameStart::SetPlayerInfo(int index, const std::string& name, int house) {
     CPlayer* player = m_kernel.GetPlayer(index);
     if (!player)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kestrane/world/scenario_loader.h"
 #include "kestrane/world/turn_phase.h"
@@ -151,6 +152,18 @@ public:
     virtual void DealDeck(CMageDlg& kernel) = 0;
 };
 
+// The local deck a log holds, dealt as the logged client played it: in the order its text gives, and the hand
+// filled from it at every turn's start.
+class CLoggedDeckDeal final : public IDeckDealSeam {
+public:
+    CLoggedDeckDeal(int house, std::string deckText) : m_house(house), m_text(std::move(deckText)) {}
+    void DealDeck(CMageDlg& kernel) override;
+
+private:
+    int m_house;
+    std::string m_text;
+};
+
 // The board a game against another client is dealt: the challenge's map kind and board options, drawn from
 // the game's generator that the start seeded.
 class CRandomBoardGenerator : public IBoardGeneratorSeam {
@@ -176,7 +189,8 @@ struct SGameStartSeams {
     IBoardGeneratorSeam* board = nullptr; // generated, or a fixed layout; none: a scenario's board or a log's
     ISheetLogViewer* replay = nullptr; // the kernel's face for the log viewer, whose orders come from a log
     IStartingGroupsSeam* groups = nullptr; // a driven game's groups, which no board generator places
-    IDeckDealSeam* deck = nullptr; // a driven deck; a chosen one is taken at the launch, a logged one before
+    IDeckDealSeam* deck = nullptr; // a driven or a logged deck; a chosen one is taken at the launch, the
+                                   // program's replay sets its logged one before
 };
 
 class CGameStart : public plat::MessageTarget, public IScenarioLoader {

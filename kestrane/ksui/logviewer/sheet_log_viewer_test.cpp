@@ -218,7 +218,7 @@ TEST_F(SheetLogViewerTest, SetupRowsInTheirOrderAndTheGameTextsAcrossTheWidth) {
 
 TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResult) {
     CSheetLogViewer sheet;
-    CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);
+    CLogReplayClient client({m_log.recording.groups});
     client.m_onTurnStart = [&sheet] { return sheet.Pages().Engine().SnoopLog(); };
     SReplayLaunch launch(sheet, client);
     sheet.SetLaunch(&launch);
@@ -269,7 +269,7 @@ TEST_F(SheetLogViewerTest, ExecuteRunsToTheTargetTurnAndReturnSendsTheLoggedResu
 
 TEST_F(SheetLogViewerTest, ReturnWithoutAResultGoesBackToTheLobby) {
     CSheetLogViewer sheet;
-    CLogReplayClient client(m_log.recording.seed, m_log.recording.groups);
+    CLogReplayClient client({m_log.recording.groups});
     SReplayLaunch launch(sheet, client);
     sheet.SetResult(&launch);
     sheet.OnReturn();

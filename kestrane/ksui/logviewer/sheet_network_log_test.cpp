@@ -41,7 +41,7 @@ struct SNetworkReplayLaunch : ILogViewerLaunch, ILogViewerResult {
     explicit SNetworkReplayLaunch(CSheetLogViewer& sheet) : sheet(sheet) {}
     bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData&, const std::string& name) override {
         player = name;
-        client = std::make_unique<CLogReplayClient>(sheet.Pages().m_seed, kGroups, session.m_localIsRed);
+        client = std::make_unique<CLogReplayClient>(SLogReplaySide{kGroups, session.m_localIsRed});
         client->m_takesOrderRecords = true;
         client->m_onTurnStart = [this] {
             // The state at the start of turn n is the state turn n - 1 ended with.

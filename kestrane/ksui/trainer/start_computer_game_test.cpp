@@ -152,12 +152,13 @@ TEST_F(StartComputerGameTest, TheInitiativeQuestionAnswersTheButtonsIndex) {
     }
 }
 
-// The replay's game window: made when the replay is launched, as the logged side, with the logged seed.
+// The replay's game window: made when the replay is launched, as the logged side; it begins at the logged
+// commencement.
 struct SReplayWindow : ILogViewerLaunch, ILogViewerResult {
     explicit SReplayWindow(CSheetLogViewer& sheet) : sheet(sheet) {}
     bool LaunchReplay(MV::SServerPlayData& session, MV::SChallengeData&, const std::string& name) override {
         player = name;
-        client = std::make_unique<CLogReplayClient>(sheet.Pages().m_seed, 8, session.m_localIsRed);
+        client = std::make_unique<CLogReplayClient>(SLogReplaySide{8, session.m_localIsRed});
         client->m_onTurnStart = [this] { return sheet.Pages().Engine().SnoopLog(); };
         client->m_takesOrderRecords = true;
         sheet.SetUpGame(*client);

@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
 
     {
         CSheetLogViewer sheet;
-        CLogReplayClient client(log.recording.seed, log.recording.groups);
+        CLogReplayClient client({log.recording.groups});
         client.m_onTurnStart = [&sheet] { return sheet.Pages().Engine().SnoopLog(); };
         SReplayLaunch launch(sheet, client);
         sheet.SetLaunch(&launch);
