@@ -454,7 +454,7 @@ bool CNetworkGame::Start() {
         m_host.OnGameEvent("state " + StateText());
         return true;
     }
-    // A driven world's inits name the deck it will be dealt.
+    // No launch step runs for a driven world: its inits, which name the deck it will be dealt, are made here.
     if (m_launch.m_localIsRed)
         m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
     m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
