@@ -76,7 +76,7 @@ void TakeUp(const std::string& path, plat::ManualEventLoop& loop) {
     if (d->Connect(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin(launch.m_localName)) == 0) {
         loop.DrainPosted();
         Host host;
-        CNetworkGame game(host, launch, 5);
+        CNetworkGame game(host, launch, kDrivenWorld, 5);
         game.ResumeFrom(std::move(log));
         if (game.Start()) {
             loop.DrainPosted();

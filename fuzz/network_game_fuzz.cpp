@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         launch.m_channel = "#gc7";
         launch.m_localIsRed = true;
         Host host;
-        CNetworkGame game(host, launch, 5);
+        CNetworkGame game(host, launch, kDrivenWorld, 5);
         game.Start();
         loop.DrainPosted();
         std::istringstream lines(std::string(fuzz::AsText(data, size)));

@@ -11,16 +11,16 @@ namespace {
 
 constexpr plat::MsgId kComputerOrders = plat::WM_USER + 73;
 
-SRealGameSetUp WithComputer(SRealGameSetUp setUp, IComputerAgentSeam* computer) {
+const SRealGameSetUp* WithComputer(SRealGameSetUp& setUp, IComputerAgentSeam* computer) {
     setUp.computer = computer;
-    return setUp;
+    return &setUp;
 }
 
 } // namespace
 
 CComputerGame::CComputerGame(INetworkGameHost& host, const MV::SServerPlayData& launch, SRealGameSetUp setUp,
                              IResultView* resultView)
-    : CNetworkGame(host, launch, WithComputer(std::move(setUp), this), 1, resultView) {
+    : CNetworkGame(host, launch, WithComputer(setUp, this), 1, resultView) {
     // No other client takes part: the developer's "#add" may put cards on the local deck.
     Chat().SetAgainstClient(false);
 }

@@ -149,27 +149,6 @@ private:
     int m_house;
 };
 
-// The driven world's deck: the driver's, or the logged one when the game is taken up again. The board's
-// records follow it (a seeded board has none of its own), so that the log viewer has read the deck when the
-// board's end stops its first scan.
-class CNetworkGame::CDrivenDeal final : public IDeckDealSeam {
-public:
-    CDrivenDeal(COrdersDriver& driver, const std::unique_ptr<SGameLog>& resume)
-        : m_driver(driver), m_resume(resume) {}
-    void DealDeck(CMageDlg& kernel) override {
-        DealDriverDeck(kernel, m_driver);
-        if (m_resume && !m_resume->deckText.empty())
-            kernel.Cards().Deck().SetupFromText(kernel.Cards().Deck().GetHouse(), m_resume->deckText, 0);
-        WriteKio(kBoardRecordLevel, SKioBoardBegin());
-        WriteKio(kBoardRecordLevel, SKioBoardTerrain());
-        WriteKio(kBoardRecordLevel, SKioBoardEnd());
-    }
-
-private:
-    COrdersDriver& m_driver;
-    const std::unique_ptr<SGameLog>& m_resume;
-};
-
 // Holds the turn messages' keys until the turn agent takes them over.
 struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
     using Handler = void (SEarlyTurnMessages::*)(const YDStringList&, int);
@@ -215,37 +194,139 @@ struct CNetworkGame::SEarlyTurnMessages : PT::JDispAgent {
     std::vector<std::pair<YDStringList, int>> kept;
 };
 
-CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
-                           IResultView* resultView)
-    : m_host(host), m_launch(launch), m_world(MakeWorld(launch.m_localIsRed)), m_driver(driverSeed) {
-    m_world->Kernel().SetArrivalRules(&m_rules);
-    m_drivenDeal = std::make_unique<CDrivenDeal>(m_driver, m_resume);
-    m_seededStart =
-        std::make_unique<CSeededGameStart>(*m_world, kGroups, SLockstepBoard{}, nullptr, m_drivenDeal.get());
-    MakeAgents_(resultView);
+// The game's world and the one start that begins it, of the kind chosen at construction. What differs
+// between the kinds are the start's seams and launch kind; the questions below are the game's only ones.
+class CNetworkWorld {
+public:
+    virtual ~CNetworkWorld() = default;
+    virtual CMageDlg& Kernel() = 0;
+    virtual CGameStart& Start() = 0;
+
+    // The start's launch steps choose the deck, prepare the handshake and join the channel; a driven world
+    // has none and comes in at the commencement.
+    bool Launched() const { return m_kind != kLaunchDriven; }
+    // The deck is the player's, chosen at the launch before the handshake; a driven one is dealt at the
+    // commencement.
+    bool DeckChosen() const { return m_kind != kLaunchDriven; }
+    // The handshake's names and houses are the players'; a driven world keeps its builder's, which its
+    // clients' checksums count on.
+    bool TakesHandshakePlayers() const { return m_kind != kLaunchDriven; }
+
+protected:
+    explicit CNetworkWorld(int launchKind) : m_kind(launchKind) {}
+
+private:
+    int m_kind;
+};
+
+namespace {
+
+int RealLaunchKind(const SRealGameSetUp& setUp) {
+    return setUp.computer ? kLaunchAI : kLaunchGame;
 }
 
+// The real game's launch: the challenge's terms, the login and the channel.
+SLaunchData RealLaunch(const SRealGameSetUp& setUp, const MV::SServerPlayData& launch) {
+    SLaunchData data;
+    data.kind = RealLaunchKind(setUp);
+    data.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
+    data.login = launch.m_localName;
+    data.password = setUp.password;
+    data.localIsRed = launch.m_localIsRed;
+    data.channel = launch.m_channel;
+    data.opponent = launch.m_opponentName;
+    data.realm = setUp.realm;
+    data.clock = setUp.clock;
+    return data;
+}
+
+// The real game's world: the game's cards, its kernel, the board generated from the seed and the challenge's
+// map, and the start whose launch steps go through the game (its shell and network).
+class CRealGameWorld final : public CNetworkWorld {
+public:
+    CRealGameWorld(CNetworkGame& game, const SRealGameSetUp& setUp, const MV::SServerPlayData& launch)
+        : CNetworkWorld(RealLaunchKind(setUp)), m_spells(MakeGameSpells()),
+          m_kernel(setUp.mapKind, launch.m_localIsRed), m_board(setUp.mapKind, setUp.boardOptions),
+          m_launch(RealLaunch(setUp, launch)),
+          m_start(m_kernel, m_kernel.Cards().Deck(),
+                  SGameStartSeams{&game, &game, setUp.computer, &m_board, nullptr}) {
+        m_start.SetLaunch(&m_launch);
+        m_kernel.SetStart(&m_start);
+    }
+    ~CRealGameWorld() override { m_kernel.SetStart(nullptr); }
+    CRealGameWorld(const CRealGameWorld&) = delete;
+    CRealGameWorld& operator=(const CRealGameWorld&) = delete;
+
+    CMageDlg& Kernel() override { return m_kernel; }
+    CGameStart& Start() override { return m_start; }
+
+private:
+    // Registered while the world lives (the registries as they were come back).
+    std::unique_ptr<SGameSpellsScope> m_spells;
+    CKSGameKernel m_kernel;
+    CRandomBoardGenerator m_board;
+    SLaunchData m_launch;
+    CGameStart m_start;
+};
+
+// The driven world's deck: the driver's, or the logged one when the game is taken up again. The board's
+// records follow it (a seeded board has none of its own), so that the log viewer has read the deck when the
+// board's end stops its first scan.
+class CDrivenDeal final : public IDeckDealSeam {
+public:
+    CDrivenDeal(COrdersDriver& driver, const std::unique_ptr<SGameLog>& resume)
+        : m_driver(driver), m_resume(resume) {}
+    void DealDeck(CMageDlg& kernel) override {
+        DealDriverDeck(kernel, m_driver);
+        if (m_resume && !m_resume->deckText.empty())
+            kernel.Cards().Deck().SetupFromText(kernel.Cards().Deck().GetHouse(), m_resume->deckText, 0);
+        WriteKio(kBoardRecordLevel, SKioBoardBegin());
+        WriteKio(kBoardRecordLevel, SKioBoardTerrain());
+        WriteKio(kBoardRecordLevel, SKioBoardEnd());
+    }
+
+private:
+    COrdersDriver& m_driver;
+    const std::unique_ptr<SGameLog>& m_resume;
+};
+
+// A driven world: its builder's kernel, players and houses, and the seeded start, which deals the seeded
+// board and groups and the driven deck at the commencement.
+class CDrivenGameWorld final : public CNetworkWorld {
+public:
+    CDrivenGameWorld(bool localIsRed, COrdersDriver& driver, const std::unique_ptr<SGameLog>& resume)
+        : CNetworkWorld(kLaunchDriven), m_world(MakeWorld(localIsRed)), m_deal(driver, resume),
+          m_start(*m_world, kGroups, SLockstepBoard{}, nullptr, &m_deal) {}
+    CDrivenGameWorld(const CDrivenGameWorld&) = delete;
+    CDrivenGameWorld& operator=(const CDrivenGameWorld&) = delete;
+
+    CMageDlg& Kernel() override { return m_world->Kernel(); }
+    CGameStart& Start() override { return m_start.Start(); }
+
+private:
+    std::unique_ptr<CHeadlessWorld> m_world;
+    CDrivenDeal m_deal;
+    CSeededGameStart m_start;
+};
+
+// The world of the kind the caller chose. The driven deal keeps the driver and the log to be taken up again,
+// which the game makes after the world.
+std::unique_ptr<CNetworkWorld> MakeNetworkWorld(CNetworkGame& game, const SRealGameSetUp* realGame,
+                                                const MV::SServerPlayData& launch, COrdersDriver& driver,
+                                                const std::unique_ptr<SGameLog>& resume) {
+    if (realGame)
+        return std::make_unique<CRealGameWorld>(game, *realGame, launch);
+    return std::make_unique<CDrivenGameWorld>(launch.m_localIsRed, driver, resume);
+}
+
+} // namespace
+
 CNetworkGame::CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch,
-                           const SRealGameSetUp& setUp, uint32_t driverSeed, IResultView* resultView)
-    : m_host(host), m_launch(launch), m_spells(MakeGameSpells()),
-      m_kernel(std::make_unique<CKSGameKernel>(setUp.mapKind, launch.m_localIsRed)),
-      m_board(std::make_unique<CRandomBoardGenerator>(setUp.mapKind, setUp.boardOptions)),
-      m_shell(setUp.shell), m_driver(driverSeed), m_ranked(setUp.ranked && !setUp.computer) {
-    m_kernel->SetArrivalRules(&m_rules);
-    m_launchData.kind = setUp.computer ? kLaunchAI : kLaunchGame;
-    m_launchData.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
-    m_launchData.login = launch.m_localName;
-    m_launchData.password = setUp.password;
-    m_launchData.localIsRed = launch.m_localIsRed;
-    m_launchData.channel = launch.m_channel;
-    m_launchData.opponent = launch.m_opponentName;
-    m_launchData.realm = setUp.realm;
-    m_launchData.clock = setUp.clock;
-    m_start =
-        std::make_unique<CGameStart>(*m_kernel, m_kernel->Cards().Deck(),
-                                     SGameStartSeams{this, this, setUp.computer, m_board.get(), nullptr});
-    m_start->SetLaunch(&m_launchData);
-    m_kernel->SetStart(m_start.get());
+                           const SRealGameSetUp* realGame, uint32_t driverSeed, IResultView* resultView)
+    : m_host(host), m_launch(launch), m_world(MakeNetworkWorld(*this, realGame, launch, m_driver, m_resume)),
+      m_shell(realGame ? realGame->shell : nullptr), m_driver(driverSeed),
+      m_ranked(realGame && realGame->ranked && !realGame->computer) {
+    Kernel().SetArrivalRules(&m_rules);
     MakeAgents_(resultView);
 }
 
@@ -276,20 +357,14 @@ CNetworkGame::~CNetworkGame() {
     m_chat.reset();
     PT::SetDispReconn(nullptr);
     m_reconn.reset();
-    if (m_kernel)
-        m_kernel->SetStart(nullptr);
-    m_start.reset();
-    m_kernel.reset();
-    m_seededStart.reset();
     m_world.reset();
-    m_spells.reset();
 }
 
 void CNetworkGame::ResumeFrom(SGameLog log) {
     m_resume = std::make_unique<SGameLog>(std::move(log));
-    if (m_kernel)
-        m_resumeDeck = std::make_unique<CLoggedDeckChooser>(m_resume->deckText,
-                                                            LoggedHouse(*m_resume, m_launch.m_localIsRed));
+    // Asked for by a launch step only: a driven world's start never takes it.
+    m_resumeDeck = std::make_unique<CLoggedDeckChooser>(m_resume->deckText,
+                                                        LoggedHouse(*m_resume, m_launch.m_localIsRed));
 }
 
 void CNetworkGame::RefuseResume_(const std::string& why) {
@@ -305,9 +380,11 @@ bool CNetworkGame::TakeUpLoggedStart_() {
         RefuseResume_("its inits cannot begin the game");
         return false;
     }
-    // The real game's deck goes back to the order it was dealt in before the first hand is drawn.
-    if (m_kernel && !m_resume->deckText.empty())
-        m_kernel->Cards().Deck().SetupFromText(m_kernel->Cards().Deck().GetHouse(), m_resume->deckText, 0);
+    // A chosen deck goes back to the order it was dealt in before the first hand is drawn (a driven one takes
+    // it at its deal).
+    CDeck& deck = Kernel().Cards().Deck();
+    if (m_world->DeckChosen() && !m_resume->deckText.empty())
+        deck.SetupFromText(deck.GetHouse(), m_resume->deckText, 0);
     RelogPieces_(true);
     m_host.OnGameEvent("resuming " + std::to_string(m_resume->messages.size()));
     return true;
@@ -361,22 +438,23 @@ bool CNetworkGame::Start() {
     PT::GetDispatcher()->SetGamePeer(m_launch.m_opponentName);
     if (m_resume) {
         std::string why = m_resume->Unusable(m_launch);
-        // The real game's deck is the player's, shuffled once: only the logged one plays on alike.
-        if (why.empty() && m_kernel && m_resume->deckText.empty())
+        // A chosen deck is the player's, shuffled once: only the logged one plays on alike.
+        if (why.empty() && m_world->DeckChosen() && m_resume->deckText.empty())
             why = "the deck is not logged";
         if (!why.empty()) {
             RefuseResume_(why);
             return false;
         }
     }
-    if (m_start) {
+    if (m_world->Launched()) {
         // The start chooses the deck, prepares the inits and joins the channel; a failure posts the way back.
-        m_start->OnStartGame();
-        if ((m_kernel->GetStateFlags() & kKernelLeaving) != 0)
+        GameStart().OnStartGame();
+        if ((Kernel().GetStateFlags() & kKernelLeaving) != 0)
             return false;
         m_host.OnGameEvent("state " + StateText());
         return true;
     }
+    // No launch step runs for a driven world: its inits, which name the deck it will be dealt, are made here.
     if (m_launch.m_localIsRed)
         m_chat->PrepareRedInit(m_launch.m_localName, GetDeckHouse());
     m_chat->PrepareScry(m_launch.m_localName, "lockstep deck");
@@ -386,10 +464,16 @@ bool CNetworkGame::Start() {
     return true;
 }
 
+bool CNetworkGame::IsRealGame() const {
+    return m_world->Launched();
+}
+
 CMageDlg& CNetworkGame::Kernel() {
-    if (m_kernel)
-        return *m_kernel;
     return m_world->Kernel();
+}
+
+CGameStart& CNetworkGame::GameStart() {
+    return m_world->Start();
 }
 
 size_t CNetworkGame::EarlyMessages() const {
@@ -410,18 +494,19 @@ void CNetworkGame::SendChat(const std::string& name, const std::string& text, in
         m_chat->SendChat(name, text, kind);
 }
 
+// A driven deck is dealt after the handshake: its house is announced and its cards are not looked for.
 int CNetworkGame::GetDeckHouse() {
-    return m_kernel ? m_kernel->Cards().Deck().GetHouse() : kDeckHouse;
+    return m_world->DeckChosen() ? Kernel().Cards().Deck().GetHouse() : kDeckHouse;
 }
 
 bool CNetworkGame::IsDeckEmpty() {
-    return m_kernel && m_kernel->Cards().Deck().IsEmpty();
+    return m_world->DeckChosen() && Kernel().Cards().Deck().IsEmpty();
 }
 
 void CNetworkGame::SetPlayerInfo(int index, const std::string& name, int house) {
-    // The handshake gives both sides both houses: the real game's players take them.
-    if (m_kernel)
-        m_kernel->SetPlayerInfo(index, name, house);
+    // The handshake gives both sides both houses.
+    if (m_world->TakesHandshakePlayers())
+        Kernel().SetPlayerInfo(index, name, house);
     m_host.OnGameEvent("player " + std::to_string(index) + " " + name + " " + std::to_string(house));
 }
 
@@ -445,19 +530,12 @@ void CNetworkGame::Commence(uint32_t seed) {
     m_host.OnGameEvent("state " + StateText());
     m_host.OnGameEvent("commence " + std::to_string(seed));
     m_seed = seed;
-    if (m_kernel) {
-        // The start deals the board from the seed and begins turn 1; the turn agent is there before it (a
-        // game taken up again gets it once the logged turns were carried out again).
-        if (!m_resume)
-            MakeGameAgent_(*m_kernel);
-        m_kernel->Commence(seed);
-    } else {
-        // The driven world's start deals the seeded board and groups and the driver's deck and begins turn 1;
-        // the turn agent is there before it, as in the real game.
-        if (!m_resume)
-            MakeGameAgent_(m_world->Kernel());
-        m_seededStart->Commence(seed);
-    }
+    // The start deals the world's board (and a driven world's groups and deck) from the seed and begins turn
+    // 1; the turn agent is there before it (a game taken up again gets it once the logged turns were carried
+    // out again).
+    if (!m_resume)
+        MakeGameAgent_(Kernel());
+    GameStart().Commence(seed);
     if (m_resume) {
         CMageDlg& kernel = Kernel();
         RelogPieces_(false);
@@ -539,16 +617,16 @@ void CNetworkGame::ReturnToLobby() {
 
 bool CNetworkGame::HandleChatCommand(const std::string& prefix, int count) {
     m_host.OnGameEvent("add " + prefix + " " + std::to_string(count));
-    // The lockstep world deals the driver's cards only; the real game's deck takes the added ones.
-    if (!m_kernel)
+    // A dealt deck holds the driver's cards only; a chosen one takes the added ones.
+    if (!m_world->DeckChosen())
         return false;
-    const std::string refusal = AddCardCommandRefusal(*m_kernel);
+    const std::string refusal = AddCardCommandRefusal(Kernel());
     if (!refusal.empty()) {
         PT::Log(kLogMilestone) << "NETGAME: #add refused: " << refusal << std::endl;
         m_chat->ShowChat("Permission denied.", std::string(), 3);
         return false;
     }
-    return AddCardCommand(*m_kernel, prefix, count);
+    return AddCardCommand(Kernel(), prefix, count);
 }
 
 void CNetworkGame::ChatAgentOp(int) {

@@ -3,10 +3,11 @@
 // wait to a world of its own. Its host sees the game's events, the commencement, the reconnection dialog
 // and the way back.
 //
-// One of two worlds, both begun by the game start: the real game (the kernel's own world made by the start's
-// launch steps, the deck the player chose, the board generated from the agreed seed and the challenge's map),
-// or the seeded world a driven headless client plays (its players named by its builder, its set-up and the
-// driver's deck dealt by the start once both sides agree on the seed).
+// The game holds one world, of the kind chosen at construction, and its one game start begins it; the kinds
+// differ only in the start's seams and launch kind. The real game: the kernel's own world made by the start's
+// launch steps, the deck the player chose, the board generated from the agreed seed and the challenge's map.
+// A driven world, which a headless client plays: its players named by its builder, its seeded board and
+// groups and the driver's deck dealt by the start once both sides agree on the seed.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +31,8 @@
 
 class CDispReconnDlg;
 class CGameAgent;
-class CKSGameKernel;
 class CMageDlg;
-class CHeadlessWorld;
-class CSeededGameStart;
-class SGameSpellsScope;
+class CNetworkWorld;
 
 class INetworkGameHost {
 public:
@@ -85,6 +83,9 @@ struct SRealGameSetUp {
     bool ranked = false;
 };
 
+// The world of a headless client driven by its orders driver, as CNetworkGame's set-up: no real game.
+inline constexpr const SRealGameSetUp* kDrivenWorld = nullptr;
+
 class CNetworkGame : public IChatAgent,
                      public IVictoryAgent,
                      public IAuthErrAgent,
@@ -92,12 +93,11 @@ class CNetworkGame : public IChatAgent,
                      public IGameNetworkSeam,
                      public plat::MessageTarget {
 public:
-    // driverSeed: the seed of the orders driver that deals the local deck (and plays, for a driven client);
-    // resultView: where the end of the game is pictured (none for a client without a screen).
-    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, uint32_t driverSeed,
-                 IResultView* resultView = nullptr);
-    // The real game; the shell must outlive the game.
-    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, const SRealGameSetUp& setUp,
+    // realGame: the real game's set-up, read here (its shell must outlive the game); kDrivenWorld: a driven
+    // world. driverSeed: the seed of the orders driver that deals a driven world's deck (and plays, for a
+    // headless client); resultView: where the end of the game is pictured (none for a client without a
+    // screen).
+    CNetworkGame(INetworkGameHost& host, const MV::SServerPlayData& launch, const SRealGameSetUp* realGame,
                  uint32_t driverSeed, IResultView* resultView = nullptr);
     ~CNetworkGame() override;
     CNetworkGame(const CNetworkGame&) = delete;
@@ -116,11 +116,13 @@ public:
     // must already be connected. The real game runs the game start first (the deck is chosen there). False
     // when the game cannot start: the real game's start has then told the player and is on its way back.
     bool Start();
-    bool IsRealGame() const { return m_kernel != nullptr; }
+    bool IsRealGame() const;
     // A line of the local player's to the opponent; the chat line's commands stay here.
     void SendChat(const std::string& name, const std::string& text, int kind);
 
     CMageDlg& Kernel();
+    // The start that begins the game's world.
+    CGameStart& GameStart();
     COrdersDriver& Driver() { return m_driver; }
     CDispReconnDlg& ReconnDialog() { return *m_reconn; }
     const MV::SServerPlayData& Launch() const { return m_launch; }
@@ -195,7 +197,6 @@ protected:
 private:
     struct SEarlyTurnMessages;
     class CLoggedDeckChooser;
-    class CDrivenDeal;
 
     // The game taken up again: its log's inits and deck before the channel is joined; false, with the box
     // shown and the way back taken, when they cannot begin the game.
@@ -215,18 +216,10 @@ private:
     void MakeAgents_(IResultView* resultView);
     void MakeGameAgent_(CMageDlg& kernel);
 
-    // The real game's cards and helpers, registered while it lives (the registries as they were come back).
-    std::unique_ptr<SGameSpellsScope> m_spells;
-    std::unique_ptr<CHeadlessWorld> m_world;
-    // The driven world's start and its deck.
-    std::unique_ptr<CDrivenDeal> m_drivenDeal;
-    std::unique_ptr<CSeededGameStart> m_seededStart;
-    // The real game: its kernel, the start that made its world, the board it deals.
-    std::unique_ptr<CKSGameKernel> m_kernel;
-    std::unique_ptr<CRandomBoardGenerator> m_board;
-    std::unique_ptr<CGameStart> m_start;
+    // The game's world: its kernel, the start that begins it and the start's seams. Made before the driver,
+    // whose repertoire is the cards the world registered.
+    std::unique_ptr<CNetworkWorld> m_world;
     IGameStartShell* m_shell = nullptr;
-    SLaunchData m_launchData;
     COrdersDriver m_driver;
     std::unique_ptr<CDispReconnDlg> m_reconn;
     std::unique_ptr<CMageChatAgent> m_chat;

@@ -75,7 +75,7 @@ TEST_F(EarlyTurnMessagesTest, MessagesBeforeTheCommencementReachTheTurnAgentInOr
     };
     for (const auto& c : cases) {
         m_host.events.clear();
-        CNetworkGame game(m_host, Launch(), 5);
+        CNetworkGame game(m_host, Launch(), kDrivenWorld, 5);
         uint32_t seq = 0;
         for (int type : c.types)
             D()->DispatchGmsg(Message(type, ++seq), 0);
@@ -103,7 +103,7 @@ TEST_F(EarlyTurnMessagesTest, MessagesBeforeTheCommencementReachTheTurnAgentInOr
 }
 
 TEST_F(EarlyTurnMessagesTest, APeerThatFloodsBeforeTheCommencementIsBounded) {
-    CNetworkGame game(m_host, Launch(), 5);
+    CNetworkGame game(m_host, Launch(), kDrivenWorld, 5);
     const size_t sent = CNetworkGame::kMaxEarlyMessages + 6;
     for (size_t i = 1; i <= sent; ++i)
         D()->DispatchGmsg(Message(23, static_cast<uint32_t>(i)), 0);
@@ -123,7 +123,7 @@ using NetworkGameReconnTest = EarlyTurnMessagesTest;
 // game takes none of the dispatcher's keys a second time.
 TEST_F(NetworkGameReconnTest, TheOpponentLostOpensTheWaitDialogOnce) {
     orbtest::LogCapture log;
-    CNetworkGame game(m_host, Launch(), 5);
+    CNetworkGame game(m_host, Launch(), kDrivenWorld, 5);
     PT::InjectOpponentLost("bob", 30);
     Drain();
     EXPECT_EQ(std::count_if(m_host.events.begin(), m_host.events.end(),
@@ -139,7 +139,7 @@ TEST_F(NetworkGameReconnTest, NoWaitForTheOpponentRunsWhileOurOwnConnectionIsDow
         return std::count_if(m_host.events.begin(), m_host.events.end(),
                              [](const std::string& e) { return e.rfind("dialog ", 0) == 0; });
     };
-    CNetworkGame game(m_host, Launch(), 5);
+    CNetworkGame game(m_host, Launch(), kDrivenWorld, 5);
     CDispReconnDlg& wait = game.ReconnDialog();
     // Gone before the wait opens: it does not.
     Receive("ERROR :Closing link: (me@127.0.0.1) [Server shutting down]");
@@ -183,13 +183,36 @@ TEST_F(NetworkGameReconnTest, NoWaitForTheOpponentRunsWhileOurOwnConnectionIsDow
 // Both players lost the server at once and came back: this side never saw the opponent go, yet the note
 // of his return names him.
 TEST_F(NetworkGameReconnTest, AReturnWithoutASeenLossNamesTheOpponent) {
-    CNetworkGame game(m_host, Launch(), 5);
+    CNetworkGame game(m_host, Launch(), kDrivenWorld, 5);
     YDStringList back(kMsgReconnected);
     back.SetHeaderNumbers(1, 0);
     D()->DispatchGmsg(back, 0);
     Drain();
     EXPECT_NE(std::find(m_host.events.begin(), m_host.events.end(), "chat 3 bob has reconnected.|"),
               m_host.events.end());
+}
+
+using NetworkGameStartTest = EarlyTurnMessagesTest;
+
+// Either kind of world begins once, through the game's one start, from the agreed seed.
+TEST_F(NetworkGameStartTest, EitherWorldBeginsOnceThroughTheGamesStart) {
+    const SRealGameSetUp real;
+    const struct {
+        const char* name;
+        const SRealGameSetUp* world;
+    } cases[] = {{"driven", kDrivenWorld}, {"real", &real}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNetworkGame game(m_host, Launch(), c.world, 5);
+        EXPECT_EQ(game.IsRealGame(), c.world != kDrivenWorld);
+        const uint64_t begun = CGameStart::GamesBegunInProcess();
+        game.Commence(4242);
+        EXPECT_EQ(CGameStart::GamesBegunInProcess() - begun, 1u);
+        EXPECT_EQ(game.GameStart().GamesBegun(), 1);
+        EXPECT_EQ(game.GameStart().Seed(), 4242u);
+        EXPECT_EQ(game.Kernel().Turn().Number(), 1);
+        Drain();
+    }
 }
 
 // The result picture as the game's end shows it.
@@ -236,7 +259,7 @@ TEST_F(NetworkGameEndTest, OnlyARankedGameShowsTheRankedBanner) {
         SRealGameSetUp setUp;
         setUp.ranked = c.ranked;
         setUp.computer = c.computer ? &computer : nullptr;
-        CNetworkGame game(m_host, Launch(), setUp, 1, &view);
+        CNetworkGame game(m_host, Launch(), &setUp, 1, &view);
         c.send();
         Drain();
         EXPECT_EQ(view.shown, std::vector<std::string>{c.shown});
@@ -274,7 +297,7 @@ public:
 // chat by then, and its going takes nothing from the lobby (which would not see players come and go).
 TEST_F(NetworkGameEndTest, AFinishedGameLeavesTheChatToTheLobby) {
     orbtest::LogCapture log;
-    std::optional<CNetworkGame> game(std::in_place, m_host, Launch(), 5);
+    std::optional<CNetworkGame> game(std::in_place, m_host, Launch(), kDrivenWorld, 5);
     game->StopListening();
     LobbyListener lobby;
     game.reset();

@@ -288,13 +288,13 @@ private:
 
     std::unique_ptr<CNetworkGame> MakeGame_(const MV::SServerPlayData& launch) {
         if (m_options.deck.empty())
-            return std::make_unique<CNetworkGame>(*this, launch, m_options.driverSeed);
+            return std::make_unique<CNetworkGame>(*this, launch, kDrivenWorld, m_options.driverSeed);
         SRealGameSetUp setUp;
         setUp.shell = this;
         setUp.mapKind = m_options.map;
         setUp.boardOptions = m_options.boardOptions;
         setUp.clock = m_options.clock;
-        return std::make_unique<CNetworkGame>(*this, launch, setUp, m_options.driverSeed);
+        return std::make_unique<CNetworkGame>(*this, launch, &setUp, m_options.driverSeed);
     }
 
     SOptions m_options;

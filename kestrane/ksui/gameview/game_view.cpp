@@ -149,10 +149,11 @@ bool CKSGameView::Create(int index, BSwapVwManager* manager) {
     // The board and bars draw from the interface table; what stays missing was reported once by the cache.
     if (const int missing = PreloadGameUIImages())
         Log(kLogFailure) << "CKSGV: " << missing << " interface pictures missing" << std::endl;
+    const SRealGameSetUp setUp = RealGameSetUp_(*GetDoc());
     if (play->m_kind == MV::kSessionAI)
-        m_game = std::make_unique<CComputerGame>(*this, *play, RealGameSetUp_(*GetDoc()), &m_result);
+        m_game = std::make_unique<CComputerGame>(*this, *play, setUp, &m_result);
     else
-        m_game = std::make_unique<CNetworkGame>(*this, *play, RealGameSetUp_(*GetDoc()), 1, &m_result);
+        m_game = std::make_unique<CNetworkGame>(*this, *play, &setUp, 1, &m_result);
     // A game a stopped client of this player left goes on from that client's log.
     if (play->m_kind == MV::kSessionGame && !doc->GetResumeLog().empty())
         m_game->ResumeFrom(ReadGameLog(doc->GetResumeLog()));
