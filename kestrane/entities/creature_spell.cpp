@@ -2,12 +2,13 @@
 
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "orbhold/scard/card_manager.h"
 
 YDCreatureSpell::YDCreatureSpell(int spellType, CPlayer* owner, int targetType)
-    : CSpell(spellType, owner, targetType) {
+    : CSpell(spellType, owner, targetType, GameOf(owner)) {
     KS_CHECK((targetType & 0xF) != 0);
 }
 

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "kestrane/entities/creature_spell.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/spell.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
@@ -61,7 +62,10 @@ template <class Base, SpellTypeName kSpellType, TargetTypeName kTargetType> clas
     static_assert(IsSpellRoot<Base, kSpellType, kTargetType>(), "no card is built on this root");
 
 public:
-    explicit ESpell(CPlayer* owner) : Base(kSpellType, owner, kTargetType) {}
+    explicit ESpell(CPlayer* owner) requires std::is_same_v<Base, CSpell>
+        : Base(kSpellType, owner, kTargetType, GameOf(owner)) {}
+    explicit ESpell(CPlayer* owner) requires(!std::is_same_v<Base, CSpell>)
+        : Base(kSpellType, owner, kTargetType) {}
 };
 
 // clang-format off
