@@ -110,6 +110,8 @@ for folder in "${folders[@]}"; do
             elif [[ $status -ne 1 || $found -ne 1 ]]; then
                 echo "FAIL: $lower including $header passes the check (exit status $status)"
                 failures=$((failures + 1))
+            else
+                echo "$lower including $header: refused"
             fi
             planted=$((planted + 1))
             rm "$tmp/root/$file"

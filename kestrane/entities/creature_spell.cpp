@@ -6,8 +6,8 @@
 #include "kestrane/spells/_base/game_assert.h"
 #include "orbhold/scard/card_manager.h"
 
-YDCreatureSpell::YDCreatureSpell(int spellType, CPlayer* owner, int targetType)
-    : CSpell(spellType, owner, targetType) {
+YDCreatureSpell::YDCreatureSpell(int spellType, CPlayer* owner, int targetType, CGameContext* game)
+    : CSpell(spellType, owner, targetType, game) {
     KS_CHECK((targetType & 0xF) != 0);
 }
 
@@ -34,8 +34,8 @@ int YDCreatureSpell::GetAttribute(int mask, int index) const {
 }
 
 CInfectiousCreatureSpell::CInfectiousCreatureSpell(int spellType, CPlayer* owner, int targetType,
-                                                   bool infectious)
-    : YDCreatureSpell(spellType, owner, targetType), m_infectiousFlag(infectious) {
+                                                   CGameContext* game, bool infectious)
+    : YDCreatureSpell(spellType, owner, targetType, game), m_infectiousFlag(infectious) {
     KS_CHECK((targetType & 0xC) != 0);
 }
 

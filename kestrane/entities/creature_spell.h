@@ -9,8 +9,9 @@
 
 class YDCreatureSpell : public CSpell {
 public:
-    // A target type without a minion or group bit is a slip (reported; the spell is still made).
-    YDCreatureSpell(int spellType, CPlayer* owner, int targetType);
+    // A target type without a minion or group bit is a slip (reported; the spell is still made). The game
+    // is the owner's (GameOf).
+    YDCreatureSpell(int spellType, CPlayer* owner, int targetType, CGameContext* game);
 
     CGroup* GetGroup() const override;
     void ClearTarget() override;
@@ -32,7 +33,8 @@ private:
 class CInfectiousCreatureSpell : public YDCreatureSpell {
 public:
     // A target type without a group bit is a slip (reported; the spell is still made).
-    CInfectiousCreatureSpell(int spellType, CPlayer* owner, int targetType, bool infectious = false);
+    CInfectiousCreatureSpell(int spellType, CPlayer* owner, int targetType, CGameContext* game,
+                             bool infectious = false);
 
     // Dispels the copies on the other minions of the group (and those of the card's linked id) first.
     void Dispel() override;

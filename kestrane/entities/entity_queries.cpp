@@ -9,6 +9,15 @@
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/minions.h"
 
+bool GroupHasLivingMinion(const CGroup* group) {
+    if (!group)
+        return false;
+    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
+        if (m->IsAlive())
+            return true;
+    return false;
+}
+
 bool GroupIsOnSquare(const CGroup* group) {
     return group && group->GetSquare() && group->GetSquare()->HasGroup(group);
 }

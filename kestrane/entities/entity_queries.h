@@ -4,8 +4,7 @@
 
 #include "kestrane/spells/_interface/game_fwd.h"
 
-// A minion of the group is alive; false for a null group. (Defined in the spell framework's event records,
-// which ask it too.)
+// A minion of the group is alive; false for a null group.
 bool GroupHasLivingMinion(const CGroup* group);
 // The group's square lists the group.
 bool GroupIsOnSquare(const CGroup* group);

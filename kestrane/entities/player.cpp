@@ -1,5 +1,6 @@
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/orders.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/target_ref.h"
 
 #include <algorithm>

@@ -191,3 +191,8 @@ private:
     int m_animationMark = 0;
     std::unique_ptr<COrders> m_orders;
 };
+
+// The game of a spell made for the player (null for none).
+inline CGameContext* GameOf(CPlayer* player) {
+    return player ? &player->Game() : nullptr;
+}

@@ -8,6 +8,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_kinds.h"
 #include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/extensions/minion_attacks.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/counted_ref.h"

@@ -4,6 +4,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/spell.h"
 #include "orbhold/scard/card_manager.h"

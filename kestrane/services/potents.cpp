@@ -7,6 +7,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/facades/spellnode_facade.h"

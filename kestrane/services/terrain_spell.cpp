@@ -4,6 +4,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/square_animation_host.h"
 #include "kestrane/spells/_base/counted_ref.h"
@@ -11,7 +12,7 @@
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_interface/kernel_faces.h"
 
-BTerrainSpell::BTerrainSpell(CPlayer* owner) : CSpell(3, owner, kTerrainTargetType) {}
+BTerrainSpell::BTerrainSpell(CPlayer* owner) : CSpell(3, owner, kTerrainTargetType, GameOf(owner)) {}
 
 BTerrainSpell::~BTerrainSpell() = default;
 

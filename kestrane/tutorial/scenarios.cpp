@@ -50,7 +50,7 @@ CPoint ScenarioDialogOffset(int number) {
     return number >= 0 && number < static_cast<int>(kOffsets.size()) ? kOffsets[number] : CPoint{0, 0};
 }
 
-BScenario::BScenario(CPlayer* owner) : CSpell(kSpellKindScenario, owner, kTargetWorld) {
+BScenario::BScenario(CPlayer* owner) : CSpell(kSpellKindScenario, owner, kTargetWorld, GameOf(owner)) {
     SetHasCard(false);
 }
 
@@ -409,7 +409,7 @@ private:
 // The spell after the last scenario: it only gives the last board its id.
 class SScenario7 final : public CSpell {
 public:
-    explicit SScenario7(CPlayer* owner) : CSpell(kSpellKindScenario, owner, kTargetWorld) {
+    explicit SScenario7(CPlayer* owner) : CSpell(kSpellKindScenario, owner, kTargetWorld, GameOf(owner)) {
         SetHasCard(false);
     }
     int GetId() const override { return 8199; }

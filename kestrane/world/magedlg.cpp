@@ -3,6 +3,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/rule_target.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/entities/town.h"
 #include "kestrane/ksdeck/deck.h"
@@ -21,6 +22,7 @@
 CMageDlg::CMageDlg(IKSUI* ui) : m_ui(ui) {
     m_game.SetKernel(this);
     m_game.SetUI(ui);
+    m_game.SetEntityLinks(&BoardEntityLinks());
     SetPlayMode(m_playMode);
     m_cards = std::make_unique<CLocalCards>(m_game, *this);
     m_turn = std::make_unique<CTurn>(*this);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"

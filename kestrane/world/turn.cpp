@@ -14,6 +14,7 @@
 #include "kestrane/entities/recruit_factory.h"
 #include "kestrane/entities/rule_target.h"
 #include "kestrane/entities/set_mana.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/msgfactory/kio_records.h"
 #include "kestrane/msgfactory/table4_gamemsgs.h"

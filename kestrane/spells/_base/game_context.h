@@ -23,6 +23,7 @@ class Archive;
 class Serializable;
 } // namespace plat
 class IArrivalRules;
+class IEntityLinks;
 class YDRandomizer;
 namespace PT {
 class INinjaManager;
@@ -77,6 +78,10 @@ public:
     // The rules with which arriving groups settle on a square (group moves, group precedence, leaping).
     IArrivalRules* Arrivals() const { return m_arrivals; }
     void SetArrivals(IArrivalRules* rules) { m_arrivals = rules; }
+
+    // How the spells reach the board's entities, which stand above them (null until the kernel sets it).
+    const IEntityLinks* EntityLinks() const { return m_entityLinks; }
+    void SetEntityLinks(const IEntityLinks* links) { m_entityLinks = links; }
 
     // The game-option manager the rules ask (the program's current one unless a game installs its own).
     PT::INinjaManager* Options() const;
@@ -164,6 +169,7 @@ private:
     IKSKernel* m_kernel = nullptr;
     IKSUI* m_ui = nullptr;
     IArrivalRules* m_arrivals = nullptr;
+    const IEntityLinks* m_entityLinks = nullptr;
     PT::INinjaManager* m_options = nullptr;
     std::unique_ptr<YDRandomizer> m_random;
     int m_minionCount = 0;

@@ -3,11 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "kestrane/entities/group.h"
-#include "kestrane/entities/minion.h"
-#include "kestrane/entities/player.h"
-#include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/entity_links.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell_cast.h"
@@ -39,11 +36,10 @@ CSpell::CSpell() : TInstanceIndex(NoIndex{}) {
     ResetState_();
 }
 
-CSpell::CSpell(int spellType, CPlayer* owner, int targetType)
+CSpell::CSpell(int spellType, CPlayer* owner, int targetType, CGameContext* game)
     : TInstanceIndex(NoIndex{}), m_spellType(spellType), m_targetType(targetType), m_owner(owner),
       m_controller(owner), m_forced(true) {
-    if (owner)
-        SetGame(&owner->Game());
+    SetGame(game);
     ResetState_();
 }
 
@@ -173,8 +169,12 @@ WalkAnswerName CSpell::CheckRequirementOn(CSpellTarget*) {
 }
 
 WalkAnswerName CSpell::CheckRequirement() {
-    if (m_targetType == 64 && m_square)
-        return m_square->HasStructure() ? kWalkNeutral : kWalkRefuse;
+    if (m_targetType == 64 && m_square) {
+        const IEntityLinks* links = EntityLinks();
+        if (!KS_CHECK(links != nullptr))
+            return kWalkNeutral;
+        return links->HasStructure(*m_square) ? kWalkNeutral : kWalkRefuse;
+    }
     return kWalkNeutral;
 }
 
@@ -219,13 +219,14 @@ bool CSpell::ApplyCostAlterations(CSpellCost* cost) {
         return false;
     game->SetAlteringCosts(true);
     AlterOwnCost(cost);
-    if (CPlayer* controller = m_controller) {
-        controller->RaiseCostEvent(this, cost);
+    if (CPlayer* controller = m_controller; controller && KS_CHECK(game->EntityLinks() != nullptr)) {
+        const IEntityLinks& links = *game->EntityLinks();
+        links.RaiseCostEvent(*controller, this, cost);
         if (IKSKernel* kernel = Kernel()) {
             const int index = kernel->GetPlayerIndex(controller);
             if (index == 0 || index == 1)
                 if (CPlayer* opponent = kernel->GetPlayer(1 - index))
-                    opponent->RaiseCostEvent(this, cost);
+                    links.RaiseCostEvent(*opponent, this, cost);
         }
     }
     game->SetAlteringCosts(false);
@@ -255,9 +256,8 @@ CSpellTarget* CSpell::DetachFromTarget() {
         return nullptr;
     TCountedRef<CSpell> keep(this);
     m_state = kSpellDispelled;
-    if (m_controller)
-        m_controller->RemoveSpell(this);
-    CSpellTarget* target = GetSpellTargetObject(this);
+    RemoveFromController(this);
+    CSpellTarget* target = AttachedTarget(this);
     if (!target)
         return nullptr;
     target->MarkSpellRemoved(this);
@@ -270,24 +270,6 @@ void CSpell::DispelFromTarget() {
     TCountedRef<CSpell> keep(this);
     if (CSpellTarget* target = DetachFromTarget())
         target->DispelAll(this);
-}
-
-void CSpell::RevertGroupEffectIfLast() {
-    YDCreature* minion = GetCreature();
-    if (!minion)
-        return;
-    const CGroup* group = minion->GetGroup();
-    if (!KS_CHECK(group != nullptr))
-        return;
-    const int id = GetSpellId();
-    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext()) {
-        if (m == minion)
-            continue;
-        for (const CSpellNode* n = m->GetFirstSpellNode(false); n; n = n->GetNext(true, false))
-            if (n->GetSpell() && n->GetSpell()->GetSpellId() == id)
-                return;
-    }
-    OnGroupLostEffect();
 }
 
 void CSpell::CopyIdentityFrom(CSpell* other) {

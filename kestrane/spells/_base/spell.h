@@ -36,7 +36,8 @@ bool ReadSpellRef(const std::string& text, SSpellRef& ref);
 class CSpell : public PT::CRefCount, public BPublisher, public MV::TInstanceIndex<CSpell> {
 public:
     CSpell();
-    CSpell(int spellType, CPlayer* owner, int targetType);
+    // A spell of the owner's game (the framework cannot ask the player for it: the player stands above).
+    CSpell(int spellType, CPlayer* owner, int targetType, CGameContext* game);
     ~CSpell() override;
 
     const char* ClassName() const override { return "CSpell"; }
@@ -185,8 +186,6 @@ public:
     CSpellTarget* DetachFromTarget();
     // DetachFromTarget, then the former target drops the spells whose requirement no longer holds.
     void DispelFromTarget();
-    // When no other minion of the spell's group carries the spell's id, OnGroupLostEffect.
-    void RevertGroupEffectIfLast();
     // Cost, art and name of the other spell (not for terrain spells).
     void CopyIdentityFrom(CSpell* other);
     void SetPublished(bool published);

@@ -2,11 +2,8 @@
 
 #include <vector>
 
-#include "kestrane/entities/group.h"
-#include "kestrane/entities/minion.h"
-#include "kestrane/entities/rule_target.h"
-#include "kestrane/entities/square.h"
 #include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/entity_links.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_node.h"
@@ -76,68 +73,26 @@ CSpell* CastSpellOnGroup(CSpell* spell, CGroup* group, CSpell* source, unsigned 
     return CastSpell(spell, source, castFlags);
 }
 
-CSpellTarget* GetSpellTargetObject(const CSpell* spell) {
+CSpellTarget* AttachedTarget(const CSpell* spell) {
     if (!spell)
         return nullptr;
-    switch (spell->GetTargetType()) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 12:
-        return spell->GetCreature();
-    case 16:
-    case 32:
-    case 64:
-        return spell->GetSquare();
-    case 128:
-        if (IKSKernel* kernel = spell->Kernel())
-            return kernel->GetWorldTarget();
-        return nullptr;
-    default:
-        KS_FAIL("a spell of an unknown target type");
-        return nullptr;
-    }
+    const IEntityLinks* links = spell->EntityLinks();
+    return links ? links->AttachedTarget(*spell) : nullptr;
 }
 
-CSpellTarget* GetSpellTarget(const CSpell* spell) {
-    if (!spell)
-        return nullptr;
-    switch (spell->GetTargetType()) {
-    case 4:
-    case 8:
-    case 12:
-        if (YDCreature* minion = spell->GetCreature())
-            return minion;
-        return spell->GetBoundGroup();
-    default:
-        return GetSpellTargetObject(spell);
-    }
-}
-
-bool SpellRequirementsHold(CSpell* spell) {
-    if (!spell)
-        return false;
-    switch (spell->GetTargetType()) {
-    case 4:
-    case 8:
-    case 12:
-    case 16:
-    case 32:
-    case 64:
-        if (CSquare* square = spell->GetSquare())
-            if (spell->CheckRequirementOn(square) <= 4)
-                return false;
-        break;
-    default:
-        break;
-    }
-    return spell->CheckRequirement() > 4;
+void RemoveFromController(CSpell* spell) {
+    CPlayer* controller = spell->GetController();
+    if (!controller)
+        return;
+    if (const IEntityLinks* links = spell->EntityLinks(); KS_CHECK(links != nullptr))
+        links->RemoveSpell(*controller, spell);
 }
 
 int DropIfRequirementFails(CSpell* spell) {
-    if (!spell || spell->IsDispelled() || SpellRequirementsHold(spell))
+    if (!spell || spell->IsDispelled())
+        return 0;
+    const IEntityLinks* links = spell->EntityLinks();
+    if (!KS_CHECK(links != nullptr) || links->RequirementsHold(*spell))
         return 0;
     spell->DispelFromTarget();
     return 1;

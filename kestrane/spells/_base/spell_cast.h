@@ -1,6 +1,6 @@
 // How a spell is put into play by another spell or by the game (always through the kernel's casting
-// path), how a spell finds what it acts on, and how a target drops the spells whose casting requirement no
-// longer holds.
+// path), how the framework finds what a spell acts on, and how a target drops the spells whose casting
+// requirement no longer holds.
 #pragma once
 
 #include "kestrane/spells/_interface/game_fwd.h"
@@ -25,15 +25,14 @@ inline CSpell* CastOnGroup(CSpell* spell, CGroup* group, CSpell* source, unsigne
     return CastSpellOnGroup(spell, group, source, castFlags);
 }
 
-// The object a spell is attached to, by its target type: its minion (minion and group spells), its square
-// (square, terrain and structure spells) or the world target.
-CSpellTarget* GetSpellTargetObject(const CSpell* spell);
-// What a cast lands on: as GetSpellTargetObject, except that a group spell that holds no minion yet lands on
-// its group.
-CSpellTarget* GetSpellTarget(const CSpell* spell);
+// The spell framework's own ways to what a spell acts on, through its game's links to the board's entities
+// (entities/spell_placement.h has the entities' side).
+// The object the spell is attached to; null for a spell without a game.
+CSpellTarget* AttachedTarget(const CSpell* spell);
+// The spell's controller, when it has one, forgets the spell: its node is marked removed and the spell is
+// deactivated.
+void RemoveFromController(CSpell* spell);
 
-// The spell's requirement on its square (group and square spells) and its own requirement still hold.
-bool SpellRequirementsHold(CSpell* spell);
 // Dispels a spell whose requirements no longer hold; 1 when it did.
 int DropIfRequirementFails(CSpell* spell);
 // One pass over a list from the node on (removed nodes and dispelled spells skipped): every spell but the

@@ -4,9 +4,7 @@
 #include <new>
 #include <type_traits>
 
-#include "kestrane/entities/entity_queries.h"
-#include "kestrane/entities/group.h"
-#include "kestrane/entities/minion.h"
+#include "kestrane/spells/_base/entity_links.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
@@ -57,7 +55,7 @@ namespace {
 #define KS_CALL_SpellList(A, O, W) return KS_RESULT_##A(s->O(r.m_spell, r.m_reasons));
 #define KS_CALL_Square(A, O, W) return KS_RESULT_##A(s->O(r.m_square));
 #define KS_CALL_GroupSquare(A, O, W)                                                                         \
-    if (!GroupHasLivingMinion(r.m_group)) {                                                                  \
+    if (!r.GroupIsAlive()) {                                                                                 \
         Log(kLogInfo) << "SGSE(" << s->GetId() << "): Group died!" << std::endl;                             \
         return 5;                                                                                            \
     }                                                                                                        \
@@ -116,16 +114,6 @@ const SSpellEventInfo kEventInfos[] = {KS_SPELL_EVENTS(KS_EVENT_INFO)};
 static_assert(std::size(kEventInfos) == kSpellEventLast, "one row per event");
 
 } // namespace
-
-// Declared with the entities' queries; defined here because the group-and-square records ask it too.
-bool GroupHasLivingMinion(const CGroup* group) {
-    if (!group)
-        return false;
-    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext())
-        if (m->IsAlive())
-            return true;
-    return false;
-}
 
 const SSpellEventInfo* FindSpellEventInfo(int event) {
     if (event < 1 || event > kSpellEventLast)
@@ -200,8 +188,12 @@ template <class R, class... Args> SEvent* BuildIn(SEvent::SRoom& room, Args... a
 }
 } // namespace
 
+bool SGrSqEvent::GroupIsAlive() const {
+    return KS_CHECK(m_links != nullptr) && m_links->GroupHasLivingMinion(m_group);
+}
+
 bool SGrSqEvent::LogsUnheard() const {
-    return !GroupHasLivingMinion(m_group);
+    return !GroupIsAlive();
 }
 
 SEvent* SEvent::Extend(YDCreature*, SRoom&) const {
@@ -260,7 +252,7 @@ int CSpellTarget::RaiseEventWithSquare(int event, CSquare* square) {
     return Raise_(r);
 }
 int CSpellTarget::RaiseEventWithGroupSquare(int event, CGroup* group, CSquare* square) {
-    SGrSqEvent r(event, group, square);
+    SGrSqEvent r(event, group, square, EntityLinks());
     return Raise_(r);
 }
 int CSpellTarget::RaiseEventWithGroups(int event, CGroup* first, CGroup* second) {

@@ -16,6 +16,8 @@
 #include "kestrane/spells/_base/spell_event_table.h"
 #include "kestrane/spells/_interface/game_fwd.h"
 
+class IEntityLinks;
+
 // The event numbers.
 enum EnumSpellEvent : int {
 #define KS_EVENT_ENUM(num, NAME, record, shape, answers, hook, own) NAME = num,
@@ -123,14 +125,18 @@ public:
     CSquare* m_square;
 };
 
-// A group event of a group that has no living minion left reaches no hook.
+// A group event of a group that has no living minion left reaches no hook (the group is asked through the
+// links of the raiser's game).
 class SGrSqEvent : public TSpellEventRecord<SGrSqEvent, SSqEvent, false> {
 public:
-    SGrSqEvent(int event, CGroup* group, CSquare* square) : TSpellEventRecord(event, square), m_group(group) {
+    SGrSqEvent(int event, CGroup* group, CSquare* square, const IEntityLinks* links)
+        : TSpellEventRecord(event, square), m_group(group), m_links(links) {
         m_mayLogUnheard = true;
     }
     bool LogsUnheard() const override;
+    bool GroupIsAlive() const;
     CGroup* m_group;
+    const IEntityLinks* m_links;
 };
 
 class SGrGrEvent : public TSpellEventRecord<SGrGrEvent, SEvent, false> {

@@ -3,10 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "kestrane/entities/group.h"
-#include "kestrane/entities/minion.h"
-#include "kestrane/entities/player.h"
-#include "kestrane/entities/square.h"
+#include "kestrane/spells/_base/entity_links.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
 #include "kestrane/spells/_base/spell.h"
@@ -21,33 +18,6 @@ namespace {
 
 // A stored list may not be longer than this (a target or a player holds a few dozen spells at most).
 constexpr int kMaxStoredNodes = 4096;
-
-// The group a spell acts on for the stored form: the group of its minion, else its own group.
-const CGroup* StoredGroupOf(const CSpell* spell) {
-    if (const YDCreature* minion = spell->GetCreature())
-        return minion->GetGroup();
-    return spell->GetGroup();
-}
-
-int RawPositionInGroup(const YDCreature* minion) {
-    const CGroup* group = minion ? minion->GetGroup() : nullptr;
-    if (!group)
-        return -1;
-    int index = 0;
-    for (const YDCreature* m = group->GetFirstMinion(); m; m = m->GetNext(), ++index)
-        if (m == minion)
-            return index;
-    return -1;
-}
-
-YDCreature* RawMinionAt(const CGroup* group, int position) {
-    if (!group || position < 0)
-        return nullptr;
-    YDCreature* m = group->GetFirstMinion();
-    for (int i = 0; m && i < position; ++i)
-        m = m->GetNext();
-    return m;
-}
 
 } // namespace
 
@@ -344,7 +314,8 @@ void CSpellNode::ClearSpellList(CSpellNode*& head) {
     for (CSpellNode* n : nodes)
         if (n->m_spell)
             if (CPlayer* controller = n->m_spell->GetController())
-                controller->DetachSpell(n->m_spell);
+                if (const IEntityLinks* links = n->m_spell->EntityLinks(); KS_CHECK(links != nullptr))
+                    links->DetachSpell(*controller, n->m_spell);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         CSpellNode* n = *it;
         if (n->m_prev)
@@ -405,17 +376,15 @@ bool CSpellNode::ShouldDeliverSpellEvent(CSpell* spell, int event) {
     if ((spell->GetTargetType() & 0xF) == 0)
         return true;
     const YDCreature* minion = spell->GetCreature();
-    const CGroup* group = minion ? minion->GetGroup() : nullptr;
-    if (!group)
+    if (!minion)
         return true;
     // A minion whose group has left the board (no player lists it) hears only the events above.
-    IKSKernel* kernel = spell->Kernel();
+    const CGameContext* game = spell->Game();
+    IKSKernel* kernel = game ? game->Kernel() : nullptr;
     if (!kernel)
         return true;
-    for (int i = 0; i < 3; ++i)
-        if (const CPlayer* p = kernel->GetPlayer(i); p && p->OwnsGroup(group))
-            return true;
-    return false;
+    const IEntityLinks* links = game->EntityLinks();
+    return !KS_CHECK(links != nullptr) || links->MinionGroupIsListed(*minion, *kernel);
 }
 
 void CSpellNode::Serialize(plat::Archive& ar) {
@@ -440,21 +409,18 @@ void CSpellNode::StoreNode_(plat::Archive& ar) {
         int player = kernel ? kernel->GetPlayerIndex(spell->GetController()) : -1;
         if (player < 0 || player > 2)
             player = 2;
-        const int type = spell->GetTargetType();
-        const CSquare* square = nullptr;
-        if (type & 0xF) {
-            const CGroup* group = StoredGroupOf(spell);
-            square = group ? group->GetSquare() : nullptr;
-        } else if (type == 16 || type == 32 || type == 64) {
-            square = spell->GetSquare();
-        }
-        const CPoint pos = square ? square->GetPos() : CPoint(-1, -1);
+        const IEntityLinks* links = spell->EntityLinks();
+        if (!links)
+            throw plat::ArchiveError("archive: a spell without a game cannot be stored");
+        CPoint pos(-1, -1);
+        int position = -1;
+        links->StoredPlace(*spell, pos, position);
         ar.WriteInt32(spell->GetId());
         ar.WriteInt32(player);
         ar.WriteInt32(pos.x);
         ar.WriteInt32(pos.y);
-        ar.WriteInt32(type);
-        ar.WriteInt32((type & 3) ? RawPositionInGroup(spell->GetCreature()) : -1);
+        ar.WriteInt32(spell->GetTargetType());
+        ar.WriteInt32(position);
         ar.WriteInt32(spell->HasCard() ? 1 : 0);
         ar.WriteString("");
         ar.WriteString("");
@@ -466,8 +432,10 @@ void CSpellNode::StoreNode_(plat::Archive& ar) {
 void CSpellNode::LoadNode_(plat::Archive& ar) {
     if (m_next || m_spell)
         throw plat::ArchiveError("archive: a spell list is loaded into a node that is not empty");
-    IKSKernel* kernel = SGameArchiveContext::Of(ar).Game().Kernel();
-    if (!kernel)
+    const CGameContext& game = SGameArchiveContext::Of(ar).Game();
+    IKSKernel* kernel = game.Kernel();
+    const IEntityLinks* links = game.EntityLinks();
+    if (!kernel || !links)
         throw plat::ArchiveError("archive: spell lists are read only into a game with a kernel");
 
     // The chain of has-next flags first, then the nodes' fields from the last node to the first.
@@ -500,20 +468,9 @@ void CSpellNode::LoadNode_(plat::Archive& ar) {
         if (!spell)
             throw plat::ArchiveBadDataError("archive: unknown spell id " + std::to_string(id));
         node->Take_(spell);
-        if (type & 3) {
-            CGroup* group = square ? square->GetGroup() : nullptr;
-            YDCreature* minion = RawMinionAt(group, position);
-            if (!minion)
-                throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " names no minion");
-            spell->SetCreature(minion);
-        } else if (type & 0xC) {
-            CGroup* group = square ? square->GetGroup() : nullptr;
-            if (!group)
-                throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) + " names no group");
-            spell->SetGroup(group);
-        } else {
-            spell->SetSquare(square);
-        }
+        if (!links->BindStored(*spell, square, type, position))
+            throw plat::ArchiveBadDataError("archive: spell " + std::to_string(id) +
+                                            ((type & 3) ? " names no minion" : " names no group"));
         spell->SetHasCard(ar.ReadInt32() != 0);
         ar.ReadString();
         ar.ReadString();

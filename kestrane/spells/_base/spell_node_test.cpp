@@ -57,7 +57,8 @@ TEST_F(SpellNodeTest, AnswersCombineAndTwoStopsTheWalk) {
 // A spell of a class without hooks of its own: each of its hooks is the default body.
 class SPlainSquareSpell final : public CSpell {
 public:
-    explicit SPlainSquareSpell(CPlayer* owner) : CSpell(kSpellTypeAlteration, owner, kTargetSquare) {}
+    explicit SPlainSquareSpell(CPlayer* owner)
+        : CSpell(kSpellTypeAlteration, owner, kTargetSquare, GameOf(owner)) {}
     int GetId() const override { return 4090; }
 };
 

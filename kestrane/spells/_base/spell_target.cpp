@@ -4,7 +4,6 @@
 #include <sstream>
 #include <vector>
 
-#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/game_assert.h"
 #include "kestrane/spells/_base/game_context.h"
@@ -29,6 +28,10 @@ IKSKernel* CSpellTarget::Kernel() const {
 
 IKSUI* CSpellTarget::UI() const {
     return m_game ? m_game->UI() : nullptr;
+}
+
+const IEntityLinks* CSpellTarget::EntityLinks() const {
+    return m_game ? m_game->EntityLinks() : nullptr;
 }
 
 void CSpellTarget::ClearList_(CSpellNode*& head) {
@@ -80,8 +83,7 @@ bool CSpellTarget::Disenchant(CSpell* spell) {
     if (!spell || !m_enchantments || !m_enchantments->FindNode(spell))
         return false;
     TCountedRef<CSpell> keep(spell);
-    if (CPlayer* controller = spell->GetController())
-        controller->RemoveSpell(spell);
+    RemoveFromController(spell);
     CSpellNode::RemoveSpellNode(m_enchantments, spell);
     return true;
 }
@@ -201,8 +203,7 @@ void CSpellTarget::DeactivateAllSpells() {
     for (const TCountedRef<CSpell>& spell : spells) {
         if (CSpellNode* node = m_enchantments ? m_enchantments->FindNode(spell.Get()) : nullptr)
             node->MarkRemoved();
-        if (CPlayer* controller = spell->GetController())
-            controller->RemoveSpell(spell.Get());
+        RemoveFromController(spell.Get());
     }
 }
 

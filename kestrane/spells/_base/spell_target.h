@@ -11,6 +11,7 @@
 #include "kestrane/spells/_interface/game_fwd.h"
 #include "platform/core/archive.h"
 
+class IEntityLinks;
 class IKSKernel;
 class IKSUI;
 
@@ -75,6 +76,8 @@ public:
     void SetGame(CGameContext* game) { m_game = game; }
     IKSKernel* Kernel() const;
     IKSUI* UI() const;
+    // How the spell framework reaches the board's entities (null without a game).
+    const IEntityLinks* EntityLinks() const;
 
     // --- the virtual operations of every target ---
     // Appends the spell to the potents and tells the side pane; true.

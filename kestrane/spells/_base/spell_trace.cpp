@@ -22,14 +22,14 @@ std::string DescribeSpell(const CSpell* spell, SpellTargetFunction target) {
 void LogSpellLine(const char* prefix, const CSpellNode* node, const CSpell* spell,
                   const std::string& playerName, SpellTargetFunction target) {
     Log(kLogInfo) << prefix << playerName << ": " << static_cast<const void*>(node)
-                  << DescribeSpell(spell, target ? target : &GetSpellTargetObject) << std::endl;
+                  << DescribeSpell(spell, target ? target : &AttachedTarget) << std::endl;
 }
 
 void LogSpellList(const std::string& name, const CSpellNode* first, SpellTargetFunction target) {
     Log(kLogInfo) << name << ": {" << std::endl;
     for (const CSpellNode* n = first; n; n = n->GetNext(true, false))
         if (n->GetSpell())
-            Log(kLogInfo) << "  " << DescribeSpell(n->GetSpell(), target ? target : &GetSpellTargetObject)
+            Log(kLogInfo) << "  " << DescribeSpell(n->GetSpell(), target ? target : &AttachedTarget)
                           << std::endl;
     Log(kLogInfo) << "}" << std::endl;
 }

@@ -3,6 +3,7 @@
 // there when it takes effect; TWrack does both for one target-type mask.
 #pragma once
 
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/spell_cast.h"
 #include "kestrane/spells/_support/espell.h"

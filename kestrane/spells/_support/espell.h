@@ -6,9 +6,9 @@
 // derives from exactly one class, an ESpell instantiation or a policy template instantiation. A policy
 // template derives publicly from the one template argument that is itself a spell class (usually its
 // last), the other arguments are integers and small predicate or functor classes. Every constructor of a
-// chain takes the owning player and passes it down; only ESpell hands on the spell and target types. The
-// final class answers GetId with its card id (or inherits it from its helper layer); a layer that
-// overrides Activate or Deactivate calls the layer below first.
+// chain takes the owning player and passes it down; only ESpell hands on the spell and target types and the
+// owner's game. The final class answers GetId with its card id (or inherits it from its helper layer); a
+// layer that overrides Activate or Deactivate calls the layer below first.
 //
 // The roots that exist are made once, in espell.cpp beside this header; card files only use them.
 #pragma once
@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "kestrane/entities/creature_spell.h"
+#include "kestrane/entities/player.h"
 #include "kestrane/spells/_base/spell.h"
 #include "orbhold/selements/spell_types.h"
 #include "orbhold/selements/walk.h"
@@ -61,7 +62,7 @@ template <class Base, SpellTypeName kSpellType, TargetTypeName kTargetType> clas
     static_assert(IsSpellRoot<Base, kSpellType, kTargetType>(), "no card is built on this root");
 
 public:
-    explicit ESpell(CPlayer* owner) : Base(kSpellType, owner, kTargetType) {}
+    explicit ESpell(CPlayer* owner) : Base(kSpellType, owner, kTargetType, GameOf(owner)) {}
 };
 
 // clang-format off

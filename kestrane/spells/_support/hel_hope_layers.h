@@ -10,6 +10,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/player.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_predicates.h"
 #include "kestrane/spells/_base/spell_cast.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/services/player_services.h"

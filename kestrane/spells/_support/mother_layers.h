@@ -15,6 +15,7 @@
 
 #include "kestrane/entities/group_iter.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/target_iters.h"
 #include "kestrane/facades/groups_facade.h"
 #include "kestrane/spells/_base/counted_ref.h"

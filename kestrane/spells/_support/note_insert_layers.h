@@ -4,6 +4,7 @@
 // (TOnePerPlayer).
 #pragma once
 
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/ksdeck/deck.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/counted_ref.h"

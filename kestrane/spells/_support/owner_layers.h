@@ -10,6 +10,7 @@
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/monster_defs.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/facades/name_texts.h"
 #include "kestrane/services/player_services.h"
 #include "kestrane/spells/_base/game_assert.h"
@@ -33,7 +34,7 @@ public:
     }
     void Deactivate() override {
         Chain::Deactivate();
-        this->RevertGroupEffectIfLast();
+        RevertGroupEffectIfLast(this);
     }
     void OnGroupLostEffect() override { Chain::OnGroupLostEffect(); }
     void AlterBot(YDCreature*, bool* bot) override { *bot = true; }
@@ -85,7 +86,7 @@ public:
     void Deactivate() override {
         Chain::Deactivate();
         m_imposed = -1;
-        this->RevertGroupEffectIfLast();
+        RevertGroupEffectIfLast(this);
     }
     void OnGroupLostEffect() override {
         Chain::OnGroupLostEffect();

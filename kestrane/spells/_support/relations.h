@@ -11,6 +11,7 @@
 #include "kestrane/entities/creature_spell.h"
 #include "kestrane/entities/group.h"
 #include "kestrane/entities/minion.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/services/target_algorithms.h"
 #include "kestrane/spells/_support/espell.h"
 #include "orbhold/selements/spell_types.h"
@@ -128,7 +129,7 @@ private:
 template <int kPartnerId, class Chain> class TGroupRelation : public TRelation<CGroup, kPartnerId, Chain> {
 public:
     using TRelation<CGroup, kPartnerId, Chain>::TRelation;
-    void Deactivate() override { this->RevertGroupEffectIfLast(); }
+    void Deactivate() override { RevertGroupEffectIfLast(this); }
     void OnGroupLostEffect() override {}
     void OnRemoveGroupFromGame(CGroup*, CGroup*) override {}
     void OnOwnRemoveMinionFromGame(YDCreature*) override { NotifyRelationIfGroupGone(this); }

@@ -10,6 +10,7 @@
 #include "kestrane/entities/minion.h"
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/facades/create_facade.h"
@@ -250,7 +251,7 @@ public:
 
     void Deactivate() override {
         THelper::Deactivate();
-        RevertGroupEffectIfLast();
+        RevertGroupEffectIfLast(this);
     }
     void OnGroupLostEffect() override {
         if (!KS_CHECK(!m_record))

@@ -12,6 +12,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/player.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/structure_services.h"
 #include "kestrane/services/terrain_services.h"

@@ -12,6 +12,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/player.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/services/terrain_services.h"
 #include "kestrane/spells/_base/counted_ref.h"

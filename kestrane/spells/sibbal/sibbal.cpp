@@ -10,6 +10,7 @@
 #include "kestrane/entities/minion_classes.h"
 #include "kestrane/entities/monster_defs.h"
 #include "kestrane/entities/recruit_factory.h"
+#include "kestrane/entities/spell_placement.h"
 #include "kestrane/entities/square.h"
 #include "kestrane/extensions/minion_extensions.h"
 #include "kestrane/extensions/minion_predicates.h"
