@@ -219,6 +219,17 @@ private:
     int m_kind;
 };
 
+SLaunchData SessionLaunch(int kind, const MV::SServerPlayData& session) {
+    SLaunchData data;
+    data.kind = kind;
+    data.displayName = session.m_localName;
+    data.login = session.m_localName;
+    data.localIsRed = session.m_localIsRed;
+    data.channel = session.m_channel;
+    data.opponent = session.m_opponentName;
+    return data;
+}
+
 namespace {
 
 int RealLaunchKind(const SRealGameSetUp& setUp) {
@@ -227,14 +238,10 @@ int RealLaunchKind(const SRealGameSetUp& setUp) {
 
 // The real game's launch: the challenge's terms, the login and the channel.
 SLaunchData RealLaunch(const SRealGameSetUp& setUp, const MV::SServerPlayData& launch) {
-    SLaunchData data;
-    data.kind = RealLaunchKind(setUp);
-    data.displayName = setUp.displayName.empty() ? launch.m_localName : setUp.displayName;
-    data.login = launch.m_localName;
+    SLaunchData data = SessionLaunch(RealLaunchKind(setUp), launch);
+    if (!setUp.displayName.empty())
+        data.displayName = setUp.displayName;
     data.password = setUp.password;
-    data.localIsRed = launch.m_localIsRed;
-    data.channel = launch.m_channel;
-    data.opponent = launch.m_opponentName;
     data.realm = setUp.realm;
     data.clock = setUp.clock;
     return data;

@@ -83,6 +83,10 @@ struct SRealGameSetUp {
     bool ranked = false;
 };
 
+// What a launch of the session's game takes from the session: the login (also the name shown), the side, the
+// game channel and the opponent.
+SLaunchData SessionLaunch(int kind, const MV::SServerPlayData& session);
+
 // The world of a headless client driven by its orders driver, as CNetworkGame's set-up: no real game.
 inline constexpr const SRealGameSetUp* kDrivenWorld = nullptr;
 

@@ -52,12 +52,7 @@ CReplayGame::CReplayGame(const MV::SServerPlayData& session, const MV::SChalleng
       m_board(std::make_unique<CRandomBoardGenerator>(
           m_mapKind, challenge.m_layout == MV::kLayoutSymmetric ? kBoardMirrored : 0)) {
     m_kernel->SetArrivalRules(&m_rules);
-    m_launch.kind = kLaunchLogViewer;
-    m_launch.displayName = session.m_localName;
-    m_launch.login = session.m_localName;
-    m_launch.localIsRed = session.m_localIsRed;
-    m_launch.channel = session.m_channel;
-    m_launch.opponent = session.m_opponentName;
+    m_launch = SessionLaunch(kLaunchLogViewer, session);
     m_launch.realm = challenge.m_realm;
     if (challenge.m_clock) {
         std::ostringstream clock;
