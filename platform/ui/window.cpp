@@ -447,6 +447,9 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
         Qt::WindowFlags flags = parent ? Qt::Dialog : Qt::Window;
         if (!(style & WS_CAPTION))
             flags |= Qt::FramelessWindowHint;
+        else if (style & WS_SYSMENU)
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint | ((style & WS_MINIMIZEBOX) ? Qt::WindowMinimizeButtonHint : Qt::Widget);
         w->setWindowFlags(flags);
     }
     m_widget = w;
@@ -457,6 +460,8 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
             self->WidgetGone();
     });
     w->setGeometry(ToQRect(rect));
+    if (HasFixedFrame_())
+        w->setFixedSize(rect.Width(), rect.Height());
     if (m_font.IsCreated())
         w->setFont(QFontOf(m_font));
     if (style & WS_DISABLED)
@@ -603,6 +608,8 @@ void Window::MoveWindow(const CRect& rect, bool repaint) {
     m_rect = rect;
     if (!m_widget)
         return;
+    if (HasFixedFrame_())
+        m_widget->setFixedSize(rect.Width(), rect.Height());
     m_widget->setGeometry(ToQRect(rect));
     if (repaint)
         Invalidate(true);
@@ -617,8 +624,11 @@ bool Window::SetWindowPos(const Window* insertAfter, int x, int y, int cx, int c
         return true;
     if (!(flags & SWP_NOMOVE))
         m_widget->move(x, y);
-    if (!(flags & SWP_NOSIZE))
+    if (!(flags & SWP_NOSIZE)) {
+        if (HasFixedFrame_())
+            m_widget->setFixedSize(cx, cy);
         m_widget->resize(cx, cy);
+    }
     if (!(flags & SWP_NOZORDER)) {
         if (!insertAfter) {
             m_widget->raise();

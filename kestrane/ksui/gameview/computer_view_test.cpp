@@ -56,6 +56,7 @@
 #include "orbhold/sui/common/ui_sounds.h"
 #include "orbhold/sui/dialogs/deck_dialogs.h"
 #include "platform/core/file_testing.h"
+#include "platform/core/machine.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/presenter.h"
 #include "platform/ui/ui_testing.h"
@@ -435,6 +436,57 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         ExpectBackOnTheContentsPage();
         ExpectTheLogReplays("");
     }
+}
+
+// The game window stands in for the main frame, which is hidden while it shows: on a screen larger than the
+// game the player has the frame's caption with its title, the system menu with its close button and the
+// minimise box, in a window of the game's size that does not grow; on a screen of the game's own size a
+// borderless window over all of it (game_window_on_a_large_screen runs this on a larger screen). Closing
+// the window asks the menu's concession: No plays on, Yes leaves for the contents page.
+TEST_F(ComputerViewTest, TheGameWindowHasTheMainFramesCaptionAndClosingItConcedes) {
+    const CSize screenSize = plat::GetScreenSize();
+    const bool captioned = screenSize.cx > 800 && screenSize.cy > 600;
+    Launch(1);
+    plat::Window& window = *View()->Screen();
+    QWidget* widget = window.Widget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isWindow());
+    const Qt::WindowFlags flags = widget->windowFlags();
+    EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !captioned) << screenSize.cx << "x" << screenSize.cy;
+    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowCloseButtonHint})
+        EXPECT_EQ(flags.testFlag(hint), captioned) << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(widget->windowTitle().toStdString(), m_doc.GetWindowTitle());
+    EXPECT_EQ(window.GetClientRect().Size(), CSize(800, 600));
+    if (captioned) {
+        EXPECT_EQ(widget->minimumSize(), QSize(800, 600));
+        EXPECT_EQ(widget->maximumSize(), QSize(800, 600));
+    }
+
+    MV::CTextDictionary shipped;
+    ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
+    ASSERT_NE(shipped.Find("MenuConcede"), nullptr);
+    MessageDictionary().Set("MenuConcede") = *shipped.Find("MenuConcede");
+    m_boxes.Clear();
+    for (const int answer : {plat::IDNO, plat::IDYES}) {
+        SCOPED_TRACE(answer);
+        m_boxes.Answer(answer);
+        // As the window manager's close button does.
+        ASSERT_NE(View(), nullptr);
+        View()->Screen()->Widget()->close();
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text, *shipped.Find("MenuConcede"));
+        if (answer == plat::IDNO) {
+            m_loop.DrainPosted();
+            ASSERT_NE(Game(), nullptr);
+            EXPECT_FALSE(Game()->IsLeaving());
+            EXPECT_TRUE(View()->Screen()->IsWindowVisible());
+        }
+    }
+    MessageDictionary().GetEntries().erase("MenuConcede");
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
+    ExpectBackOnTheContentsPage();
 }
 
 // The game screen opens the sound device for its window once the game starts, loads the game's sounds from

@@ -133,6 +133,9 @@ public:
     void LeaveGameScreen() override { OnReturnToLobby(); }
 
 private:
+    // The game window over the kernel, of the main frame's style, titled as the frame; false (and no
+    // window) when it cannot be made.
+    bool CreateWnd_(CMageDlg& kernel);
     bool CreateTrainer_(CKestraneDoc& doc, const MV::SServerPlayData& play);
     SRealGameSetUp RealGameSetUp_(CKestraneDoc& doc);
     bool StartTrainer_(int startKind);

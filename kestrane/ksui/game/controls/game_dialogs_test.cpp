@@ -326,6 +326,31 @@ TEST(ChooseMinionTiles, ClicksFindTheTileOfTheMinion) {
 
 // --- the screen's popups, wait state and chat ---
 
+// The game's help buttons without a browser: the box reads as plain words, with no escape left in them.
+TEST_F(GameDialogsTest, TheHelpButtonsBoxWithoutABrowserReadsPlainly) {
+    m_boxesExpected = true;
+    const plat::DesktopOpener before =
+        plat::SetDesktopOpener([](const std::string&, plat::OpenKind) { return false; });
+    FakeSpellHelp help;
+    int mana = kManaStrife;
+    CManaDialog manaDialog(CPoint(400, 300), 0, &mana, &help, &m_parent);
+    orbtest::PostedActions posted;
+    posted.Post([&] {
+        Click(manaDialog, kManaHelp);
+        manaDialog.Confirm();
+    });
+    manaDialog.DoModal();
+    RecordingMenuHost host;
+    CMenuDialog menu(&host, &m_parent);
+    ASSERT_TRUE(menu.IsMenuShown());
+    Click(menu, kMenuHelp);
+    plat::SetDesktopOpener(before);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    for (const auto& box : m_boxes.Boxes())
+        EXPECT_EQ(box.text.substr(0, box.text.find('\n')),
+                  "Unable to launch your web browser. Please check your browser's configuration.");
+}
+
 class ScreenDialogsTest : public GameDialogsTest {
 protected:
     void SetUp() override {

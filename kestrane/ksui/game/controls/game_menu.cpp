@@ -147,7 +147,7 @@ bool CMenuDialog::RunCommand(int id) {
     case kMenuHelp:
         PT::OpenWebLinkOrTell(
             "HelpGamePlay", 2,
-            "Unable to launch your web browser. Please check your browser\\'s configuration.");
+            kNoBrowserText);
         m_host->CloseMenu();
         return true;
     case kMenuAbout:

@@ -38,6 +38,7 @@
 #include "kestrane/spells/_base/spell_factory.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
+#include "kestrane/services/structure_services.h"
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
@@ -1018,6 +1019,31 @@ TEST_F(GameScreenTest, ARefusedCardDropThenAGroupDragLeaveTheEndTurnButtonWorkin
     EXPECT_EQ(waiting(), 1);
     screen.Dialogs().OnEndTurn();
     EXPECT_EQ(waiting(), 1);
+    screen.Detach();
+}
+
+// The chat's "waiting for the opponent" line speaks of the turn whose orders are in: once the next turn's
+// orders open, that turn's line stands below it.
+TEST_F(GameScreenTest, TheWaitingLineIsFollowedByTheNextTurnsLine) {
+    CLockstepGame game(7);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    COrdersDriver blue(99);
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(red.CanLocalAct());
+        const int before = red.Turn().Number();
+        screen.Dialogs().OnEndTurn();
+        ASSERT_FALSE(screen.Chat().ChatShown().empty());
+        EXPECT_EQ(screen.Chat().ChatShown().back().speaker, kWaitingForOpponent);
+        blue.PlayTurn(game.BlueKernel());
+        game.Settle();
+        ASSERT_EQ(red.Turn().Number(), before + 1);
+        ASSERT_TRUE(red.Turn().IsOrdering());
+        EXPECT_EQ(screen.Chat().ChatShown().back().text, TurnDelimiterText(before + 1));
+    }
     screen.Detach();
 }
 

@@ -132,7 +132,7 @@ bool CManaDialog::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
         if (id == kManaHelp) {
             PT::OpenWebLinkOrTell(
                 "HelpChooseMana", 2,
-                "Unable to launch your web browser. Please check your browser\\'s configuration.");
+                kNoBrowserText);
             return true;
         }
     }

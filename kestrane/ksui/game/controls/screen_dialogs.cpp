@@ -311,8 +311,10 @@ void CScreenDialogs::OnEndTurn() {
     m_kernel.Turn().EndTurn();
     // The orders are in and the turn goes on only with the opponent's: the player is told so (an
     // opponent whose orders were in already has begun the next turn by now).
-    if (ordering && !m_kernel.Turn().IsOrdering())
+    if (ordering && !m_kernel.Turn().IsOrdering()) {
         m_screen.Chat().Router().DisplayChat(kWaitingForOpponent, std::string(), 3);
+        m_waitTold = true;
+    }
 }
 
 bool CScreenDialogs::IsOrdering() {
@@ -459,6 +461,10 @@ void CScreenDialogs::OrdersChanged(bool open) {
     EnableEndTurn(open);
     if (!open)
         return;
+    // The wait the chat told of is over: the new turn's line stands below it and what the turn showed, so
+    // that the wait is not read as the state of this turn.
+    if (std::exchange(m_waitTold, false))
+        m_screen.Chat().Router().ShowTurnDelimiter();
     std::string text;
     std::vector<CPlayer*> players;
     m_kernel.GetPlayersInTurnOrder(players);

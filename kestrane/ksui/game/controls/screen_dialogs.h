@@ -201,6 +201,8 @@ private:
     SPonderRun* m_ponderRun = nullptr;
     CChooseMinionDialog* m_chooseDialog = nullptr;
     int m_pagesShown = 0;
+    // The chat told the player that the game waits for the opponent's orders.
+    bool m_waitTold = false;
     std::unique_ptr<CBitmapButton> m_endTurnButton;
     std::unique_ptr<CBitmapButton> m_menuButton;
     std::unique_ptr<CBitmapButton> m_closeTownButton;
