@@ -923,7 +923,19 @@ bool Dialog::Build(Window* parent, bool modal) {
     if (IsCreated())
         return true;
     uint32_t style = WS_POPUP | (m_caption ? WS_CAPTION : 0);
-    if (!Create(parent, CRect(CPoint(0, 0), m_size), GetDlgCtrlID(), style, GetWindowText()))
+    // A dialog without a title of its own is titled as the window it belongs to (its owner's top-level
+    // window, else the program's main window): the window lists and task bars name it.
+    std::string title = GetWindowText();
+    if (title.empty()) {
+        const Window* top = parent;
+        while (top && top->GetParent() && (top->GetStyle() & WS_CHILD) && !(top->GetStyle() & WS_POPUP))
+            top = top->GetParent();
+        if (!top)
+            top = dynamic_cast<const Window*>(TheEventLoop().MainTarget());
+        if (top && top != this)
+            title = top->GetWindowText();
+    }
+    if (!Create(parent, CRect(CPoint(0, 0), m_size), GetDlgCtrlID(), style, title))
         return false;
     Widget()->setFocusPolicy(Qt::StrongFocus);
     if (modal)

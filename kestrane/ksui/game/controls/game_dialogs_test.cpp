@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -1050,7 +1052,8 @@ TEST_F(ScreenDialogsTest, TheMenuButtonOpensAndClosesTheMenuAndAnUrgentWaitClose
 
 // The menu's questions, with their texts from the shipped dictionary: a question without a text shows no box
 // and would be taken as Yes.
-TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) {
+// The menu's concession and the window's close alike: No plays on, Yes sends the concession.
+TEST_F(ScreenDialogsTest, ConcedingFromTheMenuOrClosingTheWindowInAnOnlineGameSendsTheConcession) {
     const std::string cache = m_home + "/Cache";
     std::filesystem::create_directories(cache);
     std::filesystem::copy_file(std::string(ORB_SOURCE_DIR) + "/data/Orbhold Messages.xml",
@@ -1061,17 +1064,22 @@ TEST_F(ScreenDialogsTest, ConcedingFromTheMenuInAnOnlineGameSendsTheConcession) 
     SDictionaryEntries entries({"MenuConcede", "MenuOfferDraw", "MenuOfferedDraw"}, shipped);
     m_world.Kernel().SetPlayMode(EPlayMode::Online);
     struct Case {
+        bool byClose; // the window's close button, as the window manager asks for it
         int answer;
         std::vector<std::string> sent;
     };
-    for (const Case& c : {Case{plat::IDNO, {}}, Case{plat::IDYES, {"42"}}}) {
-        SCOPED_TRACE(c.answer);
+    for (const Case& c : {Case{false, plat::IDNO, {}}, Case{false, plat::IDYES, {"42"}},
+                          Case{true, plat::IDNO, {}}, Case{true, plat::IDYES, {"42"}}}) {
+        SCOPED_TRACE(testing::Message() << (c.byClose ? "close " : "menu ") << c.answer);
         m_boxesExpected = true;
         m_screen->Dialogs().OnMenuButton();
         ASSERT_NE(m_screen->Dialogs().GetMenu(), nullptr);
         m_boxes.Answer(c.answer);
         const size_t before = m_screen->Dialogs().GameMessagesSent().size();
-        Click(*m_screen->Dialogs().GetMenu(), kMenuConcede);
+        if (c.byClose)
+            m_screen->Widget()->close();
+        else
+            Click(*m_screen->Dialogs().GetMenu(), kMenuConcede);
         const std::vector<std::string> sent(m_screen->Dialogs().GameMessagesSent().begin() +
                                                 static_cast<long>(before),
                                             m_screen->Dialogs().GameMessagesSent().end());
