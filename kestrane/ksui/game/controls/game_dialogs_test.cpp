@@ -39,6 +39,7 @@
 #include "mirovane/mvdata/message_dictionary.h"
 #include "mirovane/mvdialogs/dialog_testing.h"
 #include "mirovane/mvgraphics/blit_front.h"
+#include "mirovane/mvgraphics/dib.h"
 #include "mirovane/mvui/resource_caches.h"
 #include "orbhold/scost/spell_cost.h"
 #include "orbhold/selements/houses.h"
@@ -351,6 +352,33 @@ TEST_F(GameDialogsTest, TheHelpButtonsBoxWithoutABrowserReadsPlainly) {
     for (const auto& box : m_boxes.Boxes())
         EXPECT_EQ(box.text.substr(0, box.text.find('\n')),
                   "Unable to launch your web browser. Please check your browser's configuration.");
+}
+
+// The choose-minion dialog's words stand clear of what is drawn over its picture: the tiles of a full
+// group, the spell list under them, the spell's card and the two buttons.
+TEST_F(GameDialogsTest, TheChooseMinionWordsStandClearOfTheTilesTheCardAndTheButtons) {
+    const std::string path = FindGameFile(6, "intrface\\game\\ChooseMinionDlg.bm_", "CantFindChooseMinion");
+    CDIB picture;
+    ASSERT_TRUE(picture.Load(path)) << path;
+    std::vector<CRect> covered = {ChooseMinionSpellListRect(), CRect(kChooseMinionCardAt, CSize(105, 149)),
+                                  ChooseMinionButtonRect(kChooseMinionHelp),
+                                  ChooseMinionButtonRect(kChooseMinionCancel)};
+    for (int i = 0; i < kMaxGroupSize; ++i)
+        covered.push_back(ChooseMinionTileRect(i));
+    int words = 0;
+    int hidden = 0;
+    for (int y = 0; y < picture.GetSize().cy; ++y)
+        for (int x = 0; x < picture.GetSize().cx; ++x) {
+            const COLORREF c = picture.GetPixel(CPoint(x, y));
+            // The words' light ink on the dark ground.
+            if (GetRValue(c) < 200 || GetGValue(c) < 180 || GetBValue(c) < 130)
+                continue;
+            ++words;
+            hidden += std::any_of(covered.begin(), covered.end(),
+                                  [x, y](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+        }
+    EXPECT_GT(words, 300);
+    EXPECT_EQ(hidden, 0) << "of " << words << " pixels of the words";
 }
 
 class ScreenDialogsTest : public GameDialogsTest {
