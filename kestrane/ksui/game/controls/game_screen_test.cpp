@@ -27,6 +27,7 @@
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksdeck/hand.h"
 #include "kestrane/ksui/game/graphics/board_art.h"
+#include "kestrane/ksui/game/graphics/creature_bar.h"
 #include "kestrane/ksui/game/graphics/mana_panel.h"
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/ksui/game/tiles/screen_layout.h"
@@ -52,6 +53,7 @@
 #include "mirovane/mvgraphics/ui_colors.h"
 #include "mirovane/mvlobby/challenge_clock.h"
 #include "mirovane/mvui/resource_caches.h"
+#include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "orbhold/selements/mana.h"
 #include "orbhold/sui/common/art_paths.h"
@@ -1155,3 +1157,49 @@ TEST(GameArtTest, TheGeneratedArtHoldsTheWholeInterfaceTable) {
     ResetBoardArt();
     orbtest::ReleaseArt();
 }
+
+namespace {
+
+// The group bar's ground is the terrain of the square it shows, and no square's once it shows none: the
+// player selects his group and moves it on, turn after turn (the group leaves the square, a battle ends),
+// and the bar never keeps the ground of a square it no longer shows.
+TEST_F(GameScreenTest, TheGroupBarShowsTheGroundOfItsSquareOrNone) {
+    CLockstepGame game(7);
+    CMageDlg& red = game.RedKernel();
+    CGameScreen screen(red);
+    screen.Attach();
+    ASSERT_TRUE(screen.CreateScreen());
+    screen.Board().RedrawAll();
+    COrdersDriver blue(99);
+    CGroupBar* bar = screen.Pointer().GetGroupBar();
+    ASSERT_NE(bar, nullptr);
+    const auto groundOf = [](const CSquare* square) {
+        return std::string("sidebars\\terrain\\") +
+               GetTerrainName(static_cast<EnumTerrain>(square ? square->GetTerrainOverride() : -1)) + ".jpg";
+    };
+    int emptied = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        auto [group, target] = MovableGroup(red);
+        ASSERT_NE(group, nullptr);
+        const CPoint start = SquareToWindow(group->GetSquare()->GetLocalViewPos());
+        const CPoint end = SquareToWindow(target->GetLocalViewPos());
+        screen.OnLButtonDown(plat::MK_LBUTTON, start);
+        screen.OnLButtonUp(0, start);
+        ASSERT_EQ(bar->GetSquare(), group->GetSquare());
+        EXPECT_EQ(bar->GetArtPath(), groundOf(bar->GetSquare()));
+        screen.OnLButtonDown(plat::MK_LBUTTON, start);
+        screen.OnMouseMove(plat::MK_LBUTTON, CPoint(start.x + 5, start.y));
+        screen.OnMouseMove(plat::MK_LBUTTON, end);
+        screen.OnLButtonUp(0, end);
+        screen.Dialogs().OnEndTurn();
+        blue.PlayTurn(game.BlueKernel());
+        game.Settle();
+        emptied += bar->GetSquare() == nullptr ? 1 : 0;
+        EXPECT_EQ(bar->GetArtPath(), groundOf(bar->GetSquare()));
+    }
+    EXPECT_GT(emptied, 0) << "the bar came to show no square";
+    screen.Detach();
+}
+
+} // namespace
