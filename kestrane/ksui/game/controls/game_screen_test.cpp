@@ -434,7 +434,7 @@ TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot)
     EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsOpen());
     EXPECT_TRUE(m_screen->Pointer().GetRightBar()->IsKeep());
     EXPECT_EQ(GetCurrentPane(), m_screen->Pointer().GetRightBar());
-    EXPECT_FALSE(SamePicture(*picture, *before)); // the board slid left under the pane
+    EXPECT_FALSE(SamePicture(*picture, *before)); // the keep is selected
 
     // A click beside the pane closes it and starts no press.
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
@@ -447,7 +447,8 @@ TEST_F(ScreenMouseTest, PlainClickOnAKeepOpensItsPaneButADragEndingThereDoesNot)
     m_screen->OnLButtonDown(plat::MK_LBUTTON, keep);
     m_screen->OnLButtonUp(0, keep);
     ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
-    EXPECT_FALSE(SamePicture(*picture, *selected));
+    // The board picture changes only where the board slides under the pane.
+    EXPECT_EQ(SamePicture(*picture, *selected), !m_screen->Pointer().GetRightBar()->CoversBoard());
     m_screen->OnLButtonDown(plat::MK_LBUTTON, CPoint(300, 100));
     EXPECT_TRUE(SamePicture(*picture, *selected));
 
@@ -590,6 +591,47 @@ TEST_F(ScreenMouseTest, TheKeepPaneFollowsItsNovices) {
     EXPECT_EQ(m_screen->Pointer().GetRightBar(), nullptr);
     EXPECT_EQ(novices.Size(), 0u);
     EXPECT_EQ(novices.GetFactory(), nullptr);
+}
+
+// A structure's pane over the right of the board leaves the structure in sight: a keep or a town clear of
+// the pane's place keeps its place (the board does not slide it half off its left edge), one standing under
+// the pane's place slides out from under it, whole. Every place of the board where the structure stands
+// whole in the board view.
+TEST_F(ScreenMouseTest, AStructuresPaneLeavesTheStructureInSight) {
+    int slid = 0;
+    int stayed = 0;
+    for (const bool keep : {true, false})
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const int half = keep ? kTileSize.cx : kTileSize.cx / 2;
+                CSquare* square = m_world.Square(x, y);
+                if (!square || square->HasStructure() || square->GetGroup())
+                    continue;
+                const CPoint at = SquareToWindow(square->GetLocalViewPos());
+                const int before = at.x;
+                const CRect pane = RecruitPaneRect();
+                const bool clear = before + half <= pane.left;
+                if (!kBoardViewRect.PtInRect(at) || before - half < kBoardViewRect.left ||
+                    before + half > kBoardViewRect.right || (!clear && before < pane.left))
+                    continue;
+                SCOPED_TRACE(testing::Message() << (keep ? "keep" : "town") << " at " << x << "," << y);
+                ASSERT_NE(m_world.BuildStructure(1, {x, y}, keep ? kStructureKeep : kStructureTown), nullptr);
+                m_screen->Pointer().OpenRightBar(square);
+                ASSERT_NE(m_screen->Pointer().GetRightBar(), nullptr);
+                const int after = SquareToWindow(square->GetLocalViewPos()).x;
+                if (clear) {
+                    EXPECT_EQ(after, before) << "clear of the pane, it stays";
+                    ++stayed;
+                } else {
+                    EXPECT_GE(after - half, kBoardViewRect.left) << "whole";
+                    EXPECT_LE(after + half, pane.left) << "out from under the pane";
+                    ++slid;
+                }
+                m_screen->Pointer().CloseRightBar();
+                square->RemoveStructure(true);
+            }
+    EXPECT_GT(slid, 0);
+    EXPECT_GT(stayed, 0);
 }
 
 // Each structure's pane shows the structure's own picture and its title; one that is not the player's shows
