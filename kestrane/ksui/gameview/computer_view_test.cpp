@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "kestrane/entities/player.h"
+#include "kestrane/entities/recruit_factory.h"
 #include "kestrane/headless/orders_driver.h"
 #include "kestrane/ksapp/ks_doc.h"
 #include "kestrane/ksdata/game_options.h"
@@ -51,6 +52,7 @@
 #include "orbhold/scoll/card_collection.h"
 #include "orbhold/scoll/deck_file.h"
 #include "orbhold/scoll/server_collection.h"
+#include "orbhold/selements/houses.h"
 #include "orbhold/sui/common/art_paths.h"
 #include "orbhold/sui/common/game_library.h"
 #include "orbhold/sui/common/ui_sounds.h"
@@ -486,6 +488,48 @@ TEST_F(ComputerViewTest, TheGameWindowHasTheMainFramesCaptionAndClosingItConcede
     }
     MessageDictionary().GetEntries().erase("MenuConcede");
     EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
+    ExpectBackOnTheContentsPage();
+}
+
+// A novice of the player's keep dedicated to mana leaves the keep's pane with the turn, and the mana button
+// shows the next dedication free again: the chat tells the player that the keep makes one more of that mana
+// each turn from now on, and it does.
+TEST_F(ComputerViewTest, ANoviceDedicatedToManaIsToldToStayOnceTheTurnIsDone) {
+    Launch(1);
+    CMageDlg& kernel = Game()->Kernel();
+    CPlayer* local = kernel.GetLocalPlayer();
+    CRecruitFactory* keep = local->GetKeep();
+    ASSERT_NE(keep, nullptr);
+    for (int t = 0; t < 8 && keep->CountFreeNovices() == 0; ++t) {
+        const int turn = kernel.Turn().Number();
+        View()->Screen()->Dialogs().OnEndTurn();
+        ASSERT_TRUE(NextTurn(turn)) << Boxes();
+    }
+    ASSERT_GT(keep->CountFreeNovices(), 0);
+    const int kind = GetHouseManaPair(local->GetHouse()).first;
+    const int before = keep->GetManaProduction(kind);
+    int free = 0;
+    while (keep->GetNoviceAt(free)->IsBusy())
+        ++free;
+    // As the novice's button does when the novice is dropped on the mana's button of the keep's pane.
+    View()->Screen()->Pointer().OpenRightBar(keep->GetSquare());
+    ASSERT_TRUE(keep->OrderManaTrainingAt(free, keep->GetNoviceAt(free)->GetNation(), 1, kind));
+    View()->Screen()->Pointer().CloseRightBar();
+    const std::string told = DedicationText(kind);
+    const auto toldTimes = [this, &told] {
+        const auto& shown = View()->Screen()->Chat().ChatShown();
+        return std::count_if(shown.begin(), shown.end(),
+                             [&told](const CScreenChat::SChatShown& line) { return line.speaker == told; });
+    };
+    EXPECT_EQ(toldTimes(), 0);
+    for (int t = 0; t < 2; ++t) {
+        const int turn = kernel.Turn().Number();
+        View()->Screen()->Dialogs().OnEndTurn();
+        ASSERT_TRUE(NextTurn(turn)) << Boxes();
+        EXPECT_EQ(keep->GetManaProduction(kind), before + 1) << "turn " << turn + 1;
+        EXPECT_EQ(toldTimes(), 1) << "turn " << turn + 1;
+    }
+    SendConcedeMsg();
     ExpectBackOnTheContentsPage();
 }
 

@@ -42,6 +42,8 @@ CRect ExitButtonRect();
 CRect MenuButtonRect();
 // The chat display's line once the local orders of a turn are in.
 inline constexpr const char* kWaitingForOpponent = "Waiting for the opponent to end the turn";
+// The chat display's line once a turn has carried out the dedication of a novice of the local keep to mana.
+std::string DedicationText(int manaKind);
 
 class CScreenDialogs final : public IPopupHost,
                              public IClockText,
@@ -173,6 +175,8 @@ public:
 
 private:
     CPlayer* LocalPlayer_();
+    // The mana kind a novice of the local keep is dedicated to in the open orders, 0 for none.
+    int DedicatedManaKind_();
     void CreateButtons_();
     // A child control's rectangle in the window's client pixels.
     CRect ChildRect_(const plat::Window& child) const;
@@ -203,6 +207,8 @@ private:
     int m_pagesShown = 0;
     // The chat told the player that the game waits for the opponent's orders.
     bool m_waitTold = false;
+    // The mana kind a novice of the local keep was dedicated to in the orders just given (0 none).
+    int m_dedicatedMana = 0;
     std::unique_ptr<CBitmapButton> m_endTurnButton;
     std::unique_ptr<CBitmapButton> m_menuButton;
     std::unique_ptr<CBitmapButton> m_closeTownButton;
