@@ -386,6 +386,7 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         SCOPED_TRACE(c.localRed ? "player red" : "player blue");
         m_titles.clear();
         m_boxes.Clear();
+        m_watch->Forget();
         Launch(c.initiative);
         CMageDlg& kernel = Game()->Kernel();
         EXPECT_EQ(kernel.IsLocalRed(), c.localRed);
@@ -410,7 +411,8 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         EXPECT_EQ(kernel.Turn().CountBadOrders(), 0);
         EXPECT_TRUE(m_boxes.Boxes().empty()) << Boxes();
 
-        // The game menu's concession: No changes nothing; Yes tells nobody and leaves for the contents page.
+        // The game menu's concession: No changes nothing; Yes loses the game and leaves for the contents
+        // page.
         MV::CTextDictionary shipped;
         ASSERT_TRUE(shipped.Load(4, "Orbhold Messages.xml", kReportSquawk));
         ASSERT_NE(shipped.Find("MenuConcede"), nullptr);
@@ -432,11 +434,13 @@ TEST_F(ComputerViewTest, ThePlayerEndsTurnsTheComputerAnswersAndTheConcessionLea
         MessageDictionary().GetEntries().erase("MenuConcede");
         ASSERT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
         EXPECT_EQ(m_boxes.Boxes()[1].text, *shipped.Find("MenuConcede"));
-        // No result: nobody was told, and the result picture never showed.
+        // The game is lost: the defeat picture shows once (no other box), and the log has the result.
         EXPECT_EQ(m_boxes.Boxes().size(), 2u) << Boxes();
-        EXPECT_EQ(m_watch->shown, 0);
+        EXPECT_EQ(m_watch->shown, 1);
+        EXPECT_NE(m_watch->picture.find("vanquished"), std::string::npos) << m_watch->picture;
+        EXPECT_EQ(m_watch->banner, "") << "a game against the computer is not ranked";
         ExpectBackOnTheContentsPage();
-        ExpectTheLogReplays("");
+        ExpectTheLogReplays("Lose");
     }
 }
 

@@ -70,6 +70,10 @@ void CKSGameWnd::SendGameMessage(int id) {
     }
 }
 
+bool CKSGameWnd::TellsGameResult() {
+    return m_view.Game() != nullptr;
+}
+
 void CKSGameWnd::ReturnToLobby() {
     CGameScreen::ReturnToLobby();
     if (CNetworkGame* game = m_view.Game())

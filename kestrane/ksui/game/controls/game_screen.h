@@ -50,6 +50,9 @@ public:
     virtual void SendChatLine(const std::string& speaker, const std::string& text, int flags);
     virtual void SendGameMessage(int id);
     virtual void ReturnToLobby();
+    // Whether the game's end-of-game agent tells the player the result of a concession here, also where no
+    // opponent is told of it (none where the program adds nothing).
+    virtual bool TellsGameResult() { return false; }
 
     // Mouse and key input, in window pixels (public so that scripted sessions can drive it).
     void OnLButtonDown(uint32_t flags, CPoint pt) override;

@@ -355,6 +355,10 @@ EPlayMode CScreenDialogs::PlayMode() {
     return m_kernel.GetPlayMode();
 }
 
+bool CScreenDialogs::ConcedesToTheGame() {
+    return PlayMode() == EPlayMode::Online || m_screen.TellsGameResult();
+}
+
 void CScreenDialogs::SendGameMessage(int id) {
     m_screen.SendGameMessage(id);
 }

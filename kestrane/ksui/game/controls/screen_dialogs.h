@@ -135,6 +135,7 @@ public:
     void DestroyPopup(EPopup kind, void* popup) override;
     bool PopupIsWaiting(void* popup) override;
     EPlayMode PlayMode() override;
+    bool ConcedesToTheGame() override;
     void SendGameMessage(int id) override;
     void ReturnToLobby() override;
     bool Ask(const std::string& messageId) override;
