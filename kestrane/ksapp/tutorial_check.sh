@@ -45,8 +45,13 @@ log_reaches() { # pattern count
     [ "$(log_count "$1")" -ge "$2" ]
 }
 # The main window and the newest other window of the program.
+# The main frame or the game window: named as the program, at the game's size (the boxes over it carry its
+# name too).
 main_window() {
-    xdotool search --all --onlyvisible --pid "$pid" --name '^Orbhold( - |$)' 2>/dev/null | tail -1
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$pid" --name '^Orbhold( - |$)' 2>/dev/null); do
+        xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -qx 'WIDTH=800' && echo "$w"
+    done | tail -1
 }
 box_window() {
     local main
