@@ -228,8 +228,8 @@ TEST_F(AppTest, TheProgramsSoundFilesPlayOnTheSoundDevice) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string driverBefore = before ? before : "";
     ASSERT_TRUE(app.InitInstance(SplashOnly()));
-    for (const Case& c : {Case{"dummy", true, true}, Case{"dummy", false, false},
-                          Case{"no-such-driver", true, false}}) {
+    for (const Case& c :
+         {Case{"dummy", true, true}, Case{"dummy", false, false}, Case{"no-such-driver", true, false}}) {
         SCOPED_TRACE(std::string(c.driver) + (c.wave ? " tone" : " text"));
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         const std::string file = home + (c.wave ? "/tone.wav" : "/text.wav");

@@ -449,7 +449,8 @@ bool Window::Create(Window* parent, const CRect& rect, int id, uint32_t style, c
             flags |= Qt::FramelessWindowHint;
         else if (style & WS_SYSMENU)
             flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                     Qt::WindowCloseButtonHint | ((style & WS_MINIMIZEBOX) ? Qt::WindowMinimizeButtonHint : Qt::Widget);
+                     Qt::WindowCloseButtonHint |
+                     ((style & WS_MINIMIZEBOX) ? Qt::WindowMinimizeButtonHint : Qt::Widget);
         w->setWindowFlags(flags);
     }
     m_widget = w;

@@ -459,8 +459,8 @@ TEST_F(ComputerViewTest, TheGameWindowHasTheMainFramesCaptionAndClosingItConcede
     EXPECT_TRUE(widget->isWindow());
     const Qt::WindowFlags flags = widget->windowFlags();
     EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !captioned) << screenSize.cx << "x" << screenSize.cy;
-    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                      Qt::WindowCloseButtonHint})
+    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
         EXPECT_EQ(flags.testFlag(hint), captioned) << hint;
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(widget->windowTitle().toStdString(), m_doc.GetWindowTitle());

@@ -145,9 +145,7 @@ bool CMenuDialog::RunCommand(int id) {
         m_host->CloseMenu();
         return true;
     case kMenuHelp:
-        PT::OpenWebLinkOrTell(
-            "HelpGamePlay", 2,
-            kNoBrowserText);
+        PT::OpenWebLinkOrTell("HelpGamePlay", 2, kNoBrowserText);
         m_host->CloseMenu();
         return true;
     case kMenuAbout:

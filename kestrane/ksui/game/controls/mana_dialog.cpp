@@ -130,9 +130,7 @@ bool CManaDialog::OnCommand(plat::WPARAM wParam, plat::LPARAM lParam) {
             return true;
         }
         if (id == kManaHelp) {
-            PT::OpenWebLinkOrTell(
-                "HelpChooseMana", 2,
-                kNoBrowserText);
+            PT::OpenWebLinkOrTell("HelpChooseMana", 2, kNoBrowserText);
             return true;
         }
     }
