@@ -17,6 +17,7 @@
 #include "mirovane/mvdialogs/irc_reconn_dlg.h"
 #include "platform/core/machine.h"
 #include "platform/loop/modal.h"
+#include "platform/media/sound.h"
 #include "platform/net/desktop_open.h"
 #include "platform/ui/window.h"
 #include "pombrel/pblobby/local_chat.h"
@@ -26,6 +27,7 @@
 #include "pombrel/ptinfoservice/info_server.h"
 #include "pombrel/ptinfoservice/web_links.h"
 #include "pombrel/ptlog/modal_trace.h"
+#include "sdkx/module_paths.h"
 
 namespace {
 
@@ -205,6 +207,43 @@ TEST_F(AppTest, TheMainWindowFillsAScreenOfItsOwnSizeWithoutBorders) {
         app.ExitInstance();
     }
     plat::SetScreenSize(real);
+}
+
+// The program's own sound files play once the program has started: on the sound device (the checks'
+// stand-in device), and not without one or from a file that is no wave.
+TEST_F(AppTest, TheProgramsSoundFilesPlayOnTheSoundDevice) {
+    struct Case {
+        const char* driver;
+        bool wave;
+        bool played;
+    };
+    plat::WaveData tone;
+    tone.channels = 1;
+    tone.rate = 8000;
+    tone.bits = 16;
+    tone.pcm.assign(2 * 160, 0x40); // a fiftieth of a second
+    const std::vector<uint8_t> wave = plat::MakeWave(tone);
+    env.WriteFile(home + "/tone.wav", std::string(wave.begin(), wave.end()));
+    env.WriteFile(home + "/text.wav", "not a wave");
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string driverBefore = before ? before : "";
+    ASSERT_TRUE(app.InitInstance(SplashOnly()));
+    for (const Case& c :
+         {Case{"dummy", true, true}, Case{"dummy", false, false}, Case{"no-such-driver", true, false}}) {
+        SCOPED_TRACE(std::string(c.driver) + (c.wave ? " tone" : " text"));
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const std::string file = home + (c.wave ? "/tone.wav" : "/text.wav");
+        // The files are named as the program names its own: from the program's folder.
+        const std::string relative = std::filesystem::relative(file, GetModuleDirectory()).string();
+        EXPECT_EQ(PlaySoundFile(relative), c.played);
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    app.ExitInstance();
+    EXPECT_FALSE(PlaySoundFile(std::filesystem::relative(home + "/tone.wav", GetModuleDirectory()).string()))
+        << "the player goes with the program";
 }
 
 // A remembered installation folder that is not one: the player is asked for any file in the installation,
