@@ -12,6 +12,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "kestrane/spells/_base/counted_ref.h"
+#include "kestrane/spells/_base/spell.h"
+#include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvlobby/challenge_data.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
@@ -363,8 +367,33 @@ void STerrainCount::Clear() {
     std::fill(std::begin(m_counts), std::end(m_counts), 0);
 }
 
+namespace {
+
+// The terrain kind a logged terrain spell stands for. The game logs a terrain by its helper's name, which is
+// the name of the card the helper comes from ("Forestation" lays Forest, "Inundate" Water) or, for a helper
+// without one, "<" + its id + ">"; a terrain's own name counts too. -1 for a spell that lays no terrain.
+int LoggedTerrainKind(const std::string& name) {
+    if (name.size() > 2 && name.front() == '<' && name.back() == '>') {
+        const std::string digits = name.substr(1, name.size() - 2);
+        if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 9)
+            for (int kind : kSquareTerrainKinds)
+                if (TerrainHelperId(kind) == std::stoi(digits))
+                    return kind;
+    }
+    if (const int kind = ParseTerrainName(name); kind >= 0)
+        return kind;
+    for (int kind : kSquareTerrainKinds) {
+        const TCountedRef<CSpell> helper(CreateHelperById(TerrainHelperId(kind), nullptr));
+        if (helper && helper->GetName() == name)
+            return kind;
+    }
+    return -1;
+}
+
+} // namespace
+
 bool STerrainCount::Add(const std::string& spellName) {
-    const int kind = ParseTerrainName(spellName);
+    const int kind = LoggedTerrainKind(spellName);
     if (!PT_CHECK(kind >= 0 && kind < kKinds))
         return false;
     ++m_counts[kind];
