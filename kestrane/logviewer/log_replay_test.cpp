@@ -23,6 +23,7 @@
 #include "kestrane/world/magedlg.h"
 #include "kestrane/world/squarearray.h"
 #include "kestrane/world/state_digest.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/board.h"
 #include "platform/core/file_testing.h"
 #include "platform/loop/presenter.h"
@@ -216,9 +217,15 @@ TEST(LogReplay, TheTerrainCountOfALoggedBoardNamesEveryTerrainTheBoardHas) {
         }
         const std::string path = (fs::path(temp.Path()) / "board.txt").string();
         std::ofstream(path, std::ios::binary) << text;
+        const std::string expected = "_: " + DescribedBoardTerrain(world) + "\r\n";
         CLogViewerPages pages;
         pages.Open(path);
-        EXPECT_EQ(pages.m_reportText, "_: " + DescribedBoardTerrain(world) + "\r\n");
+        EXPECT_EQ(pages.m_reportText, expected);
+        // The viewer of a client that has read no card data yet (a log opened before any game) counts alike.
+        GetCardManager().Reset();
+        CLogViewerPages before;
+        before.Open(path);
+        EXPECT_EQ(before.m_reportText, expected) << "without the card data";
     }
 }
 

@@ -382,10 +382,19 @@ int LoggedTerrainKind(const std::string& name) {
     }
     if (const int kind = ParseTerrainName(name); kind >= 0)
         return kind;
+    // The helper's name as the card data gives it, or, where the reader has none loaded yet (a log opened
+    // before any game), as the compiled card it is named after gives it.
     for (int kind : kSquareTerrainKinds) {
         const TCountedRef<CSpell> helper(CreateHelperById(TerrainHelperId(kind), nullptr));
-        if (helper && helper->GetName() == name)
+        if (!helper)
+            continue;
+        if (helper->GetName() == name)
             return kind;
+        if (helper->GetNameId() != helper->GetId()) {
+            const TCountedRef<CSpell> card(CreateSpellById(helper->GetNameId(), nullptr));
+            if (card && card->GetName() == name)
+                return kind;
+        }
     }
     return -1;
 }
