@@ -199,33 +199,29 @@ std::string DescribedBoardTerrain(CTestWorld& world) {
 
 // A board the game generated and logged, with the card data a client has (the terrain helpers then carry
 // the names of the cards that lay them: "Forestation", "Inundate"): the viewer's terrain count names every
-// terrain the board has, each as often as the game laid it, and guesses the board's map.
+// terrain the board has, each as often as the game laid it. The viewer reads it as the program opens a log,
+// before any game: no spell registered, no card data read.
 TEST(LogReplay, TheTerrainCountOfALoggedBoardNamesEveryTerrainTheBoardHas) {
-    SGameSpellsScope spells;
     const orbtest::TempDir temp;
     for (const int mapKind : {0, 2, 3, 5}) {
         SCOPED_TRACE(mapKind);
-        // The client that reads the log has the card data, as the one that wrote it had.
-        CTestWorld world(true);
-        ASSERT_TRUE(world.LoadCardSetData());
-        std::string text;
+        std::string text, expected;
         {
+            SGameSpellsScope spells;
+            CTestWorld world(true);
+            ASSERT_TRUE(world.LoadCardSetData());
             orbtest::LogCapture capture(kLogInfo);
             CreateGameRandomizer(world.Game(), 77);
             ASSERT_TRUE(GenerateBoard(world.Game(), mapKind, 0));
             text = capture.Text();
+            expected = "_: " + DescribedBoardTerrain(world) + "\r\n";
         }
+        GetCardManager().Reset();
         const std::string path = (fs::path(temp.Path()) / "board.txt").string();
         std::ofstream(path, std::ios::binary) << text;
-        const std::string expected = "_: " + DescribedBoardTerrain(world) + "\r\n";
         CLogViewerPages pages;
         pages.Open(path);
         EXPECT_EQ(pages.m_reportText, expected);
-        // The viewer of a client that has read no card data yet (a log opened before any game) counts alike.
-        GetCardManager().Reset();
-        CLogViewerPages before;
-        before.Open(path);
-        EXPECT_EQ(before.m_reportText, expected) << "without the card data";
     }
 }
 

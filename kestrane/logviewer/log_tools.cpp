@@ -15,8 +15,10 @@
 #include "kestrane/spells/_base/counted_ref.h"
 #include "kestrane/spells/_base/spell.h"
 #include "kestrane/spells/_base/spell_factory.h"
+#include "kestrane/spells/register_spells.h"
 #include "kestrane/world/terrain_kinds.h"
 #include "mirovane/mvlobby/challenge_data.h"
+#include "orbhold/scard/card_manager.h"
 #include "orbhold/selements/board.h"
 #include "orbhold/selements/houses.h"
 #include "platform/core/debug.h"
@@ -369,6 +371,35 @@ void STerrainCount::Clear() {
 
 namespace {
 
+// A terrain helper as the game names it in its log.
+struct STerrainHelperName {
+    int kind;
+    int nameId;           // the card the helper is named after (its own id when none)
+    std::string cardName; // that card's compiled name
+};
+
+// The square terrains' helpers, read once from the game's own spells, registered for the reading (a log is
+// mostly opened before any game has registered them).
+const std::vector<STerrainHelperName>& TerrainHelperNames() {
+    static const std::vector<STerrainHelperName> names = [] {
+        const SGameSpellsScope spells;
+        std::vector<STerrainHelperName> out;
+        for (int kind : kSquareTerrainKinds) {
+            const TCountedRef<CSpell> helper(CreateHelperById(TerrainHelperId(kind), nullptr));
+            if (!helper)
+                continue;
+            const int nameId = helper->GetNameId();
+            std::string cardName;
+            if (nameId != helper->GetId())
+                if (const TCountedRef<CSpell> card(CreateSpellById(nameId, nullptr)); card)
+                    cardName = card->GetName();
+            out.push_back({kind, nameId, cardName});
+        }
+        return out;
+    }();
+    return names;
+}
+
 // The terrain kind a logged terrain spell stands for. The game logs a terrain by its helper's name, which is
 // the name of the card the helper comes from ("Forestation" lays Forest, "Inundate" Water) or, for a helper
 // without one, "<" + its id + ">"; a terrain's own name counts too. -1 for a spell that lays no terrain.
@@ -382,20 +413,11 @@ int LoggedTerrainKind(const std::string& name) {
     }
     if (const int kind = ParseTerrainName(name); kind >= 0)
         return kind;
-    // The helper's name as the card data gives it, or, where the reader has none loaded yet (a log opened
-    // before any game), as the compiled card it is named after gives it.
-    for (int kind : kSquareTerrainKinds) {
-        const TCountedRef<CSpell> helper(CreateHelperById(TerrainHelperId(kind), nullptr));
-        if (!helper)
-            continue;
-        if (helper->GetName() == name)
-            return kind;
-        if (helper->GetNameId() != helper->GetId()) {
-            const TCountedRef<CSpell> card(CreateSpellById(helper->GetNameId(), nullptr));
-            if (card && card->GetName() == name)
-                return kind;
-        }
-    }
+    // The card's name as compiled, or as the card data the reader has read names it.
+    for (const STerrainHelperName& helper : TerrainHelperNames())
+        if ((!helper.cardName.empty() && helper.cardName == name) ||
+            (!name.empty() && GetCardManager().GetCardName(helper.nameId) == name))
+            return helper.kind;
     return -1;
 }
 
