@@ -111,6 +111,13 @@ plat::LRESULT CKSMainFrame::OnRenewReconnDlg() {
 plat::LRESULT CKSMainFrame::HandleMessage(plat::MsgId msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (msg == WM_KS_RENEW_RECONN_DLG)
         return OnRenewReconnDlg();
+    if (msg == PT::kMsgSessionEnded) {
+        // The lobby is the screen that shows the connection; a game's own agents see its end themselves.
+        if (CKSSwapVwManager* manager = ::GetSwapVwManager())
+            if (ISwapVw* lobby = manager->GetSwapVw(kScreenLobby); lobby && lobby->GetWnd())
+                lobby->GetWnd()->SendMessage(msg, wParam, lParam);
+        return 0;
+    }
     if (msg == WM_MV_RELEASE_VIEW) {
         if (CKSSwapVwManager* manager = ::GetSwapVwManager())
             manager->HandleReleaseMessage(plat::PreMsg{this, msg, wParam, lParam});

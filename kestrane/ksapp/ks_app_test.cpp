@@ -144,6 +144,49 @@ TEST_F(AppTest, TheFrameMakesTheLogViewerHiddenTogglesItAndDeletesItWithItself) 
     EXPECT_EQ(GetLogViewer(), nullptr);
 }
 
+// A screen whose window counts the ends of the session that reach it.
+class SessionScreen : public IKSSwapVw {
+public:
+    class CountingWindow : public plat::Window {
+    public:
+        int ended = 0;
+        plat::LRESULT HandleMessage(plat::MsgId msg, plat::WPARAM w, plat::LPARAM l) override {
+            ended += msg == PT::kMsgSessionEnded ? 1 : 0;
+            return plat::Window::HandleMessage(msg, w, l);
+        }
+    };
+    SessionScreen() { m_window.Create(nullptr, CRect(0, 0, 10, 10), 0, plat::WS_POPUP); }
+    plat::Window* GetWnd() override { return &m_window; }
+    void DestroyWnd() override {}
+    int Ended() const { return m_window.ended; }
+
+private:
+    CountingWindow m_window;
+};
+
+// The transport tells the main window that the server ended the session for good (the account logged in
+// again elsewhere): the frame hands it to the lobby screen, which shows the connection, and to no other.
+TEST_F(AppTest, TheEndOfTheSessionGoesToTheLobbyScreen) {
+    SessionScreen* lobby = nullptr;
+    SessionScreen* contents = nullptr;
+    CKestraneApp::SScreens screens;
+    screens.splash = [] { return std::make_unique<KeyScreen>(); };
+    screens.others = [&](int index) -> std::unique_ptr<ISwapVw> {
+        auto s = std::make_unique<SessionScreen>();
+        (index == kScreenLobby ? lobby : contents) = s.get();
+        return s;
+    };
+    ASSERT_TRUE(app.InitInstance(std::move(screens)));
+    ASSERT_TRUE(GetSwapVwManager()->SwitchTo(kScreenContents, false));
+    ASSERT_TRUE(GetSwapVwManager()->SwitchTo(kScreenLobby, false));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(contents, nullptr);
+    plat::TheEventLoop().Post(plat::TheEventLoop().MainTarget(), PT::kMsgSessionEnded, 0, 0);
+    loop.DrainPosted();
+    EXPECT_EQ(lobby->Ended(), 1);
+    EXPECT_EQ(contents->Ended(), 0);
+}
+
 // Two players on one machine tell their windows apart: the frame names the account filled in from the
 // settings, and the one logged in once the login screen continues.
 TEST_F(AppTest, TheFrameIsTitledWithTheAccountAndRetitledAtTheLogin) {
