@@ -33,9 +33,13 @@ public:
     CStrategicMap* GetStrategicMap() override { return nullptr; }
     CDIB* GroupFrameImage(CGroup*) override { return &m_frame; }
     void OrderGroupMove(CGroup* group, CSquare* target) override { orders.push_back({group, target}); }
+    void ShowTooltip(const std::string& text, CPoint) override { tip = text; }
+    void ShowRefusal(const std::string& text, CPoint) override { refusals.push_back(text); }
 
     bool captured = false;
     std::vector<std::pair<CGroup*, CSquare*>> orders;
+    std::string tip;
+    std::vector<std::string> refusals;
 
 private:
     CTestWorld& m_world;

@@ -90,7 +90,8 @@ void CStrategicMap::SelectByClick(CSquare* square) {
 }
 
 void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
-    if (m_moveMark && m_host)
+    // Whatever range shows goes first, also without a marked square.
+    if (m_host)
         m_host->ShowMoveTarget(m_moveMark, false);
     m_moveMark = square;
     if (!square || !m_host)
@@ -106,6 +107,10 @@ void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
     if (target)
         m_host->ShowMoveArrow(square, target);
     m_host->ShowMoveTarget(square, true);
+}
+
+void CStrategicMap::RefreshMoveMark() {
+    SetMoveMark(m_selected, nullptr);
 }
 
 void CStrategicMap::ClearMoveMark() {

@@ -60,6 +60,9 @@ public:
     void SelectByClick(CSquare* square);
     void SetMoveMark(CSquare* square, CSquare* target);
     void ClearMoveMark();
+    // A new turn: the range shown is worked out again for the group now on the selected square (the one it
+    // was drawn for has moved on, or died, in the turn carried out).
+    void RefreshMoveMark();
     // The square's terrain code, 8 whirlpool, 9 world, -1 nothing.
     int OnClick(CPoint windowPoint, CSquare* square);
     // The overlay (when given and no pane is open) goes into the picture one pixel right of its corner;
