@@ -17,6 +17,7 @@
 #include "kestrane/ksui/game/tiles/board_geometry.h"
 #include "kestrane/lockstep/lockstep_game.h"
 #include "kestrane/services/terrain_services.h"
+#include "kestrane/services/turn_rules.h"
 #include "kestrane/spells/register_spells.h"
 #include "kestrane/testing/test_world.h"
 #include "kestrane/world/magedlg.h"
@@ -131,6 +132,25 @@ TEST_F(ScreenDragTest, ADropOntoLavaOrdersTheMoveAndWarnsOfTheBurns) {
     ASSERT_FALSE(m_screen->Chat().ChatShown().empty());
     EXPECT_EQ(m_screen->Chat().ChatShown().back().text,
               "Warning: you ordered your Cyclops swordsman and 1 other onto the lava. " + harm + ".");
+}
+
+// The squares whose can-move outline is on.
+std::vector<CSquare*> MarkedSquares(CMageDlg& kernel);
+
+// The group dragged onto the lava showed its reach from where it stood; once its move is carried out (the
+// turn is not over yet) none of those outlines is left.
+TEST_F(ScreenDragTest, TheReachGoesWithTheGroupWhenItsMoveIsCarriedOut) {
+    CBoardTurnRules rules(0);
+    m_world->Kernel().SetArrivalRules(&rules);
+    DragOver({4, 5});
+    Release({4, 5});
+    ASSERT_TRUE(RedOrders().HasMove(m_group));
+    EXPECT_FALSE(MarkedSquares(m_world->Kernel()).empty()) << "the reach shows while the move is planned";
+    m_world->Red()->PlanMoves({});
+    m_world->Red()->ExecuteMoves({});
+    EXPECT_EQ(m_group->GetSquare(), m_world->Square(4, 5));
+    EXPECT_TRUE(MarkedSquares(m_world->Kernel()).empty());
+    m_world->Kernel().SetArrivalRules(nullptr);
 }
 
 // The squares whose can-move outline is on.

@@ -93,6 +93,7 @@ void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
     // Whatever range shows goes first, also without a marked square.
     if (m_host)
         m_host->ShowMoveTarget(m_moveMark, false);
+    m_reachOf = nullptr;
     m_moveMark = square;
     if (!square || !m_host)
         return;
@@ -107,6 +108,20 @@ void CStrategicMap::SetMoveMark(CSquare* square, CSquare* target) {
     if (target)
         m_host->ShowMoveArrow(square, target);
     m_host->ShowMoveTarget(square, true);
+    m_reachOf = group;
+}
+
+void CStrategicMap::GroupChanged(const CGroup* group) {
+    if (group && group == m_reachOf && group->GetSquare() != m_moveMark)
+        GroupGone(group);
+}
+
+void CStrategicMap::GroupGone(const CGroup* group) {
+    if (!group || group != m_reachOf)
+        return;
+    m_reachOf = nullptr;
+    if (m_host)
+        m_host->ShowMoveTarget(m_moveMark, false);
 }
 
 void CStrategicMap::RefreshMoveMark() {
