@@ -110,8 +110,6 @@ int CDragManager::Drop_(IBoardDragHost* host, CSquare* square) {
         return kDropNothing;
     }
     const bool blocked = m_sprite->IsShown() && m_sprite->GetSource() == GetUIImage(kBlockedImage);
-    if (!m_tip.empty())
-        ShowTip_(host, std::string(), m_lastPoint);
     if (DropAllowed_()) {
         m_sprite->Hide(0);
         SetMoveOrder(host, m_startSquare->GetGroup(), m_startSquare, square);
@@ -123,6 +121,9 @@ int CDragManager::Drop_(IBoardDragHost* host, CSquare* square) {
 }
 
 int CDragManager::EndDrag(IBoardDragHost* host, CSquare* square, int flags) {
+    // The drag's tip goes with it, however it ends.
+    if (!m_tip.empty())
+        ShowTip_(host, std::string(), m_lastPoint);
     // The capture went elsewhere: the drag is over, and its sprite must not stay on the board.
     if (!host->HasMouseCapture()) {
         Reset();
