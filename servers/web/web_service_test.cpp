@@ -163,8 +163,9 @@ TEST_F(WebServiceTest, TheShippedLinksAndHelpPagesAnswer) {
         EXPECT_EQ(target.rfind("/config/", 0), 0u) << target;
         pages.insert(target.substr(0, target.find('#')));
     }
-    // The help pages: how to play, the mana kinds, the phases of a turn, the card houses, and their contents.
-    for (const char* help : {"index.htm", "play.htm", "mana.htm", "phases.htm", "houses.htm"})
+    // The help pages: how to play, the mana kinds, the phases of a turn, the card houses, the terrains, and
+    // their contents.
+    for (const char* help : {"index.htm", "play.htm", "mana.htm", "phases.htm", "houses.htm", "terrain.htm"})
         pages.insert(std::string("/config/help/") + help);
     std::set<std::string> seen;
     while (!pages.empty()) {

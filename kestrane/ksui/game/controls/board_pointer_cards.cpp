@@ -158,7 +158,7 @@ void CBoardPointer::ShowRefusal(const std::string& text, CPoint windowPoint) {
     m_screen.SetTimer(kRefusalTipTimer, 3000, [this](plat::MessageTarget*, plat::TimerId id) {
         m_screen.KillTimer(id);
         // A drag's tip that took its place stays.
-        if (CSpellButton::GetDragged() == nullptr)
+        if (CSpellButton::GetDragged() == nullptr && !m_drag.IsDragging())
             ShowTooltip(std::string(), CPoint(0, 0));
     });
 }
