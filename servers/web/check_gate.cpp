@@ -22,14 +22,13 @@ std::string PairKey(const std::string& account, const std::string& address) {
 
 CheckGate::Pass::Pass(Pass&& other) noexcept
     : m_gate(other.m_gate), m_address(std::move(other.m_address)), m_pair(std::move(other.m_pair)),
-      m_refusal(other.m_refusal), m_waitMs(other.m_waitMs), m_waited(other.m_waited),
-      m_doubtful(other.m_doubtful) {
+      m_refusal(other.m_refusal), m_waitMs(other.m_waitMs), m_waited(other.m_waited), m_lane(other.m_lane) {
     other.m_gate = nullptr;
 }
 
 CheckGate::Pass::~Pass() {
     if (m_gate != nullptr)
-        m_gate->Leave_(m_address, m_pair, m_doubtful);
+        m_gate->Leave_(m_address, m_pair, m_lane);
 }
 
 CheckGate::Key& CheckGate::Key_(const std::string& key, int burst, int64_t refillMs, int64_t nowMs) {
@@ -105,7 +104,7 @@ bool CheckGate::MakeRoom_(const std::string& a, const std::string& b, int64_t no
 }
 
 CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& account, int64_t nowMs,
-                                 bool doubtful) {
+                                 Lane lane) {
     Pass pass;
     const std::string addressKey = "a:" + address, pairKey = PairKey(account, address);
     std::unique_lock<std::mutex> hold(m_mutex);
@@ -125,14 +124,17 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
         pass.m_waitMs = waitMs;
         return pass;
     }
+    const bool other = lane != Lane::Known, doubtful = lane == Lane::Doubtful;
     const auto turn = [&] {
         return m_counts.running < m_settings.parallel && byAddress.running < m_settings.addressParallel &&
                byPair.running < m_settings.pairParallel &&
+               (!other || m_counts.otherRunning < m_settings.parallel - m_settings.knownReserve) &&
                (!doubtful || m_counts.doubtfulRunning < m_settings.doubtfulParallel);
     };
     pass.m_waited = !turn();
-    // A doubtful address's check that would only swell the queue is not kept waiting, nor charged.
-    if (doubtful && pass.m_waited && m_counts.doubtfulWaiting >= m_settings.doubtfulWaiting) {
+    // A check that would only swell its lane's queue is not kept waiting, nor charged.
+    if (pass.m_waited && ((doubtful && m_counts.doubtfulWaiting >= m_settings.doubtfulWaiting) ||
+                          (other && m_counts.otherWaiting >= m_settings.otherWaiting))) {
         ++m_counts.busy;
         pass.m_refusal = Refusal::Busy;
         return pass;
@@ -143,13 +145,16 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
     // with a check waiting.
     ++byAddress.waiting;
     ++byPair.waiting;
-    ++m_counts.waiting;
-    m_counts.doubtfulWaiting += doubtful ? 1 : 0;
+    const auto count = [&](int step, int Counts::*all, int Counts::*others, int Counts::*doubtfuls) {
+        m_counts.*all += step;
+        m_counts.*others += other ? step : 0;
+        m_counts.*doubtfuls += doubtful ? step : 0;
+    };
+    count(1, &Counts::waiting, &Counts::otherWaiting, &Counts::doubtfulWaiting);
     const bool ready = m_freed.wait_for(hold, std::chrono::milliseconds(m_settings.queueWaitMs), turn);
     --byAddress.waiting;
     --byPair.waiting;
-    --m_counts.waiting;
-    m_counts.doubtfulWaiting -= doubtful ? 1 : 0;
+    count(-1, &Counts::waiting, &Counts::otherWaiting, &Counts::doubtfulWaiting);
     if (!ready) {
         // A check that never ran costs its share nothing.
         byAddress.creditMs += m_settings.addressRefillMs;
@@ -158,8 +163,7 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
         pass.m_refusal = Refusal::Busy;
         return pass;
     }
-    ++m_counts.running;
-    m_counts.doubtfulRunning += doubtful ? 1 : 0;
+    count(1, &Counts::running, &Counts::otherRunning, &Counts::doubtfulRunning);
     ++byAddress.running;
     ++byPair.running;
     ++m_counts.admitted;
@@ -167,15 +171,16 @@ CheckGate::Pass CheckGate::Enter(const std::string& address, const std::string& 
     pass.m_gate = this;
     pass.m_address = addressKey;
     pass.m_pair = pairKey;
-    pass.m_doubtful = doubtful;
+    pass.m_lane = lane;
     return pass;
 }
 
-void CheckGate::Leave_(const std::string& address, const std::string& pair, bool doubtful) {
+void CheckGate::Leave_(const std::string& address, const std::string& pair, Lane lane) {
     {
         std::lock_guard<std::mutex> hold(m_mutex);
         --m_counts.running;
-        m_counts.doubtfulRunning -= doubtful ? 1 : 0;
+        m_counts.otherRunning -= lane != Lane::Known ? 1 : 0;
+        m_counts.doubtfulRunning -= lane == Lane::Doubtful ? 1 : 0;
         for (const std::string* key : {&address, &pair})
             if (auto it = m_keys.find(*key); it != m_keys.end())
                 --it->second.running;

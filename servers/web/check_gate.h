@@ -5,9 +5,11 @@
 // unchecked, with how long to wait. One address's checks never spend another's share of the same player.
 // The checks of its share wait their turn: a player has one under way at a time from an address, an address
 // two, and all together at most `parallel`, which bounds the memory a burst can take; one that waits too
-// long is told the site is busy, and its share is given back. The checks of doubtful addresses (those that
-// failed, FailureBrake::Doubtful) have one of those places at a time and a short queue, and one more is told
-// at once that the site is busy: many addresses guessing together hold back no one else's check.
+// long is told the site is busy, and its share is given back. Some of those places are kept for players
+// checking from an address they logged in from lately (Lane::Known); the others' checks have the rest, with a
+// short queue, and those of doubtful addresses (they failed, FailureBrake::Doubtful) one place and a shorter
+// queue; one more is told at once that the site is busy. Many addresses guessing together, new ones or ones
+// that failed, hold back no check of a player from his own address.
 // Its memory is bounded in keys and in bytes. Thread-safe.
 #pragma once
 
@@ -30,6 +32,10 @@ struct CheckGateSettings {
     int64_t addressRefillMs = 500;
     int pairParallel = 1;    // checks under way at once for one player from one address
     int addressParallel = 2; // and from one address
+    // The places only players checking from their own addresses may take; the others' checks waiting at
+    // once.
+    int knownReserve = 2;
+    int otherWaiting = 8;
     // The checks of doubtful addresses, all together: under way at once, and waiting.
     int doubtfulParallel = 1;
     int doubtfulWaiting = 4;
@@ -45,6 +51,9 @@ public:
 
     // Why a check may not run now.
     enum class Refusal { None, TooMany, Busy };
+    // Whose check it is: a player's from an address he logged in from lately, another's, or one from an
+    // address that failed (which it is whoever it is for).
+    enum class Lane { Known, Other, Doubtful };
     // A slot for one check, held until it is destroyed.
     class Pass {
     public:
@@ -65,15 +74,18 @@ public:
         Refusal m_refusal = Refusal::None;
         int64_t m_waitMs = 0;
         bool m_waited = false;
-        bool m_doubtful = false;
+        Lane m_lane = Lane::Known;
     };
 
     // A check for the account from the address; the account is compared without regard to ASCII case.
-    Pass Enter(const std::string& address, const std::string& account, int64_t nowMs, bool doubtful = false);
+    Pass Enter(const std::string& address, const std::string& account, int64_t nowMs,
+               Lane lane = Lane::Known);
 
-    // What the gate holds and has done, for the tests and the log.
+    // What the gate holds and has done, for the tests and the log. The others' counts include the
+    // doubtful ones.
     struct Counts {
-        int running = 0, waiting = 0, doubtfulRunning = 0, doubtfulWaiting = 0;
+        int running = 0, waiting = 0, otherRunning = 0, otherWaiting = 0, doubtfulRunning = 0,
+            doubtfulWaiting = 0;
         uint64_t admitted = 0, waited = 0, tooMany = 0, busy = 0;
     };
     Counts Now();
@@ -95,7 +107,7 @@ private:
     // Room for the keys not kept yet; false when every key kept has a check under way or waiting.
     bool MakeRoom_(const std::string& a, const std::string& b, int64_t nowMs);
     void Erase_(std::map<std::string, Key>::iterator it);
-    void Leave_(const std::string& address, const std::string& pair, bool doubtful);
+    void Leave_(const std::string& address, const std::string& pair, Lane lane);
 
     CheckGateSettings m_settings;
     std::mutex m_mutex;

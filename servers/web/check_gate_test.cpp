@@ -11,6 +11,7 @@ namespace {
 
 using orbsrv::CheckGate;
 using Refusal = CheckGate::Refusal;
+using Lane = CheckGate::Lane;
 
 // The share of an address for one player and for all together: a burst, then one each refill; the share for
 // all is the larger, for the players behind one router. One address's checks never spend another's share of
@@ -92,18 +93,20 @@ TEST(CheckGate, DoubtfulAddressesShareOnePlaceAndAShortQueue) {
     settings.doubtfulWaiting = 2;
     settings.queueWaitMs = 60000;
     CheckGate gate(settings);
-    auto held = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.1.1", "red", 0, true));
+    auto held = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.1.1", "red", 0, Lane::Doubtful));
     ASSERT_EQ(held->refusal(), Refusal::None);
     std::vector<Refusal> queued(2, Refusal::TooMany);
     std::vector<std::thread> waiting;
     for (int i = 0; i < 2; ++i)
         waiting.emplace_back([&, i] {
             queued[i] =
-                gate.Enter("10.0.1." + std::to_string(i + 2), "blue" + std::to_string(i), 0, true).refusal();
+                gate.Enter("10.0.1." + std::to_string(i + 2), "blue" + std::to_string(i), 0, Lane::Doubtful)
+                    .refusal();
         });
     ASSERT_TRUE(WaitingReaches(gate, 2));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(gate.Enter("10.0.1." + std::to_string(i + 4), "cleo", 0, true).refusal(), Refusal::Busy)
+        EXPECT_EQ(gate.Enter("10.0.1." + std::to_string(i + 4), "cleo", 0, Lane::Doubtful).refusal(),
+                  Refusal::Busy)
             << i;
     // The places left go to the others, each at once.
     for (const char* player : {"dora", "erin", "finn"}) {
@@ -124,6 +127,42 @@ TEST(CheckGate, DoubtfulAddressesShareOnePlaceAndAShortQueue) {
     EXPECT_EQ(counts.admitted, 6u);
     EXPECT_EQ(counts.waited, 2u);
     EXPECT_EQ(counts.running, 0);
+}
+
+// Two of the four places are kept for players checking from their own addresses: the others' checks (new
+// addresses, say, one after another) have two, and a queue of their own; one more is told at once that the
+// site is busy, and a player from his own address runs at once beside them.
+TEST(CheckGate, OthersLeaveTheKeptPlacesToPlayersFromTheirOwnAddresses) {
+    orbsrv::CheckGateSettings settings;
+    settings.otherWaiting = 1;
+    settings.queueWaitMs = 60000;
+    CheckGate gate(settings);
+    auto first = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.2.1", "a", 0, Lane::Other));
+    auto second = std::make_unique<CheckGate::Pass>(gate.Enter("10.0.2.2", "b", 0, Lane::Other));
+    ASSERT_EQ(first->refusal(), Refusal::None);
+    ASSERT_EQ(second->refusal(), Refusal::None);
+    Refusal queued = Refusal::TooMany;
+    std::thread waiting([&] { queued = gate.Enter("10.0.2.3", "c", 0, Lane::Other).refusal(); });
+    ASSERT_TRUE(WaitingReaches(gate, 1));
+    EXPECT_EQ(gate.Enter("10.0.2.4", "d", 0, Lane::Other).refusal(), Refusal::Busy);
+    EXPECT_EQ(gate.Enter("10.0.2.5", "e", 0, Lane::Doubtful).refusal(), Refusal::Busy);
+    {
+        const CheckGate::Pass red = gate.Enter("10.0.0.1", "red", 0, Lane::Known);
+        const CheckGate::Pass blue = gate.Enter("10.0.0.2", "blue", 0, Lane::Known);
+        EXPECT_EQ(red.refusal(), Refusal::None);
+        EXPECT_EQ(blue.refusal(), Refusal::None);
+        EXPECT_FALSE(red.waited());
+        EXPECT_FALSE(blue.waited());
+        EXPECT_EQ(gate.Now().running, 4);
+    }
+    first.reset();
+    waiting.join();
+    EXPECT_EQ(queued, Refusal::None);
+    const CheckGate::Counts counts = gate.Now();
+    EXPECT_EQ(counts.admitted, 5u);
+    EXPECT_EQ(counts.waited, 1u);
+    EXPECT_EQ(counts.busy, 2u);
+    EXPECT_EQ(counts.otherRunning, 1);
 }
 
 // The attack over ten: 600 checks for logins of 6 KB from 100 addresses. The gate keeps what its

@@ -11,14 +11,6 @@ constexpr size_t kEntryBytes = 160;
 constexpr size_t kPairBytes = 96;
 constexpr size_t kKnownBytes = 48;
 
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 void FailureBrake::Count_(Tally& tally, int64_t nowMs) const {
@@ -34,9 +26,9 @@ void FailureBrake::Count_(Tally& tally, int64_t nowMs) const {
 }
 
 bool FailureBrake::Expire_(Tally& tally, int64_t nowMs) const {
-    if (tally.failures > 0 && nowMs - tally.lastMs > ForgetAfterMs_())
+    if ((tally.failures > 0 || tally.refusals > 0) && nowMs - tally.lastMs > ForgetAfterMs_())
         tally = Tally{};
-    return tally.failures == 0;
+    return tally.failures == 0 && tally.refusals == 0;
 }
 
 size_t FailureBrake::BytesOf_(const std::string& key, const AddressEntry& entry) {
@@ -51,6 +43,16 @@ size_t FailureBrake::BytesOf_(const std::string& key, const PlayerEntry& entry) 
     for (const std::string& address : entry.known)
         bytes += kKnownBytes + address.size();
     return bytes;
+}
+
+std::string FailureBrake::KeyOf_(const std::string& player) {
+    if (player.size() > kMostTextBytes)
+        return {};
+    std::string key = player;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
 }
 
 FailureBrake::AddressEntry* FailureBrake::Address_(const std::string& address, int64_t nowMs, bool make) {
@@ -69,18 +71,37 @@ FailureBrake::AddressEntry* FailureBrake::Address_(const std::string& address, i
         m_addresses.erase(it);
         return nullptr;
     }
-    if (!make)
+    if (!make || address.size() > kMostTextBytes ||
+        !MakeRoom_(kEntryBytes + address.size(), nowMs, true, false, nullptr, nullptr))
         return nullptr;
-    MakeRoom_(true, kEntryBytes + address.size(), nowMs);
     AddressEntry& made = m_addresses[address];
     m_bytes += BytesOf_(address, made);
     return &made;
 }
 
+FailureBrake::Tally* FailureBrake::Pair_(const std::string& address, AddressEntry& entry,
+                                         const std::string& player, int64_t nowMs) {
+    auto pair = entry.pairs.find(player);
+    if (pair != entry.pairs.end())
+        return &pair->second;
+    // The quietest player goes, should the address have tried too many.
+    if (entry.pairs.size() >= std::max<size_t>(1, m_settings.pairsPerAddress)) {
+        const auto quietest =
+            std::min_element(entry.pairs.begin(), entry.pairs.end(),
+                             [](const auto& a, const auto& b) { return a.second.lastMs < b.second.lastMs; });
+        m_bytes -= kPairBytes + quietest->first.size();
+        entry.pairs.erase(quietest);
+    }
+    if (!MakeRoom_(kPairBytes + player.size(), nowMs, false, false, &address, nullptr))
+        return nullptr;
+    m_bytes += kPairBytes + player.size();
+    return &entry.pairs[player];
+}
+
 void FailureBrake::Refill_(PlayerEntry& entry, int64_t nowMs) const {
     const int64_t full = m_settings.playerFreeFailures * m_settings.playerRefillMs;
     entry.creditMs = std::min(full, entry.creditMs + std::max<int64_t>(0, nowMs - entry.atMs));
-    entry.atMs = nowMs;
+    entry.atMs = std::max(entry.atMs, nowMs);
 }
 
 FailureBrake::PlayerEntry* FailureBrake::Player_(const std::string& player, int64_t nowMs, bool make) {
@@ -89,9 +110,8 @@ FailureBrake::PlayerEntry* FailureBrake::Player_(const std::string& player, int6
         Refill_(it->second, nowMs);
         return &it->second;
     }
-    if (!make)
+    if (!make || !MakeRoom_(kEntryBytes + player.size(), nowMs, false, true, nullptr, nullptr))
         return nullptr;
-    MakeRoom_(false, kEntryBytes + player.size(), nowMs);
     PlayerEntry& made = m_players[player];
     made.creditMs = m_settings.playerFreeFailures * m_settings.playerRefillMs;
     made.atMs = nowMs;
@@ -103,13 +123,15 @@ FailureBrake::PlayerEntry* FailureBrake::Player_(const std::string& player, int6
 int64_t FailureBrake::WaitMs(const std::string& address, const std::string& player, int64_t nowMs,
                              Reason* reason) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    const std::string key = Lower(player);
+    const std::string key = KeyOf_(player);
     int64_t waitMs = 0;
     Reason why = Reason::None;
     if (AddressEntry* entry = Address_(address, nowMs, false)) {
         waitMs = entry->own.untilMs - nowMs;
         if (const auto pair = entry->pairs.find(key); !key.empty() && pair != entry->pairs.end())
             waitMs = std::max(waitMs, pair->second.untilMs - nowMs);
+        // Never longer than the longest wait, should the clock have gone back.
+        waitMs = std::min(waitMs, m_settings.longestWaitMs);
         if (waitMs > 0)
             why = Reason::Address;
     }
@@ -128,36 +150,38 @@ int64_t FailureBrake::WaitMs(const std::string& address, const std::string& play
 
 void FailureBrake::Failed(const std::string& address, const std::string& player, int64_t nowMs) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    const std::string key = Lower(player);
-    {
-        // Made first and used up before the player's entry is made, which may forget addresses.
-        AddressEntry& entry = *Address_(address, nowMs, true);
-        const size_t before = BytesOf_(address, entry);
-        Count_(entry.own, nowMs);
-        if (!key.empty()) {
-            auto pair = entry.pairs.find(key);
-            if (pair == entry.pairs.end()) {
-                if (entry.pairs.size() >= std::max<size_t>(1, m_settings.pairsPerAddress))
-                    entry.pairs.erase(std::min_element(
-                        entry.pairs.begin(), entry.pairs.end(),
-                        [](const auto& a, const auto& b) { return a.second.lastMs < b.second.lastMs; }));
-                pair = entry.pairs.emplace(key, Tally{}).first;
-            }
-            Count_(pair->second, nowMs);
-        }
-        m_bytes = m_bytes - before + BytesOf_(address, entry);
+    const std::string key = KeyOf_(player);
+    // The address's entry is used up before the player's is made, which may forget addresses.
+    if (AddressEntry* entry = Address_(address, nowMs, true)) {
+        Count_(entry->own, nowMs);
+        if (Tally* pair = key.empty() ? nullptr : Pair_(address, *entry, key, nowMs))
+            Count_(*pair, nowMs);
     }
-    if (key.empty())
+    PlayerEntry* entry = key.empty() ? nullptr : Player_(key, nowMs, true);
+    if (entry == nullptr)
         return;
-    PlayerEntry& entry = *Player_(key, nowMs, true);
-    entry.lastMs = nowMs;
-    if (std::find(entry.known.begin(), entry.known.end(), address) == entry.known.end())
-        entry.creditMs = std::max<int64_t>(0, entry.creditMs - m_settings.playerRefillMs);
+    entry->lastMs = nowMs;
+    if (std::find(entry->known.begin(), entry->known.end(), address) == entry->known.end())
+        entry->creditMs = std::max<int64_t>(0, entry->creditMs - m_settings.playerRefillMs);
+}
+
+void FailureBrake::Refused(const std::string& address, const std::string& player, int64_t nowMs) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    const std::string key = KeyOf_(player);
+    AddressEntry* entry = key.empty() ? nullptr : Address_(address, nowMs, true);
+    if (Tally* pair = entry ? Pair_(address, *entry, key, nowMs) : nullptr) {
+        pair->refusals = std::min(pair->refusals + 1, 1 << 20);
+        pair->lastMs = nowMs;
+    } else if (entry && entry->own.failures == 0 && entry->pairs.empty()) {
+        // Made for nothing (no room for the pair): not kept.
+        m_bytes -= BytesOf_(address, *entry);
+        m_addresses.erase(address);
+    }
 }
 
 void FailureBrake::Succeeded(const std::string& address, const std::string& player, int64_t nowMs) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    const std::string key = Lower(player);
+    const std::string key = KeyOf_(player);
     if (auto it = m_addresses.find(address); it != m_addresses.end()) {
         AddressEntry& entry = it->second;
         const size_t before = BytesOf_(address, entry);
@@ -169,21 +193,34 @@ void FailureBrake::Succeeded(const std::string& address, const std::string& play
             m_addresses.erase(it);
         }
     }
-    if (key.empty())
+    if (key.empty() || address.size() > kMostTextBytes)
         return;
-    PlayerEntry& entry = *Player_(key, nowMs, true);
-    const size_t before = BytesOf_(key, entry);
-    entry.lastMs = nowMs;
-    entry.known.erase(std::remove(entry.known.begin(), entry.known.end(), address), entry.known.end());
-    entry.known.insert(entry.known.begin(), address);
-    if (entry.known.size() > m_settings.knownAddresses)
-        entry.known.resize(m_settings.knownAddresses);
-    m_bytes = m_bytes - before + BytesOf_(key, entry);
+    PlayerEntry* entry = Player_(key, nowMs, true);
+    if (entry == nullptr)
+        return;
+    entry->lastMs = nowMs;
+    const bool known = std::find(entry->known.begin(), entry->known.end(), address) != entry->known.end();
+    if (!known && !MakeRoom_(kKnownBytes + address.size(), nowMs, false, false, nullptr, &key))
+        return;
+    const size_t before = BytesOf_(key, *entry);
+    entry->known.erase(std::remove(entry->known.begin(), entry->known.end(), address), entry->known.end());
+    entry->known.insert(entry->known.begin(), address);
+    if (entry->known.size() > m_settings.knownAddresses)
+        entry->known.resize(m_settings.knownAddresses);
+    m_bytes = m_bytes - before + BytesOf_(key, *entry);
+}
+
+bool FailureBrake::Known(const std::string& address, const std::string& player) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    const std::string key = KeyOf_(player);
+    const auto it = key.empty() ? m_players.end() : m_players.find(key);
+    return it != m_players.end() &&
+           std::find(it->second.known.begin(), it->second.known.end(), address) != it->second.known.end();
 }
 
 bool FailureBrake::Doubtful(const std::string& address, int64_t nowMs) {
     std::lock_guard<std::mutex> hold(m_mutex);
-    // An entry that is left holds failures.
+    // An entry that is left holds failures or refusals.
     return Address_(address, nowMs, false) != nullptr;
 }
 
@@ -202,14 +239,18 @@ size_t FailureBrake::BytesHeld() {
     return m_bytes;
 }
 
-void FailureBrake::MakeRoom_(bool address, size_t bytes, int64_t nowMs) {
+bool FailureBrake::MakeRoom_(size_t bytes, int64_t nowMs, bool newAddress, bool newPlayer,
+                             const std::string* keepAddress, const std::string* keepPlayer) {
     const auto full = [&] {
         return m_bytes + bytes > m_settings.maxBytes ||
-               (address ? m_addresses.size() >= m_settings.maxAddresses
-                        : m_players.size() >= m_settings.maxPlayers);
+               (newAddress && m_addresses.size() >= m_settings.maxAddresses) ||
+               (newPlayer && m_players.size() >= m_settings.maxPlayers);
     };
     if (!full())
-        return;
+        return true;
+    const auto kept = [&](const std::string& key, const std::string* keep) {
+        return keep != nullptr && key == *keep;
+    };
     // Quiet ones first: addresses not shut out (from anything), players with their whole share of failures.
     const auto shutOut = [nowMs](const AddressEntry& entry) {
         if (entry.own.untilMs > nowMs)
@@ -226,57 +267,61 @@ void FailureBrake::MakeRoom_(bool address, size_t bytes, int64_t nowMs) {
         return last;
     };
     const int64_t fullCredit = m_settings.playerFreeFailures * m_settings.playerRefillMs;
-    const auto sweep = [&](bool addresses) {
-        if (addresses) {
-            for (auto it = m_addresses.begin(); it != m_addresses.end();) {
-                if (shutOut(it->second)) {
-                    ++it;
-                    continue;
-                }
-                m_bytes -= BytesOf_(it->first, it->second);
-                it = m_addresses.erase(it);
+    const auto sweepAddresses = [&] {
+        for (auto it = m_addresses.begin(); it != m_addresses.end();) {
+            if (shutOut(it->second) || kept(it->first, keepAddress)) {
+                ++it;
+                continue;
             }
-        } else {
-            for (auto it = m_players.begin(); it != m_players.end();) {
-                Refill_(it->second, nowMs);
-                if (it->second.creditMs < fullCredit) {
-                    ++it;
-                    continue;
-                }
-                m_bytes -= BytesOf_(it->first, it->second);
-                it = m_players.erase(it);
-            }
+            m_bytes -= BytesOf_(it->first, it->second);
+            it = m_addresses.erase(it);
         }
     };
-    // The table that is full, or for bytes the one the entry goes to, then the other.
-    sweep(address);
-    if (full())
-        sweep(!address);
-    // Then, if it must be, the ones whose last failure is oldest: from the table that is over its count, or
-    // for bytes from the one that holds more entries.
+    const auto sweepPlayers = [&] {
+        for (auto it = m_players.begin(); it != m_players.end();) {
+            Refill_(it->second, nowMs);
+            if (it->second.creditMs < fullCredit || kept(it->first, keepPlayer)) {
+                ++it;
+                continue;
+            }
+            m_bytes -= BytesOf_(it->first, it->second);
+            it = m_players.erase(it);
+        }
+    };
+    // The table that is full, or for bytes both.
+    if (newAddress || !newPlayer)
+        sweepAddresses();
+    if (full() && (newPlayer || !newAddress))
+        sweepPlayers();
+    // Then, if it must be, the ones whose last failure is oldest: from the table over its count, or for
+    // bytes from the one that holds more entries.
     while (full()) {
-        if (m_addresses.empty() && m_players.empty())
-            return;
-        bool fromAddresses =
-            m_addresses.size() >= m_settings.maxAddresses ||
-            (m_players.size() < m_settings.maxPlayers && m_addresses.size() >= m_players.size());
-        fromAddresses = m_players.empty() || (fromAddresses && !m_addresses.empty());
-        if (fromAddresses) {
-            const auto oldest =
-                std::min_element(m_addresses.begin(), m_addresses.end(), [&](const auto& a, const auto& b) {
-                    return lastOf(a.second) < lastOf(b.second);
-                });
-            m_bytes -= BytesOf_(oldest->first, oldest->second);
-            m_addresses.erase(oldest);
+        auto address = m_addresses.end();
+        for (auto it = m_addresses.begin(); it != m_addresses.end(); ++it)
+            if (!kept(it->first, keepAddress) &&
+                (address == m_addresses.end() || lastOf(it->second) < lastOf(address->second)))
+                address = it;
+        auto player = m_players.end();
+        for (auto it = m_players.begin(); it != m_players.end(); ++it)
+            if (!kept(it->first, keepPlayer) &&
+                (player == m_players.end() || it->second.lastMs < player->second.lastMs))
+                player = it;
+        bool fromAddresses = newAddress && m_addresses.size() >= m_settings.maxAddresses;
+        if (!fromAddresses && !(newPlayer && m_players.size() >= m_settings.maxPlayers))
+            fromAddresses = m_addresses.size() >= m_players.size();
+        if (fromAddresses ? address == m_addresses.end() : player == m_players.end())
+            fromAddresses = !fromAddresses;
+        if (fromAddresses && address != m_addresses.end()) {
+            m_bytes -= BytesOf_(address->first, address->second);
+            m_addresses.erase(address);
+        } else if (!fromAddresses && player != m_players.end()) {
+            m_bytes -= BytesOf_(player->first, player->second);
+            m_players.erase(player);
         } else {
-            const auto oldest =
-                std::min_element(m_players.begin(), m_players.end(), [](const auto& a, const auto& b) {
-                    return a.second.lastMs < b.second.lastMs;
-                });
-            m_bytes -= BytesOf_(oldest->first, oldest->second);
-            m_players.erase(oldest);
+            return false;
         }
     }
+    return true;
 }
 
 } // namespace orbsrv

@@ -36,6 +36,9 @@ class FailureBrake {
 public:
     explicit FailureBrake(BrakeSettings settings = {}) : m_settings(settings) {}
 
+    // Longer texts are no address or player: nothing is kept of them (the address's count, for a player).
+    static constexpr size_t kMostTextBytes = 64;
+
     // Who must wait: the address (its own failures or its failures for the player) or the player (his
     // failures from addresses he has not logged in from).
     enum class Reason { None, Address, Player };
@@ -46,12 +49,17 @@ public:
                    Reason* reason = nullptr);
     void Failed(const std::string& address, const std::string& player, int64_t nowMs);
     void Succeeded(const std::string& address, const std::string& player, int64_t nowMs);
+    // A check of a player the address has not logged in as, refused before it ran (the site busy, or over
+    // its share): no failure, but the address is doubtful until that player's success from it.
+    void Refused(const std::string& address, const std::string& player, int64_t nowMs);
     // The address alone, for a secret that names no player who could exist.
     int64_t WaitMs(const std::string& address, int64_t nowMs) { return WaitMs(address, {}, nowMs); }
     void Failed(const std::string& address, int64_t nowMs) { Failed(address, {}, nowMs); }
     void Succeeded(const std::string& address) { Succeeded(address, {}, 0); }
-    // Whether the address has failures on record that no success of the same player cleared: its checks are
-    // the first to be held back when the site is busy.
+    // Whether the player logged in from the address lately (one of his last few).
+    bool Known(const std::string& address, const std::string& player);
+    // Whether the address has failures (or refused checks of players it has not logged in as) on record
+    // that no success of the same player cleared: its checks are the first held back when the site is busy.
     bool Doubtful(const std::string& address, int64_t nowMs);
 
     size_t AddressesKept();
@@ -61,6 +69,7 @@ public:
 private:
     struct Tally {
         int failures = 0;
+        int refusals = 0; // checks refused before they ran (Refused)
         int64_t lastMs = 0;
         int64_t untilMs = 0;
     };
@@ -81,14 +90,21 @@ private:
     void Count_(Tally& tally, int64_t nowMs) const;
     // Forgets what is past its time in the tally; true when nothing is left of it.
     bool Expire_(Tally& tally, int64_t nowMs) const;
+    // The player as kept: in lower case; no one (empty) when longer than any login could be.
+    static std::string KeyOf_(const std::string& player);
+    // The address's entry (its quiet tallies forgotten); made when `make` and there is room, else null when
+    // nothing of it is left.
     AddressEntry* Address_(const std::string& address, int64_t nowMs, bool make);
+    // The address's tally for the player, made when new and there is room; null when there is none.
+    Tally* Pair_(const std::string& address, AddressEntry& entry, const std::string& player, int64_t nowMs);
     PlayerEntry* Player_(const std::string& player, int64_t nowMs, bool make);
     void Refill_(PlayerEntry& entry, int64_t nowMs) const;
     static size_t BytesOf_(const std::string& key, const AddressEntry& entry);
     static size_t BytesOf_(const std::string& key, const PlayerEntry& entry);
-    // Room for one more entry of about `bytes`, an address's or a player's: the quiet ones go first, then
-    // the oldest.
-    void MakeRoom_(bool address, size_t bytes, int64_t nowMs);
+    // Room for `bytes` more (a new address's or player's entry, or a pair or known address of one): the quiet
+    // ones go first, then the oldest, never the entries named to keep. False when there is none.
+    bool MakeRoom_(size_t bytes, int64_t nowMs, bool newAddress, bool newPlayer,
+                   const std::string* keepAddress, const std::string* keepPlayer);
 
     BrakeSettings m_settings;
     std::mutex m_mutex;

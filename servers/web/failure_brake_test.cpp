@@ -94,6 +94,8 @@ TEST(FailureBrake, APlayersFailuresFromAddressesHeNeverUsedSlowThemAndNotHim) {
     FailureBrake brake(settings);
     brake.Succeeded("10.0.0.1", "bob", 0); // his phone
     brake.Succeeded("10.0.0.9", "bob", 0); // his home, the newest
+    EXPECT_TRUE(brake.Known("10.0.0.9", "BOB"));
+    EXPECT_FALSE(brake.Known("10.0.0.9", "alice"));
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(brake.WaitMs("10.0.1." + std::to_string(i), "bob", 100 + i), 0) << i;
         brake.Failed("10.0.1." + std::to_string(i), "bob", 100 + i);
@@ -115,6 +117,7 @@ TEST(FailureBrake, APlayersFailuresFromAddressesHeNeverUsedSlowThemAndNotHim) {
     brake.Succeeded("10.0.0.5", "bob", 5100);
     EXPECT_EQ(brake.WaitMs("10.0.0.9", "bob", 5100), 0);
     EXPECT_EQ(brake.WaitMs("10.0.0.1", "bob", 5100), 5000);
+    EXPECT_FALSE(brake.Known("10.0.0.1", "bob"));
 }
 
 // Failures for many players from many addresses keep the brake within its bytes and its entries, and the

@@ -513,8 +513,19 @@ private:
 
 ConnectionShares::ConnectionShares(const ConnectionLimits& limits) : m_limits(limits) {}
 
-bool ConnectionShares::Admit(const std::string& address) {
+void ConnectionShares::Refill_(Refusals& refusals, int64_t nowMs) const {
+    const int64_t full = m_limits.refusalBurst * m_limits.refusalRefillMs;
+    refusals.creditMs = std::min(full, refusals.creditMs + std::max<int64_t>(0, nowMs - refusals.atMs));
+    refusals.atMs = std::max(refusals.atMs, nowMs);
+}
+
+bool ConnectionShares::Admit(const std::string& address, int64_t nowMs) {
     std::lock_guard<std::mutex> hold(m_mutex);
+    if (auto refused = m_refusals.find(address); refused != m_refusals.end()) {
+        Refill_(refused->second, nowMs);
+        if (refused->second.creditMs < m_limits.refusalRefillMs)
+            return false;
+    }
     const auto it = m_held.find(address);
     const int held = it != m_held.end() ? it->second : 0;
     if (held >= m_limits.perAddress || (held > 0 && m_active + m_limits.reserve >= m_limits.workers))
@@ -529,6 +540,30 @@ void ConnectionShares::Leave(const std::string& address) {
     --m_active;
     if (--m_held[address] <= 0)
         m_held.erase(address);
+}
+
+void ConnectionShares::Refused(const std::string& address, int64_t nowMs) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    auto it = m_refusals.find(address);
+    if (it == m_refusals.end()) {
+        // Room: the addresses that have their whole credit again go first, then the quietest.
+        const int64_t full = m_limits.refusalBurst * m_limits.refusalRefillMs;
+        if (m_refusals.size() >= m_limits.maxRefusing) {
+            for (auto r = m_refusals.begin(); r != m_refusals.end();) {
+                Refill_(r->second, nowMs);
+                r = r->second.creditMs >= full ? m_refusals.erase(r) : std::next(r);
+            }
+        }
+        while (!m_refusals.empty() && m_refusals.size() >= m_limits.maxRefusing)
+            m_refusals.erase(
+                std::min_element(m_refusals.begin(), m_refusals.end(),
+                                 [](const auto& a, const auto& b) { return a.second.atMs < b.second.atMs; }));
+        if (m_limits.maxRefusing == 0)
+            return;
+        it = m_refusals.emplace(address, Refusals{full, nowMs}).first;
+    }
+    Refill_(it->second, nowMs);
+    it->second.creditMs = std::max<int64_t>(0, it->second.creditMs - m_limits.refusalRefillMs);
 }
 
 int ConnectionShares::Active() {
@@ -556,6 +591,8 @@ public:
     // Serves on a socket that already listens (its keeper's, which outlives this process).
     void AdoptSocket(int fd) { svr_sock_ = fd; }
 
+    void Refused(const std::string& address) { m_shares.Refused(address, NowMs()); }
+
     // What the service writes back to the bytes of one connection from the address, without TLS.
     std::string Answer(std::string_view bytes, const std::string& address) {
         MemoryEnds ends(bytes, address);
@@ -568,7 +605,7 @@ private:
         int port = 0;
         const std::string address = PeerOf(sock, port);
         bool ok = false;
-        if (!address.empty() && m_shares.Admit(address)) {
+        if (!address.empty() && m_shares.Admit(address, NowMs())) {
             ok = Serve_(sock);
             m_shares.Leave(address);
         }
@@ -855,6 +892,11 @@ void WebService::StoreAnswered_(CheckResult result) {
         LogLine_(down ? std::string("account store: ") + kStoreDown : "account store: available again");
 }
 
+void WebService::Unchecked_(const std::string& address) {
+    if (auto* guarded = dynamic_cast<GuardedServer*>(m_server.get()))
+        guarded->Refused(address);
+}
+
 void WebService::LogCheck_(const std::string& address, const std::string& player, const std::string& how) {
     LogLine_(address + " check " + player + " " + how);
 }
@@ -867,6 +909,7 @@ CheckResult WebService::CheckPassword_(const std::string& player, const std::str
     if (!AccountStore::IsValidLogin(player)) {
         if (std::string braked = Braked_(address, {}); !braked.empty()) {
             refused = braked;
+            Unchecked_(address);
             return CheckResult::StoreError;
         }
         Count_(address, {}, false);
@@ -875,6 +918,7 @@ CheckResult WebService::CheckPassword_(const std::string& player, const std::str
     if (std::string braked = Braked_(address, player); !braked.empty()) {
         LogCheck_(address, player, "refused: failures");
         refused = braked;
+        Unchecked_(address);
         return CheckResult::StoreError;
     }
     // Nor can a password the store could never hold be right; no check is needed to know it.
@@ -882,19 +926,25 @@ CheckResult WebService::CheckPassword_(const std::string& player, const std::str
         Count_(address, player, false);
         return CheckResult::BadPassword;
     }
-    const CheckGate::Pass pass = m_checks.Enter(address, player, NowMs(), m_brake.Doubtful(address, NowMs()));
+    const CheckGate::Lane lane = m_brake.Doubtful(address, NowMs()) ? CheckGate::Lane::Doubtful
+                                 : m_brake.Known(address, player)   ? CheckGate::Lane::Known
+                                                                    : CheckGate::Lane::Other;
+    const CheckGate::Pass pass = m_checks.Enter(address, player, NowMs(), lane);
+    // A stranger's check refused before it ran leaves his address doubtful all the same: a guesser whose
+    // guesses are refused is no better trusted with his own account's checks.
+    if (pass.refusal() != CheckGate::Refusal::None && lane != CheckGate::Lane::Known)
+        m_brake.Refused(address, player, NowMs());
     if (pass.refusal() == CheckGate::Refusal::TooMany) {
         LogCheck_(address, player, "refused: too many");
-        // Answered after a while: a client that asks again at once, and again, costs the service little
-        // and holds only its own few connections meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(pass.waitMs(), 1000)));
         refused = "!Too many password checks from your address or for this player. Try again in " +
                   std::to_string((pass.waitMs() + 999) / 1000) + " seconds.\r\n";
+        Unchecked_(address);
         return CheckResult::StoreError;
     }
     if (pass.refusal() == CheckGate::Refusal::Busy) {
         LogCheck_(address, player, "refused: busy");
         refused = "!The site is busy checking other passwords. Try again in a minute.\r\n";
+        Unchecked_(address);
         return CheckResult::StoreError;
     }
     // Failures counted while it waited (its own address's, others' for the player) may shut it out now.
@@ -902,6 +952,7 @@ CheckResult WebService::CheckPassword_(const std::string& player, const std::str
         if (std::string braked = Braked_(address, player); !braked.empty()) {
             LogCheck_(address, player, "refused: failures");
             refused = braked;
+            Unchecked_(address);
             return CheckResult::StoreError;
         }
     }
@@ -945,8 +996,10 @@ std::string WebService::CardAnswer(const std::string& kind, const std::string& p
         return kRefused;
     // A login the store could never hold is no one's: only the address's failure is kept of it.
     const std::string who = AccountStore::IsValidLogin(player) ? player : std::string();
-    if (std::string braked = Braked_(address, who); !braked.empty())
+    if (std::string braked = Braked_(address, who); !braked.empty()) {
+        Unchecked_(address);
         return braked;
+    }
     if (who.empty()) {
         Count_(address, {}, false);
         return kRefused;

@@ -41,23 +41,40 @@ struct ConnectionLimits {
     int64_t requestMs = 5000;   // the request line, the headers and the body
     int64_t keepAliveMs = 5000; // between two requests of a connection
     int64_t writeMs = 5000;     // a write that makes no progress for this long ends the connection
+    // An address whose secrets were refused unchecked (shut out, over its share, the site busy) this many
+    // times in a row is let connect again once each refusalRefillMs; the connections between are closed
+    // before their handshake. At most maxRefusing such addresses are kept.
+    int refusalBurst = 8;
+    int64_t refusalRefillMs = 500;
+    size_t maxRefusing = 65536;
 };
 
-// Which connections get a worker (ConnectionLimits): one address holds at most perAddress at once, and the
-// last `reserve` workers go only to addresses that hold none. Thread-safe.
+// Which connections get a worker (ConnectionLimits): one address holds at most perAddress at once, the last
+// `reserve` workers go only to addresses that hold none, and an address told again and again that its
+// secrets wait is not answered a handshake each time it comes back at once. Thread-safe.
 class ConnectionShares {
 public:
     explicit ConnectionShares(const ConnectionLimits& limits);
     // Whether the address may have a worker for one more connection; each admitted one is left once.
-    bool Admit(const std::string& address);
+    bool Admit(const std::string& address, int64_t nowMs);
     void Leave(const std::string& address);
+    // A request of the address whose secret was refused unchecked.
+    void Refused(const std::string& address, int64_t nowMs);
     int Active();
 
 private:
+    struct Refusals {
+        int64_t creditMs = 0; // connections still let through, in refills
+        int64_t atMs = 0;
+    };
+    // The address's credit refilled up to now.
+    void Refill_(Refusals& refusals, int64_t nowMs) const;
+
     ConnectionLimits m_limits;
     std::mutex m_mutex;
     std::map<std::string, int> m_held; // connections per address
     int m_active = 0;
+    std::map<std::string, Refusals> m_refusals;
 };
 
 struct WebOptions {
@@ -124,6 +141,8 @@ private:
     CheckResult CheckPassword_(const std::string& player, const std::string& password,
                                const std::string& address, std::string& refused);
     void LogCheck_(const std::string& address, const std::string& player, const std::string& how);
+    // The address's secret was refused unchecked: told to the connections' shares.
+    void Unchecked_(const std::string& address);
     // Logs once when the store stops answering, and once when it answers again.
     void StoreAnswered_(CheckResult result);
 

@@ -621,21 +621,26 @@ TEST_F(WebServiceTest, AStrangersGuessesLeaveThePlayersOwnChecksAlone) {
     auto player = ClientFrom(web.Port(), "127.0.0.1");
     auto stranger = ClientFrom(web.Port(), "127.0.0.2");
     ASSERT_EQ(TokenLine(*player, "bob", "pw-bob"), "** token");
-    int admitted = 0, guessesChecked = 0, guessesShutOut = 0, ownTokens = 0;
+    int admitted = 0, guessesChecked = 0, guessesShutOut = 0, ownTokens = 0, ownRefused = 0;
     for (int round = 0; round < 5; ++round) {
         for (int i = 0; i < 4; ++i) {
             const std::string answer = TokenLine(*stranger, "bob", "guess" + std::to_string(round * 4 + i));
             guessesChecked += answer == "!Unknown player or wrong password." ? 1 : 0;
-            guessesShutOut += answer.rfind("!Too many failed attempts from your address.", 0) == 0 ? 1 : 0;
+            // Told he is shut out; or, told so again and again, his connection is not taken at all.
+            guessesShutOut +=
+                answer.rfind("!Too many failed attempts from your address.", 0) == 0 || answer == "no answer" ? 1 : 0;
         }
-        ownTokens += TokenLine(*stranger, "mallory", "pw-mallory") == "** token" ? 1 : 0;
+        const std::string own = TokenLine(*stranger, "mallory", "pw-mallory");
+        ownTokens += own == "** token" ? 1 : 0;
+        ownRefused += own == "no answer" ? 1 : 0;
         admitted += TokenLine(*player, "bob", "pw-bob") == "** token" ? 1 : 0;
     }
     EXPECT_EQ(admitted, 5);
     // Five free failures, the sixth shuts the stranger out from the player's login for longer than this test.
     EXPECT_EQ(guessesChecked, 6);
     EXPECT_EQ(guessesShutOut, 14);
-    EXPECT_EQ(ownTokens, 5);
+    EXPECT_EQ(ownTokens + ownRefused, 5);
+    EXPECT_GE(ownTokens, 2);
 }
 
 size_t CountOf(const std::string& text, const std::string& what) {
@@ -677,6 +682,9 @@ TEST_F(WebServiceTest, AGuessingCrowdLeavesAnotherPlayersChecksAlone) {
                 checked += answer == "!Unknown player or wrong password." ? 1 : 0;
                 busy += answer.rfind("!The site is busy", 0) == 0 ? 1 : 0;
                 tooMany += answer.rfind("!Too many password checks", 0) == 0 ? 1 : 0;
+                // A connection the service closed at once (told to wait too often): again soon.
+                if (answer == "no answer")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
     // The crowd under way: its first checks have been answered.
@@ -884,7 +892,7 @@ TEST(ConnectionShares, TheLastWorkersGoToAddressesThatHoldNone) {
     const auto admitted = [&](const std::string& address, int tries) {
         int n = 0;
         for (int i = 0; i < tries; ++i)
-            n += shares.Admit(address) ? 1 : 0;
+            n += shares.Admit(address, 0) ? 1 : 0;
         return n;
     };
     // Three addresses of an attack take their shares, and a fourth all it can but the last four workers.
@@ -902,6 +910,28 @@ TEST(ConnectionShares, TheLastWorkersGoToAddressesThatHoldNone) {
     EXPECT_EQ(admitted("10.0.0.3", 1), 0);
     EXPECT_EQ(admitted("10.0.0.2", 1), 0);
     EXPECT_EQ(admitted("127.0.0.9", 1), 1);
+}
+
+// An address told again and again, at once, that its secrets wait (shut out, over its share, the site busy)
+// is let connect once each half second after the first eight: its other connections are closed before
+// their handshake, and no other address's are.
+TEST(ConnectionShares, AnAddressRefusedAgainAndAgainWaitsToConnect) {
+    orbsrv::ConnectionLimits limits;
+    orbsrv::ConnectionShares shares(limits);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(shares.Admit("10.0.0.2", i)) << i;
+        shares.Leave("10.0.0.2");
+        shares.Refused("10.0.0.2", i);
+    }
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 10));
+    EXPECT_TRUE(shares.Admit("10.0.0.3", 10));
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 499));
+    EXPECT_TRUE(shares.Admit("10.0.0.2", 500));
+    shares.Refused("10.0.0.2", 500);
+    EXPECT_FALSE(shares.Admit("10.0.0.2", 600));
+    // A quiet while gives its whole credit back.
+    EXPECT_TRUE(shares.Admit("10.0.0.2", 600 + 8 * 500));
+    EXPECT_EQ(shares.Active(), 3);
 }
 
 // One player asks for tokens with his right password on 28 connections at once: his checks are few and one
@@ -963,8 +993,10 @@ TEST_F(WebServiceTest, ATokenBurstOfOnePlayerLeavesAnotherPlayersTokensAlone) {
     const std::string log = web.LogText();
     EXPECT_EQ(CountOf(log, " 127.0.0.1 check blue right\n"), 6u) << log;
     EXPECT_EQ(CountOf(log, " 127.0.0.1 check blue right after waiting"), 0u) << log;
-    // Every check of red's was his one under way: a token each.
-    EXPECT_EQ(CountOf(log, " 127.0.0.2 check red right"), static_cast<size_t>(issued.load()));
+    // The password work red's burst made: his share, however many connections asked (a client that gave up
+    // waiting for its answer may not have seen its token).
+    EXPECT_GE(CountOf(log, " 127.0.0.2 check red right"), static_cast<size_t>(issued.load()));
+    EXPECT_LE(CountOf(log, " 127.0.0.2 check red right"), 16u);
 }
 
 // A store that cannot be reached gets its own answer, counts against no address, and is logged once.
