@@ -25,6 +25,13 @@ void FailureBrake::Count_(Tally& tally, int64_t nowMs) const {
     tally.untilMs = nowMs + std::min(wait, m_settings.longestWaitMs);
 }
 
+int64_t FailureBrake::WaitOf_(const Tally& tally, int64_t nowMs) const {
+    if (tally.failures <= m_settings.freeFailures)
+        return 0;
+    // Never longer than the longest wait, should the clock have gone back.
+    return std::clamp<int64_t>(tally.untilMs - nowMs, 0, m_settings.longestWaitMs);
+}
+
 bool FailureBrake::Expire_(Tally& tally, int64_t nowMs) const {
     if ((tally.failures > 0 || tally.refusals > 0) && nowMs - tally.lastMs > ForgetAfterMs_())
         tally = Tally{};
@@ -127,11 +134,9 @@ int64_t FailureBrake::WaitMs(const std::string& address, const std::string& play
     int64_t waitMs = 0;
     Reason why = Reason::None;
     if (AddressEntry* entry = Address_(address, nowMs, false)) {
-        waitMs = entry->own.untilMs - nowMs;
+        waitMs = WaitOf_(entry->own, nowMs);
         if (const auto pair = entry->pairs.find(key); !key.empty() && pair != entry->pairs.end())
-            waitMs = std::max(waitMs, pair->second.untilMs - nowMs);
-        // Never longer than the longest wait, should the clock have gone back.
-        waitMs = std::min(waitMs, m_settings.longestWaitMs);
+            waitMs = std::max(waitMs, WaitOf_(pair->second, nowMs));
         if (waitMs > 0)
             why = Reason::Address;
     }

@@ -88,6 +88,8 @@ private:
     int64_t ForgetAfterMs_() const { return 2 * m_settings.longestWaitMs; }
     // The tally after a failure: its count, and its wait past the free failures.
     void Count_(Tally& tally, int64_t nowMs) const;
+    // How long the tally still shuts its address out.
+    int64_t WaitOf_(const Tally& tally, int64_t nowMs) const;
     // Forgets what is past its time in the tally; true when nothing is left of it.
     bool Expire_(Tally& tally, int64_t nowMs) const;
     // The player as kept: in lower case; no one (empty) when longer than any login could be.

@@ -41,6 +41,18 @@ TEST(FailureBrake, AQuietAddressStartsAfresh) {
     EXPECT_EQ(brake.WaitMs("a", 8003), 1000);
 }
 
+// A failure within the free ones shuts no one out, nor does one shut out for longer than the longest wait,
+// whatever the clock read then and reads now (earlier, later, before its zero).
+TEST(FailureBrake, WaitsHoldWhateverTheClockReads) {
+    FailureBrake brake(BrakeSettings{3, 1000, 4000, 100});
+    brake.Failed("10.0.0.1", "bob", -100);
+    EXPECT_EQ(brake.WaitMs("10.0.0.1", "bob", -200), 0);
+    EXPECT_EQ(brake.WaitMs("10.0.0.1", -5000), 0);
+    for (int i = 0; i < 5; ++i)
+        brake.Failed("10.0.0.2", "bob", 50000);
+    EXPECT_EQ(brake.WaitMs("10.0.0.2", "bob", 40000), 4000);
+}
+
 // Many addresses cannot grow the table past its bound, and the ones shut out are kept longest.
 TEST(FailureBrake, TheTableIsBounded) {
     FailureBrake brake(BrakeSettings{1, 60000, 60000, 10});
