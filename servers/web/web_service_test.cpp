@@ -628,7 +628,9 @@ TEST_F(WebServiceTest, AStrangersGuessesLeaveThePlayersOwnChecksAlone) {
             guessesChecked += answer == "!Unknown player or wrong password." ? 1 : 0;
             // Told he is shut out; or, told so again and again, his connection is not taken at all.
             guessesShutOut +=
-                answer.rfind("!Too many failed attempts from your address.", 0) == 0 || answer == "no answer" ? 1 : 0;
+                answer.rfind("!Too many failed attempts from your address.", 0) == 0 || answer == "no answer"
+                    ? 1
+                    : 0;
         }
         const std::string own = TokenLine(*stranger, "mallory", "pw-mallory");
         ownTokens += own == "** token" ? 1 : 0;
