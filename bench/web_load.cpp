@@ -274,10 +274,12 @@ bool Bursts() {
                 }
             });
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double cpuBefore = CpuSeconds(web.Process().Pid());
         for (int i = 0; i < 5; ++i) {
             during.push_back(timedToken());
             std::this_thread::sleep_for(std::chrono::seconds(2));
         }
+        const double cpu = CpuSeconds(web.Process().Pid()) - cpuBefore;
         stop = true;
         for (std::thread& t : burst)
             t.join();
@@ -285,8 +287,8 @@ bool Bursts() {
             alone.push_back(timedToken());
         const double ratio = Median(during) / Median(alone);
         std::printf("burst: another player's token %.0f ms alone, %.0f ms during the burst (ratio %.2f); the "
-                    "burst got %d tokens\n",
-                    Median(alone), Median(during), ratio, issued.load());
+                    "burst got %d tokens; the service used %.1f s of processor time in the burst's 10 s\n",
+                    Median(alone), Median(during), ratio, issued.load(), cpu);
         return ratio;
     };
     double ratio = trial("");
