@@ -255,7 +255,13 @@ TEST(InfoServer, SilentSiteTimesOut) {
     EXPECT_NE(text.find("Set CInternetSession connect timeout to 300"), std::string::npos) << text;
     EXPECT_NE(text.find("Set CInternetSession receive timeout to 300"), std::string::npos) << text;
     EXPECT_NE(text.find("Set CInternetSession retries to 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("returned 0! no data within the receive time-out"), std::string::npos) << text;
+    // The reason is the transfer's own (its connection time-out covers the TLS handshake) or the wait's.
+    const size_t failed = text.find("returned 0! ");
+    ASSERT_NE(failed, std::string::npos) << text;
+    const std::string reason = text.substr(failed, text.find('\n', failed) - failed);
+    EXPECT_TRUE(reason.find("timeout") != std::string::npos || reason.find("time-out") != std::string::npos ||
+                reason.find("timed out") != std::string::npos)
+        << reason;
     ::close(fd);
 }
 
