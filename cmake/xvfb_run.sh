@@ -72,14 +72,14 @@ command -v setpriv >/dev/null && die_with_me=(setpriv --pdeathsig TERM --)
 # Starts a server and waits until it names its display and answers a client; false, with the server
 # stopped and the reason in $work/why, when it does not.
 start_xvfb() {
-    local i
+    local _
     : > "$work/display"
     # shellcheck disable=SC2086 # the server arguments are words, as xvfb-run takes them
     "${die_with_me[@]}" Xvfb -displayfd 3 -nolisten tcp -noreset ${frames:+-fbdir "$frames"} $server_args \
         3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     number=""
-    for i in $(seq 1 200); do
+    for _ in $(seq 1 200); do
         if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
             number=$(head -n1 "$work/display")
             break
@@ -97,7 +97,7 @@ start_xvfb() {
         return 1
     fi
     [ ${#probe[@]} -gt 0 ] || return 0
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         DISPLAY=":$number" "${probe[@]}" >/dev/null 2>>"$work/probe.log" && return 0
         if ! xvfb_running; then
             echo "the X server of display :$number ended before it answered a client" > "$work/why"
