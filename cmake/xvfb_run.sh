@@ -80,11 +80,14 @@ start_xvfb() {
     xvfb=$!
     number=""
     for _ in $(seq 1 200); do
+        # Read again once the server is seen gone: it may have named its display just before it ended.
+        local ended=0
+        xvfb_running || ended=1
         if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
             number=$(head -n1 "$work/display")
             break
         fi
-        if ! xvfb_running; then
+        if [ "$ended" = 1 ]; then
             echo "Xvfb did not start" > "$work/why"
             stop_xvfb
             return 1
