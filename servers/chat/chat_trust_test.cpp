@@ -372,6 +372,10 @@ TEST_F(ChatTrustTest, TooManyLoginsAtOnceAreRefusedWithAClearAnswer) {
 TEST_F(ChatTrustTest, FailedLoginsAreSlowedButNeverLockAPlayerOut) {
     ChatServerRun::Options options;
     options.orbholdSettings = "loginfreefailures=\"2\" loginmaxdelay=\"3\"";
+    // The server's own clock to tell the capped delay by: an offer that times out after 10 s. Its players
+    // come from another address than the failures.
+    options.challengeTimeout = 10;
+    options.clientsFrom = "127.0.0.0/8";
     Start(options);
     // Seven wrong passwords in a row: two are free, then each waits 1, 2, 3, 3, 3 seconds after the last.
     const Clock::time_point start = Clock::now();
@@ -387,10 +391,21 @@ TEST_F(ChatTrustTest, FailedLoginsAreSlowedButNeverLockAPlayerOut) {
         std::cout << " " << at;
     std::cout << std::endl;
     EXPECT_GE(answers.back(), 11000);
-    // The right password after them gets in once the last delay has passed, from the same address. The
-    // delay stops growing at its cap (3 s): doubling on, it would hold this login 32 s, past the wait given.
+    LobbyWire carol, frank;
+    carol.SetSource("127.0.0.2");
+    frank.SetSource("127.0.0.2");
+    ASSERT_TRUE(carol.Login(m_server->Port(), "carol", PasswordOf("carol"))) << carol.LastReply();
+    ASSERT_TRUE(frank.Login(m_server->Port(), "frank", PasswordOf("frank"))) << frank.LastReply();
+    carol.Send("PRIVMSG frank :CHAL_carol_Novices_-1_N_S_G120_5_0_U_1_0_Novice+Grounds");
+    ASSERT_NE(frank.ExpectText("CHAL_carol"), "");
+    // The right password after them gets in once the last delay has passed, from the same address, before
+    // the offer made meanwhile times out: the delay stops growing at its cap (3 s), where doubling on it
+    // would hold this login 32 s.
     LobbyWire bob;
     EXPECT_TRUE(bob.Login(m_server->Port(), "bob", "Bob-pw2", 30000)) << bob.LastReply();
+    for (const std::string& line : frank.SyncLines())
+        EXPECT_EQ(line.find("TIMEOUT"), std::string::npos)
+            << "the offer timed out before bob got in: " << line;
 }
 
 TEST_F(ChatTrustTest, LaunchErrorReportsCannotFloodTheServersLog) {
