@@ -188,9 +188,8 @@ bool CSquare::IsTargetable(CSpell* spell, unsigned castFlags) {
             return false;
         return m_structurePart == -1 || structureAllowed;
     case 64:
-        if (!HasStructure())
-            return false;
-        return m_structurePart == -1 || structureAllowed;
+        // The keep's own square holds the keep: a structure spell lands there as on a town.
+        return HasStructure();
     default:
         return false;
     }
