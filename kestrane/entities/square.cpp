@@ -216,6 +216,22 @@ bool CSquare::IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) {
     return false;
 }
 
+void CSquare::TryCast(CSpell* spell, SCastVerdict* out) {
+    CSpellTarget::TryCast(spell, out);
+    if (!out || out->code != ECastVerdict::WrongKind || !out->text.empty() || !spell)
+        return;
+    // The square is a square: what refused the card is what stands on it.
+    const int kind = spell->GetTargetType();
+    if (kind != 16 && kind != 32)
+        return;
+    if (HasStructure())
+        out->text = "the keep or town on the square";
+    else if (m_structurePart != -1)
+        out->text = "the keep that covers the square";
+    else if (m_groups)
+        out->text = "the group on the square";
+}
+
 std::ostream& CSquare::Print(std::ostream& os) const {
     os << "Square ";
     return WritePosition(os, m_pos);

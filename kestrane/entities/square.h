@@ -129,6 +129,8 @@ public:
     // not).
     bool IsTargetable(CSpell* spell, unsigned castFlags) override;
     bool IC(CSpell* spell, unsigned castFlags, SCastVerdict* out) override;
+    // A square or terrain card that the square does not take says what stands in its way.
+    void TryCast(CSpell* spell, SCastVerdict* out) override;
     std::ostream& Print(std::ostream& os) const override;
     // The world target: world spells hear every event raised on a square.
     CSpellTarget* GetParentTarget() const override;

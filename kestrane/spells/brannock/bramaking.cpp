@@ -112,7 +112,7 @@ using PAppealRecruits = TGriAnd<TCreateFixedRecruits<kAppealRecruits, kHouseHope
 // that stands where it is, run by the computer.
 class SAppealToHope final
     : public TCheckReq<
-          TCheckStructureWhose<kMatchSame>,
+          TCheckKeepOrTownWhose<kMatchSame>,
           TCheckReq<TCheckIsEmpty<1>,
                     TAddOneSpell<TMakeGroupSpell<HGroupCantMove::kId, kOwnTargetType>,
                                  TAddOneSpell<TMakeGroupSpell<kAppellantOfHopeId, kOwnTargetType>,
@@ -221,7 +221,7 @@ public:
 // A square beside a keep or town of the caster's becomes a mountain.
 class SNaturalDefenses final
     : public THasHelper<kMountainHelperId,
-                        TCheckReq<TCheckAdjIter<TCheckStructureWhose<kMatchSame>, kGatherAdjacent, 0, 1, 1>,
+                        TCheckReq<TCheckAdjIter<TCheckKeepOrTownWhose<kMatchSame>, kGatherAdjacent, 0, 1, 1>,
                                   TPave<kPaveOnActivate, kTerrainMountain,
                                         ESpell<CSpell, kSpellTypeManifestation, kTargetSquare>>,
                                   kWalkNeutral, kWalkRefuse>> {
