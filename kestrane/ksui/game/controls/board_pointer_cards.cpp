@@ -215,6 +215,13 @@ CSpellTarget* CBoardPointer::GetWorldTarget() {
     return m_kernel.GetWorldTarget();
 }
 
+CSquare* CBoardPointer::StructurePaneSquareAt(CPoint windowPoint) {
+    if (!m_rightBar || !m_rightBar->IsOpen() || !m_rightBar->GetVisibleRect().PtInRect(windowPoint))
+        return nullptr;
+    CRecruitFactory* structure = m_novices.GetFactory();
+    return structure ? structure->GetSquare() : nullptr;
+}
+
 // --- the group bar ---
 
 namespace {
