@@ -55,11 +55,12 @@ TEST(TerrainHelp, ThePageTellsEveryTerrainsRules) {
             EXPECT_NE(cells[1].find(WalkAbilityName(rules->walkMask)), std::string::npos) << cells[1];
         }
         EXPECT_EQ(cells[3], rules->immunityMask ? WalkAbilityName(rules->immunityMask) : "&mdash;");
-        if (rules->damage > 0)
+        if (rules->damage > 0) {
             EXPECT_EQ(cells[2].find(std::to_string(rules->damage) +
                                     (rules->damage == 1 ? " hit point " : " hit points ")),
                       0u)
                 << cells[2];
+        }
     }
 }
 

@@ -134,8 +134,9 @@ TEST(FlyingCards, EveryCardThatFliesCrossesEveryTerrainUnharmed) {
             SFlightWorld w;
             CSquare* start = w.world.Square(5, 5);
             CSquare* target = w.world.Square(5, 4);
-            if (terrain != kTerrainPlains)
+            if (terrain != kTerrainPlains) {
                 ASSERT_TRUE(SetSquareTerrain(target, terrain, w.world.Neutral(), 0, false));
+            }
             CGroup* group = c.cast(w, start);
             ASSERT_NE(group, nullptr) << "the card was not cast";
             for (YDCreature* m : SCardWorld::Minions(group))
