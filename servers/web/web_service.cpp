@@ -1050,6 +1050,9 @@ void WebService::Routes_() {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // A response goes out as its head and then its body: without this the body waits for the client's
+    // delayed acknowledgement of the head, 40 ms a response on a kept-alive connection.
+    s.set_tcp_nodelay(true);
     s.set_payload_max_length(64 * 1024);
     s.set_read_timeout(10, 0);
     s.set_keep_alive_max_count(20);
