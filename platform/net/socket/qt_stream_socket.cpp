@@ -1,6 +1,7 @@
 #include "platform/net/socket/qt_stream_socket.h"
 
 #include <QAbstractSocket>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -12,6 +13,9 @@
 namespace plat {
 
 namespace {
+
+// How long a closing socket waits for the server to end its side of the connection.
+constexpr int kCloseWaitMs = 5000;
 
 int WsaCodeOf(QAbstractSocket::SocketError error) {
     switch (error) {
@@ -123,12 +127,21 @@ public:
     void Close() override {
         m_targetSerial = 0;
         m_closePending = false;
-        // Closing with unread input would reset the connection, and the peer would drop what we sent last
-        // before reading it: end our side, read what still comes for a moment, then close.
+        // A busy server reads our last lines late, and the chat server drops unread what a reset connection
+        // still held: a socket closed before the server has read all would lose them (a result sent just
+        // before leaving a game). So our side ends, and the socket goes once the server has ended its own,
+        // which it does after reading ours; it reads meanwhile, since closing with unread input resets the
+        // connection too. A server that never ends its side is waited for kCloseWaitMs.
         if (IsConnected() && m_socket.socketDescriptor() >= 0) {
+            const QDeadlineTimer deadline(kCloseWaitMs);
+            const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
+            while (m_socket.bytesToWrite() > 0 && !deadline.hasExpired() &&
+                   m_socket.waitForBytesWritten(left())) {
+            }
             m_socket.flush();
             ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
-            for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
+            while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired() &&
+                   m_socket.waitForReadyRead(left()))
                 m_socket.readAll();
             m_socket.readAll();
         }
