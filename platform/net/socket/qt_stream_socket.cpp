@@ -14,7 +14,7 @@ namespace plat {
 
 namespace {
 
-// How long a closing socket waits for the server to end its side of the connection.
+// How long a socket closing once the peer ends waits for it.
 constexpr int kCloseWaitMs = 5000;
 
 int WsaCodeOf(QAbstractSocket::SocketError error) {
@@ -124,29 +124,8 @@ public:
         return static_cast<long>(n);
     }
 
-    void Close() override {
-        m_targetSerial = 0;
-        m_closePending = false;
-        // A busy server reads our last lines late, and the chat server drops unread what a reset connection
-        // still held: a socket closed before the server has read all would lose them (a result sent just
-        // before leaving a game). So our side ends, and the socket goes once the server has ended its own,
-        // which it does after reading ours; it reads meanwhile, since closing with unread input resets the
-        // connection too. A server that never ends its side is waited for kCloseWaitMs.
-        if (IsConnected() && m_socket.socketDescriptor() >= 0) {
-            const QDeadlineTimer deadline(kCloseWaitMs);
-            const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
-            while (m_socket.bytesToWrite() > 0 && !deadline.hasExpired() &&
-                   m_socket.waitForBytesWritten(left())) {
-            }
-            m_socket.flush();
-            ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
-            while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired() &&
-                   m_socket.waitForReadyRead(left()))
-                m_socket.readAll();
-            m_socket.readAll();
-        }
-        m_socket.abort();
-    }
+    void Close() override { Close_(false); }
+    void CloseOncePeerEnds() override { Close_(true); }
 
     bool IsConnected() const override {
         return m_socket.state() == QAbstractSocket::ConnectedState && (!m_tls.on || m_socket.isEncrypted());
@@ -182,6 +161,34 @@ public:
     }
 
 private:
+    // Closing with unread input would reset the connection, and the peer would drop what we sent last
+    // before reading it: our side ends, and what still comes is read before the socket goes, for a moment,
+    // or until the peer ends its side. The chat server reads a busy moment's lines late and gives up a reset
+    // connection without reading what it still held (the result of a game sent just before leaving it), so
+    // a client that quits waits for the server's end, kCloseWaitMs at most.
+    void Close_(bool untilPeerEnds) {
+        m_targetSerial = 0;
+        m_closePending = false;
+        if (IsConnected() && m_socket.socketDescriptor() >= 0) {
+            const QDeadlineTimer deadline(kCloseWaitMs);
+            const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
+            while (untilPeerEnds && m_socket.bytesToWrite() > 0 && !deadline.hasExpired() &&
+                   m_socket.waitForBytesWritten(left())) {
+            }
+            m_socket.flush();
+            ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
+            if (untilPeerEnds) {
+                while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired() &&
+                       m_socket.waitForReadyRead(left()))
+                    m_socket.readAll();
+            } else {
+                for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
+                    m_socket.readAll();
+            }
+            m_socket.readAll();
+        }
+        m_socket.abort();
+    }
     // Only the authorities of the file, when one is named: a server's certificate must chain to them.
     bool ConfigureTls_() {
         if (!QSslSocket::supportsSsl()) {

@@ -74,9 +74,9 @@ private:
 class QtStreamSocketTest : public orbtest::QtUiTest {};
 
 // The chat server reads a client's last lines late when it is busy (a slow write of its store), and it gives
-// up a connection that was reset without reading what the connection still held: a socket that closes
-// before the server has ended the connection loses the player's last lines (the result of a game sent just
-// before leaving it). The server here takes a second before it reads and ends the connection.
+// up a connection that was reset without reading what the connection still held: a quitting client whose
+// socket closes before the server has ended the connection loses its last lines (the result of a game sent
+// just before leaving it). The server here takes a second before it reads and ends the connection.
 TEST_F(QtStreamSocketTest, AClosingSocketWaitsUntilTheServerHasReadItsLastLinesAndEndedTheConnection) {
     LoopbackServer server;
     ASSERT_NE(server.Port(), 0);
@@ -103,7 +103,7 @@ TEST_F(QtStreamSocketTest, AClosingSocketWaitsUntilTheServerHasReadItsLastLinesA
         server.End();
     });
     EXPECT_EQ(socket->Send(lastLines), static_cast<long>(lastLines.size()));
-    socket->Close();
+    socket->CloseOncePeerEnds();
     {
         std::lock_guard<std::mutex> lock(mutex);
         closeReturned = true;
@@ -131,7 +131,7 @@ TEST_F(QtStreamSocketTest, AServerThatNeverEndsTheConnectionDoesNotHoldAClosingS
         }
     });
     EXPECT_GT(socket->Send("QUIT\r\n"), 0);
-    socket->Close();
+    socket->CloseOncePeerEnds();
     talkingServer.join();
     EXPECT_FALSE(socket->IsConnected());
 }
