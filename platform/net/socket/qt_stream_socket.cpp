@@ -189,6 +189,7 @@ private:
         }
         m_socket.abort();
     }
+
     // Only the authorities of the file, when one is named: a server's certificate must chain to them.
     bool ConfigureTls_() {
         if (!QSslSocket::supportsSsl()) {
