@@ -591,18 +591,6 @@ protected:
     std::string KeptGames() const {
         return orbtest::RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_server->AccountStore(), "games"}).output;
     }
-    // The same once no game is left or 10 s went by: the server forgets a decided game when the results
-    // reach it, which on a busy machine may be after both players are back in the lobby.
-    std::string KeptGamesOnceForgotten() const {
-        // The server forgets a decided game once both results reached it, which takes long on a busy machine.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        std::string games = KeptGames();
-        while (!games.empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            games = KeptGames();
-        }
-        return games;
-    }
 
     std::unique_ptr<ChatServerRun> m_server;
     orbtest::TempDir m_dir;
@@ -684,8 +672,13 @@ TEST_F(RestartedChatServerTest, AGameGoesOnInStepAfterTheServerIsKilledAndStarte
         }
     }
     EXPECT_GE(returns, 1u) << TranscriptOf(*alice) << TranscriptOf(*bob);
-    // Decided, the game is forgotten: a server started again now would refuse its channel.
-    EXPECT_EQ(KeptGamesOnceForgotten(), "");
+    // A client is done once its connection closed, which waits for the server to have read its last lines,
+    // the result among them: decided, the game is forgotten, and a server started again now would refuse
+    // its channel.
+    for (ChatProbe* player : {alice.get(), bob.get()}) {
+        EXPECT_EQ(player->Expect("exit ", 30000), "exit 0") << TranscriptOf(*player);
+    }
+    EXPECT_EQ(KeptGames(), "");
 }
 
 // Two chat servers linked on loopback: red alice plays on the first, blue bob on the second, and the

@@ -58,8 +58,11 @@ public:
     virtual long Receive(char* buffer, size_t max) = 0;
     // Hands all of the data to the connection; answers the bytes taken, -1 on an error (LastError).
     virtual long Send(std::string_view data) = 0;
-    // Closes at once; no notification follows.
+    // Ends our side, reads what still comes for a moment and closes; no notification follows.
     virtual void Close() = 0;
+    // Ends our side and closes once the peer has ended its own, which it does after reading all we sent, or
+    // after a few seconds of a peer that does not; no notification follows.
+    virtual void CloseOncePeerEnds() = 0;
     virtual bool IsConnected() const = 0;
     virtual int LastError() const = 0;
     // Address text and port of each end; false when not connected.

@@ -30,6 +30,7 @@ struct FakeWire {
     std::string sentText;           // everything sent, in order
     std::vector<std::string> lines; // sent lines without their line feed
     plat::MessageTarget* target = nullptr;
+    int closesOncePeerEnds = 0; // closes that waited for the server's end
 
     // Bytes from the server.
     void Deliver(std::string_view bytes) {
@@ -115,6 +116,11 @@ public:
             m_wire->connected = false;
         }
         m_open = false;
+    }
+    void CloseOncePeerEnds() override {
+        if (m_open)
+            ++m_wire->closesOncePeerEnds;
+        Close();
     }
     bool IsConnected() const override { return m_open && m_wire->connected; }
     int LastError() const override { return m_error; }

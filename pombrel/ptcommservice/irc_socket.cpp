@@ -176,9 +176,12 @@ bool CIrcSocket::Quit() {
 void CIrcSocket::Close() {
     if (m_state == kClosed)
         return;
-    Quit();
+    // What went before our QUIT (a game's result) must still reach the server, which may read it late.
+    const bool quit = Quit();
     m_state = kClosing;
-    if (m_socket)
+    if (m_socket && quit)
+        m_socket->CloseOncePeerEnds();
+    else if (m_socket)
         m_socket->Close();
     m_socket.reset();
     m_incoming.ClearPending();

@@ -239,6 +239,31 @@ TEST_F(IrcSocketTest, NoRenewalBeforeTheWelcomeOrAfterQuit) {
     EXPECT_EQ(m_reconn.GetPending(), nullptr);
 }
 
+// A client that quits closes its connection once the server has ended it, so that a busy server still reads
+// what went before the QUIT (a game's result); a connection whose registration failed has nothing the
+// server must read and closes at once.
+TEST_F(IrcSocketTest, AQuittingClientClosesOnceTheServerEndedTheConnection) {
+    const struct {
+        const char* name;
+        const char* reply; // the server's answer to USER
+        int waited;        // closes that waited for the server's end
+    } cases[] = {
+        {"online", ":srv 001 me :Welcome\n", 1},
+        {"refused", ":srv 464 me :no\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire().closesOncePeerEnds = 0;
+        orbtest::ServeRegistration(Wire(), c.reply);
+        PT::CIrcSource* socket = Make();
+        socket->ConnectAndLogIn(PT::CInfoServer("127.0.0.1", 6667), orbtest::TestLogin());
+        socket->Close();
+        EXPECT_EQ(Wire().LastLine() == "QUIT", c.waited == 1) << Wire().LastLine();
+        EXPECT_EQ(Wire().closesOncePeerEnds, c.waited);
+        EXPECT_EQ(socket->GetState(), PT::CIrcSocket::kClosed);
+    }
+}
+
 TEST_F(IrcSocketTest, LinesAreWholeWhateverTheReadsAre) {
     Registered();
     Wire().readLimit = 3;

@@ -1,6 +1,7 @@
 #include "platform/net/socket/qt_stream_socket.h"
 
 #include <QAbstractSocket>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -12,6 +13,9 @@
 namespace plat {
 
 namespace {
+
+// How long a socket closing once the peer ends waits for it.
+constexpr int kCloseWaitMs = 5000;
 
 int WsaCodeOf(QAbstractSocket::SocketError error) {
     switch (error) {
@@ -120,20 +124,8 @@ public:
         return static_cast<long>(n);
     }
 
-    void Close() override {
-        m_targetSerial = 0;
-        m_closePending = false;
-        // Closing with unread input would reset the connection, and the peer would drop what we sent last
-        // before reading it: end our side, read what still comes for a moment, then close.
-        if (IsConnected() && m_socket.socketDescriptor() >= 0) {
-            m_socket.flush();
-            ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
-            for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
-                m_socket.readAll();
-            m_socket.readAll();
-        }
-        m_socket.abort();
-    }
+    void Close() override { Close_(false); }
+    void CloseOncePeerEnds() override { Close_(true); }
 
     bool IsConnected() const override {
         return m_socket.state() == QAbstractSocket::ConnectedState && (!m_tls.on || m_socket.isEncrypted());
@@ -169,6 +161,35 @@ public:
     }
 
 private:
+    // Closing with unread input would reset the connection, and the peer would drop what we sent last
+    // before reading it: our side ends, and what still comes is read before the socket goes, for a moment,
+    // or until the peer ends its side. The chat server reads a busy moment's lines late and gives up a reset
+    // connection without reading what it still held (the result of a game sent just before leaving it), so
+    // a client that quits waits for the server's end, kCloseWaitMs at most.
+    void Close_(bool untilPeerEnds) {
+        m_targetSerial = 0;
+        m_closePending = false;
+        if (IsConnected() && m_socket.socketDescriptor() >= 0) {
+            const QDeadlineTimer deadline(kCloseWaitMs);
+            const auto left = [&deadline] { return static_cast<int>(deadline.remainingTime()); };
+            while (untilPeerEnds && m_socket.bytesToWrite() > 0 && !deadline.hasExpired() &&
+                   m_socket.waitForBytesWritten(left())) {
+            }
+            m_socket.flush();
+            ::shutdown(static_cast<int>(m_socket.socketDescriptor()), SHUT_WR);
+            if (untilPeerEnds) {
+                while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired() &&
+                       m_socket.waitForReadyRead(left()))
+                    m_socket.readAll();
+            } else {
+                for (int i = 0; i < 10 && m_socket.waitForReadyRead(100); ++i)
+                    m_socket.readAll();
+            }
+            m_socket.readAll();
+        }
+        m_socket.abort();
+    }
+
     // Only the authorities of the file, when one is named: a server's certificate must chain to them.
     bool ConfigureTls_() {
         if (!QSslSocket::supportsSsl()) {
