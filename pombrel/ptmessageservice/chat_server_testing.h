@@ -182,10 +182,11 @@ private:
     }
 
 public:
-    // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid.
-    void Stop(bool hard = false) {
+    // SIGTERM (or SIGKILL when `hard`), then reaps; only this process, by its pid. The wait status of its
+    // end, -1 when none ran.
+    int Stop(bool hard = false) {
         if (m_pid <= 0)
-            return;
+            return -1;
         ::kill(m_pid, hard ? SIGKILL : SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         int status = 0;
@@ -198,6 +199,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         m_pid = 0;
+        return status;
     }
 
     bool IsRunning() const { return m_pid > 0 && ::kill(m_pid, 0) == 0; }

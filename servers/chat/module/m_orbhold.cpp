@@ -28,6 +28,7 @@
 #include "modules/server.h"
 #include "modules/who.h"
 
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -318,6 +319,7 @@ public:
     WhoPersonListener m_whoListener;
     std::map<std::string, unsigned int> m_refusals; // nick (lower case) -> 433 or 471, once
     LinkNoDelay m_noDelay;
+    bool m_tlsCodeKept = false;
 
     ModuleOrbhold()
         : m_state("orbhold_state", ExtensionItem::EXT_USER, this),
@@ -329,6 +331,7 @@ public:
           m_joinHook(this, *this), m_whoListener(this, *this), m_noDelay(this) {}
 
     void init() CXX11_OVERRIDE {
+        KeepTlsModuleCode(ServerInstance->Modules->Find("m_ssl_gnutls.so"));
         LinkNoDelay::SetOnEverySocket();
         ServerInstance->Timers.AddTimer(&m_timer);
         m_checker = new PasswordChecker(*this, m_accounts);
@@ -341,6 +344,22 @@ public:
             m_checker->join();
             delete m_checker;
         }
+    }
+
+    // The daemon's TLS module (InspIRCd 3.15, fixed in 3.17) leaves the daemon's random source holding a
+    // function of its own code when it is unloaded, and the daemon calls it after unloading that code: every
+    // orderly stop (SIGTERM, DIE) ended with SIGSEGV. Its code stays mapped until the process ends (this
+    // handle is never closed), so that a stop ends as the daemon means it to.
+    void KeepTlsModuleCode(Module* mod) {
+        if (mod == NULL || m_tlsCodeKept)
+            return;
+        Dl_info info;
+        if (dladdr(*reinterpret_cast<void**>(mod), &info) != 0 && info.dli_fname != NULL)
+            m_tlsCodeKept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD) != NULL;
+    }
+    void OnLoadModule(Module* mod) CXX11_OVERRIDE {
+        if (mod->ModuleSourceFile == "m_ssl_gnutls.so")
+            KeepTlsModuleCode(mod);
     }
 
     Version GetVersion() CXX11_OVERRIDE {
