@@ -44,6 +44,8 @@ inline constexpr const char* kChatDaemon = "/usr/sbin/inspircd";
 inline constexpr const char* kChatPackageModules = "/usr/lib/inspircd/modules";
 // The operator's password in the tests' configurations.
 inline constexpr const char* kChatOperPassword = "warden-test-secret";
+// The network's secret for the players' cloaked hosts: every server of a network has the same.
+inline constexpr const char* kChatCloakKey = "cloak-test-secret-of-thirty-characters-or-more";
 
 class ChatServerRun {
 public:
@@ -312,8 +314,11 @@ private:
              "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"" +
              perAddress + "\" globalmax=\"" + perAddress +
              "\" "
-             "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\">\n";
+             "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\" modes=\"+x\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
+        // Players see each other's hosts cloaked (user mode x from the connect class), operators the address.
+        c += "<module name=\"md5\">\n<module name=\"cloaking\">\n<module name=\"conn_umodes\">\n";
+        c += "<cloak mode=\"full\" key=\"" + std::string(kChatCloakKey) + "\" prefix=\"\" suffix=\".IP\">\n";
         // A chat line of 256 characters, each escaped, is longer than the usual 512 bytes.
         c += "<limits maxnick=\"30\" maxline=\"1024\">\n";
         c += "<files motd=\"" + d + "/motd.txt\">\n";
@@ -324,7 +329,8 @@ private:
         c += "<module name=\"permchannels\">\n";
         c += "<permchannels channel=\"#Orbhold\" modes=\"t\" topic=\"The product channel\">\n";
         c += "<permchannels channel=\"#LaunchErr\" modes=\"t\" topic=\"Launch errors\">\n";
-        c += "<class name=\"WardenClass\" commands=\"" + m_options.operatorCommands + "\">\n";
+        c += "<class name=\"WardenClass\" commands=\"" + m_options.operatorCommands +
+             "\" privs=\"users/auspex\">\n";
         c += "<type name=\"Warden\" classes=\"WardenClass\">\n";
         c += "<oper name=\"warden\" password=\"" + std::string(kChatOperPassword) +
              "\" host=\"*@127.0.0.1\" type=\"Warden\">\n";
