@@ -4,7 +4,7 @@
  * Licence: this module links into InspIRCd, which is distributed under the GNU General Public License,
  * version 2. The module, and the files of this repository compiled into it (servers/chat/chat_rules.cpp,
  * servers/chat/link_messages.cpp,
- * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp,
+ * servers/accounts/account_store.cpp, servers/accounts/referee_games.cpp, servers/accounts/session_ends.cpp,
  * servers/accounts/sqlite_backend.cpp, servers/accounts/postgres_backend.cpp,
  * pombrel/ptcommservice/scrambler.cpp, pombrel/pttext/escaper.cpp, platform/core/text_lines.cpp,
  * pombrel/ptwire/wire_rules.cpp), are
@@ -65,6 +65,9 @@ struct SLoginAttempt {
     std::string password;
     int64_t notBefore = 0; // milliseconds
     bool checking = false;
+    // The account's password was set again or the account disabled while the check ran: it may have read
+    // what was there before, and is run again.
+    bool stale = false;
 };
 
 // What a player is told when the account store cannot check his password.
@@ -295,6 +298,12 @@ public:
     std::set<std::string> m_unsavedGames;
     bool m_storeFailing = false;
     bool m_loginStoreDown = false; // the last password check found the store unreachable
+    // The notes of accounts whose sessions end (a password set again, an account disabled): the newest read
+    // (-1 before the first read, which acts on none), those acted on near it, and a store that fails them.
+    int64_t m_sessionEndsRead = -1;
+    std::set<int64_t> m_sessionEndsSeen;
+    bool m_sessionEndsFailing = false;
+    time_t m_sessionEndsRetryAt = 0;
     time_t m_storeRetryAt = 0;
     std::vector<SRealm> m_realms;
     std::string m_productChannel;
@@ -801,10 +810,10 @@ public:
                 RefuseLogin(user, "The server is busy checking other logins. Please try again in a minute.");
                 continue;
             }
+            // The password stays until the answer: a check made stale by a change of the account is run
+            // again.
             PasswordChecker::SJob job = {a->first, attempt.account, attempt.password};
             m_checker->Add(job);
-            attempt.password.assign(attempt.password.size(), '\0');
-            attempt.password.clear();
             attempt.checking = true;
             ++checking;
             ++a;
@@ -825,8 +834,15 @@ public:
         std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(id);
         if (a == m_attempts.end())
             return;
-        const SLoginAttempt attempt = a->second;
+        if (a->second.stale && result != orbsrv::CheckResult::StoreError) {
+            a->second.stale = false;
+            PasswordChecker::SJob job = {id, a->second.account, a->second.password};
+            m_checker->Add(job);
+            return;
+        }
+        SLoginAttempt attempt = a->second;
         m_attempts.erase(a);
+        attempt.password.assign(attempt.password.size(), '\0');
         // A store that cannot be reached is no one's failure: logged once, counted against no one.
         if ((result == orbsrv::CheckResult::StoreError) != m_loginStoreDown) {
             m_loginStoreDown = !m_loginStoreDown;
@@ -849,6 +865,69 @@ public:
             FinishRegistration(user);
         }
         CheckDueLogins();
+    }
+
+    // ---- sessions of changed accounts ----
+
+    // The sessions of accounts whose password was set again or that were disabled since the last look end
+    // here (each server ends its own players'). Notes may become readable out of their order on PostgreSQL,
+    // so a few before the newest are read again; those acted on are remembered.
+    void EndChangedSessions() {
+        const int64_t kLookBack = 100;
+        if (m_sessionEndsFailing && ServerInstance->Time() < m_sessionEndsRetryAt)
+            return;
+        std::string why;
+        std::vector<orbsrv::SessionEnd> notes;
+        bool read = false;
+        if (m_sessionEndsRead < 0) {
+            int64_t newest = 0;
+            read = m_accounts.LastSessionEnd(newest, &why);
+            if (read)
+                m_sessionEndsRead = newest;
+        } else {
+            read =
+                m_accounts.SessionEndsAfter(std::max<int64_t>(0, m_sessionEndsRead - kLookBack), notes, &why);
+        }
+        if (!read) {
+            m_sessionEndsRetryAt = ServerInstance->Time() + 10;
+            if (!m_sessionEndsFailing)
+                ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                          "account store: cannot read whose sessions end: " + why);
+            m_sessionEndsFailing = true;
+            return;
+        }
+        if (m_sessionEndsFailing)
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT,
+                                      "account store: whose sessions end is read again");
+        m_sessionEndsFailing = false;
+        for (std::vector<orbsrv::SessionEnd>::const_iterator n = notes.begin(); n != notes.end(); ++n) {
+            if (!m_sessionEndsSeen.insert(n->serial).second)
+                continue;
+            m_sessionEndsRead = std::max(m_sessionEndsRead, n->serial);
+            EndSessionsOf(n->login, n->reason == "disabled"
+                                        ? "Session ended: the account was disabled"
+                                        : "Session ended: the account's password was changed");
+        }
+        while (!m_sessionEndsSeen.empty() && *m_sessionEndsSeen.begin() < m_sessionEndsRead - kLookBack)
+            m_sessionEndsSeen.erase(m_sessionEndsSeen.begin());
+    }
+
+    void EndSessionsOf(const std::string& login, const std::string& reason) {
+        const std::string account = Lower(login);
+        const UserManager::LocalList& users = ServerInstance->Users->GetLocalUsers();
+        std::vector<LocalUser*> ending;
+        for (UserManager::LocalList::const_iterator i = users.begin(); i != users.end(); ++i)
+            if ((*i)->registered == REG_ALL && !(*i)->quitting && Lower(AccountOf(*i)) == account)
+                ending.push_back(*i);
+        for (std::vector<LocalUser*>::const_iterator u = ending.begin(); u != ending.end(); ++u) {
+            ServerInstance->Logs->Log("m_orbhold", LOG_DEFAULT, reason + ": " + (*u)->nick);
+            ServerInstance->Users->QuitUser(*u, reason);
+        }
+        // A check of the account under way may have read the password or the state before the change.
+        for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin(); a != m_attempts.end();
+             ++a)
+            if (a->second.checking && Lower(a->second.account) == account)
+                a->second.stale = true;
     }
 
     void OnUserDisconnect(LocalUser* user) CXX11_OVERRIDE {
@@ -1356,6 +1435,7 @@ bool RefereeTimer::Tick(time_t now) {
     m_mod.TimeOutChallenges(now);
     m_mod.KeepAndAct(m_mod.m_referee.OnTick(now));
     m_mod.CheckDueLogins();
+    m_mod.EndChangedSessions();
     const int64_t ms = NowMs();
     m_mod.m_throttle.Forget(ms);
     m_mod.m_launchErrorsOfPlayer.Forget(ms);
