@@ -56,6 +56,7 @@ public:
         std::vector<std::pair<std::string, std::string>> accounts;
         // Accounts whose password hashes have the store's full default cost (the others are cheap).
         std::vector<std::pair<std::string, std::string>> costlyAccounts;
+        int costlyHashTime = 0; // the passes of their hashes: 0 the store's default, more for a slower check
         std::string motd = "- Welcome to~~the realms";
         bool acceptLinks = false; // listens for a link from the server linkPeer on LinkPort()
         int linkToPort = 0;       // links to the server linkPeer, which accepts links on this port
@@ -77,6 +78,11 @@ public:
         // spread their clients over loopback addresses (LoadAddress).
         std::string clientsFrom = "127.0.0.1";
         int connectionsPerAddress = 1000;
+        int registrationTimeout = 60; // seconds a connection may take to register
+        // Connections of one address the daemon takes (its connection ban counts them from the start) before
+        // it bans the address for connectBanSeconds.
+        int connectBanThreshold = 100000;
+        int connectBanSeconds = 600;
     };
 
     // The loopback address a load's client comes from: clients spread over `count` addresses 127.0.0.2,
@@ -263,8 +269,12 @@ private:
             RunTool(ORB_ACCOUNTS_TOOL,
                     {"--db", m_store, "--hash-time", "1", "--hash-memory", "1024", "add", login},
                     password + "\n");
-        for (const auto& [login, password] : m_options.costlyAccounts)
-            RunTool(ORB_ACCOUNTS_TOOL, {"--db", m_store, "add", login}, password + "\n");
+        for (const auto& [login, password] : m_options.costlyAccounts) {
+            std::vector<std::string> args = {"--db", m_store, "add", login};
+            if (m_options.costlyHashTime > 0)
+                args.insert(args.begin() + 2, {"--hash-time", std::to_string(m_options.costlyHashTime)});
+            RunTool(ORB_ACCOUNTS_TOOL, args, password + "\n");
+        }
         for (const auto& p : m_options.persons) {
             std::vector<std::string> args = {"--db", m_store, "person", p.login, p.badge, p.stats};
             if (!p.brag.empty())
@@ -309,13 +319,19 @@ private:
         c += "<bind address=\"127.0.0.1\" port=\"" + std::to_string(m_port) +
              "\" type=\"clients\" sslprofile=\"Clients\">\n";
         const std::string perAddress = std::to_string(m_options.connectionsPerAddress);
-        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom +
-             "\" timeout=\"60\" pingfreq=\"120\" threshold=\"1000\" "
+        c += "<connect name=\"main\" allow=\"" + m_options.clientsFrom + "\" timeout=\"" +
+             std::to_string(m_options.registrationTimeout) +
+             "\" pingfreq=\"120\" threshold=\"1000\" "
              "commandrate=\"100000\" fakelag=\"no\" resolvehostnames=\"no\" localmax=\"" +
              perAddress + "\" globalmax=\"" + perAddress +
              "\" "
              "sendq=\"1048576\" recvq=\"65536\" maxchans=\"50\" modes=\"+x\">\n";
         c += "<options defaultmodes=\"nt\" modesinlist=\"no\" prefixquit=\"\">\n";
+        // An address that connects too often is banned for a while (the daemon's connection ban).
+        c += "<module name=\"connectban\">\n<connectban threshold=\"" +
+             std::to_string(m_options.connectBanThreshold) + "\" banduration=\"" +
+             std::to_string(m_options.connectBanSeconds) +
+             "\" ipv4cidr=\"32\" ipv6cidr=\"128\" bootwait=\"0\">\n";
         // Players see each other's hosts cloaked (user mode x from the connect class), operators the address.
         c += "<module name=\"md5\">\n<module name=\"cloaking\">\n<module name=\"conn_umodes\">\n";
         c += "<cloak mode=\"full\" key=\"" + std::string(kChatCloakKey) + "\" prefix=\"\" suffix=\".IP\">\n";
@@ -362,7 +378,7 @@ private:
                 peers.insert(peers.end(), m_options.moreLinkPeers.begin(), m_options.moreLinkPeers.end());
             for (const std::string& peer : peers)
                 c += "<link name=\"" + peer + "\" ipaddr=\"127.0.0.1\" port=\"" + std::to_string(port) +
-                     "\" allowmask=\"127.0.0.0/8\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
+                     "\" allowmask=\"127.0.0.1/32\" sendpass=\"" + m_options.linkPassword + "\" recvpass=\"" +
                      m_options.linkPassword + "\"" + linkTls + ">\n";
         }
         if (m_options.linkToPort != 0)

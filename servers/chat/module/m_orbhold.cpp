@@ -27,12 +27,15 @@
 #include "inspircd.h"
 #include "modules/server.h"
 #include "modules/who.h"
+#include "xline.h"
 
 #include <dlfcn.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -64,6 +67,11 @@ struct SLoginAttempt {
     std::string account;
     std::string password;
     int64_t notBefore = 0; // milliseconds
+    // When the login is answered at the latest (milliseconds): a check not begun by then is given up, and
+    // one under way is awaited until lastCall, before the daemon's registration time-out ends the
+    // connection and before the client stops waiting.
+    int64_t answerBy = 0;
+    int64_t lastCall = 0;
     bool checking = false;
     // The account's password was set again or the account disabled while the check ran: it may have read
     // what was there before, and is run again.
@@ -72,6 +80,15 @@ struct SLoginAttempt {
 
 // What a player is told when the account store cannot check his password.
 const char* const kStoreDownText = "the account store is unavailable, try again";
+// What a player is told when his password cannot be checked in time.
+const char* const kBusyText = "The server is busy checking other logins. Please try again in a minute.";
+// How long a login may wait for its answer after its connection began (seconds): a check not begun after
+// the first is given up, one under way awaited until the second. Both within the client's 40 seconds and
+// before the daemon's registration time-out (by the margins).
+const time_t kLoginAnswerSeconds = 32;
+const time_t kLoginLastCallSeconds = 37;
+const time_t kAnswerMargin = 3;
+const time_t kLastCallMargin = 1;
 
 // The clock of the daemon's loop in milliseconds.
 int64_t NowMs() {
@@ -210,6 +227,7 @@ private:
     struct SDone {
         unsigned long id;
         orbsrv::CheckResult result;
+        int64_t ms; // how long the check took
     };
     ModuleOrbhold& m_mod;
     orbsrv::AccountStore& m_store; // thread-safe
@@ -288,6 +306,9 @@ public:
     unsigned long m_attemptNumber = 0;
     CLoginThrottle m_throttle;
     size_t m_loginQueue = 16;
+    // How long a password check takes, from the last ones (milliseconds): a login whose check would be
+    // answered too late is told at once to come back.
+    int64_t m_checkMs = 500;
     size_t m_loginsPerAddress = 4;
     // Launch-error reports reach the log at a bounded rate: per player, and all together.
     CRateLimit m_launchErrorsOfPlayer{5, 12000};
@@ -615,6 +636,17 @@ public:
 
     // ---- registration ----
 
+    // A connection from an address the daemon's connection ban holds (its Z-line) is closed at once. The
+    // daemon checks its bans only after its TLS module began the handshake, which costs the server its
+    // side of the key exchange for every attempt of a banned address.
+    ModResult OnAcceptConnection(int, ListenSocket* from, irc::sockets::sockaddrs* client,
+                                 irc::sockets::sockaddrs*) CXX11_OVERRIDE {
+        if (!stdalgo::string::equalsci(from->bind_tag->getString("type", "clients"), "clients"))
+            return MOD_RES_PASSTHRU;
+        return ServerInstance->XLines->MatchesLine("Z", client->addr()) != NULL ? MOD_RES_DENY
+                                                                                : MOD_RES_PASSTHRU;
+    }
+
     ModResult OnPreCommand(std::string& command, CommandBase::Params& parameters, LocalUser* user,
                            bool validated) CXX11_OVERRIDE {
         if (validated && user->registered == REG_ALL) {
@@ -769,7 +801,7 @@ public:
         size_t fromAddress = 0;
         for (std::map<unsigned long, SLoginAttempt>::const_iterator a = m_attempts.begin();
              a != m_attempts.end(); ++a)
-            fromAddress += a->second.address == address ? 1 : 0;
+            fromAddress += a->second.address == address && !a->second.uuid.empty() ? 1 : 0;
         if (fromAddress >= m_loginsPerAddress) {
             RefuseLogin(user, "Too many logins from your address at once. Please try again in a minute.");
             return;
@@ -780,13 +812,23 @@ public:
         attempt.account = s.wantedNick;
         attempt.password = password;
         attempt.notBefore = m_throttle.NotBefore(address, s.wantedNick, NowMs());
+        attempt.answerBy = AnswerBy(user, kLoginAnswerSeconds, kAnswerMargin);
+        attempt.lastCall = AnswerBy(user, kLoginLastCallSeconds, kLastCallMargin);
         s.attempt = ++m_attemptNumber;
         m_attempts[s.attempt] = attempt;
         CheckDueLogins();
     }
 
-    // The attempts whose wait is over go to the worker while its queue has room; the others are told to
-    // come back rather than wait behind it.
+    // The latest a login of the connection is answered (milliseconds).
+    static int64_t AnswerBy(LocalUser* user, time_t seconds, time_t margin) {
+        if (user->GetClass() != NULL)
+            seconds = std::min(seconds, user->GetClass()->GetRegTimeout() - margin);
+        return (static_cast<int64_t>(user->signon) + std::max<time_t>(seconds, 1)) * 1000;
+    }
+
+    // The attempts whose wait is over go to the worker while its queue has room and their answers can come
+    // in time; the others are told to come back rather than wait behind it. An attempt not answered when
+    // its time is up is told so too: its connection is never ended without an answer.
     void CheckDueLogins() {
         const int64_t now = NowMs();
         size_t checking = 0;
@@ -796,18 +838,40 @@ public:
         for (std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.begin();
              a != m_attempts.end();) {
             SLoginAttempt& attempt = a->second;
+            if (attempt.uuid.empty()) { // answered; its check still runs
+                ++a;
+                continue;
+            }
             LocalUser* user = IS_LOCAL(ServerInstance->FindUUID(attempt.uuid));
+            const bool gone = user == NULL || user->quitting;
+            if (gone || attempt.answerBy <= now) {
+                // A check not yet begun is dropped; one under way is awaited a little longer, or runs on,
+                // its answer awaited by nobody.
+                const bool dropped = !attempt.checking || m_checker->Cancel(a->first);
+                const bool late = !gone && (dropped || attempt.lastCall <= now);
+                if (!gone && !late) {
+                    ++a;
+                    continue;
+                }
+                if (attempt.checking && dropped)
+                    --checking;
+                if (dropped)
+                    m_attempts.erase(a++);
+                else
+                    (a++)->second.uuid.clear();
+                if (late)
+                    RefuseLogin(user, kBusyText);
+                continue;
+            }
             if (attempt.checking || attempt.notBefore > now) {
                 ++a;
                 continue;
             }
-            if (user == NULL || user->quitting) {
+            // Checks run one after the other: this one's answer comes after those before it.
+            const int64_t answered = now + static_cast<int64_t>(checking + 1) * m_checkMs;
+            if (checking >= m_loginQueue || answered > attempt.answerBy) {
                 m_attempts.erase(a++);
-                continue;
-            }
-            if (checking >= m_loginQueue) {
-                m_attempts.erase(a++);
-                RefuseLogin(user, "The server is busy checking other logins. Please try again in a minute.");
+                RefuseLogin(user, kBusyText);
                 continue;
             }
             // The password stays until the answer: a check made stale by a change of the account is run
@@ -830,11 +894,13 @@ public:
     }
 
     // The worker's answer, on the daemon's thread.
-    void OnPasswordChecked(unsigned long id, orbsrv::CheckResult result) {
+    void OnPasswordChecked(unsigned long id, orbsrv::CheckResult result, int64_t ms) {
+        if (result != orbsrv::CheckResult::StoreError)
+            m_checkMs = (3 * m_checkMs + std::max<int64_t>(ms, 1)) / 4;
         std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(id);
         if (a == m_attempts.end())
             return;
-        if (a->second.stale && result != orbsrv::CheckResult::StoreError) {
+        if (a->second.stale && !a->second.uuid.empty() && result != orbsrv::CheckResult::StoreError) {
             a->second.stale = false;
             PasswordChecker::SJob job = {id, a->second.account, a->second.password};
             m_checker->Add(job);
@@ -935,8 +1001,12 @@ public:
         if (s == NULL || s->attempt == 0)
             return;
         std::map<unsigned long, SLoginAttempt>::iterator a = m_attempts.find(s->attempt);
-        if (a != m_attempts.end() && (!a->second.checking || m_checker->Cancel(a->first)))
+        if (a == m_attempts.end())
+            return;
+        if (!a->second.checking || m_checker->Cancel(a->first))
             m_attempts.erase(a);
+        else
+            a->second.uuid.clear(); // its check runs on; nobody waits for it
     }
 
     // ---- the lobby ----
@@ -1474,10 +1544,14 @@ void PasswordChecker::Run() {
         SJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
         UnlockQueue();
+        const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         const orbsrv::CheckResult result = m_store.Check(job.login, job.password);
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         job.password.assign(job.password.size(), '\0');
         LockQueue();
-        SDone done = {job.id, result};
+        SDone done = {job.id, result, ms};
         m_done.push_back(done);
         NotifyParent();
     }
@@ -1490,7 +1564,7 @@ void PasswordChecker::OnNotify() {
     done.swap(m_done);
     UnlockQueue();
     for (std::vector<SDone>::const_iterator d = done.begin(); d != done.end(); ++d)
-        m_mod.OnPasswordChecked(d->id, d->result);
+        m_mod.OnPasswordChecked(d->id, d->result, d->ms);
 }
 
 MODULE_INIT(ModuleOrbhold)
