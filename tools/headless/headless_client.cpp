@@ -73,7 +73,6 @@
 #include "platform/net/socket/qt_stream_socket.h"
 #include "platform/ui/qt_ui.h"
 #include "pombrel/ptcommservice/irc_reconn.h"
-#include "pombrel/ptdata/program_identity.h"
 #include "pombrel/ptdata/registry.h"
 #include "pombrel/ptlog/logrecord.h"
 #include "pombrel/ptlog/logstream.h"
@@ -494,9 +493,6 @@ int main(int argc, char** argv) {
     plat::QtEventLoop loop;
     plat::EventLoopScope scope(loop);
     plat::UseQtStreamSockets();
-    // The product's name and version, as the client reads them at its start: the decks' reports go to the
-    // product's channel.
-    LoadVersionInfo();
     if (!options.log.empty()) {
         PT::TheLogStream().SetFileName("headless", options.log);
         PT::TheLogStream().SetThreshold(kLogDetail);
