@@ -856,7 +856,7 @@ public:
                 if (attempt.checking && dropped)
                     --checking;
                 if (dropped)
-                    m_attempts.erase(a++);
+                    ForgetAttempt(a++);
                 else
                     (a++)->second.uuid.clear();
                 if (late)
@@ -870,7 +870,7 @@ public:
             // Checks run one after the other: this one's answer comes after those before it.
             const int64_t answered = now + static_cast<int64_t>(checking + 1) * m_checkMs;
             if (checking >= m_loginQueue || answered > attempt.answerBy) {
-                m_attempts.erase(a++);
+                ForgetAttempt(a++);
                 RefuseLogin(user, kBusyText);
                 continue;
             }
@@ -882,6 +882,12 @@ public:
             ++checking;
             ++a;
         }
+    }
+
+    // An attempt, and its password, go.
+    void ForgetAttempt(std::map<unsigned long, SLoginAttempt>::iterator a) {
+        a->second.password.assign(a->second.password.size(), '\0');
+        m_attempts.erase(a);
     }
 
     // A refusal the client shows in a box before the connection ends.
@@ -906,9 +912,9 @@ public:
             m_checker->Add(job);
             return;
         }
-        SLoginAttempt attempt = a->second;
+        a->second.password.assign(a->second.password.size(), '\0');
+        const SLoginAttempt attempt = a->second;
         m_attempts.erase(a);
-        attempt.password.assign(attempt.password.size(), '\0');
         // A store that cannot be reached is no one's failure: logged once, counted against no one.
         if ((result == orbsrv::CheckResult::StoreError) != m_loginStoreDown) {
             m_loginStoreDown = !m_loginStoreDown;
@@ -1004,7 +1010,7 @@ public:
         if (a == m_attempts.end())
             return;
         if (!a->second.checking || m_checker->Cancel(a->first))
-            m_attempts.erase(a);
+            ForgetAttempt(a);
         else
             a->second.uuid.clear(); // its check runs on; nobody waits for it
     }
