@@ -39,7 +39,7 @@ struct Client {
     std::string in;
     bool open = false;
     bool welcomed = false;
-    Clock::time_point started;   // of the attempt under way
+    Clock::time_point started;   // the attempt's NICK
     Clock::time_point nextStart; // of the next attempt
 };
 
@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
                 continue;
             ++attempts;
             c.in.clear();
-            c.started = now;
             c.open = c.wire->Connect(server.Port()) && c.wire->Send(c.login.MakeNickLine() + "\n");
+            // The client's wait begins with its NICK, once the connection is made.
+            c.started = Clock::now();
             if (!c.open) {
                 ++cut;
                 c.nextStart = now + std::chrono::seconds(1);
